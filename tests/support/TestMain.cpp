@@ -1,0 +1,16 @@
+// Every test executable runs inside one offscreen Qt application, so widgets,
+// timers and the dialog seam behave as in the programs.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "support/TestDatabase.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new test::DatabaseEnvironment);
+    return RUN_ALL_TESTS();
+}
