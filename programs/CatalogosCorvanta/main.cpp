@@ -1,10 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnPrograma.h"
+#include "backoffice/shell/CvnCatalogos.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("CATALOGOS", app);
+    TfrmMenuCatalogos frmMenuCatalogos;
+    if (!CreaDMComun())
+        return kCodigoInicioFallido;
+    frmMenuCatalogos.show();
     return app.exec();
 }

@@ -1,10 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnConfiguracion.h"
+#include "core/CvnPrograma.h"
+#include "launcher/CvnCorvantaPrincipal.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("CORVANTA", app);
+    TfrmCorvantaPrincipal frmCorvantaPrincipal;
+    LeeConfiguracion(false);
+    frmCorvantaPrincipal.show();
     return app.exec();
 }

@@ -1,10 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnPrograma.h"
+#include "exchange/fmMenuExporta.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("IMPORTACION", app);
+    TfrmMenuExporta frmMenuExporta;
+    if (!CreaDMComun())
+        return kCodigoInicioFallido;
+    frmMenuExporta.show();
     return app.exec();
 }

@@ -1,10 +1,17 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnConfiguracion.h"
+#include "core/CvnPrograma.h"
+#include "installer/CvnInstala.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("INSTALACION", app);
+    if (!VerificaInstanciaUnica())
+        return kCodigoInicioFallido;
+    TfrmInstala frmInstala;
+    LeeConfiguracion(false);
+    frmInstala.show();
     return app.exec();
 }

@@ -1,10 +1,15 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnPrograma.h"
+#include "reports/CvnReportes.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("REPORTES", app);
+    if (!CreaDMComun())
+        return kCodigoInicioFallido;
+    TfrmMenuReportes frmMenuReportes;
+    frmMenuReportes.show();
     return app.exec();
 }

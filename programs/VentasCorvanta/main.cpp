@@ -1,10 +1,18 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "core/CvnPrograma.h"
+#include "pos/sale/CvnVentas.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
+    IniciaModulo("VENTAS", app);
+    if (!VerificaInstanciaUnica())
+        return kCodigoInicioFallido;
+    // A start that cannot go on ends the process with a failing code.
+    if (!CreaDMComun())
+        return kCodigoInicioFallido;
+    TfrmVentas frmVentas;
+    frmVentas.show();
     return app.exec();
 }

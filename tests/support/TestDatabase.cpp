@@ -11,6 +11,7 @@ namespace test {
 namespace {
 
 const char* kAdminConnection = "cvn_test_admin";
+DatabaseMaker gMaker;   // constant-initialised: set from static initialisers
 QString gDatabaseName;
 QStringList gExtraDatabases;
 
@@ -60,9 +61,12 @@ QString DatabaseName()
     QString exe = QFileInfo(QCoreApplication::applicationFilePath()).baseName();
     QString name = QString("cvn_%1_%2").arg(exe).arg(QCoreApplication::applicationPid());
     AdminExec("DROP DATABASE IF EXISTS " + name);
-    const QString err = AdminExec("CREATE DATABASE " + name +
-                                  " CHARACTER SET latin1 COLLATE latin1_general_ci");
+    const QString err = gMaker.create
+                            ? gMaker.create(name)
+                            : AdminExec("CREATE DATABASE " + name +
+                                        " CHARACTER SET latin1 COLLATE latin1_general_ci");
     if (!err.isEmpty()) {
+        AdminExec("DROP DATABASE IF EXISTS " + name);
         ADD_FAILURE() << "cannot create the test database: " << err.toStdString();
         return {};
     }
@@ -105,8 +109,15 @@ QString Exec(const QString& sql)
     return AdminExec(sql);
 }
 
+void SetDatabaseMaker(const DatabaseMaker& maker)
+{
+    gMaker = maker;
+}
+
 void DatabaseEnvironment::TearDown()
 {
+    if (!gDatabaseName.isEmpty() && gMaker.release)
+        gMaker.release(gDatabaseName);
     for (const QString& name : gExtraDatabases)
         AdminExec("DROP DATABASE IF EXISTS " + name);
     if (!gDatabaseName.isEmpty())

@@ -2,6 +2,8 @@
 // One private database per test executable on the MariaDB server that
 // scripts/test starts (socket in CORVANTA_TEST_SOCKET). Created lazily the
 // first time a test asks for it and dropped when the executable ends.
+// Outside tests/platform it is a seeded Corvanta database made by the
+// installer's creation code: see support/corvanta/BaseCorvanta.h.
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,17 @@ QString Exec(const QString& sql);
 // Creates (once) an extra empty database with the given suffix and returns
 // its name; dropped with the main one.
 QString ExtraDatabase(const QString& suffix);
+
+// How this executable's database is made. Without a maker it is an empty
+// database (tests of platform/); the Corvanta support library installs one
+// that runs the installer's creation code (script + seed rows).
+struct DatabaseMaker {
+    // Creates the named database (it does not exist); returns the error text.
+    QString (*create)(const QString& name) = nullptr;
+    // Called before the database is dropped at the end.
+    void (*release)(const QString& name) = nullptr;
+};
+void SetDatabaseMaker(const DatabaseMaker& maker);
 
 class DatabaseEnvironment : public ::testing::Environment {
 public:

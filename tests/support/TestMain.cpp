@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A dialog that no test answered fails the test that caused it.
+    ui::testing::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
     ::testing::AddGlobalTestEnvironment(new test::DatabaseEnvironment);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,8 @@
+#include "core/CvnFormato.h"
+
+#include "platform/data/Format.h"
+
+QString FormateaNumero(const QString& mascara, double valor)
+{
+    return data::FormatFloat(mascara, valor);
+}

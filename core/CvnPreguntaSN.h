@@ -1,0 +1,37 @@
+#pragma once
+// Yes/No question with an optional time-out.
+#include <QDialog>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+
+extern quint16 gSegundosPreguntaSN;   // seconds left of the current question
+
+class TFrmPreguntaSN : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPreguntaSN(QWidget* owner = nullptr);
+
+    QLabel* LblAviso;
+    QPushButton* BtnSi;
+    QPushButton* BtnNo;
+    QLabel* LblContador;
+    QTimer* TimerTimeOut;
+    QTimer* TimerContador;
+
+    void TimerContadorTimer();
+    void TimerTimeOutTimer();
+    void FormDeactivate();
+
+protected:
+    bool event(QEvent* event) override;
+};
+
+extern TFrmPreguntaSN* FrmPreguntaSN;   // the question while it is shown
+
+// True only when the user answers Yes. With timeout > 0 (milliseconds) the
+// question answers No by itself once that time has passed, as long as its
+// window stayed active; once it loses the focus it waits for the user.
+bool PreguntaSN(quint16 timeout, const QString& pregunta);

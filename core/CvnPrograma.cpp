@@ -1,0 +1,40 @@
+#include "core/CvnPrograma.h"
+
+#include <QApplication>
+#include <memory>
+
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "platform/sys/Environment.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/Dialogs.h"
+
+void IniciaModulo(const QString& modulo, QApplication& app)
+{
+    gModulo = modulo;
+    gDirectorioPrograma = sys::ProgramFolder();
+    gDirectorioImagenesPrograma = gDirectorioPrograma + "IMAGENES/";
+    app.setOrganizationName("Corvanta");
+    app.setApplicationName(modulo);
+}
+
+bool VerificaInstanciaUnica()
+{
+    // Held for the life of the process, like a named mutex.
+    static std::unique_ptr<sys::SingleInstance> instancia;
+    instancia = std::make_unique<sys::SingleInstance>(gModulo);
+    if (instancia->Acquire())
+        return true;
+    ui::Message(gModulo + " ya esta en ejecución");
+    return false;
+}
+
+bool CreaDMComun()
+{
+    DMComun = new TDMComun(qApp);
+    if (DMComun->DataModuleCreate())
+        return true;
+    delete DMComun;
+    DMComun = nullptr;
+    return false;
+}

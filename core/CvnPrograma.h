@@ -1,0 +1,20 @@
+#pragma once
+// What every program entry does before its own objects: the module name,
+// the application object and the process-wide start values.
+#include <QString>
+
+class QApplication;
+
+// Sets gModulo first, then the program folder and the application names.
+void IniciaModulo(const QString& modulo, QApplication& app);
+
+// One running copy per user of the point of sale and the installer: false
+// (after the message) when another copy holds the module's name.
+bool VerificaInstanciaUnica();
+
+// Creates the common data module and runs its start. False when the
+// program must stop (the failing step showed its own message).
+bool CreaDMComun();
+
+// Exit code of a start that could not go on.
+inline constexpr int kCodigoInicioFallido = 1;

@@ -1,0 +1,25 @@
+#pragma once
+// Text helpers: padding, trimming, centring, upper case with ñ, file names.
+// Widths and counts are limited to 0-255; positions count from 1.
+#include <QChar>
+#include <QString>
+
+QString ByteHex(quint8 valor);
+QString EnteroATexto(qint64 valor);
+QString CadenaCaracter(QChar caracter, int cuantos);
+// Padding never cuts a text that is already as long as the width or longer.
+QString RellenaDerechaCon(const QString& texto, QChar relleno, int ancho);
+QString RellenaDerecha(const QString& texto, int ancho);
+QString RellenaIzquierdaCon(const QString& texto, QChar relleno, int ancho);
+QString RellenaIzquierda(const QString& texto, int ancho);
+// Leading and trailing characters below code 33 removed.
+QString QuitaEspacios(const QString& texto);
+QString CentraCon(const QString& texto, QChar relleno, int ancho);
+QString Centra(const QString& texto, int ancho);
+// Position (from 1) of the last '.' in posicionPunto, 0 when none.
+bool TieneExtension(const QString& nombre, int& posicionPunto);
+QString ForzaExtension(const QString& nombre, const QString& extension);
+// Folder text with its trailing "/" (an empty text gives "/").
+QString AgregaDiagonal(const QString& directorio);
+QString Mayusculas(const QString& texto);
+QString DirectorioDeRuta(const QString& ruta);

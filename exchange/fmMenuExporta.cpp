@@ -1,0 +1,11 @@
+#include "exchange/fmMenuExporta.h"
+
+#include "core/CvnAvisos.h"
+
+TfrmMenuExporta::TfrmMenuExporta(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmMenuExporta");
+    setWindowTitle(TituloVentana(true));
+    resize(1024, 700);
+}

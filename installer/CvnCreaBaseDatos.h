@@ -1,0 +1,143 @@
+#pragma once
+// Creation of an installation's database: the database itself, its tables
+// from the creation script shipped with the installer, the "Supervisor"
+// login of the programs and the seed rows a new installation needs to sell
+// at once. The installer window fills the connection fields and shows what
+// this unit reports through the callbacks; the test fixtures and the demo use
+// it without a window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace data {
+class Command;
+class Connection;
+class Query;
+} // namespace data
+
+// Password of the "Supervisor" login when the configuration names none.
+inline constexpr const char* kClaveSupervisorDefecto = "pomarelu";
+
+// Colours of the installer's message panel.
+enum class TColorMensaje { Negro, Rojo, Azul };
+
+// Reads a creation script and hands each complete statement to ejecuta, which
+// returns false to stop the reading (the first failure). dialecto: 0 SQL
+// Server ("GO" lines end a batch), 1 MySQL (a line holding ";" ends the
+// statement). A line starting with "--" counts as empty; text after the last
+// terminator is never handed over. False when ejecuta stopped it.
+bool LeeInstruccionesScript(const QString& texto, int dialecto,
+                            const std::function<bool(const QString&)>& ejecuta);
+
+class TCreaBaseDatos {
+public:
+    TCreaBaseDatos();
+    ~TCreaBaseDatos();
+    TCreaBaseDatos(const TCreaBaseDatos&) = delete;
+    TCreaBaseDatos& operator=(const TCreaBaseDatos&) = delete;
+
+    // --- the connection fields and directories of the window -------------
+    int TipoBaseDatos;              // 0 SQL Server, 1 MySQL (gTipoBaseDatos at construction)
+    QString Proveedor;              // empty: "SQLOLEDB.1" once a string is built
+    QString Servidor;               // host, host:port or socket path (MySQL)
+    QString BaseDatos;              // as typed
+    QString Usuario;
+    QString Clave;
+    QString DirectorioBaseDatos;    // folder of the SQL Server data files
+    QString DirectorioScripts;      // folder of CorvantaScript.sql
+    QString ArchivoScriptMySQL;     // "CorvantaMySQL.sql": the current folder
+    // Password of the "Supervisor" login (a setting: ClaveSupervisorConfigurada);
+    // empty: no login is created.
+    QString ClaveSupervisor;
+    bool EnInstalacion = false;     // during an installation run
+
+    // --- what the window does with the steps ------------------------------
+    // Yes/No question without time-out; without it the answer is No.
+    std::function<bool(const QString&)> Pregunta;
+    // A line of the message panel (only during a run).
+    std::function<void(const QString&, TColorMensaje)> Panel;
+    // A message box (only outside a run).
+    std::function<void(const QString&)> Aviso;
+    // The progress bar outside a run: 0 shown at the start, then the number
+    // of statements executed so far (drop, creation, script), -1 hidden.
+    std::function<void(int)> Avance;
+
+    // --- connection helpers -------------------------------------------------
+    QString CadenaConexionServidor();
+    QString CadenaConexionBaseDatos();
+    bool PruebaConexionServidor(QString& error);
+    bool PruebaConexionBaseDatos();
+    bool ExisteBaseDatos();
+    void UsaMaster();
+
+    // --- the work -------------------------------------------------------------
+    // "Crear Base Datos": drops (after the question) and creates the
+    // database, then CreaTablasIniciales. True when no error remains.
+    bool CreaBaseDatos();
+    // Runs the script on the database, creates the Supervisor login and
+    // inserts the seed rows. True when every step succeeded.
+    bool CreaTablasIniciales();
+    // The login of the programs, with ClaveSupervisor, on the open database.
+    bool CreaUsuarioSupervisor();
+    // Every seed routine in order on the open database; each stops at its
+    // first failure and the next runs regardless. True without failures.
+    bool InsertaDatosIniciales();
+    bool InsertaPagos();
+    bool InsertaImpuestos();
+    bool InsertaDefinicionesCategorias();
+    bool InsertaCategorias();
+    bool InsertaCategoria(const QString& eje, const QString& codigo, const QString& descripcion,
+                          const QString& impuesto);
+    bool InsertaTiposMovimiento();
+    bool InsertaGruposClientes();
+    bool InsertaClientes();
+    bool InsertaMotivosDevolucion();
+    bool InsertaPromociones();
+    bool InsertaArticulosDemo();
+    bool InsertaArticulo(const QString& codigo, const QString& codigoBarras,
+                         const QString& descripcionCorta, const QString& descripcionLarga,
+                         const QString& categoria1, const QString& categoria2, const QString& impuesto,
+                         const QString& promocion, double costo, double precio, double minimo,
+                         double reorden);
+
+    // Opens the auxiliary connection on the database (CadenaConexionBaseDatos).
+    bool AbreBaseDatos();
+    void Cierra();
+
+    // Empty when the last operation succeeded; otherwise its last failure
+    // (two blanks when re-creation was declined).
+    QString TextoError() const { return error_; }
+    // The closing text of CreaTablasIniciales: "Tablas iniciales de ...
+    // creadas correctamente" or the last failure.
+    QString TextoResultado() const { return resultado_; }
+    // Script statements executed by the last CreaTablasIniciales.
+    int InstruccionesEjecutadas() const { return instrucciones_; }
+    // The script file CreaTablasIniciales reads.
+    QString ArchivoScript() const;
+
+    // A database name is a plain identifier (letters, digits, underscore);
+    // otherwise false and "Nombre de base de datos incorrecto: ..." in mensaje.
+    static bool ValidaNombreBaseDatos(const QString& nombre, QString& mensaje);
+    // The Supervisor's password setting of a configuration file: key
+    // ClaveSupervisor of [BaseDatos], scrambled like SQLPassword; the default
+    // when the key is missing.
+    static QString ClaveSupervisorConfigurada(const QString& archivoConfiguracion);
+
+private:
+    bool Ejecuta(const QString& sql);          // seed statement on the command
+    bool Inserta(const QString& inicio, const QStringList& valores);
+    void Mensaje(const QString& texto, TColorMensaje color);
+    void MuestraAvance(int n);
+    QString Nombre() const;                    // trimmed, for SQL
+    QString NombreMayusculas() const;          // as typed, upper case, for messages
+
+    std::unique_ptr<data::Connection> ADOConnectionCorvantaAux;
+    std::unique_ptr<data::Query> ADOQuery;
+    std::unique_ptr<data::Command> ADOCommand;
+    bool tiempoEsperaReducido_ = false;
+    QString error_;
+    QString resultado_;
+    int instrucciones_ = 0;
+    int pasos_ = 0;                            // position of the progress bar
+};

@@ -1,0 +1,11 @@
+#include "installer/CvnInstala.h"
+
+#include "core/CvnAvisos.h"
+
+TfrmInstala::TfrmInstala(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmInstala");
+    setWindowTitle("Instalación");
+    resize(1024, 700);
+}

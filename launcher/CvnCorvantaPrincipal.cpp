@@ -1,0 +1,11 @@
+#include "launcher/CvnCorvantaPrincipal.h"
+
+#include "core/CvnAvisos.h"
+
+TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmCorvantaPrincipal");
+    setWindowTitle("Corvanta");
+    resize(1024, 700);
+}

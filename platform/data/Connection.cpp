@@ -1,0 +1,488 @@
+#include "platform/data/Connection.h"
+
+#include <QAtomicInt>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlIndex>
+#include <QSqlQuery>
+
+#include "platform/data/Internal.h"
+
+namespace data {
+
+// --- ADO text ---------------------------------------------------------------
+
+AdoText ParseAdoText(const QString& text)
+{
+    AdoText result;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // key up to '='
+        qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        qsizetype semi = text.indexOf(QLatin1Char(';'), i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            // a piece without '=' (or an empty one): skip it
+            if (semi < 0)
+                break;
+            i = semi + 1;
+            continue;
+        }
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        while (i < n && text.at(i) == QLatin1Char(' '))
+            ++i;
+        QString value;
+        if (i < n && (text.at(i) == QLatin1Char('"') || text.at(i) == QLatin1Char('\''))) {
+            // quoted value: the quote doubled stands for itself
+            const QChar quote = text.at(i++);
+            while (i < n) {
+                if (text.at(i) == quote) {
+                    if (i + 1 < n && text.at(i + 1) == quote) {
+                        value += quote;
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                value += text.at(i++);
+            }
+            const qsizetype next = text.indexOf(QLatin1Char(';'), i);
+            i = next < 0 ? n : next + 1;
+        } else {
+            const qsizetype next = text.indexOf(QLatin1Char(';'), i);
+            value = text.mid(i, (next < 0 ? n : next) - i).trimmed();
+            i = next < 0 ? n : next + 1;
+        }
+        if (!key.isEmpty())
+            result.values.insert(key, value);
+    }
+    return result;
+}
+
+QString AdoText::Value(const QString& key) const
+{
+    return values.value(key.toLower());
+}
+
+bool AdoText::Has(const QString& key) const
+{
+    return values.contains(key.toLower());
+}
+
+static QString FirstOf(const AdoText& t, std::initializer_list<const char*> keys)
+{
+    for (const char* k : keys) {
+        auto it = t.values.constFind(QLatin1String(k));
+        if (it != t.values.constEnd())
+            return it.value();
+    }
+    return {};
+}
+
+QString AdoText::Provider() const { return Value(QStringLiteral("provider")); }
+
+QString AdoText::DataSource() const
+{
+    return FirstOf(*this, {"data source", "server", "address", "addr", "network address", "host"});
+}
+
+QString AdoText::Catalog() const { return FirstOf(*this, {"initial catalog", "database"}); }
+
+bool AdoText::HasCatalog() const
+{
+    return !Catalog().isEmpty();
+}
+
+QString AdoText::User() const { return FirstOf(*this, {"user id", "uid", "user"}); }
+
+QString AdoText::Password() const { return FirstOf(*this, {"password", "pwd"}); }
+
+bool AdoText::IntegratedSecurity() const
+{
+    const QString v = FirstOf(*this, {"integrated security", "trusted_connection"}).toLower();
+    return v == QLatin1String("sspi") || v == QLatin1String("true") || v == QLatin1String("yes");
+}
+
+QString AdoText::Socket() const
+{
+    const QString ds = DataSource();
+    return ds.startsWith(QLatin1Char('/')) ? ds : QString();
+}
+
+QString AdoText::Host() const
+{
+    const QString ds = DataSource();
+    if (ds.startsWith(QLatin1Char('/')))
+        return {};
+    const qsizetype colon = ds.lastIndexOf(QLatin1Char(':'));
+    return colon >= 0 ? ds.left(colon).trimmed() : ds;
+}
+
+int AdoText::Port() const
+{
+    const QString ds = DataSource();
+    if (!ds.startsWith(QLatin1Char('/'))) {
+        const qsizetype colon = ds.lastIndexOf(QLatin1Char(':'));
+        if (colon >= 0)
+            return ds.mid(colon + 1).trimmed().toInt();
+    }
+    const QString port = Value(QStringLiteral("port"));
+    return port.toInt();
+}
+
+// --- connection -------------------------------------------------------------
+
+struct Connection::Private {
+    QString sqlName;
+    QString name;
+    Kind kind = Kind::MySql;
+    QString database;
+    int connectionTimeout = 15;   // ADO's default
+    int commandTimeout = 30;      // ADO's default
+    int appliedTimeout = 0;       // what the session runs with now
+    bool inTransaction = false;
+    QString error;
+    int generation = 0;
+    QHash<QString, QStringList> keys;
+};
+
+namespace {
+QAtomicInt gNextConnection;
+
+// A value in an ODBC connection string: braces when it needs them.
+QString OdbcValue(const QString& v)
+{
+    if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) ||
+        v.contains(QLatin1Char('}')) || v.startsWith(QLatin1Char(' ')) || v.endsWith(QLatin1Char(' ')))
+        return QLatin1Char('{') + QString(v).replace(QLatin1Char('}'), QLatin1String("}}")) +
+               QLatin1Char('}');
+    return v;
+}
+} // namespace
+
+Connection::Connection() : d(new Private)
+{
+    d->sqlName = QStringLiteral("cvn_data_%1").arg(gNextConnection.fetchAndAddRelaxed(1) + 1);
+}
+
+Connection::~Connection()
+{
+    Close();
+    if (QSqlDatabase::contains(d->sqlName))
+        QSqlDatabase::removeDatabase(d->sqlName);
+    delete d;
+}
+
+bool Connection::Open(Kind kind, const QString& adoText, const QString& database)
+{
+    Close();
+    d->error.clear();
+    d->kind = kind;
+    d->keys.clear();
+    ++d->generation;
+    const AdoText ado = ParseAdoText(adoText);
+    d->database = ado.HasCatalog() ? ado.Catalog() : database;
+
+    if (QSqlDatabase::contains(d->sqlName))
+        QSqlDatabase::removeDatabase(d->sqlName);
+
+    QSqlDatabase db;
+    if (kind == Kind::MySql) {
+        const QString driver = QSqlDatabase::isDriverAvailable(QStringLiteral("QMARIADB"))
+                                   ? QStringLiteral("QMARIADB")
+                                   : QStringLiteral("QMYSQL");
+        db = QSqlDatabase::addDatabase(driver, d->sqlName);
+        // Matched rather than changed rows, as SQL Server counts them: an
+        // update that finds its row succeeds even when nothing changes.
+        QStringList options{QStringLiteral("CLIENT_FOUND_ROWS")};
+        if (d->connectionTimeout > 0)
+            options << QStringLiteral("MYSQL_OPT_CONNECT_TIMEOUT=%1").arg(d->connectionTimeout);
+        if (!ado.Socket().isEmpty()) {
+            options << QStringLiteral("UNIX_SOCKET=") + ado.Socket();
+        } else {
+            db.setHostName(ado.Host().isEmpty() ? QStringLiteral("localhost") : ado.Host());
+            if (ado.Port() > 0)
+                db.setPort(ado.Port());
+        }
+        db.setConnectOptions(options.join(QLatin1Char(';')));
+        db.setDatabaseName(d->database);
+        db.setUserName(ado.User());
+        db.setPassword(ado.Password());
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d->sqlName);
+        QString server = ado.DataSource();
+        QString port;
+        // "host,port" is how SQL Server names a port.
+        const qsizetype comma = server.indexOf(QLatin1Char(','));
+        if (comma >= 0) {
+            port = server.mid(comma + 1).trimmed();
+            server = server.left(comma).trimmed();
+        } else if (!ado.Value(QStringLiteral("port")).isEmpty()) {
+            port = ado.Value(QStringLiteral("port"));
+        }
+        if (server.isEmpty() || server == QLatin1String("(local)") || server == QLatin1String("."))
+            server = QStringLiteral("localhost");
+        const QString driver = ado.Has(QStringLiteral("driver")) ? ado.Value(QStringLiteral("driver"))
+                                                                  : QStringLiteral("FreeTDS");
+        QString cs = QStringLiteral("Driver=") + OdbcValue(driver) + QStringLiteral(";Server=") +
+                     OdbcValue(server);
+        if (!port.isEmpty())
+            cs += QStringLiteral(";Port=") + OdbcValue(port);
+        if (!d->database.isEmpty())
+            cs += QStringLiteral(";Database=") + OdbcValue(d->database);
+        if (ado.IntegratedSecurity() && ado.User().isEmpty()) {
+            cs += QStringLiteral(";Trusted_Connection=Yes");
+        } else {
+            cs += QStringLiteral(";UID=") + OdbcValue(ado.User());
+            cs += QStringLiteral(";PWD=") + OdbcValue(ado.Password());
+        }
+        const QString tds = ado.Has(QStringLiteral("tds_version")) ? ado.Value(QStringLiteral("tds_version"))
+                                                                   : QStringLiteral("7.4");
+        cs += QStringLiteral(";TDS_Version=") + OdbcValue(tds) + QStringLiteral(";ClientCharset=UTF-8");
+        db.setDatabaseName(cs);
+        if (d->connectionTimeout > 0)
+            db.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(d->connectionTimeout));
+    }
+
+    if (!db.open()) {
+        d->error = internal::ErrorText(db.lastError());
+        if (d->error.isEmpty())
+            d->error = QStringLiteral("No se pudo abrir la conexión");
+        return false;
+    }
+    d->appliedTimeout = 0;
+    if (kind == Kind::MySql) {
+        QSqlQuery q(db);
+        // Backslash is an ordinary character in our SQL texts.
+        if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"))) {
+            d->error = internal::ErrorText(q.lastError());
+            db.close();
+            return false;
+        }
+        if (!ApplyCommandTimeout(d->commandTimeout)) {
+            db.close();
+            return false;
+        }
+    }
+    return true;
+}
+
+void Connection::Close()
+{
+    if (!QSqlDatabase::contains(d->sqlName))
+        return;
+    QSqlDatabase db = QSqlDatabase::database(d->sqlName, false);
+    if (db.isOpen()) {
+        if (d->inTransaction)
+            db.rollback();
+        db.close();
+    }
+    d->inTransaction = false;
+    d->appliedTimeout = 0;
+}
+
+bool Connection::IsOpen() const
+{
+    if (!QSqlDatabase::contains(d->sqlName))
+        return false;
+    return QSqlDatabase::database(d->sqlName, false).isOpen();
+}
+
+Kind Connection::DatabaseKind() const { return d->kind; }
+QString Connection::DatabaseName() const { return d->database; }
+QString Connection::Name() const { return d->name; }
+void Connection::SetName(const QString& name) { d->name = name; }
+QString Connection::SqlConnectionName() const { return d->sqlName; }
+
+QSqlDatabase Connection::Database() const
+{
+    return QSqlDatabase::database(d->sqlName, false);
+}
+
+int Connection::ConnectionTimeout() const { return d->connectionTimeout; }
+void Connection::SetConnectionTimeout(int seconds) { d->connectionTimeout = qMax(0, seconds); }
+int Connection::CommandTimeout() const { return d->commandTimeout; }
+
+bool Connection::SetCommandTimeout(int seconds)
+{
+    d->commandTimeout = qMax(0, seconds);
+    if (!IsOpen())
+        return true;
+    return ApplyCommandTimeout(d->commandTimeout);
+}
+
+bool Connection::ApplyCommandTimeout(int seconds)
+{
+    seconds = qMax(0, seconds);
+    if (d->kind != Kind::MySql || seconds == d->appliedTimeout)
+        return true;
+    if (!IsOpen())
+        return true;
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral("SET SESSION max_statement_time=%1").arg(seconds))) {
+        d->error = internal::ErrorText(q.lastError());
+        return false;
+    }
+    d->appliedTimeout = seconds;
+    return true;
+}
+
+bool Connection::BeginTrans()
+{
+    d->error.clear();
+    if (!internal::Ready(this, d->error))
+        return false;
+    if (d->inTransaction) {
+        d->error = QStringLiteral("Ya hay una transacción abierta en la conexión");
+        return false;
+    }
+    QSqlDatabase db = Database();
+    if (!db.transaction()) {
+        d->error = internal::ErrorText(db.lastError());
+        return false;
+    }
+    d->inTransaction = true;
+    return true;
+}
+
+bool Connection::CommitTrans()
+{
+    d->error.clear();
+    if (!d->inTransaction) {
+        d->error = QStringLiteral("No hay una transacción abierta en la conexión");
+        return false;
+    }
+    QSqlDatabase db = Database();
+    if (!db.commit()) {
+        d->error = internal::ErrorText(db.lastError());
+        return false;
+    }
+    d->inTransaction = false;
+    return true;
+}
+
+bool Connection::RollbackTrans()
+{
+    d->error.clear();
+    if (!d->inTransaction) {
+        d->error = QStringLiteral("No hay una transacción abierta en la conexión");
+        return false;
+    }
+    QSqlDatabase db = Database();
+    d->inTransaction = false;
+    if (!db.rollback()) {
+        d->error = internal::ErrorText(db.lastError());
+        return false;
+    }
+    return true;
+}
+
+bool Connection::InTransaction() const { return d->inTransaction; }
+
+bool Connection::Execute(const QString& sql, int* rowsAffected)
+{
+    if (rowsAffected)
+        *rowsAffected = 0;
+    d->error.clear();
+    if (!internal::Ready(this, d->error))
+        return false;
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    if (!internal::Run(this, q, sql, {}, d->commandTimeout, d->error))
+        return false;
+    if (rowsAffected)
+        *rowsAffected = q.numRowsAffected();
+    return true;
+}
+
+QString Connection::LastError() const { return d->error; }
+void Connection::SetLastError(const QString& text) { d->error = text; }
+
+QStringList Connection::PrimaryKey(const QString& table)
+{
+    const QString key = table.toLower();
+    auto it = d->keys.constFind(key);
+    if (it != d->keys.constEnd())
+        return it.value();
+    QStringList names;
+    if (IsOpen()) {
+        QString bare = table;
+        bare.remove(QLatin1Char('`')).remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        const QSqlIndex index = Database().primaryIndex(bare);
+        for (int i = 0; i < index.count(); ++i)
+            names << index.fieldName(i);
+    }
+    d->keys.insert(key, names);
+    return names;
+}
+
+int Connection::Generation() const { return d->generation; }
+
+// --- shared helpers -----------------------------------------------------------
+
+namespace internal {
+
+QString ErrorText(const QSqlError& error)
+{
+    const QString server = error.databaseText().trimmed();
+    if (!server.isEmpty())
+        return server;
+    return error.text().trimmed();
+}
+
+QVariant ForBinding(const QVariant& value)
+{
+    if (!value.isNull() && value.metaType().id() == QMetaType::QString && value.toString().isNull())
+        return QVariant(QString(QLatin1String("")));
+    return value;
+}
+
+bool Ready(Connection* connection, QString& error)
+{
+    if (!connection) {
+        error = QStringLiteral("No hay una conexión asignada");
+        return false;
+    }
+    if (!connection->IsOpen()) {
+        error = QStringLiteral("La conexión a la base de datos no está abierta");
+        return false;
+    }
+    return true;
+}
+
+bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
+         const QHash<QString, QVariant>& params, int timeout, QString& error)
+{
+    if (!connection->ApplyCommandTimeout(timeout)) {
+        error = connection->LastError();
+        return false;
+    }
+    bool ok;
+    if (params.isEmpty()) {
+        ok = query.exec(sql);
+    } else {
+        ok = query.prepare(sql);
+        if (ok) {
+            for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
+                // bound under the spelling the text uses
+                const QString placeholder = QLatin1Char(':') + it.key();
+                const qsizetype at = sql.indexOf(placeholder, 0, Qt::CaseInsensitive);
+                if (at >= 0)
+                    query.bindValue(sql.mid(at, placeholder.size()), ForBinding(it.value()));
+            }
+            ok = query.exec();
+        }
+    }
+    if (!ok) {
+        error = ErrorText(query.lastError());
+        if (error.isEmpty())
+            error = QStringLiteral("Error al ejecutar la instrucción");
+    }
+    return ok;
+}
+
+} // namespace internal
+} // namespace data

@@ -1,0 +1,105 @@
+#pragma once
+// One open database. The configuration gives an ADO-style connection text;
+// the MySQL kind runs on the native MariaDB driver, the SQL Server kind on
+// ODBC through FreeTDS.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+
+namespace data {
+
+// The values of gTipoBaseDatos.
+enum class Kind { SqlServer = 0, MySql = 1 };
+
+// An ADO-style connection text taken apart. Keys are matched without regard
+// to case; empty values are kept; doubled or trailing ';' are ignored and a
+// value may be wrapped in "..." or '...'.
+struct AdoText {
+    QHash<QString, QString> values;   // keys in lower case
+
+    QString Value(const QString& key) const;   // "" when absent
+    bool Has(const QString& key) const;
+
+    QString Provider() const;
+    QString DataSource() const;       // "Data Source" (or Server / Address)
+    QString Catalog() const;          // "Initial Catalog" (or Database)
+    bool HasCatalog() const;
+    QString User() const;             // "User ID" (or UID / User)
+    QString Password() const;         // "Password" (or PWD)
+    bool IntegratedSecurity() const;  // Integrated Security=SSPI / true / yes
+
+    // Data Source split the MySQL way: a socket path (starts with '/'),
+    // host:port, or host alone (port 0 then).
+    QString Host() const;
+    int Port() const;
+    QString Socket() const;
+};
+
+AdoText ParseAdoText(const QString& text);
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens (closing first when open). database is used when the text
+    // carries no Initial Catalog. On failure: false and LastError() holds
+    // the driver's or server's message.
+    bool Open(Kind kind, const QString& adoText, const QString& database = {});
+    void Close();
+    bool IsOpen() const;
+
+    Kind DatabaseKind() const;
+    QString DatabaseName() const;       // the catalog in use
+
+    // Name of this connection for messages ("ADOConecta0"...).
+    QString Name() const;
+    void SetName(const QString& name);
+
+    // Unique name of the underlying QSqlDatabase connection.
+    QString SqlConnectionName() const;
+    // The Qt handle (invalid when never opened). Include <QSqlDatabase>.
+    QSqlDatabase Database() const;
+
+    // Seconds; take effect at the next Open.
+    int ConnectionTimeout() const;
+    void SetConnectionTimeout(int seconds);
+
+    // Seconds, 0 = no limit. On MariaDB it is applied to the session (only
+    // when the value changes); a failure to apply is reported as false.
+    int CommandTimeout() const;
+    bool SetCommandTimeout(int seconds);
+    // Makes the session's limit equal to seconds without changing the
+    // property; used by queries and commands that carry their own time-out.
+    bool ApplyCommandTimeout(int seconds);
+
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+    bool InTransaction() const;
+
+    // Runs one statement that returns no rows under the connection's
+    // command time-out.
+    bool Execute(const QString& sql, int* rowsAffected = nullptr);
+
+    QString LastError() const;
+    void SetLastError(const QString& text);
+
+    // Primary-key columns of a table from the database's metadata
+    // (cached; empty when the table has none or is unknown).
+    QStringList PrimaryKey(const QString& table);
+
+    // Opening counter: bumps each time the connection is (re)opened, so
+    // cached metadata and session settings can tell a new session.
+    int Generation() const;
+
+private:
+    struct Private;
+    Private* d;
+};
+
+} // namespace data

@@ -1,0 +1,281 @@
+#include "platform/data/DataSetModel.h"
+
+#include <QAbstractItemView>
+#include <QDate>
+#include <QDateTime>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPointer>
+#include <QTableView>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/Format.h"
+
+namespace data {
+
+struct DataSetModel::Private {
+    DataSet* ds = nullptr;
+    int listener = 0;
+    QList<Column> given;       // as set by the caller
+    QList<Column> columns;     // resolved
+    std::vector<int> fieldIndex;
+    bool readOnly = true;
+    QPointer<QAbstractItemView> view;
+    bool syncing = false;
+    int rows = 0;
+};
+
+DataSetModel::DataSetModel(DataSet* dataSet, QObject* parent) : QAbstractTableModel(parent), d(new Private)
+{
+    d->ds = dataSet;
+    d->listener = dataSet->AddListener([this](DataChange change, int row) { Changed(int(change), row); });
+    Changed(int(DataChange::Reset), -1);
+}
+
+DataSetModel::~DataSetModel()
+{
+    if (d->ds)
+        d->ds->RemoveListener(d->listener);
+    delete d;
+}
+
+DataSet* DataSetModel::GetDataSet() const { return d->ds; }
+
+void DataSetModel::SetColumns(const QList<Column>& columns)
+{
+    d->given = columns;
+    Changed(int(DataChange::Reset), -1);
+}
+
+void DataSetModel::AddColumn(const QString& field, const QString& title, int width, const QString& format)
+{
+    Column c;
+    c.field = field;
+    c.title = title;
+    c.width = width;
+    c.format = format;
+    d->given.append(c);
+    Changed(int(DataChange::Reset), -1);
+}
+
+QList<DataSetModel::Column> DataSetModel::Columns() const { return d->columns; }
+void DataSetModel::SetReadOnly(bool on) { d->readOnly = on; }
+bool DataSetModel::ReadOnly() const { return d->readOnly; }
+int DataSetModel::FieldIndex(int column) const
+{
+    return column >= 0 && column < int(d->fieldIndex.size()) ? d->fieldIndex[column] : -1;
+}
+
+void DataSetModel::Changed(int change, int row)
+{
+    if (DataChange(change) == DataChange::Destroyed) {
+        beginResetModel();
+        d->ds = nullptr;
+        d->columns.clear();
+        d->fieldIndex.clear();
+        d->rows = 0;
+        endResetModel();
+        return;
+    }
+    if (!d->ds)
+        return;
+    switch (DataChange(change)) {
+    case DataChange::Destroyed:
+        break;
+    case DataChange::Reset: {
+        beginResetModel();
+        d->columns.clear();
+        d->fieldIndex.clear();
+        if (d->given.isEmpty()) {
+            for (int i = 0; i < d->ds->FieldCount(); ++i) {
+                Column c;
+                c.field = d->ds->Fields(i).FieldName();
+                d->columns.append(c);
+                d->fieldIndex.push_back(i);
+            }
+        } else {
+            for (const Column& c : d->given) {
+                d->columns.append(c);
+                const Field* f = d->ds->FindField(c.field);
+                d->fieldIndex.push_back(f ? f->Index() : -1);
+            }
+        }
+        d->rows = d->ds->RecordCount();
+        endResetModel();
+        if (d->view) {
+            if (auto* table = qobject_cast<QTableView*>(d->view.data())) {
+                const QFontMetrics fm(table->font());
+                for (int c = 0; c < d->columns.size(); ++c) {
+                    if (d->columns[c].width > 0)
+                        table->setColumnWidth(c, d->columns[c].width * fm.averageCharWidth() + 8);
+                }
+            }
+        }
+        SyncView();
+        break;
+    }
+    case DataChange::Scroll:
+        SyncView();
+        break;
+    case DataChange::Row:
+    case DataChange::State:
+        if (row >= 0 && row < d->rows && !d->columns.isEmpty())
+            emit dataChanged(index(row, 0), index(row, int(d->columns.size()) - 1));
+        break;
+    case DataChange::RowInserted:
+        beginInsertRows({}, row, row);
+        d->rows = d->ds->RecordCount();
+        endInsertRows();
+        SyncView();
+        break;
+    case DataChange::RowRemoved:
+        beginRemoveRows({}, row, row);
+        d->rows = d->ds->RecordCount();
+        endRemoveRows();
+        SyncView();
+        break;
+    }
+}
+
+void DataSetModel::AttachView(QAbstractItemView* view)
+{
+    d->view = view;
+    view->setModel(this);
+    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex&) {
+                if (d->syncing || !current.isValid() || !d->ds)
+                    return;
+                if (current.row() != d->ds->CurrentRow() && !d->ds->SetRecNo(current.row() + 1))
+                    SyncView();   // the dataset refused (a post failed): back to its row
+            });
+    Changed(int(DataChange::Reset), -1);
+}
+
+void DataSetModel::SyncView()
+{
+    if (!d->ds || !d->view || !d->view->selectionModel())
+        return;
+    const int row = d->ds->CurrentRow();
+    if (row < 0 || d->columns.isEmpty())
+        return;
+    const QModelIndex cur = d->view->currentIndex();
+    if (cur.isValid() && cur.row() == row)
+        return;
+    d->syncing = true;
+    d->view->setCurrentIndex(index(row, cur.isValid() ? cur.column() : 0));
+    d->syncing = false;
+}
+
+int DataSetModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : d->rows;
+}
+
+int DataSetModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(d->columns.size());
+}
+
+QString DataSetModel::DisplayText(int row, int column) const
+{
+    const int f = FieldIndex(column);
+    if (f < 0 || !d->ds)
+        return {};
+    const QVariant v = d->ds->RowValue(row, f);
+    if (v.isNull())
+        return {};
+    const QString& format = d->columns[column].format;
+    switch (d->ds->Fields(f).DataType()) {
+    case FieldType::Float:
+    case FieldType::Currency:
+    case FieldType::Integer:
+    case FieldType::LargeInt:
+        if (!format.isEmpty())
+            return FormatFloat(format, v.toDouble());
+        return d->ds->Fields(f).DataType() == FieldType::Float || d->ds->Fields(f).DataType() == FieldType::Currency
+                   ? QString::number(v.toDouble(), 'g', 15)
+                   : v.toString();
+    case FieldType::Date:
+        return v.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (!format.isEmpty())
+            return dt.toString(format);
+        return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
+                                        : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    }
+    case FieldType::Time:
+        return v.toTime().toString(format.isEmpty() ? QStringLiteral("hh:mm:ss") : format);
+    case FieldType::Boolean:
+        return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
+    default:
+        return v.toString();
+    }
+}
+
+QVariant DataSetModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !d->ds)
+        return {};
+    const int f = FieldIndex(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return DisplayText(index.row(), index.column());
+    case Qt::EditRole:
+        return f < 0 ? QVariant() : d->ds->RowValue(index.row(), f);
+    case Qt::TextAlignmentRole: {
+        const Column& c = d->columns[index.column()];
+        if (c.alignment)
+            return int(c.alignment);
+        if (f < 0)
+            return {};
+        switch (d->ds->Fields(f).DataType()) {
+        case FieldType::Float:
+        case FieldType::Currency:
+        case FieldType::Integer:
+        case FieldType::LargeInt: return int(Qt::AlignRight | Qt::AlignVCenter);
+        default: return int(Qt::AlignLeft | Qt::AlignVCenter);
+        }
+    }
+    default:
+        return {};
+    }
+}
+
+QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= d->columns.size())
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole) {
+        const Column& c = d->columns[section];
+        return c.title.isEmpty() ? c.field : c.title;
+    }
+    return {};
+}
+
+Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (!index.isValid() || !d->ds)
+        return f;
+    const int field = FieldIndex(index.column());
+    if (!d->readOnly && field >= 0 && !d->columns[index.column()].readOnly && d->ds->CanModify() &&
+        !d->ds->Fields(field).ReadOnly() && !d->ds->Fields(field).IsCalculated())
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (role != Qt::EditRole || !d->ds || !(flags(index) & Qt::ItemIsEditable))
+        return false;
+    const int field = FieldIndex(index.column());
+    if (index.row() != d->ds->CurrentRow() && !d->ds->SetRecNo(index.row() + 1))
+        return false;
+    if (!d->ds->Edit())
+        return false;
+    return d->ds->Fields(field).SetAsVariant(value);
+}
+
+} // namespace data

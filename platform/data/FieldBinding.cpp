@@ -1,0 +1,200 @@
+#include "platform/data/FieldBinding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSpinBox>
+#include <vector>
+
+#include "platform/data/DataSet.h"
+
+namespace data {
+
+struct FieldBinding::Private {
+    struct Item {
+        QPointer<QWidget> widget;
+        QString field;
+        QVariant checked, unchecked;
+    };
+    DataSet* ds = nullptr;
+    int listener = 0;
+    std::vector<Item> items;
+    QWidget* writing = nullptr;   // the widget whose edit is being written
+    bool showing = false;
+    bool readOnly = false;
+};
+
+FieldBinding::FieldBinding(DataSet* dataSet, QObject* parent) : QObject(parent), d(new Private)
+{
+    d->ds = dataSet;
+    d->listener = dataSet->AddListener([this](DataChange change, int) {
+        if (change == DataChange::Destroyed)
+            d->ds = nullptr;
+        Refresh();
+    });
+}
+
+FieldBinding::~FieldBinding()
+{
+    if (d->ds)
+        d->ds->RemoveListener(d->listener);
+    delete d;
+}
+
+bool FieldBinding::Bind(QWidget* widget, const QString& field)
+{
+    if (auto* box = qobject_cast<QCheckBox*>(widget))
+        return BindCheckBox(box, field);
+    Private::Item item{widget, field, {}, {}};
+    if (auto* e = qobject_cast<QLineEdit*>(widget)) {
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString& t) { Write(e, t); });
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(widget)) {
+        connect(e, &QPlainTextEdit::textChanged, this, [this, e] { Write(e, e->toPlainText()); });
+    } else if (auto* e = qobject_cast<QComboBox*>(widget)) {
+        connect(e, &QComboBox::currentIndexChanged, this, [this, e](int i) {
+            const QVariant data = i >= 0 ? e->itemData(i) : QVariant();
+            Write(e, data.isValid() ? data : QVariant(e->currentText()));
+        });
+        if (e->isEditable())
+            connect(e, &QComboBox::editTextChanged, this, [this, e](const QString& t) {
+                if (e->findText(t) < 0)
+                    Write(e, t);
+            });
+    } else if (auto* e = qobject_cast<QDateEdit*>(widget)) {
+        connect(e, &QDateEdit::dateChanged, this, [this, e](const QDate& v) { Write(e, v); });
+    } else if (auto* e = qobject_cast<QDateTimeEdit*>(widget)) {
+        connect(e, &QDateTimeEdit::dateTimeChanged, this, [this, e](const QDateTime& v) { Write(e, v); });
+    } else if (auto* e = qobject_cast<QSpinBox*>(widget)) {
+        connect(e, &QSpinBox::valueChanged, this, [this, e](int v) { Write(e, v); });
+    } else if (auto* e = qobject_cast<QDoubleSpinBox*>(widget)) {
+        connect(e, &QDoubleSpinBox::valueChanged, this, [this, e](double v) { Write(e, v); });
+    } else if (!qobject_cast<QLabel*>(widget)) {
+        return false;
+    }
+    d->items.push_back(item);
+    Show(int(d->items.size()) - 1);
+    return true;
+}
+
+bool FieldBinding::BindCheckBox(QCheckBox* box, const QString& field, const QVariant& checked,
+                                const QVariant& unchecked)
+{
+    connect(box, &QCheckBox::toggled, this, [this, box](bool on) {
+        for (const auto& item : d->items) {
+            if (item.widget == box) {
+                Write(box, on ? item.checked : item.unchecked);
+                return;
+            }
+        }
+    });
+    d->items.push_back({box, field, checked, unchecked});
+    Show(int(d->items.size()) - 1);
+    return true;
+}
+
+void FieldBinding::Unbind(QWidget* widget)
+{
+    for (auto it = d->items.begin(); it != d->items.end(); ++it) {
+        if (it->widget == widget) {
+            if (widget)
+                disconnect(widget, nullptr, this, nullptr);
+            d->items.erase(it);
+            return;
+        }
+    }
+}
+
+void FieldBinding::Refresh()
+{
+    for (int i = 0; i < int(d->items.size()); ++i)
+        Show(i);
+}
+
+void FieldBinding::SetReadOnly(bool on)
+{
+    d->readOnly = on;
+    for (const auto& item : d->items) {
+        QWidget* w = item.widget;
+        if (!w)
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(on);
+        else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+            e->setReadOnly(on);
+        else if (auto* e = qobject_cast<QAbstractSpinBox*>(w))
+            e->setReadOnly(on);
+        else if (!qobject_cast<QLabel*>(w))
+            w->setEnabled(!on);
+    }
+}
+
+void FieldBinding::Show(int index)
+{
+    const Private::Item& item = d->items[size_t(index)];
+    QWidget* w = item.widget;
+    if (!w || w == d->writing)
+        return;
+    const Field* f = d->ds && d->ds->Active() ? d->ds->FindField(item.field) : nullptr;
+    const bool has = f && d->ds->CurrentRow() >= 0;
+    const QVariant value = has ? f->AsVariant() : QVariant();
+    const QString text = has ? f->AsString() : QString();
+    d->showing = true;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text() != text)
+            e->setText(text);
+    } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        if (e->toPlainText() != text)
+            e->setPlainText(text);
+    } else if (auto* e = qobject_cast<QLabel*>(w)) {
+        e->setText(text);
+    } else if (auto* e = qobject_cast<QCheckBox*>(w)) {
+        e->setChecked(has && !value.isNull() &&
+                      value.toString().compare(item.checked.toString(), Qt::CaseInsensitive) == 0);
+    } else if (auto* e = qobject_cast<QComboBox*>(w)) {
+        int i = value.isNull() ? -1 : e->findData(value);
+        if (i < 0 && !value.isNull())
+            i = e->findText(text);
+        if (i >= 0)
+            e->setCurrentIndex(i);
+        else if (e->isEditable())
+            e->setEditText(text);
+        else
+            e->setCurrentIndex(-1);
+    } else if (auto* e = qobject_cast<QDateEdit*>(w)) {
+        e->setDate(has && !value.isNull() ? f->AsDate() : e->minimumDate());
+    } else if (auto* e = qobject_cast<QDateTimeEdit*>(w)) {
+        e->setDateTime(has && !value.isNull() ? f->AsDateTime() : e->minimumDateTime());
+    } else if (auto* e = qobject_cast<QSpinBox*>(w)) {
+        e->setValue(has ? f->AsInteger() : 0);
+    } else if (auto* e = qobject_cast<QDoubleSpinBox*>(w)) {
+        e->setValue(has ? f->AsFloat() : 0.0);
+    }
+    d->showing = false;
+}
+
+void FieldBinding::Write(QWidget* widget, const QVariant& value)
+{
+    if (d->showing || d->readOnly || d->writing || !d->ds)
+        return;
+    QString name;
+    for (const auto& item : d->items) {
+        if (item.widget == widget)
+            name = item.field;
+    }
+    Field* f = d->ds->Active() ? d->ds->FindField(name) : nullptr;
+    if (!f)
+        return;
+    d->writing = widget;
+    bool ok = d->ds->Edit() && f->SetAsVariant(value);
+    d->writing = nullptr;
+    if (!ok)
+        Refresh();   // the dataset refused: show what it holds
+}
+
+} // namespace data

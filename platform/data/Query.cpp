@@ -1,0 +1,483 @@
+#include "platform/data/Query.h"
+
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include "platform/data/Connection.h"
+#include "platform/data/Internal.h"
+#include "platform/data/Sql.h"
+
+namespace data {
+
+struct Query::Private {
+    Connection* connection = nullptr;
+    QString sql;
+    QHash<QString, QVariant> params;
+    int timeout = 30;
+    int rowsAffected = -1;
+
+    // write-back
+    QString table;                 // as found in the text
+    QString fixedTable;            // set by SetUpdateTable
+    QStringList fixedKeys;
+    QStringList keys;              // primary key columns
+    std::vector<int> keyFields;    // their field indices
+    std::vector<bool> writable;    // per field: a column of the table
+    std::vector<bool> autoValue;
+    QString notUpdatable;          // why posting cannot write back
+    bool memoryOnly = false;       // not one table: changes stay in memory
+};
+
+namespace {
+
+FieldType TypeOf(const QSqlField& f)
+{
+    switch (f.metaType().id()) {
+    case QMetaType::Bool: return FieldType::Boolean;
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt: return FieldType::Integer;
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: return FieldType::LargeInt;
+    case QMetaType::Float:
+    case QMetaType::Double: return FieldType::Float;
+    case QMetaType::QDate: return FieldType::Date;
+    case QMetaType::QTime: return FieldType::Time;
+    case QMetaType::QDateTime: return FieldType::DateTime;
+    case QMetaType::QByteArray: return FieldType::Blob;
+    case QMetaType::QString: return FieldType::String;
+    default: return FieldType::Unknown;
+    }
+}
+
+// The table of "select ... from t [alias] [where|order by ...]": empty when
+// the text reads more than one table or groups rows.
+QString SingleTable(const QString& sql, QString* alias)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([\w.$#]+|\[[^\]]+\](?:\.\[[^\]]+\])*|`[^`]+`)(?:\s+(?:as\s+)?(?!where\b|order\b|with\b|for\b|limit\b)(\w+))?\s*(?:(where|order\s+by|for\s+update|limit|with)\b.*)?;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression many(QStringLiteral(R"(\b(join|union|group\s+by|having)\b)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch() || many.match(sql).hasMatch())
+        return {};
+    // a sub-select in the column list or in the from clause
+    if (m.captured(1).contains(QLatin1String("select"), Qt::CaseInsensitive))
+        return {};
+    QString table = m.captured(2);
+    table.remove(QLatin1Char('[')).remove(QLatin1Char(']')).remove(QLatin1Char('`'));
+    if (alias)
+        *alias = m.captured(3);
+    return table;
+}
+
+} // namespace
+
+Query::Query() : q(new Private) {}
+Query::Query(Connection* connection) : q(new Private) { q->connection = connection; }
+Query::~Query() = default;
+
+void Query::SetConnection(Connection* connection) { q->connection = connection; }
+Connection* Query::GetConnection() const { return q->connection; }
+
+void Query::SetSQL(const QString& sql)
+{
+    Close();
+    q->sql = sql;
+}
+
+QString Query::SQL() const { return q->sql; }
+void Query::SetParam(const QString& name, const QVariant& value) { q->params.insert(name, value); }
+QVariant Query::Param(const QString& name) const { return q->params.value(name); }
+void Query::ClearParams() { q->params.clear(); }
+int Query::CommandTimeout() const { return q->timeout; }
+void Query::SetCommandTimeout(int seconds) { q->timeout = qMax(0, seconds); }
+int Query::RowsAffected() const { return q->rowsAffected; }
+QString Query::UpdateTable() const { return q->notUpdatable.isEmpty() ? q->table : QString(); }
+QStringList Query::KeyFields() const { return q->keys; }
+
+void Query::SetUpdateTable(const QString& table, const QStringList& keyFields)
+{
+    q->fixedTable = table;
+    q->fixedKeys = keyFields;
+}
+
+bool Query::Open()
+{
+    if (Active())
+        return true;
+    SetLastError({});
+    q->rowsAffected = -1;
+    QString error;
+    if (!internal::Ready(q->connection, error)) {
+        SetLastError(error);
+        return false;
+    }
+    if (q->sql.trimmed().isEmpty()) {
+        SetLastError(QStringLiteral("La consulta no tiene instrucción SQL"));
+        return false;
+    }
+    if (!RunBefore(BeforeOpen))
+        return false;
+    QSqlQuery sq(q->connection->Database());
+    sq.setForwardOnly(true);
+    if (!internal::Run(q->connection, sq, q->sql, q->params, q->timeout, error)) {
+        SetLastError(error);
+        return false;
+    }
+    if (!sq.isSelect()) {
+        q->rowsAffected = sq.numRowsAffected();
+        SetLastError(QStringLiteral("La instrucción no devolvió registros"));
+        return false;
+    }
+
+    const QSqlRecord rec = sq.record();
+    const int n = rec.count();
+    const bool mysql = q->connection->DatabaseKind() == Kind::MySql;
+    QList<FieldDef> defs;
+    defs.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const QSqlField f = rec.field(i);
+        FieldDef def;
+        def.name = f.name();
+        def.type = TypeOf(f);
+        def.size = qMax(0, f.length());
+        // the MariaDB client counts bytes of the session's utf8mb4
+        if (mysql && def.type == FieldType::String && def.size > 0)
+            def.size /= 4;
+        if (def.type == FieldType::String && def.size > 8000)
+            def.type = FieldType::Memo;
+        if (def.type != FieldType::String && def.type != FieldType::Memo)
+            def.size = 0;
+        def.precision = qMax(0, f.precision());
+        def.required = f.requiredStatus() == QSqlField::Required;
+        def.readOnly = f.isReadOnly();
+        def.autoValue = f.isAutoValue();
+        defs.append(def);
+    }
+    BeginLoad(defs);
+
+    // Write-back: one table, its primary key present among the fields.
+    q->table.clear();
+    q->keys.clear();
+    q->keyFields.clear();
+    q->writable.assign(size_t(n), false);
+    q->autoValue.assign(size_t(n), false);
+    q->notUpdatable.clear();
+    q->memoryOnly = false;
+    QString alias;
+    q->table = q->fixedTable.isEmpty() ? SingleTable(q->sql, &alias) : q->fixedTable;
+    if (q->table.isEmpty()) {
+        q->memoryOnly = true;
+        q->notUpdatable = QStringLiteral("la consulta no es de una sola tabla");
+    } else {
+        const QString shortName = q->table.section(QLatin1Char('.'), -1);
+        bool anyTable = false;
+        for (int i = 0; i < n; ++i)
+            anyTable = anyTable || !rec.field(i).tableName().isEmpty();
+        for (int i = 0; i < n; ++i) {
+            const QString t = rec.field(i).tableName();
+            q->writable[i] = !anyTable || t.compare(shortName, Qt::CaseInsensitive) == 0 ||
+                             (!alias.isEmpty() && t.compare(alias, Qt::CaseInsensitive) == 0);
+            q->autoValue[i] = rec.field(i).isAutoValue();
+        }
+        q->keys = q->fixedKeys.isEmpty() ? q->connection->PrimaryKey(q->table) : q->fixedKeys;
+        if (q->keys.isEmpty())
+            q->notUpdatable = QStringLiteral("la tabla %1 no tiene llave primaria").arg(q->table);
+        for (const QString& k : q->keys) {
+            int idx = -1;
+            for (int i = 0; i < n; ++i) {
+                if (q->writable[i] && rec.fieldName(i).compare(k, Qt::CaseInsensitive) == 0) {
+                    idx = i;
+                    break;
+                }
+            }
+            if (idx < 0) {
+                q->notUpdatable = QStringLiteral("el campo %1 de la llave no está en la consulta").arg(k);
+                break;
+            }
+            q->keyFields.push_back(idx);
+        }
+    }
+
+    const int total = FieldCount();
+    const int size = sq.size();
+    if (size > 0)
+        ReserveRows(size);
+    while (sq.next()) {
+        std::vector<QVariant> row;
+        row.reserve(size_t(total));
+        for (int i = 0; i < n; ++i)
+            row.push_back(sq.value(i));
+        LoadRow(std::move(row));
+    }
+    if (sq.lastError().isValid()) {
+        const QString text = internal::ErrorText(sq.lastError());
+        if (!text.isEmpty()) {
+            SetLastError(text);
+            EndLoad();
+            Close();
+            SetLastError(text);
+            return false;
+        }
+    }
+    EndLoad();
+    return true;
+}
+
+bool Query::ExecSQL()
+{
+    Close();
+    SetLastError({});
+    q->rowsAffected = 0;
+    QString error;
+    if (!internal::Ready(q->connection, error)) {
+        SetLastError(error);
+        return false;
+    }
+    QSqlQuery sq(q->connection->Database());
+    sq.setForwardOnly(true);
+    if (!internal::Run(q->connection, sq, q->sql, q->params, q->timeout, error)) {
+        SetLastError(error);
+        return false;
+    }
+    q->rowsAffected = sq.numRowsAffected();
+    return true;
+}
+
+bool Query::Requery()
+{
+    if (!Active())
+        return Open();
+    if (!CheckBrowseMode())
+        return false;
+    QVariantList key;
+    for (int f : q->keyFields)
+        key << Fields(f).AsVariant();
+    const QString keyNames = q->keys.join(QLatin1Char(';'));
+    const int recNo = RecNo();
+    const bool hadKey = q->notUpdatable.isEmpty() && !key.isEmpty() && !IsEmpty();
+    Close();
+    if (!Open())
+        return false;
+    if (hadKey && Locate(keyNames, key.size() == 1 ? key.first() : QVariant(key)))
+        return true;
+    if (recNo > 0)
+        SetRecNo(qMin(recNo, RecordCount()));
+    return true;
+}
+
+// --- write-back ---------------------------------------------------------------------
+
+namespace {
+
+QString NoWriteBack(const QString& why)
+{
+    return QStringLiteral("No se pueden guardar los cambios: %1").arg(why);
+}
+
+} // namespace
+
+bool Query::ApplyInsert(std::vector<QVariant>& values)
+{
+    if (q->memoryOnly)
+        return true;
+    if (!q->notUpdatable.isEmpty()) {
+        SetLastError(NoWriteBack(q->notUpdatable));
+        return false;
+    }
+    QString error;
+    if (!internal::Ready(q->connection, error)) {
+        SetLastError(error);
+        return false;
+    }
+    const Kind kind = q->connection->DatabaseKind();
+    QStringList columns, marks;
+    QVariantList binds;
+    for (size_t i = 0; i < q->writable.size(); ++i) {
+        if (!q->writable[i] || values[i].isNull())
+            continue;
+        columns << dialect::QuoteName(kind, Fields(int(i)).FieldName());
+        marks << QStringLiteral("?");
+        binds << values[i];
+    }
+    const QString table = dialect::QuoteName(kind, q->table);
+    QString sql;
+    if (columns.isEmpty())
+        sql = kind == Kind::MySql ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table)
+                                  : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    else
+        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    QSqlQuery sq(q->connection->Database());
+    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
+        SetLastError(q->connection->LastError());
+        return false;
+    }
+    bool ok = sq.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            sq.addBindValue(internal::ForBinding(v));
+        ok = sq.exec();
+    }
+    if (!ok) {
+        SetLastError(internal::ErrorText(sq.lastError()));
+        return false;
+    }
+    // the server's number for an auto-increment key
+    for (size_t i = 0; i < q->autoValue.size(); ++i) {
+        if (q->autoValue[i] && values[i].isNull()) {
+            const QVariant id = sq.lastInsertId();
+            if (id.isValid())
+                values[i] = QVariant(id.toLongLong());
+        }
+    }
+    // read the row back, so defaults of the table show
+    QStringList where;
+    QVariantList keyValues;
+    for (size_t k = 0; k < q->keyFields.size(); ++k) {
+        const QVariant& v = values[q->keyFields[k]];
+        if (v.isNull())
+            return true;
+        where << dialect::QuoteName(kind, q->keys[k]) + QStringLiteral(" = ?");
+        keyValues << v;
+    }
+    QSqlQuery back(q->connection->Database());
+    back.setForwardOnly(true);
+    if (back.prepare(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(table, where.join(QStringLiteral(" AND "))))) {
+        for (const QVariant& v : keyValues)
+            back.addBindValue(internal::ForBinding(v));
+        if (back.exec() && back.next()) {
+            const QSqlRecord rec = back.record();
+            for (size_t i = 0; i < q->writable.size(); ++i) {
+                if (!q->writable[i])
+                    continue;
+                const int c = rec.indexOf(Fields(int(i)).FieldName());
+                if (c >= 0) {
+                    QVariant v = back.value(c);
+                    values[i] = v;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool Query::ApplyUpdate(const std::vector<QVariant>& original, std::vector<QVariant>& values)
+{
+    if (q->memoryOnly)
+        return true;
+    if (!q->notUpdatable.isEmpty()) {
+        SetLastError(NoWriteBack(q->notUpdatable));
+        return false;
+    }
+    QString error;
+    if (!internal::Ready(q->connection, error)) {
+        SetLastError(error);
+        return false;
+    }
+    const Kind kind = q->connection->DatabaseKind();
+    QStringList sets;
+    QVariantList binds;
+    for (size_t i = 0; i < q->writable.size(); ++i) {
+        if (!q->writable[i])
+            continue;
+        const QVariant& a = original[i];
+        const QVariant& b = values[i];
+        if (a.isNull() == b.isNull() && (a.isNull() || a == b))
+            continue;
+        sets << dialect::QuoteName(kind, Fields(int(i)).FieldName()) + QStringLiteral(" = ?");
+        binds << b;
+    }
+    if (sets.isEmpty())
+        return true;
+    QStringList where;
+    for (size_t k = 0; k < q->keyFields.size(); ++k) {
+        where << dialect::QuoteName(kind, q->keys[k]) + QStringLiteral(" = ?");
+        binds << original[q->keyFields[k]];
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                            .arg(dialect::QuoteName(kind, q->table), sets.join(QStringLiteral(", ")),
+                                 where.join(QStringLiteral(" AND ")));
+    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
+        SetLastError(q->connection->LastError());
+        return false;
+    }
+    QSqlQuery sq(q->connection->Database());
+    bool ok = sq.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            sq.addBindValue(internal::ForBinding(v));
+        ok = sq.exec();
+    }
+    if (!ok) {
+        SetLastError(internal::ErrorText(sq.lastError()));
+        return false;
+    }
+    if (sq.numRowsAffected() == 0) {
+        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
+                                    "otro usuario pudo haberlo borrado o cambiado su llave")
+                         .arg(q->table));
+        return false;
+    }
+    return true;
+}
+
+bool Query::ApplyDelete(const std::vector<QVariant>& original)
+{
+    if (q->memoryOnly)
+        return true;
+    if (!q->notUpdatable.isEmpty()) {
+        SetLastError(NoWriteBack(q->notUpdatable));
+        return false;
+    }
+    QString error;
+    if (!internal::Ready(q->connection, error)) {
+        SetLastError(error);
+        return false;
+    }
+    const Kind kind = q->connection->DatabaseKind();
+    QStringList where;
+    QVariantList binds;
+    for (size_t k = 0; k < q->keyFields.size(); ++k) {
+        where << dialect::QuoteName(kind, q->keys[k]) + QStringLiteral(" = ?");
+        binds << original[q->keyFields[k]];
+    }
+    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
+        SetLastError(q->connection->LastError());
+        return false;
+    }
+    QSqlQuery sq(q->connection->Database());
+    bool ok = sq.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
+                             .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))));
+    if (ok) {
+        for (const QVariant& v : binds)
+            sq.addBindValue(internal::ForBinding(v));
+        ok = sq.exec();
+    }
+    if (!ok) {
+        SetLastError(internal::ErrorText(sq.lastError()));
+        return false;
+    }
+    if (sq.numRowsAffected() == 0) {
+        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
+                                    "otro usuario pudo haberlo borrado")
+                         .arg(q->table));
+        return false;
+    }
+    return true;
+}
+
+} // namespace data

@@ -1,0 +1,132 @@
+#include "platform/data/Sql.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QVariant>
+#include <cmath>
+
+namespace data {
+
+QString Quote(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('\'');
+    for (QChar c : text) {
+        if (c == QLatin1Char('\''))
+            out += QLatin1Char('\'');
+        out += c;
+    }
+    out += QLatin1Char('\'');
+    return out;
+}
+
+QString Quote(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString Quote(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NULL");
+    // 15 significant digits: what a double holds without noise ("0.1").
+    return QString::number(value, 'g', 15);
+}
+
+QString DateTimeText(const QDateTime& value)
+{
+    return value.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"));
+}
+
+QString Quote(const QDateTime& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("NULL");
+    return QLatin1Char('\'') + DateTimeText(value) + QLatin1Char('\'');
+}
+
+QString Quote(const QDate& value)
+{
+    if (!value.isValid())
+        return QStringLiteral("NULL");
+    return QLatin1Char('\'') + value.toString(QStringLiteral("yyyy/MM/dd")) + QLatin1Char('\'');
+}
+
+QString QuoteValue(const QVariant& value)
+{
+    if (value.isNull())
+        return QStringLiteral("NULL");
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+        return Quote(value.toLongLong());
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return Quote(value.toDouble());
+    case QMetaType::QDate:
+        return Quote(value.toDate());
+    case QMetaType::QDateTime:
+        return Quote(value.toDateTime());
+    case QMetaType::QTime:
+        return Quote(value.toTime().toString(QStringLiteral("hh:mm:ss")));
+    default:
+        return Quote(value.toString());
+    }
+}
+
+QString Number(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("NULL");
+    return QString::number(value, 'f', decimals);
+}
+
+namespace dialect {
+
+QString QuoteName(Kind kind, const QString& name)
+{
+    // A dotted name (owner.table) is quoted part by part.
+    const QStringList parts = name.split(QLatin1Char('.'));
+    QStringList out;
+    for (const QString& p : parts) {
+        if (kind == Kind::MySql)
+            out << QLatin1Char('`') + QString(p).replace(QLatin1Char('`'), QLatin1String("``")) +
+                       QLatin1Char('`');
+        else
+            out << QLatin1Char('[') + QString(p).replace(QLatin1Char(']'), QLatin1String("]]")) +
+                       QLatin1Char(']');
+    }
+    return out.join(QLatin1Char('.'));
+}
+
+QString Now(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("CURRENT_TIMESTAMP()") : QStringLiteral("getdate()");
+}
+
+QString IsNull(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("ifnull") : QStringLiteral("isnull");
+}
+
+QString ServerDateTimeSelect(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("select CURRENT_TIMESTAMP() as fecha")
+                               : QStringLiteral("select getdate () as fecha");
+}
+
+} // namespace dialect
+} // namespace data

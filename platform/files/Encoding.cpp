@@ -1,0 +1,97 @@
+#include "platform/files/Encoding.h"
+
+#include <QFile>
+
+namespace files {
+
+namespace {
+
+// Bytes 0x80..0x9F of Windows-1252; the five unassigned ones map to the C1
+// control of the same value, as Windows itself reads them.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char ToByte(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return char(c);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == c)
+            return char(0x80 + i);
+    return '?';
+}
+
+} // namespace
+
+QString FromWindows1252(const QByteArray& bytes)
+{
+    QString text;
+    text.resize(bytes.size());
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+    }
+    return text;
+}
+
+QByteArray ToWindows1252(const QString& text)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A pair of surrogates is one character outside the code page.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+        bytes.append(c.isSurrogate() ? '?' : ToByte(c.unicode()));
+    }
+    return bytes;
+}
+
+static bool WriteBytes(const QString& path, QIODevice::OpenMode mode, const QByteArray& bytes,
+                       QString* error)
+{
+    QFile file(path);
+    if (!file.open(mode)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    file.close();
+    return true;
+}
+
+bool AppendLine(const QString& path, const QString& line, QString* error)
+{
+    return WriteBytes(path, QIODevice::WriteOnly | QIODevice::Append,
+                      ToWindows1252(line) + QByteArrayLiteral("\r\n"), error);
+}
+
+bool WriteText(const QString& path, const QString& text, QString* error)
+{
+    return WriteBytes(path, QIODevice::WriteOnly | QIODevice::Truncate, ToWindows1252(text), error);
+}
+
+bool ReadText(const QString& path, QString& text, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    text = FromWindows1252(file.readAll());
+    return true;
+}
+
+} // namespace files

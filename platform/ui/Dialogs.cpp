@@ -1,0 +1,432 @@
+#include "platform/ui/Dialogs.h"
+
+#include <QTextStream>
+#include "platform/ui/DialogScript.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
+#include <optional>
+#include <vector>
+
+namespace ui::testing {
+
+struct Queued {
+    Kind kind = Kind::Ask;
+    Answer answer = Answer::No;
+    QString input;
+    bool inputOk = false;
+    int code = QDialog::Rejected;
+    ModalHandler handler;
+};
+
+struct Script::Impl {
+    QList<Queued> queue;
+    QList<Record> records;
+    QStringList failures;
+};
+
+namespace {
+
+std::vector<Script::Impl*>& Scripts()
+{
+    static std::vector<Script::Impl*> scripts;
+    return scripts;
+}
+
+std::function<void(const QString&)>& Reporter()
+{
+    static std::function<void(const QString&)> reporter;
+    return reporter;
+}
+
+Script::Impl* Active()
+{
+    return Scripts().empty() ? nullptr : Scripts().back();
+}
+
+const char* KindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Message: return "Message";
+    case Kind::Ask: return "Ask";
+    case Kind::Input: return "Input";
+    case Kind::Modal: return "Modal";
+    }
+    return "?";
+}
+
+} // namespace
+
+void Tell(const QString& text)
+{
+    if (Reporter())
+        Reporter()(text);
+    else
+        qCritical("ui::testing: %s", qUtf8Printable(text));
+}
+
+void Fail(const QString& text)
+{
+    if (Script::Impl* s = Active())
+        s->failures << text;
+    Tell(text);
+}
+
+// Adds the record to the active script; returns its index there (-1 without one).
+int Add(const Record& record)
+{
+    Script::Impl* s = Active();
+    if (!s) {
+        // A program running without a screen (offscreen) still tells what
+        // it would have shown.
+        QTextStream(stderr) << record.caption << (record.caption.isEmpty() ? "" : ": ")
+                            << record.text << Qt::endl;
+        return -1;
+    }
+    s->records << record;
+    return int(s->records.size()) - 1;
+}
+
+void MarkUnanswered(int index)
+{
+    Script::Impl* s = Active();
+    if (s && index >= 0 && index < s->records.size())
+        s->records[index].answered = false;
+}
+
+// The next answer when it fits `kind`; otherwise a reported failure and nothing.
+std::optional<Queued> Take(Kind kind, const QString& what)
+{
+    Script::Impl* s = Active();
+    if (!s) {
+        Fail(QStringLiteral("unanswered %1 (no script): %2").arg(KindName(kind), what));
+        return std::nullopt;
+    }
+    if (s->queue.isEmpty()) {
+        Fail(QStringLiteral("unanswered %1: %2").arg(KindName(kind), what));
+        return std::nullopt;
+    }
+    if (s->queue.front().kind != kind) {
+        Fail(QStringLiteral("%1 shown while the next answer is for %2: %3")
+                 .arg(KindName(kind), KindName(s->queue.front().kind), what));
+        return std::nullopt;
+    }
+    return s->queue.takeFirst();
+}
+
+bool Scripted()
+{
+    return Active() != nullptr || QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+void SetFailureReporter(std::function<void(const QString&)> reporter)
+{
+    Reporter() = std::move(reporter);
+}
+
+Script::Script() : d(new Impl)
+{
+    Scripts().push_back(d);
+}
+
+Script::~Script()
+{
+    auto& all = Scripts();
+    std::erase(all, d);
+    if (!d->queue.isEmpty())
+        Tell(QStringLiteral("%1 scripted answer(s) never used").arg(d->queue.size()));
+    delete d;
+}
+
+static Script& Push(Script& s, Script::Impl* d, Queued q)
+{
+    d->queue << std::move(q);
+    return s;
+}
+
+Script& Script::Yes() { return Push(*this, d, {Kind::Ask, Answer::Yes, {}, false, 0, {}}); }
+Script& Script::No() { return Push(*this, d, {Kind::Ask, Answer::No, {}, false, 0, {}}); }
+Script& Script::Cancel() { return Push(*this, d, {Kind::Ask, Answer::Cancel, {}, false, 0, {}}); }
+Script& Script::Input(const QString& value) { return Push(*this, d, {Kind::Input, Answer::Yes, value, true, 0, {}}); }
+Script& Script::CancelInput() { return Push(*this, d, {Kind::Input, Answer::Cancel, {}, false, 0, {}}); }
+Script& Script::Modal(int code) { return Push(*this, d, {Kind::Modal, Answer::Yes, {}, false, code, {}}); }
+Script& Script::Modal(ModalHandler handler)
+{
+    return Push(*this, d, {Kind::Modal, Answer::Yes, {}, false, 0, std::move(handler)});
+}
+
+const QList<Record>& Script::Records() const { return d->records; }
+
+QList<Record> Script::Records(Kind kind) const
+{
+    QList<Record> out;
+    for (const Record& r : d->records)
+        if (r.kind == kind)
+            out << r;
+    return out;
+}
+
+QStringList Script::Texts() const
+{
+    QStringList out;
+    for (const Record& r : d->records)
+        out << r.text;
+    return out;
+}
+
+QStringList Script::Failures() const { return d->failures; }
+int Script::Pending() const { return int(d->queue.size()); }
+bool Script::Done() const { return d->queue.isEmpty() && d->failures.isEmpty(); }
+
+QString Script::Report() const
+{
+    QStringList lines;
+    for (const Record& r : d->records)
+        lines << QStringLiteral("%1%2 [%3] %4")
+                     .arg(r.answered ? "" : "UNANSWERED ", KindName(r.kind), r.caption, r.text);
+    for (const QString& f : d->failures)
+        lines << QStringLiteral("failure: ") + f;
+    if (!d->queue.isEmpty())
+        lines << QStringLiteral("%1 answer(s) pending").arg(d->queue.size());
+    return lines.join('\n');
+}
+
+void Script::Clear()
+{
+    d->queue.clear();
+    d->records.clear();
+    d->failures.clear();
+}
+
+} // namespace ui::testing
+
+namespace ui {
+
+using testing::Kind;
+using testing::Record;
+
+namespace {
+
+QString DefaultCaption(const QString& caption)
+{
+    if (!caption.isEmpty())
+        return caption;
+    QString name = QGuiApplication::applicationDisplayName();
+    return name.isEmpty() ? QCoreApplication::applicationName() : name;
+}
+
+QMessageBox::Icon ToQt(Icon icon)
+{
+    switch (icon) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Question: return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString PlainText(const QString& text)
+{
+    if (Qt::mightBeRichText(text))
+        return QTextDocumentFragment::fromHtml(text).toPlainText();
+    return text;
+}
+
+// What a user sees written in the window: its visible labels and text boxes.
+QString ShownTexts(QDialog& dialog)
+{
+    QStringList texts;
+    const auto widgets = dialog.findChildren<QWidget*>();
+    for (QWidget* w : widgets) {
+        if (!w->isVisibleTo(&dialog))
+            continue;
+        QString t;
+        if (auto* label = qobject_cast<QLabel*>(w))
+            t = PlainText(label->text());
+        else if (auto* edit = qobject_cast<QTextEdit*>(w))
+            t = edit->toPlainText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
+            t = plain->toPlainText();
+        if (!t.isEmpty())
+            texts << t;
+    }
+    return texts.join('\n');
+}
+
+// Closes the dialog the way its own button would: accept(), reject() or done().
+void CloseWith(QDialog& dialog, int code)
+{
+    if (code == QDialog::Accepted)
+        dialog.accept();
+    else if (code == QDialog::Rejected)
+        dialog.reject();
+    else
+        dialog.done(code);
+}
+
+Answer AskScripted(const QString& question, const QString& caption, Icon icon, Answer fallback,
+                   bool allowCancel)
+{
+    int index = testing::Add({Kind::Ask, caption, question, icon, {}, {}, true});
+    auto q = testing::Take(Kind::Ask, question);
+    if (!q) {
+        testing::MarkUnanswered(index);
+        return fallback;
+    }
+    if (q->answer == Answer::Cancel && !allowCancel)
+        return Answer::No;
+    return q->answer;
+}
+
+Answer AskReal(const QString& question, const QString& caption, Icon icon, Answer defaultButton,
+               bool withCancel)
+{
+    QMessageBox box(ToQt(icon), DefaultCaption(caption), question, QMessageBox::NoButton, Parent());
+    QPushButton* yes = box.addButton(QStringLiteral("&Sí"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QPushButton* cancel = withCancel ? box.addButton(QStringLiteral("Cancelar"), QMessageBox::RejectRole)
+                                     : nullptr;
+    box.setDefaultButton(defaultButton == Answer::Yes ? yes : defaultButton == Answer::No ? no
+                                                                  : (cancel ? cancel : no));
+    box.setEscapeButton(cancel ? cancel : no);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == yes)
+        return Answer::Yes;
+    if (cancel && (clicked == cancel || clicked == nullptr))
+        return Answer::Cancel;
+    return Answer::No;
+}
+
+} // namespace
+
+QWidget* Parent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+void Message(const QString& text, const QString& caption, Icon icon)
+{
+    if (testing::Scripted()) {
+        testing::Add({Kind::Message, caption, text, icon, {}, {}, true});
+        return;
+    }
+    QMessageBox box(ToQt(icon), DefaultCaption(caption), text, QMessageBox::Ok, Parent());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Aceptar"));
+    box.exec();
+}
+
+bool Ask(const QString& question, const QString& caption)
+{
+    return Ask(question, caption, Answer::Yes, Icon::Question);
+}
+
+bool Ask(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
+{
+    if (testing::Scripted())
+        return AskScripted(question, caption, icon, Answer::No, false) == Answer::Yes;
+    return AskReal(question, caption, icon, defaultButton, false) == Answer::Yes;
+}
+
+Answer AskYesNoCancel(const QString& question, const QString& caption, Answer defaultButton, Icon icon)
+{
+    if (testing::Scripted())
+        return AskScripted(question, caption, icon, Answer::Cancel, true);
+    return AskReal(question, caption, icon, defaultButton, true);
+}
+
+bool Input(const QString& caption, const QString& prompt, QString& value, bool password)
+{
+    if (testing::Scripted()) {
+        int index = testing::Add({Kind::Input, caption, prompt, Icon::None, {}, {}, true});
+        auto q = testing::Take(Kind::Input, prompt);
+        if (!q) {
+            testing::MarkUnanswered(index);
+            return false;
+        }
+        if (!q->inputOk)
+            return false;
+        value = q->input;
+        return true;
+    }
+    QInputDialog dialog(Parent());
+    dialog.setWindowTitle(DefaultCaption(caption));
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::TextInput);
+    dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setTextValue(value);
+    dialog.setOkButtonText(QStringLiteral("Aceptar"));
+    dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    value = dialog.textValue();
+    return true;
+}
+
+int RunModal(QDialog& dialog)
+{
+    if (!testing::Scripted())
+        return dialog.exec();
+
+    // As exec() would: modal, shown, active; but no loop of our own, so
+    // nothing waits for a user that is not there.
+    const bool wasShowModal = dialog.testAttribute(Qt::WA_ShowModal);
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.setResult(0);
+    dialog.show();
+    dialog.activateWindow();
+    QApplication::setActiveWindow(&dialog);
+    QCoreApplication::processEvents();
+
+    Record record{Kind::Modal, dialog.windowTitle(), ShownTexts(dialog), Icon::None,
+                  dialog.objectName(), QString::fromLatin1(dialog.metaObject()->className()), true};
+    const QString what = record.className + QLatin1Char(' ') + record.caption;
+    int index = testing::Add(record);
+
+    int result = QDialog::Rejected;
+    auto q = testing::Take(Kind::Modal, what);
+    if (!q) {
+        testing::MarkUnanswered(index);
+        if (dialog.isVisible())
+            dialog.reject();
+    } else if (q->handler) {
+        int code = q->handler(dialog);
+        if (code == testing::DialogResult) {
+            if (dialog.isVisible()) {
+                testing::Fail(QStringLiteral("modal window left open by its handler: ") + what);
+                dialog.reject();
+                result = QDialog::Rejected;
+            } else {
+                result = dialog.result();
+            }
+        } else {
+            if (dialog.isVisible())
+                CloseWith(dialog, code);
+            result = code;
+        }
+    } else {
+        CloseWith(dialog, q->code);
+        result = q->code;
+    }
+    if (dialog.isVisible()) {
+        testing::Fail(QStringLiteral("modal window refused to close: ") + what);
+        dialog.hide();
+    }
+    dialog.setAttribute(Qt::WA_ShowModal, wasShowModal);
+    return result;
+}
+
+} // namespace ui

@@ -1,0 +1,11 @@
+#include "pos/sale/CvnVentas.h"
+
+#include "core/CvnAvisos.h"
+
+TfrmVentas::TfrmVentas(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmVentas");
+    setWindowTitle(TituloVentana(true));
+    resize(1024, 700);
+}

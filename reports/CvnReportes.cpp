@@ -1,0 +1,11 @@
+#include "reports/CvnReportes.h"
+
+#include "core/CvnAvisos.h"
+
+TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName("frmMenuReportes");
+    setWindowTitle(TituloVentana(true));
+    resize(1024, 700);
+}

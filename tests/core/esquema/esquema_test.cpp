@@ -1,0 +1,415 @@
+// Schema upgrade and data upgrades against MariaDB: older databases are
+// made from a fresh one by undoing the upgrade's steps (regresa_version.sql),
+// so an upgraded database can be compared with one the creation script makes.
+#include <QDir>
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/CvnDMComun.h"
+#include "core/CvnEsquema.h"
+#include "core/CvnTipos.h"
+#include "installer/CvnCreaBaseDatos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/ui/DialogScript.h"
+#include "support/TestDatabase.h"
+
+namespace {
+
+QString Ruta(const QString& archivo)
+{
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/esquema/" + archivo;
+}
+
+QString TextoConexion(const QString& base)
+{
+    const test::ServerInfo s = test::Server();
+    QString texto = "Data Source=" + s.socket + ";Initial Catalog=" + base + ";User ID=" + s.user;
+    if (!s.password.isEmpty())
+        texto += ";Password=" + s.password;
+    return texto;
+}
+
+// Plain access to one of this executable's databases, for setting up and
+// checking.
+class Base {
+public:
+    explicit Base(const QString& nombre) : nombre_(nombre)
+    {
+        EXPECT_TRUE(con_.Open(data::Kind::MySql, TextoConexion(nombre))) << con_.LastError().toStdString();
+    }
+
+    const QString& Nombre() const { return nombre_; }
+
+    QString Exec(const QString& sql)
+    {
+        return con_.Execute(sql) ? QString() : con_.LastError() + " <- " + sql;
+    }
+
+    QList<QStringList> Filas(const QString& sql)
+    {
+        data::Query q(&con_);
+        q.SetSQL(sql);
+        QList<QStringList> filas;
+        if (!q.Open()) {
+            ADD_FAILURE() << q.LastError().toStdString() << " <- " << sql.toStdString();
+            return filas;
+        }
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList fila;
+            for (int i = 0; i < q.FieldCount(); ++i)
+                fila << q.Fields(i).AsString();
+            filas << fila;
+        }
+        return filas;
+    }
+
+    QString Valor(const QString& sql)
+    {
+        const auto filas = Filas(sql);
+        return filas.isEmpty() ? QStringLiteral("<sin filas>") : filas.front().join('|');
+    }
+
+    QStringList Tablas()
+    {
+        QStringList t;
+        for (const auto& f : Filas("select TABLE_NAME from information_schema.TABLES where "
+                                   "TABLE_SCHEMA=DATABASE() and TABLE_TYPE='BASE TABLE' order by 1"))
+            t << f[0];
+        return t;
+    }
+
+    // Every table's content, to tell whether anything changed.
+    QMap<QString, QString> Sumas()
+    {
+        QMap<QString, QString> sumas;
+        for (const QString& t : Tablas())
+            sumas[t] = Valor("CHECKSUM TABLE " + t + " EXTENDED").section('|', 1);
+        return sumas;
+    }
+
+    // One line per column (in order unless sinOrden) and per key part.
+    QStringList Forma(const QString& tabla, bool sinOrden)
+    {
+        QStringList lineas;
+        for (const auto& f : Filas("select ORDINAL_POSITION, COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, "
+                                   "ifnull(COLUMN_DEFAULT,'<null>'), EXTRA, ifnull(COLLATION_NAME,'') "
+                                   "from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() and "
+                                   "TABLE_NAME='" + tabla + "' order by ORDINAL_POSITION"))
+            lineas << (sinOrden ? f.mid(1) : f).join(' ');
+        for (const auto& f : Filas("select INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME, NON_UNIQUE from "
+                                   "information_schema.STATISTICS where TABLE_SCHEMA=DATABASE() and "
+                                   "TABLE_NAME='" + tabla + "' order by INDEX_NAME, SEQ_IN_INDEX"))
+            lineas << "indice " + f.join(' ');
+        if (sinOrden)
+            lineas.sort();
+        return lineas;
+    }
+
+    // Takes the tables back to what a database of `version` had.
+    void RegresaA(double version)
+    {
+        QFile f(Ruta("regresa_version.sql"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // A column dropped in place still takes room in MariaDB's rows until
+        // the table is rebuilt; an old database never carried them.
+        ASSERT_EQ(Exec("SET SESSION alter_algorithm='COPY'"), "");
+        double umbral = 0;
+        QString sentencia;
+        for (const QString& linea : QString::fromUtf8(f.readAll()).split('\n')) {
+            if (linea.startsWith("-- paso ")) {
+                umbral = linea.mid(8).toDouble();
+                continue;
+            }
+            if (linea.startsWith("--") || linea.trimmed().isEmpty())
+                continue;
+            sentencia += linea + "\n";
+            if (linea.trimmed().endsWith(';')) {
+                if (esquema::VersionDebajo(version, umbral)) {
+                    ASSERT_EQ(Exec(sentencia.trimmed().chopped(1)), "");
+                }
+                sentencia.clear();
+            }
+        }
+    }
+
+    void EjecutaArchivo(const QString& archivo)
+    {
+        QFile f(Ruta(archivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString sentencia;
+        for (const QString& linea : QString::fromUtf8(f.readAll()).split('\n')) {
+            if (linea.startsWith("--") || linea.trimmed().isEmpty())
+                continue;
+            sentencia += linea + "\n";
+            if (linea.trimmed().endsWith(';')) {
+                ASSERT_EQ(Exec(sentencia.trimmed().chopped(1)), "");
+                sentencia.clear();
+            }
+        }
+    }
+
+    // The general row at `version` (a seeded database has none).
+    void Estampa(double version)
+    {
+        if (Valor("select count(*) from generales") == "0")
+            ASSERT_EQ(Exec("insert into generales (numero_sucursal, decimales, version_corvanta) "
+                           "values ('001', 2, " + QString::number(version, 'f', 2) + ")"), "");
+        else
+            ASSERT_EQ(Exec("update generales set version_corvanta=" + QString::number(version, 'f', 2)),
+                      "");
+    }
+
+private:
+    QString nombre_;
+    data::Connection con_;
+};
+
+// A seeded database of its own, made by the installer's creation code.
+QString CreaBase(const QString& sufijo)
+{
+    const QString nombre = test::ExtraDatabase(sufijo);
+    const test::ServerInfo s = test::Server();
+    TCreaBaseDatos crea;
+    crea.TipoBaseDatos = 1;
+    crea.Proveedor = "MSDASQL.1";
+    crea.Servidor = s.socket;
+    crea.BaseDatos = nombre;
+    crea.Usuario = s.user;
+    crea.Clave = s.password;
+    crea.ArchivoScriptMySQL = qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                              "/installer/scripts/CorvantaMySQL.sql";
+    crea.Pregunta = [](const QString&) { return true; };
+    const QString cadena = gCadenaConexion;
+    EXPECT_TRUE(crea.CreaBaseDatos()) << crea.TextoError().toStdString();
+    gCadenaConexion = cadena;
+    return nombre;
+}
+
+// What one start ran: thresholds of the statements, their texts, the
+// progress texts, and the command time-out seen while they ran.
+struct Registro {
+    QList<double> umbrales;
+    QStringList sentencias;
+    QStringList progreso;
+    QList<int> tiemposEspera;
+
+    // The thresholds in the order they ran, each run of equal ones once.
+    QList<double> Pasos() const
+    {
+        QList<double> pasos;
+        for (double u : umbrales)
+            if (pasos.isEmpty() || pasos.back() != u)
+                pasos << u;
+        return pasos;
+    }
+};
+
+std::string Texto(const QList<double>& l)
+{
+    QStringList t;
+    for (double d : l)
+        t << QString::number(d, 'f', 2);
+    return t.join(' ').toStdString();
+}
+
+class Esquema : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_TRUE(trabajo.isValid());
+        InicializaVariablesGlobales();
+        gTipoBaseDatos = 1;
+        gDirectorioTrabajo = trabajo.path() + "/";
+        gTiempoEsperaComando = 30;
+        esquema::AsignaObservador(
+            {[this](double umbral, const QString& sql) {
+                 registro.umbrales << umbral;
+                 registro.sentencias << sql;
+                 registro.tiemposEspera << gTiempoEsperaComando;
+             },
+             [this](const QString& texto) { registro.progreso << texto; }});
+    }
+
+    void TearDown() override
+    {
+        esquema::AsignaObservador({});
+        dm.reset();
+        DMComun = nullptr;
+    }
+
+    void Conecta(const QString& base)
+    {
+        dm.reset();
+        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
+                          test::Server().socket;
+        gSQLBaseDatos = base;
+        gSQLUser = test::Server().user;
+        gSQLPassword = test::Server().password;
+        gVersionBaseDatos = 0;
+        dm = std::make_unique<TDMComun>();
+        DMComun = dm.get();
+        ASSERT_TRUE(dm->ConectaBaseDatos());
+        ASSERT_TRUE(dm->ConectaPrincipal());
+        registro = {};
+    }
+
+    // Steps 4 to 7 of the start-up: upgrade, general data, data upgrades,
+    // stamp. False when the start would end.
+    bool Arranca()
+    {
+        if (!dm->ActualizaEsquema())
+            return false;
+        if (!dm->CargaGenerales())
+            return false;
+        datosOk = dm->ActualizaDatosVersion();
+        estampada = dm->GrabaVersionBaseDatos();
+        return true;
+    }
+
+    QTemporaryDir trabajo;
+    std::unique_ptr<TDMComun> dm;
+    Registro registro;
+    bool datosOk = false;
+    bool estampada = false;
+};
+
+// --- a store at 1.71 ------------------------------------------------------------
+
+TEST_F(Esquema, StoreAt171EndsLikeAFreshDatabase)
+{
+    const QString fresca = test::DatabaseName();
+    Base vieja(CreaBase("v171"));
+    vieja.RegresaA(1.71);
+    vieja.EjecutaArchivo("datos_171.sql");
+    // Work folder: one suspended sale's files and files that are not one.
+    const QStringList pendientes = {"202403071405090005DMVenta.2", "202403071405090005DMGridVenta.2",
+                                    "202403071405090005DMSeriesDisponibles.2"};
+    const QStringList ajenos = {"20240307SQL.LOG", "CorvantaDMX.ini", "ReporteDM.pdf",
+                                "202403071405090005DMVenta.txt"};
+    for (const QString& n : pendientes + ajenos) {
+        QFile f(trabajo.filePath(n));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    // Every switch that creates tables, but profile 037 (one profile code
+    // at a time; 002 comes from the test name).
+    gUsaMesaRegalos = gEsFarmacia = gUsaMonedero = gUsaCuentasPorPagar = true;
+    gCodigoPerfilCliente = "027";
+    gModoPruebas = "ORVALIA";
+    Conecta(vieja.Nombre());
+    ui::testing::Script script;
+
+    ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+    EXPECT_TRUE(datosOk);
+    EXPECT_TRUE(estampada);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(vieja.Valor("select version_corvanta from generales"), "2.68");
+
+    // Every step above 1.71 in order, then the data fixes of the upgrade's
+    // end (1.80, 1.87 and the one of every start), then the data upgrades.
+    const QList<double> esperados = {0,    1.72, 1.73, 1.74, 1.76, 1.77, 1.78, 1.80, 1.81, 1.85,
+                                     1.87, 1.91, 1.96, 1.98, 2.00, 2.11, 2.12, 2.13, 2.33, 2.35,
+                                     2.40, 2.42, 2.43, 2.50, 2.51, 2.53, 2.54, 2.55, 2.66, 1.80,
+                                     1.87, 0,    1.85, 1.97, 0,    2.52, 2.54, 0};
+    EXPECT_EQ(Texto(registro.Pasos()), Texto(esperados));
+    // Every statement but the stamp under the long time-out, and the
+    // previous one back afterwards.
+    EXPECT_EQ(QSet<int>(registro.tiemposEspera.begin(), registro.tiemposEspera.end() - 1),
+              QSet<int>({1200}));
+    EXPECT_EQ(gTiempoEsperaComando, 30);
+
+    EXPECT_EQ(registro.progreso,
+              QStringList({"Actualizando pagos 2.00", "Actualizando movimientos 2.00",
+                           "Actualizando promociones 2.11", "Actualizando apartados 2.11",
+                           "Actualizando cotizaciones 2.11", "Actualizando movimientos 2.11",
+                           "Actualizando mostrador 2.11", "Actualizando ordenes 2.11",
+                           "Actualizando promociones 2.11", "Actualizando auditoria2.11",
+                           "Actualizando cortes 2.11", "Actualizando cambios_costos_detalle 2.12",
+                           "Actualizando conteos_detalle 2.13", "Actualizando tarjetas_regalo 2.33",
+                           "Actualizando conreol recetas 2.33",
+                           "Actualizando movimientos_monedero 2.33",
+                           "Actualizando articulos_series2.33",
+                           "Actualizando promociones_fin_venta 2.33", "Actualizando articulos 2.33",
+                           "Actualizando movimientos_detalle 2.33", "Actualizando cortes detalle 2.40",
+                           "Actualizando sucursales 2.42", "Actualizando clientes 2.42",
+                           "Actualizando clientes 2.43", "Actualizando folios 2.50",
+                           "Actualizando movimientos 2.51", "Actualizando clientes 2.53",
+                           "Actualizando provedores_maestro 2.53",
+                           "Actualizando movimientos_facturas 2.54",
+                           "Actualizando concentrador_estatus2.55", "Actualizando promociones 2.66",
+                           "Actualizando cuentas contables 1.80", "Actualizando facturas 1.87",
+                           "Actualizando RFCs clientes 2.54"}));
+
+    // The tables are those of a fresh database. Known differences of the
+    // creation script from what the upgrade builds:
+    // - generales: the upgrade appends the columns of every start before
+    //   those of 1.76-1.91, the script keeps the order of the company row;
+    // - tarjetas_regalo: profile 037 was off.
+    // - columns the creation script makes otherwise than the upgrade's
+    //   statements do (listed: upgraded line, fresh line).
+    const QList<QStringList> diferencias = {
+        {"categorias_maestro", "12 considerar_factura_fin_dia varchar(1) NO 'S'  latin1_general_ci",
+         "12 considerar_factura_fin_dia varchar(1) NO ''  latin1_general_ci"},
+        {"cuentas_contables", "", "indice PRIMARY 2 sucursal 0"},
+        {"movimientos_facturas", "16 cfd_sello_cadena varchar(255) NO ''  latin1_general_ci",
+         "16 cfd_sello_cadena varchar(1000) NO ''  latin1_general_ci"},
+        {"movimientos_facturas", "17 cfd_sello_sat varchar(255) NO ''  latin1_general_ci",
+         "17 cfd_sello_sat varchar(1000) NO ''  latin1_general_ci"},
+        {"pedidos_por_pagar", "4 num_factura varchar(20) NO ''  latin1_general_ci",
+         "4 num_factura varchar(60) NO ''  latin1_general_ci"},
+    };
+    Base nueva(fresca);
+    QStringList tablasNuevas = nueva.Tablas();
+    tablasNuevas.removeAll("tarjetas_regalo");
+    EXPECT_EQ(vieja.Tablas(), tablasNuevas);
+    for (const QString& tabla : tablasNuevas) {
+        const bool sinOrden = tabla == "generales";
+        QStringList esperada = nueva.Forma(tabla, sinOrden);
+        for (const QStringList& d : diferencias) {
+            if (d[0] != tabla)
+                continue;
+            const int i = esperada.indexOf(d[2]);
+            ASSERT_GE(i, 0) << "ya no difiere: " << d.join(" / ").toStdString();
+            if (d[1].isEmpty())
+                esperada.removeAt(i);
+            else
+                esperada[i] = d[1];
+        }
+        EXPECT_EQ(vieja.Forma(tabla, sinOrden), esperada) << tabla.toStdString();
+    }
+
+    // The one-time data fixes.
+    const struct {
+        const char* sql;
+        const char* esperado;
+    } datos[] = {
+        {"select pide_provedor from movimientos_tipos where codigo_movimiento='010'", " "},
+        {"select pide_provedor from movimientos_tipos where codigo_movimiento='COMP'", "S"},
+        {"select count(*) from movimientos_tipos where codigo_movimiento='FAFD'", "1"},
+        {"select sucursal, tipo_transferencia from cuentas_contables where cuenta_poliza='1101'",
+         "001|I"},
+        {"select sucursal, tipo_transferencia from cuentas_contables where cuenta_poliza='1102'",
+         "001|"},
+        {"select min(eliminar_cotizacion) from movimientos_tipos", "S"},
+        {"select total_factura, iva_factura, ieps_factura from movimientos_facturas", "116|16|0"},
+        {"select rfc from clientes where numero_cliente=7", "ABC800101X9"},
+        {"select rfc from generales", "TVI850101A1"},
+        {"select count(*) from ventas_pendientes", "0"},
+        {"select count(*) from concentrador_estatus", "0"},
+        {"select estatus from fun_grupos where clave_grupo='VIEJO'", ""},
+        {"select con_clave, registra_auditoria from fun_funciones where id_funcion=25", "N|N"},
+        {"select pide_lectura_banda from pagos where cod_pago='BAN'", "N"},
+    };
+    for (const auto& d : datos)
+        EXPECT_EQ(vieja.Valor(d.sql), d.esperado) << d.sql;
+
+    for (const QString& n : pendientes)
+        EXPECT_FALSE(QFile::exists(trabajo.filePath(n))) << n.toStdString();
+    for (const QString& n : ajenos)
+        EXPECT_TRUE(QFile::exists(trabajo.filePath(n))) << n.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/CvnConfiguracion.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "platform/data/Query.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/BaseCorvanta.h"
+
+namespace {
+
+// Rows of every table of the database, to tell that a start changed nothing.
+QMap<QString, qint64> CuentaFilas()
+{
+    QMap<QString, qint64> filas;
+    const QString base = test::DatabaseName();
+    const QVariant tablas = test::Valor(
+        "select group_concat(table_name) from information_schema.tables where table_schema=" +
+        QString("'%1' and table_type='BASE TABLE'").arg(base));
+    for (const QString& t : tablas.toString().split(',', Qt::SkipEmptyParts))
+        filas[t] = test::Valor("select count(*) from " + t).toLongLong();
+    return filas;
+}
+
+// A program's start as the entries run it: configuration file in the
+// current folder, the workstation CAJA01, printers in a capture folder.
+class InicioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+        ASSERT_TRUE(carpeta.isValid());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(carpeta.path());
+        QDir().mkpath("impresora");
+        qputenv("NODO", "CAJA01");
+        qputenv("PRINTER", (carpeta.path() + "/impresora/").toUtf8());
+        InicializaVariablesGlobales();
+        gModulo = "VENTAS";
+        EscribeConfiguracion();
+        FijaNombreArchivoConfiguracion("CORVANTASQL.INI");
+    }
+
+    void TearDown() override
+    {
+        if (DMComun) {
+            delete DMComun;
+            DMComun = nullptr;
+        }
+        QLocale::setDefault(QLocale::c());
+        FijaNombreArchivoConfiguracion(QString());
+        QDir::setCurrent(anterior);
+        qunsetenv("NODO");
+        qunsetenv("PRINTER");
+    }
+
+    void EscribeConfiguracion(const QString& extraSeccion = {}, const QString& extraClave = {},
+                              const QString& extraValor = {})
+    {
+        files::IniFile ini(carpeta.path() + "/CORVANTASQL.INI");
+        ini.WriteString("BaseDatos", "SQLTipo", "MySQL");
+        ini.WriteString("BaseDatos", "SQLServer", test::Server().socket);
+        ini.WriteString("BaseDatos", "SQLProvider", "MSDASQL.1");
+        ini.WriteString("BaseDatos", "SQLBaseDatos", test::DatabaseName());
+        ini.WriteString("BaseDatos", "SQLUser", test::Server().user);
+        ini.WriteString("Directorios", "DirectorioTrabajo", carpeta.path() + "/");
+        ini.WriteString("Directorios", "DirectorioExporta", carpeta.path() + "/");
+        ini.WriteString("Directorios", "DirectorioMySQL", "/usr/bin/");
+        if (!extraSeccion.isEmpty())
+            ini.WriteString(extraSeccion, extraClave, extraValor);
+        ASSERT_TRUE(ini.Save());
+    }
+
+    // Runs the common data module's start; the messages it showed are left
+    // in `script`.
+    bool Inicia(ui::testing::Script& script)
+    {
+        (void)script;
+        DMComun = new TDMComun;
+        const bool ok = DMComun->DataModuleCreate();
+        if (!ok) {
+            delete DMComun;
+            DMComun = nullptr;
+        }
+        return ok;
+    }
+
+    QTemporaryDir carpeta;
+    QString anterior;
+};
+
+TEST_F(InicioTest, FreshDatabaseStartsAndASecondStartChangesNothing)
+{
+    {
+        ui::testing::Script script;
+        ASSERT_TRUE(Inicia(script)) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(test::Valor("select version_corvanta from generales").toDouble(), 2.68);
+    EXPECT_EQ(test::Valor("select count(*) from generales").toInt(), 1);
+    EXPECT_EQ(test::Valor("select nombre from cajas where numero=1").toString(), "CAJA01");
+    EXPECT_EQ(gCaja, 1);
+    EXPECT_EQ(test::Valor("select count(*) from fun_funciones").toInt(), 282);
+    EXPECT_GT(test::Valor("select count(*) from fun_grupos").toInt(), 0);
+    EXPECT_GE(test::Valor("select count(*) from fun_usuarios").toInt(), 2);
+    EXPECT_GT(test::Valor("select count(*) from impresoras").toInt(), 0);
+    EXPECT_EQ(gFormatoFechaCorta, "dd mmm yyyy");
+    EXPECT_EQ(gFormatoHoraLarga, "HH:mm:ss");
+
+    const auto antes = CuentaFilas();
+    delete DMComun;
+    DMComun = nullptr;
+    InicializaVariablesGlobales();
+    gModulo = "VENTAS";
+    ui::testing::Script script;
+    ASSERT_TRUE(Inicia(script)) << script.Report().toStdString();
+    EXPECT_EQ(CuentaFilas(), antes);
+}
+
+TEST_F(InicioTest, NewerDatabaseIsRefusedAndLeftAlone)
+{
+    {
+        ui::testing::Script script;
+        ASSERT_TRUE(Inicia(script));
+    }
+    delete DMComun;
+    DMComun = nullptr;
+    ASSERT_EQ(test::Exec("update generales set version_corvanta=2.70"), "");
+    const auto antes = CuentaFilas();
+    ui::testing::Script script;
+    EXPECT_FALSE(Inicia(script));
+    ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records()[0].text.contains("2.70")) << script.Records()[0].text.toStdString();
+    EXPECT_TRUE(script.Records()[0].text.contains("2.68")) << script.Records()[0].text.toStdString();
+    EXPECT_NEAR(test::Valor("select version_corvanta from generales").toDouble(), 2.70, 1e-4);
+    EXPECT_EQ(CuentaFilas(), antes);
+    ASSERT_EQ(test::Exec("update generales set version_corvanta=2.68"), "");
+}
+
+TEST_F(InicioTest, RegionalSeparatorOtherThanCommaOrPointStops)
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); // blank thousands separator
+    ui::testing::Script script;
+    EXPECT_FALSE(Inicia(script));
+    ASSERT_FALSE(script.Records().isEmpty());
+    EXPECT_EQ(script.Records().last().text,
+              "El separador númerico debe ser , ó .\r\n Revise la configuración regional de la computadora.");
+}
+
+TEST_F(InicioTest, FeatureSwitchesComeFromTheConfiguration)
+{
+    EscribeConfiguracion("Parametros", "PerfilCliente", "0345");
+    files::IniFile ini(carpeta.path() + "/CORVANTASQL.INI");
+    ini.WriteString("Parametros", "EsFarmacia", "si");
+    ini.WriteString("Parametros", "EnlaceConcentrador", "2");
+    ASSERT_TRUE(ini.Save());
+    ui::testing::Script script;
+    ASSERT_TRUE(Inicia(script)) << script.Report().toStdString();
+    EXPECT_TRUE(gEsFarmacia);
+    EXPECT_FALSE(gUsaMonedero);
+    EXPECT_EQ(gEnlaceConcentrador, 2);
+    EXPECT_TRUE(DMComun->EsPerfil034());
+    EXPECT_FALSE(DMComun->EsPerfil002());
+}
+
+TEST(PerfilCliente, CodeOrTestName)
+{
+    struct Caso {
+        const char* codigo;
+        const char* pruebas;
+        const char* perfil;
+    } casos[] = {
+        {"0345", "", "034"}, {"034", "", "034"}, {"", "ORVALIA", "002"}, {"", "BRELTO", "034"},
+        {"001", "", "001"},  {"", "VESTARO", "001"}, {"059", "", "059"}, {"", "", ""},
+        {"03", "", ""},
+    };
+    TDMComun dm;
+    for (const Caso& c : casos) {
+        gCodigoPerfilCliente = c.codigo;
+        gModoPruebas = c.pruebas;
+        const QString perfil = c.perfil;
+        EXPECT_EQ(dm.EsPerfil001(), perfil == "001") << c.codigo << "/" << c.pruebas;
+        EXPECT_EQ(dm.EsPerfil002(), perfil == "002") << c.codigo << "/" << c.pruebas;
+        EXPECT_EQ(dm.EsPerfil034(), perfil == "034") << c.codigo << "/" << c.pruebas;
+        EXPECT_EQ(dm.EsPerfil059(), perfil == "059") << c.codigo << "/" << c.pruebas;
+    }
+    gCodigoPerfilCliente.clear();
+    gModoPruebas.clear();
+}
+
+TEST(Scanner, ScannedCodeArrivesAsTypedText)
+{
+    QLineEdit campo;
+    campo.show();
+    campo.activateWindow();
+    QApplication::setActiveWindow(&campo);
+    campo.setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &campo);
+    QSignalSpy enter(&campo, &QLineEdit::returnPressed);
+    TDMComun dm;
+    dm.TecleaTexto("7501234567890\r");
+    EXPECT_EQ(campo.text(), "7501234567890");
+    EXPECT_EQ(enter.count(), 1);
+    campo.clear();
+    dm.TecleaTexto("AB-1.5");
+    EXPECT_EQ(campo.text(), "AB-1.5");
+}
+
+TEST(Scanner, PortWithoutBaudRateStaysVisibleToOtherWindows)
+{
+    gPuertoScaner = "/dev/ttyS9";
+    gBaudRatePuertoScaner = 0;
+    TDMComun dm;
+    dm.ConfiguraScanner();
+    EXPECT_FALSE(dm.ScannerActivo);
+    EXPECT_EQ(gPuertoScaner, "/dev/ttyS9");
+    gPuertoScaner.clear();
+}
+
+TEST(ProgramEntry, MissingConfigurationEndsBeforeAnyWindowWithFailingCode)
+{
+    const QString programas = qEnvironmentVariable("CORVANTA_PROGRAMS_DIR");
+    if (programas.isEmpty())
+        GTEST_SKIP() << "programs folder unknown";
+    QTemporaryDir vacia;
+    for (const char* programa : {"VentasCorvanta", "CatalogosCorvanta", "ReportesCorvanta", "ExportaCorvanta"}) {
+        QProcess p;
+        p.setWorkingDirectory(vacia.path());
+        p.start(programas + "/" + programa, {});
+        ASSERT_TRUE(p.waitForFinished(30000)) << programa;
+        EXPECT_NE(p.exitCode(), 0) << programa;
+        const QString salida = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(salida.contains("Archivo CORVANTASQL.INI  NO existente o sin datos."))
+            << programa << ": " << salida.toStdString();
+    }
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include "DataTest.h"
+#include "platform/data/Command.h"
+#include "platform/data/Query.h"
+
+using data::AdoText;
+using data::Connection;
+using data::Kind;
+
+namespace {
+
+struct AdoCase {
+    const char* text;
+    const char* host;
+    int port;
+    const char* socket;
+    const char* catalog;
+    bool hasCatalog;
+    const char* user;
+    const char* password;
+};
+
+TEST(AdoText, ParsesTheConfigurationsConnectionTexts)
+{
+    const AdoCase cases[] = {
+        {"Provider=SQLOLEDB.1;Persist Security Info=False;Integrated Security=SSPI;Data Source=srv01;"
+         "Initial Catalog=corvanta;User ID=sa;Password=secreto",
+         "srv01", 0, "", "corvanta", true, "sa", "secreto"},
+        {"Provider=MSDASQL.1;Data Source=db.local:3307;Initial Catalog=tienda;User ID=root;Password=",
+         "db.local", 3307, "", "tienda", true, "root", ""},
+        {"provider=MSDASQL.1;data source=/run/mysqld/mysqld.sock;user id=;password=;;",
+         "", 0, "/run/mysqld/mysqld.sock", "", false, "", ""},
+        {"Data Source=localhost;;User ID=ventas;Password=a=b;c", "localhost", 0, "", "", false, "ventas", "a=b"},
+        {"Data Source=localhost;Password=\"x;y\"\"z\";Initial Catalog=;", "localhost", 0, "", "", false, "", "x;y\"z"},
+        {"  DATA SOURCE = 10.0.0.5 ; INITIAL CATALOG = suc02 ;", "10.0.0.5", 0, "", "suc02", true, "", ""},
+    };
+    for (const AdoCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const AdoText t = data::ParseAdoText(QString::fromUtf8(c.text));
+        EXPECT_EQ(t.Host(), QString::fromUtf8(c.host));
+        EXPECT_EQ(t.Port(), c.port);
+        EXPECT_EQ(t.Socket(), QString::fromUtf8(c.socket));
+        EXPECT_EQ(t.Catalog(), QString::fromUtf8(c.catalog));
+        EXPECT_EQ(t.HasCatalog(), c.hasCatalog);
+        EXPECT_EQ(t.User(), QString::fromUtf8(c.user));
+        EXPECT_EQ(t.Password(), QString::fromUtf8(c.password));
+    }
+    EXPECT_TRUE(data::ParseAdoText("Integrated Security=SSPI").IntegratedSecurity());
+    EXPECT_EQ(data::ParseAdoText("Provider=SQLNCLI.1;Data Source=x").Provider(), "SQLNCLI.1");
+}
+
+TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
+{
+    CVN_REQUIRE_DATABASE();
+    auto c = datatest::Connect();
+    ASSERT_TRUE(c->IsOpen());
+    c->SetName("ADOConecta0");
+    EXPECT_EQ(c->Name(), "ADOConecta0");
+    EXPECT_EQ(c->DatabaseKind(), Kind::MySql);
+    EXPECT_EQ(c->DatabaseName(), test::DatabaseName());
+
+    data::Query q(c.get());
+    q.SetSQL("select @@sql_mode as modo, database() as base, 'a\\b' as texto");
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
+    EXPECT_EQ(q.FieldByName("base").AsString(), test::DatabaseName());
+    EXPECT_EQ(q.FieldByName("texto").AsString(), "a\\b");
+
+    // two connections are two sessions with names of their own
+    Connection other;
+    ASSERT_TRUE(other.Open(Kind::MySql, test::ConnectionText()));
+    EXPECT_NE(other.SqlConnectionName(), c->SqlConnectionName());
+    other.Close();
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_TRUE(c->IsOpen());
+}
+
+TEST(Connection, TakesTheDatabaseArgumentWhenTheTextHasNoCatalog)
+{
+    CVN_REQUIRE_DATABASE();
+    const test::ServerInfo s = test::Server();
+    Connection c;
+    ASSERT_TRUE(c.Open(Kind::MySql, "Provider=MSDASQL.1;Data Source=" + s.socket + ";User ID=" + s.user +
+                                        ";Password=" + s.password + ";",
+                       test::DatabaseName()))
+        << c.LastError().toStdString();
+    data::Query q(&c);
+    q.SetSQL("select database() as base");
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.FieldByName("base").AsString(), test::DatabaseName());
+}
+
+TEST(Connection, FailureGivesTheServersMessage)
+{
+    CVN_REQUIRE_DATABASE();
+    const test::ServerInfo s = test::Server();
+    struct {
+        QString text;
+        const char* expected;
+    } cases[] = {
+        {"Data Source=" + s.socket + ";Initial Catalog=no_existe_xyz;User ID=" + s.user, "Unknown database"},
+        {"Data Source=" + s.socket + ";Initial Catalog=" + test::DatabaseName() + ";User ID=nadie;Password=x",
+         "Access denied"},
+        {"Data Source=/no/such/dir/mysqld.sock;User ID=root", "socket"},
+    };
+    for (const auto& c : cases) {
+        Connection conn;
+        EXPECT_FALSE(conn.Open(Kind::MySql, c.text));
+        EXPECT_TRUE(conn.LastError().contains(c.expected, Qt::CaseInsensitive)) << conn.LastError().toStdString();
+        EXPECT_FALSE(conn.IsOpen());
+    }
+    // the SQL Server kind goes through ODBC and FreeTDS: nothing listens here
+    Connection sqlServer;
+    sqlServer.SetConnectionTimeout(2);
+    EXPECT_FALSE(sqlServer.Open(Kind::SqlServer, "Provider=SQLOLEDB.1;Persist Security Info=False;"
+                                                 "Data Source=127.0.0.1,9;Initial Catalog=corvanta;"
+                                                 "User ID=sa;Password=x"));
+    EXPECT_FALSE(sqlServer.LastError().isEmpty());
+    EXPECT_FALSE(sqlServer.IsOpen());
+}
+
+TEST(Connection, CommandTimeOutIsTheSessionsStatementLimit)
+{
+    CVN_REQUIRE_DATABASE();
+    auto c = datatest::Connect();
+    auto limit = [&] {
+        data::Query q(c.get());
+        q.SetCommandTimeout(c->CommandTimeout());
+        q.SetSQL("select @@max_statement_time as t");
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+        return q.FieldByName("t").AsFloat();
+    };
+    EXPECT_EQ(c->CommandTimeout(), 30);
+    EXPECT_EQ(limit(), 30.0);
+    ASSERT_TRUE(c->SetCommandTimeout(0));
+    EXPECT_EQ(limit(), 0.0);
+
+    // a statement over its query's limit fails with the server's text
+    data::Query slow(c.get());
+    slow.SetCommandTimeout(1);
+    slow.SetSQL("select sleep(3) as s from dual where 1 = 1");
+    EXPECT_FALSE(slow.Open());
+    EXPECT_TRUE(slow.LastError().contains("max_statement_time")) << slow.LastError().toStdString();
+}
+
+TEST(Connection, TransactionsCommitAndRollBack)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("CREATE TABLE trans_prueba (id INT PRIMARY KEY) ENGINE=InnoDB");
+    auto c = datatest::Connect();
+    auto count = [] {
+        Connection other;
+        EXPECT_TRUE(other.Open(Kind::MySql, test::ConnectionText()));
+        data::Query q(&other);
+        q.SetSQL("select count(*) as n from trans_prueba");
+        EXPECT_TRUE(q.Open());
+        return q.FieldByName("n").AsInteger();
+    };
+    ASSERT_TRUE(c->BeginTrans());
+    EXPECT_TRUE(c->InTransaction());
+    EXPECT_FALSE(c->BeginTrans());   // no nesting
+    data::Command cmd(c.get());
+    ASSERT_TRUE(cmd.Execute("insert into trans_prueba (id) values (1)")) << cmd.LastError().toStdString();
+    EXPECT_EQ(cmd.RowsAffected(), 1);
+    ASSERT_TRUE(c->RollbackTrans());
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_EQ(count(), 0);
+
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(cmd.Execute("insert into trans_prueba (id) values (2)"));
+    EXPECT_EQ(count(), 0);   // not seen outside before the commit
+    ASSERT_TRUE(c->CommitTrans());
+    EXPECT_EQ(count(), 1);
+    EXPECT_FALSE(c->CommitTrans());
+}
+
+TEST(Command, ReportsTheServersTextAndRowsAffected)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("CREATE TABLE cmd_prueba (id INT PRIMARY KEY, nombre VARCHAR(20))");
+    auto c = datatest::Connect();
+    data::Command cmd(c.get());
+    ASSERT_TRUE(cmd.Execute("insert into cmd_prueba values (1, 'uno'), (2, 'dos'), (3, 'tres')"));
+    EXPECT_EQ(cmd.RowsAffected(), 3);
+    // an update that finds its row counts it even when nothing changes
+    ASSERT_TRUE(cmd.Execute("update cmd_prueba set nombre = 'uno' where id = 1"));
+    EXPECT_EQ(cmd.RowsAffected(), 1);
+    cmd.SetCommandText("update cmd_prueba set nombre = :nombre where id > :desde");
+    cmd.SetParam("nombre", "otro");
+    cmd.SetParam("desde", 1);
+    ASSERT_TRUE(cmd.Execute()) << cmd.LastError().toStdString();
+    EXPECT_EQ(cmd.RowsAffected(), 2);
+
+    EXPECT_FALSE(cmd.Execute("insert into cmd_prueba values (1, 'repetido')"));
+    EXPECT_TRUE(cmd.LastError().startsWith("Duplicate entry '1'")) << cmd.LastError().toStdString();
+    EXPECT_FALSE(cmd.Execute("selec 1"));
+    EXPECT_TRUE(cmd.LastError().contains("SQL syntax")) << cmd.LastError().toStdString();
+
+    data::Command unbound;
+    EXPECT_FALSE(unbound.Execute("select 1"));
+    EXPECT_FALSE(unbound.LastError().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,215 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include "DataTest.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Format.h"
+#include "platform/data/Query.h"
+
+using data::DataSet;
+using data::FieldType;
+
+namespace {
+
+void Fill(DataSet& ds)
+{
+    ds.AddField("codigo", FieldType::String, 10);
+    ds.AddField("precio", FieldType::Float);
+    ds.AddField("fecha", FieldType::Date);
+    ds.AddField("activo", FieldType::String, 1);
+    ds.AddField("tipo", FieldType::Integer);
+    ASSERT_TRUE(ds.CreateDataSet());
+    const struct {
+        const char* codigo;
+        double precio;
+        QDate fecha;
+        const char* activo;
+        int tipo;
+    } rows[] = {{"A1", 1234.5, QDate(2024, 1, 5), "S", 2}, {"B2", 0.5, QDate(2024, 2, 1), "N", 1},
+                {"C3", -3, QDate(), "S", 2}};
+    for (const auto& r : rows) {
+        ds.Append();
+        ds.FieldByName("codigo").SetAsString(r.codigo);
+        ds.FieldByName("precio").SetAsFloat(r.precio);
+        ds.FieldByName("fecha").SetAsDate(r.fecha);
+        ds.FieldByName("activo").SetAsString(r.activo);
+        ds.FieldByName("tipo").SetAsInteger(r.tipo);
+        ASSERT_TRUE(ds.Post());
+    }
+    ds.First();
+}
+
+TEST(FormatFloat, MasksOfTheSystem)
+{
+    const struct {
+        const char* mask;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"#,##0.00", 1234567.891, "1,234,567.89"}, {"#,##0.00", 0.5, "0.50"},   {"#,##0.000", -2.5, "-2.500"},
+        {"#,##0", 2.0, "2"},                       {"$#,##0.00", 12, "$12.00"}, {"0.##", 3.10, "3.1"},
+        {"#.##", 0.0, "0"},                        {"0.00;(0.00)", -4, "(4.00)"}, {"#,##0.00", -0.001, "0.00"},
+        {"000", 7, "007"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
+}
+
+TEST(DataSetModel, ShowsRowsAndFollowsTheCursorBothWays)
+{
+    DataSet ds;
+    Fill(ds);
+    data::DataSetModel model(&ds);
+    model.SetColumns({{"codigo", "Código", 10, {}, false, {}}, {"precio", "Precio", 12, "#,##0.00", false, {}},
+                      {"fecha", "Fecha", 10, {}, false, {}}});
+    QTableView view;
+    model.AttachView(&view);
+    ASSERT_EQ(model.rowCount(), 3);
+    ASSERT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Código"));
+    EXPECT_EQ(model.index(0, 1).data().toString(), "1,234.50");
+    EXPECT_EQ(model.index(2, 1).data().toString(), "-3.00");
+    EXPECT_EQ(model.index(0, 2).data().toString(), "05/01/2024");
+    EXPECT_EQ(model.index(2, 2).data().toString(), "");
+    EXPECT_EQ(model.index(1, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight, int(Qt::AlignRight));
+
+    ds.SetRecNo(3);
+    EXPECT_EQ(view.currentIndex().row(), 2);
+    view.setCurrentIndex(model.index(1, 0));
+    EXPECT_EQ(ds.FieldByName("codigo").AsString(), "B2");
+
+    // changes in the dataset reach the model
+    ds.Append();
+    ds.FieldByName("codigo").SetAsString("D4");
+    ds.Post();
+    EXPECT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.index(3, 0).data().toString(), "D4");
+    EXPECT_EQ(view.currentIndex().row(), 3);
+    ds.Delete();
+    EXPECT_EQ(model.rowCount(), 3);
+    ds.SetFilter("codigo <> 'A1'");
+    ds.SetFiltered(true);
+    EXPECT_EQ(model.rowCount(), 2);
+
+    // read-only by default; an editable model writes through the dataset
+    EXPECT_FALSE(model.flags(model.index(0, 0)) & Qt::ItemIsEditable);
+    model.SetReadOnly(false);
+    ASSERT_TRUE(model.setData(model.index(1, 1), 9.75));
+    EXPECT_EQ(ds.State(), data::DataSetState::Edit);
+    EXPECT_DOUBLE_EQ(ds.FieldByName("precio").AsFloat(), 9.75);
+    EXPECT_EQ(model.index(1, 1).data().toString(), "9.75");
+    view.setCurrentIndex(model.index(0, 0));   // leaving the row posts it
+    EXPECT_EQ(ds.State(), data::DataSetState::Browse);
+
+    // with controls disabled nothing reaches the grid until they come back
+    ds.DisableControls();
+    ds.SetFiltered(false);
+    EXPECT_EQ(model.rowCount(), 2);
+    ds.EnableControls();
+    EXPECT_EQ(model.rowCount(), 3);
+}
+
+TEST(FieldBinding, WidgetsShowTheRowAndWriteTheirEdits)
+{
+    DataSet ds;
+    Fill(ds);
+    data::FieldBinding binding(&ds);
+    QLineEdit codigo;
+    QCheckBox activo;
+    QDoubleSpinBox precio;
+    precio.setRange(-1e6, 1e6);
+    QDateEdit fecha;
+    QComboBox tipo;
+    tipo.addItem("Contado", 1);
+    tipo.addItem(QString::fromUtf8("Crédito"), 2);
+    ASSERT_TRUE(binding.Bind(&codigo, "codigo"));
+    ASSERT_TRUE(binding.Bind(&activo, "activo"));
+    ASSERT_TRUE(binding.Bind(&precio, "precio"));
+    ASSERT_TRUE(binding.Bind(&fecha, "fecha"));
+    ASSERT_TRUE(binding.Bind(&tipo, "tipo"));
+
+    EXPECT_EQ(codigo.text(), "A1");
+    EXPECT_TRUE(activo.isChecked());
+    EXPECT_DOUBLE_EQ(precio.value(), 1234.5);
+    EXPECT_EQ(fecha.date(), QDate(2024, 1, 5));
+    EXPECT_EQ(tipo.currentText(), QString::fromUtf8("Crédito"));
+
+    ds.Next();
+    EXPECT_EQ(codigo.text(), "B2");
+    EXPECT_FALSE(activo.isChecked());
+    EXPECT_EQ(tipo.currentText(), "Contado");
+
+    // typing puts the dataset in edit and writes the field
+    codigo.selectAll();
+    QTest::keyClicks(&codigo, "B9");
+    EXPECT_EQ(ds.State(), data::DataSetState::Edit);
+    EXPECT_EQ(ds.FieldByName("codigo").AsString(), "B9");
+    activo.click();
+    EXPECT_EQ(ds.FieldByName("activo").AsString(), "S");
+    tipo.setCurrentIndex(1);
+    EXPECT_EQ(ds.FieldByName("tipo").AsInteger(), 2);
+    precio.setValue(7.25);
+    EXPECT_DOUBLE_EQ(ds.FieldByName("precio").AsFloat(), 7.25);
+    ASSERT_TRUE(ds.Post());
+    ds.First();
+    ds.Next();
+    EXPECT_EQ(codigo.text(), "B9");
+    EXPECT_TRUE(activo.isChecked());
+
+    // a cancelled edit shows the stored row again
+    ds.Edit();
+    codigo.selectAll();
+    QTest::keyClicks(&codigo, "ZZ");
+    ds.Cancel();
+    EXPECT_EQ(codigo.text(), "B9");
+}
+
+TEST(DataSetModel, ShowsAQueryOnTheDatabase)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("CREATE TABLE rejilla (id INT PRIMARY KEY, nombre VARCHAR(20))");
+    datatest::Exec("INSERT INTO rejilla VALUES (1, 'uno'), (2, 'dos'), (3, 'tres')");
+    auto c = datatest::Connect();
+    data::Query q(c.get());
+    data::DataSetModel model(&q);
+    q.SetSQL("select * from rejilla order by id");
+    ASSERT_TRUE(q.Open());
+    ASSERT_EQ(model.rowCount(), 3);
+    EXPECT_EQ(model.columnCount(), 2);
+    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), "nombre");
+    EXPECT_EQ(model.index(2, 1).data().toString(), "tres");
+    q.Close();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A form's dataset member dies before the form's child objects.
+TEST(DataSetModel, GridAndBindingOutliveTheirDataSet)
+{
+    auto ds = std::make_unique<DataSet>();
+    Fill(*ds);
+    data::DataSetModel model(ds.get());
+    QTableView view;
+    model.AttachView(&view);
+    QLineEdit codigo;
+    data::FieldBinding binding(ds.get());
+    binding.Bind(&codigo, "codigo");
+    EXPECT_EQ(codigo.text(), "A1");
+    ds.reset();
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(model.GetDataSet(), nullptr);
+    EXPECT_EQ(codigo.text(), "");
+    QTest::keyClicks(&codigo, "x");   // nothing to write to, nothing breaks
+}
+
+} // namespace

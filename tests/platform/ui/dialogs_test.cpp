@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/Dialogs.h"
+
+using ui::testing::Kind;
+using ui::testing::Script;
+
+namespace {
+
+// Failures of the seam land here instead of the log, so a test can see them.
+class DialogSeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::testing::SetFailureReporter([this](const QString& f) { reported << f; });
+    }
+    void TearDown() override { ui::testing::SetFailureReporter({}); }
+    QStringList reported;
+};
+
+// A small window: a caption, a visible and a hidden label, a text box, an
+// edit and two buttons; OK accepts only with a name typed.
+class NameDialog : public QDialog {
+public:
+    NameDialog()
+    {
+        setWindowTitle("Nombre");
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel("Escriba el nombre", this);
+        auto* hidden = new QLabel("no se ve", this);
+        hidden->hide();
+        notes = new QTextEdit(this);
+        notes->setPlainText("Línea uno\nLínea dos");
+        edit = new QLineEdit(this);
+        edit->setObjectName("edtNombre");
+        ok = new QPushButton("Aceptar", this);
+        ok->setObjectName("btnAceptar");
+        auto* other = new QPushButton("Otro", this);
+        other->setObjectName("btnOtro");
+        for (QWidget* w : {static_cast<QWidget*>(label), static_cast<QWidget*>(hidden),
+                           static_cast<QWidget*>(notes), static_cast<QWidget*>(edit),
+                           static_cast<QWidget*>(ok), static_cast<QWidget*>(other)})
+            layout->addWidget(w);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        connect(other, &QPushButton::clicked, this, [this] { done(7); });
+    }
+    void accept() override
+    {
+        acceptCalls++;
+        if (!edit->text().isEmpty())
+            QDialog::accept();
+    }
+    QLineEdit* edit;
+    QTextEdit* notes;
+    QPushButton* ok;
+    int acceptCalls = 0;
+};
+
+} // namespace
+
+TEST_F(DialogSeam, AnswersInOrderAndRecordsWhatWasShown)
+{
+    Script script;
+    script.Yes().No().Cancel().Cancel().Input("abc").CancelInput();
+
+    ui::Message("Hola", "Aviso", ui::Icon::Warning);
+    EXPECT_TRUE(ui::Ask("¿Seguro?", "Confirmación"));
+    EXPECT_FALSE(ui::Ask("¿Otra vez?"));
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    EXPECT_FALSE(ui::Ask("Cancel answers a yes/no box as No", {}, ui::Answer::No));
+    QString value = "inicial";
+    EXPECT_TRUE(ui::Input("Clave", "Escriba la clave", value));
+    EXPECT_EQ(value, "abc");
+    EXPECT_FALSE(ui::Input("Clave", "Otra", value));
+    EXPECT_EQ(value, "abc");
+
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 7);
+    const auto first = script.Records()[0];
+    EXPECT_EQ(first.kind, Kind::Message);
+    EXPECT_EQ(first.caption, "Aviso");
+    EXPECT_EQ(first.text, "Hola");
+    EXPECT_EQ(first.icon, ui::Icon::Warning);
+    EXPECT_EQ(script.Records(Kind::Ask).size(), 4);
+    EXPECT_EQ(script.Records(Kind::Input)[0].text, "Escriba la clave");
+    EXPECT_TRUE(reported.isEmpty());
+}
+
+TEST_F(DialogSeam, UnansweredOrMismatchedCallsFailWithoutBlocking)
+{
+    Script script;
+    script.Modal(1);
+    // The queue holds a Modal answer: the question must not take it.
+    EXPECT_FALSE(ui::Ask("¿Borrar?"));
+    EXPECT_EQ(ui::AskYesNoCancel("¿Guardar?"), ui::Answer::Cancel);
+    QString value = "x";
+    EXPECT_FALSE(ui::Input("C", "P", value));
+    EXPECT_EQ(value, "x");
+    EXPECT_EQ(script.Pending(), 1);
+    ASSERT_EQ(script.Records().size(), 3);
+    EXPECT_FALSE(script.Records()[0].answered);
+    EXPECT_EQ(script.Failures().size(), 3);
+    EXPECT_EQ(reported.size(), 3);
+    EXPECT_TRUE(reported[0].contains("¿Borrar?"));
+    EXPECT_FALSE(script.Done());
+
+    // The answer left in the queue still serves the window it was meant for.
+    NameDialog dialog;
+    dialog.edit->setText("x");
+    EXPECT_EQ(ui::RunModal(dialog), QDialog::Accepted);
+    EXPECT_EQ(script.Pending(), 0);
+    script.Clear();
+    NameDialog another;
+    EXPECT_EQ(ui::RunModal(another), QDialog::Rejected);
+    EXPECT_FALSE(another.isVisible());
+    EXPECT_FALSE(script.Records()[0].answered);
+}
+
+TEST_F(DialogSeam, NoScriptOnTheOffscreenPlatformStillNeverBlocks)
+{
+    ASSERT_TRUE(ui::testing::Scripted());
+    EXPECT_FALSE(ui::Ask("¿Sin guion?"));
+    NameDialog dialog;
+    EXPECT_EQ(ui::RunModal(dialog), QDialog::Rejected);
+    ui::Message("solo se registra");
+    ASSERT_EQ(reported.size(), 2);
+    EXPECT_TRUE(reported[0].contains("no script"));
+}
+
+TEST_F(DialogSeam, ModalCodeClosesThroughTheDialogsOwnSlots)
+{
+    Script script;
+    script.Modal(QDialog::Accepted).Modal(QDialog::Rejected).Modal(7);
+
+    NameDialog refuses;   // accept() refuses with the name empty
+    EXPECT_EQ(ui::RunModal(refuses), QDialog::Accepted);
+    EXPECT_EQ(refuses.acceptCalls, 1);
+    EXPECT_FALSE(refuses.isVisible());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("refused to close"));
+
+    NameDialog rejected;
+    EXPECT_EQ(ui::RunModal(rejected), QDialog::Rejected);
+    NameDialog seven;
+    EXPECT_EQ(ui::RunModal(seven), 7);
+    EXPECT_EQ(seven.result(), 7);
+    EXPECT_EQ(script.Pending(), 0);
+}
+
+TEST_F(DialogSeam, HandlerDrivesTheShownActiveWindow)
+{
+    Script script;
+    bool wasActive = false, wasModal = false;
+    script.Modal([&](QDialog& d) {
+        wasActive = QApplication::activeWindow() == &d;
+        wasModal = d.isModal() || d.testAttribute(Qt::WA_ShowModal);
+        QTest::keyClicks(d.findChild<QLineEdit*>("edtNombre"), "Ana");
+        QTest::mouseClick(d.findChild<QPushButton*>("btnAceptar"), Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+
+    NameDialog dialog;
+    EXPECT_EQ(ui::RunModal(dialog), QDialog::Accepted);
+    EXPECT_TRUE(wasActive);
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(dialog.edit->text(), "Ana");
+    EXPECT_FALSE(dialog.testAttribute(Qt::WA_ShowModal));
+    ASSERT_EQ(script.Records().size(), 1);
+    const auto r = script.Records()[0];
+    EXPECT_EQ(r.kind, Kind::Modal);
+    EXPECT_EQ(r.caption, "Nombre");
+    // Visible labels and text boxes, in widget order; the hidden label is not shown.
+    EXPECT_EQ(r.text, "Escriba el nombre\nLínea uno\nLínea dos");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(DialogSeam, HandlerResultsAndTimersInsideTheModalRun)
+{
+    Script script;
+    // Its own result, from a button that calls done(7).
+    script.Modal([](QDialog& d) {
+        QTest::mouseClick(d.findChild<QPushButton*>("btnOtro"), Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    // A code returned with the window still open closes it with that code.
+    script.Modal([](QDialog&) { return 9; });
+    // Waiting inside the handler lets the window's timers run, as under exec().
+    script.Modal([](QDialog& d) {
+        QTimer::singleShot(50, &d, [&d] { d.done(5); });
+        EXPECT_TRUE(QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000));
+        return ui::testing::DialogResult;
+    });
+    // Left open with DialogResult: rejected and reported.
+    script.Modal([](QDialog&) { return ui::testing::DialogResult; });
+
+    NameDialog a, b, c, e;
+    EXPECT_EQ(ui::RunModal(a), 7);
+    EXPECT_EQ(ui::RunModal(b), 9);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_EQ(ui::RunModal(c), 5);
+    EXPECT_EQ(ui::RunModal(e), QDialog::Rejected);
+    EXPECT_FALSE(e.isVisible());
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("left open"));
+}
+
+TEST_F(DialogSeam, DialogsOpenedFromInsideAModalTakeTheNextAnswers)
+{
+    Script script;
+    QStringList order;
+    script.Modal([&](QDialog& d) {
+        order << "modal";
+        if (ui::Ask("¿Dentro?"))
+            order << "yes";
+        d.done(3);
+        return ui::testing::DialogResult;
+    });
+    script.Yes();
+    NameDialog dialog;
+    EXPECT_EQ(ui::RunModal(dialog), 3);
+    EXPECT_EQ(order, QStringList({"modal", "yes"}));
+    ASSERT_EQ(script.Records().size(), 2);
+    EXPECT_EQ(script.Records()[0].kind, Kind::Modal);
+    EXPECT_EQ(script.Records()[1].text, "¿Dentro?");
+}
+
+TEST_F(DialogSeam, ScriptsNestAndUnusedAnswersAreReported)
+{
+    Script outer;
+    outer.Yes();
+    {
+        Script inner;
+        inner.No().No();
+        EXPECT_FALSE(ui::Ask("interior"));
+        EXPECT_EQ(inner.Records().size(), 1);
+    }
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains("never used"));
+    EXPECT_TRUE(ui::Ask("exterior"));
+    EXPECT_EQ(outer.Texts(), QStringList({"exterior"}));
+    EXPECT_TRUE(outer.Done()) << outer.Report().toStdString();
+}

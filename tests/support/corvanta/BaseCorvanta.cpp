@@ -1,0 +1,108 @@
+#include "support/corvanta/BaseCorvanta.h"
+
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <cstdio>
+
+#include "core/CvnTipos.h"
+#include "installer/CvnCreaBaseDatos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace test {
+namespace {
+
+qint64 gMilisegundos = 0;
+
+QString Crea(const QString& nombre)
+{
+    const ServerInfo s = Server();
+    TCreaBaseDatos crea;
+    crea.TipoBaseDatos = 1;
+    crea.Proveedor = QStringLiteral("MSDASQL.1");
+    crea.Servidor = s.socket;
+    crea.BaseDatos = nombre;
+    crea.Usuario = s.user;
+    crea.Clave = s.password;
+    crea.ArchivoScriptMySQL = ScriptMySQLCorvanta();
+    crea.Pregunta = [](const QString&) { return true; };
+    // the creation sets the installer's connection text: leave the test's own
+    const QString cadena = gCadenaConexion;
+    QElapsedTimer reloj;
+    reloj.start();
+    const bool ok = crea.CreaBaseDatos();
+    gMilisegundos = reloj.elapsed();
+    gCadenaConexion = cadena;
+    if (!ok)
+        return crea.TextoError();
+    std::printf("Base de prueba %s creada en %lld ms (%d instrucciones del script)\n",
+                qPrintable(nombre), static_cast<long long>(gMilisegundos), crea.InstruccionesEjecutadas());
+    return {};
+}
+
+void Libera(const QString& nombre)
+{
+    // the Supervisor login outlives the database: take its rights back
+    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("cvn_test_admin"), false);
+    if (db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("REVOKE ALL PRIVILEGES ON `") + nombre +
+                           QStringLiteral("`.* FROM 'Supervisor'@'%'"));
+}
+
+const bool gRegistrado = [] {
+    SetDatabaseMaker({&Crea, &Libera});
+    return true;
+}();
+
+} // namespace
+
+QString ScriptMySQLCorvanta()
+{
+    const QString fuente = qEnvironmentVariable("CORVANTA_SOURCE_DIR", QStringLiteral(CORVANTA_SOURCE_DIR));
+    return fuente + QStringLiteral("/installer/scripts/CorvantaMySQL.sql");
+}
+
+QString CreaBaseCorvanta()
+{
+    return DatabaseName();
+}
+
+qint64 MilisegundosBaseCorvanta()
+{
+    return gMilisegundos;
+}
+
+QString InsertaFila(const QString& tabla, const Valores& valores)
+{
+    QStringList columnas, literales;
+    for (const auto& v : valores) {
+        columnas << v.first;
+        literales << data::QuoteValue(v.second);
+    }
+    return Exec(QStringLiteral("insert into ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(',')) +
+                QStringLiteral(") values (") + literales.join(QLatin1Char(',')) + QStringLiteral(")"));
+}
+
+QVariant Valor(const QString& sql)
+{
+    if (DatabaseName().isEmpty())
+        return {};
+    data::Connection con;
+    const ServerInfo s = Server();
+    QString texto = QStringLiteral("Data Source=") + s.socket + QStringLiteral(";Initial Catalog=") +
+                    DatabaseName() + QStringLiteral(";User ID=") + s.user;
+    if (!s.password.isEmpty())
+        texto += QStringLiteral(";Password=") + s.password;
+    if (!con.Open(data::Kind::MySql, texto))
+        return {};
+    data::Query q(&con);
+    q.SetSQL(sql);
+    if (!q.Open() || q.Eof())
+        return {};
+    return q.Fields(0).AsVariant();
+}
+
+} // namespace test
