@@ -246,10 +246,13 @@ bool TDMComun::ActualizaEsquema()
                 const Instruccion& marca = UltimaColumnaAgregada();
                 SondaDM sonda(*this, true);
                 bool actual = false;
-                if (!corredor.Dialecto().ExisteColumna(sonda, marca.tabla, marca.prueba, actual))
+                if (!corredor.Dialecto().ExisteColumna(sonda, marca.tabla, marca.prueba, actual)) {
                     cadena = sonda.error;
-                else if (actual && (cadena = corredor.Ejecuta(0, SqlVersionPrograma(""))).isEmpty())
-                    gVersionBaseDatos = gVersionPrograma;
+                } else if (actual) {
+                    cadena = corredor.Ejecuta(0, SqlVersionPrograma(""));
+                    if (cadena.isEmpty())
+                        gVersionBaseDatos = gVersionPrograma;
+                }
             }
         }
     }

@@ -32,11 +32,13 @@ enum class Clase {
                       // take their new type and `llave` becomes the key, in the same go
     CreaTabla,        // `tabla` with `columnas`, key `llave` and `indices`, when missing
     CambiaColumnas,   // `cambia` columns of `tabla` take their new type
+    AmpliaColumnas,   // `cambia` text columns of `tabla` widened to their new size
+                      // while narrower; never shortened, nothing when missing
     CambiaLlave,      // key rebuilt: key and `indices` dropped, `cambia` changed, key
                       // `llave` and `indices` added; with `tipoPrueba`, only while
                       // column `prueba` still has that type
     CreaIndice,       // `indices[0]` on `tabla`
-    Sentencia,        // `sqlServer` text; `mysql` text when it differs
+    Sentencia,        // `sqlServer`, a text both kinds run as it is
 };
 
 enum class Condicion {
@@ -62,7 +64,6 @@ struct Instruccion {
     std::vector<Indice> indices = {};
     const char* tipoPrueba = nullptr;  // CambiaLlave: the old type of `prueba`
     const char* sqlServer = nullptr;   // the SQL Server text where it is fixed
-    const char* mysql = nullptr;       // Sentencia: MySQL text when it differs
     bool fueraCadena = false;          // its outcome never stops a later step
     bool silenciosa = false;           // errors neither shown nor logged
     bool borraVentasPendientes = false;   // after it succeeds, the suspended-sale files go

@@ -18,6 +18,13 @@ bool EsTexto(const Columna& c)
     return Texto(c.tipo).startsWith("varchar");
 }
 
+// n of varchar(n).
+int Longitud(const Columna& c)
+{
+    const QString tipo = Texto(c.tipo);
+    return tipo.mid(tipo.indexOf('(') + 1).chopped(1).toInt();
+}
+
 bool EsIdentidad(const Columna& c)
 {
     return Texto(c.tipo) == "int identity";
@@ -72,6 +79,16 @@ public:
             QStringList partes;
             for (const Columna& c : ins.cambia)
                 partes << CambioColumna(t, c);
+            sql << partes.join(" ");
+            break;
+        }
+        case Clase::AmpliaColumnas: {
+            QStringList partes;
+            for (const Columna& c : ins.cambia)
+                partes << "if exists (select * from syscolumns where id=object_id(" +
+                              data::Quote(t) + ") AND name=" + data::Quote(Texto(c.nombre)) +
+                              " AND length<" + QString::number(Longitud(c)) + ") begin " +
+                              CambioColumna(t, c) + " end";
             sql << partes.join(" ");
             break;
         }
@@ -209,6 +226,21 @@ public:
             sql << "ALTER TABLE " + t + " " + partes.join(", ");
             return true;
         }
+        case Clase::AmpliaColumnas: {
+            QStringList partes;
+            for (const Columna& c : ins.cambia) {
+                if (!sonda.HayFilas(ConsultaColumna(t, Texto(c.nombre)) +
+                                        " and CHARACTER_MAXIMUM_LENGTH<" +
+                                        QString::number(Longitud(c)),
+                                    hay))
+                    return false;
+                if (hay)
+                    partes << "MODIFY COLUMN " + Definicion(c);
+            }
+            if (!partes.isEmpty())
+                sql << "ALTER TABLE " + t + " " + partes.join(", ");
+            return true;
+        }
         case Clase::CambiaLlave: {
             if (ins.tipoPrueba) {
                 if (!sonda.HayFilas(ConsultaColumna(t, Texto(ins.prueba)) +
@@ -248,7 +280,7 @@ public:
             return true;
         }
         case Clase::Sentencia:
-            sql << Texto(ins.mysql ? ins.mysql : ins.sqlServer);
+            sql << Texto(ins.sqlServer);
             return true;
         }
         return true;

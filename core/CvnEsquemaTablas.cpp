@@ -30,6 +30,16 @@ std::vector<Instruccion> ArmaEsquema()
                       {"importa_cuentas_usuarios", "varchar(1)", "'S'"},
                       {"importa_password_usuarios", "varchar(1)", "'S'"}}},
 
+        // Columns that databases of this version may hold narrower than
+        // their values need: hashed passwords, seals, supplier invoices.
+        {.clase = Clase::AmpliaColumnas, .tabla = "fun_usuarios",
+         .cambia = {{"clave_secreta", "varchar(128)"}}, .fueraCadena = true},
+        {.clase = Clase::AmpliaColumnas, .tabla = "movimientos_facturas",
+         .cambia = {{"cfd_sello_cadena", "varchar(1000)"}, {"cfd_sello_sat", "varchar(1000)"}},
+         .fueraCadena = true},
+        {.clase = Clase::AmpliaColumnas, .tabla = "pedidos_por_pagar",
+         .cambia = {{"num_factura", "varchar(60)"}}, .fueraCadena = true},
+
         // --- 1.72 ----------------------------------------------------------
         {.umbral = 1.72, .clase = Agrega, .tabla = "pagos", .prueba = "comision_bancaria",
          .columnas = {{"comision_bancaria", "float", "0"}}},
@@ -506,8 +516,9 @@ std::vector<Instruccion> ArmaEsquema()
                       {"cfd_certificado", "varchar(20)"},
                       {"cfd_ano_aprobacion", "varchar(20)"},
                       {"cfd_num_aprobacion", "varchar(20)"},
-                      {"cfd_sello_cadena", "varchar(255)"},
-                      {"cfd_sello_sat", "varchar(255)"}}},
+                      // a seal of a 2048-bit certificate is 344 characters
+                      {"cfd_sello_cadena", "varchar(1000)"},
+                      {"cfd_sello_sat", "varchar(1000)"}}},
         {.umbral = 2.54, .clase = Sql,
          .sqlServer = "UPDATE fun_funciones set con_clave='N', registra_auditoria='N' WHERE "
                       "id_funcion=25"},
@@ -620,7 +631,7 @@ std::vector<Instruccion> ArmaDatos()
          .columnas = {{"id_pedido", "int", "'0'"},
                       {"sucursal", "varchar(3)"},
                       {"cod_provedor", "varchar(6)"},
-                      {"num_factura", "varchar(20)"},
+                      {"num_factura", "varchar(60)"},
                       {"total_factura", "float", "'0'"},
                       {"total_pagado", "float", "'0'"},
                       {"fecha_factura", "datetime", kFechaExpr},

@@ -427,7 +427,7 @@ CREATE TABLE `categorias_maestro` (
   `cuenta_ingresos` varchar(20) NOT NULL DEFAULT '',
   `cuenta_compras` varchar(20) NOT NULL DEFAULT '',
   `comision` double NOT NULL DEFAULT 0,
-  `considerar_factura_fin_dia` varchar(1) NOT NULL DEFAULT '',
+  `considerar_factura_fin_dia` varchar(1) NOT NULL DEFAULT 'S',
   PRIMARY KEY (`cod_definicion`, `cod_categoria`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 

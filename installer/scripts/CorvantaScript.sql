@@ -450,7 +450,7 @@ CREATE TABLE [categorias_maestro] (
   [cuenta_ingresos] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_categorias_maestro_cuenta_ingresos] DEFAULT (''),
   [cuenta_compras] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_categorias_maestro_cuenta_compras] DEFAULT (''),
   [comision] float NOT NULL CONSTRAINT [DF_categorias_maestro_comision] DEFAULT (0),
-  [considerar_factura_fin_dia] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_categorias_maestro_considerar_factura_fin_dia] DEFAULT (''),
+  [considerar_factura_fin_dia] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_categorias_maestro_considerar_factura_fin_dia] DEFAULT ('S'),
   CONSTRAINT [PK_categorias_maestro] PRIMARY KEY CLUSTERED ([cod_definicion], [cod_categoria])
 )
 GO

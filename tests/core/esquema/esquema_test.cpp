@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -351,15 +353,7 @@ TEST_F(Esquema, StoreAt171EndsLikeAFreshDatabase)
     // - columns the creation script makes otherwise than the upgrade's
     //   statements do (listed: upgraded line, fresh line).
     const QList<QStringList> diferencias = {
-        {"categorias_maestro", "12 considerar_factura_fin_dia varchar(1) NO 'S'  latin1_general_ci",
-         "12 considerar_factura_fin_dia varchar(1) NO ''  latin1_general_ci"},
         {"cuentas_contables", "", "indice PRIMARY 2 sucursal 0"},
-        {"movimientos_facturas", "16 cfd_sello_cadena varchar(255) NO ''  latin1_general_ci",
-         "16 cfd_sello_cadena varchar(1000) NO ''  latin1_general_ci"},
-        {"movimientos_facturas", "17 cfd_sello_sat varchar(255) NO ''  latin1_general_ci",
-         "17 cfd_sello_sat varchar(1000) NO ''  latin1_general_ci"},
-        {"pedidos_por_pagar", "4 num_factura varchar(20) NO ''  latin1_general_ci",
-         "4 num_factura varchar(60) NO ''  latin1_general_ci"},
     };
     Base nueva(fresca);
     QStringList tablasNuevas = nueva.Tablas();
@@ -410,6 +404,246 @@ TEST_F(Esquema, StoreAt171EndsLikeAFreshDatabase)
         EXPECT_FALSE(QFile::exists(trabajo.filePath(n))) << n.toStdString();
     for (const QString& n : ajenos)
         EXPECT_TRUE(QFile::exists(trabajo.filePath(n))) << n.toStdString();
+}
+
+// --- which steps run ------------------------------------------------------------
+
+TEST_F(Esquema, OnlyTheStepsAboveTheStoredVersionRun)
+{
+    Base base(CreaBase("pasos"));
+    enum Generales { Estampada, Vacia, EnFloat };
+    const struct {
+        double version;
+        Generales generales;
+        QList<double> pasos;
+    } casos[] = {
+        // schema steps, then the fix of every start (0), the data upgrade
+        // of the RFCs (2.54) and the stamp (0)
+        {2.53, Estampada, {2.54, 2.55, 2.66, 0, 2.54, 0}},
+        {2.55, Estampada, {2.66, 0}},
+        {2.66, Estampada, {0}},
+        // an old database never started: its default row comes at 0 and
+        // every step runs (those up to 1.91 find their columns)
+        {1.91, Vacia, {1.96, 1.98, 2.00, 2.11, 2.12, 2.13, 2.33, 2.35, 2.40, 2.42, 2.43,
+                       2.50, 2.51, 2.53, 2.54, 2.55, 2.66, 1.80, 0, 2.52, 2.54, 0}},
+        // 2.68 read back from a single-precision column is still 2.68
+        {2.68, EnFloat, {0}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(QString::number(c.version).toStdString());
+        base.RegresaA(c.version);
+        if (c.generales == Vacia)
+            ASSERT_EQ(base.Exec("delete from generales"), "");
+        else
+            base.Estampa(c.version);
+        if (c.generales == EnFloat) {
+            ASSERT_EQ(base.Exec("alter table generales modify version_corvanta float not null default 0"),
+                      "");
+        }
+        Conecta(base.Nombre());
+        ui::testing::Script script;
+        ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+        EXPECT_TRUE(estampada);
+        EXPECT_EQ(Texto(registro.Pasos()), Texto(c.pasos));
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(base.Valor("select round(version_corvanta, 2) from generales"), "2.68");
+    }
+}
+
+// --- the chain ------------------------------------------------------------------
+
+TEST_F(Esquema, AFailedChainedStatementStopsTheLaterStepsOnly)
+{
+    const struct {
+        const char* nombre;
+        double version;
+        const char* sabotaje;
+        bool resultado;
+        double ultimoPaso;   // highest threshold that ran
+        int mensajes;
+    } casos[] = {
+        // 2.50 adds to folios: the chain breaks, nothing after it runs
+        {"encadenada", 2.42, "DROP TABLE folios", false, 2.50, 1},
+        // 2.55's statements stand outside the chain: 2.66 still runs
+        {"fuera de la cadena", 2.54, "DROP TABLE concentrador_estatus", true, 2.66, 2},
+        // the first statement of 2.33 fails, its last one succeeds
+        {"falla y luego acierta", 2.32, "DROP TABLE articulos_series", true, 2.66, 1},
+        // 2.13's statements are silent
+        {"silenciosa", 2.12, "DROP TABLE conteos_detalle", true, 2.66, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Base base(CreaBase(QString("cadena%1").arg(int(c.version * 100))));
+        base.RegresaA(c.version);
+        base.Estampa(c.version);
+        ASSERT_EQ(base.Exec(c.sabotaje), "");
+        Conecta(base.Nombre());
+        ui::testing::Script script;
+
+        EXPECT_EQ(Arranca(), c.resultado);
+        EXPECT_EQ(*std::max_element(registro.umbrales.begin(), registro.umbrales.end()),
+                  c.ultimoPaso);
+        EXPECT_EQ(script.Records().size(), c.mensajes) << script.Report().toStdString();
+        // A broken upgrade leaves the version as it was: the step runs again
+        // at the next start.
+        if (!c.resultado) {
+            EXPECT_FALSE(dm->GrabaVersionBaseDatos());
+        }
+        EXPECT_EQ(base.Valor("select version_corvanta from generales"),
+                  c.resultado ? "2.68" : QString::number(c.version, 'f', 2));
+    }
+}
+
+TEST_F(Esquema, AFailedDataUpgradeLeavesTheStampForTheNextStart)
+{
+    Base base(CreaBase("datos"));
+    base.RegresaA(2.51);
+    base.Estampa(2.51);
+    // 2.52 renames YYYY to FAFD: with both present the rename fails.
+    ASSERT_EQ(base.Exec("insert into movimientos_tipos (codigo_movimiento, descripcion) "
+                        "values ('YYYY', 'FACTURA GLOBAL')"),
+              "");
+    Conecta(base.Nombre());
+    {
+        ui::testing::Script script;
+        ASSERT_TRUE(Arranca());
+        EXPECT_FALSE(datosOk);
+        EXPECT_FALSE(estampada);
+        EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        EXPECT_EQ(Texto(registro.Pasos()), Texto({2.53, 2.54, 2.55, 2.66, 0, 2.52}));
+        EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.51");
+    }
+    ASSERT_EQ(base.Exec("delete from movimientos_tipos where codigo_movimiento='YYYY'"), "");
+    Conecta(base.Nombre());
+    ui::testing::Script script;
+    ASSERT_TRUE(Arranca());
+    EXPECT_TRUE(datosOk);
+    EXPECT_TRUE(estampada);
+    EXPECT_TRUE(registro.Pasos().contains(2.52));
+    EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.68");
+}
+
+// --- fresh and newer databases ----------------------------------------------------
+
+TEST_F(Esquema, FreshDatabaseIsBornAtThisVersionAndChangesNothing)
+{
+    Base base(CreaBase("nueva"));
+    const auto antes = base.Sumas();
+    Conecta(base.Nombre());
+    ui::testing::Script script;
+    ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+    EXPECT_TRUE(estampada);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(base.Valor("select version_corvanta from generales"), "2.68");
+    // Only the stamp of the new general row, the tender fix of every start
+    // and the closing stamp ran.
+    EXPECT_EQ(registro.sentencias.size(), 3) << registro.sentencias.join('\n').toStdString();
+    auto despues = base.Sumas();
+    for (const char* t : {"generales", "sucursales"}) {   // the default company and branch
+        EXPECT_NE(despues.take(t), antes.value(t)) << t;
+    }
+    auto sinEllas = antes;
+    sinEllas.remove("generales");
+    sinEllas.remove("sucursales");
+    EXPECT_EQ(despues, sinEllas);
+
+    // A second start changes no row.
+    const auto primera = base.Sumas();
+    Conecta(base.Nombre());
+    ASSERT_TRUE(Arranca());
+    EXPECT_EQ(base.Sumas(), primera);
+}
+
+TEST_F(Esquema, NarrowColumnsOfThisVersionAreWidenedNeverShortened)
+{
+    Base base(CreaBase("angosta"));
+    Conecta(base.Nombre());
+    ASSERT_TRUE(Arranca());
+    ASSERT_EQ(base.Exec("alter table fun_usuarios modify clave_secreta varchar(20) not null default ''"), "");
+    ASSERT_EQ(base.Exec("alter table pedidos_por_pagar modify num_factura varchar(80) not null default ''"), "");
+    Conecta(base.Nombre());
+    ui::testing::Script script;
+    ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+    const QString largo = "select CHARACTER_MAXIMUM_LENGTH from information_schema.COLUMNS where "
+                          "TABLE_SCHEMA=DATABASE() and TABLE_NAME='%1' and COLUMN_NAME='%2'";
+    EXPECT_EQ(base.Valor(largo.arg("fun_usuarios", "clave_secreta")), "128");
+    EXPECT_EQ(base.Valor(largo.arg("pedidos_por_pagar", "num_factura")), "80");
+    EXPECT_EQ(base.Valor(largo.arg("movimientos_facturas", "cfd_sello_sat")), "1000");
+}
+
+TEST_F(Esquema, NewerDatabaseIsRefusedAndLeftAlone)
+{
+    Base base(CreaBase("futura"));
+    base.Estampa(2.70);
+    const auto antes = base.Sumas();
+    Conecta(base.Nombre());
+    ui::testing::Script script;
+    EXPECT_FALSE(dm->VerificaVersionBaseDatos());
+    EXPECT_FALSE(dm->ActualizaEsquema());
+    EXPECT_FALSE(dm->GrabaVersionBaseDatos());
+    const QString mensaje = "La base de datos es de la versión 2.70, más reciente que la de este "
+                            "programa (2.68). Actualice el programa.";
+    EXPECT_EQ(script.Texts(), QStringList({mensaje, mensaje}));
+    EXPECT_TRUE(registro.sentencias.isEmpty());
+    EXPECT_EQ(base.Sumas(), antes);
+}
+
+// --- tables that depend on the switches -------------------------------------------
+
+TEST_F(Esquema, SwitchesDecideWhichOptionalTablesAreCreated)
+{
+    const QStringList opcionales = {
+        "articulos_genericos", "clientes_monedero", "cotiza_entrega_destinatarios",
+        "cotiza_entrega_detalle", "cotiza_entrega_maestro", "doctores", "mesa_regalos_adquiridos",
+        "mesa_regalos_festejados", "mesa_regalos_maestro", "mesa_regalos_solicitados",
+        "movimientos_control_recetas", "movimientos_monedero", "pedidos_pagos",
+        "pedidos_por_pagar", "plan_compras", "sustancias_activas", "tarjetas_regalo"};
+    const struct {
+        const char* nombre;
+        std::function<void()> enciende;
+        QStringList creadas;
+    } casos[] = {
+        {"ninguno", [] {}, {}},
+        {"farmacia sin perfil 027", [] { gEsFarmacia = true; },
+         {"articulos_genericos", "sustancias_activas"}},
+        {"farmacia con perfil 027",
+         [] {
+             gEsFarmacia = true;
+             gCodigoPerfilCliente = "0271";
+         },
+         {"articulos_genericos", "doctores", "movimientos_control_recetas", "sustancias_activas"}},
+        {"perfil 037", [] { gCodigoPerfilCliente = "037"; }, {"tarjetas_regalo"}},
+        {"mesa de regalos", [] { gUsaMesaRegalos = true; },
+         {"mesa_regalos_adquiridos", "mesa_regalos_festejados", "mesa_regalos_maestro",
+          "mesa_regalos_solicitados"}},
+        {"monedero", [] { gUsaMonedero = true; }, {"clientes_monedero", "movimientos_monedero"}},
+        {"cuentas por pagar", [] { gUsaCuentasPorPagar = true; },
+         {"pedidos_pagos", "pedidos_por_pagar"}},
+        {"perfil 002", [] { gModoPruebas = "ORVALIA"; },
+         {"cotiza_entrega_destinatarios", "cotiza_entrega_detalle", "cotiza_entrega_maestro",
+          "plan_compras"}},
+    };
+    // Below every threshold that creates one of them.
+    Base base(CreaBase("interruptores"));
+    base.RegresaA(1.84);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const QString& t : opcionales)
+            ASSERT_EQ(base.Exec("DROP TABLE IF EXISTS " + t), "");
+        base.Estampa(1.84);
+        gEsFarmacia = gUsaMesaRegalos = gUsaMonedero = gUsaCuentasPorPagar = false;
+        gCodigoPerfilCliente.clear();
+        gModoPruebas.clear();
+        c.enciende();
+        Conecta(base.Nombre());
+        ui::testing::Script script;
+        ASSERT_TRUE(Arranca()) << script.Report().toStdString();
+        QStringList creadas;
+        for (const QString& t : base.Tablas())
+            if (opcionales.contains(t))
+                creadas << t;
+        EXPECT_EQ(creadas, c.creadas);
+    }
 }
 
 } // namespace

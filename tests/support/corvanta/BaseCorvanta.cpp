@@ -1,8 +1,6 @@
 #include "support/corvanta/BaseCorvanta.h"
 
 #include <QElapsedTimer>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QStringList>
 #include <cstdio>
 
@@ -46,10 +44,7 @@ QString Crea(const QString& nombre)
 void Libera(const QString& nombre)
 {
     // the Supervisor login outlives the database: take its rights back
-    QSqlDatabase db = QSqlDatabase::database(QStringLiteral("cvn_test_admin"), false);
-    if (db.isOpen())
-        QSqlQuery(db).exec(QStringLiteral("REVOKE ALL PRIVILEGES ON `") + nombre +
-                           QStringLiteral("`.* FROM 'Supervisor'@'%'"));
+    Exec(QStringLiteral("REVOKE ALL PRIVILEGES ON `") + nombre + QStringLiteral("`.* FROM 'Supervisor'@'%'"));
 }
 
 const bool gRegistrado = [] {
