@@ -128,6 +128,11 @@ QString ClaveInicialUsuarios()
     QString ruta = gArchivoConfiguracion;
     if (!ruta.isEmpty() && QFileInfo(ruta).isRelative())
         ruta = QStringLiteral("./") + ruta;
+    return ClaveInicialUsuarios(ruta);
+}
+
+QString ClaveInicialUsuarios(const QString& ruta)
+{
     QString clave;
     if (!ruta.isEmpty()) {
         const files::IniFile ini(ruta);

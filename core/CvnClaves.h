@@ -38,3 +38,5 @@ bool ClaveDebeRecifrarse(const QString& almacenada);
 // scrambled like SQLPassword; without it, the system's initial password.
 // Always upper case, as the password boxes type it.
 QString ClaveInicialUsuarios();
+// The same setting read from the named configuration file (the installer's).
+QString ClaveInicialUsuarios(const QString& archivoConfiguracion);

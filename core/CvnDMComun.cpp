@@ -144,6 +144,7 @@ TDMComun::TDMComun(QObject* parent)
         d->porNombre.emplace_back(def.nombre, ds.get());
     }
     PreparaCamposCalculadosBusquedas();
+    PreparaCamposCalculadosMovimientos();
 }
 
 TDMComun::~TDMComun()

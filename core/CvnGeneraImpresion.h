@@ -45,9 +45,10 @@ public:
     bool Correcto = true;        // no print run of this window failed
 
     void reject() override;      // Esc answers 2, as BtnSalir
+    // "LASERSINPCL" or mode "S": a page report instead of a raw job.
+    bool ImprimeComoReporte() const;
 
 private:
-    bool ImprimeComoReporte() const;
     void ImprimeCrudo();
 };
 

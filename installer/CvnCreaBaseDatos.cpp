@@ -1,5 +1,9 @@
 #include "installer/CvnCreaBaseDatos.h"
 
+#include <QDateTime>
+
+#include "core/CvnClaves.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -84,7 +88,7 @@ bool LeeInstruccionesScript(const QString& texto, int dialecto,
 TCreaBaseDatos::TCreaBaseDatos()
     : TipoBaseDatos(gTipoBaseDatos),
       ArchivoScriptMySQL(QLatin1String(kScriptMySQL)),
-      ClaveSupervisor(QLatin1String(kClaveSupervisorDefecto)),
+      ClaveSupervisor(ClaveInicialUsuarios(QString())),
       ADOConnectionCorvantaAux(std::make_unique<data::Connection>()),
       ADOQuery(std::make_unique<data::Query>(ADOConnectionCorvantaAux.get())),
       ADOCommand(std::make_unique<data::Command>(ADOConnectionCorvantaAux.get()))
@@ -134,10 +138,7 @@ bool TCreaBaseDatos::ValidaNombreBaseDatos(const QString& nombre, QString& mensa
 
 QString TCreaBaseDatos::ClaveSupervisorConfigurada(const QString& archivoConfiguracion)
 {
-    const files::IniFile ini(archivoConfiguracion);
-    if (!ini.ValueExists(QStringLiteral("BaseDatos"), QStringLiteral("ClaveSupervisor")))
-        return QString::fromLatin1(kClaveSupervisorDefecto);
-    return DecodificaClaveIni(ini.ReadString(QStringLiteral("BaseDatos"), QStringLiteral("ClaveSupervisor")));
+    return ClaveInicialUsuarios(archivoConfiguracion);
 }
 
 // --- connection helpers ------------------------------------------------------
@@ -418,27 +419,26 @@ bool TCreaBaseDatos::CreaTablasIniciales()
 
 bool TCreaBaseDatos::CreaUsuarioSupervisor()
 {
-    // The login's password is a setting, never part of the script.
-    if (ClaveSupervisor.isEmpty())
-        return true;
-    QStringList sql;
-    if (TipoBaseDatos == 1) {
-        sql << QStringLiteral("CREATE USER IF NOT EXISTS 'Supervisor'@'%' IDENTIFIED BY ") +
-                   data::Quote(ClaveSupervisor)
-            << QStringLiteral("GRANT ALL PRIVILEGES ON ") + data::dialect::QuoteName(data::Kind::MySql, Nombre()) +
-                   QStringLiteral(".* TO 'Supervisor'@'%'");
-    } else {
-        sql << QStringLiteral("IF NOT EXISTS (SELECT * FROM sys.server_principals WHERE name = N'Supervisor') "
-                              "CREATE LOGIN [Supervisor] WITH PASSWORD = N") +
-                   data::Quote(ClaveSupervisor) + QStringLiteral(", CHECK_POLICY = OFF")
-            << QStringLiteral("IF NOT EXISTS (SELECT * FROM sys.database_principals WHERE name = N'Supervisor') "
-                              "CREATE USER [Supervisor] FOR LOGIN [Supervisor]")
-            << QStringLiteral("EXEC sp_addrolemember N'db_owner', N'Supervisor'");
+    // The password is a setting, never part of the script; it is stored the
+    // way the login checks it.
+    ADOQuery->SetSQL(QStringLiteral("select clave_usuario from fun_usuarios where clave_usuario='00'"));
+    if (!ADOQuery->Open()) {
+        error_ = ADOQuery->LastError();
+        return false;
     }
-    for (const QString& s : sql)
-        if (!Ejecuta(s))
-            return false;
-    return true;
+    const bool existe = !ADOQuery->IsEmpty();
+    ADOQuery->Close();
+    if (existe)
+        return true;
+    const QString cifrada = CifraClaveUsuario(ClaveSupervisor);
+    if (cifrada.isEmpty()) {
+        error_ = QStringLiteral("No se pudo cifrar la contraseña del usuario SUPERVISOR");
+        return false;
+    }
+    return Ejecuta(QStringLiteral("insert into fun_usuarios (clave_usuario, clave_secreta, nombre, "
+                                  "grupo, estatus, fecha_expira) values ('00',") +
+                   data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
+                   data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")"));
 }
 
 bool TCreaBaseDatos::Ejecuta(const QString& sql)

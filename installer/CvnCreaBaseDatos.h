@@ -16,8 +16,6 @@ class Connection;
 class Query;
 } // namespace data
 
-// Password of the "Supervisor" login when the configuration names none.
-inline constexpr const char* kClaveSupervisorDefecto = "pomarelu";
 
 // Colours of the installer's message panel.
 enum class TColorMensaje { Negro, Rojo, Azul };
@@ -47,8 +45,8 @@ public:
     QString DirectorioBaseDatos;    // folder of the SQL Server data files
     QString DirectorioScripts;      // folder of CorvantaScript.sql
     QString ArchivoScriptMySQL;     // "CorvantaMySQL.sql": the current folder
-    // Password of the "Supervisor" login (a setting: ClaveSupervisorConfigurada);
-    // empty: no login is created.
+    // Password of the program user "Supervisor" (the users' initial-password
+    // setting of the configuration file, ClaveSupervisorConfigurada).
     QString ClaveSupervisor;
     bool EnInstalacion = false;     // during an installation run
 
@@ -78,7 +76,8 @@ public:
     // Runs the script on the database, creates the Supervisor login and
     // inserts the seed rows. True when every step succeeded.
     bool CreaTablasIniciales();
-    // The login of the programs, with ClaveSupervisor, on the open database.
+    // The program user "Supervisor" (key "00") with ClaveSupervisor, stored
+    // as the login checks it; kept when it exists.
     bool CreaUsuarioSupervisor();
     // Every seed routine in order on the open database; each stops at its
     // first failure and the next runs regardless. True without failures.
@@ -119,9 +118,9 @@ public:
     // A database name is a plain identifier (letters, digits, underscore);
     // otherwise false and "Nombre de base de datos incorrecto: ..." in mensaje.
     static bool ValidaNombreBaseDatos(const QString& nombre, QString& mensaje);
-    // The Supervisor's password setting of a configuration file: key
-    // ClaveSupervisor of [BaseDatos], scrambled like SQLPassword; the default
-    // when the key is missing.
+    // The Supervisor's password setting of a configuration file: the users'
+    // initial password ([Parametros] ClaveInicialUsuarios, scrambled like
+    // SQLPassword), the system's initial password when missing.
     static QString ClaveSupervisorConfigurada(const QString& archivoConfiguracion);
 
 private:

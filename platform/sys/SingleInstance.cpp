@@ -1,6 +1,7 @@
 #include "platform/sys/SingleInstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <unistd.h>
@@ -50,6 +51,16 @@ bool IsProgramRunning(const QString& path)
         const QString exe = QFileInfo("/proc/" + pid + "/exe").canonicalFilePath();
         if (!exe.isEmpty() && exe == wanted)
             return true;
+        // A script runs under its interpreter: its path is an argument.
+        QFile cmdline("/proc/" + pid + "/cmdline");
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        for (int i = 1; i < args.size() && i < 3; ++i) {
+            const QString arg = QString::fromLocal8Bit(args[i]);
+            if (!arg.isEmpty() && QFileInfo(arg).canonicalFilePath() == wanted)
+                return true;
+        }
     }
     return false;
 }

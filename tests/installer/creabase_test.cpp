@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/CvnClaves.h"
+
 #include "core/CvnUtils.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
@@ -74,7 +76,6 @@ struct BaseTemporal {
     ~BaseTemporal()
     {
         test::Exec("DROP DATABASE IF EXISTS " + nombre);
-        test::Exec("REVOKE ALL PRIVILEGES ON `" + nombre + "`.* FROM 'Supervisor'@'%'");
     }
 };
 
@@ -334,8 +335,9 @@ TEST_F(CreaBaseDatos, DatabaseNameMustBeAPlainIdentifier)
     for (const auto& c : casos) {
         QString mensaje;
         EXPECT_EQ(TCreaBaseDatos::ValidaNombreBaseDatos(c.nombre, mensaje), c.valido) << c.nombre;
-        if (!c.valido)
+        if (!c.valido) {
             EXPECT_EQ(mensaje, QString("Nombre de base de datos incorrecto: ") + c.nombre);
+        }
     }
     TCreaBaseDatos crea;
     Prepara(crea, "x; CREATE DATABASE cvn_inyectada", test::ScriptMySQLCorvanta());
@@ -346,22 +348,22 @@ TEST_F(CreaBaseDatos, DatabaseNameMustBeAPlainIdentifier)
               0);
 }
 
-// The programs' login: its password is a setting, applied after the script.
-TEST_F(CreaBaseDatos, SupervisorLoginWithTheConfiguredPassword)
+// The program user "Supervisor": its password is a setting, stored hashed.
+TEST_F(CreaBaseDatos, SupervisorUserWithTheConfiguredPassword)
 {
-    data::Connection con;
-    EXPECT_TRUE(con.Open(data::Kind::MySql, "Data Source=" + test::Server().socket + ";Initial Catalog=" +
-                                                test::DatabaseName() + ";User ID=Supervisor;Password=" +
-                                                kClaveSupervisorDefecto))
-        << con.LastError().toStdString();
-    EXPECT_TRUE(con.Execute("select count(*) from articulos_maestro")) << con.LastError().toStdString();
+    const QString guardada =
+        test::Valor("select clave_secreta from fun_usuarios where clave_usuario='00'").toString();
+    EXPECT_TRUE(EsClaveCifrada(guardada)) << guardada.toStdString();
+    EXPECT_TRUE(VerificaClave("POMARELU", guardada));
+    EXPECT_EQ(test::Valor("select nombre from fun_usuarios where clave_usuario='00'").toString(),
+              "SUPERVISOR");
 
     const QString ini = dir.filePath("CORVANTASQL.INI");
-    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(ini), kClaveSupervisorDefecto);
+    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(ini), "POMARELU");
     files::IniFile archivo(ini);
-    archivo.WriteString("BaseDatos", "ClaveSupervisor", CodificaClaveIni("Otra'Clave"));
+    archivo.WriteString("Parametros", "ClaveInicialUsuarios", CodificaClaveIni("Otra'Clave"));
     ASSERT_TRUE(archivo.Save());
-    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(ini), "Otra'Clave");
+    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(ini), "OTRA'CLAVE");
 }
 
 } // namespace

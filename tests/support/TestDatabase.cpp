@@ -116,8 +116,12 @@ void SetDatabaseMaker(const DatabaseMaker& maker)
 
 void DatabaseEnvironment::TearDown()
 {
-    if (!gDatabaseName.isEmpty() && gMaker.release)
-        gMaker.release(gDatabaseName);
+    if (gMaker.release) {
+        for (const QString& name : gExtraDatabases)
+            gMaker.release(name);
+        if (!gDatabaseName.isEmpty())
+            gMaker.release(gDatabaseName);
+    }
     for (const QString& name : gExtraDatabases)
         AdminExec("DROP DATABASE IF EXISTS " + name);
     if (!gDatabaseName.isEmpty())

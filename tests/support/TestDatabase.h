@@ -40,7 +40,8 @@ QString ExtraDatabase(const QString& suffix);
 struct DatabaseMaker {
     // Creates the named database (it does not exist); returns the error text.
     QString (*create)(const QString& name) = nullptr;
-    // Called before the database is dropped at the end.
+    // Called before each database of the executable (extra ones too) is
+    // dropped at the end.
     void (*release)(const QString& name) = nullptr;
 };
 void SetDatabaseMaker(const DatabaseMaker& maker);

@@ -559,6 +559,7 @@ TEST_F(Esquema, NarrowColumnsOfThisVersionAreWidenedNeverShortened)
     Base base(CreaBase("angosta"));
     Conecta(base.Nombre());
     ASSERT_TRUE(Arranca());
+    ASSERT_EQ(base.Exec("delete from fun_usuarios"), "");
     ASSERT_EQ(base.Exec("alter table fun_usuarios modify clave_secreta varchar(20) not null default ''"), "");
     ASSERT_EQ(base.Exec("alter table pedidos_por_pagar modify num_factura varchar(80) not null default ''"), "");
     Conecta(base.Nombre());

@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "core/CvnConfiguracion.h"
@@ -243,6 +244,64 @@ TEST(ProgramEntry, MissingConfigurationEndsBeforeAnyWindowWithFailingCode)
         EXPECT_TRUE(salida.contains("Archivo CORVANTASQL.INI  NO existente o sin datos."))
             << programa << ": " << salida.toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// The bank terminal's program named by the branch row.
+class AutorizacionBancariaTest : public InicioTest {
+protected:
+    void SetUp() override
+    {
+        InicioTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        {
+            ui::testing::Script script;
+            ASSERT_TRUE(Inicia(script)) << script.Report().toStdString();
+        }
+        QDir().mkpath(carpeta.path() + "/banco");
+        programa = carpeta.path() + "/banco/terminal.sh";
+        marca = carpeta.path() + "/banco/arrancado";
+        QFile f(programa);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\ntouch '" + marca + "'\nsleep 5\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        ASSERT_EQ(test::Exec("update sucursales set autbanco_programa='" + programa +
+                             "', autbanco_formato='PRUEBA' where id_sucursal='" + gSucursal + "'"),
+                  "");
+        gUsaAutorizacionBancaria = true;
+    }
+
+    QString programa, marca;
+};
+
+TEST_F(AutorizacionBancariaTest, NeverStartedOutsideThePointOfSale)
+{
+    gModulo = "CATALOGOS";
+    gProgramaAutorizacionBancaria = programa;
+    QString mensaje;
+    EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje));
+    QThread::msleep(300);
+    EXPECT_FALSE(QFile::exists(marca));
+}
+
+TEST_F(AutorizacionBancariaTest, StartedOnlyFromAFolderOfTheLocalConfiguration)
+{
+    gModulo = "VENTAS";
+    QString mensaje;
+    gProgramaAutorizacionBancaria.clear();
+    EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje));
+    EXPECT_FALSE(QFile::exists(marca));
+
+    gProgramaAutorizacionBancaria = programa;
+    ui::testing::Script script;
+    EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje)) << mensaje.toStdString();
+    EXPECT_TRUE(QFile::exists(marca)) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
 } // namespace

@@ -41,14 +41,8 @@ QString Crea(const QString& nombre)
     return {};
 }
 
-void Libera(const QString& nombre)
-{
-    // the Supervisor login outlives the database: take its rights back
-    Exec(QStringLiteral("REVOKE ALL PRIVILEGES ON `") + nombre + QStringLiteral("`.* FROM 'Supervisor'@'%'"));
-}
-
 const bool gRegistrado = [] {
-    SetDatabaseMaker({&Crea, &Libera});
+    SetDatabaseMaker({&Crea, nullptr});
     return true;
 }();
 
@@ -63,6 +57,21 @@ QString ScriptMySQLCorvanta()
 QString CreaBaseCorvanta()
 {
     return DatabaseName();
+}
+
+QString CreaBaseCorvantaExtra(const QString& sufijo)
+{
+    const QString nombre = ExtraDatabase(sufijo);
+    if (nombre.isEmpty())
+        return {};
+    const qint64 principal = gMilisegundos;
+    const QString error = Crea(nombre);   // the empty one is dropped after the question
+    gMilisegundos = principal;
+    if (!error.isEmpty()) {
+        ADD_FAILURE() << "no se pudo crear " << nombre.toStdString() << ": " << error.toStdString();
+        return {};
+    }
+    return nombre;
 }
 
 qint64 MilisegundosBaseCorvanta()

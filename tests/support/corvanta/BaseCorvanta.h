@@ -14,6 +14,11 @@ namespace test {
 // The seeded database of this executable (the same as DatabaseName()).
 QString CreaBaseCorvanta();
 
+// One more seeded database of this executable, named DatabaseName() + "_" +
+// sufijo, made afresh by the same creation code and dropped at the end.
+// Empty (and the calling test failed) when it cannot be made.
+QString CreaBaseCorvantaExtra(const QString& sufijo);
+
 // Milliseconds the creation took (0 until it was created).
 qint64 MilisegundosBaseCorvanta();
 

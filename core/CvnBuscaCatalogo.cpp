@@ -1,0 +1,656 @@
+#include "core/CvnBuscaCatalogo.h"
+
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QValidator>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "core/CvnAvisos.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "core/TPString.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+TFrmBuscaCatalogo* FrmBuscaCatalogo = nullptr;
+
+namespace {
+
+// Column titles: sky blue, the search column yellow.
+const QColor kAzulCielo(0xA6, 0xCA, 0xF0);
+const QColor kAmarillo(0xFF, 0xFF, 0x00);
+
+const QString kColumnasUsuarios = QStringLiteral(
+    "clave_usuario,nombre,fecha_expira,estatus,grupo,porcentaje_comision,cuenta_faltante,"
+    "cuenta_sobrante");
+const QString kColumnasExistencias = QStringLiteral(
+    "ae.cod_barras,ae.cod_atributo1,ae.cod_atributo2,ae.sucursal,ae.cod_articulo,"
+    "am.descripcion_larga,ae.existencia, ae.piezas_por_empaque, ae.precio_venta,"
+    "ae.costo_ultima_entrada, ae.costo_promedio,ae.costo_reposicion,ae.fecha_ultima_entrada,"
+    "ae.fecha_ultima_salida,ae.reorden,ae.maximo,ae.cod_promocion,ae.cod_promocion_fija,"
+    "ae.loc_fisica1,ae.loc_fisica2");
+const QString kDesdeExistencias =
+    QStringLiteral(" from articulos_existencias ae, articulos_maestro am "
+                   " where am.cod_articulo=ae.cod_articulo");
+const QString kColumnasGenericos = QStringLiteral(
+    " sa.codigo_sustancia,sa.nombre_sustancia,ag.cantidad,ag.unidades,ag.cod_articulo,"
+    "am.descripcion_larga,ae.precio_venta");
+const QString kDesdeGenericos = QStringLiteral(
+    " from sustancias_activas sa, articulos_genericos ag, articulos_maestro am, "
+    "articulos_existencias ae"
+    " where sa.codigo_sustancia=ag.codigo_sustancia and ag.cod_articulo=am.cod_articulo"
+    " and ag.cod_articulo=ae.cod_articulo and ae.cod_atributo1=''");
+const QString kColumnasPedidos =
+    QStringLiteral("id_pedido,num_pedido,fecha_hora_pedido,cod_provedor,total_pedido");
+const QString kEventos = QStringLiteral(
+    "select id_evento,fecha_evento,estatus,lrm.cod_festejado,nombre from mesa_regalos_maestro "
+    "lrm, mesa_regalos_festejados lrf where lrm.cod_festejado=lrf.cod_festejado");
+
+const QString kAyudaBuscar = QStringLiteral("  F2 / Shift-F2 Cambia columna búsqueda");
+const QString kAyudaGrid = QStringLiteral("  Esc Salir");
+
+bool EsMySQL()
+{
+    return gTipoBaseDatos == 1;
+}
+
+// Upper case, and at most `limite` typed characters; a longer text put there
+// by the program stays.
+class ValidaMayusculas final : public QValidator {
+public:
+    ValidaMayusculas(int limite, QObject* parent) : QValidator(parent), limite_(limite) {}
+    State validate(QString& texto, int&) const override
+    {
+        texto = Mayusculas(texto);
+        return texto.size() > limite_ ? Invalid : Acceptable;
+    }
+
+private:
+    int limite_;
+};
+
+// Gift-registry events: by event, by event under a caller's condition, or by
+// honoree name.
+enum class ListaEventos { Eventos, EventosFiltrados, Nombres };
+
+ListaEventos VarianteEventos(int modo, const QString& filtro)
+{
+    if (modo == 2)
+        return ListaEventos::EventosFiltrados;
+    if (filtro.isEmpty() && modo != 1)
+        return ListaEventos::Eventos;
+    return ListaEventos::Nombres;
+}
+
+} // namespace
+
+// The grid's titles in the search colours.
+class TModeloBuscaCatalogo final : public data::DataSetModel {
+public:
+    using data::DataSetModel::DataSetModel;
+    int columnaBusqueda = -1;
+    int ultimaColumna = -1;
+
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion == Qt::Horizontal && rol == Qt::BackgroundRole && seccion >= 0 &&
+            seccion <= ultimaColumna)
+            return QBrush(seccion == columnaBusqueda ? kAmarillo : kAzulCielo);
+        return data::DataSetModel::headerData(seccion, orientacion, rol);
+    }
+    void Repinta()
+    {
+        if (columnCount() > 0)
+            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    }
+};
+
+TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
+    : QDialog(owner), qryConsulta(std::make_unique<data::Query>())
+{
+    setObjectName(QStringLiteral("FrmBuscaCatalogo"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    FrmBuscaCatalogo = this;
+    qryConsulta->SetName(QStringLiteral("qryConsulta"));
+    if (DMComun)
+        qryConsulta->SetConnection(DMComun->ADOConnectionCorvanta.get());
+
+    auto* layout = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    lblBuscar = new QLabel(QStringLiteral("Buscar"), this);
+    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
+    edtBuscar = new QLineEdit(this);
+    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
+    edtBuscar->setValidator(new ValidaMayusculas(60, edtBuscar));
+    edtBuscar->installEventFilter(this);
+    arriba->addWidget(lblBuscar);
+    arriba->addWidget(edtBuscar, 1);
+    layout->addLayout(arriba);
+
+    GridDatos = new QTableView(this);
+    GridDatos->setObjectName(QStringLiteral("GridDatos"));
+    GridDatos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridDatos->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridDatos->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridDatos->setTabKeyNavigation(false);
+    GridDatos->horizontalHeader()->setSectionsClickable(true);
+    GridDatos->verticalHeader()->setDefaultSectionSize(
+        GridDatos->fontMetrics().height() + 4);
+    GridDatos->installEventFilter(this);
+    modelo_ = new TModeloBuscaCatalogo(qryConsulta.get(), this);
+    DSConsulta = modelo_;
+    modelo_->AttachView(GridDatos);
+    layout->addWidget(GridDatos, 1);
+    connect(GridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmBuscaCatalogo::TituloClick);
+    connect(GridDatos, &QTableView::doubleClicked, this, [this] { accept(); });
+
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setAutoDefault(false);
+    BtnCancelar = new QPushButton(QStringLiteral("Esc Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    layout->addLayout(botones);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    layout->addWidget(StatusBar1);
+
+    esperaScanner_ = new QTimer(this);
+    esperaScanner_->setSingleShot(true);
+    esperaScanner_->setInterval(100);
+    connect(esperaScanner_, &QTimer::timeout, this, [this] {
+        if (ComPortAnyPlaceIBM)
+            RecibeScanner(ComPortAnyPlaceIBM->readAll());
+    });
+
+    // While the dialog exists the mouse wheel moves one row at a time.
+    qApp->installEventFilter(this);
+    resize(760, 480);
+}
+
+TFrmBuscaCatalogo::~TFrmBuscaCatalogo()
+{
+    qApp->removeEventFilter(this);
+    CierraPuertoScaner();
+    if (FrmBuscaCatalogo == this)
+        FrmBuscaCatalogo = nullptr;
+}
+
+bool TFrmBuscaCatalogo::EsGenerica() const
+{
+    return Tabla != QLatin1String("articulos_existencias") &&
+           Tabla != QLatin1String("articulos_genericos") &&
+           Tabla != QLatin1String("pedidos_maestro") &&
+           Tabla != QLatin1String("mesa_regalos_maestro");
+}
+
+QString TFrmBuscaCatalogo::Campo(int columna) const
+{
+    if (columna < 0 || columna >= qryConsulta->FieldCount())
+        return QString();
+    return qryConsulta->Fields(columna).FieldName();
+}
+
+QString TFrmBuscaCatalogo::ValorColumna(int columna) const
+{
+    if (!qryConsulta->Active() || qryConsulta->IsEmpty() || columna < 0 ||
+        columna >= qryConsulta->FieldCount())
+        return QString();
+    return QuitaEspacios(qryConsulta->Fields(columna).AsString());
+}
+
+QString TFrmBuscaCatalogo::ValorCampo(const QString& campo) const
+{
+    const data::Field* f = qryConsulta->FindField(campo);
+    return f ? ValorColumna(f->Index()) : QString();
+}
+
+QString TFrmBuscaCatalogo::SentenciaDiseno() const
+{
+    const QString una = EsMySQL() ? QString() : QStringLiteral("top 1 ");
+    const QString limite = EsMySQL() ? QStringLiteral(" limit 0,1") : QString();
+    if (Tabla == QLatin1String("fun_usuarios"))
+        return "select " + kColumnasUsuarios + " from fun_usuarios order by clave_usuario";
+    if (Tabla == QLatin1String("articulos_existencias"))
+        return "select " + una + kColumnasExistencias + kDesdeExistencias + limite;
+    if (Tabla == QLatin1String("articulos_genericos"))
+        return "select " + una + kColumnasGenericos + kDesdeGenericos +
+               " order by sa.codigo_sustancia" + limite;
+    if (Tabla == QLatin1String("pedidos_maestro"))
+        return "select " + una + kColumnasPedidos + " from pedidos_maestro" + limite;
+    QString columnas = QStringLiteral("*");
+    if (Tabla == QLatin1String("clientes") && gOrdenCamposBuscaClientes != QLatin1String("*"))
+        columnas = gOrdenCamposBuscaClientes;
+    return "select " + una + columnas + " from " + Tabla + limite;
+}
+
+QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
+{
+    // First list: the first 200 rows in the order shown, on both kinds.
+    const QString limiteInicio =
+        primeraCarga && !EsMySQL() ? QStringLiteral(" top 200 ") : QString();
+    const QString limiteFin = primeraCarga && EsMySQL() ? QStringLiteral(" limit 0,200") : QString();
+
+    QString campo = Campo(ColumnaBusqueda);
+    const bool clientesInicio = primeraCarga && Tabla == QLatin1String("clientes");
+    if (clientesInicio)
+        campo = QStringLiteral("numero_cliente");
+
+    QString valor;
+    const QString texto = edtBuscar->text();
+    if (!CodigoInicial.isEmpty())
+        valor = (Tabla == QLatin1String("articulos_genericos") ? " = " : " >= ") +
+                data::Quote(CodigoInicial);
+    else if (!texto.isEmpty())
+        valor = " like " + data::Quote(QLatin1Char('%') + texto + QLatin1Char('%'));
+
+    QString sql;
+    if (Tabla == QLatin1String("articulos_existencias")) {
+        const QString prefijo =
+            campo == QLatin1String("descripcion_larga") ? QStringLiteral("am.") : QStringLiteral("ae.");
+        sql = "select " + limiteInicio + kColumnasExistencias + kDesdeExistencias;
+        if (!valor.isEmpty())
+            sql += " and " + prefijo + campo + valor;
+        sql += " order by " + prefijo + campo + Direccion + limiteFin;
+    } else if (Tabla == QLatin1String("articulos_genericos")) {
+        QString prefijo = QStringLiteral("ag.");
+        if (campo == QLatin1String("descripcion_larga"))
+            prefijo = QStringLiteral("am.");
+        else if (campo == QLatin1String("precio_venta"))
+            prefijo = QStringLiteral("ae.");
+        else if (campo == QLatin1String("codigo_sustancia") ||
+                 campo == QLatin1String("nombre_sustancia"))
+            prefijo = QStringLiteral("sa.");
+        sql = "select " + limiteInicio + kColumnasGenericos + kDesdeGenericos +
+              " and sucursal=" + data::Quote(gSucursal);
+        if (!valor.isEmpty())
+            sql += " and " + prefijo + campo + valor;
+        sql += " order by " + (valor.isEmpty() ? QString() : prefijo) + campo + Direccion +
+               limiteFin;
+    } else if (Tabla == QLatin1String("pedidos_maestro")) {
+        sql = "select " + kColumnasPedidos + " from pedidos_maestro where sucursal=" +
+              data::Quote(gSucursal) + " and estatus=" + data::Quote("C");
+        if (!FiltroExtra.isEmpty())
+            sql += " and cod_provedor=" + data::Quote(FiltroExtra) +
+                   " and id_pedido not in (select id_pedido from pedidos_por_pagar where "
+                   "cod_provedor=" +
+                   data::Quote(FiltroExtra) + ")";
+        sql += " order by id_pedido" + Direccion;
+    } else if (Tabla == QLatin1String("mesa_regalos_maestro")) {
+        switch (VarianteEventos(Modo, FiltroExtra)) {
+        case ListaEventos::Eventos:
+            sql = kEventos + " order by id_evento";
+            break;
+        case ListaEventos::EventosFiltrados:
+            // The caller's own condition on fecha_evento.
+            sql = kEventos + FiltroExtra + " order by id_evento";
+            break;
+        case ListaEventos::Nombres:
+            sql = "select nombre,lrm.cod_festejado,id_evento,fecha_evento,estatus from "
+                  "mesa_regalos_maestro lrm, mesa_regalos_festejados lrf where "
+                  "lrm.cod_festejado=lrf.cod_festejado and nombre like " +
+                  data::Quote(QLatin1Char('%') + FiltroExtra + QLatin1Char('%')) +
+                  " order by nombre";
+            break;
+        }
+        sql += Direccion;
+    } else {
+        QString columnas = QStringLiteral("*");
+        if (Tabla == QLatin1String("fun_usuarios"))
+            columnas = kColumnasUsuarios;
+        else if (Tabla == QLatin1String("clientes") &&
+                 gOrdenCamposBuscaClientes != QLatin1String("*"))
+            columnas = gOrdenCamposBuscaClientes;
+        QStringList condiciones;
+        if (!FiltroDefinicion.isEmpty()) {
+            condiciones << "cod_definicion=" + data::Quote(FiltroDefinicion);
+        } else if (!FiltroExtra.isEmpty()) {
+            if (Tabla == QLatin1String("cuentas_contables")) {
+                QString c = "tipo_poliza=" + data::Quote(FiltroExtra.left(1));
+                if (FiltroExtra.size() > 1)
+                    c += " and  tipo_cuenta=" + data::Quote(FiltroExtra.mid(1, 1));
+                condiciones << c;
+            } else if (Tabla == QLatin1String("movimientos_tipos")) {
+                condiciones << "tipo_de_operacion=" + data::Quote(FiltroExtra);
+            } else if (Tabla == QLatin1String("articulos_maestro")) {
+                condiciones << FiltroExtra;   // the caller's own condition
+            } else if (Tabla == QLatin1String("categorias_definicion")) {
+                if (FiltroExtra == QLatin1String("1"))
+                    condiciones << "cod_definicion>=" + data::Quote("1") +
+                                       " and cod_definicion<=" + data::Quote("6");
+                else if (FiltroExtra == QLatin1String("A"))
+                    condiciones << "cod_definicion>=" + data::Quote("A") +
+                                       " and cod_definicion<=" + data::Quote("Z");
+            }
+        }
+        if (!valor.isEmpty())
+            condiciones << campo + valor;
+        sql = "select " + limiteInicio + columnas + " from " + Tabla;
+        if (!condiciones.isEmpty())
+            sql += " where " + condiciones.join(QStringLiteral(" and "));
+        sql += " order by " + campo + Direccion + limiteFin;
+    }
+    return PrefijoFormatoFecha(gTipoBaseDatos) + sql;
+}
+
+void TFrmBuscaCatalogo::FormShow()
+{
+    Direccion = QStringLiteral(" ASC");
+    QString error;
+    DMComun->AbreConsulta(true, true, *qryConsulta, SentenciaDiseno(), error);
+    ColumnaNumeroCliente = 0;
+    ColumnaNombre = 0;
+    ColumnaBusqueda = Tabla.contains(QLatin1String("mesa_regalos")) ? 0 : Modo;
+    UltimaColumna = qryConsulta->FieldCount() - 1;
+    BuscaDatos(true);
+    CodigoInicial.clear();
+    edtBuscar->clear();
+    CierraPuertoScaner();
+    AbrePuertoScaner();
+    edtBuscar->setFocus();
+}
+
+void TFrmBuscaCatalogo::BuscaDatos(bool primeraCarga)
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    // A customer card read into the alternate-code column: its first 8 characters.
+    if (CodigoInicial.isEmpty() && Tabla == QLatin1String("clientes") &&
+        edtBuscar->text().size() > 8 && Campo(ColumnaBusqueda) == QLatin1String("codigo_alterno"))
+        edtBuscar->setText(edtBuscar->text().left(8).trimmed());
+    if (Tabla == QLatin1String("pedidos_maestro") && FiltroExtra.isEmpty())
+        Direccion = QStringLiteral(" DESC");   // the newest orders first
+
+    QString error;
+    DMComun->AbreConsulta(true, true, *qryConsulta, SentenciaDatos(primeraCarga), error);
+    GridDatos->setColumnHidden(0, !FiltroDefinicion.isEmpty());
+    if (primeraCarga && Tabla == QLatin1String("clientes")) {
+        for (int i = 0; i < qryConsulta->FieldCount(); ++i) {
+            if (Campo(i) == QLatin1String("numero_cliente"))
+                ColumnaNumeroCliente = i;
+            else if (Campo(i) == QLatin1String("nombre"))
+                ColumnaNombre = i;
+        }
+    }
+    if (primeraCarga && Tabla == QLatin1String("articulos_genericos") && !CodigoInicial.isEmpty())
+        ColumnaBusqueda = 0;
+    QGuiApplication::restoreOverrideCursor();
+    MarcaColumnaBusqueda();
+}
+
+void TFrmBuscaCatalogo::MarcaColumnaBusqueda()
+{
+    if (ColumnaBusqueda > UltimaColumna)
+        ColumnaBusqueda = 0;
+    else if (ColumnaBusqueda < 0)
+        ColumnaBusqueda = UltimaColumna;
+    if (!FiltroDefinicion.isEmpty() && ColumnaBusqueda == 0)
+        ColumnaBusqueda = 1;
+    const QString campo = Campo(ColumnaBusqueda);
+    if (!campo.isEmpty() && qryConsulta->Active() &&
+        qryConsulta->Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
+        !qryConsulta->SetSort(campo + Direccion))
+        ui::Message(qryConsulta->LastError());
+    lblBuscar->setText("Buscar " + campo);
+    modelo_->columnaBusqueda = ColumnaBusqueda;
+    modelo_->ultimaColumna = UltimaColumna;
+    modelo_->Repinta();
+    const int fila = qryConsulta->Active() ? qryConsulta->CurrentRow() : -1;
+    if (fila >= 0 && ColumnaBusqueda < modelo_->columnCount())
+        GridDatos->setCurrentIndex(modelo_->index(fila, ColumnaBusqueda));
+}
+
+void TFrmBuscaCatalogo::TituloClick(int columna)
+{
+    Direccion = Direccion == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    ColumnaBusqueda = columna;
+    MarcaColumnaBusqueda();
+}
+
+int TFrmBuscaCatalogo::ColumnaClave() const
+{
+    if (!FiltroDefinicion.isEmpty())
+        return 1;
+    if (Tabla == QLatin1String("articulos_existencias") && (Modo == 18 || Modo == 19))
+        return Modo;
+    if (Tabla == QLatin1String("clientes"))
+        return ColumnaNumeroCliente;
+    if (Tabla == QLatin1String("mesa_regalos_maestro")) {
+        // The event's key, also in the list by honoree name.
+        const data::Field* f = qryConsulta->FindField(QStringLiteral("id_evento"));
+        return f ? f->Index() : 0;
+    }
+    return 0;
+}
+
+void TFrmBuscaCatalogo::accept()
+{
+    const int columna = ColumnaClave();
+    if (!qryConsulta->Active() || columna < 0 || columna >= qryConsulta->FieldCount())
+        return;   // nothing to read: refused without a word
+    edtBuscar->setText(ValorColumna(columna));
+    const bool ubicacion =
+        Tabla == QLatin1String("articulos_existencias") && (Modo == 18 || Modo == 19);
+    if (!ubicacion && QuitaEspacios(edtBuscar->text()).isEmpty()) {
+        MuestraAviso(false, false, "Codigo " + edtBuscar->text() + " no existente");
+        edtBuscar->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
+void TFrmBuscaCatalogo::reject()
+{
+    if (GridDatos->hasFocus()) {
+        edtBuscar->setFocus();
+        return;
+    }
+    QDialog::reject();
+}
+
+void TFrmBuscaCatalogo::done(int resultado)
+{
+    CierraPuertoScaner();
+    QDialog::done(resultado);
+}
+
+void TFrmBuscaCatalogo::LeeResultado(QString& codigo, QString& descripcion) const
+{
+    if (Tabla == QLatin1String("clientes")) {
+        codigo = ValorColumna(ColumnaNumeroCliente);
+        descripcion = ValorColumna(ColumnaNombre);
+        return;
+    }
+    if (Tabla == QLatin1String("fun_usuarios")) {
+        codigo = ValorCampo(QStringLiteral("clave_usuario"));
+        descripcion = ValorCampo(QStringLiteral("nombre"));
+        return;
+    }
+    if (Tabla == QLatin1String("articulos_genericos")) {
+        codigo = ValorCampo(QStringLiteral("cod_articulo"));
+        descripcion = ValorCampo(QStringLiteral("nombre_sustancia"));
+        return;
+    }
+    // The key the close check wrote into the search box.
+    codigo = QuitaEspacios(edtBuscar->text());
+    if (Tabla == QLatin1String("articulos_existencias"))
+        descripcion = ValorCampo(QStringLiteral("cod_atributo1"));
+    else if (Tabla == QLatin1String("pedidos_maestro"))
+        descripcion = ValorCampo(QStringLiteral("num_pedido"));
+    else if (Tabla == QLatin1String("mesa_regalos_maestro")) {
+        switch (VarianteEventos(Modo, FiltroExtra)) {
+        case ListaEventos::Eventos:
+            descripcion = ValorCampo(QStringLiteral("cod_festejado"));
+            break;
+        case ListaEventos::EventosFiltrados:
+            descripcion = QuitaEspacios(ValorCampo(QStringLiteral("fecha_evento")).left(11));
+            break;
+        case ListaEventos::Nombres:
+            descripcion = ValorCampo(QStringLiteral("nombre"));
+            break;
+        }
+    } else if (Tabla == QLatin1String("articulos_maestro"))
+        descripcion = ValorColumna(FiltroExtra.isEmpty() ? 1 : 3);
+    else
+        descripcion = ValorColumna(FiltroDefinicion.isEmpty() ? 1 : 2);
+}
+
+void TFrmBuscaCatalogo::AbrePuertoScaner()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+        return;
+    if (!ComPortAnyPlaceIBM) {
+        ComPortAnyPlaceIBM = new QSerialPort(this);
+        ComPortAnyPlaceIBM->setObjectName(QStringLiteral("ComPortAnyPlaceIBM"));
+        connect(ComPortAnyPlaceIBM, &QSerialPort::readyRead, this, [this] {
+            // The rest of the code arrives within the wait.
+            if (!esperaScanner_->isActive())
+                esperaScanner_->start();
+        });
+    }
+    QSerialPort& puerto = *ComPortAnyPlaceIBM;
+    puerto.setPortName(gPuertoScaner);
+    puerto.setBaudRate(gBaudRatePuertoScaner);
+    switch (gDataBitsPuertoScaner) {
+    case 5: puerto.setDataBits(QSerialPort::Data5); break;
+    case 6: puerto.setDataBits(QSerialPort::Data6); break;
+    case 7: puerto.setDataBits(QSerialPort::Data7); break;
+    case 8: puerto.setDataBits(QSerialPort::Data8); break;
+    default: break;
+    }
+    if (gStopBitsPuertoScaner == 1)
+        puerto.setStopBits(QSerialPort::OneStop);
+    else if (gStopBitsPuertoScaner == 2)
+        puerto.setStopBits(QSerialPort::TwoStop);
+    if (gParidadPuertoScaner == QLatin1String("NON"))
+        puerto.setParity(QSerialPort::OddParity);
+    else if (gParidadPuertoScaner == QLatin1String("PAR"))
+        puerto.setParity(QSerialPort::EvenParity);
+    else
+        puerto.setParity(QSerialPort::NoParity);
+    if (!puerto.isOpen())
+        puerto.open(QIODevice::ReadOnly);   // without the port the dialog works by keyboard
+}
+
+void TFrmBuscaCatalogo::CierraPuertoScaner()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0 || !ComPortAnyPlaceIBM)
+        return;
+    esperaScanner_->stop();
+    if (ComPortAnyPlaceIBM->isOpen())
+        ComPortAnyPlaceIBM->close();
+}
+
+void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)
+{
+    if (!edtBuscar->hasFocus())
+        return;
+    edtBuscar->setText(QuitaEspacios(QString::fromLatin1(datos.left(80))));
+    BuscaDatos(false);
+}
+
+bool TFrmBuscaCatalogo::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type tipo = event->type();
+    if (tipo == QEvent::Wheel && isVisible()) {
+        auto* rueda = static_cast<QWheelEvent*>(event);
+        if (QWidget* destino = QApplication::focusWidget()) {
+            const int tecla = rueda->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
+            QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(destino, &abajo);
+        }
+        rueda->accept();   // one row per wheel step, not one per parent
+        return true;
+    }
+    if (watched == edtBuscar) {
+        if (tipo == QEvent::FocusIn)
+            StatusBar1->showMessage(kAyudaBuscar);
+        else if (tipo == QEvent::FocusOut)
+            StatusBar1->clearMessage();
+        else if (tipo == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            switch (k->key()) {
+            case Qt::Key_Down:
+                focusNextChild();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                BuscaDatos(false);
+                return true;
+            case Qt::Key_F2:
+                ColumnaBusqueda += (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+                MarcaColumnaBusqueda();
+                return true;
+            case Qt::Key_Escape:
+                reject();
+                return true;
+            default:
+                break;
+            }
+        }
+    } else if (watched == GridDatos) {
+        if (tipo == QEvent::FocusIn)
+            StatusBar1->showMessage(kAyudaGrid);
+        else if (tipo == QEvent::FocusOut)
+            StatusBar1->clearMessage();
+        else if (tipo == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Escape:
+                edtBuscar->setFocus();
+                return true;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                accept();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& filtroExtra,
+                   const QString& titulo, const QString& tabla, QString& codigo,
+                   QString& descripcion)
+{
+    TFrmBuscaCatalogo forma(ui::Parent());
+    forma.CodigoInicial = codigo;
+    forma.Tabla = tabla.toLower();
+    forma.FiltroDefinicion = filtroDefinicion;
+    forma.FiltroExtra = filtroExtra;
+    forma.Modo = modo;
+    if (forma.Tabla == QLatin1String("clientes") && gOrdenCamposBuscaClientes != QLatin1String("*"))
+        forma.Modo = 0;
+    forma.setWindowTitle("Búsqueda de " + titulo);
+    forma.FormShow();
+    const int resultado = ui::RunModal(forma);
+    forma.LeeResultado(codigo, descripcion);
+    return resultado == QDialog::Accepted;
+}

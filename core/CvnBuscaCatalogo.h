@@ -1,0 +1,90 @@
+#pragma once
+// The generic look-up of the system: a modal search over one catalogue table
+// (a search box above a read-only grid) that returns the chosen key and a
+// description. A few tables have their own statement and result columns; the
+// rest are listed whole.
+#include <QDialog>
+#include <QString>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSerialPort;
+class QStatusBar;
+class QTableView;
+class QTimer;
+
+namespace data {
+class Query;
+class DataSetModel;
+} // namespace data
+
+class TFrmBuscaCatalogo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmBuscaCatalogo(QWidget* owner = nullptr);
+    ~TFrmBuscaCatalogo() override;
+
+    QLabel* lblBuscar;
+    QLineEdit* edtBuscar;            // upper case, at most 60 typed characters
+    QTableView* GridDatos;
+    QPushButton* BtnAceptar;
+    QPushButton* BtnCancelar;        // "Esc Salir"
+    QStatusBar* StatusBar1;
+    QSerialPort* ComPortAnyPlaceIBM = nullptr;   // made when a scanner is configured
+    std::unique_ptr<data::Query> qryConsulta;    // on the published connection
+    data::DataSetModel* DSConsulta;
+
+    // --- call state (one dialog) -------------------------------------------
+    QString CodigoInicial;           // the first list begins at it
+    QString Tabla;                   // lower case
+    QString FiltroDefinicion;
+    QString FiltroExtra;
+    int Modo = 0;                    // initial column (variant for gift-registry events)
+    int ColumnaBusqueda = 0;
+    int UltimaColumna = 0;
+    QString Direccion = QStringLiteral(" ASC");
+    int ColumnaNumeroCliente = 0;    // clientes: grid index of numero_cliente
+    int ColumnaNombre = 0;           // clientes: grid index of nombre
+
+    // Layout query, first list, scanner; before the window shows.
+    void FormShow();
+    void BuscaDatos(bool primeraCarga);
+    // The statement BuscaDatos runs (also for tests of both dialects).
+    QString SentenciaDatos(bool primeraCarga) const;
+    QString SentenciaDiseno() const;
+    void MarcaColumnaBusqueda();
+    void TituloClick(int columna);
+    void AbrePuertoScaner();
+    void CierraPuertoScaner();
+    // A code read by the scanner: into the search box, then searched.
+    void RecibeScanner(const QByteArray& datos);
+    // The call's results from the current row (trimmed).
+    void LeeResultado(QString& codigo, QString& descripcion) const;
+
+    void accept() override;   // OK: the key of the current row, never empty
+    void reject() override;   // refused while the grid has the focus
+    void done(int resultado) override;   // also closes the scanner port
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString Campo(int columna) const;
+    QString ValorColumna(int columna) const;
+    QString ValorCampo(const QString& campo) const;
+    int ColumnaClave() const;
+    bool EsGenerica() const;
+    class TModeloBuscaCatalogo* modelo_;
+    QTimer* esperaScanner_;
+};
+
+extern TFrmBuscaCatalogo* FrmBuscaCatalogo;   // the dialog while it exists
+
+// The modal search over tabla (caption "Búsqueda de " + titulo). codigo: in,
+// the start code; out, the chosen key. True when closed with Aceptar; codigo
+// and descripcion are written in every case, so callers test the result.
+bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& filtroExtra,
+                   const QString& titulo, const QString& tabla, QString& codigo,
+                   QString& descripcion);

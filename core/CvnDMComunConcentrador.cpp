@@ -1,0 +1,259 @@
+// The change log that the head-office exchange reads, the zip routines of
+// the data module and the monthly archive of electronic-invoice files.
+#include "core/CvnDMComunConcentrador.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/CvnAvisos.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Zip.h"
+
+namespace {
+
+QDate HoyLocal() { return QDate::currentDate(); }
+
+data::Connection* ConexionPrincipal(const TDMComun& dm)
+{
+    return dm.Conexion0() ? dm.Conexion0() : dm.ADOConnectionCorvanta.get();
+}
+
+QString SucursalMatriz(const TDMComun& dm)
+{
+    const data::DataSet& g = *dm.DataGenerales;
+    if (!g.Active() || g.IsEmpty())
+        return QString();
+    return g.FieldByName("sucursal_matriz").AsString();
+}
+
+bool EnlaceActivo(const TDMComun& dm)
+{
+    return gEnlaceConcentrador > 0 && !SucursalMatriz(dm).isEmpty();
+}
+
+void RegistraFallo(const QString& error, const QString& sql)
+{
+    MuestraAviso(true, true, error + " " + sql);
+}
+
+// The branches that receive a change; logged and empty when unreadable.
+QStringList SucursalesDestino(TDMComun& dm, const QString& sql)
+{
+    QStringList sucursales;
+    data::Query q(ConexionPrincipal(dm));
+    q.SetCommandTimeout(gTiempoEsperaComando);
+    q.SetSQL(sql);
+    if (!q.Open()) {
+        RegistraFallo(q.LastError(), sql);
+        return sucursales;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        sucursales << q.FieldByName("id_sucursal").AsString();
+    return sucursales;
+}
+
+// Runs one insert of the change log. A row that is already there is the
+// change logged before (the tables' keys reject the repeat): not a fault.
+void InsertaCambio(TDMComun& dm, const QString& sql, const QString& existe)
+{
+    data::Command& c = *dm.ADOCommand;
+    c.SetConnection(ConexionPrincipal(dm));
+    if (c.Execute(sql))
+        return;
+    const QString error = c.LastError();
+    data::Query q(ConexionPrincipal(dm));
+    q.SetSQL(existe);
+    if (q.Open() && q.FieldByName("cuantos").AsInteger() > 0)
+        return;
+    RegistraFallo(error, sql);
+}
+
+QString Carpeta(const QString& ruta)
+{
+    QString r = ruta;
+    NormalizaRuta(r);
+    return r;
+}
+
+} // namespace
+
+QDate (*gHoyRespaldoCFDs)() = HoyLocal;
+
+// --- change log -----------------------------------------------------------------
+
+void TDMComun::ArmaAltaArticuloModificado(const QString& sucursal, const QString& articulo,
+                                          const QString& accion, QString& sql)
+{
+    sql = "insert into concentrador_modificados_articulos values (" + data::Quote(sucursal) + "," +
+          data::Quote(articulo) + "," + data::Quote(accion) + ")";
+}
+
+void TDMComun::RegistraArticuloModificado(const QString& articulo, const QString& accion)
+{
+    if (!EnlaceActivo(*this))
+        return;
+    const QString matriz = SucursalMatriz(*this);
+    QString sql = "SELECT * FROM sucursales WHERE servidor<> " + data::Quote(QString()) +
+                  " and base_datos<> " + data::Quote(QString());
+    if (gSucursal != matriz)
+        sql += " and id_sucursal= " + data::Quote(gSucursal);
+    else
+        sql += " and id_sucursal<> " + data::Quote(matriz);
+    for (const QString& sucursal : SucursalesDestino(*this, sql)) {
+        QString alta;
+        ArmaAltaArticuloModificado(sucursal, articulo, accion, alta);
+        InsertaCambio(*this, alta,
+                      "select count(*) as cuantos from concentrador_modificados_articulos where sucursal=" +
+                          data::Quote(sucursal) + " and cod_articulo=" + data::Quote(articulo) +
+                          " and accion_cm=" + data::Quote(accion));
+    }
+}
+
+void TDMComun::RegistraModificacion(const QString& idTabla, const QString& codigo1,
+                                    const QString& codigo2, const QString& accion,
+                                    const QString& sucursalMatriz)
+{
+    if (!EnlaceActivo(*this))
+        return;
+    QString sql = "SELECT * FROM sucursales where ";
+    if (gSucursal != sucursalMatriz)
+        sql += " id_sucursal= " + data::Quote(gSucursal);
+    else
+        sql += " id_sucursal<>" + data::Quote(sucursalMatriz) + " and servidor<> " +
+               data::Quote(QString()) + " and base_datos<> " + data::Quote(QString());
+    for (const QString& sucursal : SucursalesDestino(*this, sql)) {
+        const QString alta = "insert into concentrador_modificados values (" + data::Quote(idTabla) +
+                             "," + data::Quote(sucursal) + "," + data::Quote(codigo1) + "," +
+                             data::Quote(codigo2) + "," + data::Quote(accion) + ")";
+        InsertaCambio(*this, alta,
+                      "select count(*) as cuantos from concentrador_modificados where id_tabla=" +
+                          data::Quote(idTabla) + " and sucursal=" + data::Quote(sucursal) +
+                          " and codigo1=" + data::Quote(codigo1) + " and codigo2=" +
+                          data::Quote(codigo2) + " and accion_cm=" + data::Quote(accion));
+    }
+}
+
+void TDMComun::RegistraMovimientoModificado(int idMovimiento, const QString& accion)
+{
+    if (!gRegistraMovimientosConcentrador)
+        return;
+    const QString id = QString::number(idMovimiento);
+    InsertaCambio(*this,
+                  "insert into concentrador_modificados_movimientos values (" +
+                      data::Quote(gSucursal) + "," + id + "," + data::Quote(accion) + ")",
+                  "select count(*) as cuantos from concentrador_modificados_movimientos where sucursal=" +
+                      data::Quote(gSucursal) + " and id_movimiento=" + id +
+                      " and accion_cm=" + data::Quote(accion));
+}
+
+// --- zip files ----------------------------------------------------------------------
+
+bool TDMComun::ComprimeArchivo(const QString& archivo)
+{
+    QString ruta = archivo;
+    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QFileInfo info(ruta);
+    const QString carpeta = info.path();
+    // The extension changes to .ZIP (a name without one gets it added).
+    const QString nombre = info.fileName();
+    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+    const QString zip = carpeta + QLatin1Char('/') +
+                        (punto >= 0 ? nombre.left(punto) : nombre) + QStringLiteral(".ZIP");
+    QString error;
+    if (files::CreateZip(zip, {{ruta, nombre}}, error))
+        return true;
+    EscribeBitacora(error);
+    return false;
+}
+
+bool TDMComun::DescomprimeArchivo(const QString& archivo, const QString& directorio,
+                                  const QString& mascara)
+{
+    QString ruta = archivo;
+    ruta.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString destino = directorio;
+    destino.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString error;
+    if (files::ExtractZip(ruta, destino, mascara, error))
+        return true;
+    EscribeBitacora(error);
+    return false;
+}
+
+void TDMComun::RespaldaCFDsMes(QString& mensaje, const QDate& fecha)
+{
+    mensaje.clear();
+    if (!gUsaFacturaElectronica)
+        return;
+    if (!ValidaSucursal(gSucursal, mensaje))
+        return;
+    const QString base = Carpeta(QrySucursales->FieldByName("cfd_directorio_archivos").AsString());
+    if (base.isEmpty())
+        return;
+    if (!QFileInfo(base).isDir()) {
+        mensaje = "No existe Directorio de CFDs para respaldar: " + base;
+        return;
+    }
+    QList<QDate> meses;
+    const int dia = gHoyRespaldoCFDs().day();
+    if (dia >= 1 && dia <= 3)
+        meses << fecha.addMonths(-1);
+    meses << fecha;
+    for (const QDate& mes : meses) {
+        const QString carpeta = base + mes.toString("yyyy") + "/" + mes.toString("MM") + "/";
+        if (!QFileInfo(carpeta).isDir()) {
+            mensaje = "No existe Directorio de CFDs para respaldar " + carpeta;
+            continue;
+        }
+        const QString archivo = gDirectorioRespaldo + "CFDs_" + gSucursal + "_" +
+                                mes.toString("yyyyMM") + ".ZIP";
+        QList<files::ZipSource> fuentes;
+        const QStringList nombres =
+            files::MatchingFiles(carpeta, {QStringLiteral("CFD*.XML"), QStringLiteral("CFD*.PDF"),
+                                           QStringLiteral("1*.TXT")});
+        for (const QString& nombre : nombres)
+            fuentes.append({carpeta + nombre, nombre});
+        QString error;
+        if (files::CreateZip(archivo, fuentes, error))
+            mensaje = "CFDs respaldados en " + QFileInfo(archivo).fileName();
+        else
+            mensaje = error;
+    }
+}
+
+// --- reports program ------------------------------------------------------------------
+
+void LlenaProcesosConcentrador(QComboBox& combo)
+{
+    combo.clear();
+    QStringList procesos = {
+        QString(), "AUDITORIA", "ARTICULOS_TODOS", "ARTICULOS_MODIFICADOS",
+        "CAMBIOS_COSTOS_PRECIOS", "CATEGORIAS_DEFINICION", "CATEGORIAS_MAESTRO",
+        "CATEGORIAS_CORRIDAS", "CLIENTES_TODOS", "CLIENTES_MODIFICADOS", "CLIENTES_GRUPOS",
+        "CLIENTES_COBRAR", "CUENTAS_CONTABLES", "CUENTAS_CONTABLES_MOVIMIENTOS",
+        "CONCENTRADOR_ESTATUS", "CONCENTRADOR_PROCESOS", "CLIENTES_PUNTOS"};
+    if (gUsaMonedero)
+        procesos << "CLIENTES_MONEDERO";
+    procesos << "CORTES" << "EXISTENCIAS" << "GENERALES" << "IMPUESTOS" << "IMPRESORAS"
+             << "IMPORTACION_EXCEPCIONES" << "MOTIVOS_DEVOLUCION" << "MOVIMIENTOS"
+             << "MOVIMIENTOS_FACTURAS" << "MOVIMIENTOS_MODIFICADOS" << "MOVIMIENTOS_TIPOS"
+             << "PAGOS" << "PEDIDOS" << "PEDIDOS_RESUMEN_CENTRAL";
+    if (gUsaMonedero)
+        procesos << "PLAN_COMPRAS";
+    procesos << "PROMOCIONES" << "PROMOCIONES_MODIFICADOS" << "PROVEDORES"
+             << "PROVEDORES_MODIFICADOS" << "PROVEDORES_COSTOS" << "PROVEDORES_COSTOS_MODIFICADOS"
+             << "SUCURSALES";
+    if (gEsFarmacia)
+        procesos << "SUSTANCIAS ACTIVAS" << "DOCTORES";
+    if (gUsaMesaRegalos)
+        procesos << "TARJETAS_REGALO";
+    procesos << "USUARIOS" << "USUARIOS_GRUPOS" << "USUARIOS_DERECHOS" << "USUARIOS_FUNCIONES"
+             << "USUARIOS_MODIFICADOS";
+    combo.addItems(procesos);
+}

@@ -1,0 +1,398 @@
+// Movement numbering and the look-ups of movements, cut details and
+// quotations, with the handlers that keep their datasets in step.
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+data::Connection* ConexionPrincipal(const TDMComun& dm)
+{
+    return dm.Conexion0() ? dm.Conexion0() : dm.ADOConnectionCorvanta.get();
+}
+
+QString Prefijo() { return PrefijoFormatoFecha(gTipoBaseDatos); }
+
+// A date-time "given" to a look-up: after the zero of the date system
+// (1899-12-30), as the callers pass empty dates.
+bool FechaDada(const QDateTime& fecha)
+{
+    static const QDateTime cero(QDate(1899, 12, 30), QTime(0, 0));
+    return fecha.isValid() && fecha > cero;
+}
+
+bool TieneCampo(const data::DataSet& ds, const QString& nombre)
+{
+    for (const data::FieldDef& def : ds.FieldDefs())
+        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+void AgregaCalculado(data::DataSet& ds, const QString& nombre, data::FieldType tipo, int tamano = 0)
+{
+    if (!TieneCampo(ds, nombre))
+        ds.AddField(nombre, tipo, tamano, data::FieldKind::Calculated);
+}
+
+// The statement that takes the movement-numbering lock. Every till of the
+// database queues on the general row before reading the last movement, so
+// two readers never hold gap locks at the end of movimientos_maestro at
+// once (which InnoDB resolves by killing one of them).
+QString SqlBloqueoNumeracion()
+{
+    return gTipoBaseDatos == 1 ? QStringLiteral("select autoinc from generales for update")
+                               : QStringLiteral("select autoinc from generales with (updlock, holdlock)");
+}
+
+QString SqlUltimoMovimiento(const QString& sucursal)
+{
+    // Locking reads see the latest committed rows even inside a caller's
+    // transaction that read the table earlier.
+    if (gTipoBaseDatos == 1)
+        return "select * from movimientos_maestro where sucursal=" + data::Quote(sucursal) +
+               " order by id_movimiento desc limit 0,1 for update";
+    return "select top 1 * from movimientos_maestro with (updlock, holdlock) where sucursal=" +
+           data::Quote(sucursal) + " order by id_movimiento desc";
+}
+
+// Name of an article line: the article's short description, else its
+// department's (category definition "1").
+QString NombreArticuloLinea(TDMComun& dm, const QString& articulo, const QString& departamento)
+{
+    if (!articulo.isEmpty()) {
+        QString descripcion;
+        if (dm.DescripcionArticulo(true, articulo, descripcion))
+            return descripcion;
+        return QString();
+    }
+    QString mensaje;
+    if (dm.LocalizaCategoria(QStringLiteral("1"), departamento, mensaje))
+        return dm.DataCategorias->FieldByName("descripcion").AsString();
+    return QString();
+}
+
+} // namespace
+
+// --- numbering ----------------------------------------------------------------
+
+bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
+{
+    gActivaDesplazaMovMaestro = false;
+    gCalculaCamposMovMaestro = false;
+    id = 0;
+    error.clear();
+    data::Connection* con = ConexionPrincipal(*this);
+    // Inside a posting the lock stays with the posting's transaction until
+    // it commits its movement; alone, the read gets a transaction of its own.
+    const bool propia = con && con->IsOpen() && !con->InTransaction();
+    if (propia && !con->BeginTrans()) {
+        error = con->LastError();
+        return false;
+    }
+    data::Query bloqueo(con);
+    bloqueo.SetCommandTimeout(gTiempoEsperaComando);
+    bloqueo.SetSQL(SqlBloqueoNumeracion());
+    bool ok = bloqueo.Open();
+    if (!ok)
+        error = bloqueo.LastError();
+    bloqueo.Close();
+    if (ok) {
+        DataMovMaestro->SetConnection(con);
+        ok = AbreConsulta(false, false, *DataMovMaestro, SqlUltimoMovimiento(gSucursal), error);
+    }
+    if (ok) {
+        id = DataMovMaestro->IsEmpty() ? 1
+                                       : DataMovMaestro->FieldByName("id_movimiento").AsInteger() + 1;
+    }
+    if (propia) {
+        if (ok && !con->CommitTrans()) {
+            error = con->LastError();
+            ok = false;
+        }
+        if (!ok)
+            con->RollbackTrans();
+    }
+    if (!ok)
+        id = 0;
+    return ok;
+}
+
+bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, int& folio,
+                                  QString& error)
+{
+    folio = 0;
+    const QString condicion = " where ano_plan=" + data::Quote(ano) +
+                              " and sucursal=" + data::Quote(sucursal) + " order by folio_plan desc";
+    const QString sql = gTipoBaseDatos == 1
+                            ? "select * from plan_compras " + condicion + " limit 0,1"
+                            : "select TOP 1 * from plan_compras " + condicion;
+    QueryPlanCompras->SetConnection(ConexionPrincipal(*this));
+    if (!AbreConsulta(false, false, *QueryPlanCompras, sql, error))
+        return false;
+    folio = QueryPlanCompras->IsEmpty()
+                ? 1
+                : QueryPlanCompras->FieldByName("folio_plan").AsInteger() + 1;
+    return true;
+}
+
+// --- look-ups -------------------------------------------------------------------
+
+bool TDMComun::LocalizaMovimiento(const QString& sucursal, const QString& tipoOpera,
+                                  const QString& codMovimiento, const QDateTime& fechaHoraMovim,
+                                  int idMovimiento, int numDocumento, int numFactura,
+                                  const QString& serieFactura)
+{
+    PreparaCamposCalculadosMovimientos();
+    QString sql = Prefijo() + " select * from movimientos_maestro where" +
+                  " sucursal=" + data::Quote(sucursal);
+    if (idMovimiento > 0)
+        sql += " and id_movimiento=" + data::Quote(idMovimiento);
+    if (!tipoOpera.isEmpty())
+        sql += " and tipo_opera=" + data::Quote(tipoOpera);
+    if (numDocumento > 0)
+        sql += " and num_documento=" + data::Quote(numDocumento);
+    if (!serieFactura.isEmpty())
+        sql += " and serie_factura=" + data::Quote(serieFactura);
+    if (numFactura > 0)
+        sql += " and num_factura=" + data::Quote(numFactura);
+    if (FechaDada(fechaHoraMovim))
+        sql += " and fecha_hora_movim=" + data::Quote(fechaHoraMovim);
+    if (!codMovimiento.isEmpty())
+        sql += " and cod_movimiento=" + data::Quote(codMovimiento);
+    sql += " order by sucursal,tipo_opera,num_documento";
+    DataMovMaestro->SetConnection(ConexionPrincipal(*this));
+    QString error;
+    if (!AbreConsulta(true, false, *DataMovMaestro, sql, error))
+        return false;
+    return !DataMovMaestro->IsEmpty();
+}
+
+bool TDMComun::LocalizaDetalleMovimiento(int idMovimiento, int incluyeDevoluciones,
+                                         const QString& sucursal)
+{
+    if (idMovimiento <= 0 || sucursal.isEmpty())
+        return false;
+    PreparaCamposCalculadosMovimientos();
+    const QString id = data::Quote(idMovimiento);
+    // The branch binds both sides: the returns of this branch's movement,
+    // not those of another branch's movement with the same id.
+    QString sql = Prefijo() + " select * from movimientos_detalle where" +
+                  " sucursal=" + data::Quote(sucursal);
+    if (incluyeDevoluciones > 0)
+        sql += " and (id_movimiento=" + id + " or id_movim_cancela=" + id + ")";
+    else
+        sql += " and id_movimiento=" + id;
+    sql += " order by id_articulo";
+    DataMovDetalle->SetConnection(ConexionPrincipal(*this));
+    QString error;
+    if (!AbreConsulta(true, false, *DataMovDetalle, sql, error))
+        return false;
+    return !DataMovDetalle->IsEmpty();
+}
+
+bool TDMComun::LocalizaDetalleCorte(const QString& sucursal, const QString& cajero,
+                                    const QDateTime& fechaHoraCorte,
+                                    const QDateTime& fechaHoraMovim, int folioCorte,
+                                    int idMovimiento, int numApartado)
+{
+    PreparaCamposCalculadosMovimientos();
+    QString sql = Prefijo() + " select * from cortes_detalle where" +
+                  " sucursal=" + data::Quote(sucursal.trimmed());
+    if (FechaDada(fechaHoraCorte))
+        sql += " and fecha_hora_corte=" + data::Quote(fechaHoraCorte);
+    if (!cajero.trimmed().isEmpty())
+        sql += " and cajero_corte=" + data::Quote(cajero.trimmed());
+    if (folioCorte > 0)
+        sql += " and folio_corte=" + data::Quote(folioCorte);
+    if (FechaDada(fechaHoraMovim))
+        sql += " and fecha_hora_movim=" + data::Quote(fechaHoraMovim);
+    if (idMovimiento > 0)
+        sql += " and id_movimiento=" + data::Quote(idMovimiento);
+    if (numApartado > 0)
+        sql += " and num_apartado=" + data::Quote(numApartado);
+    DataCorteDetalle->SetConnection(ConexionPrincipal(*this));
+    QString error;
+    if (!AbreConsulta(true, false, *DataCorteDetalle, sql, error))
+        return false;
+    return !DataCorteDetalle->IsEmpty();
+}
+
+bool TDMComun::LocalizaDetalleCotizacion(int numCotiza)
+{
+    PreparaCamposCalculadosMovimientos();
+    const QString sql = Prefijo() + " select * from cotiza_detalle where num_cotiza= " +
+                        data::Quote(numCotiza) + " order by num_cotiza";
+    DataCotizaDetalle->SetConnection(ConexionPrincipal(*this));
+    QString error;
+    if (!AbreConsulta(true, false, *DataCotizaDetalle, sql, error))
+        return false;
+    return !DataCotizaDetalle->IsEmpty();
+}
+
+// --- updates ------------------------------------------------------------------------
+
+bool TDMComun::ActualizaSeriesAsignadas(int idVenta, int idPedido, QString& error)
+{
+    error.clear();
+    data::DataSet& series = *DataGridSeriesAsignadas;
+    if (!series.Active())
+        return true;
+    const bool salida = DataTipoMov->Active() &&
+                        DataTipoMov->FieldByName("tipo_movim").AsString() == QLatin1String("S");
+    ADOCommand->SetConnection(ConexionPrincipal(*this));
+    series.DisableControls();
+    series.SetFiltered(false);
+    for (series.First(); !series.Eof(); series.Next()) {
+        QString sql = Prefijo() + "update articulos_series SET" +
+                      " disponible=" + data::Quote(salida ? "N" : "S") + ",";
+        if (idVenta > 0)
+            sql += " id_venta=" + data::Quote(idVenta);
+        if (idPedido > 0)
+            sql += " id_pedido=" + data::Quote(idPedido);
+        sql += " where cod_articulo=" + data::Quote(series.FieldByName("Articulo").AsString().trimmed()) +
+               " and numero_serie=" +
+               data::Quote(series.FieldByName("NumeroSerie").AsString().trimmed());
+        if (!ADOCommand->Execute(sql)) {
+            error = ADOCommand->LastError();
+            break;
+        }
+    }
+    series.EnableControls();
+    return error.isEmpty();
+}
+
+bool TDMComun::ActualizaFacturaMovimiento(const QString& sucursal, int idMovimiento,
+                                          int numFactura, int numFacturaFin, int numCliente,
+                                          const QString& sucursalCliente, const QString& serie,
+                                          const QString& concepto, const QString& observaciones,
+                                          const QDateTime& fechaHoraFactura, QString& error)
+{
+    error.clear();
+    QString sql = Prefijo() + " update movimientos_maestro set " +
+                  " num_factura=" + data::Quote(numFactura) + "," +
+                  " num_factura_fin=" + data::Quote(numFacturaFin) + ",";
+    if (numCliente != 0)
+        sql += " num_cliente=" + data::Quote(numCliente) + "," +
+               " sucursal_cliente=" + data::Quote(sucursalCliente) + ",";
+    sql += " serie_factura=" + data::Quote(serie) + "," +
+           " fecha_hora_factura=" + data::Quote(fechaHoraFactura) + "," +
+           " concepto_factura=" + data::Quote(QuitaDiagonalInversa(concepto)) + "," +
+           " observaciones_factura=" + data::Quote(QuitaDiagonalInversa(observaciones)) +
+           " where id_movimiento=" + data::Quote(idMovimiento) +
+           " and sucursal=" + data::Quote(sucursal);
+    ADOCommand->SetConnection(ConexionPrincipal(*this));
+    if (!ADOCommand->Execute(sql)) {
+        error = ADOCommand->LastError();
+        return false;
+    }
+    RegistraMovimientoModificado(idMovimiento, QStringLiteral("A"));
+    return true;
+}
+
+// --- handlers -------------------------------------------------------------------------
+
+void TDMComun::PreparaCamposCalculadosMovimientos()
+{
+    using data::FieldType;
+    data::DataSet& mov = *DataMovMaestro;
+    if (!TieneCampo(mov, "NombreCliente")) {
+        AgregaCalculado(mov, "NombreCliente", FieldType::String, 100);
+        mov.OnCalcFields = [this](data::DataSet& ds) { DataMovMaestroCalcFields(ds); };
+        mov.AfterScroll = [this](data::DataSet& ds) { DataMovMaestroAfterScroll(ds); };
+    }
+    data::DataSet& det = *DataMovDetalle;
+    if (!TieneCampo(det, "NombreArticulo")) {
+        AgregaCalculado(det, "NombreArticulo", FieldType::String, 100);
+        AgregaCalculado(det, "NumDocumento", FieldType::Integer);
+        det.OnCalcFields = [this](data::DataSet& ds) { DataMovDetalleCalcFields(ds); };
+    }
+    data::DataSet& cot = *DataCotizaMaestro;
+    if (!TieneCampo(cot, "NombreCliente")) {
+        AgregaCalculado(cot, "NombreCliente", FieldType::String, 100);
+        cot.OnCalcFields = [this](data::DataSet& ds) { DataCotizaMaestroCalcFields(ds); };
+        cot.AfterScroll = [this](data::DataSet& ds) { DataCotizaMaestroAfterScroll(ds); };
+    }
+    data::DataSet& cotDet = *DataCotizaDetalle;
+    if (!TieneCampo(cotDet, "NombreArticulo")) {
+        AgregaCalculado(cotDet, "NombreArticulo", FieldType::String, 100);
+        cotDet.OnCalcFields = [this](data::DataSet& ds) { DataCotizaDetalleCalcFields(ds); };
+    }
+    data::DataSet& corte = *DataCorteDetalle;
+    if (!TieneCampo(corte, "ImportePago")) {
+        AgregaCalculado(corte, "ImportePago", FieldType::Float);
+        corte.OnCalcFields = [this](data::DataSet& ds) { DataCorteDetalleCalcFields(ds); };
+    }
+}
+
+void TDMComun::DataMovMaestroAfterScroll(data::DataSet& ds)
+{
+    if (!gActivaDesplazaMovMaestro || !ds.Active() || ds.IsEmpty())
+        return;
+    const int id = ds.FieldByName("id_movimiento").AsInteger();
+    const QString sucursal = ds.FieldByName("sucursal").AsString();
+    LocalizaDetalleMovimiento(id, id, sucursal);
+    const bool hayCorte = LocalizaDetalleCorte(
+        sucursal, ds.FieldByName("cajero_corte").AsString(),
+        ds.FieldByName("fecha_hora_corte").AsDateTime(), ds.FieldByName("fecha_hora_movim").AsDateTime(),
+        ds.FieldByName("folio_corte").AsInteger(), id, 0);
+    if (hayCorte) {
+        const int apartado = DataCorteDetalle->FieldByName("num_apartado").AsInteger();
+        if (apartado > 0)
+            LocalizaDetalleCorte(sucursal, QString(), QDateTime(), QDateTime(), 0, 0, apartado);
+    }
+}
+
+void TDMComun::DataMovMaestroCalcFields(data::DataSet& ds)
+{
+    if (!gCalculaCamposMovMaestro)
+        return;
+    if (LocalizaCliente(ds.FieldByName("num_cliente").AsInteger(),
+                        ds.FieldByName("sucursal_cliente").AsString()))
+        ds.FieldByName("NombreCliente").SetAsString(DataClientes->FieldByName("nombre").AsString());
+}
+
+void TDMComun::DataMovDetalleCalcFields(data::DataSet& ds)
+{
+    ds.FieldByName("NombreArticulo")
+        .SetAsString(NombreArticuloLinea(*this, ds.FieldByName("codigo_articulo").AsString(),
+                                         ds.FieldByName("cod_depto").AsString()));
+    const data::DataSet& mov = *DataMovMaestro;
+    if (mov.Active() && !mov.IsEmpty()) {
+        const int documento = mov.FieldByName("num_documento").AsInteger();
+        ds.FieldByName("NumDocumento")
+            .SetAsInteger(documento < 1 ? mov.FieldByName("num_factura").AsInteger() : documento);
+    }
+}
+
+void TDMComun::DataCotizaMaestroAfterScroll(data::DataSet& ds)
+{
+    if (!ds.Active() || ds.IsEmpty())
+        return;
+    LocalizaDetalleCotizacion(ds.FieldByName("num_cotiza").AsInteger());
+}
+
+void TDMComun::DataCotizaMaestroCalcFields(data::DataSet& ds)
+{
+    if (LocalizaCliente(ds.FieldByName("num_cliente").AsInteger(),
+                        ds.FieldByName("suc_cliente").AsString()))
+        ds.FieldByName("NombreCliente").SetAsString(DataClientes->FieldByName("nombre").AsString());
+}
+
+void TDMComun::DataCotizaDetalleCalcFields(data::DataSet& ds)
+{
+    ds.FieldByName("NombreArticulo")
+        .SetAsString(NombreArticuloLinea(*this, ds.FieldByName("cod_articulo").AsString(),
+                                         ds.FieldByName("cod_depto").AsString()));
+}
+
+void TDMComun::DataCorteDetalleCalcFields(data::DataSet& ds)
+{
+    const double dolares = ds.FieldByName("importe_pago_dolares").AsFloat();
+    ds.FieldByName("ImportePago")
+        .SetAsFloat(dolares > 0 ? dolares : ds.FieldByName("importe_pago_pesos").AsFloat());
+}

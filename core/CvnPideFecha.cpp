@@ -1,0 +1,60 @@
+#include "core/CvnPideFecha.h"
+
+#include <QDateEdit>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/CvnDMComun.h"
+#include "platform/ui/Dialogs.h"
+
+TFrmPideFecha* FrmPideFecha = nullptr;
+
+TFrmPideFecha::TFrmPideFecha(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmPideFecha"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    DTPFechaProceso = new QDateEdit(this);
+    DTPFechaProceso->setObjectName(QStringLiteral("DTPFechaProceso"));
+    DTPFechaProceso->setCalendarPopup(true);
+    DTPFechaProceso->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    layout->addWidget(DTPFechaProceso);
+
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    layout->addLayout(botones);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
+}
+
+bool PideFecha(const QString& titulo, QDate& fecha)
+{
+    TFrmPideFecha forma(ui::Parent());
+    FrmPideFecha = &forma;
+    forma.setWindowTitle(titulo);
+    QDate inicial = fecha;
+    if (inicial.isNull()) {
+        QDateTime servidor = QDateTime::currentDateTime();
+        if (DMComun)
+            DMComun->FechaHoraServidor(servidor);
+        inicial = servidor.date();
+    }
+    forma.DTPFechaProceso->setDate(inicial);
+    forma.DTPFechaProceso->setFocus();
+    const bool aceptada = ui::RunModal(forma) == 1;
+    FrmPideFecha = nullptr;
+    // Only an accepted date replaces the caller's.
+    if (aceptada)
+        fecha = forma.DTPFechaProceso->date();
+    return aceptada;
+}

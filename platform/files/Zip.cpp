@@ -1,0 +1,234 @@
+#include "platform/files/Zip.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <zip.h>
+
+namespace files {
+
+namespace {
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+QString OpenErrorText(int code)
+{
+    zip_error_t e;
+    zip_error_init_with_code(&e, code);
+    const QString text = QString::fromLocal8Bit(zip_error_strerror(&e));
+    zip_error_fini(&e);
+    return text;
+}
+
+// Opens for reading; null and the text on failure.
+zip_t* OpenForReading(const QString& archive, QString& error)
+{
+    int code = 0;
+    zip_t* z = zip_open(Native(archive).constData(), ZIP_RDONLY, &code);
+    if (!z)
+        error = "No se pudo abrir " + archive + ": " + OpenErrorText(code);
+    return z;
+}
+
+QString EntryName(zip_t* z, zip_uint64_t index)
+{
+    const char* name = zip_get_name(z, index, ZIP_FL_ENC_GUESS);
+    return name ? QString::fromUtf8(name) : QString();
+}
+
+bool ReadEntry(zip_t* z, zip_uint64_t index, QByteArray& data, QString& error)
+{
+    data.clear();
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(z, index, 0, &st) != 0) {
+        error = QString::fromLocal8Bit(zip_strerror(z));
+        return false;
+    }
+    zip_file_t* f = zip_fopen_index(z, index, 0);
+    if (!f) {
+        error = QString::fromLocal8Bit(zip_strerror(z));
+        return false;
+    }
+    if (st.valid & ZIP_STAT_SIZE)
+        data.reserve(qsizetype(st.size));
+    char buffer[65536];
+    zip_int64_t n;
+    while ((n = zip_fread(f, buffer, sizeof buffer)) > 0)
+        data.append(buffer, qsizetype(n));
+    if (n < 0)
+        error = QString::fromLocal8Bit(zip_file_strerror(f));
+    zip_fclose(f);
+    return n == 0;
+}
+
+// An empty archive: only the end-of-central-directory record.
+bool WriteEmptyZip(const QString& archive, QString& error)
+{
+    QFile f(archive);
+    QByteArray eocd("PK\x05\x06", 4);
+    eocd.append(18, '\0');
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(eocd) == eocd.size())
+        return true;
+    error = "No se pudo crear " + archive + ": " + f.errorString();
+    return false;
+}
+
+} // namespace
+
+bool MatchesMask(const QString& fileName, const QString& mask)
+{
+    const QString m = mask.trimmed();
+    if (m.isEmpty() || m == QLatin1String("*") || m == QLatin1String("*.*"))
+        return true;
+    const QRegularExpression re(
+        QRegularExpression::wildcardToRegularExpression(m, QRegularExpression::UnanchoredWildcardConversion),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = re.match(fileName);
+    return match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == fileName.size();
+}
+
+QStringList MatchingFiles(const QString& folder, const QStringList& masks)
+{
+    const QStringList all = QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    QStringList result;
+    for (const QString& mask : masks) {
+        for (const QString& name : all) {
+            if (MatchesMask(name, mask) && !result.contains(name))
+                result << name;
+        }
+    }
+    return result;
+}
+
+bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& error)
+{
+    error.clear();
+    if (files.isEmpty())
+        return WriteEmptyZip(archive, error);
+    int code = 0;
+    zip_t* z = zip_open(Native(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!z) {
+        error = "No se pudo crear " + archive + ": " + OpenErrorText(code);
+        return false;
+    }
+    for (const ZipSource& file : files) {
+        if (!QFileInfo(file.path).isFile()) {
+            error = "No existe el archivo " + file.path;
+            zip_discard(z);
+            return false;
+        }
+        zip_source_t* src = zip_source_file(z, Native(file.path).constData(), 0, 0);
+        if (!src || zip_file_add(z, file.name.toUtf8().constData(), src,
+                                 ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            error = "No se pudo agregar " + file.path + ": " + QString::fromLocal8Bit(zip_strerror(z));
+            if (src)
+                zip_source_free(src);
+            zip_discard(z);
+            return false;
+        }
+    }
+    if (zip_close(z) != 0) {
+        error = "No se pudo escribir " + archive + ": " + QString::fromLocal8Bit(zip_strerror(z));
+        zip_discard(z);
+        return false;
+    }
+    return true;
+}
+
+bool ZipEntryNames(const QString& archive, QStringList& names, QString& error)
+{
+    names.clear();
+    error.clear();
+    zip_t* z = OpenForReading(archive, error);
+    if (!z)
+        return false;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i)
+        names << EntryName(z, zip_uint64_t(i));
+    zip_discard(z);
+    return true;
+}
+
+bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error)
+{
+    data.clear();
+    error.clear();
+    zip_t* z = OpenForReading(archive, error);
+    if (!z)
+        return false;
+    const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+    bool ok = false;
+    if (index < 0)
+        error = "No existe " + name + " en " + archive;
+    else
+        ok = ReadEntry(z, zip_uint64_t(index), data, error);
+    zip_discard(z);
+    return ok;
+}
+
+bool ExtractZip(const QString& archive, const QString& directory, const QString& mask,
+                QString& error, QStringList* extracted)
+{
+    error.clear();
+    if (extracted)
+        extracted->clear();
+    zip_t* z = OpenForReading(archive, error);
+    if (!z)
+        return false;
+    const QString base = QDir::cleanPath(QDir(directory).absolutePath());
+    struct Entry {
+        zip_uint64_t index;
+        QString target;
+        bool folder;
+    };
+    QList<Entry> entries;
+    const zip_int64_t count = zip_get_num_entries(z, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        QString name = EntryName(z, zip_uint64_t(i));
+        name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const bool folder = name.endsWith(QLatin1Char('/'));
+        if (!folder && !MatchesMask(QFileInfo(name).fileName(), mask))
+            continue;
+        // A name from the archive must not reach outside the directory.
+        const QString target = QDir::cleanPath(base + QLatin1Char('/') + name);
+        if (name.startsWith(QLatin1Char('/')) || QDir::isAbsolutePath(name) ||
+            !(target + QLatin1Char('/')).startsWith(base + QLatin1Char('/')) ||
+            name.split(QLatin1Char('/')).contains(QLatin1String(".."))) {
+            error = "El archivo " + archive + " contiene una ruta no permitida: " + name;
+            zip_discard(z);
+            return false;
+        }
+        entries.append({zip_uint64_t(i), target, folder});
+    }
+    bool ok = true;
+    for (const Entry& e : entries) {
+        if (e.folder) {
+            if (!QDir().mkpath(e.target)) {
+                error = "No se pudo crear el directorio " + e.target;
+                ok = false;
+                break;
+            }
+            continue;
+        }
+        QByteArray data;
+        if (!ReadEntry(z, e.index, data, error)) {
+            ok = false;
+            break;
+        }
+        QDir().mkpath(QFileInfo(e.target).absolutePath());
+        QFile f(e.target);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
+            error = "No se pudo escribir " + e.target + ": " + f.errorString();
+            ok = false;
+            break;
+        }
+        if (extracted)
+            *extracted << e.target;
+    }
+    zip_discard(z);
+    return ok;
+}
+
+} // namespace files

@@ -1,0 +1,48 @@
+#pragma once
+// The common data module connected to this executable's database, as the
+// programs have it after start-up (element 0 and the published connection).
+#include <QTemporaryDir>
+#include <memory>
+#include <gtest/gtest.h>
+
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "support/corvanta/BaseCorvanta.h"
+
+class ModuloOpera : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+        ASSERT_TRUE(trabajo.isValid());
+        gTipoBaseDatos = 1;
+        gSucursal = "001";
+        gCaja = 3;
+        gUsaMonedero = false;
+        gDirectorioTrabajo = trabajo.path() + "/";
+        gCadenaConexion = "Provider=MSDASQL.1;Data Source=" + test::Server().socket;
+        gSQLBaseDatos = test::DatabaseName();
+        gSQLUser = test::Server().user;
+        gSQLPassword = test::Server().password;
+        dm = std::make_unique<TDMComun>();
+        DMComun = dm.get();
+        ASSERT_TRUE(dm->ConectaBaseDatos());
+        ASSERT_TRUE(dm->ConectaPrincipal());
+    }
+
+    void TearDown() override
+    {
+        dm.reset();
+        DMComun = nullptr;
+        gUsaMonedero = false;
+    }
+
+    void Ejecuta(const QString& sql)
+    {
+        ASSERT_EQ(test::Exec(sql), "") << sql.toStdString();
+    }
+
+    QTemporaryDir trabajo;
+    std::unique_ptr<TDMComun> dm;
+};

@@ -1,0 +1,182 @@
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "platform/device/SerialPorts.h"
+#include "platform/print/RawPrinter.h"
+
+namespace {
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A pseudo-terminal pair in raw mode: the slave stands for the device, the
+// test reads what reached the other end on the master.
+struct Pty {
+    int master = -1, slave = -1;
+    QString name;
+    Pty()
+    {
+        char n[128] = {};
+        if (openpty(&master, &slave, n, nullptr, nullptr) == 0) {
+            name = QString::fromLocal8Bit(n);
+            termios t{};
+            tcgetattr(slave, &t);
+            cfmakeraw(&t);
+            tcsetattr(slave, TCSANOW, &t);
+        }
+    }
+    ~Pty()
+    {
+        if (master >= 0) ::close(master);
+        if (slave >= 0) ::close(slave);
+    }
+    QByteArray Read(int expected)
+    {
+        QByteArray got;
+        while (got.size() < expected) {
+            pollfd p{master, POLLIN, 0};
+            if (poll(&p, 1, 2000) <= 0)
+                break;
+            char buf[256];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            got.append(buf, n);
+        }
+        return got;
+    }
+};
+
+} // namespace
+
+TEST(RawPrinter, NameChoosesTheTarget)
+{
+    QTemporaryDir dir;
+    const struct { QString name; print::Target target; } cases[] = {
+        {"/dev/usb/lp0", print::Target::Device},
+        {"/dev/ttyUSB0", print::Target::Device},
+        {"/var/spool/ticket/", print::Target::Folder},   // need not exist yet
+        {dir.path(), print::Target::Folder},              // an existing folder
+        {"EPSON_TM_T20", print::Target::Queue},
+        {"Caja 1", print::Target::Queue},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(print::TargetOf(c.name), c.target) << c.name.toStdString();
+}
+
+TEST(RawPrinter, StripControlsKeepsOnlyListedSequences)
+{
+    const QString esc(QChar(27));
+    const struct { QString text; QStringList keep; QString expected; } cases[] = {
+        {"Juan" + esc + "p" + QChar(0) + "((Perez", {}, "Juanp((Perez"},
+        {QString("a\tb\fc\rd\ne") + QChar(29) + "V" + QChar(1), {}, "abcdeV"},
+        {"Ca\u00f1\u00f3n \u20ac", {}, "Ca\u00f1\u00f3n \u20ac"},   // text above 31 untouched
+        {esc + "E" + QChar(1) + "TOTAL" + esc + "E" + QChar(0),
+         {esc + "E" + QChar(1), esc + "E" + QChar(0)},
+         esc + "E" + QChar(1) + "TOTAL" + esc + "E" + QChar(0)},
+        // a kept sequence survives whole; other codes around it do not
+        {QChar(12) + esc + "!0X" + esc + "p", {"", esc + "!0"}, esc + "!0Xp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(print::StripControls(c.text, c.keep), c.expected);
+}
+
+TEST(RawPrinter, FolderGetsOneNumberedFilePerJobInOrder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.path() + "/";
+    const QByteArray first("\x1b@uno\r\n\x0c", 8);
+    const QByteArray second("dos\r\n", 5);
+    {
+        print::RawJob job;
+        ASSERT_TRUE(job.Begin(folder, "Ticket_Caja1")) << job.Error().toStdString();
+        ASSERT_TRUE(job.Write(first.left(3)));
+        ASSERT_TRUE(job.Write(first.mid(3)));
+        ASSERT_TRUE(job.End()) << job.Error().toStdString();
+        EXPECT_EQ(job.FileName(), folder + "000001_Ticket_Caja1.prn");
+    }
+    QString error;
+    // A title is no path: it can't lead the file out of the folder.
+    ASSERT_TRUE(print::PrintRaw(dir.path(), "../Corte de Caja/1", second, &error))
+        << error.toStdString();
+    // A job never ended by its owner is delivered when it goes away.
+    {
+        print::RawJob job;
+        ASSERT_TRUE(job.Begin(folder, ""));
+        job.Write("tres");
+    }
+
+    const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files, QStringList({"000001_Ticket_Caja1.prn", "000002____Corte_de_Caja_1.prn",
+                                  "000003.prn"}));
+    EXPECT_EQ(ReadFile(folder + files[0]), first);
+    EXPECT_EQ(ReadFile(folder + files[1]), second);
+    EXPECT_EQ(ReadFile(folder + files[2]), "tres");
+}
+
+TEST(RawPrinter, AbortedJobLeavesNothing)
+{
+    QTemporaryDir dir;
+    print::RawJob job;
+    ASSERT_TRUE(job.Begin(dir.path() + "/", "x"));
+    job.Write("parcial");
+    job.Abort();
+    EXPECT_FALSE(job.IsOpen());
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+TEST(RawPrinter, PrinterThatCannotBeOpenedSaysWhy)
+{
+    QTemporaryDir dir;
+    const QString cases[] = {
+        dir.path() + "/no/existe/",            // folder
+        "/dev/corvanta-no-existe",             // device
+        "Corvanta_Cola_Que_No_Existe",         // print queue
+        "   ",                                 // no printer at all
+    };
+    for (const QString& name : cases) {
+        print::RawJob job;
+        EXPECT_FALSE(job.Begin(name, "Ticket")) << name.toStdString();
+        EXPECT_FALSE(job.Error().isEmpty()) << name.toStdString();
+        EXPECT_FALSE(job.IsOpen());
+        EXPECT_FALSE(job.Write("x"));
+        EXPECT_FALSE(job.End());
+    }
+    EXPECT_FALSE(QFileInfo::exists("/dev/corvanta-no-existe")) << "a device is never created";
+}
+
+TEST(RawPrinter, DeviceReceivesTheBytesAsWritten)
+{
+    Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    ASSERT_EQ(print::TargetOf(pty.name), print::Target::Device);
+    const QByteArray bytes("\x1b\x70\x00\x28\x28\r\n\x0a", 8);
+    QString error;
+    ASSERT_TRUE(print::PrintRaw(pty.name, "Abre_Caja1", bytes, &error)) << error.toStdString();
+    EXPECT_EQ(pty.Read(bytes.size()), bytes);
+}
+
+TEST(SerialPorts, PortNamesReachTheirDevice)
+{
+    qputenv("CORVANTA_COM7", "/dev/pts/42");
+    EXPECT_EQ(device::PortLocation("COM7"), "/dev/pts/42");
+    EXPECT_EQ(device::PortLocation("com7"), "/dev/pts/42");
+    qunsetenv("CORVANTA_COM7");
+    if (!QFileInfo::exists("/dev/COM7")) {
+        EXPECT_EQ(device::PortLocation("COM7"), "/dev/ttyS6");
+    }
+    // The settings hand port texts over upper-cased.
+    EXPECT_EQ(device::PortLocation("/DEV/NULL"), "/dev/null");
+    EXPECT_EQ(device::PortLocation("/dev/null"), "/dev/null");
+}
