@@ -7,6 +7,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -101,14 +102,8 @@ protected:
         gTipoBaseDatos = 1;
         gSucursal = "001";
         gCalculaCamposExistencias = false;
-        gCadenaConexion = "Provider=MSDASQL.1;Data Source=" + test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
-        dm = std::make_unique<TDMComun>();
-        DMComun = dm.get();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         dm->PreparaCamposCalculadosBusquedas();
     }
 

@@ -10,6 +10,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -60,11 +61,7 @@ protected:
         gTipoBaseDatos = 1;
         gModulo = "VENTAS";
         gHuellaHabilitada = false;
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         dm = ConectaModulo();
         ASSERT_TRUE(dm);
         DMComun = dm.get();

@@ -18,6 +18,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 using ui::testing::Kind;
 using ui::testing::Script;
@@ -120,11 +121,7 @@ protected:
         gNombreUsuario = "ANTERIOR";
         gGrupoUsuario = "ZZ";
         gNivelUsuario = "7";
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         dm = std::make_unique<TDMComun>();
         ASSERT_TRUE(dm->ConectaBaseDatos());
         ASSERT_TRUE(dm->ConectaPrincipal());

@@ -21,6 +21,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 using ui::testing::Script;
 
@@ -81,11 +82,7 @@ protected:
         gPuertoScaner.clear();
         gBaudRatePuertoScaner = 0;
         gOrdenCamposBuscaClientes = "*";
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         dm = std::make_unique<TDMComun>();
         ASSERT_TRUE(dm->ConectaBaseDatos());
         ASSERT_TRUE(dm->ConectaPrincipal());

@@ -22,6 +22,7 @@
 #include "core/fmEstatusExportacion.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 using ui::testing::Script;
 
@@ -57,11 +58,7 @@ protected:
         CVN_REQUIRE_DATABASE();
         ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
         gTipoBaseDatos = 1;
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         dm = std::make_unique<TDMComun>();
         ASSERT_TRUE(dm->ConectaBaseDatos());
         ASSERT_TRUE(dm->ConectaPrincipal());

@@ -12,6 +12,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -39,15 +40,8 @@ protected:
         ASSERT_TRUE(trabajo.isValid());
         gTipoBaseDatos = 1;
         gDirectorioTrabajo = trabajo.path() + "/";
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
-        dm = std::make_unique<TDMComun>();
-        DMComun = dm.get();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         QString error;
         ASSERT_TRUE(dm->AbreConsulta(true, true, *dm->DataGenerales, "select * from generales", error));
     }

@@ -16,6 +16,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -119,11 +120,7 @@ protected:
         ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
         gTipoBaseDatos = 1;
         gModulo = "VENTAS";
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         dm = std::make_unique<TDMComun>();
         ASSERT_TRUE(dm->ConectaBaseDatos() && dm->ConectaPrincipal());
         DMComun = dm.get();

@@ -15,6 +15,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -204,11 +205,7 @@ TEST_F(ImpresionTest, DefaultTicketDefinitionPrintsTheExactBytes)
     CVN_REQUIRE_DATABASE();
     ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
     gTipoBaseDatos = 1;
-    gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                      test::Server().socket;
-    gSQLBaseDatos = test::DatabaseName();
-    gSQLUser = test::Server().user;
-    gSQLPassword = test::Server().password;
+    test::FijaConexionPrueba();
     auto dm = std::make_unique<TDMComun>();
     ASSERT_TRUE(dm->ConectaBaseDatos() && dm->ConectaPrincipal());
     DMComun = dm.get();

@@ -11,6 +11,7 @@
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -37,11 +38,7 @@ protected:
         ASSERT_TRUE(trabajo.isValid());
         gDirectorioTrabajo = trabajo.path() + "/";
         gTipoBaseDatos = 1;
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::FijaConexionPrueba();
         for (const char* t : {"concentrador_modificados", "concentrador_modificados_articulos",
                               "concentrador_modificados_movimientos", "sucursales", "generales"})
             ASSERT_EQ(test::Exec(QString("delete from ") + t), "");

@@ -10,6 +10,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ QDateTime F(int d, int h, int m = 0) { return QDateTime(QDate(2024, 3, d), QTime
 void ConfiguraConexion()
 {
     gTipoBaseDatos = 1;
-    gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                      test::Server().socket;
-    gSQLBaseDatos = test::DatabaseName();
-    gSQLUser = test::Server().user;
-    gSQLPassword = test::Server().password;
+    test::FijaConexionPrueba();
 }
 
 void Inserta(const QList<QPair<QString, V>>& filas)

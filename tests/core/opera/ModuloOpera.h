@@ -8,6 +8,7 @@
 #include "core/CvnDMComun.h"
 #include "core/CvnTipos.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 class ModuloOpera : public ::testing::Test {
 protected:
@@ -21,14 +22,8 @@ protected:
         gCaja = 3;
         gUsaMonedero = false;
         gDirectorioTrabajo = trabajo.path() + "/";
-        gCadenaConexion = "Provider=MSDASQL.1;Data Source=" + test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
-        dm = std::make_unique<TDMComun>();
-        DMComun = dm.get();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
     }
 
     void TearDown() override

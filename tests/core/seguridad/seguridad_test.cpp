@@ -11,6 +11,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -63,15 +64,8 @@ protected:
         ASSERT_TRUE(trabajo.isValid());
         gArchivoConfiguracion = trabajo.filePath("CORVANTASQL.INI");
         gTipoBaseDatos = 1;
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = test::DatabaseName();
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
-        dm = std::make_unique<TDMComun>();
-        DMComun = dm.get();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         for (const char* t : kTablas)
             ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
     }
