@@ -2,6 +2,7 @@
 // article, stock and variable-price datasets.
 #include <QVariant>
 
+#include "core/CvnCamposCalculados.h"
 #include "core/CvnDMComun.h"
 #include "core/CvnFormato.h"
 #include "core/CvnTipos.h"
@@ -35,19 +36,6 @@ QString MayusculasAscii(const QString& texto)
     return r;
 }
 
-bool TieneCampo(const data::DataSet& ds, const QString& nombre)
-{
-    for (const data::FieldDef& def : ds.FieldDefs())
-        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-void AgregaCalculado(data::DataSet& ds, const QString& nombre, data::FieldType tipo, int tamano = 0)
-{
-    if (!TieneCampo(ds, nombre))
-        ds.AddField(nombre, tipo, tamano, data::FieldKind::Calculated);
-}
 
 } // namespace
 

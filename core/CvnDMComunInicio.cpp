@@ -16,6 +16,7 @@
 #include "core/CvnConfiguracion.h"
 #include "core/CvnDMComun.h"
 #include "core/CvnInicio.h"
+#include "core/CvnScanner.h"
 #include "core/CvnTipos.h"
 #include "core/CvnUtils.h"
 #include "platform/data/Connection.h"
@@ -249,25 +250,7 @@ void TDMComun::ConfiguraScanner()
                 &TDMComun::ComPortScanerSeriaReceiveData);
     }
     QSerialPort& puerto = *ComPortScanerSerial;
-    puerto.setPortName(gPuertoScaner);
-    puerto.setBaudRate(gBaudRatePuertoScaner);
-    switch (gDataBitsPuertoScaner) {
-    case 5: puerto.setDataBits(QSerialPort::Data5); break;
-    case 6: puerto.setDataBits(QSerialPort::Data6); break;
-    case 7: puerto.setDataBits(QSerialPort::Data7); break;
-    case 8: puerto.setDataBits(QSerialPort::Data8); break;
-    default: break;
-    }
-    if (gStopBitsPuertoScaner == 1)
-        puerto.setStopBits(QSerialPort::OneStop);
-    else if (gStopBitsPuertoScaner == 2)
-        puerto.setStopBits(QSerialPort::TwoStop);
-    if (gParidadPuertoScaner == "NON")
-        puerto.setParity(QSerialPort::OddParity);
-    else if (gParidadPuertoScaner == "PAR")
-        puerto.setParity(QSerialPort::EvenParity);
-    else
-        puerto.setParity(QSerialPort::NoParity);
+    ConfiguraPuertoScanner(puerto);
     if (!puerto.isOpen())
         puerto.open(QIODevice::ReadOnly); // errors: the program goes on without it
     // No other window of the program opens the same port.

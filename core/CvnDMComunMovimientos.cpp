@@ -1,5 +1,6 @@
 // Movement numbering and the look-ups of movements, cut details and
 // quotations, with the handlers that keep their datasets in step.
+#include "core/CvnCamposCalculados.h"
 #include "core/CvnDMComun.h"
 #include "core/CvnTipos.h"
 #include "core/CvnUtils.h"
@@ -25,19 +26,6 @@ bool FechaDada(const QDateTime& fecha)
     return fecha.isValid() && fecha > cero;
 }
 
-bool TieneCampo(const data::DataSet& ds, const QString& nombre)
-{
-    for (const data::FieldDef& def : ds.FieldDefs())
-        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-void AgregaCalculado(data::DataSet& ds, const QString& nombre, data::FieldType tipo, int tamano = 0)
-{
-    if (!TieneCampo(ds, nombre))
-        ds.AddField(nombre, tipo, tamano, data::FieldKind::Calculated);
-}
 
 // The statement that takes the movement-numbering lock. Every till of the
 // database queues on the general row before reading the last movement, so
