@@ -4,10 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "core/CvnAvisos.h"
 #include "core/CvnDMComun.h"
@@ -15,49 +11,11 @@
 #include "core/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "support/Pty.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 
 namespace {
-
-// A pseudo-terminal pair: the slave is the drawer's port, the test reads
-// on the master what the drawer would have received.
-struct Pty {
-    int master = -1, slave = -1;
-    QString name;
-    Pty()
-    {
-        char n[128] = {};
-        if (openpty(&master, &slave, n, nullptr, nullptr) == 0) {
-            name = QString::fromLocal8Bit(n);
-            termios t{};
-            tcgetattr(slave, &t);
-            cfmakeraw(&t);
-            tcsetattr(slave, TCSANOW, &t);
-        }
-    }
-    ~Pty()
-    {
-        if (master >= 0) ::close(master);
-        if (slave >= 0) ::close(slave);
-    }
-    // Everything that arrives until nothing more comes for a while.
-    QByteArray ReadAll()
-    {
-        QByteArray got;
-        for (;;) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 300) <= 0)
-                break;
-            char buf[64];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            got.append(buf, n);
-        }
-        return got;
-    }
-};
 
 struct CasoPuerto {
     const char* texto;
@@ -158,7 +116,7 @@ protected:
 
 TEST_F(CajonTest, SerialDrawerGetsTwoKicks)
 {
-    Pty pty;
+    test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
     qputenv("CORVANTA_COM2", pty.name.toLocal8Bit());
     ui::testing::Script script;
@@ -191,7 +149,7 @@ TEST_F(CajonTest, PrinterDrawerGetsTheSequenceAsOneJob)
 
 TEST_F(CajonTest, NoDrawerOnTillsOfType8Or9OrNoneNorWithoutASequence)
 {
-    Pty pty;
+    test::Pty pty;
     qputenv("CORVANTA_COM2", pty.name.toLocal8Bit());
     ui::testing::Script script;
     for (const char* tipo : {"8", "9", ""}) {

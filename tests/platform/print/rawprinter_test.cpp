@@ -3,11 +3,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/Pty.h"
+
 #include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "platform/device/SerialPorts.h"
 #include "platform/print/RawPrinter.h"
@@ -19,44 +17,6 @@ QByteArray ReadFile(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
-
-// A pseudo-terminal pair in raw mode: the slave stands for the device, the
-// test reads what reached the other end on the master.
-struct Pty {
-    int master = -1, slave = -1;
-    QString name;
-    Pty()
-    {
-        char n[128] = {};
-        if (openpty(&master, &slave, n, nullptr, nullptr) == 0) {
-            name = QString::fromLocal8Bit(n);
-            termios t{};
-            tcgetattr(slave, &t);
-            cfmakeraw(&t);
-            tcsetattr(slave, TCSANOW, &t);
-        }
-    }
-    ~Pty()
-    {
-        if (master >= 0) ::close(master);
-        if (slave >= 0) ::close(slave);
-    }
-    QByteArray Read(int expected)
-    {
-        QByteArray got;
-        while (got.size() < expected) {
-            pollfd p{master, POLLIN, 0};
-            if (poll(&p, 1, 2000) <= 0)
-                break;
-            char buf[256];
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            got.append(buf, n);
-        }
-        return got;
-    }
-};
 
 } // namespace
 
@@ -158,7 +118,7 @@ TEST(RawPrinter, PrinterThatCannotBeOpenedSaysWhy)
 
 TEST(RawPrinter, DeviceReceivesTheBytesAsWritten)
 {
-    Pty pty;
+    test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
     ASSERT_EQ(print::TargetOf(pty.name), print::Target::Device);
     const QByteArray bytes("\x1b\x70\x00\x28\x28\r\n\x0a", 8);
