@@ -145,6 +145,7 @@ TDMComun::TDMComun(QObject* parent)
     }
     PreparaCamposCalculadosBusquedas();
     PreparaCamposCalculadosMovimientos();
+    PreparaCamposCalculadosArticulos();
 }
 
 TDMComun::~TDMComun()

@@ -56,7 +56,8 @@ public:
     // The module's other services, each declared in its own file so that
     // their units stay apart: look-ups and promotions, till and general
     // data, schema upgrade, security data, start-up sequence, audit and
-    // folios, movement look-ups and change log, rights.
+    // folios, movement look-ups and change log, rights, article services,
+    // article search, stock dialogs, backup.
 #include "core/CvnDMComunBusquedas.inc"
 #include "core/CvnDMComunCaja.inc"
 #include "core/CvnDMComunEsquema.inc"
@@ -65,6 +66,10 @@ public:
 #include "core/CvnDMComunOpera.inc"
 #include "core/CvnDMComunMovimientos.inc"
 #include "core/CvnDMComunDerechos.inc"
+#include "core/CvnDMComunArticulos.inc"
+#include "core/CvnDMComunBuscaArticulos.inc"
+#include "core/CvnDMComunExistencias.inc"
+#include "core/CvnDMComunRespaldo.inc"
 
     // Connection element 0 (postings, look-ups, EjecutaSQL).
     data::Connection* Conexion0() const;

@@ -40,6 +40,20 @@ std::vector<Instruccion> ArmaEsquema()
         {.clase = Clase::AmpliaColumnas, .tabla = "pedidos_por_pagar",
          .cambia = {{"num_factura", "varchar(60)"}}, .fueraCadena = true},
 
+        // The till's look-ups by barcode and alternate code read one row.
+        {.clase = Indexa, .tabla = "articulos_existencias",
+         .indices = {{"IX_articulos_existencias_barras", {"cod_barras", "sucursal"}}},
+         .sqlServer = "if not exists (select * from sysindexes where name='IX_articulos_existencias_barras') "
+                      "CREATE INDEX [IX_articulos_existencias_barras] ON [dbo].[articulos_existencias]"
+                      "([cod_barras], [sucursal]) WITH FILLFACTOR = 90 ON [PRIMARY]",
+         .fueraCadena = true},
+        {.clase = Indexa, .tabla = "articulos_maestro",
+         .indices = {{"IX_articulos_maestro_alterno", {"cod_alterno"}}},
+         .sqlServer = "if not exists (select * from sysindexes where name='IX_articulos_maestro_alterno') "
+                      "CREATE INDEX [IX_articulos_maestro_alterno] ON [dbo].[articulos_maestro]"
+                      "([cod_alterno]) WITH FILLFACTOR = 90 ON [PRIMARY]",
+         .fueraCadena = true},
+
         // --- 1.72 ----------------------------------------------------------
         {.umbral = 1.72, .clase = Agrega, .tabla = "pagos", .prueba = "comision_bancaria",
          .columnas = {{"comision_bancaria", "float", "0"}}},

@@ -22,6 +22,7 @@
 #include "core/CvnTipos.h"
 #include "core/TPString.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -781,8 +782,8 @@ void RegistraComponenteCorreo()
 // ---------------------------------------------------------------------------
 // Connection to another branch
 
-void ArmaCadenaConexion(const QString& servidor, const QString& baseDatos, const QString& proveedor,
-                        const QString& usuario, const QString& clave)
+QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
+                           const QString& proveedor, const QString& usuario, const QString& clave)
 {
     QString c = QStringLiteral("Provider=") + proveedor + QLatin1Char(';')
                 + QStringLiteral("Persist Security Info=true;");
@@ -792,17 +793,38 @@ void ArmaCadenaConexion(const QString& servidor, const QString& baseDatos, const
          + ParteClaveConexion(clave);
     if (gTipoBaseDatos == 0)
         c += QStringLiteral(";Initial Catalog=") + baseDatos;
-    gCadenaConexion = c;
+    return c;
 }
 
 // ---------------------------------------------------------------------------
 // Fingerprint templates
 
+namespace {
+
+// The templates' scrambling key is a setting ([Parametros] ClaveHuellas,
+// scrambled like SQLPassword); stored templates were scrambled with the
+// default, so it only changes together with them.
+QByteArray ClaveHuellas()
+{
+    static const char* const kDefecto = "RODURAROROZED-RAVODEZA";
+    QString ruta = gArchivoConfiguracion;
+    if (!ruta.isEmpty() && QFileInfo(ruta).isRelative())
+        ruta = QStringLiteral("./") + ruta;
+    if (!ruta.isEmpty()) {
+        const files::IniFile ini(ruta);
+        const QString escrita = ini.ReadString(QStringLiteral("Parametros"), QStringLiteral("ClaveHuellas"));
+        if (!escrita.isEmpty())
+            return files::ToWindows1252(DecodificaClaveIni(escrita));
+    }
+    return QByteArray(kDefecto);
+}
+
+} // namespace
+
 QByteArray CodificaHuella(const QString& claveUsuario, const QByteArray& plantilla)
 {
     constexpr int kTamano = 2048;
-    const QByteArray unidad = QByteArrayLiteral("RODURAROROZED-RAVODEZA")
-                              + files::ToWindows1252(claveUsuario);
+    const QByteArray unidad = ClaveHuellas() + files::ToWindows1252(claveUsuario);
     QByteArray clave;
     while (clave.size() < kTamano)
         clave += unidad;

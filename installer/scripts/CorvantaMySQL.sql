@@ -42,7 +42,8 @@ CREATE TABLE `articulos_maestro` (
   `activo` varchar(1) NOT NULL DEFAULT '',
   `observaciones` varchar(255) NOT NULL DEFAULT '',
   `tipo_articulo` varchar(1) NOT NULL DEFAULT 'N',
-  PRIMARY KEY (`cod_articulo`)
+  PRIMARY KEY (`cod_articulo`),
+  KEY `IX_articulos_maestro_alterno` (`cod_alterno`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `articulos_existencias` (
@@ -73,7 +74,8 @@ CREATE TABLE `articulos_existencias` (
   `fecha_ultima_venta` datetime NOT NULL DEFAULT '1900-01-01 00:00:00',
   `fecha_ultima_compra` datetime NOT NULL DEFAULT '1900-01-01 00:00:00',
   `fecha_ultimo_cambio_precio` datetime NOT NULL DEFAULT '1900-01-01 00:00:00',
-  PRIMARY KEY (`cod_articulo`, `sucursal`, `cod_atributo1`, `cod_atributo2`)
+  PRIMARY KEY (`cod_articulo`, `sucursal`, `cod_atributo1`, `cod_atributo2`),
+  KEY `IX_articulos_existencias_barras` (`cod_barras`, `sucursal`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `articulos_componentes` (

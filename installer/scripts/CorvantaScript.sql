@@ -45,6 +45,8 @@ CREATE TABLE [articulos_maestro] (
   CONSTRAINT [PK_articulos_maestro] PRIMARY KEY CLUSTERED ([cod_articulo])
 )
 GO
+CREATE INDEX [IX_articulos_maestro_alterno] ON [articulos_maestro] ([cod_alterno])
+GO
 
 CREATE TABLE [articulos_existencias] (
   [cod_articulo] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_articulos_existencias_cod_articulo] DEFAULT (''),
@@ -76,6 +78,8 @@ CREATE TABLE [articulos_existencias] (
   [fecha_ultimo_cambio_precio] datetime NOT NULL CONSTRAINT [DF_articulos_existencias_fecha_ultimo_cambio_precio] DEFAULT ('01/01/1900 00:00:00'),
   CONSTRAINT [PK_articulos_existencias] PRIMARY KEY CLUSTERED ([cod_articulo], [sucursal], [cod_atributo1], [cod_atributo2])
 )
+GO
+CREATE INDEX [IX_articulos_existencias_barras] ON [articulos_existencias] ([cod_barras], [sucursal])
 GO
 
 CREATE TABLE [articulos_componentes] (

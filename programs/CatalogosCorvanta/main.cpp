@@ -1,5 +1,8 @@
 #include <QApplication>
 
+#include "core/CvnConsulta.h"
+#include "core/CvnBuscaCambiosPrecios.h"
+#include "core/CvnDMCatalogo.h"
 #include "core/CvnPrograma.h"
 #include "backoffice/shell/CvnCatalogos.h"
 
@@ -10,6 +13,9 @@ int main(int argc, char** argv)
     TfrmMenuCatalogos frmMenuCatalogos;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
+    CreaDMCorvanta();
+    RegistraBuscaCambiosPrecios();
+    FormaConsulta();
     frmMenuCatalogos.show();
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "core/CvnBuscaCambiosPrecios.h"
+#include "core/CvnDMCatalogo.h"
 #include "core/CvnPrograma.h"
 #include "exchange/fmMenuExporta.h"
 
@@ -10,6 +12,8 @@ int main(int argc, char** argv)
     TfrmMenuExporta frmMenuExporta;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
+    CreaDMCorvanta();
+    RegistraBuscaCambiosPrecios();
     frmMenuExporta.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "core/CvnDMCatalogo.h"
 #include "core/CvnPrograma.h"
 #include "reports/CvnReportes.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     IniciaModulo("REPORTES", app);
     if (!CreaDMComun())
         return kCodigoInicioFallido;
+    CreaDMCorvanta();
     TfrmMenuReportes frmMenuReportes;
     frmMenuReportes.show();
     return app.exec();

@@ -1,5 +1,7 @@
 #include <QApplication>
 
+#include "core/CvnBuscaCambiosPrecios.h"
+#include "core/CvnDMCatalogo.h"
 #include "core/CvnPrograma.h"
 #include "pos/sale/CvnVentas.h"
 
@@ -12,6 +14,8 @@ int main(int argc, char** argv)
     // A start that cannot go on ends the process with a failing code.
     if (!CreaDMComun())
         return kCodigoInicioFallido;
+    CreaDMCorvanta();
+    RegistraBuscaCambiosPrecios();
     TfrmVentas frmVentas;
     frmVentas.show();
     return app.exec();

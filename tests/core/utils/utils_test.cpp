@@ -402,15 +402,18 @@ TEST_F(Utilerias, SinMarcadoVPNNiClavesEnLaLineaDeComandos)
 
 TEST_F(Utilerias, CadenaDeConexionDeOtraSucursal)
 {
+    // The other branch's text (with its password) never replaces this
+    // branch's own connection text.
+    gCadenaConexion = "propia";
     gTipoBaseDatos = 0;
-    ArmaCadenaConexion("srv", "db", "SQLOLEDB.1", "sa", "x");
-    EXPECT_EQ(gCadenaConexion, "Provider=SQLOLEDB.1;Persist Security Info=true;Data Source=srv;"
-                               "User ID=sa;Password=x;Initial Catalog=db");
+    EXPECT_EQ(ArmaCadenaConexion("srv", "db", "SQLOLEDB.1", "sa", "x"),
+              "Provider=SQLOLEDB.1;Persist Security Info=true;Data Source=srv;"
+              "User ID=sa;Password=x;Initial Catalog=db");
     gTipoBaseDatos = 1;
-    ArmaCadenaConexion("srv", "db", "MSDASQL.1", "", "");
-    EXPECT_EQ(gCadenaConexion,
+    EXPECT_EQ(ArmaCadenaConexion("srv", "db", "MSDASQL.1", "", ""),
               "Provider=MSDASQL.1;Persist Security Info=true;Integrated Security=SSPI;"
               "Data Source=srv");
+    EXPECT_EQ(gCadenaConexion, "propia");
 }
 
 } // namespace

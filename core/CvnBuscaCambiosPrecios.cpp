@@ -1,0 +1,581 @@
+#include "core/CvnBuscaCambiosPrecios.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "core/CvnCaja.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnExistencias.h"
+#include "core/CvnGeneraImpresion.h"
+#include "core/CvnPideUsuario.h"
+#include "core/CvnPreguntaSN.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "core/fmEstatusExportacion.h"
+#include "platform/data/Format.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "platform/ui/Dialogs.h"
+
+TFrmBuscaCambiosPrecios* FrmBuscaCambiosPrecios = nullptr;
+
+namespace {
+
+const QString kFormatoFecha = QStringLiteral("dd mmm yyyy hh:mm");
+const QString kTitulo = QStringLiteral("Cambios de precios recibidos por importación");
+
+// "No batch": the lines of date 0 make an empty list.
+QDateTime FechaCero()
+{
+    return QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+}
+
+// Date of the newest batch (only of those whose revisado is the flag when
+// one is given); the zero date when there is none.
+bool UltimoCambioImportado(const QString& revisado, QDateTime& fecha)
+{
+    const bool hay = DMComun->UltimoCambioPreciosImportado(revisado, fecha);
+    if (!hay)
+        fecha = FechaCero();
+    return hay;
+}
+
+bool HayCambiosImportados()
+{
+    QDateTime fecha;
+    return DMComun && UltimoCambioImportado(QString(), fecha);
+}
+
+QString Ajusta(const QString& texto, int ancho)
+{
+    return texto.left(ancho).leftJustified(ancho);
+}
+
+QPushButton* Boton(const QString& texto, const char* nombre, QWidget* padre)
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// While its window is active the mouse wheel moves one row at a time: each
+// step becomes an up or down arrow for the focused control.
+class TFiltroRueda final : public QObject {
+public:
+    explicit TFiltroRueda(QWidget* ventana) : QObject(ventana), ventana_(ventana) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || w->window() != ventana_ || !ventana_->isActiveWindow())
+            return false;
+        if (QWidget* destino = QApplication::focusWidget()) {
+            const int tecla =
+                static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
+            QKeyEvent flecha(QEvent::KeyPress, tecla, Qt::NoModifier);
+            QApplication::sendEvent(destino, &flecha);
+        }
+        event->accept();
+        return true;
+    }
+
+private:
+    QWidget* ventana_;
+};
+
+QAction* Accion(const QString& texto, const char* nombre, Qt::Key tecla, QWidget* padre)
+{
+    auto* a = new QAction(texto, padre);
+    a->setObjectName(QString::fromLatin1(nombre));
+    a->setShortcut(QKeySequence(tecla));
+    a->setShortcutContext(Qt::WindowShortcut);
+    padre->addAction(a);
+    return a;
+}
+
+} // namespace
+
+TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
+    : QDialog(owner),
+      qryCambiosMaestro(std::make_unique<data::Query>()),
+      qryCambiosDetalle(std::make_unique<data::Query>())
+{
+    setObjectName(QStringLiteral("FrmBuscaCambiosPrecios"));
+    setWindowTitle(QStringLiteral("Consulta de cambios de precios recibidos por importación"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMaximizeButtonHint);
+    qryCambiosMaestro->SetName(QStringLiteral("qryCambiosMaestro"));
+    qryCambiosDetalle->SetName(QStringLiteral("qryCambiosDetalle"));
+    if (DMComun) {
+        qryCambiosMaestro->SetConnection(DMComun->ADOConnectionCorvanta.get());
+        qryCambiosDetalle->SetConnection(DMComun->ADOConnectionCorvanta.get());
+    }
+    qryCambiosMaestro->AddField(QStringLiteral("NombreTipoCambio"), data::FieldType::String, 10,
+                                data::FieldKind::Calculated);
+    qryCambiosMaestro->AddField(QStringLiteral("NombreRevisado"), data::FieldType::String, 2,
+                                data::FieldKind::Calculated);
+    qryCambiosMaestro->OnCalcFields = [this](data::DataSet& ds) { CamposMaestroCalc(ds); };
+    qryCambiosMaestro->AfterScroll = [this](data::DataSet&) { CargaDetalle(); };
+    qryCambiosDetalle->AddField(QStringLiteral("CodigoArticulo"), data::FieldType::String, 40,
+                                data::FieldKind::Calculated);
+    qryCambiosDetalle->AddField(QStringLiteral("NombreArticulo"), data::FieldType::String, 60,
+                                data::FieldKind::Calculated);
+    qryCambiosDetalle->OnCalcFields = [this](data::DataSet& ds) { CamposDetalleCalc(ds); };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* fechas = new QHBoxLayout;
+    auto fecha = [&](const QString& etiqueta, const char* nombre) {
+        auto* l = new QLabel(etiqueta, this);
+        auto* e = new QDateEdit(this);
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        e->setCalendarPopup(true);
+        e->installEventFilter(this);
+        l->setBuddy(e);
+        fechas->addWidget(l);
+        fechas->addWidget(e);
+        return e;
+    };
+    DTPDesde = fecha(QStringLiteral("Desde"), "DTPDesde");
+    DTPHasta = fecha(QStringLiteral("Hasta"), "DTPHasta");
+    fechas->addStretch();
+    layout->addLayout(fechas);
+
+    auto grid = [&](const char* nombre) {
+        auto* g = new QTableView(this);
+        g->setObjectName(QString::fromLatin1(nombre));
+        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setTabKeyNavigation(false);
+        g->installEventFilter(this);
+        return g;
+    };
+    GridMaestro = grid("GridMaestro");
+    GridMaestro->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridMaestro->horizontalHeader()->setSectionsClickable(true);
+    GridMaestro->setContextMenuPolicy(Qt::CustomContextMenu);
+    DSCambiosMaestro = new TModeloTitulos(qryCambiosMaestro.get(), this);
+    DSCambiosMaestro->SetReadOnly(true);
+    DSCambiosMaestro->AddColumn(QStringLiteral("fecha_cambio"), QStringLiteral("Fecha Cambio"), 20);
+    DSCambiosMaestro->AddColumn(QStringLiteral("NombreTipoCambio"), QStringLiteral("Tipo"), 12);
+    DSCambiosMaestro->AddColumn(QStringLiteral("NombreRevisado"), QStringLiteral("Revisado"), 8);
+    DSCambiosMaestro->FormatosFecha.insert(0, kFormatoFecha);
+    DSCambiosMaestro->AttachView(GridMaestro);
+    layout->addWidget(GridMaestro, 1);
+
+    GridArticulos = grid("GridArticulos");
+    DSCambiosDetalle = new TModeloTitulos(qryCambiosDetalle.get(), this);
+    DSCambiosDetalle->SetReadOnly(true);
+    DSCambiosDetalle->AddColumn(QStringLiteral("fecha_cambio"), QStringLiteral("Fecha Cambio"), 18);
+    DSCambiosDetalle->AddColumn(QStringLiteral("CodigoArticulo"), QStringLiteral("Código Articulo"), 20);
+    DSCambiosDetalle->AddColumn(QStringLiteral("NombreArticulo"), QStringLiteral("Nombre Artículo"), 40);
+    DSCambiosDetalle->AddColumn(QStringLiteral("precio_anterior"), QStringLiteral("Precio Anterior"),
+                                12, QStringLiteral("#,##0.00"));
+    DSCambiosDetalle->AddColumn(QStringLiteral("nuevo_precio"), QStringLiteral("Nuevo Precio"), 12,
+                                QStringLiteral("#,##0.00"));
+    DSCambiosDetalle->FormatosFecha.insert(0, kFormatoFecha);
+    DSCambiosDetalle->AttachView(GridArticulos);
+    layout->addWidget(GridArticulos, 2);
+
+    auto* botones = new QHBoxLayout;
+    btnRevisado = Boton(QStringLiteral("F3 Revisado"), "btnRevisado", this);
+    btnEliminar = Boton(QStringLiteral("F4 Eliminar"), "btnEliminar", this);
+    btnImprimir = Boton(QStringLiteral("F8 Imprimir"), "btnImprimir", this);
+    btnSalir = Boton(QStringLiteral("Esc Salir"), "btnSalir", this);
+    botones->addStretch();
+    for (QPushButton* b : {btnRevisado, btnEliminar, btnImprimir, btnSalir})
+        botones->addWidget(b);
+    layout->addLayout(botones);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    mnuRevisado = Accion(QStringLiteral("Revisado"), "mnuRevisado", Qt::Key_F3, this);
+    mnuEliminar = Accion(QStringLiteral("Eliminar"), "mnuEliminar", Qt::Key_F4, this);
+    mnuImprimir = Accion(QStringLiteral("Imprimir"), "mnuImprimir", Qt::Key_F8, this);
+    PopupMenu1->addActions({mnuRevisado, mnuEliminar, mnuImprimir});
+
+    connect(btnRevisado, &QPushButton::clicked, this, &TFrmBuscaCambiosPrecios::RevisadoClick);
+    connect(btnEliminar, &QPushButton::clicked, this, &TFrmBuscaCambiosPrecios::EliminarClick);
+    connect(btnImprimir, &QPushButton::clicked, this, &TFrmBuscaCambiosPrecios::ImprimirClick);
+    connect(btnSalir, &QPushButton::clicked, this, [this] { close(); });
+    connect(mnuRevisado, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::RevisadoClick);
+    connect(mnuEliminar, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::EliminarClick);
+    connect(mnuImprimir, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::ImprimirClick);
+    connect(GridMaestro, &QTableView::doubleClicked, this, &TFrmBuscaCambiosPrecios::RevisadoClick);
+    connect(GridMaestro, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PopupMenu1->popup(GridMaestro->viewport()->mapToGlobal(p));
+    });
+    connect(GridMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            &TFrmBuscaCambiosPrecios::TituloClick);
+
+    filtroRueda_ = new TFiltroRueda(this);
+    qApp->installEventFilter(filtroRueda_);
+    HabilitaAcciones();
+    resize(720, 560);
+}
+
+TFrmBuscaCambiosPrecios::~TFrmBuscaCambiosPrecios()
+{
+    qApp->removeEventFilter(filtroRueda_);
+    for (QWidget* w : {static_cast<QWidget*>(DTPDesde), static_cast<QWidget*>(DTPHasta),
+                       static_cast<QWidget*>(GridMaestro), static_cast<QWidget*>(GridArticulos)})
+        w->removeEventFilter(this);
+    // No handler may run on a half-destroyed window.
+    qryCambiosMaestro->AfterScroll = nullptr;
+    qryCambiosMaestro->OnCalcFields = nullptr;
+    qryCambiosDetalle->OnCalcFields = nullptr;
+    if (FrmBuscaCambiosPrecios == this)
+        FrmBuscaCambiosPrecios = nullptr;
+}
+
+// --- calculated fields ---------------------------------------------------------------
+
+void TFrmBuscaCambiosPrecios::CamposMaestroCalc(data::DataSet& ds)
+{
+    const QString tipo = ds.FieldByName(QStringLiteral("tipo_cambio")).AsString().trimmed();
+    const QString revisado = ds.FieldByName(QStringLiteral("revisado")).AsString().trimmed();
+    ds.FieldByName(QStringLiteral("NombreTipoCambio"))
+        .SetAsString(tipo == QLatin1String("D") ? QStringLiteral("Directo") : QStringLiteral("Programado"));
+    ds.FieldByName(QStringLiteral("NombreRevisado"))
+        .SetAsString(revisado == QLatin1String("S") ? QStringLiteral("Sí") : QStringLiteral("No"));
+}
+
+void TFrmBuscaCambiosPrecios::CamposDetalleCalc(data::DataSet& ds)
+{
+    const QString codigo = ds.FieldByName(QStringLiteral("cod_articulo")).AsString().trimmed();
+    QString llave;
+    DMComun->UneLlaveArticulo(codigo,
+                              ds.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed(),
+                              ds.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed(),
+                              llave);
+    ds.FieldByName(QStringLiteral("CodigoArticulo")).SetAsString(llave);
+    QString error, nombre;
+    if (DMComun->LocalizaArticulo(codigo, QString(), QString(), error))
+        nombre = DMComun->DataArticulos->FieldByName(QStringLiteral("descripcion_larga")).AsString();
+    ds.FieldByName(QStringLiteral("NombreArticulo")).SetAsString(nombre);
+}
+
+// --- showing and loading ---------------------------------------------------------------
+
+void TFrmBuscaCambiosPrecios::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmBuscaCambiosPrecios::FormShow()
+{
+    ColumnaOrden = 0;
+    Orden = QStringLiteral(" order by fecha_cambio");
+    Direccion = QStringLiteral(" DESC");
+    QDateTime ultimo;
+    const QDate desde = UltimoCambioImportado(QString(), ultimo) ? ultimo.date() : QDate::currentDate();
+    DTPDesde->setDate(desde);
+    DTPHasta->setDate(desde);
+    CargaCambios();
+    GridMaestro->setFocus();
+}
+
+QString TFrmBuscaCambiosPrecios::SentenciaCambios() const
+{
+    return PrefijoFormatoFecha(gTipoBaseDatos) +
+           " select * from importacion_cambios_precios_maestro" +
+           " where fecha_cambio>=" + data::Quote(DTPDesde->date()) +
+           " and fecha_cambio<" + data::Quote(DTPHasta->date().addDays(1)) + Orden + Direccion;
+}
+
+QString TFrmBuscaCambiosPrecios::SentenciaDetalle(const QDateTime& fecha, const QString& tipoCambio)
+{
+    if (tipoCambio != QLatin1String("P"))
+        return PrefijoFormatoFecha(gTipoBaseDatos) +
+               " select * from importacion_cambios_precios_detalle" +
+               " where fecha_cambio=" + data::Quote(fecha);
+    // The price-change document of this branch at the same minute.
+    return PrefijoFormatoFecha(gTipoBaseDatos) +
+           "SELECT sucursal,fecha_cambio,cod_articulo,cod_atributo1,cod_atributo2,"
+           "precio_anterior,nuevo_precio_venta as nuevo_precio" +
+           " FROM cambios_costos_detalle" + " WHERE sucursal= " + data::Quote(gSucursal) +
+           " and fecha_cambio= " + data::Quote(fecha.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+}
+
+void TFrmBuscaCambiosPrecios::CargaCambios()
+{
+    // A reload comes in the statement's order, not in a title click's.
+    qryCambiosMaestro->SetSort(QString());
+    QString error;
+    DMComun->AbreConsulta(true, true, *qryCambiosMaestro, SentenciaCambios(), error);
+    if (!qryCambiosMaestro->Active())
+        CargaDetalle();   // no batch: the lines of date 0
+    DSCambiosMaestro->ColumnaMarcada = ColumnaOrden;
+    DSCambiosMaestro->Repinta();
+    DSCambiosDetalle->Repinta();
+    HabilitaAcciones();
+}
+
+QDateTime TFrmBuscaCambiosPrecios::FechaActual() const
+{
+    if (!qryCambiosMaestro->Active() || qryCambiosMaestro->IsEmpty())
+        return FechaCero();
+    return qryCambiosMaestro->FieldByName(QStringLiteral("fecha_cambio")).AsDateTime();
+}
+
+void TFrmBuscaCambiosPrecios::CargaDetalle()
+{
+    const bool hay = qryCambiosMaestro->Active() && !qryCambiosMaestro->IsEmpty();
+    const QString tipo =
+        hay ? qryCambiosMaestro->FieldByName(QStringLiteral("tipo_cambio")).AsString().trimmed()
+            : QString();
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    DMComun->AbreConsulta(true, true, *qryCambiosDetalle, SentenciaDetalle(FechaActual(), tipo),
+                          error);
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void TFrmBuscaCambiosPrecios::HabilitaAcciones()
+{
+    const bool hay = qryCambiosMaestro->Active() && !qryCambiosMaestro->IsEmpty();
+    for (QPushButton* b : {btnRevisado, btnEliminar, btnImprimir})
+        b->setEnabled(hay);
+    for (QAction* a : {mnuRevisado, mnuEliminar, mnuImprimir})
+        a->setEnabled(hay);
+}
+
+void TFrmBuscaCambiosPrecios::TituloClick(int columna)
+{
+    Direccion = Direccion != QLatin1String(" DESC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    ColumnaOrden = qBound(0, columna, DSCambiosMaestro->columnCount() - 1);
+    const int campo = DSCambiosMaestro->FieldIndex(ColumnaOrden);
+    if (qryCambiosMaestro->Active() && campo >= 0 &&
+        !qryCambiosMaestro->Fields(campo).IsCalculated() &&
+        !qryCambiosMaestro->SetSort(qryCambiosMaestro->Fields(campo).FieldName() + Direccion))
+        ui::Message(qryCambiosMaestro->LastError());
+    DSCambiosMaestro->ColumnaMarcada = ColumnaOrden;
+    DSCambiosMaestro->Repinta();
+}
+
+// --- actions ---------------------------------------------------------------------------
+
+void TFrmBuscaCambiosPrecios::RevisadoClick()
+{
+    data::Query& q = *qryCambiosMaestro;
+    if (!q.Active() || q.IsEmpty())
+        return;
+    const QString revisado =
+        q.FieldByName(QStringLiteral("revisado")).AsString().trimmed() == QLatin1String("S")
+            ? QStringLiteral("N")
+            : QStringLiteral("S");
+    if (!q.Edit() || !q.FieldByName(QStringLiteral("revisado")).SetAsString(revisado) || !q.Post()) {
+        const QString error = q.LastError();
+        q.Cancel();
+        ui::Message(error);
+    }
+}
+
+void TFrmBuscaCambiosPrecios::EliminarClick()
+{
+    if (!qryCambiosMaestro->Active() || qryCambiosMaestro->IsEmpty())
+        return;
+    const QDateTime fecha = FechaActual();
+    if (!PreguntaSN(0, "Desea eliminar cambios de precios del " +
+                           FormateaFechaHora(kFormatoFecha, fecha) + "?"))
+        return;
+    if (!TieneDerecho(gUsuario, 262))
+        return;
+    QString error;
+    // The lines go only with their batch: a batch that stays keeps its lines.
+    if (DMComun->EjecutaSQL(true, true,
+                            PrefijoFormatoFecha(gTipoBaseDatos) +
+                                " delete from importacion_cambios_precios_maestro" +
+                                " where fecha_cambio=" + data::Quote(fecha),
+                            error))
+        DMComun->EjecutaSQL(true, true,
+                            PrefijoFormatoFecha(gTipoBaseDatos) +
+                                " delete from importacion_cambios_precios_detalle" +
+                                " where fecha_cambio=" + data::Quote(fecha),
+                            error);
+    CargaCambios();
+}
+
+QString TFrmBuscaCambiosPrecios::ArchivoReporte()
+{
+    return gDirectorioTrabajo + QStringLiteral("CambiosPreciosImportacion.txt");
+}
+
+QStringList TFrmBuscaCambiosPrecios::LineasReporte()
+{
+    constexpr int kCodigo = 30, kDescripcion = 40, kPrecio = 15;
+    QStringList lineas;
+    lineas << kTitulo << gNombreEmpresa << "Del: " + FormateaFechaHora(kFormatoFecha, FechaActual())
+           << QString();
+    lineas << Ajusta(QStringLiteral("Código Artículo"), kCodigo) + ' ' +
+                  Ajusta(QStringLiteral("Descripción"), kDescripcion) + ' ' +
+                  QStringLiteral("Precio Anterior").rightJustified(kPrecio) + ' ' +
+                  QStringLiteral("Nuevo Precio").rightJustified(kPrecio);
+    lineas << QString(kCodigo + kDescripcion + 2 * kPrecio + 3, QLatin1Char('-'));
+    data::Query& d = *qryCambiosDetalle;
+    if (!d.Active())
+        return lineas;
+    d.DisableControls();
+    for (d.First(); !d.Eof(); d.Next()) {
+        // A code is never cut; a long one pushes the line to the right.
+        lineas << d.FieldByName(QStringLiteral("CodigoArticulo")).AsString().leftJustified(kCodigo) +
+                      ' ' +
+                      Ajusta(d.FieldByName(QStringLiteral("NombreArticulo")).AsString().trimmed(),
+                             kDescripcion) +
+                      ' ' +
+                      data::FormatFloat(QStringLiteral("#,##0.00"),
+                                        d.FieldByName(QStringLiteral("precio_anterior")).AsFloat())
+                          .rightJustified(kPrecio) +
+                      ' ' +
+                      data::FormatFloat(QStringLiteral("##,###,##0.00"),
+                                        d.FieldByName(QStringLiteral("nuevo_precio")).AsFloat())
+                          .rightJustified(kPrecio);
+    }
+    d.First();
+    d.EnableControls();
+    return lineas;
+}
+
+void TFrmBuscaCambiosPrecios::ImprimirClick()
+{
+    if (!qryCambiosMaestro->Active() || qryCambiosMaestro->IsEmpty())
+        return;
+    qryCambiosDetalle->First();
+    const QStringList lineas = LineasReporte();
+    const QString archivo = ArchivoReporte();
+    QString error;
+    if (!files::WriteText(archivo, lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"),
+                          &error)) {
+        ui::Message("No se pudo escribir el archivo " + archivo + ": " + error);
+        return;
+    }
+    QString impresora;
+    ImpresoraActual(impresora);
+    // Shown first, as a preview: the window prints on F3. The header (title
+    // to column titles) repeats on every page.
+    ImprimeArchivoTexto(archivo, gImpresora.nombre, gImpresora.tipo_impresora, impresora,
+                        QStringLiteral("Cambios de precios"), QString(), true, true, 1, 6, 0, 0);
+    qryCambiosDetalle->First();
+}
+
+// --- closing and keys ------------------------------------------------------------------
+
+bool TFrmBuscaCambiosPrecios::PuedeCerrar()
+{
+    QWidget* foco = focusWidget();
+    if (!foco || foco == DTPDesde || foco == btnSalir)
+        return true;
+    // Refused: one step back, so that repeated Esc leaves step by step.
+    if (foco == GridArticulos)
+        GridMaestro->setFocus();
+    else
+        DTPDesde->setFocus();
+    return false;
+}
+
+void TFrmBuscaCambiosPrecios::done(int resultado)
+{
+    if (!PuedeCerrar())
+        return;
+    QDialog::done(resultado);
+    qryCambiosDetalle->Close();
+    qryCambiosMaestro->Close();
+    if (FrmBuscaCambiosPrecios == this)
+        deleteLater();
+}
+
+bool TFrmBuscaCambiosPrecios::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type tipo = event->type();
+    if (watched == DTPDesde || watched == DTPHasta) {
+        if (tipo == QEvent::FocusOut) {
+            // Leaving a date box reloads; a popup or another window taking
+            // the focus is not leaving it.
+            const auto razon = static_cast<QFocusEvent*>(event)->reason();
+            if (isVisible() && razon != Qt::PopupFocusReason &&
+                razon != Qt::ActiveWindowFocusReason)
+                CargaCambios();
+        } else if (tipo == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Insert:
+            case Qt::Key_Delete:
+                return true;
+            case Qt::Key_Down:
+                GridMaestro->setFocus();
+                return true;
+            case Qt::Key_Escape:
+                btnSalir->click();
+                return true;
+            default:
+                break;
+            }
+        }
+    } else if (watched == GridMaestro && tipo == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Escape:
+            DTPDesde->setFocus();
+            return true;
+        case Qt::Key_Delete:
+            EliminarClick();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isModal())
+                done(QDialog::Accepted);
+            return true;
+        default:
+            break;
+        }
+    } else if (watched == GridArticulos && tipo == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Escape:
+            GridMaestro->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (isModal())
+                done(QDialog::Accepted);
+            return true;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+void AbreBuscaCambiosPrecios()
+{
+    AbreForma<TFrmBuscaCambiosPrecios>(QStringLiteral("FrmBuscaCambiosPrecios"));
+}
+
+void RegistraBuscaCambiosPrecios()
+{
+    gAbreBuscaCambiosPrecios = &AbreBuscaCambiosPrecios;
+    // The import's own journal flag, when its unit sets one, is the better test.
+    if (!gHayCambioPreciosImportacion)
+        gHayCambioPreciosImportacion = &HayCambiosImportados;
+}
+
+namespace {
+const bool gBuscaCambiosPreciosRegistrada = (RegistraBuscaCambiosPrecios(), true);
+}

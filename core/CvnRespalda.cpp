@@ -1,0 +1,235 @@
+#include "core/CvnRespalda.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <memory>
+
+#include "core/CvnAvisoSinPausa.h"
+#include "core/CvnAvisos.h"
+#include "core/CvnConfiguracion.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+// The notice window and the hourglass go away however the backup ends.
+class AvisoRespaldo {
+public:
+    explicit AvisoRespaldo(const QString& texto)
+    {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        MuestraAvisoSinPausa(texto);
+    }
+    ~AvisoRespaldo()
+    {
+        CierraAvisoSinPausa();
+        QGuiApplication::restoreOverrideCursor();
+    }
+    AvisoRespaldo(const AvisoRespaldo&) = delete;
+    AvisoRespaldo& operator=(const AvisoRespaldo&) = delete;
+
+    void Texto(const QString& texto)
+    {
+        if (FrmAvisoSinPausa) {
+            FrmAvisoSinPausa->lblMensaje->setText(texto);
+            FrmAvisoSinPausa->repaint();
+        }
+    }
+};
+
+QString VersionTexto()
+{
+    QString version;
+    TextoVersion(version);
+    return version;
+}
+
+// SQL Server: a dump device on the backup file, then BACKUP DATABASE.
+QString RespaldaSQLServer(const QString& archivo)
+{
+    data::Connection conexion;
+    conexion.SetName(QStringLiteral("ADOConnectionRespaldo"));
+    if (!conexion.Open(data::Kind::SqlServer,
+                       gCadenaConexion + ParteUsuarioConexion(gSQLUser) + ParteClaveConexion(gSQLPassword)))
+        return conexion.LastError();
+    data::Command comando(&conexion);
+    comando.SetCommandTimeout(1800);
+    QString error;
+    if (!comando.Execute(QStringLiteral("Use Master")))
+        error = comando.LastError();
+    if (error.isEmpty())
+        comando.Execute(QStringLiteral("sp_dropdevice BackupCorvanta"));   // may not exist yet
+    if (error.isEmpty() &&
+        !comando.Execute("sp_addumpdevice " + data::Quote("disk") + ", " + data::Quote("BackupCorvanta") +
+                         ", " + data::Quote(archivo)))
+        error = comando.LastError();
+    if (error.isEmpty() &&
+        !comando.Execute("BACKUP DATABASE " + data::dialect::QuoteName(data::Kind::SqlServer, gSQLBaseDatos) +
+                         " TO BackupCorvanta"))
+        error = comando.LastError();
+    conexion.Close();
+    return error;
+}
+
+// A value of an option file, in double quotes with its escapes.
+QString ValorOpcion(const QString& valor)
+{
+    QString v;
+    for (const QChar c : valor) {
+        switch (c.unicode()) {
+        case '\\': v += QLatin1String("\\\\"); break;
+        case '"': v += QLatin1String("\\\""); break;
+        case '\n': v += QLatin1String("\\n"); break;
+        case '\r': v += QLatin1String("\\r"); break;
+        case '\t': v += QLatin1String("\\t"); break;
+        default: v += c; break;
+        }
+    }
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+// MySQL: the dump program with an argument list; the user, password and
+// server go in an option file that only this user can read, removed as soon
+// as the program ends; the dump is written straight to its file.
+QString RespaldaMySQL(const QString& archivo)
+{
+    const data::AdoText ado = data::ParseAdoText(gCadenaConexion);
+    const data::AdoText servidor =
+        data::ParseAdoText(QStringLiteral("Data Source=") + ServidorDeOrigenODBC(ado.DataSource()));
+
+    QString opciones = QStringLiteral("[client]\n");
+    if (!gSQLUser.isEmpty())
+        opciones += QStringLiteral("user=") + ValorOpcion(gSQLUser) + QLatin1Char('\n');
+    if (!gSQLPassword.isEmpty())
+        opciones += QStringLiteral("password=") + ValorOpcion(gSQLPassword) + QLatin1Char('\n');
+    if (!servidor.Socket().isEmpty()) {
+        opciones += QStringLiteral("socket=") + ValorOpcion(servidor.Socket()) + QLatin1Char('\n');
+    } else if (!servidor.Host().isEmpty()) {
+        opciones += QStringLiteral("host=") + ValorOpcion(servidor.Host()) + QLatin1Char('\n');
+        if (servidor.Port() > 0)
+            opciones += QStringLiteral("port=") + QString::number(servidor.Port()) + QLatin1Char('\n');
+    }
+
+    QTemporaryFile credenciales(QDir::tempPath() + QStringLiteral("/cvn_respaldo_XXXXXX.cnf"));
+    if (!credenciales.open())
+        return QStringLiteral("No se pudo crear el archivo de opciones del respaldo: ") +
+               credenciales.errorString();
+    // owner only, before the password is written
+    credenciales.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray contenido = opciones.toUtf8();
+    const bool escrito = credenciales.write(contenido) == contenido.size() && credenciales.flush();
+    credenciales.close();
+    if (!escrito) {
+        credenciales.remove();
+        return QStringLiteral("No se pudo escribir el archivo de opciones del respaldo");
+    }
+
+    const QStringList argumentos = {
+        QStringLiteral("--defaults-extra-file=") + credenciales.fileName(),
+        QStringLiteral("--opt"),
+        QStringLiteral("--extended-insert"),
+        QStringLiteral("--result-file=") + archivo,
+        gSQLBaseDatos,
+    };
+    QString errores;
+    const int codigo = EjecutaProcesoEspera(ProgramaRespaldoMySQL(), argumentos, &errores);
+    credenciales.remove();
+    if (codigo == 0)
+        return {};
+    if (!errores.trimmed().isEmpty())
+        EscribeBitacora(errores.trimmed());
+    return QStringLiteral("Error ") + QString::number(codigo);
+}
+
+} // namespace
+
+int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos, QString* errores)
+{
+    QProcess proceso;
+    proceso.setProgram(programa);
+    proceso.setArguments(argumentos);
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    proceso.start();
+    if (!proceso.waitForStarted(-1)) {
+        if (errores)
+            *errores = proceso.errorString();
+        return 127;
+    }
+    proceso.waitForFinished(-1);
+    if (errores)
+        *errores = QString::fromLocal8Bit(proceso.readAllStandardError());
+    if (proceso.exitStatus() == QProcess::CrashExit)
+        return 255;
+    return proceso.exitCode();
+}
+
+QString ServidorDeOrigenODBC(const QString& origen)
+{
+    return origen;
+}
+
+QString ProgramaRespaldoMySQL()
+{
+    if (!gDirectorioMySQL.isEmpty()) {
+        for (const char* nombre : {"mariadb-dump", "mysqldump"}) {
+            const QFileInfo programa(gDirectorioMySQL + QLatin1String(nombre));
+            if (programa.isFile() && programa.isExecutable())
+                return programa.filePath();
+        }
+    }
+    return QStringLiteral("mariadb-dump");
+}
+
+bool RespaldaBaseDatos(bool silencioso, QString& mensaje)
+{
+    auto aviso = std::make_unique<AvisoRespaldo>(QStringLiteral("Respaldando Base de Datos: ") +
+                                                 gSQLBaseDatos);
+    QDateTime ahora;
+    DMComun->FechaHoraServidor(ahora);
+
+    QString archivo, error;
+    if (gTipoBaseDatos == 0) {
+        archivo = gDirectorioRespaldo + gSQLBaseDatos + QLatin1Char('_') + VersionTexto() +
+                  QLatin1Char('_') + gSucursal + QLatin1Char('_') +
+                  ahora.toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".bck");
+        error = RespaldaSQLServer(archivo);
+    } else {
+        archivo = gDirectorioRespaldo + gSQLBaseDatos + VersionTexto() +
+                  ahora.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".sql");
+        error = RespaldaMySQL(archivo);
+    }
+
+    const QString separador = silencioso ? QString() : QStringLiteral("\r\n");
+    if (!error.isEmpty()) {
+        mensaje = error + QStringLiteral(" al Respaldar la base de datos") + separador + gSQLBaseDatos;
+    } else {
+        aviso->Texto(QStringLiteral("Comprimiendo Base de Datos: ") + gSQLBaseDatos);
+        mensaje = QStringLiteral("Respaldo exitoso sin comprimir en ") + separador + archivo;
+        if (DMComun->ComprimeArchivo(archivo)) {
+            const qsizetype punto = archivo.lastIndexOf(QLatin1Char('.'));
+            const QString zip = archivo.left(punto) + QStringLiteral(".ZIP");
+            QFile::remove(archivo);
+            mensaje = QStringLiteral("Respaldo exitoso comprimido en ") + separador + zip;
+        }
+    }
+
+    if (gUsaFacturaElectronica) {
+        aviso->Texto(QStringLiteral("Respaldando CFDs"));
+        QString cfds;
+        DMComun->RespaldaCFDsMes(cfds, ahora.date());
+        if (!cfds.isEmpty())
+            mensaje += QStringLiteral("\r\n") + cfds;
+    }
+    aviso.reset();
+    MuestraAviso(silencioso, true, mensaje);
+    return error.isEmpty();
+}

@@ -1,0 +1,41 @@
+#include "pos/customers/CvnPideDatosReceta.h"
+
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnDMVentas.h"
+
+TServiciosPideDatosReceta ServiciosPideDatosReceta;
+
+namespace {
+
+QString NoDisponible(const char* rutina)
+{
+    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
+}
+
+// The cases that need no prescription at all.
+bool RecetaNecesaria()
+{
+    if (!gEsFarmacia || gOperacionReimpresion || !DMComun || !DMComun->EsPerfil027() || !DMVenta)
+        return false;
+    const data::DataSet& renglon = *DMVenta->DataGridVenta;
+    if (!renglon.Active() || renglon.IsEmpty())
+        return false;
+    return !renglon.FieldByName(QStringLiteral("Codigo")).AsString().trimmed().isEmpty()
+        && renglon.FieldByName(QStringLiteral("CodCate4")).AsString().trimmed()
+        == QLatin1String("AC");
+}
+
+} // namespace
+
+bool PideDatosReceta(bool editable)
+{
+    if (!RecetaNecesaria())
+        return true;
+    if (ServiciosPideDatosReceta.PideDatosReceta)
+        return ServiciosPideDatosReceta.PideDatosReceta(editable);
+    ui::Message(NoDisponible("PideDatosReceta"));
+    return false;
+}

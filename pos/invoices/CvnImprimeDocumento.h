@@ -1,0 +1,25 @@
+#pragma once
+// Document printing: invoices, credit notes, sales notes and quotations.
+// Until this unit is built each routine reports plainly that it is not
+// available yet ("Función no disponible todavía: <routine>"): shown, or in its
+// message argument with a false result. Its body can be put into the
+// replaceable hook below (a test puts its double there).
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// Checks the operation type's print format (ValidaConfiguracionCFD) and
+// refuses to print when the check fails; then prints the document of DMVenta
+// (or, with soloPrepara, only prepares it and counts the sheets). Failures come
+// back in mensaje.
+bool ImprimeDocumento(const QString& serie, int& numero, int& idMovimiento, bool soloPrepara,
+                      bool abreCajon, bool impresionPrueba, const QDateTime& fechaHora, int& hojas,
+                      QString& mensaje);
+
+// Replaceable bodies; empty: not available yet. Reset with ServiciosImprimeDocumento = {}.
+struct TServiciosImprimeDocumento {
+    std::function<bool(const QString&, int&, int&, bool, bool, bool, const QDateTime&, int&,
+                       QString&)>
+        ImprimeDocumento;
+};
+extern TServiciosImprimeDocumento ServiciosImprimeDocumento;

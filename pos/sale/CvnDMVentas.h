@@ -1,0 +1,199 @@
+#pragma once
+// The sale being entered at the till, held in memory until the payment
+// dialog posts it: one header record, the lines, the tenders, the tax totals
+// and the work sets that the payment, posting, invoice and customer-document
+// code fill and read. What is not a field (recovered documents, currency and
+// rate of the document, electronic-document texts, wallet data, points of
+// the posting) lives in the variables of this unit.
+//
+// Amounts are in the document's currency: local when gMonedaFactura is
+// empty, else foreign at gTipoCambio local units per foreign unit.
+// A line priced exactly gTolerancia (0.000001) is a free article of a
+// promotion.
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <memory>
+
+class QTime;
+
+namespace data {
+class DataSet;
+class Query;
+} // namespace data
+
+class TDMVenta : public QObject {
+    Q_OBJECT
+public:
+    // Creates every set with its fields and runs DataModuleCreate. Create it
+    // after DMComun: the views use its published connection and the kit and
+    // serial-number sets of DMComun receive their fields here.
+    explicit TDMVenta(QObject* parent = nullptr);
+    ~TDMVenta() override;
+
+    // The header with its one record (TipoCambioDolar 1), LimpiaVenta, the
+    // display masks. The other memory sets are opened empty.
+    void DataModuleCreate();
+
+    // --- header ------------------------------------------------------------
+    // Amounts, counters and texts of the header back to a new sale; the
+    // cashier and TipoCambioDolar are kept.
+    void LimpiaVenta();
+    void AsignaVendedorVenta(const QString& codigo, const QString& nombre);
+    // Customer into the header (name + " (number)" above 0) and his rebate
+    // as end-of-sale rebate; then his seller, when the operation asks for one.
+    void AsignaClienteVenta(int numero, int grupo, const QString& sucursal, const QString& nombre,
+                            const QString& rfc, double bonificacion);
+
+    // --- taxes ---------------------------------------------------------------
+    void LimpiaImpuestosVenta();
+    // porcentaje of that code in DataTaxVenta; 0 for an empty or unknown code.
+    void ObtienePorcentajeImpuesto(const QString& codigo, double& porcentaje);
+
+    // --- tenders ---------------------------------------------------------------
+    // Every row back to no amount and no card data; repeated rows deleted.
+    void LimpiaFormasPago();
+    // A row for the tender codigo (its attributes from pagos), or, with an
+    // empty code, a repeated row of the current tender. With an expiry
+    // ("xxYYMM": characters 5-6 and 3-4 become FechaVence "MMYY") the amount
+    // and card data are taken. False, silently, on any error.
+    bool AgregaFormaPago(const QString& codigo, const QString& tarjeta, const QString& vence,
+                         const QString& autorizacion, const QString& formaLectura,
+                         const QDate& fechaPagare, const QTime& horaPagare, double importe,
+                         int afiliacion);
+
+    // --- totals ------------------------------------------------------------------
+    // The current line's total: (price x quantity, less Descuento1 %, less
+    // Bonificacion), less Descuento2 %, to the cent. Writes nothing.
+    double CalculaTotalRenglon();
+    // NumeroArticulos, SubTotal, MaxTotalRegistrado, HuboVentasMostrador,
+    // HuboOrdenesServicio. Nothing while gCalculaTotales is false.
+    void CalculaSubtotalVenta();
+    // End-of-sale discount and rebate checks, Total, then the taxes.
+    void CalculaTotalVenta();
+    // Tax values of every line, DataTaxVenta totals, header Iva, Ieps, Total.
+    void CalculaImpuestosVenta();
+    void SumaAnticipoPagado(double importe);
+    // TotalRecibido, RestaPorPagar, Cambio from the tenders.
+    void CalculaPagosVenta();
+    // An end-of-sale promotion with a credit tender applies to the customer
+    // of DMComun->DataClientes.
+    bool HayPromocionFinVenta();
+
+    // --- events of this module ------------------------------------------------------
+    void DataGridVentaNewRecord(data::DataSet& conjunto);
+    void DataGridVentaAfterPost(data::DataSet& conjunto);
+    void DataGridVentaAfterDelete(data::DataSet& conjunto);
+    void DataFormasPagoBeforePost(data::DataSet& conjunto);
+    void DataVentasPendientesCalcFields(data::DataSet& conjunto);
+
+    // Display mask of a field ("DataVenta", "Total"); empty when it has none.
+    // The sale window's grids and boxes format with it.
+    QString MascaraCampo(const QString& conjunto, const QString& campo) const;
+    void FijaMascaraCampo(const QString& conjunto, const QString& campo, const QString& mascara);
+
+    // --- in memory ----------------------------------------------------------------
+    std::unique_ptr<data::DataSet> DataVenta, DataGridVenta, DataFormasPago, DataTaxVenta,
+        DataTaxFactura, DataTerminaOrden, DataEntregas, DataGridAbonos, DataDevolucionManual,
+        DataFacturasRecuperadas, DataVentasXCategoria, DataControlPagosFactura,
+        DataImpresionFacturas, DataImpresionTicket;
+
+    // --- on the database (filled by their users) ---------------------------------------
+    std::unique_ptr<data::Query> DataVentasPendientes, DataMostradorMaestro, DataMostradorDetalle,
+        DataOrdenes, DataApartadoMaestro, DataApartadoArticulos, DataApartadoPagos, QryMovMaestro,
+        QryMovDetalle, QryFacturas, QryDescuentosFinVenta;
+
+    // Every set of the module by its name ("DataGridVenta"), or nullptr.
+    data::DataSet* ConjuntoPorNombre(const QString& nombre) const;
+
+    // The routines of the line validation and of the invoice links, each
+    // group declared in its own file.
+#include "pos/sale/CvnDMVentasRenglon.inc"
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+extern TDMVenta* DMVenta;
+
+// Loads the taxes of table impuestos into DataTaxVenta; false (shown) when
+// there is none.
+bool CargaImpuestos();
+// Loads the tenders of table pagos into DataFormasPago, restricted to
+// gFiltroFormaPago when it is set and by " tipo_pago" + condicion when the
+// condition is given. The condition is SQL written by the caller (an
+// operator and a value quoted with data::Quote, e.g. "<>'C'"), never typed
+// text. False (shown) when there is none.
+bool CargaFormasPago(const QString& condicion);
+
+// --- sale state --------------------------------------------------------------------
+// Zero, false or empty at start; the sale window sets them for each sale.
+extern bool gCalculaTotales;
+extern bool gGridVentaActivo;
+extern bool gVentaPorDepartamento;
+extern bool gOperacionReimpresion;
+extern bool gDevolucionLibre;
+extern bool gMostradorRecuperado;
+extern bool gCotizacionRecuperada;
+extern bool gDescuentoAutorizado;
+extern bool gPideAutorizacionDescuentos;
+extern bool gFacturaGlobalRecuperada;
+extern bool gNotaCreditoGlobalRecuperada;
+extern bool gEsFormatoCFCBB;
+extern bool gEsCotizacionGrafica;
+extern bool gEsFormatoCFD;
+extern bool gEsFormatoCFDI;
+extern int gIdVentaAsociadaDevolucion;
+extern int gContadorIdComponentes;
+extern int gContadorArticuloRegistrado;
+extern int gIdMovimientoRecuperado;
+extern int gClienteRecuperado;
+extern int gFolioVentaRecuperado;
+extern int gFolioFacturaRecuperada;
+extern int gFolioMostradorRecuperado;
+extern int gFolioOrdenServicioRecuperado;
+extern int gFolioApartadoRecuperado;
+extern int gFolioCotizacionRecuperado;
+extern QDateTime gFechaHoraFacturaRecuperada;
+extern QDateTime gFechaHoraCorteRecuperado;
+extern QString gSerieFacturaRecuperada;
+extern QString gCajeroCorteRecuperado;
+extern int gFolioCorteRecuperado;
+extern QString gLeyendaAutorizo;
+extern QString gLeyendaPromocion;
+extern double gTipoCambio;                 // 1.0 by default
+extern QString gMonedaFactura;             // empty: local currency
+extern QString gFiltroFormaPago;
+extern QString gFormaPagoPromocion;
+extern QString gSiglaMonedaExtranjera;
+extern QString gImprimirTicketFactura;     // "T" ticket, "F" invoice, "N" nothing
+extern QString gFormatoImpresion;
+extern QString gFormaSumarComponentesEnOrdenes;
+extern QString gRFCFactura;
+extern QString gCfdArchivoXML, gCfdArchivoFirmado, gCfdArchivoPDF, gCfdAnoAprobacion,
+    gCfdNoAprobacion, gCfdSerie, gCfdFolio, gCfdCertificado, gCfdNoCertificado, gCfdSello,
+    gCfdVersion, gCfdUUID, gCfdFecha, gCfdSelloCadena, gCfdSelloSAT, gCfdCadenaTimbre;
+extern QString gTarjetaMonedero;
+extern QString gAutorizacionMonedero;
+extern QString gTransaccionMonedero;
+extern double gDescuentoMonederoDevolucion;
+extern bool gAgrupaArticulos;
+extern QString gVentaPendienteElegida;
+extern bool gVentaPendienteRecuperada;
+extern bool gGenerandoNotaCreditoGlobal;
+extern QString gCodigoMovimientoRecuperado;
+extern QString gTipoOperacionRecuperada;
+extern QDateTime gFechaHoraMovimientoRecuperado;
+extern QString gNombreCajeroRecuperado;
+extern QDateTime gFechaHoraFacturaGlobalRecuperada;
+extern QString gFormatoReimpresion;
+extern double gDescuentoCotizacionRecuperada;
+extern int gPuntosOtorgados;
+extern int gPuntosRedimidos;
+extern double gSaldoMonedero;
+extern QString gIdOperaMonedero;
+extern int gStanMonedero;
+
+// Every variable above back to its start value.
+void InicializaEstadoVenta();

@@ -1,0 +1,98 @@
+#pragma once
+// Small helpers shared by the line-validation units of the sale document.
+// Not for other units.
+#include <QString>
+#include <QVariant>
+
+#include "core/CvnDMComun.h"
+#include "core/CvnTipos.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+
+namespace RenglonVenta {
+
+inline QString Texto(const data::DataSet& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsString();
+}
+
+inline QString TextoLimpio(const data::DataSet& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+inline double Numero(const data::DataSet& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsFloat();
+}
+
+inline int Entero(const data::DataSet& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsInteger();
+}
+
+inline void Fija(data::DataSet& c, const char* campo, const QVariant& valor)
+{
+    c.FieldByName(QLatin1String(campo)).SetAsVariant(valor);
+}
+
+inline bool Abierto(const data::DataSet* c)
+{
+    return c && c->Active() && !c->IsEmpty();
+}
+
+// A column of the current movement type (trimmed; empty without one).
+inline QString TipoMov(const char* campo)
+{
+    if (!DMComun || !Abierto(DMComun->DataTipoMov.get()))
+        return QString();
+    return TextoLimpio(*DMComun->DataTipoMov, campo);
+}
+
+inline double TipoMovNumero(const char* campo)
+{
+    if (!DMComun || !Abierto(DMComun->DataTipoMov.get()))
+        return 0;
+    return Numero(*DMComun->DataTipoMov, campo);
+}
+
+inline QString Generales(const char* campo)
+{
+    if (!DMComun || !Abierto(DMComun->DataGenerales.get()))
+        return QString();
+    return TextoLimpio(*DMComun->DataGenerales, campo);
+}
+
+inline double GeneralesNumero(const char* campo)
+{
+    if (!DMComun || !Abierto(DMComun->DataGenerales.get()))
+        return 0;
+    return Numero(*DMComun->DataGenerales, campo);
+}
+
+// First letter of a text ('\0' when empty), for the one-letter codes.
+inline QChar Letra(const QString& texto)
+{
+    return texto.isEmpty() ? QChar() : texto.at(0);
+}
+
+inline bool EsTarjetaMonedero(const QString& tipoArticulo)
+{
+    return tipoArticulo == QLatin1String("A") || tipoArticulo == QLatin1String("C") ||
+           tipoArticulo == QLatin1String("J") || tipoArticulo == QLatin1String("G");
+}
+
+// The look-ups of a line need neither the article's nor the stock row's
+// calculated fields (which run further look-ups for every row).
+class SinCamposCalculados {
+public:
+    SinCamposCalculados() : previo_(gCalculaCamposExistencias) { gCalculaCamposExistencias = false; }
+    ~SinCamposCalculados() { gCalculaCamposExistencias = previo_; }
+    SinCamposCalculados(const SinCamposCalculados&) = delete;
+    SinCamposCalculados& operator=(const SinCamposCalculados&) = delete;
+
+private:
+    bool previo_;
+};
+
+} // namespace RenglonVenta

@@ -1,0 +1,89 @@
+#include "pos/sale/CvnPideMonto.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/CvnFormato.h"
+#include "core/CvnTipos.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnPideComun.h"
+
+TFrmMonto* FrmMonto = nullptr;
+
+TFrmMonto::TFrmMonto(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmMonto"));
+    auto* layout = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    lblPrompt = new QLabel(QStringLiteral("Importe ?"), this);
+    lblPrompt->setObjectName(QStringLiteral("lblPrompt"));
+    EdtMonto = new QLineEdit(this);
+    EdtMonto->setObjectName(QStringLiteral("EdtMonto"));
+    EdtMonto->setMaxLength(12);
+    EdtMonto->setAlignment(Qt::AlignRight);
+    fila->addWidget(lblPrompt);
+    fila->addWidget(EdtMonto);
+    layout->addLayout(fila);
+
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    layout->addLayout(botones);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
+    FijaBordeDialogo(*this);
+}
+
+void TFrmMonto::done(int resultado)
+{
+    if (resultado == 1) {
+        double valor = 0;
+        if (!LeeNumeroCapturado(EdtMonto->text(), valor) || valor < Minimo || valor > Maximo) {
+            EdtMonto->setText(FormateaNumero(gFormatoImporte, MontoInicial).trimmed());
+            RechazaCaptura(EdtMonto, "Solo valores entre " +
+                                         FormateaNumero(gFormatoMoneda, Minimo).trimmed() + " y " +
+                                         FormateaNumero(gFormatoMoneda, Maximo).trimmed());
+            return;
+        }
+        Monto = valor;
+    }
+    QDialog::done(resultado);
+}
+
+bool PideMonto(const QString& titulo, const QString& prompt, double& monto, double maximo,
+               double minimo)
+{
+    TFrmMonto forma(ui::Parent());
+    FrmMonto = &forma;
+    struct Libera {
+        ~Libera() { FrmMonto = nullptr; }
+    } libera;
+    forma.setWindowTitle(titulo);
+    if (!prompt.isEmpty())
+        forma.lblPrompt->setText(prompt);
+    forma.MontoInicial = monto;
+    forma.Monto = monto;
+    forma.Minimo = minimo;
+    forma.Maximo = maximo;
+    forma.EdtMonto->setText(FormateaNumero(gFormatoImporte, monto).trimmed());
+    forma.EdtMonto->selectAll();
+    forma.EdtMonto->setFocus();
+    const bool aceptado = ui::RunModal(forma) == 1;
+    monto = aceptado ? forma.Monto : forma.MontoInicial;
+    return aceptado;
+}
+
+bool PideMontoCatalogos(const QString& titulo, const QString& prompt, double& monto,
+                        double minimo, double maximo)
+{
+    return PideMonto(titulo, prompt, monto, maximo, minimo);
+}

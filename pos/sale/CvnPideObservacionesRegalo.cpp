@@ -1,0 +1,77 @@
+#include "pos/sale/CvnPideObservacionesRegalo.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/TPString.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnPideComun.h"
+
+TFrmPideObservacionesRegalo* FrmPideObservacionesRegalo = nullptr;
+
+TFrmPideObservacionesRegalo::TFrmPideObservacionesRegalo(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmPideObservacionesRegalo"));
+    setWindowTitle(QStringLiteral("Selección del Concepto de la Tarjeta de Regalo"));
+    auto* layout = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Concepto Regalo ?"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmbConceptos = new QComboBox(this);
+    cmbConceptos->setObjectName(QStringLiteral("cmbConceptos"));
+    cmbConceptos->setMinimumWidth(260);
+    LimitaTecleoCombo(cmbConceptos, 6);
+    fila->addWidget(Label1);
+    fila->addWidget(cmbConceptos, 1);
+    layout->addLayout(fila);
+
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    layout->addLayout(botones);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
+    FijaBordeDialogo(*this);
+}
+
+void TFrmPideObservacionesRegalo::reject()
+{
+    if (cmbConceptos->count() > 0)
+        cmbConceptos->setCurrentIndex(0);
+    done(2);
+}
+
+bool PideObservacionesRegalo(const QString& lista, QString& concepto)
+{
+    if (lista.isEmpty())
+        return false;
+    TFrmPideObservacionesRegalo forma(ui::Parent());
+    FrmPideObservacionesRegalo = &forma;
+    struct Libera {
+        ~Libera() { FrmPideObservacionesRegalo = nullptr; }
+    } libera;
+    QString resto = lista;
+    for (qsizetype coma = resto.indexOf(QLatin1Char(',')); coma >= 0;
+         coma = resto.indexOf(QLatin1Char(','))) {
+        forma.cmbConceptos->addItem(resto.left(coma));
+        resto.remove(0, coma + 1);
+    }
+    forma.cmbConceptos->setCurrentIndex(forma.cmbConceptos->count() > 0 ? 0 : -1);
+    forma.cmbConceptos->setFocus();
+    if (ui::RunModal(forma) != 1)
+        return false;
+    const QString texto = forma.cmbConceptos->currentText();
+    if (texto.isEmpty())
+        return false;
+    concepto = Mayusculas(texto.trimmed());
+    return !concepto.isEmpty();
+}

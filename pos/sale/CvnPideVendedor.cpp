@@ -1,0 +1,178 @@
+#include "pos/sale/CvnPideVendedor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/CvnBuscaCatalogo.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnPideUsuario.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "core/TPString.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideComun.h"
+
+TFrmPideVendedor* FrmPideVendedor = nullptr;
+
+namespace {
+
+constexpr int kFuncionVendedor = 25;
+
+// The combo's text as key (characters 1-6) and name (8-37).
+QString ClaveDe(const QString& texto) { return texto.left(6).trimmed(); }
+QString NombreDe(const QString& texto) { return texto.mid(7, 30).trimmed(); }
+
+} // namespace
+
+TFrmPideVendedor::TFrmPideVendedor(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmPideVendedor"));
+    setWindowTitle(QStringLiteral("Seleccione el número de vendedor"));
+    auto* layout = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    Label1 = new QLabel(QStringLiteral("Vendedor ?"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cmbVendedor = new QComboBox(this);
+    cmbVendedor->setObjectName(QStringLiteral("cmbVendedor"));
+    cmbVendedor->setMinimumWidth(300);
+    LimitaTecleoCombo(cmbVendedor, 6);
+    cmbVendedor->installEventFilter(this);
+    cmbVendedor->lineEdit()->installEventFilter(this);
+    btnConsulta = new QPushButton(QStringLiteral("F2 &Busca"), this);
+    btnConsulta->setObjectName(QStringLiteral("btnConsulta"));
+    btnConsulta->setAutoDefault(false);
+    fila->addWidget(Label1);
+    fila->addWidget(cmbVendedor, 1);
+    fila->addWidget(btnConsulta);
+    layout->addLayout(fila);
+
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    BtnCancelar->setAutoDefault(false);
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    layout->addLayout(botones);
+    connect(btnConsulta, &QPushButton::clicked, this, &TFrmPideVendedor::btnConsultaClick);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
+    FijaBordeDialogo(*this);
+}
+
+void TFrmPideVendedor::LlenaVendedores()
+{
+    cmbVendedor->clear();
+    data::Query usuarios(DMComun->Conexion0());
+    QString error;
+    if (DMComun->AbreConsulta(true, true, usuarios,
+                              PrefijoFormatoFecha(gTipoBaseDatos) +
+                                  " select * from fun_usuarios order by clave_usuario",
+                              error)) {
+        data::Field& clave = usuarios.FieldByName(QStringLiteral("clave_usuario"));
+        data::Field& nombre = usuarios.FieldByName(QStringLiteral("nombre"));
+        for (usuarios.First(); !usuarios.Eof(); usuarios.Next())
+            cmbVendedor->addItem(RellenaDerecha(clave.AsString().trimmed(), 7) +
+                                 nombre.AsString().trimmed());
+    }
+    int elegido = -1;
+    if (DMVenta) {
+        const QString actual =
+            DMVenta->DataVenta->FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed();
+        for (int i = 0; i < cmbVendedor->count() && !actual.isEmpty(); ++i)
+            if (ClaveDe(cmbVendedor->itemText(i)) == actual) {
+                elegido = i;
+                break;
+            }
+    }
+    cmbVendedor->setCurrentIndex(elegido);
+    if (elegido < 0)
+        cmbVendedor->setEditText(QString());
+}
+
+void TFrmPideVendedor::btnConsultaClick()
+{
+    QString codigo = ClaveDe(cmbVendedor->currentText());
+    QString descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Usuarios"),
+                       QStringLiteral("fun_usuarios"), codigo, descripcion)) {
+        cmbVendedor->setFocus();
+        return;
+    }
+    cmbVendedor->setEditText(RellenaDerecha(codigo, 7) + descripcion);
+    cmbVendedor->setFocus();
+    focusNextChild();
+}
+
+bool TFrmPideVendedor::eventFilter(QObject* watched, QEvent* event)
+{
+    if ((watched == cmbVendedor || watched == cmbVendedor->lineEdit()) &&
+        event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
+        btnConsultaClick();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmPideVendedor::done(int resultado)
+{
+    const QString texto = cmbVendedor->currentText();
+    bool valido = true;
+    if (texto.trimmed().isEmpty()) {
+        if (Requerido && resultado == 1) {
+            RechazaCaptura(cmbVendedor, QStringLiteral("Se requiere un vendedor"));
+            valido = false;
+        }
+    } else if (!DMComun->LocalizaUsuario(ClaveDe(texto))) {
+        valido = false;
+    }
+    if (!valido) {
+        cmbVendedor->setCurrentIndex(-1);
+        cmbVendedor->setEditText(QString());
+        cmbVendedor->setFocus();
+        return;
+    }
+    QDialog::done(resultado);
+}
+
+bool PideVendedor(bool requerido)
+{
+    if (FuncionRequiereClave(kFuncionVendedor)) {
+        // The authorising user is the salesperson; the cashier stays current.
+        const QString usuario = gUsuario, nombre = gNombreUsuario, grupo = gGrupoUsuario,
+                      nivel = gNivelUsuario;
+        bool resultado = !requerido;
+        if (PideAutorizacion(kFuncionVendedor)) {
+            DMVenta->AsignaVendedorVenta(gUsuario, gNombreUsuario);
+            resultado = true;
+        }
+        gUsuario = usuario;
+        gNombreUsuario = nombre;
+        gGrupoUsuario = grupo;
+        gNivelUsuario = nivel;
+        return resultado;
+    }
+
+    TFrmPideVendedor forma(ui::Parent());
+    FrmPideVendedor = &forma;
+    struct Libera {
+        ~Libera() { FrmPideVendedor = nullptr; }
+    } libera;
+    forma.Requerido = requerido;
+    forma.LlenaVendedores();
+    forma.cmbVendedor->setFocus();
+    const bool aceptado = ui::RunModal(forma) == 1;
+    const QString texto = forma.cmbVendedor->currentText();
+    DMVenta->AsignaVendedorVenta(ClaveDe(texto), NombreDe(texto));
+    return aceptado || !requerido;
+}

@@ -1,0 +1,162 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "Captura.h"
+#include "core/CvnTipos.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideOpciones.h"
+
+using prueba::Avisos;
+using prueba::Pulsa;
+using ui::testing::DialogResult;
+using ui::testing::Script;
+
+namespace {
+
+TFrmMonto& Monto(QDialog& d) { return static_cast<TFrmMonto&>(d); }
+
+void Teclea(QLineEdit* e, const QString& texto)
+{
+    e->clear();
+    QTest::keyClicks(e, texto);
+}
+
+class PideMontoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gFormatoImporte = "#,##0.00";
+        gFormatoMoneda = "$#,##0.00";
+    }
+};
+
+TEST_F(PideMontoTest, AcceptsAValueWithinTheBounds)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = Monto(d);
+        EXPECT_EQ(f.windowTitle(), "Tipo de Cambio");
+        EXPECT_EQ(f.lblPrompt->text(), "Precio Venta ?");
+        EXPECT_EQ(f.EdtMonto->text(), "17.50");
+        EXPECT_EQ(f.EdtMonto->maxLength(), 12);
+        EXPECT_EQ(d.focusWidget(), f.EdtMonto);
+        Teclea(f.EdtMonto, "18.25");
+        QTest::keyClick(f.EdtMonto, Qt::Key_Return);   // OK is the default button
+        return DialogResult;
+    });
+    double monto = 17.5;
+    EXPECT_TRUE(PideMonto("Tipo de Cambio", "Precio Venta ?", monto, 100, 1));
+    EXPECT_DOUBLE_EQ(monto, 18.25);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(PideMontoTest, CancelKeepsTheAmountAndTheDefaultPrompt)
+{
+    for (const char* boton : {"BtnCancelar", ""}) {
+        Script script;
+        script.Modal([boton](QDialog& d) {
+            auto& f = Monto(d);
+            EXPECT_EQ(f.lblPrompt->text(), "Importe ?");
+            Teclea(f.EdtMonto, "999");
+            if (*boton)
+                Pulsa(d, boton);
+            else
+                QTest::keyClick(f.EdtMonto, Qt::Key_Escape);   // Esc in the field cancels
+            return DialogResult;
+        });
+        double monto = 5;
+        EXPECT_FALSE(PideMonto("Fondo", "", monto, 1000, 1));
+        EXPECT_DOUBLE_EQ(monto, 5);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
+// Bounds 1 ... 1000: each bad text is refused with the notice, the field
+// goes back to the starting amount and keeps the focus; then a good one closes.
+TEST_F(PideMontoTest, RefusesOutsideTheBoundsUntilValid)
+{
+    struct Caso {
+        const char* malo;
+        const char* bueno;
+        double esperado;
+    };
+    const Caso casos[] = {{"0", "1", 1}, {"1000.01", "1000", 1000}, {"doce", "1,000.00", 1000}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.malo);
+        Script script;
+        script.Modal([&c](QDialog& d) {
+            auto& f = Monto(d);
+            Teclea(f.EdtMonto, c.malo);
+            Pulsa(d, "BtnAceptar");
+            prueba::SigueAbiertoEn(d, f.EdtMonto);
+            EXPECT_EQ(f.EdtMonto->text(), "50.00");
+            Teclea(f.EdtMonto, c.bueno);
+            Pulsa(d, "BtnAceptar");
+            return DialogResult;
+        });
+        script.Modal(1);   // the notice
+        double monto = 50;
+        EXPECT_TRUE(PideMonto("Monto", "", monto, 1000, 1));
+        EXPECT_DOUBLE_EQ(monto, c.esperado);
+        EXPECT_EQ(Avisos(script), QStringList{"Solo valores entre $1.00 y $1,000.00"});
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
+// The field shows amounts with thousand separators; such an amount accepted
+// as shown is read back whole.
+TEST_F(PideMontoTest, AmountShownWithSeparatorsIsAcceptedAsShown)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(Monto(d).EdtMonto->text(), "1,500.50");
+        Pulsa(d, "BtnAceptar");
+        return DialogResult;
+    });
+    double monto = 1500.5;
+    EXPECT_TRUE(PideMontoCatalogos("Fondo de caja", "", monto, 0, 5000));
+    EXPECT_DOUBLE_EQ(monto, 1500.5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// --- options -------------------------------------------------------------------
+
+TEST(PideOpcionesTest, ButtonsGiveTheirCharacterAndOtherClosesABlank)
+{
+    struct Caso {
+        const char* tercera;
+        const char* boton;   // empty: the window's close box
+        QChar esperado;
+    };
+    const Caso casos[] = {{"", "BtnOpcion1", '1'}, {"", "BtnOpcion2", '2'}, {"", "", ' '},
+                          {"Ninguno", "btnOpcion3", '3'}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tercera) + "/" + c.boton);
+        Script script;
+        script.Modal([&c](QDialog& d) {
+            auto& f = static_cast<TFrmPideOpciones&>(d);
+            EXPECT_EQ(f.windowTitle(), "Impresión");
+            EXPECT_EQ(f.BtnOpcion1->text(), "Ticket");
+            EXPECT_EQ(f.BtnOpcion2->text(), "Factura");
+            EXPECT_EQ(d.focusWidget(), f.BtnOpcion1);
+            const bool tres = *c.tercera != 0;
+            EXPECT_EQ(f.btnOpcion3->isVisible(), tres);
+            if (!tres) {
+                EXPECT_EQ(f.width(), 335);
+            }
+            if (*c.boton)
+                Pulsa(d, c.boton);
+            else
+                d.close();
+            return DialogResult;
+        });
+        EXPECT_EQ(PideOpciones("Impresión", "Ticket", "Factura", c.tercera), c.esperado);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
+
+} // namespace
