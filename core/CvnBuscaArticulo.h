@@ -46,7 +46,9 @@ public:
     QStatusBar* StatusBar1;
     QSerialPort* ComPortAnyPlaceIBM = nullptr;   // made when a scanner is configured
     std::unique_ptr<data::Query> QueryPrecioCero;
-    TModeloRejillaBusqueda* DSArticulos;   // the grid's view of DataArticulos
+    // The grid's view of DataArticulos; its data() also gives the stock
+    // columns (price, stock, bar code), worked out as rows are shown.
+    TModeloRejillaBusqueda* DSArticulos;
 
     // --- call state --------------------------------------------------------
     QString CodigoInicial;           // code part of the start key

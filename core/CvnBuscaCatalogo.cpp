@@ -1,8 +1,6 @@
 #include "core/CvnBuscaCatalogo.h"
 
 #include <QApplication>
-#include <QBrush>
-#include <QColor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,13 +12,11 @@
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
-#include <QValidator>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include "core/CvnAvisos.h"
 #include "core/CvnDMComun.h"
-#include "core/CvnScanner.h"
+#include "core/CvnRejillaBusqueda.h"
 #include "core/CvnTipos.h"
 #include "core/CvnUtils.h"
 #include "core/TPString.h"
@@ -33,10 +29,6 @@
 TFrmBuscaCatalogo* FrmBuscaCatalogo = nullptr;
 
 namespace {
-
-// Column titles: sky blue, the search column yellow.
-const QColor kAzulCielo(0xA6, 0xCA, 0xF0);
-const QColor kAmarillo(0xFF, 0xFF, 0x00);
 
 const QString kColumnasUsuarios = QStringLiteral(
     "clave_usuario,nombre,fecha_expira,estatus,grupo,porcentaje_comision,cuenta_faltante,"
@@ -64,28 +56,10 @@ const QString kEventos = QStringLiteral(
     "select id_evento,fecha_evento,estatus,lrm.cod_festejado,nombre from mesa_regalos_maestro "
     "lrm, mesa_regalos_festejados lrf where lrm.cod_festejado=lrf.cod_festejado");
 
-const QString kAyudaBuscar = QStringLiteral("  F2 / Shift-F2 Cambia columna búsqueda");
-const QString kAyudaGrid = QStringLiteral("  Esc Salir");
-
 bool EsMySQL()
 {
     return gTipoBaseDatos == 1;
 }
-
-// Upper case, and at most `limite` typed characters; a longer text put there
-// by the program stays.
-class ValidaMayusculas final : public QValidator {
-public:
-    ValidaMayusculas(int limite, QObject* parent) : QValidator(parent), limite_(limite) {}
-    State validate(QString& texto, int&) const override
-    {
-        texto = Mayusculas(texto);
-        return texto.size() > limite_ ? Invalid : Acceptable;
-    }
-
-private:
-    int limite_;
-};
 
 // Gift-registry events: by event, by event under a caller's condition, or by
 // honoree name.
@@ -101,27 +75,6 @@ ListaEventos VarianteEventos(int modo, const QString& filtro)
 }
 
 } // namespace
-
-// The grid's titles in the search colours.
-class TModeloBuscaCatalogo final : public data::DataSetModel {
-public:
-    using data::DataSetModel::DataSetModel;
-    int columnaBusqueda = -1;
-    int ultimaColumna = -1;
-
-    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
-    {
-        if (orientacion == Qt::Horizontal && rol == Qt::BackgroundRole && seccion >= 0 &&
-            seccion <= ultimaColumna)
-            return QBrush(seccion == columnaBusqueda ? kAmarillo : kAzulCielo);
-        return data::DataSetModel::headerData(seccion, orientacion, rol);
-    }
-    void Repinta()
-    {
-        if (columnCount() > 0)
-            emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-    }
-};
 
 TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     : QDialog(owner), qryConsulta(std::make_unique<data::Query>())
@@ -140,7 +93,7 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
     edtBuscar = new QLineEdit(this);
     edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setValidator(new ValidaMayusculas(60, edtBuscar));
+    edtBuscar->setValidator(new TValidaMayusculas(60, edtBuscar));
     edtBuscar->installEventFilter(this);
     arriba->addWidget(lblBuscar);
     arriba->addWidget(edtBuscar, 1);
@@ -156,7 +109,7 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     GridDatos->verticalHeader()->setDefaultSectionSize(
         GridDatos->fontMetrics().height() + 4);
     GridDatos->installEventFilter(this);
-    modelo_ = new TModeloBuscaCatalogo(qryConsulta.get(), this);
+    modelo_ = new TModeloRejillaBusqueda(qryConsulta.get(), this);
     DSConsulta = modelo_;
     modelo_->AttachView(GridDatos);
     layout->addWidget(GridDatos, 1);
@@ -524,30 +477,17 @@ void TFrmBuscaCatalogo::LeeResultado(QString& codigo, QString& descripcion) cons
 
 void TFrmBuscaCatalogo::AbrePuertoScaner()
 {
-    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+    if (!ScanerConfigurado())
         return;
-    if (!ComPortAnyPlaceIBM) {
-        ComPortAnyPlaceIBM = new QSerialPort(this);
-        ComPortAnyPlaceIBM->setObjectName(QStringLiteral("ComPortAnyPlaceIBM"));
-        connect(ComPortAnyPlaceIBM, &QSerialPort::readyRead, this, [this] {
-            // The rest of the code arrives within the wait.
-            if (!esperaScanner_->isActive())
-                esperaScanner_->start();
-        });
-    }
-    QSerialPort& puerto = *ComPortAnyPlaceIBM;
-    ConfiguraPuertoScanner(puerto);
-    if (!puerto.isOpen())
-        puerto.open(QIODevice::ReadOnly);   // without the port the dialog works by keyboard
+    if (!ComPortAnyPlaceIBM)
+        ComPortAnyPlaceIBM = CreaPuertoScaner(this, esperaScanner_);
+    ConectaPuertoScaner(*ComPortAnyPlaceIBM);
 }
 
 void TFrmBuscaCatalogo::CierraPuertoScaner()
 {
-    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0 || !ComPortAnyPlaceIBM)
-        return;
-    esperaScanner_->stop();
-    if (ComPortAnyPlaceIBM->isOpen())
-        ComPortAnyPlaceIBM->close();
+    if (ScanerConfigurado())
+        DesconectaPuertoScaner(ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)
@@ -560,20 +500,12 @@ void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)
 
 bool TFrmBuscaCatalogo::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type tipo = event->type();
-    if (tipo == QEvent::Wheel && isVisible()) {
-        auto* rueda = static_cast<QWheelEvent*>(event);
-        if (QWidget* destino = QApplication::focusWidget()) {
-            const int tecla = rueda->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
-            QKeyEvent abajo(QEvent::KeyPress, tecla, Qt::NoModifier);
-            QApplication::sendEvent(destino, &abajo);
-        }
-        rueda->accept();   // one row per wheel step, not one per parent
+    if (RuedaComoFlechas(*this, event))
         return true;
-    }
+    const QEvent::Type tipo = event->type();
     if (watched == edtBuscar) {
         if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(kAyudaBuscar);
+            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
         else if (tipo == QEvent::FocusOut)
             StatusBar1->clearMessage();
         else if (tipo == QEvent::KeyPress) {
@@ -599,7 +531,7 @@ bool TFrmBuscaCatalogo::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (watched == GridDatos) {
         if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(kAyudaGrid);
+            StatusBar1->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
         else if (tipo == QEvent::FocusOut)
             StatusBar1->clearMessage();
         else if (tipo == QEvent::KeyPress) {

@@ -14,6 +14,7 @@ class QSerialPort;
 class QStatusBar;
 class QTableView;
 class QTimer;
+class TModeloRejillaBusqueda;
 
 namespace data {
 class Query;
@@ -76,7 +77,7 @@ private:
     QString ValorCampo(const QString& campo) const;
     int ColumnaClave() const;
     bool EsGenerica() const;
-    class TModeloBuscaCatalogo* modelo_;
+    TModeloRejillaBusqueda* modelo_;
     QTimer* esperaScanner_;
 };
 

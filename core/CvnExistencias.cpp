@@ -1,7 +1,5 @@
 #include "core/CvnExistencias.h"
 
-#include <QBrush>
-#include <QColor>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -9,6 +7,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <limits>
 
 #include "core/CvnAvisos.h"
 #include "core/CvnDMComun.h"
@@ -21,9 +20,6 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
-
-const QColor kAzulCielo(0xA6, 0xCA, 0xF0);
-const QColor kAmarillo(0xFF, 0xFF, 0x00);
 
 // The head office is reached over a VPN: these bound the till's wait.
 constexpr int kTiempoEsperaOtraSucursal = 15;
@@ -40,6 +36,12 @@ QString Campo(const data::DataSet& ds, const char* nombre)
 
 // --- grid titles ---------------------------------------------------------------
 
+TModeloTitulos::TModeloTitulos(data::DataSet* dataSet, QObject* parent)
+    : TModeloRejillaBusqueda(dataSet, parent)
+{
+    ultimaColumna = std::numeric_limits<int>::max();   // every title coloured
+}
+
 QVariant TModeloTitulos::data(const QModelIndex& indice, int rol) const
 {
     if (rol == Qt::DisplayRole && indice.isValid()) {
@@ -50,25 +52,15 @@ QVariant TModeloTitulos::data(const QModelIndex& indice, int rol) const
             return v.isNull() ? QString() : FormateaFechaHora(*formato, v.toDateTime());
         }
     }
-    return data::DataSetModel::data(indice, rol);
+    return TModeloRejillaBusqueda::data(indice, rol);
 }
 
 QVariant TModeloTitulos::headerData(int seccion, Qt::Orientation orientacion, int rol) const
 {
-    if (orientacion == Qt::Horizontal) {
-        if (rol == Qt::BackgroundRole)
-            return QBrush(seccion == ColumnaMarcada ? kAmarillo : kAzulCielo);
-        if (rol == Qt::DisplayRole && seccion >= 0 && seccion < Titulos.size() &&
-            !Titulos[seccion].isEmpty())
-            return Titulos[seccion];
-    }
-    return data::DataSetModel::headerData(seccion, orientacion, rol);
-}
-
-void TModeloTitulos::Repinta()
-{
-    if (columnCount() > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && seccion >= 0 &&
+        seccion < Titulos.size() && !Titulos[seccion].isEmpty())
+        return Titulos[seccion];
+    return TModeloRejillaBusqueda::headerData(seccion, orientacion, rol);
 }
 
 // --- the dialog ------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/data/DataSetModel.h"
+#include "core/CvnRejillaBusqueda.h"
 
 class QFrame;
 class QPushButton;
@@ -17,12 +17,12 @@ namespace data {
 class Query;
 }
 
-// Grid titles of the information dialogs: every title sky blue, one column
-// (the marked one) yellow; a title may be replaced by a text of its own.
-class TModeloTitulos final : public data::DataSetModel {
+// Grid titles of the information dialogs: the search grid's colours on every
+// title, the marked column yellow; a title may be replaced by a text of its own.
+class TModeloTitulos final : public TModeloRejillaBusqueda {
 public:
-    using data::DataSetModel::DataSetModel;
-    int ColumnaMarcada = -1;
+    explicit TModeloTitulos(data::DataSet* dataSet, QObject* parent = nullptr);
+    int& ColumnaMarcada = columnaBusqueda;   // the marked column is the search column
     QStringList Titulos;   // non-empty entries replace the column's title
     // Columns whose dates are written with the program's masks ("dd mmm yyyy hh:mm").
     QHash<int, QString> FormatosFecha;
@@ -30,7 +30,6 @@ public:
     QVariant data(const QModelIndex& indice, int rol = Qt::DisplayRole) const override;
     QVariant headerData(int seccion, Qt::Orientation orientacion,
                         int rol = Qt::DisplayRole) const override;
-    void Repinta();
 };
 
 class TfrmExistencias : public QDialog {

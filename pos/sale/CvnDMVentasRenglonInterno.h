@@ -95,4 +95,23 @@ private:
     bool previo_;
 };
 
+// "(currency)" of a foreign-currency document, nothing for the local one.
+inline QString MonedaTexto()
+{
+    return gMonedaFactura.isEmpty() ? QString() : "(" + gMonedaFactura + ")";
+}
+
+// The article current in DMComun->DataArticulos (looked up when another
+// article is there).
+inline bool ArticuloActual(const QString& articulo)
+{
+    TDMComun& dm = *DMComun;
+    if (Abierto(dm.DataArticulos.get()) &&
+        TextoLimpio(*dm.DataArticulos, "cod_articulo") == articulo)
+        return true;
+    SinCamposCalculados sinCalculos;
+    QString error;
+    return dm.LocalizaArticulo(articulo, QString(), QString(), error);
+}
+
 } // namespace RenglonVenta

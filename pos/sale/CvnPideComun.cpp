@@ -8,7 +8,6 @@
 #include <QValidator>
 
 #include "core/CvnAvisos.h"
-#include "core/CvnUtils.h"
 
 namespace {
 
@@ -39,10 +38,10 @@ void FijaBordeDialogo(QDialog& dialogo)
 
 bool LeeNumeroCapturado(const QString& texto, double& valor)
 {
-    // The masks group thousands with ',' whatever the regional settings say.
-    QString t = QuitaSeparadorMiles(texto);
+    // The masks group thousands with ',' whatever the regional settings say,
+    // and what they show must read back.
+    QString t = texto.trimmed();
     t.remove(QLatin1Char(','));
-    t = t.trimmed();
     if (t.isEmpty())
         return false;
     bool ok = false;

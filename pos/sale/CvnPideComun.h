@@ -11,8 +11,9 @@ class QWidget;
 // Fixed dialog border; the window keeps the size its layout gives it.
 void FijaBordeDialogo(QDialog& dialogo);
 
-// A number as the prompts show and take it: blanks and thousand separators
-// are ignored, the point is the decimal separator. False when it is no number.
+// A number as the prompts show and take it: surrounding blanks and the
+// thousand separators (',') are ignored, the point is the decimal separator.
+// False when it is no number.
 bool LeeNumeroCapturado(const QString& texto, double& valor);
 
 // The notice of a refused answer, then the focus back on the field.

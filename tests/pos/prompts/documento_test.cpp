@@ -17,6 +17,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMotivoDevolucion.h"
 #include "pos/sale/CvnPideOrdenAlterno.h"
+#include "pos/sale/CvnPideTotalxCantidad.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
@@ -109,6 +110,9 @@ protected:
     {
         ASSERT_EQ(test::Exec("update generales set " + valores), "");
         ASSERT_TRUE(dm->CargaGenerales());
+        gFormatoImporte = "#,##0.00";
+        gFormatoMoneda = "$#,##0.00";
+
     }
 
     static void FuncionVendedor(const char* conClave)
@@ -368,6 +372,110 @@ TEST_F(OrdenAlternoTest, CancelLeavesTheLineAlone)
     PideOrdenAlterno();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Orden(2), "");
+}
+
+// --- quantity from a total ------------------------------------------------------------------
+
+class TotalxCantidadTest : public DocumentoTest {
+protected:
+    void SetUp() override
+    {
+        DocumentoTest::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ASSERT_EQ(test::Exec("update articulos_existencias set precio_venta=12.5 where cod_articulo='1009'"), "");
+        ASSERT_EQ(test::Exec("update articulos_maestro set usa_bascula='N'"), "");
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));   // a sale that keeps its article
+    }
+    TFrmPideTotalxCantidad& Forma(QDialog& d) { return static_cast<TFrmPideTotalxCantidad&>(d); }
+};
+
+// Price 12.50 and total 100 give 8; with 99 the quantity 7.92 is refused for
+// an article not sold by weight.
+TEST_F(TotalxCantidadTest, TheQuantityOfTheTotalMustBeWholeUnlessSoldByWeight)
+{
+    Script script;
+    script.Modal([this](QDialog& d) {
+        auto& f = Forma(d);
+        EXPECT_EQ(f.windowTitle(), "Calcula la cantidad a vender en base al Importe Total deseado");
+        EXPECT_FALSE(f.edtCodArticulo->isEnabled());   // the operation keeps its article
+        EXPECT_FALSE(f.btnBuscaArticulo->isEnabled());
+        EXPECT_EQ(d.focusWidget(), f.EdtTotal);
+        EXPECT_EQ(f.lblDescripcion->text(), "LECHE FRESCA 1LT");
+        EXPECT_EQ(f.lblPrecio->text(), "Precio: $12.50");
+        EXPECT_EQ(f.lblCantidad->text(), "Cantidad:  8");
+        EXPECT_EQ(f.EdtTotal->text(), "100.00");
+        Teclea(f.EdtTotal, "99");
+        Pulsa(d, "BtnAceptar");
+        prueba::SigueAbiertoEn(d, f.EdtTotal);
+        EXPECT_DOUBLE_EQ(f.Cantidad, 7.92);
+        Teclea(f.EdtTotal, "100");
+        Pulsa(d, "BtnAceptar");
+        return DialogResult;
+    });
+    script.Modal(1);
+    QString articulo = "1009";
+    double cantidad = 1;
+    EXPECT_TRUE(PideTotalxCantidad("LECHE", articulo, cantidad, 100, 12.5));
+    EXPECT_EQ(Avisos(script),
+              QStringList{"Articulo 1009 no esta programado para aceptar cantidades fraccionarias"});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(articulo, "1009");
+    EXPECT_DOUBLE_EQ(cantidad, 8);
+}
+
+TEST_F(TotalxCantidadTest, ATypedArticleGivesItsPriceAndATotalOutOfBoundsIsRefused)
+{
+    Script script;
+    script.Modal([this](QDialog& d) {
+        auto& f = Forma(d);
+        EXPECT_TRUE(f.edtCodArticulo->isEnabled());
+        EXPECT_EQ(d.focusWidget(), f.edtCodArticulo);
+        EXPECT_EQ(f.EdtTotal->text(), "13.00");
+        Teclea(f.edtCodArticulo, "XYZ");
+        QTest::keyClick(f.edtCodArticulo, Qt::Key_Return);   // moves on: the code is checked
+        prueba::SigueAbiertoEn(d, f.edtCodArticulo);
+        EXPECT_EQ(f.edtCodArticulo->text(), "");
+        Teclea(f.edtCodArticulo, "1001");
+        QTest::keyClick(f.edtCodArticulo, Qt::Key_Return);
+        EXPECT_EQ(f.lblDescripcion->text(), "COCA COLA LATA 355ml");
+        EXPECT_EQ(f.lblPrecio->text(), "Precio: $6.50");
+        EXPECT_EQ(f.EdtTotal->text(), "6.50");                // a new article: one unit
+        f.EdtTotal->setFocus();
+        Teclea(f.EdtTotal, "100001");
+        QTest::keyClick(f.EdtTotal, Qt::Key_Return);
+        prueba::SigueAbiertoEn(d, f.EdtTotal);
+        EXPECT_EQ(f.EdtTotal->text(), "13.00");                // the total given
+        Teclea(f.EdtTotal, "13");
+        Pulsa(d, "BtnAceptar");
+        return DialogResult;
+    });
+    script.Modal(1).Modal(1);
+    QString articulo;
+    double cantidad = 0;
+    EXPECT_TRUE(PideTotalxCantidad("", articulo, cantidad, 13, 0));
+    EXPECT_EQ(Avisos(script), (QStringList{"Código XYZ no existente",
+                                           "El importe total debe ser un valor entre $1.00 y $100,000.00"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(articulo, "1001");
+    EXPECT_DOUBLE_EQ(cantidad, 2);
+}
+
+TEST_F(TotalxCantidadTest, CancelGivesBackTheFieldAndTheLastQuantity)
+{
+    Script script;
+    script.Modal([this](QDialog& d) {
+        auto& f = Forma(d);
+        Pulsa(d, "BtnCancelar");
+        EXPECT_DOUBLE_EQ(f.Total, 100);
+        return DialogResult;
+    });
+    QString articulo = "1009";
+    double cantidad = 3;
+    EXPECT_FALSE(PideTotalxCantidad("LECHE", articulo, cantidad, 100, 12.5));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(articulo, "1009");
+    EXPECT_DOUBLE_EQ(cantidad, 8);   // computed when the prompt showed 100 / 12.50
 }
 
 } // namespace
