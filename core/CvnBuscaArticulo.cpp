@@ -280,14 +280,7 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     QueryPrecioCero->SetName(QStringLiteral("QueryPrecioCero"));
 
     auto* layout = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblBuscar = new QLabel(QStringLiteral("Buscar por"), this);
-    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setValidator(new TValidaMayusculas(60, edtBuscar));
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
+    auto* arriba = FilaBusqueda(this, QStringLiteral("Buscar por"), 60, lblBuscar, edtBuscar);
 
     grbFiltro = new QGroupBox(QStringLiteral("Resaltar categoría"), this);
     grbFiltro->setObjectName(QStringLiteral("grbFiltro"));
@@ -305,15 +298,7 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     arriba->addWidget(grbFiltro);
     layout->addLayout(arriba);
 
-    GridArticulos = new QTableView(this);
-    GridArticulos->setObjectName(QStringLiteral("GridArticulos"));
-    GridArticulos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridArticulos->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridArticulos->setSelectionBehavior(QAbstractItemView::SelectItems);
-    GridArticulos->setTabKeyNavigation(false);
-    GridArticulos->horizontalHeader()->setSectionsClickable(true);
-    GridArticulos->verticalHeader()->setDefaultSectionSize(
-        GridArticulos->fontMetrics().height() + 4);
+    GridArticulos = CreaRejillaBusqueda(this, "GridArticulos", false);
     modelo_ = new TModeloBuscaArticulos(DMComun->DataArticulos.get(), this);
     DSArticulos = modelo_;
     DSArticulos->SetColumns(ColumnasArticulos());
@@ -352,21 +337,15 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = CreaBarraEstado(this);
     layout->addWidget(StatusBar1);
     setTabOrder(edtBuscar, GridArticulos);
     setTabOrder(GridArticulos, cmbCategorias);
     setTabOrder(cmbCategorias, edtCategoria);
     setTabOrder(edtCategoria, btnVerPrecios);
 
-    esperaScanner_ = new QTimer(this);
-    esperaScanner_->setSingleShot(true);
-    esperaScanner_->setInterval(250);
-    connect(esperaScanner_, &QTimer::timeout, this, [this] {
-        if (ComPortAnyPlaceIBM)
-            RecibeScanner(ComPortAnyPlaceIBM->readAll());
+    esperaScanner_ = CreaEsperaScaner(this, 250, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
+        RecibeScanner(puerto.readAll());
     });
 
     // Every event of the application passes here first while the dialog
@@ -694,17 +673,12 @@ void TFrmBuscaArticulos::VerExistencias()
 
 void TFrmBuscaArticulos::AbrePuertoScaner()
 {
-    if (!ScanerConfigurado())
-        return;
-    if (!ComPortAnyPlaceIBM)
-        ComPortAnyPlaceIBM = CreaPuertoScaner(this, esperaScanner_);
-    ConectaPuertoScaner(*ComPortAnyPlaceIBM);
+    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaArticulos::CierraPuertoScaner()
 {
-    if (ScanerConfigurado())
-        DesconectaPuertoScaner(ComPortAnyPlaceIBM, esperaScanner_);
+    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaArticulos::RecibeScanner(const QByteArray& datos)
@@ -723,8 +697,7 @@ void TFrmBuscaArticulos::accept()
         return;   // nothing to read: refused without a word
     edtBuscar->setText(QuitaEspacios(Valor("cod_articulo")));
     if (edtBuscar->text().isEmpty()) {
-        MuestraAviso(false, false, "Articulo " + edtBuscar->text() + " no existente");
-        edtBuscar->setFocus();
+        RechazaBusqueda(edtBuscar, "Articulo " + edtBuscar->text() + " no existente");
         return;
     }
     QDialog::accept();
@@ -732,11 +705,8 @@ void TFrmBuscaArticulos::accept()
 
 void TFrmBuscaArticulos::reject()
 {
-    if (GridArticulos->hasFocus() || cmbCategorias->hasFocus() || edtCategoria->hasFocus()) {
-        edtBuscar->setFocus();
-        return;
-    }
-    QDialog::reject();
+    if (!RegresaABusqueda(edtBuscar, {GridArticulos, cmbCategorias, edtCategoria}))
+        QDialog::reject();
 }
 
 void TFrmBuscaArticulos::done(int resultado)

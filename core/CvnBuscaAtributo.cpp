@@ -48,29 +48,13 @@ TFrmBuscaAtributos::TFrmBuscaAtributos(QWidget* owner) : QDialog(owner)
     FrmBuscaAtributos = this;
 
     auto* layout = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblBuscar = new QLabel(QStringLiteral("Buscar por"), this);
-    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setValidator(new TValidaMayusculas(20, edtBuscar));
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
-    layout->addLayout(arriba);
+    layout->addLayout(FilaBusqueda(this, QStringLiteral("Buscar por"), 20, lblBuscar, edtBuscar));
     connect(edtBuscar, &QLineEdit::textChanged, this, [this] {
         if (!GridAtributos->hasFocus())
             Filtra();
     });
 
-    GridAtributos = new QTableView(this);
-    GridAtributos->setObjectName(QStringLiteral("GridAtributos"));
-    GridAtributos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridAtributos->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridAtributos->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridAtributos->setTabKeyNavigation(false);
-    GridAtributos->horizontalHeader()->setSectionsClickable(true);
-    GridAtributos->verticalHeader()->setDefaultSectionSize(
-        GridAtributos->fontMetrics().height() + 4);
+    GridAtributos = CreaRejillaBusqueda(this, "GridAtributos", true);
     DSExistencias = new TModeloRejillaBusqueda(DMComun->DataExistencias.get(), this);
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
     DSExistencias->SetColumns({
@@ -110,17 +94,11 @@ TFrmBuscaAtributos::TFrmBuscaAtributos(QWidget* owner) : QDialog(owner)
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = CreaBarraEstado(this);
     layout->addWidget(StatusBar1);
 
-    esperaScanner_ = new QTimer(this);
-    esperaScanner_->setSingleShot(true);
-    esperaScanner_->setInterval(100);
-    connect(esperaScanner_, &QTimer::timeout, this, [this] {
-        if (ComPortAnyPlaceIBM)
-            RecibeScanner(ComPortAnyPlaceIBM->read(80));
+    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
+        RecibeScanner(puerto.read(80));
     });
 
     // Every event of the application passes here first while the picker
@@ -247,17 +225,12 @@ void TFrmBuscaAtributos::TituloClick(int columna)
 
 void TFrmBuscaAtributos::AbreScanner()
 {
-    if (!ScanerConfigurado())
-        return;
-    if (!ComPortAnyPlaceIBM)
-        ComPortAnyPlaceIBM = CreaPuertoScaner(this, esperaScanner_);
-    ConectaPuertoScaner(*ComPortAnyPlaceIBM);
+    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaAtributos::CierraScanner()
 {
-    if (ScanerConfigurado())
-        DesconectaPuertoScaner(ComPortAnyPlaceIBM, esperaScanner_);
+    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaAtributos::RecibeScanner(const QByteArray& datos)
@@ -309,8 +282,7 @@ void TFrmBuscaAtributos::accept()
         edtBuscar->setText(valor);
     }
     if (valor.isEmpty()) {
-        MuestraAviso(false, false, "Atributo " + edtBuscar->text() + " no existente");
-        edtBuscar->setFocus();
+        RechazaBusqueda(edtBuscar, "Atributo " + edtBuscar->text() + " no existente");
         return;
     }
     QDialog::accept();
@@ -318,11 +290,8 @@ void TFrmBuscaAtributos::accept()
 
 void TFrmBuscaAtributos::reject()
 {
-    if (GridAtributos->hasFocus()) {
-        edtBuscar->setFocus();
-        return;
-    }
-    QDialog::reject();
+    if (!RegresaABusqueda(edtBuscar, {GridAtributos}))
+        QDialog::reject();
 }
 
 void TFrmBuscaAtributos::done(int resultado)

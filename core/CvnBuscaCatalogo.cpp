@@ -88,26 +88,10 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
         qryConsulta->SetConnection(DMComun->ADOConnectionCorvanta.get());
 
     auto* layout = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblBuscar = new QLabel(QStringLiteral("Buscar"), this);
-    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setValidator(new TValidaMayusculas(60, edtBuscar));
+    layout->addLayout(FilaBusqueda(this, QStringLiteral("Buscar"), 60, lblBuscar, edtBuscar));
     edtBuscar->installEventFilter(this);
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
-    layout->addLayout(arriba);
 
-    GridDatos = new QTableView(this);
-    GridDatos->setObjectName(QStringLiteral("GridDatos"));
-    GridDatos->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridDatos->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridDatos->setSelectionBehavior(QAbstractItemView::SelectItems);
-    GridDatos->setTabKeyNavigation(false);
-    GridDatos->horizontalHeader()->setSectionsClickable(true);
-    GridDatos->verticalHeader()->setDefaultSectionSize(
-        GridDatos->fontMetrics().height() + 4);
+    GridDatos = CreaRejillaBusqueda(this, "GridDatos", false);
     GridDatos->installEventFilter(this);
     modelo_ = new TModeloRejillaBusqueda(qryConsulta.get(), this);
     DSConsulta = modelo_;
@@ -131,17 +115,11 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1 = CreaBarraEstado(this);
     layout->addWidget(StatusBar1);
 
-    esperaScanner_ = new QTimer(this);
-    esperaScanner_->setSingleShot(true);
-    esperaScanner_->setInterval(100);
-    connect(esperaScanner_, &QTimer::timeout, this, [this] {
-        if (ComPortAnyPlaceIBM)
-            RecibeScanner(ComPortAnyPlaceIBM->readAll());
+    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
+        RecibeScanner(puerto.readAll());
     });
 
     // While the dialog exists the mouse wheel moves one row at a time.
@@ -412,8 +390,7 @@ void TFrmBuscaCatalogo::accept()
     const bool ubicacion =
         Tabla == QLatin1String("articulos_existencias") && (Modo == 18 || Modo == 19);
     if (!ubicacion && QuitaEspacios(edtBuscar->text()).isEmpty()) {
-        MuestraAviso(false, false, "Codigo " + edtBuscar->text() + " no existente");
-        edtBuscar->setFocus();
+        RechazaBusqueda(edtBuscar, "Codigo " + edtBuscar->text() + " no existente");
         return;
     }
     QDialog::accept();
@@ -421,11 +398,8 @@ void TFrmBuscaCatalogo::accept()
 
 void TFrmBuscaCatalogo::reject()
 {
-    if (GridDatos->hasFocus()) {
-        edtBuscar->setFocus();
-        return;
-    }
-    QDialog::reject();
+    if (!RegresaABusqueda(edtBuscar, {GridDatos}))
+        QDialog::reject();
 }
 
 void TFrmBuscaCatalogo::done(int resultado)
@@ -477,17 +451,12 @@ void TFrmBuscaCatalogo::LeeResultado(QString& codigo, QString& descripcion) cons
 
 void TFrmBuscaCatalogo::AbrePuertoScaner()
 {
-    if (!ScanerConfigurado())
-        return;
-    if (!ComPortAnyPlaceIBM)
-        ComPortAnyPlaceIBM = CreaPuertoScaner(this, esperaScanner_);
-    ConectaPuertoScaner(*ComPortAnyPlaceIBM);
+    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaCatalogo::CierraPuertoScaner()
 {
-    if (ScanerConfigurado())
-        DesconectaPuertoScaner(ComPortAnyPlaceIBM, esperaScanner_);
+    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
 }
 
 void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/CvnDMComun.h"
+#include "core/CvnDialogos.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmPideFecha* FrmPideFecha = nullptr;
@@ -23,18 +24,7 @@ TFrmPideFecha::TFrmPideFecha(QWidget* owner) : QDialog(owner)
     DTPFechaProceso->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     layout->addWidget(DTPFechaProceso);
 
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    layout->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
+    layout->addLayout(CreaBotonesAceptar(this, BtnAceptar, BtnCancelar));
 }
 
 bool PideFecha(const QString& titulo, QDate& fecha)

@@ -2,11 +2,18 @@
 
 #include <QApplication>
 #include <QBrush>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSerialPort>
+#include <QStatusBar>
+#include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
 
+#include "core/CvnAvisos.h"
 #include "core/CvnScanner.h"
 #include "core/CvnTipos.h"
 #include "core/TPString.h"
@@ -50,10 +57,77 @@ data::DataSetModel::Column ColumnaRejilla(const QString& campo, const QString& t
     return c;
 }
 
+QHBoxLayout* FilaBusqueda(QWidget* dialogo, const QString& texto, int limite, QLabel*& etiqueta,
+                          QLineEdit*& caja)
+{
+    auto* fila = new QHBoxLayout;
+    etiqueta = new QLabel(texto, dialogo);
+    etiqueta->setObjectName(QStringLiteral("lblBuscar"));
+    caja = new QLineEdit(dialogo);
+    caja->setObjectName(QStringLiteral("edtBuscar"));
+    caja->setValidator(new TValidaMayusculas(limite, caja));
+    fila->addWidget(etiqueta);
+    fila->addWidget(caja, 1);
+    return fila;
+}
+
+QTableView* CreaRejillaBusqueda(QWidget* dialogo, const char* nombre, bool porRenglon)
+{
+    auto* rejilla = new QTableView(dialogo);
+    rejilla->setObjectName(QLatin1String(nombre));
+    rejilla->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rejilla->setSelectionMode(QAbstractItemView::SingleSelection);
+    rejilla->setSelectionBehavior(porRenglon ? QAbstractItemView::SelectRows
+                                             : QAbstractItemView::SelectItems);
+    rejilla->setTabKeyNavigation(false);
+    rejilla->horizontalHeader()->setSectionsClickable(true);
+    rejilla->verticalHeader()->setDefaultSectionSize(rejilla->fontMetrics().height() + 4);
+    return rejilla;
+}
+
+QStatusBar* CreaBarraEstado(QWidget* dialogo)
+{
+    auto* barra = new QStatusBar(dialogo);
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    barra->setSizeGripEnabled(false);
+    return barra;
+}
+
+bool RegresaABusqueda(QWidget* caja, std::initializer_list<const QWidget*> controles)
+{
+    for (const QWidget* control : controles)
+        if (control->hasFocus()) {
+            caja->setFocus();
+            return true;
+        }
+    return false;
+}
+
+void RechazaBusqueda(QWidget* caja, const QString& mensaje)
+{
+    MuestraAviso(false, false, mensaje);
+    caja->setFocus();
+}
+
 bool ScanerConfigurado()
 {
     return !gPuertoScaner.isEmpty() && gBaudRatePuertoScaner != 0;
 }
+
+QTimer* CreaEsperaScaner(QObject* dueno, int intervalo, QSerialPort* const& puerto,
+                         std::function<void(QSerialPort&)> lee)
+{
+    auto* espera = new QTimer(dueno);
+    espera->setSingleShot(true);
+    espera->setInterval(intervalo);
+    QObject::connect(espera, &QTimer::timeout, dueno, [&puerto, lee = std::move(lee)] {
+        if (puerto)
+            lee(*puerto);
+    });
+    return espera;
+}
+
+namespace {
 
 QSerialPort* CreaPuertoScaner(QObject* dueno, QTimer* espera)
 {
@@ -66,15 +140,23 @@ QSerialPort* CreaPuertoScaner(QObject* dueno, QTimer* espera)
     return puerto;
 }
 
-void ConectaPuertoScaner(QSerialPort& puerto)
+} // namespace
+
+void AbrePuertoBusqueda(QObject* dueno, QSerialPort*& puerto, QTimer* espera)
 {
-    ConfiguraPuertoScanner(puerto);
-    if (!puerto.isOpen())
-        puerto.open(QIODevice::ReadOnly);
+    if (!ScanerConfigurado())
+        return;
+    if (!puerto)
+        puerto = CreaPuertoScaner(dueno, espera);
+    ConfiguraPuertoScanner(*puerto);
+    if (!puerto->isOpen())
+        puerto->open(QIODevice::ReadOnly);
 }
 
-void DesconectaPuertoScaner(QSerialPort* puerto, QTimer* espera)
+void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera)
 {
+    if (!ScanerConfigurado())
+        return;
     if (espera)
         espera->stop();
     if (puerto && puerto->isOpen())

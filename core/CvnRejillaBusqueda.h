@@ -5,11 +5,18 @@
 // types into the search box.
 #include <QColor>
 #include <QValidator>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/data/DataSetModel.h"
 
 class QEvent;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
 class QSerialPort;
+class QStatusBar;
+class QTableView;
 class QTimer;
 class QWidget;
 
@@ -51,20 +58,43 @@ data::DataSetModel::Column ColumnaRejilla(const QString& campo, const QString& t
                                           const QString& formato = {},
                                           Qt::Alignment alineacion = {});
 
+// The search row: label lblBuscar (texto) and box edtBuscar, upper case with
+// at most `limite` typed characters.
+QHBoxLayout* FilaBusqueda(QWidget* dialogo, const QString& texto, int limite, QLabel*& etiqueta,
+                          QLineEdit*& caja);
+
+// A read-only search grid named nombre: single selection of a cell, or of a
+// row when porRenglon; Tab leaves it; clickable titles; rows one line high.
+QTableView* CreaRejillaBusqueda(QWidget* dialogo, const char* nombre, bool porRenglon);
+
+// The status bar at the dialog's foot (StatusBar1, no size grip).
+QStatusBar* CreaBarraEstado(QWidget* dialogo);
+
+// Esc while one of `controles` has the focus sends it back to the search box
+// (true); otherwise the dialog may close (false).
+bool RegresaABusqueda(QWidget* caja, std::initializer_list<const QWidget*> controles);
+
+// A refused choice: the notice, then the focus on the search box.
+void RechazaBusqueda(QWidget* caja, const QString& mensaje);
+
 // Scanner configured (port and baud rate): only then is a port opened or closed.
 bool ScanerConfigurado();
 
-// The dialog's port (object name "ComPortAnyPlaceIBM", child of dueno): the
-// first bytes received start `espera`, so the rest of the code arrives
-// before the dialog reads it when `espera` times out.
-QSerialPort* CreaPuertoScaner(QObject* dueno, QTimer* espera);
+// The wait of the dialog's scanner: single shot of `intervalo` ms, started by
+// the first bytes received so the rest of the code arrives before `lee`
+// takes it from `puerto` (the dialog's member, read when the wait runs out).
+QTimer* CreaEsperaScaner(QObject* dueno, int intervalo, QSerialPort* const& puerto,
+                         std::function<void(QSerialPort&)> lee);
 
-// The port takes the scanner settings (ConfiguraPuertoScanner) and is opened
-// when it is not. Without the port the dialog works by keyboard.
-void ConectaPuertoScaner(QSerialPort& puerto);
+// With a scanner configured: the dialog's port (object name
+// "ComPortAnyPlaceIBM", child of dueno, made on first use) takes the scanner
+// settings (ConfiguraPuertoScanner) and is opened when it is not. Without the
+// port the dialog works by keyboard.
+void AbrePuertoBusqueda(QObject* dueno, QSerialPort*& puerto, QTimer* espera);
 
-// Stops the wait and closes the port (when one was made).
-void DesconectaPuertoScaner(QSerialPort* puerto, QTimer* espera);
+// With a scanner configured: stops the wait and closes the port (when one
+// was made).
+void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera);
 
 // While `dialogo` is visible, a wheel event anywhere becomes a Down (towards
 // the user) or Up (away) key for the focused widget: the grid moves one row

@@ -846,6 +846,10 @@ struct DataSet::Private {
     int nextListener = 1;
 
     int Storage() const { return pos >= 0 && pos < int(view.size()) ? view[pos] : -1; }
+
+    // Insert and Append: a blank row before the current one, or after the
+    // last when appending, in Insert state.
+    bool NewRow(DataSet& self, bool append);
 };
 
 // --- Field ---------------------------------------------------------------------
@@ -1838,81 +1842,62 @@ bool DataSet::Edit()
     return true;
 }
 
+bool DataSet::Private::NewRow(DataSet& self, bool append)
+{
+    if (!active) {
+        error = QStringLiteral("El conjunto de datos no está abierto");
+        return false;
+    }
+    if (!self.CheckBrowseMode())
+        return false;
+    if (!self.CanModify()) {
+        error = QStringLiteral("No se puede modificar un conjunto de datos de sólo lectura");
+        return false;
+    }
+    if (!self.RunBefore(self.BeforeInsert))
+        return false;
+    const int storage = int(rows.size());
+    std::vector<QVariant> blank(fields.size());
+    for (size_t i = 0; i < blank.size(); ++i)
+        blank[i] = NullOf(fields[i]->DataType());
+    rows.push_back(blank);
+    int at;
+    if (append) {
+        base.push_back(storage);
+        view.push_back(storage);
+        at = int(view.size()) - 1;
+    } else {
+        at = pos < 0 ? 0 : pos;
+        if (pos < 0 || base.empty()) {
+            base.push_back(storage);
+        } else {
+            auto it = std::find(base.begin(), base.end(), view[pos]);
+            base.insert(it, storage);
+        }
+        view.insert(view.begin() + at, storage);
+    }
+    pos = at;
+    bof = eof = false;
+    buffer = std::move(blank);
+    original.clear();
+    state = DataSetState::Insert;
+    modified = false;
+    self.Notify(DataChange::RowInserted, at);
+    self.RunEvent(self.OnNewRecord);
+    self.Notify(DataChange::State, at);
+    self.RunEvent(self.AfterInsert);
+    self.Scrolled();
+    return true;
+}
+
 bool DataSet::Insert()
 {
-    if (!d->active) {
-        d->error = QStringLiteral("El conjunto de datos no está abierto");
-        return false;
-    }
-    if (!CheckBrowseMode())
-        return false;
-    if (!CanModify()) {
-        d->error = QStringLiteral("No se puede modificar un conjunto de datos de sólo lectura");
-        return false;
-    }
-    if (!RunBefore(BeforeInsert))
-        return false;
-    const int at = d->pos < 0 ? 0 : d->pos;
-    const int storage = int(d->rows.size());
-    std::vector<QVariant> blank(d->fields.size());
-    for (size_t i = 0; i < blank.size(); ++i)
-        blank[i] = NullOf(d->fields[i]->DataType());
-    d->rows.push_back(blank);
-    if (d->pos < 0 || d->base.empty()) {
-        d->base.push_back(storage);
-    } else {
-        auto it = std::find(d->base.begin(), d->base.end(), d->view[d->pos]);
-        d->base.insert(it, storage);
-    }
-    d->view.insert(d->view.begin() + at, storage);
-    d->pos = at;
-    d->bof = d->eof = false;
-    d->buffer = std::move(blank);
-    d->original.clear();
-    d->state = DataSetState::Insert;
-    d->modified = false;
-    Notify(DataChange::RowInserted, at);
-    RunEvent(OnNewRecord);
-    Notify(DataChange::State, at);
-    RunEvent(AfterInsert);
-    Scrolled();
-    return true;
+    return d->NewRow(*this, false);
 }
 
 bool DataSet::Append()
 {
-    if (!d->active) {
-        d->error = QStringLiteral("El conjunto de datos no está abierto");
-        return false;
-    }
-    if (!CheckBrowseMode())
-        return false;
-    if (!CanModify()) {
-        d->error = QStringLiteral("No se puede modificar un conjunto de datos de sólo lectura");
-        return false;
-    }
-    if (!RunBefore(BeforeInsert))
-        return false;
-    const int storage = int(d->rows.size());
-    std::vector<QVariant> blank(d->fields.size());
-    for (size_t i = 0; i < blank.size(); ++i)
-        blank[i] = NullOf(d->fields[i]->DataType());
-    d->rows.push_back(blank);
-    d->base.push_back(storage);
-    d->view.push_back(storage);
-    const int at = int(d->view.size()) - 1;
-    d->pos = at;
-    d->bof = d->eof = false;
-    d->buffer = std::move(blank);
-    d->original.clear();
-    d->state = DataSetState::Insert;
-    d->modified = false;
-    Notify(DataChange::RowInserted, at);
-    RunEvent(OnNewRecord);
-    Notify(DataChange::State, at);
-    RunEvent(AfterInsert);
-    Scrolled();
-    return true;
+    return d->NewRow(*this, true);
 }
 
 bool DataSet::Post()

@@ -31,6 +31,14 @@ struct Query::Private {
     std::vector<bool> autoValue;
     QString notUpdatable;          // why posting cannot write back
     bool memoryOnly = false;       // not one table: changes stay in memory
+
+    // A change can go to the table: it is one table and the connection is open.
+    bool CanWriteBack(QString& error) const;
+    // "key = ?" for each key column, its value from row added to binds.
+    QStringList KeyConditions(Kind kind, const std::vector<QVariant>& row,
+                              QVariantList& binds) const;
+    // Prepares sql on the connection, binds the values and runs it.
+    bool Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds, QString& error) const;
 };
 
 namespace {
@@ -290,16 +298,50 @@ QString NoWriteBack(const QString& why)
 
 } // namespace
 
+bool Query::Private::CanWriteBack(QString& error) const
+{
+    if (!notUpdatable.isEmpty()) {
+        error = NoWriteBack(notUpdatable);
+        return false;
+    }
+    return internal::Ready(connection, error);
+}
+
+QStringList Query::Private::KeyConditions(Kind kind, const std::vector<QVariant>& row,
+                                          QVariantList& binds) const
+{
+    QStringList where;
+    for (size_t k = 0; k < keyFields.size(); ++k) {
+        where << dialect::QuoteName(kind, keys[k]) + QStringLiteral(" = ?");
+        binds << row[keyFields[k]];
+    }
+    return where;
+}
+
+bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds,
+                         QString& error) const
+{
+    if (!connection->ApplyCommandTimeout(timeout)) {
+        error = connection->LastError();
+        return false;
+    }
+    bool ok = sq.prepare(sql);
+    if (ok) {
+        for (const QVariant& v : binds)
+            sq.addBindValue(internal::ForBinding(v));
+        ok = sq.exec();
+    }
+    if (!ok)
+        error = internal::ErrorText(sq.lastError());
+    return ok;
+}
+
 bool Query::ApplyInsert(std::vector<QVariant>& values)
 {
     if (q->memoryOnly)
         return true;
-    if (!q->notUpdatable.isEmpty()) {
-        SetLastError(NoWriteBack(q->notUpdatable));
-        return false;
-    }
     QString error;
-    if (!internal::Ready(q->connection, error)) {
+    if (!q->CanWriteBack(error)) {
         SetLastError(error);
         return false;
     }
@@ -322,18 +364,8 @@ bool Query::ApplyInsert(std::vector<QVariant>& values)
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     QSqlQuery sq(q->connection->Database());
-    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
-        SetLastError(q->connection->LastError());
-        return false;
-    }
-    bool ok = sq.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : binds)
-            sq.addBindValue(internal::ForBinding(v));
-        ok = sq.exec();
-    }
-    if (!ok) {
-        SetLastError(internal::ErrorText(sq.lastError()));
+    if (!q->Run(sq, sql, binds, error)) {
+        SetLastError(error);
         return false;
     }
     // the server's number for an auto-increment key
@@ -379,12 +411,8 @@ bool Query::ApplyUpdate(const std::vector<QVariant>& original, std::vector<QVari
 {
     if (q->memoryOnly)
         return true;
-    if (!q->notUpdatable.isEmpty()) {
-        SetLastError(NoWriteBack(q->notUpdatable));
-        return false;
-    }
     QString error;
-    if (!internal::Ready(q->connection, error)) {
+    if (!q->CanWriteBack(error)) {
         SetLastError(error);
         return false;
     }
@@ -403,27 +431,13 @@ bool Query::ApplyUpdate(const std::vector<QVariant>& original, std::vector<QVari
     }
     if (sets.isEmpty())
         return true;
-    QStringList where;
-    for (size_t k = 0; k < q->keyFields.size(); ++k) {
-        where << dialect::QuoteName(kind, q->keys[k]) + QStringLiteral(" = ?");
-        binds << original[q->keyFields[k]];
-    }
+    const QStringList where = q->KeyConditions(kind, original, binds);
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(dialect::QuoteName(kind, q->table), sets.join(QStringLiteral(", ")),
                                  where.join(QStringLiteral(" AND ")));
-    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
-        SetLastError(q->connection->LastError());
-        return false;
-    }
     QSqlQuery sq(q->connection->Database());
-    bool ok = sq.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : binds)
-            sq.addBindValue(internal::ForBinding(v));
-        ok = sq.exec();
-    }
-    if (!ok) {
-        SetLastError(internal::ErrorText(sq.lastError()));
+    if (!q->Run(sq, sql, binds, error)) {
+        SetLastError(error);
         return false;
     }
     if (sq.numRowsAffected() == 0) {
@@ -439,36 +453,20 @@ bool Query::ApplyDelete(const std::vector<QVariant>& original)
 {
     if (q->memoryOnly)
         return true;
-    if (!q->notUpdatable.isEmpty()) {
-        SetLastError(NoWriteBack(q->notUpdatable));
-        return false;
-    }
     QString error;
-    if (!internal::Ready(q->connection, error)) {
+    if (!q->CanWriteBack(error)) {
         SetLastError(error);
         return false;
     }
     const Kind kind = q->connection->DatabaseKind();
-    QStringList where;
     QVariantList binds;
-    for (size_t k = 0; k < q->keyFields.size(); ++k) {
-        where << dialect::QuoteName(kind, q->keys[k]) + QStringLiteral(" = ?");
-        binds << original[q->keyFields[k]];
-    }
-    if (!q->connection->ApplyCommandTimeout(q->timeout)) {
-        SetLastError(q->connection->LastError());
-        return false;
-    }
+    const QStringList where = q->KeyConditions(kind, original, binds);
     QSqlQuery sq(q->connection->Database());
-    bool ok = sq.prepare(QStringLiteral("DELETE FROM %1 WHERE %2")
-                             .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))));
-    if (ok) {
-        for (const QVariant& v : binds)
-            sq.addBindValue(internal::ForBinding(v));
-        ok = sq.exec();
-    }
-    if (!ok) {
-        SetLastError(internal::ErrorText(sq.lastError()));
+    if (!q->Run(sq,
+                QStringLiteral("DELETE FROM %1 WHERE %2")
+                    .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))),
+                binds, error)) {
+        SetLastError(error);
         return false;
     }
     if (sq.numRowsAffected() == 0) {

@@ -345,6 +345,7 @@ TDMVenta::TDMVenta(QObject* parent)
     DataGridVenta->OnNewRecord = [this](data::DataSet& c) { DataGridVentaNewRecord(c); };
     DataGridVenta->AfterPost = [this](data::DataSet& c) { DataGridVentaAfterPost(c); };
     DataGridVenta->AfterDelete = [this](data::DataSet& c) { DataGridVentaAfterDelete(c); };
+    PreparaValidacionRenglon();
     DataFormasPago->BeforePost = [this](data::DataSet& c) { DataFormasPagoBeforePost(c); };
     DataGridAbonos->OnNewRecord = [](data::DataSet& c) {
         c.FieldByName(QStringLiteral("IdMovimOpera")).SetAsInteger(0);

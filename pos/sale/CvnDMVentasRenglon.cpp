@@ -134,13 +134,13 @@ bool SeriesRenglon(const data::DataSet& g, const ArticuloRenglon& a, const QStri
                                              {"Aduana", "aduana"},
                                              {"FechaEntrada", "fecha_entrada"},
                                              {"InfoAdicional", "info_adicional"}};
-    const data::DataSet& series = *dm.DataSeries;
+    data::DataSet& series = *dm.DataSeries;
 
     // What the recovered movement sold goes back with the line.
     if ((movim != QLatin1String("S") && !gDevolucionLibre) || gOperacionReimpresion) {
         if (BuscaSeriesDisponibles(a.codigo, QStringLiteral("N"), gIdMovimientoRecuperado)) {
             for (int fila = 1; fila <= series.RecordCount(); ++fila) {
-                const_cast<data::DataSet&>(series).SetRecNo(fila);
+                series.SetRecNo(fila);
                 asignadas->Append();
                 Fija(*asignadas, "IdSerie", renglon);
                 for (const auto& c : kCampos)
@@ -170,7 +170,7 @@ bool SeriesRenglon(const data::DataSet& g, const ArticuloRenglon& a, const QStri
             return false;
         }
         for (int fila = 1; fila <= series.RecordCount(); ++fila) {
-            const_cast<data::DataSet&>(series).SetRecNo(fila);
+            series.SetRecNo(fila);
             disponibles->Append();
             for (const auto& c : kCampos)
                 Fija(*disponibles, c[0], series.FieldByName(QLatin1String(c[1])).AsVariant());
@@ -380,8 +380,6 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
                                         aplicaDescuentoCliente, aplicada, gratis, descuento1,
                                         descuento2, bonificacion, cuantosXUno, numeroGratis);
         const int cuantosPrevio = promocion.CuantosXUno;
-        const double previos[3] = {promocion.Descuento1, promocion.Descuento2,
-                                   promocion.Bonificacion};
         promocion.Promocion = aplicada;
         promocion.ArticuloGratis = gratis;
         promocion.CuantosXUno = cuantosXUno;
@@ -407,7 +405,6 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
             // the line's own values, as ValidaMaximoPromocion may have left them
             const double linea[3] = {Numero(g, "Descuento1"), Numero(g, "Descuento2"),
                                      Numero(g, "Bonificacion")};
-            Q_UNUSED(previos);
             if (promocion.Descuento1 == 0)
                 promocion.Descuento1 = linea[0];
             if (promocion.Descuento2 == 0)
@@ -709,6 +706,7 @@ void TDMVenta::DataGridVentaBeforePost(data::DataSet& g)
         cantidad = -cantidad;
     if (cantidad == 0)
         cantidad = Numero(g, "CantidadPrevia");
+    // without the general data loaded there are no limits to apply
     if (Abierto(dm.DataGenerales.get())) {
         double minimo = 1, maximo = 1;
         if (tipoArticulo != QLatin1String("J") && tipoArticulo != QLatin1String("G")) {

@@ -2,12 +2,19 @@
 
 #include <QComboBox>
 #include <QDialog>
-#include <QLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QValidator>
 
 #include "core/CvnAvisos.h"
+#include "core/CvnDMComun.h"
+#include "core/CvnDialogos.h"
+#include "core/CvnTipos.h"
+#include "core/CvnUtils.h"
+#include "core/TPString.h"
+#include "platform/data/Query.h"
 
 namespace {
 
@@ -34,6 +41,50 @@ void FijaBordeDialogo(QDialog& dialogo)
                            | Qt::WindowCloseButtonHint);
     if (dialogo.layout())
         dialogo.layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TerminaDialogoPide(QDialog& dialogo, QBoxLayout* layout, QPushButton*& aceptar,
+                        QPushButton*& cancelar)
+{
+    layout->addLayout(CreaBotonesAceptar(&dialogo, aceptar, cancelar));
+    FijaBordeDialogo(dialogo);
+}
+
+QHBoxLayout* FilaCombo(QDialog* dialogo, const QString& prompt, QLabel*& etiqueta,
+                       const char* nombre, int ancho, QComboBox*& combo)
+{
+    auto* fila = new QHBoxLayout;
+    etiqueta = new QLabel(prompt, dialogo);
+    etiqueta->setObjectName(QStringLiteral("Label1"));
+    combo = new QComboBox(dialogo);
+    combo->setObjectName(QString::fromLatin1(nombre));
+    combo->setMinimumWidth(ancho);
+    LimitaTecleoCombo(combo, 6);
+    fila->addWidget(etiqueta);
+    fila->addWidget(combo, 1);
+    return fila;
+}
+
+void LlenaComboCatalogo(QComboBox* combo, const QString& sql, const QString& campoClave,
+                        const QString& campoDescripcion, int anchoClave)
+{
+    combo->clear();
+    data::Query consulta(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, consulta, PrefijoFormatoFecha(gTipoBaseDatos) + sql,
+                               error))
+        return;
+    data::Field& clave = consulta.FieldByName(campoClave);
+    data::Field& descripcion = consulta.FieldByName(campoDescripcion);
+    for (consulta.First(); !consulta.Eof(); consulta.Next())
+        combo->addItem(RellenaDerecha(clave.AsString().trimmed(), anchoClave) +
+                       descripcion.AsString().trimmed());
+}
+
+void VaciaCombo(QComboBox* combo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
 }
 
 bool LeeNumeroCapturado(const QString& texto, double& valor)

@@ -4,12 +4,34 @@
 // the field), and combos that limit only what is typed.
 #include <QString>
 
+class QBoxLayout;
 class QComboBox;
 class QDialog;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
 class QWidget;
 
 // Fixed dialog border; the window keeps the size its layout gives it.
 void FijaBordeDialogo(QDialog& dialogo);
+
+// The "&Aceptar" (1) / "&Salir" (2) row placed last in layout, then the
+// fixed border.
+void TerminaDialogoPide(QDialog& dialogo, QBoxLayout* layout, QPushButton*& aceptar,
+                        QPushButton*& cancelar);
+
+// The row "prompt ? [combo]": a label named Label1 and an editable combo
+// named nombre, at least ancho pixels wide, taking at most 6 typed characters.
+QHBoxLayout* FilaCombo(QDialog* dialogo, const QString& prompt, QLabel*& etiqueta,
+                       const char* nombre, int ancho, QComboBox*& combo);
+
+// Refills the combo from a catalogue: one item a row, the key padded to
+// anchoClave then the description. The date-format prefix goes before sql.
+void LlenaComboCatalogo(QComboBox* combo, const QString& sql, const QString& campoClave,
+                        const QString& campoDescripcion, int anchoClave);
+
+// Nothing chosen and nothing typed.
+void VaciaCombo(QComboBox* combo);
 
 // A number as the prompts show and take it: surrounding blanks and the
 // thousand separators (',') are ignored, the point is the decimal separator.

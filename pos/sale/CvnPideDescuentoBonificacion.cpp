@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/CvnDialogos.h"
 #include "core/CvnFormato.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
@@ -36,18 +37,10 @@ TFrmDescuentoBonifica::TFrmDescuentoBonifica(QWidget* owner) : QDialog(owner)
     fila(1, "% Descuento 2", "Label2", "EdtDescuento2", 6, Label2, EdtDescuento2);
     fila(2, "Importe Bonificación", "Label3", "EdtBonifica", 10, Label3, EdtBonifica);
 
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    rejilla->addLayout(botones, 3, 0, 1, 2);
+    rejilla->addLayout(CreaBotonesAceptar(this, BtnAceptar, BtnCancelar,
+                                          QStringLiteral("&Cancelar"), false),
+                       3, 0, 1, 2);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFrmDescuentoBonifica::BtnAceptarClick);
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
     FijaBordeDialogo(*this);
 }
 

@@ -17,30 +17,9 @@ TFrmPideObservacionesRegalo::TFrmPideObservacionesRegalo(QWidget* owner) : QDial
     setObjectName(QStringLiteral("FrmPideObservacionesRegalo"));
     setWindowTitle(QStringLiteral("Selección del Concepto de la Tarjeta de Regalo"));
     auto* layout = new QVBoxLayout(this);
-    auto* fila = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Concepto Regalo ?"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cmbConceptos = new QComboBox(this);
-    cmbConceptos->setObjectName(QStringLiteral("cmbConceptos"));
-    cmbConceptos->setMinimumWidth(260);
-    LimitaTecleoCombo(cmbConceptos, 6);
-    fila->addWidget(Label1);
-    fila->addWidget(cmbConceptos, 1);
-    layout->addLayout(fila);
-
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    layout->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
-    FijaBordeDialogo(*this);
+    layout->addLayout(FilaCombo(this, QStringLiteral("Concepto Regalo ?"), Label1, "cmbConceptos",
+                                260, cmbConceptos));
+    TerminaDialogoPide(*this, layout, BtnAceptar, BtnCancelar);
 }
 
 void TFrmPideObservacionesRegalo::reject()

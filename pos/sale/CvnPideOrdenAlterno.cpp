@@ -52,19 +52,7 @@ TFrmPideOrdenAlterno::TFrmPideOrdenAlterno(QWidget* owner) : QDialog(owner)
     fila->addWidget(edtNumeroOrden);
     layout->addLayout(fila);
 
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    layout->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
-    FijaBordeDialogo(*this);
+    TerminaDialogoPide(*this, layout, BtnAceptar, BtnCancelar);
 }
 
 bool TFrmPideOrdenAlterno::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "core/CvnDMComun.h"
+#include "core/CvnDialogos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
@@ -64,16 +65,8 @@ TFrmPideSeries::TFrmPideSeries(QWidget* owner) : QDialog(owner)
     rejillas->addWidget(GridSeriesDisponibles, 1);
     layout->addLayout(rejillas);
 
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
+    auto* botones = CreaBotonesAceptar(this, BtnAceptar, BtnCancelar);
+    botones->insertStretch(0);
     layout->addLayout(botones);
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -85,8 +78,6 @@ TFrmPideSeries::TFrmPideSeries(QWidget* owner) : QDialog(owner)
         connect(g, &QTableView::doubleClicked, this, [this] { done(1); });
     }
     connect(btnMover, &QPushButton::clicked, this, &TFrmPideSeries::btnMoverClick);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
     FijaBordeDialogo(*this);
 }
 

@@ -15,6 +15,7 @@
 #include "core/CvnBuscaArticulo.h"
 #include "core/CvnDMComun.h"
 #include "core/CvnDMOpera.h"
+#include "core/CvnDialogos.h"
 #include "core/CvnFormato.h"
 #include "core/CvnTipos.h"
 #include "platform/data/Query.h"
@@ -79,16 +80,7 @@ TFrmPideTotalxCantidad::TFrmPideTotalxCantidad(QWidget* owner) : QDialog(owner)
     rejilla->addWidget(Label2, 3, 0);
     rejilla->addWidget(EdtTotal, 3, 1);
     rejilla->addWidget(lblCantidad, 4, 0, 1, 3);
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    rejilla->addLayout(botones, 5, 0, 1, 3);
+    rejilla->addLayout(CreaBotonesAceptar(this, BtnAceptar, BtnCancelar), 5, 0, 1, 3);
     setTabOrder(edtCodArticulo, btnBuscaArticulo);
     setTabOrder(btnBuscaArticulo, EdtTotal);
     setTabOrder(EdtTotal, BtnAceptar);
@@ -98,8 +90,6 @@ TFrmPideTotalxCantidad::TFrmPideTotalxCantidad(QWidget* owner) : QDialog(owner)
         e->installEventFilter(this);
     connect(btnBuscaArticulo, &QPushButton::clicked, this, &TFrmPideTotalxCantidad::BuscaArticuloClick);
     connect(mnuBuscaArticulo, &QAction::triggered, this, &TFrmPideTotalxCantidad::BuscaArticuloClick);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
     connect(qApp, &QApplication::focusChanged, this, &TFrmPideTotalxCantidad::CambioFoco);
     FijaBordeDialogo(*this);
 }

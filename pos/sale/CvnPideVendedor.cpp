@@ -15,7 +15,7 @@
 #include "core/CvnTipos.h"
 #include "core/CvnUtils.h"
 #include "core/TPString.h"
-#include "platform/data/Query.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideComun.h"
@@ -37,54 +37,24 @@ TFrmPideVendedor::TFrmPideVendedor(QWidget* owner) : QDialog(owner)
     setObjectName(QStringLiteral("FrmPideVendedor"));
     setWindowTitle(QStringLiteral("Seleccione el número de vendedor"));
     auto* layout = new QVBoxLayout(this);
-    auto* fila = new QHBoxLayout;
-    Label1 = new QLabel(QStringLiteral("Vendedor ?"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    cmbVendedor = new QComboBox(this);
-    cmbVendedor->setObjectName(QStringLiteral("cmbVendedor"));
-    cmbVendedor->setMinimumWidth(300);
-    LimitaTecleoCombo(cmbVendedor, 6);
+    auto* fila =
+        FilaCombo(this, QStringLiteral("Vendedor ?"), Label1, "cmbVendedor", 300, cmbVendedor);
     cmbVendedor->installEventFilter(this);
     cmbVendedor->lineEdit()->installEventFilter(this);
     btnConsulta = new QPushButton(QStringLiteral("F2 &Busca"), this);
     btnConsulta->setObjectName(QStringLiteral("btnConsulta"));
     btnConsulta->setAutoDefault(false);
-    fila->addWidget(Label1);
-    fila->addWidget(cmbVendedor, 1);
     fila->addWidget(btnConsulta);
     layout->addLayout(fila);
-
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("&Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    layout->addLayout(botones);
     connect(btnConsulta, &QPushButton::clicked, this, &TFrmPideVendedor::btnConsultaClick);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { done(1); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(2); });
-    FijaBordeDialogo(*this);
+    TerminaDialogoPide(*this, layout, BtnAceptar, BtnCancelar);
 }
 
 void TFrmPideVendedor::LlenaVendedores()
 {
-    cmbVendedor->clear();
-    data::Query usuarios(DMComun->Conexion0());
-    QString error;
-    if (DMComun->AbreConsulta(true, true, usuarios,
-                              PrefijoFormatoFecha(gTipoBaseDatos) +
-                                  " select * from fun_usuarios order by clave_usuario",
-                              error)) {
-        data::Field& clave = usuarios.FieldByName(QStringLiteral("clave_usuario"));
-        data::Field& nombre = usuarios.FieldByName(QStringLiteral("nombre"));
-        for (usuarios.First(); !usuarios.Eof(); usuarios.Next())
-            cmbVendedor->addItem(RellenaDerecha(clave.AsString().trimmed(), 7) +
-                                 nombre.AsString().trimmed());
-    }
+    LlenaComboCatalogo(cmbVendedor,
+                       QStringLiteral(" select * from fun_usuarios order by clave_usuario"),
+                       QStringLiteral("clave_usuario"), QStringLiteral("nombre"), 7);
     int elegido = -1;
     if (DMVenta) {
         const QString actual =
@@ -95,9 +65,10 @@ void TFrmPideVendedor::LlenaVendedores()
                 break;
             }
     }
-    cmbVendedor->setCurrentIndex(elegido);
     if (elegido < 0)
-        cmbVendedor->setEditText(QString());
+        VaciaCombo(cmbVendedor);
+    else
+        cmbVendedor->setCurrentIndex(elegido);
 }
 
 void TFrmPideVendedor::btnConsultaClick()
@@ -137,8 +108,7 @@ void TFrmPideVendedor::done(int resultado)
         valido = false;
     }
     if (!valido) {
-        cmbVendedor->setCurrentIndex(-1);
-        cmbVendedor->setEditText(QString());
+        VaciaCombo(cmbVendedor);
         cmbVendedor->setFocus();
         return;
     }

@@ -41,6 +41,8 @@ protected:
         InicializaEstadoVenta();
         venta = std::make_unique<TDMVenta>();
         ASSERT_EQ(DMVenta, venta.get());
+        // Lines are built here as the line validation leaves them.
+        venta->DataGridVenta->BeforePost = nullptr;
         gCalculaTotales = true;
         gPideAutorizacionDescuentos = true;
         ASSERT_TRUE(CargaImpuestos());
