@@ -1,9 +1,15 @@
 #include "BaseBench.h"
 
 #include <QDir>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "core/CvnDMComun.h"
 #include "installer/CvnCreaBaseDatos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
 
 QString SocketBench()
@@ -43,4 +49,81 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta)
     ini.WriteString("Directorios", "DirectorioMySQL", "/usr/bin/");
     QDir::setCurrent(carpeta);
     return ini.Save();
+}
+
+QString BarrasBench(int n)
+{
+    return QString::number(7500000000000LL + n);
+}
+
+int SiguienteBench(int n)
+{
+    return (n + 7919) % kArticulosBench + 1;
+}
+
+bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStringList& sucursales)
+{
+    data::Connection con;
+    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", base))
+        return false;
+    QStringList filas;
+    for (const QString& s : sucursales)
+        filas << "select " + data::Quote(s) + " as suc";
+    const QString sentencias[] = {
+        "insert into articulos_maestro (cod_articulo, descripcion_larga, descripcion_corta, cod_iva,"
+        " inventariable, activo, tipo_articulo) select concat(" + data::Quote(prefijo) + ", seq),"
+        " concat('ARTICULO DE VENTA ', seq), concat('ARTICULO ', seq), 'A', 'S', 'S', 'N'"
+        " from seq_1_to_100000",
+        "insert into articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2,"
+        " cod_barras, precio_venta, costo_promedio, existencia) select concat(" + data::Quote(prefijo) +
+        ", a.seq), s.suc, '', '', 7500000000000 + a.seq, 10 + a.seq % 90, 5, 50"
+        " from seq_1_to_100000 a, (" + filas.join(" union all ") + ") s",
+    };
+    for (const QString& sql : sentencias) {
+        if (!con.Execute(sql)) {
+            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+void SelectDirectoPorCodigoBarras(benchmark::State& state)
+{
+    QSqlQuery q(DMComun->Conexion0()->Database());
+    q.setForwardOnly(true);
+    int n = 1;
+    for (auto _ : state) {
+        q.exec("select * from articulos_existencias where cod_barras='" + BarrasBench(n) +
+               "' and sucursal='001'");
+        n = SiguienteBench(n);
+        if (!q.next()) {
+            state.SkipWithError("sin fila");
+            return;
+        }
+    }
+}
+
+ReporteRazon::ReporteRazon(std::string medido, double divisor, Imprime imprime)
+    : medido_(std::move(medido)), divisor_(divisor), imprime_(std::move(imprime))
+{
+}
+
+void ReporteRazon::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+        const double segundos = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+        if (r.run_name.str().find(medido_) != std::string::npos)
+            tiempoMedido_ = segundos / divisor_;
+        else
+            tiempoBase_ = segundos;
+    }
+}
+
+void ReporteRazon::Finalize()
+{
+    ConsoleReporter::Finalize();
+    if (tiempoMedido_ > 0 && tiempoBase_ > 0)
+        imprime_(tiempoMedido_, tiempoBase_);
 }

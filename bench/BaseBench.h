@@ -4,6 +4,10 @@
 // folder of the run, and the workstation CAJA01 with printers in a capture
 // folder.
 #include <QString>
+#include <QStringList>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <string>
 
 // Creates (again) the database `base` with the installer's own code and
 // writes CORVANTASQL.INI for it in `carpeta`, which becomes the current
@@ -12,3 +16,37 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta);
 
 // The benchmark server's socket; empty when none was started.
 QString SocketBench();
+
+// --- a catalogue of 100,000 articles -----------------------------------------
+
+inline constexpr int kArticulosBench = 100000;
+
+// Barcode of article n (7,500,000,000,000 + n: thirteen digits).
+QString BarrasBench(int n);
+// The next article of a walk that visits the whole catalogue out of order.
+int SiguienteBench(int n);
+
+// Articles prefijo + n (n = 1 .. 100,000), sold by unit and taxed with IVA,
+// with a stock row in each branch (price 10-99, average cost 5, stock 50).
+bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStringList& sucursales);
+
+// One bare select of a stock row by barcode in branch 001, on element 0 of
+// the common data module: the baseline of the look-up benchmarks.
+void SelectDirectoPorCodigoBarras(benchmark::State& state);
+
+// The console report plus one closing line comparing the run whose name
+// holds `medido` (its time divided by `divisor`) with every other run, the
+// baseline: imprime gets both in seconds.
+class ReporteRazon : public benchmark::ConsoleReporter {
+public:
+    using Imprime = std::function<void(double medido, double base)>;
+    ReporteRazon(std::string medido, double divisor, Imprime imprime);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    std::string medido_;
+    double divisor_;
+    Imprime imprime_;
+    double tiempoMedido_ = 0, tiempoBase_ = 0;
+};
