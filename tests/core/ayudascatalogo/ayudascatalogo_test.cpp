@@ -200,8 +200,9 @@ TEST_F(AyudasCatalogo, CadaPalabraLlenaSuLista)
             QStringList items = Items(combo);
             ASSERT_EQ(items.size(), c.codigos.size() + (blanco ? 1 : 0)) << items.join('|').toStdString();
             EXPECT_EQ(combo.currentIndex(), 0);
-            if (blanco)
+            if (blanco) {
                 EXPECT_EQ(items.takeFirst(), c.blanco);
+            }
             QStringList codigos;
             for (const QString& i : items)
                 codigos << Primera(i);

@@ -249,8 +249,9 @@ TEST_F(Respaldo, ErrorDelProgramaDeRespaldo)
     EXPECT_TRUE(Archivos(respaldos.path(), {"*.ZIP"}).isEmpty());
     for (const QString& a : Llamadas()) {
         EXPECT_FALSE(a.contains(secreto)) << a.toStdString();
-        if (a.startsWith("--defaults-extra-file="))
+        if (a.startsWith("--defaults-extra-file=")) {
             EXPECT_FALSE(QFileInfo::exists(a.mid(int(strlen("--defaults-extra-file=")))));
+        }
     }
 }
 
