@@ -499,23 +499,8 @@ bool TFrmBuscaCatalogo::eventFilter(QObject* watched, QEvent* event)
             }
         }
     } else if (watched == GridDatos) {
-        if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
-        else if (tipo == QEvent::FocusOut)
-            StatusBar1->clearMessage();
-        else if (tipo == QEvent::KeyPress) {
-            switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Escape:
-                edtBuscar->setFocus();
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                accept();
-                return true;
-            default:
-                break;
-            }
-        }
+        if (EventoRejillaBusqueda(*this, event, StatusBar1, edtBuscar))
+            return true;
     }
     return QDialog::eventFilter(watched, event);
 }

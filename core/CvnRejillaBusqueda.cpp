@@ -1,6 +1,7 @@
 #include "core/CvnRejillaBusqueda.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -175,4 +176,30 @@ bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento)
     }
     rueda->accept();   // one row per wheel step, not one per parent
     return true;
+}
+
+bool EventoRejillaBusqueda(QDialog& dialogo, QEvent* evento, QStatusBar* barra, QWidget* caja)
+{
+    switch (evento->type()) {
+    case QEvent::FocusIn:
+        barra->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
+        return false;
+    case QEvent::FocusOut:
+        barra->clearMessage();
+        return false;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(evento)->key()) {
+        case Qt::Key_Escape:
+            caja->setFocus();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            dialogo.accept();
+            return true;
+        default:
+            return false;
+        }
+    default:
+        return false;
+    }
 }

@@ -10,6 +10,9 @@
 
 #include "platform/data/DataSetModel.h"
 
+class QDialog;
+class QStatusBar;
+
 class QEvent;
 class QHBoxLayout;
 class QLabel;
@@ -101,3 +104,8 @@ void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera);
 // per step. True when the event was taken (an application event filter
 // returns it).
 bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento);
+
+// The grid of a search dialog: its help on the status bar while it has the
+// focus; Esc goes back to the search box, Enter chooses (accept). True when
+// the event was taken.
+bool EventoRejillaBusqueda(QDialog& dialogo, QEvent* evento, QStatusBar* barra, QWidget* caja);
