@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#include "core/CvnDMComun.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"

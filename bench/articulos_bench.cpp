@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "BaseBench.h"
-#include "core/CvnConfiguracion.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnPrograma.h"
-#include "core/CvnTipos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
 
 namespace {
 

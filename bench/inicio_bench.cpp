@@ -8,10 +8,10 @@
 
 #include "BaseBench.h"
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnPrograma.h"
-#include "core/CvnTipos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
 #include "pos/sale/CvnVentas.h"
 
 namespace {

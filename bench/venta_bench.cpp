@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "BaseBench.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnPrograma.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "pos/sale/CvnDMVentas.h"
 

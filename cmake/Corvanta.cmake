@@ -24,3 +24,17 @@ function(corvanta_sources out)
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
+
+# One static library per area, from the area's folder tree, with the shared
+# precompiled headers. Areas other than core link core (and nothing else
+# unless they say so).
+function(corvanta_area name dir)
+  corvanta_sources(sources ${dir})
+  list(FILTER sources EXCLUDE REGEX "/${dir}/scripts/")
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_precompile_headers(${name} PRIVATE ${CORVANTA_PCH_WIDGETS_HEADERS})
+  if(NOT name STREQUAL "corvanta_core")
+    target_link_libraries(${name} PUBLIC corvanta_core)
+  endif()
+endfunction()

@@ -1,6 +1,6 @@
 #include "exchange/fmMenuExporta.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmMenuExporta::TfrmMenuExporta(QWidget* parent)
     : QMainWindow(parent)

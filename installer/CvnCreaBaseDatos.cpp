@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "core/CvnClaves.h"
+#include "core/security/CvnClaves.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,9 +10,9 @@
 #include <QRegularExpression>
 #include <QThread>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "installer/CvnEsquema.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"

@@ -1,6 +1,6 @@
 #include "installer/CvnInstala.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmInstala::TfrmInstala(QWidget* parent)
     : QMainWindow(parent)

@@ -1,6 +1,6 @@
 #include "launcher/CvnCorvantaPrincipal.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
     : QMainWindow(parent)

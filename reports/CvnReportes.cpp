@@ -1,6 +1,6 @@
 #include "reports/CvnReportes.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     : QMainWindow(parent)

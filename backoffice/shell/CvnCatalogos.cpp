@@ -1,6 +1,6 @@
 #include "backoffice/shell/CvnCatalogos.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     : QMainWindow(parent)

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/CvnRejillaBusqueda.h"
+#include "core/search/CvnRejillaBusqueda.h"
 
 class QFrame;
 class QPushButton;

@@ -1,4 +1,4 @@
-#include "core/CvnExistenciasEnTransito.h"
+#include "core/articles/CvnExistenciasEnTransito.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -9,9 +9,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnExistencias.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

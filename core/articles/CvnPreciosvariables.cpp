@@ -1,4 +1,4 @@
-#include "core/CvnPreciosvariables.h"
+#include "core/articles/CvnPreciosvariables.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,9 +7,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnExistencias.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "core/CvnRespalda.h"
+#include "core/backup/CvnRespalda.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,11 +10,11 @@
 #include <QTemporaryFile>
 #include <memory>
 
-#include "core/CvnAvisoSinPausa.h"
-#include "core/CvnAvisos.h"
-#include "core/CvnConfiguracion.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisoSinPausa.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"

@@ -1,14 +1,14 @@
-#include "core/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnCatUtilerias.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -1,14 +1,14 @@
-#include "core/CvnDMComun.h"
+#include "core/datamodule/CvnDMComun.h"
 
 #include <QImage>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnConfiguracion.h"
-#include "core/CvnFormato.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnFormato.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -58,18 +58,18 @@ public:
     // data, schema upgrade, security data, start-up sequence, audit and
     // folios, movement look-ups and change log, rights, article services,
     // article search, stock dialogs, backup.
-#include "core/CvnDMComunBusquedas.inc"
-#include "core/CvnDMComunCaja.inc"
-#include "core/CvnDMComunEsquema.inc"
-#include "core/CvnDMComunSeguridad.inc"
-#include "core/CvnDMComunInicio.inc"
-#include "core/CvnDMComunOpera.inc"
-#include "core/CvnDMComunMovimientos.inc"
-#include "core/CvnDMComunDerechos.inc"
-#include "core/CvnDMComunArticulos.inc"
-#include "core/CvnDMComunBuscaArticulos.inc"
-#include "core/CvnDMComunExistencias.inc"
-#include "core/CvnDMComunRespaldo.inc"
+#include "core/datamodule/CvnDMComunBusquedas.inc"
+#include "core/datamodule/CvnDMComunCaja.inc"
+#include "core/datamodule/CvnDMComunEsquema.inc"
+#include "core/datamodule/CvnDMComunSeguridad.inc"
+#include "core/datamodule/CvnDMComunInicio.inc"
+#include "core/datamodule/CvnDMComunOpera.inc"
+#include "core/datamodule/CvnDMComunMovimientos.inc"
+#include "core/datamodule/CvnDMComunDerechos.inc"
+#include "core/datamodule/CvnDMComunArticulos.inc"
+#include "core/datamodule/CvnDMComunBuscaArticulos.inc"
+#include "core/datamodule/CvnDMComunExistencias.inc"
+#include "core/datamodule/CvnDMComunRespaldo.inc"
 
     // Connection element 0 (postings, look-ups, EjecutaSQL).
     data::Connection* Conexion0() const;

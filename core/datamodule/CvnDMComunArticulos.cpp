@@ -5,10 +5,10 @@
 #include <QVariant>
 #include <cmath>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"

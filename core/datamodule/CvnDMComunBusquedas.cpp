@@ -2,11 +2,11 @@
 // article, stock and variable-price datasets.
 #include <QVariant>
 
-#include "core/CvnCamposCalculados.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnFormato.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/datamodule/CvnCamposCalculados.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnFormato.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 

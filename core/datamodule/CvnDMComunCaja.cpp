@@ -5,12 +5,12 @@
 #include <QSysInfo>
 #include <cmath>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnCaja.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnCaja.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

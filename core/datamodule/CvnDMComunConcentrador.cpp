@@ -1,15 +1,15 @@
 // The change log that the head-office exchange reads, the zip routines of
 // the data module and the monthly archive of electronic-invoice files.
-#include "core/CvnDMComunConcentrador.h"
+#include "core/datamodule/CvnDMComunConcentrador.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -12,13 +12,13 @@
 #include <QThread>
 #include <QTimer>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnConfiguracion.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnInicio.h"
-#include "core/CvnScanner.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnInicio.h"
+#include "core/devices/CvnScanner.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

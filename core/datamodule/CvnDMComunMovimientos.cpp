@@ -1,9 +1,9 @@
 // Movement numbering and the look-ups of movements, cut details and
 // quotations, with the handlers that keep their datasets in step.
-#include "core/CvnCamposCalculados.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/datamodule/CvnCamposCalculados.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,10 +1,10 @@
 #include <QDateTime>
 #include <QThread>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

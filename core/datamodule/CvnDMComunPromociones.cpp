@@ -1,14 +1,14 @@
 // Promotion evaluation: the rules (free of the database) and the methods of
 // the common data module that read the promotion and its context.
-#include "core/CvnDMComunPromociones.h"
+#include "core/datamodule/CvnDMComunPromociones.h"
 
 #include <QDate>
 #include <QTime>
 #include <cmath>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"

@@ -5,10 +5,10 @@
 #include <QStringList>
 #include <iterator>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnClaves.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/security/CvnClaves.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,4 +1,4 @@
-#include "core/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOpera.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,12 +11,12 @@
 #include <memory>
 #include <cmath>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnBuscaAtributo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnPreguntaSN.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,13 +1,13 @@
-#include "core/CvnPuertoSerie.h"
+#include "core/devices/CvnPuertoSerie.h"
 
 #include <QThread>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnTipos.h"
-#include "core/RawPrint.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnTipos.h"
+#include "core/printing/RawPrint.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/device/SerialPorts.h"
 

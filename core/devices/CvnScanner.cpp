@@ -1,8 +1,8 @@
-#include "core/CvnScanner.h"
+#include "core/devices/CvnScanner.h"
 
 #include <QSerialPort>
 
-#include "core/CvnTipos.h"
+#include "core/startup/CvnTipos.h"
 
 void ConfiguraPuertoScanner(QSerialPort& puerto)
 {

@@ -1,4 +1,4 @@
-#include "core/CvnAvisoSinPausa.h"
+#include "core/dialogs/CvnAvisoSinPausa.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,9 +11,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "core/CvnDialogos.h"
+#include "core/dialogs/CvnDialogos.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "core/CvnMuestraPDF.h"
+#include "core/dialogs/CvnMuestraPDF.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/CvnTipos.h"
-#include "core/TPString.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/TPString.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {

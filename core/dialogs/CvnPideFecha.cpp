@@ -1,4 +1,4 @@
-#include "core/CvnPideFecha.h"
+#include "core/dialogs/CvnPideFecha.h"
 
 #include <QDateEdit>
 #include <QDateTime>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnDialogos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnDialogos.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmPideFecha* FrmPideFecha = nullptr;

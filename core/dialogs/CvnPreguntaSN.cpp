@@ -1,4 +1,4 @@
-#include "core/CvnPreguntaSN.h"
+#include "core/dialogs/CvnPreguntaSN.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "core/fmEstatusExportacion.h"
+#include "core/dialogs/fmEstatusExportacion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "core/CvnGeneraImpresion.h"
+#include "core/printing/CvnGeneraImpresion.h"
 
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -11,11 +11,11 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnImprimeConQuickReport.h"
-#include "core/CvnTipos.h"
-#include "core/RawPrint.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/printing/CvnImprimeConQuickReport.h"
+#include "core/startup/CvnTipos.h"
+#include "core/printing/RawPrint.h"
+#include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/print/RawPrinter.h"
 #include "platform/ui/Dialogs.h"

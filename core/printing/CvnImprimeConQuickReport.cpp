@@ -1,4 +1,4 @@
-#include "core/CvnImprimeConQuickReport.h"
+#include "core/printing/CvnImprimeConQuickReport.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -9,9 +9,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnGeneraImpresion.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"

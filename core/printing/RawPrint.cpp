@@ -1,6 +1,6 @@
-#include "core/RawPrint.h"
+#include "core/printing/RawPrint.h"
 
-#include "core/CvnCaja.h"
+#include "core/startup/CvnCaja.h"
 #include "platform/print/RawPrinter.h"
 
 TRawPrint::TRawPrint(QObject* owner)

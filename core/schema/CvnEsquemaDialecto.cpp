@@ -2,7 +2,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "core/CvnEsquema.h"
+#include "core/schema/CvnEsquema.h"
 #include "platform/data/Sql.h"
 
 namespace esquema {

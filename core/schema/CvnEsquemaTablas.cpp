@@ -1,5 +1,5 @@
 // The rows of the schema upgrade, in the order they run.
-#include "core/CvnEsquema.h"
+#include "core/schema/CvnEsquema.h"
 
 namespace esquema {
 namespace {

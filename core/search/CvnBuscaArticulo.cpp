@@ -1,4 +1,4 @@
-#include "core/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaArticulo.h"
 
 #include <QApplication>
 #include <QBrush>
@@ -19,17 +19,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnBuscaAtributo.h"
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnExistencias.h"
-#include "core/CvnExistenciasEnTransito.h"
-#include "core/CvnPreciosvariables.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/articles/CvnExistenciasEnTransito.h"
+#include "core/articles/CvnPreciosvariables.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"

@@ -1,4 +1,4 @@
-#include "core/CvnBuscaAtributo.h"
+#include "core/search/CvnBuscaAtributo.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -13,14 +13,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnExistencias.h"
-#include "core/CvnPreciosvariables.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/articles/CvnPreciosvariables.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"

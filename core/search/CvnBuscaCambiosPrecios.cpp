@@ -1,4 +1,4 @@
-#include "core/CvnBuscaCambiosPrecios.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,15 +14,15 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "core/CvnCaja.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnExistencias.h"
-#include "core/CvnGeneraImpresion.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnPreguntaSN.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/fmEstatusExportacion.h"
+#include "core/startup/CvnCaja.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/dialogs/fmEstatusExportacion.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

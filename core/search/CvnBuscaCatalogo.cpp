@@ -1,4 +1,4 @@
-#include "core/CvnBuscaCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -14,12 +14,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

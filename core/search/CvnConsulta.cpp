@@ -1,4 +1,4 @@
-#include "core/CvnConsulta.h"
+#include "core/search/CvnConsulta.h"
 
 #include <QApplication>
 #include <QDate>
@@ -12,13 +12,13 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "core/CvnCatUtilerias.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 

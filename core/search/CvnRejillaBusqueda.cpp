@@ -1,4 +1,4 @@
-#include "core/CvnRejillaBusqueda.h"
+#include "core/search/CvnRejillaBusqueda.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,10 +14,10 @@
 #include <QTimer>
 #include <QWheelEvent>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnScanner.h"
-#include "core/CvnTipos.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/devices/CvnScanner.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/TPString.h"
 
 TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent)
     : QValidator(parent), limite_(limite)

@@ -1,4 +1,4 @@
-#include "core/CvnClaves.h"
+#include "core/security/CvnClaves.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -7,9 +7,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 

@@ -1,4 +1,4 @@
-#include "core/CvnPideClaves.h"
+#include "core/security/CvnPideClaves.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QValidator>
 
-#include "core/CvnAvisos.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/TPString.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmCambiaPassword* FrmCambiaPassword = nullptr;

@@ -1,4 +1,4 @@
-#include "core/CvnPideUsuario.h"
+#include "core/security/CvnPideUsuario.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -13,14 +13,14 @@
 #include <QTimer>
 #include <QValidator>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnClaves.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnPideClaves.h"
-#include "core/CvnTipos.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnClaves.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/security/CvnPideClaves.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"

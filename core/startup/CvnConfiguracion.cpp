@@ -1,13 +1,13 @@
-#include "core/CvnConfiguracion.h"
+#include "core/startup/CvnConfiguracion.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
 

@@ -1,11 +1,11 @@
-#include "core/CvnInicio.h"
+#include "core/startup/CvnInicio.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
 
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 
 TFrmInicial* FrmInicial = nullptr;
 

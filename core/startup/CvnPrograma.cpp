@@ -1,10 +1,10 @@
-#include "core/CvnPrograma.h"
+#include "core/startup/CvnPrograma.h"
 
 #include <QApplication>
 #include <memory>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/sys/Environment.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Dialogs.h"

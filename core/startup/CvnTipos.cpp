@@ -1,4 +1,4 @@
-#include "core/CvnTipos.h"
+#include "core/startup/CvnTipos.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "core/CvnCatUtilerias.h"
+#include "core/util/CvnCatUtilerias.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,14 +17,14 @@
 #include <QVariantList>
 #include <cmath>
 
-#include "core/CvnBuscaArticulo.h"
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnConsulta.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnConsulta.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

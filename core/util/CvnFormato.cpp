@@ -1,4 +1,4 @@
-#include "core/CvnFormato.h"
+#include "core/util/CvnFormato.h"
 
 #include "platform/data/Format.h"
 

@@ -1,4 +1,4 @@
-#include "core/CvnUtils.h"
+#include "core/util/CvnUtils.h"
 
 #include <QApplication>
 #include <QColor>
@@ -18,9 +18,9 @@
 #include <QWidget>
 #include <cmath>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnTipos.h"
-#include "core/TPString.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"

@@ -1,4 +1,4 @@
-#include "core/TPString.h"
+#include "core/util/TPString.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 
-#include "core/CvnTipos.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/ui/Dialogs.h"
 
 TServiciosEditaListaRegalos ServiciosEditaListaRegalos;

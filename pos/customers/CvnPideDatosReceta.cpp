@@ -1,7 +1,7 @@
 #include "pos/customers/CvnPideDatosReceta.h"
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"

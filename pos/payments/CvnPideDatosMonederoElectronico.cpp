@@ -1,6 +1,6 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
-#include "core/CvnTipos.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/ui/Dialogs.h"
 
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;

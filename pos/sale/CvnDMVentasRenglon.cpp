@@ -4,13 +4,13 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnFormato.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/util/CvnFormato.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/customers/CvnPideDatosReceta.h"

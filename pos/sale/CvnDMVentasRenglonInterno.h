@@ -4,8 +4,8 @@
 #include <QString>
 #include <QVariant>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 

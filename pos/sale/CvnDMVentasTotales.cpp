@@ -7,14 +7,14 @@
 #include <QTime>
 #include <cmath>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnFormato.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/util/CvnFormato.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

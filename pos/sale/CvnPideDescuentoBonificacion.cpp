@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "core/CvnDialogos.h"
-#include "core/CvnFormato.h"
+#include "core/dialogs/CvnDialogos.h"
+#include "core/util/CvnFormato.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 

@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CvnFormato.h"
-#include "core/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 

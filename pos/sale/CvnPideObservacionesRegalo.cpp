@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/TPString.h"
+#include "core/util/TPString.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 

@@ -10,8 +10,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnDialogos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnDialogos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"

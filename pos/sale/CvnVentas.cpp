@@ -1,6 +1,6 @@
 #include "pos/sale/CvnVentas.h"
 
-#include "core/CvnAvisos.h"
+#include "core/dialogs/CvnAvisos.h"
 
 TfrmVentas::TfrmVentas(QWidget* parent)
     : QMainWindow(parent)

@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "core/CvnConsulta.h"
-#include "core/CvnBuscaCambiosPrecios.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnPrograma.h"
+#include "core/search/CvnConsulta.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/startup/CvnPrograma.h"
 #include "backoffice/shell/CvnCatalogos.h"
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnPrograma.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnPrograma.h"
 #include "launcher/CvnCorvantaPrincipal.h"
 
 int main(int argc, char** argv)

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnPrograma.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/startup/CvnPrograma.h"
 #include "reports/CvnReportes.h"
 
 int main(int argc, char** argv)

@@ -1,8 +1,8 @@
 #include <QApplication>
 
-#include "core/CvnBuscaCambiosPrecios.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnPrograma.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/startup/CvnPrograma.h"
 #include "pos/sale/CvnVentas.h"
 
 int main(int argc, char** argv)

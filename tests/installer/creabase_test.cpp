@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnClaves.h"
+#include "core/security/CvnClaves.h"
 
-#include "core/CvnUtils.h"
+#include "core/util/CvnUtils.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "Captura.h"
-#include "core/CvnClaves.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
+#include "core/security/CvnClaves.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Captura.h"
-#include "core/CvnDMComun.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/DialogScript.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace test {

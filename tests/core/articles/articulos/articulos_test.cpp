@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/CvnDMOpera.h"
-#include "tests/core/articulos/Articulos.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "tests/core/articles/articulos/Articulos.h"
 
 namespace {
 

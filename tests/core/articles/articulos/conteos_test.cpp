@@ -1,5 +1,5 @@
-#include "core/CvnDMOpera.h"
-#include "tests/core/articulos/Articulos.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "tests/core/articles/articulos/Articulos.h"
 
 namespace {
 

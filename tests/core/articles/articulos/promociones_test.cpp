@@ -1,6 +1,6 @@
-#include "core/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOpera.h"
 #include "platform/data/Connection.h"
-#include "tests/core/articulos/Articulos.h"
+#include "tests/core/articles/articulos/Articulos.h"
 
 namespace {
 

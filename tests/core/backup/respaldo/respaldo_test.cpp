@@ -11,10 +11,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnRespalda.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/backup/CvnRespalda.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"
 #include "platform/ui/DialogScript.h"

@@ -2,8 +2,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"

@@ -3,7 +3,7 @@
 #include <vector>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComunPromociones.h"
+#include "core/datamodule/CvnDMComunPromociones.h"
 #include "support/QtPrint.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <optional>
 #include <gtest/gtest.h>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnCaja.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnCaja.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"

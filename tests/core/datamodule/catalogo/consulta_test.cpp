@@ -7,10 +7,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/CvnConsulta.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/search/CvnConsulta.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

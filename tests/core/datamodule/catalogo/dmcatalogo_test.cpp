@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 #include <functional>
 
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"

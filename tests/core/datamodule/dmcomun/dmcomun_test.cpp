@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnFormato.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnFormato.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"

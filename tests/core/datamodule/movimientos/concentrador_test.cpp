@@ -4,9 +4,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnDMComunConcentrador.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMComunConcentrador.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"

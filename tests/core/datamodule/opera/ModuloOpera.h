@@ -5,8 +5,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 

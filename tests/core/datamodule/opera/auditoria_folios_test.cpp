@@ -6,12 +6,12 @@
 #include <functional>
 #include <thread>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMOpera.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
-#include "tests/core/opera/ModuloOpera.h"
+#include "tests/core/datamodule/opera/ModuloOpera.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include <QDateTime>
 #include <QLocale>
 
-#include "core/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOpera.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
-#include "tests/core/opera/ModuloOpera.h"
+#include "tests/core/datamodule/opera/ModuloOpera.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "core/CvnAvisoSinPausa.h"
-#include "core/CvnAvisos.h"
-#include "core/CvnPreguntaSN.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisoSinPausa.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/ui/DialogScript.h"
 
 using ui::testing::Kind;

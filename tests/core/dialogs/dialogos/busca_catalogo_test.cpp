@@ -14,9 +14,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

@@ -15,11 +15,11 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnMuestraPDF.h"
-#include "core/CvnPideFecha.h"
-#include "core/CvnTipos.h"
-#include "core/fmEstatusExportacion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnMuestraPDF.h"
+#include "core/dialogs/CvnPideFecha.h"
+#include "core/startup/CvnTipos.h"
+#include "core/dialogs/fmEstatusExportacion.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"

@@ -5,10 +5,10 @@
 
 #include <fcntl.h>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnPuertoSerie.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/devices/CvnPuertoSerie.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/Pty.h"

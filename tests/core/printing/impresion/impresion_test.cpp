@@ -7,11 +7,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/CvnAvisos.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnDMOpera.h"
-#include "core/CvnGeneraImpresion.h"
-#include "core/CvnTipos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -27,7 +27,7 @@ QByteArray Lee(const QString& ruta)
 
 QString Datos(const QString& archivo)
 {
-    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/impresion/data/" + archivo;
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/printing/impresion/data/" + archivo;
 }
 
 QByteArray B(const char* texto, int largo = -1)

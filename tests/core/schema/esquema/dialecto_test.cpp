@@ -3,7 +3,7 @@
 // tests (answered here without a server).
 #include <gtest/gtest.h>
 
-#include "core/CvnEsquema.h"
+#include "core/schema/CvnEsquema.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnDMComun.h"
-#include "core/CvnEsquema.h"
-#include "core/CvnTipos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/schema/CvnEsquema.h"
+#include "core/startup/CvnTipos.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -22,7 +22,7 @@ namespace {
 
 QString Ruta(const QString& archivo)
 {
-    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/esquema/" + archivo;
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/schema/esquema/" + archivo;
 }
 
 QString TextoConexion(const QString& base)

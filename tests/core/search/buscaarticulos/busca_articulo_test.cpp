@@ -12,11 +12,11 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "core/CvnBuscaArticulo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

@@ -8,10 +8,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/CvnBuscaAtributo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnRejillaBusqueda.h"
-#include "core/CvnTipos.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"

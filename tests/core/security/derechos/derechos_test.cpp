@@ -9,12 +9,12 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "core/CvnBuscaCatalogo.h"
-#include "core/CvnClaves.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnPideClaves.h"
-#include "core/CvnPideUsuario.h"
-#include "core/CvnTipos.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnClaves.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/security/CvnPideClaves.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"

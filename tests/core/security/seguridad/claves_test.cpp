@@ -3,9 +3,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnClaves.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/security/CvnClaves.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/files/Encoding.h"
 
 namespace {

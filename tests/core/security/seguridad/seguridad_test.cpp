@@ -3,10 +3,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/CvnClaves.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
+#include "core/security/CvnClaves.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnTipos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/Environment.h"

@@ -8,9 +8,9 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/DialogScript.h"

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 #include <type_traits>
 
-#include "core/CvnCatUtilerias.h"
-#include "core/CvnDMCatalogo.h"
-#include "core/CvnDMComun.h"
-#include "core/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

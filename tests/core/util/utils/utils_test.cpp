@@ -7,10 +7,10 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include "core/CvnConfiguracion.h"
-#include "core/CvnTipos.h"
-#include "core/CvnUtils.h"
-#include "core/TPString.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 
 namespace {
