@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 
+#include "platform/data/Connection.h"
 #include "platform/sys/Environment.h"
 
 namespace {
@@ -25,6 +26,11 @@ QString CarpetaEjecutable()
 
 QString gModulo;
 quint8 gTipoBaseDatos = 0;
+
+data::Kind TipoBase()
+{
+    return gTipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+}
 
 int gTiempoEsperaComando = 60;
 int gTiempoEsperaConexion = 30;

@@ -6,6 +6,9 @@
 #include <QString>
 
 class QImage;
+namespace data {
+enum class Kind;
+}
 
 // ---------------------------------------------------------------------------
 // Printer definition (table impresoras); escape sequences already turned into
@@ -41,6 +44,9 @@ struct impresoras {
 inline constexpr double gVersionPrograma = 2.68;
 extern QString gModulo;                 // "CATALOGOS", "VENTAS", "REPORTES", ...
 extern quint8 gTipoBaseDatos;           // 0 SQL Server, 1 MySQL
+// gTipoBaseDatos as the dialect takes it: code asks data::dialect for the
+// SQL of this kind (data::dialect::Top(TipoBase(), 1)) instead of branching.
+data::Kind TipoBase();
 
 // Time-outs (seconds)
 extern int gTiempoEsperaComando;

@@ -94,39 +94,40 @@ QString Number(double value, int decimals)
     return QString::number(value, 'f', decimals);
 }
 
-namespace dialect {
-
-QString QuoteName(Kind kind, const QString& name)
+QString QuoteList(const QStringList& values)
 {
-    // A dotted name (owner.table) is quoted part by part.
-    const QStringList parts = name.split(QLatin1Char('.'));
-    QStringList out;
-    for (const QString& p : parts) {
-        if (kind == Kind::MySql)
-            out << QLatin1Char('`') + QString(p).replace(QLatin1Char('`'), QLatin1String("``")) +
-                       QLatin1Char('`');
-        else
-            out << QLatin1Char('[') + QString(p).replace(QLatin1Char(']'), QLatin1String("]]")) +
-                       QLatin1Char(']');
+    QStringList quoted;
+    quoted.reserve(values.size());
+    for (const QString& v : values)
+        quoted << Quote(v);
+    return quoted.join(QLatin1Char(','));
+}
+
+QString QuoteAsText(double value)
+{
+    return Quote(Quote(value));
+}
+
+QString QuoteAsText(qint64 value)
+{
+    return Quote(QString::number(value));
+}
+
+QString QuoteMinute(const QDateTime& value)
+{
+    return Quote(value.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
+}
+
+bool IsIdentifier(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if (!((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_'))
+            return false;
     }
-    return out.join(QLatin1Char('.'));
+    return true;
 }
 
-QString Now(Kind kind)
-{
-    return kind == Kind::MySql ? QStringLiteral("CURRENT_TIMESTAMP()") : QStringLiteral("getdate()");
-}
-
-QString IsNull(Kind kind)
-{
-    return kind == Kind::MySql ? QStringLiteral("ifnull") : QStringLiteral("isnull");
-}
-
-QString ServerDateTimeSelect(Kind kind)
-{
-    return kind == Kind::MySql ? QStringLiteral("select CURRENT_TIMESTAMP() as fecha")
-                               : QStringLiteral("select getdate () as fecha");
-}
-
-} // namespace dialect
 } // namespace data

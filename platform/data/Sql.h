@@ -7,6 +7,7 @@
 #include <concepts>
 
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 
 class QDate;
 class QDateTime;
@@ -40,16 +41,35 @@ QString Number(double value, int decimals);
 // A date-time as the system writes it in SQL text, without quotes.
 QString DateTimeText(const QDateTime& value);
 
-// The dialect of each database kind: small pieces of SQL that differ.
-namespace dialect {
-// `name` or [name].
-QString QuoteName(Kind kind, const QString& name);
-// Current server date-time: getdate() / CURRENT_TIMESTAMP().
-QString Now(Kind kind);
-// isnull / ifnull.
-QString IsNull(Kind kind);
-// The statement that reads the server's date-time as column "fecha".
-QString ServerDateTimeSelect(Kind kind);
-} // namespace dialect
+// --- the shapes the system's statements use over and over ------------------
+// 'a','b','c' for an IN list (empty text for no values).
+QString QuoteList(const QStringList& values);
+// A number as a quoted text ('12.5', '7'), as columns of text type and
+// the system's older statements compare them.
+QString QuoteAsText(double value);
+QString QuoteAsText(qint64 value);
+inline QString QuoteAsText(int value) { return QuoteAsText(static_cast<qint64>(value)); }
+// 'yyyy/MM/dd hh:mm' (to the minute).
+QString QuoteMinute(const QDateTime& value);
+
+// A piece of SQL that is not a value: a condition, an order or a column list
+// that a caller or the configuration hands over and that goes into a
+// statement as it stands. Only code and the configuration make one; a value
+// typed by a user never becomes one.
+class Fragment {
+public:
+    Fragment() = default;
+    explicit Fragment(const QString& sql) : sql_(sql) {}
+    const QString& Sql() const { return sql_; }
+    bool IsEmpty() const { return sql_.trimmed().isEmpty(); }
+
+private:
+    QString sql_;
+};
+
+// True when name is a plain identifier: one or more of [A-Za-z0-9_]. Table,
+// column and database names passed as parameters are checked with it.
+bool IsIdentifier(const QString& name);
+
 
 } // namespace data

@@ -1,0 +1,136 @@
+#include "platform/data/Dialect.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include "platform/data/Sql.h"
+
+namespace data::dialect {
+
+QString QuoteName(Kind kind, const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('.'));
+    QStringList out;
+    for (const QString& p : parts) {
+        if (kind == Kind::MySql)
+            out << QLatin1Char('`') + QString(p).replace(QLatin1Char('`'), QLatin1String("``")) +
+                       QLatin1Char('`');
+        else
+            out << QLatin1Char('[') + QString(p).replace(QLatin1Char(']'), QLatin1String("]]")) +
+                       QLatin1Char(']');
+    }
+    return out.join(QLatin1Char('.'));
+}
+
+QString Now(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("CURRENT_TIMESTAMP()") : QStringLiteral("getdate()");
+}
+
+QString IsNull(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("ifnull") : QStringLiteral("isnull");
+}
+
+QString ServerDateTimeSelect(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("select CURRENT_TIMESTAMP() as fecha")
+                               : QStringLiteral("select getdate () as fecha");
+}
+
+QString Top(Kind kind, int n)
+{
+    return kind == Kind::MySql ? QString() : QStringLiteral("top %1 ").arg(n);
+}
+
+QString Limit(Kind kind, int n)
+{
+    return kind == Kind::MySql ? QStringLiteral(" limit %1").arg(n) : QString();
+}
+
+QString DatePrefix(Kind kind)
+{
+    return kind == Kind::MySql ? QString() : QStringLiteral("set dateformat ymd ");
+}
+
+QString DatePrefixDMY(Kind kind)
+{
+    return kind == Kind::MySql ? QString() : QStringLiteral("set dateformat dmy ");
+}
+
+bool StartsWithDatePrefix(const QString& sql, int* prefixLength)
+{
+    int i = 0;
+    while (i < sql.size() && sql.at(i).isSpace())
+        ++i;
+    for (const QLatin1String p : {QLatin1String("set dateformat ymd"), QLatin1String("set dateformat dmy")}) {
+        if (sql.mid(i, p.size()).compare(p, Qt::CaseInsensitive) != 0)
+            continue;
+        int end = i + p.size();
+        // An optional ';' ends the SET as a statement of its own.
+        while (end < sql.size() && (sql.at(end).isSpace() || sql.at(end) == QLatin1Char(';')))
+            ++end;
+        if (prefixLength)
+            *prefixLength = end;
+        return true;
+    }
+    if (prefixLength)
+        *prefixLength = 0;
+    return false;
+}
+
+QString DateLiteral(const QDate& date)
+{
+    return Quote(date);
+}
+
+QString DateTimeLiteral(const QDateTime& value)
+{
+    return Quote(value);
+}
+
+QString DateOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("date (") + column + QLatin1Char(')');
+    return QStringLiteral("convert (char (10),") + column + QStringLiteral(",103)");
+}
+
+QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
+               const QString& keyCondition)
+{
+    if (kind == Kind::MySql)
+        return insertSql + QStringLiteral(" on duplicate key update ") + updateSet;
+    return QStringLiteral("if exists (select * from ") + table + QStringLiteral(" where ") +
+           keyCondition + QStringLiteral(") update ") + table + QStringLiteral(" set ") + updateSet +
+           QStringLiteral(" where ") + keyCondition + QStringLiteral(" else ") + insertSql;
+}
+
+QString DropTableIfExists(Kind kind, const QString& table)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("drop table if exists ") + table;
+    return QStringLiteral("if exists ( select * from dbo.sysobjects where name = ") + Quote(table) +
+           QStringLiteral(" ) drop table [") + table + QLatin1Char(']');
+}
+
+QString IdentityType(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("int NOT NULL AUTO_INCREMENT")
+                               : QStringLiteral("int IDENTITY (1, 1) NOT NULL");
+}
+
+QString LastIdentitySelect(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("select last_insert_id() as id")
+                               : QStringLiteral("select @@identity as id");
+}
+
+QString Concat(Kind kind, const QStringList& expressions)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("concat(") + expressions.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return expressions.join(QStringLiteral(" + "));
+}
+
+} // namespace data::dialect

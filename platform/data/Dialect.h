@@ -1,0 +1,70 @@
+#pragma once
+// Every difference between the two database kinds in one place: callers ask
+// for the piece of SQL their kind needs instead of branching on the kind.
+// The SQL Server forms are the ones the system has always sent.
+#include <QString>
+#include <QStringList>
+
+#include "platform/data/Connection.h"
+
+class QDate;
+class QDateTime;
+
+namespace data::dialect {
+
+// `name` or [name]; a dotted name (owner.table) is quoted part by part.
+QString QuoteName(Kind kind, const QString& name);
+// Current server date-time: getdate() / CURRENT_TIMESTAMP().
+QString Now(Kind kind);
+// isnull / ifnull.
+QString IsNull(Kind kind);
+// The statement that reads the server's date-time as column "fecha".
+QString ServerDateTimeSelect(Kind kind);
+
+// First n rows. SQL Server puts "top n " right after SELECT (and DISTINCT),
+// MySQL puts " limit n" at the end; each gives "" on the other kind, so a
+// statement reads  "select " + Top(k, n) + columns ... + Limit(k, n).
+QString Top(Kind kind, int n);
+QString Limit(Kind kind, int n);
+
+// What SQL Server needs in front of a statement that carries date literals
+// ('yyyy/MM/dd', or dd/MM/yyyy for the DMY form); nothing on MySQL.
+QString DatePrefix(Kind kind);
+QString DatePrefixDMY(Kind kind);
+// True when sql starts with either prefix (in any case); prefixLength gets
+// the length of the prefix and the blanks after it.
+bool StartsWithDatePrefix(const QString& sql, int* prefixLength = nullptr);
+// Date and date-time literals as both kinds read them after DatePrefix.
+QString DateLiteral(const QDate& date);
+QString DateTimeLiteral(const QDateTime& value);
+// The date part of a column as text to compare: convert(char(10), c, 103)
+// on SQL Server (dd/mm/yyyy), date(c) on MySQL.
+QString DateOfColumn(Kind kind, const QString& column);
+
+// insert ... that updates the row instead when its key exists.
+// insertSql is a complete "insert into t (..) values (..)"; updateSet the
+// "a=..., b=..." list; keyCondition the "where" condition of the key
+// (used by SQL Server's if exists form).
+QString Upsert(Kind kind, const QString& table, const QString& insertSql,
+               const QString& updateSet, const QString& keyCondition);
+
+// Drops a table when it exists.
+QString DropTableIfExists(Kind kind, const QString& table);
+
+// The column type of an identity key and the statement that reads the last
+// identity the session generated (as column "id").
+QString IdentityType(Kind kind);
+QString LastIdentitySelect(Kind kind);
+
+// String concatenation of SQL expressions: a + b / concat(a, b).
+QString Concat(Kind kind, const QStringList& expressions);
+
+// A whole statement that the kinds write differently (an UPDATE with a join,
+// a server function with no common form): the caller keeps both texts side
+// by side and gets the one of its kind.
+inline const QString& Pick(Kind kind, const QString& sqlServer, const QString& mySql)
+{
+    return kind == Kind::MySql ? mySql : sqlServer;
+}
+
+} // namespace data::dialect
