@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <functional>
+#include <limits>
 #include <zip.h>
 
 namespace files {
@@ -37,30 +40,77 @@ QString EntryName(zip_t* z, zip_uint64_t index)
     return name ? QString::fromUtf8(name) : QString();
 }
 
-bool ReadEntry(zip_t* z, zip_uint64_t index, QByteArray& data, QString& error)
+// The size an entry declares; -1 when the archive does not say.
+qint64 DeclaredSize(zip_t* z, zip_uint64_t index)
 {
-    data.clear();
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, index, 0, &st) != 0) {
-        error = QString::fromLocal8Bit(zip_strerror(z));
+    if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
+        return -1;
+    return st.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                      : qint64(st.size);
+}
+
+QString TooLargeText(const QString& archive, const QString& name, qint64 limit)
+{
+    return "El archivo " + archive + " contiene " + name + ", que pasa del tamaño permitido (" +
+           QString::number(limit) + " bytes); no se extrajo.";
+}
+
+QString TotalTooLargeText(const QString& archive, qint64 limit)
+{
+    return "El contenido de " + archive + " pasa del tamaño permitido (" + QString::number(limit) +
+           " bytes); no se extrajo.";
+}
+
+// Streams one entry to `sink` in chunks, never holding more than a chunk.
+// Stops with a text when the entry passes `limit` bytes (whatever it
+// declared; `tooLarge` is then set) or the sink refuses (the text is left
+// empty); `read` counts the bytes handed over.
+bool StreamEntry(zip_t* z, zip_uint64_t index, const QString& archive, const QString& name, qint64 limit,
+                 const std::function<bool(const char*, qint64)>& sink, qint64& read, bool& tooLarge,
+                 QString& error)
+{
+    read = 0;
+    tooLarge = false;
+    const qint64 declared = DeclaredSize(z, index);
+    if (declared > limit) {
+        tooLarge = true;
+        error = TooLargeText(archive, name, limit);
         return false;
     }
     zip_file_t* f = zip_fopen_index(z, index, 0);
     if (!f) {
-        error = QString::fromLocal8Bit(zip_strerror(z));
+        error = "No se pudo leer " + name + " de " + archive + ": " + QString::fromLocal8Bit(zip_strerror(z));
         return false;
     }
-    if (st.valid & ZIP_STAT_SIZE)
-        data.reserve(qsizetype(st.size));
-    char buffer[65536];
-    zip_int64_t n;
-    while ((n = zip_fread(f, buffer, sizeof buffer)) > 0)
-        data.append(buffer, qsizetype(n));
-    if (n < 0)
-        error = QString::fromLocal8Bit(zip_file_strerror(f));
+    static constexpr qint64 kChunk = 65536;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    bool ok = true;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buffer.data(), zip_uint64_t(kChunk));
+        if (n == 0)
+            break;
+        if (n < 0) {
+            error = "No se pudo leer " + name + " de " + archive + ": " +
+                    QString::fromLocal8Bit(zip_file_strerror(f));
+            ok = false;
+            break;
+        }
+        if (read + n > limit) {
+            tooLarge = true;
+            error = TooLargeText(archive, name, limit);
+            ok = false;
+            break;
+        }
+        read += n;
+        if (!sink(buffer.constData(), n)) {
+            ok = false;
+            break;
+        }
+    }
     zip_fclose(f);
-    return n == 0;
+    return ok;
 }
 
 // An empty archive: only the end-of-central-directory record.
@@ -151,7 +201,8 @@ bool ZipEntryNames(const QString& archive, QStringList& names, QString& error)
     return true;
 }
 
-bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error)
+bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error,
+                  qint64 maxBytes)
 {
     data.clear();
     error.clear();
@@ -162,14 +213,24 @@ bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data,
     bool ok = false;
     if (index < 0)
         error = "No existe " + name + " en " + archive;
-    else
-        ok = ReadEntry(z, zip_uint64_t(index), data, error);
+    else {
+        qint64 read = 0;
+        bool tooLarge = false;
+        ok = StreamEntry(z, zip_uint64_t(index), archive, name, maxBytes,
+                         [&data](const char* bytes, qint64 n) {
+                             data.append(bytes, qsizetype(n));
+                             return true;
+                         },
+                         read, tooLarge, error);
+        if (!ok)
+            data.clear();
+    }
     zip_discard(z);
     return ok;
 }
 
 bool ExtractZip(const QString& archive, const QString& directory, const QString& mask,
-                QString& error, QStringList* extracted)
+                QString& error, QStringList* extracted, const ZipLimits& limits)
 {
     error.clear();
     if (extracted)
@@ -180,10 +241,12 @@ bool ExtractZip(const QString& archive, const QString& directory, const QString&
     const QString base = QDir::cleanPath(QDir(directory).absolutePath());
     struct Entry {
         zip_uint64_t index;
+        QString name;
         QString target;
         bool folder;
     };
     QList<Entry> entries;
+    qint64 declaredTotal = 0;
     const zip_int64_t count = zip_get_num_entries(z, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         QString name = EntryName(z, zip_uint64_t(i));
@@ -200,9 +263,25 @@ bool ExtractZip(const QString& archive, const QString& directory, const QString&
             zip_discard(z);
             return false;
         }
-        entries.append({zip_uint64_t(i), target, folder});
+        // What the entries declare is checked before anything is written.
+        if (!folder) {
+            const qint64 declared = qMax<qint64>(0, DeclaredSize(z, zip_uint64_t(i)));
+            if (declared > limits.maxEntryBytes) {
+                error = TooLargeText(archive, name, limits.maxEntryBytes);
+                zip_discard(z);
+                return false;
+            }
+            declaredTotal += declared;
+            if (declaredTotal > limits.maxTotalBytes) {
+                error = TotalTooLargeText(archive, limits.maxTotalBytes);
+                zip_discard(z);
+                return false;
+            }
+        }
+        entries.append({zip_uint64_t(i), name, target, folder});
     }
     bool ok = true;
+    qint64 total = 0;
     for (const Entry& e : entries) {
         if (e.folder) {
             if (!QDir().mkpath(e.target)) {
@@ -212,15 +291,33 @@ bool ExtractZip(const QString& archive, const QString& directory, const QString&
             }
             continue;
         }
-        QByteArray data;
-        if (!ReadEntry(z, e.index, data, error)) {
+        QDir().mkpath(QFileInfo(e.target).absolutePath());
+        // Written beside the target and renamed to it only when complete;
+        // a QSaveFile that is not committed removes its temporary file.
+        QSaveFile out(e.target);
+        if (!out.open(QIODevice::WriteOnly)) {
+            error = "No se pudo escribir " + e.target + ": " + out.errorString();
             ok = false;
             break;
         }
-        QDir().mkpath(QFileInfo(e.target).absolutePath());
-        QFile f(e.target);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size()) {
-            error = "No se pudo escribir " + e.target + ": " + f.errorString();
+        const qint64 remaining = limits.maxTotalBytes - total;
+        const qint64 limit = qMin(limits.maxEntryBytes, remaining);
+        qint64 read = 0;
+        bool tooLarge = false;
+        if (!StreamEntry(z, e.index, archive, e.name, limit,
+                         [&out](const char* bytes, qint64 n) { return out.write(bytes, n) == n; }, read,
+                         tooLarge, error)) {
+            if (error.isEmpty())
+                error = "No se pudo escribir " + e.target + ": " + out.errorString();
+            else if (tooLarge && remaining < limits.maxEntryBytes)
+                error = TotalTooLargeText(archive, limits.maxTotalBytes);
+            out.cancelWriting();
+            ok = false;
+            break;
+        }
+        total += read;
+        if (!out.commit()) {
+            error = "No se pudo escribir " + e.target + ": " + out.errorString();
             ok = false;
             break;
         }

@@ -21,16 +21,30 @@ bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& e
 // Names of the archive's entries, in archive order.
 bool ZipEntryNames(const QString& archive, QStringList& names, QString& error);
 
-// The bytes of one entry.
-bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error);
+// What an archive may unpack to. An entry can declare, or inflate to, any
+// size, so both the declared sizes and the bytes actually read are held to
+// these bounds.
+struct ZipLimits {
+    qint64 maxEntryBytes = qint64(1) << 30; // one entry
+    qint64 maxTotalBytes = qint64(4) << 30; // every entry of one extraction
+};
+
+// The bytes of one entry, refused (false and a text) when it is larger than
+// `maxBytes`.
+bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error,
+                  qint64 maxBytes = qint64(256) << 20);
 
 // Extracts into `directory` the entries whose file name matches `mask`
 // (wildcards * and ?, case-insensitive; empty or "*.*" = every entry),
 // keeping their folders inside the archive and replacing existing files.
-// An entry that would land outside `directory` (absolute, or with "..")
-// fails the extraction before anything is written.
+// An entry that would land outside `directory` (absolute, or with "..") or
+// that declares more than the limits allow fails the extraction before
+// anything is written. Each entry is written to a temporary file beside its
+// target and takes its name only when complete, so an entry that fails on
+// the way (corrupt, or larger than it declared) leaves no file; the entries
+// extracted before it stay.
 bool ExtractZip(const QString& archive, const QString& directory, const QString& mask,
-                QString& error, QStringList* extracted = nullptr);
+                QString& error, QStringList* extracted = nullptr, const ZipLimits& limits = {});
 
 // Files directly in `folder` whose names match any of the masks
 // (case-insensitive), each mask's matches sorted by name, no repeats.
