@@ -1,0 +1,173 @@
+#include "core/datamodule/CvnDMOpera.h"
+
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaInterno.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+using namespace dmopera;
+
+// --- catalogue look-ups ----------------------------------------------------------------
+
+bool BuscaGrupo(const QString& grupo)
+{
+    if (Vacio(grupo) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataGrupos;
+    return AbreBusqueda(q,
+                        "select * from fun_grupos where clave_grupo=" + data::Quote(grupo) +
+                            " order by clave_grupo",
+                        Aviso::Muestra) &&
+           q.RecordCount() == 1;
+}
+
+bool BuscaTipoMovimiento(const QString& codigo)
+{
+    if (Vacio(codigo) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataTipoMov;
+    return AbreBusqueda(q,
+                        Prefijo() + " select * from movimientos_tipos where codigo_movimiento = " +
+                            data::Quote(codigo) + " order by codigo_movimiento",
+                        Aviso::MuestraYRegistra) &&
+           q.RecordCount() == 1;
+}
+
+bool BuscaSerieArticulo(const QString& articulo, const QString& serie)
+{
+    if (Vacio(articulo) || !DMComun)
+        return false;
+    QString sql = Prefijo() + " select * from articulos_series where " +
+                  "cod_articulo= " + data::Quote(articulo);
+    if (!serie.isEmpty())
+        sql += " and numero_serie= " + data::Quote(serie);
+    sql += " order by cod_articulo,numero_serie";
+    data::Query& q = *DMComun->DataSeries;
+    return AbreBusqueda(q, sql, Aviso::MuestraYRegistra) && !q.IsEmpty();
+}
+
+bool BuscaSeriesDisponibles(const QString& articulo, const QString& disponible, int idVenta)
+{
+    if (Vacio(articulo) || !DMComun)
+        return false;
+    QString sql = Prefijo() + " select * from articulos_series where " + "cod_articulo=" +
+                  data::Quote(articulo) + " and disponible=" + data::Quote(disponible);
+    if (idVenta > 0)
+        sql += " and id_venta=" + data::Quote(QString::number(idVenta));
+    sql += " order by cod_articulo,numero_serie";
+    data::Query& q = *DMComun->DataSeries;
+    return AbreBusqueda(q, sql, Aviso::MuestraYRegistra) && !q.IsEmpty();
+}
+
+bool BuscaComponentes(const QString& articuloBase)
+{
+    if (Vacio(articuloBase) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataComponentes;
+    if (!AbreBusqueda(q,
+                      "select * from articulos_componentes where cod_articulo_base= " +
+                          data::Quote(articuloBase) + " order by cod_articulo_base",
+                      Aviso::MuestraYRegistra))
+        return false;
+    q.First();
+    return !q.IsEmpty();
+}
+
+bool BuscaComponente(const QString& articuloBase, const QString& componente,
+                     const QString& atributo1, const QString& atributo2, QString& error)
+{
+    if (!DMComun)
+        return false;
+    data::Query& q = *DMComun->DataComponentes;
+    const QString sql =
+        Prefijo() + " select * from articulos_componentes where" + " cod_articulo_base=" +
+        data::Quote(articuloBase) + " and cod_componente=" + data::Quote(componente) +
+        " and cod_compo_atributo1=" + data::Quote(atributo1) + " and cod_compo_atributo2=" +
+        data::Quote(atributo2) + " order by cod_articulo_base,cod_compo_atributo1,cod_compo_atributo2";
+    QString fallo;
+    if (!AbreBusqueda(q, sql, Aviso::Ninguno, &fallo)) {
+        error = fallo;
+        return false;
+    }
+    return q.RecordCount() == 1;
+}
+
+bool ExisteFormaPago(const QString& codigo)
+{
+    if (Vacio(codigo) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataPagos;
+    return AbreBusqueda(q,
+                        "select * from pagos where cod_pago=" + data::Quote(codigo) +
+                            " order by cod_pago",
+                        Aviso::Ninguno) &&
+           !q.IsEmpty();
+}
+
+bool PagoRestringido(const QString& pago, const QString& movimiento)
+{
+    if (Vacio(pago) || Vacio(movimiento) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataPagosRestringidos;
+    return AbreBusqueda(q,
+                        " select * from pagos_restringidos where  cod_pago=" + data::Quote(pago) +
+                            " and cod_movimiento= " + data::Quote(movimiento) +
+                            " order by cod_pago",
+                        Aviso::MuestraYRegistra) &&
+           q.RecordCount() == 1;
+}
+
+bool BuscaMotivoDevolucion(const QString& motivo)
+{
+    if (!DMComun)
+        return false;
+    data::Query& q = *DMComun->DataMotivosCancela;
+    return AbreBusqueda(q,
+                        "select * from motivos_devolucion where cod_motivo =" +
+                            data::Quote(motivo) + " order by cod_motivo",
+                        Aviso::Muestra) &&
+           q.RecordCount() == 1;
+}
+
+bool ExisteOrdenServicio(const QString& numeroAlterno)
+{
+    if (Vacio(numeroAlterno) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->qryTemp;
+    const bool hay = AbreBusqueda(q,
+                                  "select * from ordenes_servicio where numero_alterno=" +
+                                      data::Quote(numeroAlterno),
+                                  Aviso::MuestraYRegistra) &&
+                     !q.IsEmpty();
+    q.Close();
+    return hay;
+}
+
+bool ExisteCotizacionEntrega(int numeroCotizacion)
+{
+    if (!DMComun)
+        return false;
+    data::Query& q = *DMComun->qryTemp;
+    const bool hay = AbreBusqueda(q,
+                                  "SELECT * FROM cotiza_entrega_maestro WHERE num_cotiza= " +
+                                      data::Quote(numeroCotizacion),
+                                  Aviso::MuestraYRegistra) &&
+                     !q.IsEmpty();
+    q.Close();
+    return hay;
+}
+
+bool BuscaImpuesto(const QString& codigo)
+{
+    if (Vacio(codigo) || !DMComun)
+        return false;
+    data::Query& q = *DMComun->DataImpuestos;
+    return AbreBusqueda(q,
+                        "select * from impuestos where cod_impuesto=" + data::Quote(codigo) +
+                            " order by cod_impuesto",
+                        Aviso::MuestraYRegistra) &&
+           q.RecordCount() == 1;
+}
+
+// --- tenders and taxes ---------------------------------------------------------------------

@@ -1,0 +1,296 @@
+#include "core/datamodule/CvnDMOpera.h"
+
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QStringList>
+#include <memory>
+
+#include "core/dialogs/CvnAvisos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaInterno.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace dmopera;
+
+// --- promotions on articles -------------------------------------------------------------------
+
+namespace {
+
+bool EnCatalogos()
+{
+    return gModulo == QLatin1String("CATALOGOS");
+}
+
+class CursorEspera {
+public:
+    CursorEspera()
+    {
+        activo_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+        if (activo_)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~CursorEspera()
+    {
+        if (activo_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    CursorEspera(const CursorEspera&) = delete;
+    CursorEspera& operator=(const CursorEspera&) = delete;
+
+private:
+    bool activo_ = false;
+};
+
+// The code of a text that may carry its description after a blank.
+QString CodigoDe(const QString& texto)
+{
+    return ExtraeCampo(texto.trimmed(), QStringLiteral(" "), 1).trimmed();
+}
+
+bool DefinicionValida(const QString& definicion, const QString& categoria)
+{
+    return definicion.size() == 1 && definicion.at(0) >= QLatin1Char('1') &&
+           definicion.at(0) <= QLatin1Char('6') && !categoria.isEmpty();
+}
+
+// The start of an update of one category column of the articles joined to
+// their stock rows, in each server's form.
+QString ActualizaCategoriaArticulos(const QString& definicion, const QString& valor)
+{
+    if (gTipoBaseDatos == 1)
+        return "UPDATE articulos_maestro am inner join articulos_existencias ae ON "
+               "am.cod_articulo=ae.cod_articulo SET am.cod_cate" +
+               definicion + "=" + data::Quote(valor);
+    return "UPDATE articulos_maestro  SET cod_cate" + definicion + "=" + data::Quote(valor) +
+           " FROM articulos_maestro am inner join articulos_existencias ae ON "
+           "am.cod_articulo=ae.cod_articulo";
+}
+
+QString BorraOtorgadas(const QString& promocion, const QString& articulo,
+                       const QString& atributo1, const QString& atributo2)
+{
+    QString sql = "delete from promociones_otorgadas where " + QStringLiteral(" sucursal=") +
+                  data::Quote(gSucursal) + " and cod_promocion=" + data::Quote(promocion);
+    if (!articulo.isEmpty())
+        sql += " and cod_articulo=" + data::Quote(articulo) + " and cod_atributo1=" +
+               data::Quote(atributo1) + " and cod_atributo2=" + data::Quote(atributo2);
+    return sql;
+}
+
+} // namespace
+
+bool AplicaPromocion(const QString& accion, const QString& promocion, const QString& valor,
+                     const QString& articulo, const QString& provedor, const QString& categoria1,
+                     const QString& categoria2, const QString& categoria3,
+                     const QString& categoria4, const QString& categoria5,
+                     const QString& categoria6, const QString& definicion,
+                     const QString& categoria, int fija)
+{
+    if (!DMComun || !DMComun->Conexion0())
+        return false;
+    TDMComun& dm = *DMComun;
+    const bool cancela = accion == QLatin1String("Cancelar");
+    const QString codigoPromocion = CodigoDe(promocion);
+    const QString valorPromocion = CodigoDe(valor);
+    const QString codigoDefinicion = CodigoDe(definicion);
+    const QString codigoCategoria = CodigoDe(categoria);
+    const QString categorias[6] = {CodigoDe(categoria1), CodigoDe(categoria2),
+                                   CodigoDe(categoria3), CodigoDe(categoria4),
+                                   CodigoDe(categoria5), CodigoDe(categoria6)};
+    QString codigo, atributo1, atributo2;
+    dm.SeparaLlaveArticulo(CodigoDe(articulo), codigo, atributo1, atributo2);
+
+    QString filtros;
+    const QString codigoProvedor = CodigoDe(provedor);
+    if (!codigoProvedor.isEmpty())
+        filtros += " AND cod_provedor = " + data::Quote(codigoProvedor);
+    for (int n = 0; n < 6; ++n)
+        if (!categorias[n].isEmpty())
+            filtros += " AND cod_cate" + QString::number(n + 1) + " = " + data::Quote(categorias[n]);
+
+    const QString columna = fija != 0 ? QStringLiteral("cod_promocion_fija=")
+                                      : QStringLiteral("cod_promocion=");
+    const QString tipo = fija != 0 ? QStringLiteral(" Fija ") : QStringLiteral(" Normal ");
+    const bool catalogos = EnCatalogos();
+    const bool hayFiltros = !filtros.isEmpty();
+    const bool hayArticulo = !codigo.isEmpty();
+
+    if (!hayArticulo && !hayFiltros && !cancela) {
+        if (catalogos)
+            ui::Message("No hay ningún criterio definido para aplicar esta promocion.");
+        return false;
+    }
+    if (catalogos) {
+        const QString pregunta =
+            (cancela && !hayArticulo && !hayFiltros)
+                ? "No hay filtros definidos. Desea " + accion + " esta promoción" + tipo +
+                      "de todos los artículos que la contengan ?"
+                : "Desea " + accion + " esta promoción" + tipo + "?";
+        if (!PreguntaSN(0, pregunta))
+            return false;
+    }
+    auto cursor = std::make_unique<CursorEspera>();
+    if (catalogos) {
+        gDatosAuditoria = accion + " Promocion:" + tipo + codigoPromocion;
+        RegistraAuditoria(215, gUsuario, "M", gDatosAuditoria);
+    }
+
+    const bool categoriaValida = DefinicionValida(codigoDefinicion, codigoCategoria);
+    QStringList sentencias;
+    if (hayFiltros) {
+        if (cancela && categoriaValida)
+            sentencias << ActualizaCategoriaArticulos(codigoDefinicion, QString()) + " WHERE " +
+                              columna + data::Quote(codigoPromocion) + " AND cod_cate" +
+                              codigoDefinicion + "=" + data::Quote(codigoCategoria) + filtros;
+        QString existencias =
+            gTipoBaseDatos == 1
+                ? "UPDATE articulos_existencias ae, articulos_maestro am" + QStringLiteral(" SET ") +
+                      columna + data::Quote(valorPromocion)
+                : "UPDATE articulos_existencias" + QStringLiteral(" SET ") + columna +
+                      data::Quote(valorPromocion) + " FROM articulos_existencias ae, articulos_maestro am";
+        existencias += " WHERE ae.cod_articulo=am.cod_articulo";
+        if (cancela)
+            existencias += " AND " + columna + data::Quote(codigoPromocion);
+        sentencias << existencias + filtros;
+        if (!cancela && categoriaValida)
+            sentencias << ActualizaCategoriaArticulos(codigoDefinicion, codigoCategoria) +
+                              " WHERE " + columna + data::Quote(codigoPromocion) + filtros;
+    }
+    if (hayArticulo) {
+        QString existencias = "UPDATE articulos_existencias " + QStringLiteral(" SET ") + columna +
+                              data::Quote(valorPromocion) + " WHERE cod_articulo=" +
+                              data::Quote(codigo);
+        if (!atributo1.isEmpty() || !atributo2.isEmpty())
+            existencias += " AND cod_atributo1=" + data::Quote(atributo1) +
+                           " AND cod_atributo2=" + data::Quote(atributo2);
+        if (cancela)
+            existencias += " AND " + columna + data::Quote(codigoPromocion);
+        sentencias << existencias;
+        if (categoriaValida)
+            sentencias << ActualizaCategoriaArticulos(codigoDefinicion,
+                                                      cancela ? QString() : codigoCategoria) +
+                              " WHERE " + columna + data::Quote(valorPromocion) +
+                              " AND am.cod_articulo=" + data::Quote(codigo);
+    }
+    for (int n = 0; n < 6; ++n) {
+        if (categorias[n].isEmpty())
+            continue;
+        QString sql = "UPDATE categorias_maestro  SET cod_promocion= " + data::Quote(valorPromocion) +
+                      " WHERE cod_definicion=" + data::Quote(QString::number(n + 1)) +
+                      " AND cod_categoria=" + data::Quote(categorias[n]);
+        if (cancela)
+            sql += " AND cod_promocion=" + data::Quote(codigoPromocion);
+        sentencias << sql;
+    }
+    if (cancela && !hayArticulo && !hayFiltros) {
+        if (categoriaValida)
+            sentencias << ActualizaCategoriaArticulos(codigoDefinicion, QString()) + " WHERE " +
+                              columna + data::Quote(codigoPromocion);
+        sentencias << "UPDATE articulos_existencias " + QStringLiteral(" SET ") + columna +
+                          data::Quote(valorPromocion) + " WHERE " + columna +
+                          data::Quote(codigoPromocion);
+        sentencias << "UPDATE categorias_maestro  SET cod_promocion= " + data::Quote(valorPromocion) +
+                          " WHERE cod_promocion=" + data::Quote(codigoPromocion);
+    }
+    if (valorPromocion.isEmpty())
+        sentencias << BorraOtorgadas(codigoPromocion, codigo, atributo1, atributo2);
+
+    // All or nothing: a half-applied promotion leaves stock rows and
+    // categories disagreeing.
+    data::Connection& conexion = *dm.Conexion0();
+    const bool propia = !conexion.InTransaction();
+    QString error;
+    bool ok = !propia || conexion.BeginTrans();
+    if (!ok)
+        error = ErrorDe(conexion.LastError());
+    for (const QString& sql : sentencias) {
+        if (!ok)
+            break;
+        ok = dm.EjecutaSQL(false, true, sql, error);
+    }
+    if (propia && ok && !conexion.CommitTrans()) {
+        ok = false;
+        error = ErrorDe(conexion.LastError());
+        MuestraAviso(true, true, error);
+    }
+    if (propia && !ok && conexion.InTransaction())
+        conexion.RollbackTrans();
+    cursor.reset();
+    if (catalogos) {
+        if (!ok)
+            ui::Message((cancela ? "No se pudo cancelar la promoción: "
+                                 : "No se pudo aplicar la promoción: ") +
+                        error);
+        else if (propia)
+            ui::Message(valorPromocion.isEmpty() ? "La promoción ha sido cancelada."
+                                                 : "La promoción ha sido aplicada.");
+    }
+    return ok;
+}
+
+void PromocionOtorgada(bool actualiza, const QString& promocion, const QString& articulo,
+                       const QString& atributo1, const QString& atributo2, qint16& disponibles,
+                       qint16& otorgadas)
+{
+    if (promocion.isEmpty() || !DMComun)
+        return;
+    otorgadas = 0;
+    TDMComun& dm = *DMComun;
+    data::Query& q = *dm.qryTemp;
+    const QString llave = " sucursal=" + data::Quote(gSucursal) +
+                          " and cod_promocion=" + data::Quote(promocion) +
+                          " and cod_articulo=" + data::Quote(articulo) +
+                          " and cod_atributo1 =" + data::Quote(atributo1) +
+                          " and cod_atributo2 =" + data::Quote(atributo2);
+    if (!AbreBusqueda(q,
+                      "select * from promociones_otorgadas where " + llave +
+                          " order by sucursal,cod_promocion",
+                      Aviso::MuestraYRegistra))
+        return;
+    QString error;
+    if (q.IsEmpty()) {
+        if (disponibles > 0) {
+            QDateTime hoy;
+            dm.FechaHoraServidor(hoy);
+            dm.EjecutaSQL(false, true,
+                          Prefijo() + " insert INTO promociones_otorgadas values (" +
+                              data::Quote(gSucursal) + "," + data::Quote(promocion) + "," +
+                              data::Quote(articulo) + "," + data::Quote(atributo1) + "," +
+                              data::Quote(atributo2) + "," +
+                              data::Quote(QString::number(disponibles)) + "," +
+                              data::Quote(QString::number(otorgadas)) + "," +
+                              data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) + ")",
+                          error);
+        }
+        return;
+    }
+    if (actualiza && disponibles > 0) {
+        dm.EjecutaSQL(false, true,
+                      "update promociones_otorgadas SET" + QStringLiteral(" promociones_disponibles=") +
+                          QString::number(disponibles) + "," + " promociones_otorgadas=" +
+                          QString::number(q.FieldByName("promociones_otorgadas").AsInteger()) +
+                          " where" + llave,
+                      error);
+        return;
+    }
+    disponibles = static_cast<qint16>(q.FieldByName("promociones_disponibles").AsInteger());
+    otorgadas = static_cast<qint16>(q.FieldByName("promociones_otorgadas").AsInteger());
+}
+
+bool BorraPromocionOtorgada(const QString& promocion, const QString& articulo,
+                            const QString& atributo1, const QString& atributo2)
+{
+    if (!DMComun)
+        return false;
+    QString error;
+    return DMComun->EjecutaSQL(false, true, BorraOtorgadas(promocion, articulo, atributo1, atributo2),
+                               error);
+}
+
+// --- wholesaler imports ------------------------------------------------------------------------

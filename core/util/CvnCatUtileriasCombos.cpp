@@ -1,0 +1,417 @@
+#include "core/util/CvnCatUtilerias.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtileriasInterno.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+using namespace catutilerias;
+
+namespace {
+
+QString Texto(const data::DataSet& q, int columna)
+{
+    return q.Fields(columna).AsString();
+}
+
+bool EsMySQL()
+{
+    return gTipoBaseDatos == 1;
+}
+
+// First and last row of two one-row statements.
+struct PrimeroUltimo {
+    bool hayPrimero = false, hayUltimo = false;
+    QString codigoPrimero, descripcionPrimero, codigoUltimo, descripcionUltimo;
+};
+
+PrimeroUltimo LeePrimeroUltimo(const QString& primero, const QString& ultimo, int columnaCodigo,
+                               int columnaDescripcion)
+{
+    PrimeroUltimo r;
+    data::Query& q = Temporal();
+    if (Abre(q, primero) && !q.IsEmpty()) {
+        r.hayPrimero = true;
+        r.codigoPrimero = Texto(q, columnaCodigo);
+        if (columnaDescripcion >= 0)
+            r.descripcionPrimero = Texto(q, columnaDescripcion);
+    }
+    q.Close();
+    if (Abre(q, ultimo) && !q.IsEmpty()) {
+        r.hayUltimo = true;
+        r.codigoUltimo = Texto(q, columnaCodigo);
+        if (columnaDescripcion >= 0)
+            r.descripcionUltimo = Texto(q, columnaDescripcion);
+    }
+    q.Close();
+    return r;
+}
+
+// Range edits: "code   description"; an edit without a row is cleared or kept.
+void PonRangoEdits(const PrimeroUltimo& r, QLineEdit& desde, QLineEdit& hasta, bool limpiaSinRenglon)
+{
+    if (r.hayPrimero)
+        desde.setText(r.codigoPrimero + QStringLiteral("   ") + r.descripcionPrimero);
+    else if (limpiaSinRenglon)
+        desde.clear();
+    if (r.hayUltimo)
+        hasta.setText(r.codigoUltimo + QStringLiteral("   ") + r.descripcionUltimo);
+    else if (limpiaSinRenglon)
+        hasta.clear();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Combos and ranges
+
+QString TextoRenglonCombo(const data::DataSet& datos)
+{
+    QString item;
+    for (int i = 0; i < datos.FieldCount(); ++i) {
+        const data::Field& f = datos.Fields(i);
+        const QString valor = f.AsString();
+        int ancho;
+        switch (f.DataType()) {
+        case data::FieldType::String:
+        case data::FieldType::Memo: ancho = f.Size() + 1; break;
+        case data::FieldType::Integer: ancho = int(valor.size()) + 2; break;
+        default: ancho = int(valor.size()); break;
+        }
+        item += valor.leftJustified(ancho, QLatin1Char(' '), true) + QLatin1Char(' ');
+    }
+    return item;
+}
+
+QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, int dialecto)
+{
+    const auto q = [](const QString& v) { return data::Quote(v); };
+    if (palabra.startsWith(QLatin1String("CATEG"))) {
+        const QString definicion = palabra == QLatin1String("CATEGORIA") ? parametro : palabra.mid(5);
+        return "SELECT cod_categoria,descripcion FROM categorias_maestro WHERE cod_definicion = " +
+               q(definicion) + " ORDER BY cod_categoria";
+    }
+    if (palabra == QLatin1String("ATRIB"))
+        return "SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > " +
+               q("6") + " ORDER BY cod_definicion";
+    if (palabra == QLatin1String("CATDEPTO")) {
+        const QString iva = dialecto == 0 ? q("IVA = ") + " + cod_iva"
+                                          : " concat(" + q("IVA = ") + ", cod_iva)";
+        const QString ieps = dialecto == 0 ? q("IEPS = ") + " + cod_ieps"
+                                           : " concat(" + q("IEPS = ") + ", cod_ieps)";
+        return "SELECT cod_categoria,descripcion ,  CASE WHEN cod_iva = " + q("") + " then " +
+               q("IVA = ") + "     ELSE " + iva + "   END CodIva," + "  CASE" +
+               "  WHEN cod_ieps = " + q("") + " then " + q("") + "  ELSE " + ieps +
+               " END CodIPES" + " FROM categorias_maestro" + " WHERE cod_definicion = " + q("1") +
+               " ORDER BY cod_categoria";
+    }
+    if (palabra == QLatin1String("MOV"))
+        return QStringLiteral(
+            "SELECT codigo_movimiento,descripcion FROM movimientos_tipos ORDER BY codigo_movimiento");
+    if (palabra == QLatin1String("MOVE") || palabra == QLatin1String("MOVS"))
+        return "SELECT codigo_movimiento, descripcion FROM movimientos_tipos WHERE tipo_de_operacion= " +
+               q("M") + " and tipo_movim= " + q(palabra == QLatin1String("MOVE") ? "E" : "S") +
+               " ORDER BY codigo_movimiento";
+    if (palabra == QLatin1String("TIPMOV"))
+        return "SELECT codigo_movimiento,descripcion FROM movimientos_tipos WHERE tipo_de_operacion IN ( " +
+               q("V") + "," + q("A") + "," + q("T") + ")" + " ORDER BY codigo_movimiento";
+    if (palabra == QLatin1String("IMPIVA") || palabra == QLatin1String("IMPIEPS"))
+        return "SELECT cod_impuesto,descripcion FROM impuestos WHERE iva_o_ieps = " +
+               q(palabra == QLatin1String("IMPIVA") ? "I" : "E") + " ORDER BY cod_impuesto";
+    if (palabra == QLatin1String("IMP"))
+        return QStringLiteral("SELECT cod_impuesto,descripcion FROM impuestos ORDER BY cod_impuesto");
+    if (palabra == QLatin1String("PROMO"))
+        return QStringLiteral("SELECT cod_promocion,descripcion FROM promociones ORDER BY cod_promocion");
+    if (palabra == QLatin1String("PROVE"))
+        return QStringLiteral("SELECT cod_provedor,nombre FROM provedores_maestro ORDER BY cod_provedor");
+    if (palabra == QLatin1String("PAG") || palabra == QLatin1String("PAGT"))
+        return QStringLiteral("SELECT cod_pago,descripcion FROM pagos ORDER BY cod_pago");
+    if (palabra == QLatin1String("MON"))
+        return QStringLiteral(
+            "SELECT cod_pago,descripcion FROM pagos WHERE tipo_cambio <> 1  ORDER BY cod_pago");
+    if (palabra == QLatin1String("CAJ"))
+        return QStringLiteral("SELECT numero,nombre FROM cajas ORDER BY numero");
+    if (palabra == QLatin1String("CLI"))
+        return QStringLiteral("SELECT numero_cliente, nombre FROM clientes ORDER BY numero_cliente");
+    if (palabra == QLatin1String("CLISUC"))
+        return QStringLiteral(
+            "SELECT numero_cliente, sucursal, nombre FROM clientes ORDER BY numero_cliente");
+    if (palabra == QLatin1String("CLIFILTROSUC"))
+        return "SELECT numero_cliente, sucursal, nombre FROM clientes WHERE grupo_pertenece = " +
+               q(parametro) + " ORDER BY numero_cliente";
+    if (palabra == QLatin1String("GPO"))
+        return QStringLiteral("SELECT num_grupo, nombre FROM clientes_grupos ORDER BY num_grupo");
+    if (palabra == QLatin1String("CTACONT"))
+        return QStringLiteral(
+            "SELECT cuenta_poliza, descripcion FROM cuentas_contables ORDER BY cuenta_poliza");
+    if (palabra == QLatin1String("FOL"))
+        return QStringLiteral("SELECT distinct id_folio, descripcion FROM folios ORDER BY id_folio");
+    if (palabra == QLatin1String("MOTDEV"))
+        return QStringLiteral(
+            "SELECT cod_motivo, descripcion FROM motivos_devolucion ORDER BY cod_motivo");
+    if (palabra == QLatin1String("ART"))
+        return QStringLiteral(
+            "SELECT cod_articulo, descripcion_corta FROM articulos_maestro ORDER BY cod_articulo");
+    if (palabra == QLatin1String("SUC"))
+        return "SELECT id_sucursal, nombre FROM sucursales WHERE id_sucursal<>" + q("") +
+               " ORDER BY id_sucursal";
+    if (palabra == QLatin1String("ORD"))
+        return QStringLiteral(
+            "SELECT distinct numero_orden FROM ordenes_servicio ORDER BY numero_orden");
+    if (palabra == QLatin1String("USU"))
+        return QStringLiteral("SELECT clave_usuario,nombre FROM fun_usuarios ORDER BY clave_usuario");
+    if (palabra == QLatin1String("USUCOM"))
+        return QStringLiteral("SELECT clave_usuario,nombre FROM fun_usuarios WHERE "
+                              "porcentaje_comision <> 0 ORDER BY clave_usuario");
+    if (palabra == QLatin1String("USUSIN"))
+        return QStringLiteral("SELECT clave_usuario,nombre FROM fun_usuarios WHERE "
+                              "porcentaje_comision = 0 ORDER BY clave_usuario");
+    if (palabra == QLatin1String("FUN"))
+        return QStringLiteral("SELECT id_funcion,descripcion FROM fun_funciones ORDER BY id_funcion");
+    if (palabra == QLatin1String("GPOUSU"))
+        return QStringLiteral(
+            "SELECT clave_grupo, estatus, descripcion FROM fun_grupos ORDER BY estatus desc");
+    if (palabra == QLatin1String("GPOUSUFIL"))
+        return "SELECT clave_grupo, estatus, descripcion FROM fun_grupos  WHERE estatus <= " +
+               q(parametro.trimmed()) + " ORDER BY estatus desc";
+    if (palabra == QLatin1String("IMPRESOR"))
+        return QStringLiteral(
+            "SELECT id_impresora,tipo_impresora,nombre FROM impresoras ORDER BY id_impresora");
+    if (palabra == QLatin1String("CORRIDA"))
+        return QStringLiteral(
+            "SELECT cod_corrida,descripcion FROM categorias_corridas_maestro ORDER BY cod_corrida");
+    return {};
+}
+
+void LlenaCombo(data::Query& consulta, QComboBox& combo, const QString& palabra,
+                const QString& parametro, bool agregaBlanco)
+{
+    combo.clear();
+    if (Abre(consulta, SentenciaComboPalabra(palabra, parametro, gTipoBaseDatos)) &&
+        !consulta.IsEmpty()) {
+        if (agregaBlanco) {
+            if (palabra == QLatin1String("PAG"))
+                combo.addItem(QStringLiteral("    TODAS"));
+            else if (palabra == QLatin1String("PAGT"))
+                combo.addItem(QStringLiteral("    NINGUNO"));
+            else
+                combo.addItem(QStringLiteral(" "));
+        }
+        for (consulta.First(); !consulta.Eof(); consulta.Next())
+            combo.addItem(TextoRenglonCombo(consulta));
+    }
+    combo.setCurrentIndex(combo.count() > 0 ? 0 : -1);
+    consulta.Close();
+}
+
+namespace {
+
+// Both combos with every row (from at the first, to at the last), or with
+// only the row whose first column is solo.
+void LlenaParDeCombos(data::Query& consulta, const QString& sql, QComboBox& desde,
+                      QComboBox& hasta, const QString& solo, bool todos)
+{
+    desde.clear();
+    hasta.clear();
+    if (Abre(consulta, sql)) {
+        for (consulta.First(); !consulta.Eof(); consulta.Next()) {
+            if (!todos && consulta.Fields(0).AsString() != solo)
+                continue;
+            const QString item = TextoRenglonCombo(consulta);
+            desde.addItem(item);
+            hasta.addItem(item);
+        }
+    }
+    desde.setCurrentIndex(desde.count() > 0 ? 0 : -1);
+    hasta.setCurrentIndex(hasta.count() - 1);
+    consulta.Close();
+}
+
+} // namespace
+
+void LlenaCombosSucursales(data::Query& consulta, QComboBox& desde, QComboBox& hasta)
+{
+    DMComun->CargaGenerales();
+    const bool matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+    LlenaParDeCombos(consulta, QStringLiteral("SELECT id_sucursal, nombre FROM sucursales ORDER BY id_sucursal"),
+                     desde, hasta, gSucursal, matriz);
+}
+
+void LlenaCombosUsuarios(data::Query& consulta, QComboBox& desde, QComboBox& hasta)
+{
+    DMComun->CargaGenerales();
+    LlenaParDeCombos(consulta,
+                     QStringLiteral("SELECT clave_usuario, nombre FROM fun_usuarios ORDER BY clave_usuario"),
+                     desde, hasta, {}, true);
+}
+
+void LlenaOpcionesRango(TGrupoRadio& opciones)
+{
+    QStringList items = {QString::fromUtf8("Artículo"), QStringLiteral("Proveedor")};
+    data::Query& q = Temporal();
+    if (Abre(q, "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE cod_definicion >= " +
+                    data::Quote("1") + " AND  cod_definicion <= " + data::Quote("6") +
+                    " ORDER BY cod_definicion ")) {
+        for (q.First(); !q.Eof(); q.Next())
+            items << q.FieldByName("descripcion").AsString();
+    }
+    q.Close();
+    opciones.FijaItems(items);
+    opciones.FijaItemIndex(0);
+}
+
+void LlenaCombosRango(QCheckBox& todos, TGrupoRadio& opciones, QComboBox& desde, QComboBox& hasta)
+{
+    todos.setEnabled(true);
+    desde.setEditable(true);
+    hasta.setEditable(true);
+    desde.clear();
+    hasta.clear();
+    const int item = opciones.ItemIndex();
+    QString primero, ultimo;
+    if (item == 0) {
+        if (EsMySQL()) {
+            primero = QStringLiteral("select cod_articulo, descripcion_corta from articulos_maestro "
+                                     "order by cod_articulo limit 1");
+            ultimo = QStringLiteral("select cod_Articulo, descripcion_corta from articulos_maestro "
+                                    "order by cod_articulo desc limit 1");
+        } else {
+            primero = QStringLiteral("select top 1 cod_Articulo, descripcion_corta from "
+                                     "articulos_maestro order by cod_articulo");
+            ultimo = QStringLiteral("select top 1 cod_Articulo, descripcion_corta from "
+                                    "articulos_maestro order by cod_articulo desc");
+        }
+    } else if (item == 1) {
+        if (EsMySQL()) {
+            primero = QStringLiteral("select cod_provedor, nombre from provedores_maestro order by "
+                                     "cod_provedor limit 1");
+            ultimo = QStringLiteral("select cod_provedor, nombre from provedores_maestro order by "
+                                    "cod_provedor desc limit 1");
+        } else {
+            primero = QStringLiteral("select top 1 cod_provedor, nombre from provedores_maestro "
+                                     "order by cod_provedor");
+            ultimo = QStringLiteral("select top 1 cod_provedor, nombre from provedores_maestro "
+                                    "order by cod_provedor desc");
+        }
+    } else if (item >= 2) {
+        const QString definicion = data::Quote(QString::number(item - 1));
+        if (EsMySQL()) {
+            const QString base = "select cod_categoria, descripcion from categorias_maestro where "
+                                 "cod_definicion= " + definicion;
+            primero = base + " order by cod_categoria limit 1";
+            ultimo = base + " order by cod_categoria desc limit 1";
+        } else {
+            const QString base = "select top 1 cod_categoria, descripcion from categorias_maestro "
+                                 "where cod_definicion=" + definicion;
+            primero = base + " order by cod_categoria";
+            ultimo = base + " order by cod_categoria desc";
+        }
+    } else {
+        return;
+    }
+    const PrimeroUltimo r = LeePrimeroUltimo(primero, ultimo, 0, 1);
+    if (r.hayPrimero) {
+        desde.addItem(r.codigoPrimero + QLatin1Char(' ') + r.descripcionPrimero);
+        desde.setCurrentIndex(0);
+    }
+    if (r.hayUltimo) {
+        hasta.addItem(r.codigoUltimo + QLatin1Char(' ') + r.descripcionUltimo);
+        hasta.setCurrentIndex(0);
+    }
+}
+
+void PrimerUltimoArticulo(QLineEdit& desde, QLineEdit& hasta)
+{
+    const QString sql = EsMySQL()
+        ? QStringLiteral("SELECT cod_articulo, descripcion_larga FROM articulos_maestro ORDER BY cod_articulo %1 limit 0,1")
+        : QStringLiteral("SELECT TOP 1 cod_articulo, descripcion_larga FROM articulos_maestro ORDER BY cod_articulo %1");
+    PonRangoEdits(LeePrimeroUltimo(sql.arg(QLatin1String("asc")), sql.arg(QLatin1String("DESC")), 0, 1),
+                  desde, hasta, false);
+}
+
+void PrimerUltimoProveedor(QLineEdit& desde, QLineEdit& hasta)
+{
+    const QString sql = EsMySQL()
+        ? QStringLiteral("SELECT cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor %1 limit 0,1")
+        : QStringLiteral("SELECT TOP 1 cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor %1");
+    PonRangoEdits(LeePrimeroUltimo(sql.arg(QLatin1String("asc")), sql.arg(QLatin1String("DESC")), 0, 1),
+                  desde, hasta, true);
+}
+
+void PrimeraUltimaCategoria(int definicion, QLineEdit& desde, QLineEdit& hasta)
+{
+    const QString base = QStringLiteral(" cod_definicion,cod_categoria,descripcion FROM categorias_maestro WHERE cod_definicion = ") +
+                         data::Quote(QString::number(definicion)) +
+                         QStringLiteral(" ORDER BY cod_definicion,cod_categoria ");
+    const QString primero = EsMySQL() ? "SELECT" + base + "asc limit 0,1" : "SELECT TOP 1" + base + "asc";
+    const QString ultimo = EsMySQL() ? "SELECT" + base + "DESC limit 0,1" : "SELECT TOP 1" + base + "DESC";
+    PonRangoEdits(LeePrimeroUltimo(primero, ultimo, 1, 2), desde, hasta, true);
+}
+
+QString CondicionRangoPedidos(int tipoFecha, const QDate& fechaDesde, const QDate& fechaHasta)
+{
+    const QString desde = data::Quote(fechaDesde);
+    const QString hasta = data::Quote(fechaHasta.addDays(1));
+    QString condicion;
+    switch (tipoFecha) {
+    case 0: condicion = "fecha_hora_pedido >= " + desde + " AND fecha_hora_pedido <= " + hasta; break;
+    case 1: condicion = "fecha_hora_captura >= " + desde + " AND fecha_hora_captura <= " + hasta; break;
+    default:
+        condicion = "(fecha_hora_pedido>= " + desde + " AND fecha_hora_captura>= " + desde +
+                    ") AND (fecha_hora_pedido<= " + hasta + " AND fecha_hora_captura<= " + hasta + ") ";
+        break;
+    }
+    return " WHERE " + condicion + " ";
+}
+
+void RangoPedidos(int tipoFecha, bool porId, QLineEdit& desde, const QDate& fechaDesde,
+                  const QDate& fechaHasta, QLineEdit& hasta)
+{
+    const QString donde = CondicionRangoPedidos(tipoFecha, fechaDesde, fechaHasta);
+    const QString columnas = porId ? QStringLiteral(" id_pedido, num_pedido FROM pedidos_maestro")
+                                   : QStringLiteral(" num_pedido, id_pedido FROM pedidos_maestro");
+    const QString orden = porId ? QStringLiteral("ORDER BY id_pedido ") : QStringLiteral("ORDER BY num_pedido ");
+    const QString select = EsMySQL() ? QStringLiteral("SELECT") : QStringLiteral("SELECT TOP 1");
+    const QString limite = EsMySQL() ? QStringLiteral(" limit 0,1") : QString();
+    const QString prefijo = PrefijoFormatoFecha(gTipoBaseDatos);
+    const PrimeroUltimo r =
+        LeePrimeroUltimo(prefijo + select + columnas + donde + orden + "asc" + limite,
+                         prefijo + select + columnas + donde + orden + "DESC" + limite, 0, -1);
+    if (r.hayPrimero)
+        desde.setText(r.codigoPrimero);
+    else
+        desde.clear();
+    if (r.hayUltimo)
+        hasta.setText(r.codigoUltimo);
+    else
+        hasta.clear();
+}
+
+void LlenaComboCampos(const data::DataSet& datos, QComboBox& combo)
+{
+    combo.clear();
+    combo.addItems(datos.FieldNames());
+}
+
+int IndiceComboCampo(QComboBox& combo, const data::Field& campo)
+{
+    if (campo.IsNull())
+        return -1;
+    const int n = campo.Size() > 0 ? campo.Size() : 2;
+    const QString valor = campo.AsString();
+    if (combo.currentText().left(n).trimmed() == valor)
+        return combo.currentIndex();
+    const QString buscado = valor.trimmed();
+    for (int i = 0; i < combo.count(); ++i) {
+        combo.setCurrentIndex(i);
+        if (combo.itemText(i).left(n).trimmed() == buscado)
+            return i;
+    }
+    return -1;
+}

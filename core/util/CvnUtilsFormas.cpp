@@ -1,0 +1,83 @@
+#include "core/util/CvnUtils.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+#include <QWidget>
+
+#include "core/util/TPString.h"
+#include "platform/ui/Dialogs.h"
+
+// ---------------------------------------------------------------------------
+// Forms and widgets
+
+QObject* BuscaForma(const QString& nombre)
+{
+    if (nombre.isEmpty())
+        return nullptr;
+    const auto ventanas = QApplication::topLevelWidgets();
+    for (QWidget* w : ventanas)
+        if (w->objectName() == nombre)
+            return w;
+    return nullptr;
+}
+
+void MuestraForma(QObject* forma)
+{
+    if (auto* w = qobject_cast<QWidget*>(forma)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+QWidget* BuscaVentana(const QString& texto)
+{
+    const auto ventanas = QApplication::topLevelWidgets();
+    for (QWidget* w : ventanas)
+        if (Mayusculas(w->windowTitle()).contains(texto))
+            return w;
+    return nullptr;
+}
+
+int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud)
+{
+    if (!combo)
+        return -1;
+    const QString buscada = QuitaEspacios(clave);
+    auto coincide = [&](const QString& texto) {
+        return QuitaEspacios(texto.left(longitud)) == buscada;
+    };
+    if (combo->currentIndex() >= 0 && coincide(combo->currentText()))
+        return combo->currentIndex();
+    for (int i = 0; i < combo->count(); ++i) {
+        combo->setCurrentIndex(i);
+        if (coincide(combo->itemText(i)))
+            return i;
+    }
+    return -1;
+}
+
+void CargaImagen(QLabel* imagen, const QString& archivo)
+{
+    if (!imagen)
+        return;
+    imagen->hide();
+    QString nombre = archivo;
+    if (!QFileInfo::exists(nombre))
+        nombre = ForzaExtension(archivo, QStringLiteral("JPG"));
+    if (!QFileInfo::exists(nombre))
+        return;
+    QImageReader lector(nombre);
+    const QImage img = lector.read();
+    if (img.isNull()) {
+        ui::Message(QStringLiteral("No se pudo cargar la imagen ") + nombre + QStringLiteral(": ")
+                    + lector.errorString());
+        return;
+    }
+    imagen->setPixmap(QPixmap::fromImage(img));
+    imagen->show();
+}

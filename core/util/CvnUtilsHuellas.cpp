@@ -1,0 +1,63 @@
+#include "core/util/CvnUtils.h"
+
+#include <QFileInfo>
+
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/IniFile.h"
+
+// ---------------------------------------------------------------------------
+// Fingerprint templates
+
+namespace {
+
+// The templates' scrambling key is a setting ([Parametros] ClaveHuellas,
+// scrambled like SQLPassword); stored templates were scrambled with the
+// default, so it only changes together with them.
+QByteArray ClaveHuellas()
+{
+    static const char* const kDefecto = "RODURAROROZED-RAVODEZA";
+    QString ruta = gArchivoConfiguracion;
+    if (!ruta.isEmpty() && QFileInfo(ruta).isRelative())
+        ruta = QStringLiteral("./") + ruta;
+    if (!ruta.isEmpty()) {
+        const files::IniFile ini(ruta);
+        const QString escrita = ini.ReadString(QStringLiteral("Parametros"), QStringLiteral("ClaveHuellas"));
+        if (!escrita.isEmpty())
+            return files::ToWindows1252(DecodificaClaveIni(escrita));
+    }
+    return QByteArray(kDefecto);
+}
+
+} // namespace
+
+QByteArray CodificaHuella(const QString& claveUsuario, const QByteArray& plantilla)
+{
+    constexpr int kTamano = 2048;
+    const QByteArray unidad = ClaveHuellas() + files::ToWindows1252(claveUsuario);
+    QByteArray clave;
+    while (clave.size() < kTamano)
+        clave += unidad;
+    QByteArray r(kTamano, '\0');
+    for (int i = 0; i < kTamano; ++i) {
+        const char b = i < plantilla.size() ? plantilla.at(i) : '\0';
+        r[i] = char(clave.at(i) ^ b);
+    }
+    return r;
+}
+
+QByteArray DecodificaHuella(const QString& claveUsuario, const QByteArray& plantilla)
+{
+    const QByteArray copia = plantilla;
+    return CodificaHuella(claveUsuario, copia);
+}
+
+QString NombreDedo(int dedo)
+{
+    static const char* const nombres[] = {
+        "Pulgar Derecho",   "Indice Derecho",   "Medio Derecho",   "Anular Derecho",
+        "Meñique Derecho",  "Pulgar Izquierdo", "Indice Izquierdo", "Medio Izquierdo",
+        "Anular Izquierdo", "Meñique Izquierdo"};
+    return (dedo >= 1 && dedo <= 10) ? QString::fromUtf8(nombres[dedo - 1]) : QString();
+}
