@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 #include <memory>
+#include <sys/stat.h>
 
 #include "core/dialogs/CvnAvisoSinPausa.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -18,8 +19,35 @@
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
+#include "platform/files/Zip.h"
 
 namespace {
+
+// Runs the program and waits; with archivosPrivados every file it creates
+// is readable by this user alone (its creation mask leaves out group and
+// others), so a dump of user hashes and branch secrets never exists with
+// wider permissions.
+int Ejecuta(const QString& programa, const QStringList& argumentos, QString* errores, bool archivosPrivados)
+{
+    QProcess proceso;
+    proceso.setProgram(programa);
+    proceso.setArguments(argumentos);
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    if (archivosPrivados)
+        proceso.setChildProcessModifier([] { ::umask(S_IRWXG | S_IRWXO); });
+    proceso.start();
+    if (!proceso.waitForStarted(-1)) {
+        if (errores)
+            *errores = proceso.errorString();
+        return 127;
+    }
+    proceso.waitForFinished(-1);
+    if (errores)
+        *errores = QString::fromLocal8Bit(proceso.readAllStandardError());
+    if (proceso.exitStatus() == QProcess::CrashExit)
+        return 255;
+    return proceso.exitCode();
+}
 
 // The notice window and the hourglass go away however the backup ends.
 class AvisoRespaldo {
@@ -141,7 +169,9 @@ QString RespaldaMySQL(const QString& archivo)
         gSQLBaseDatos,
     };
     QString errores;
-    const int codigo = EjecutaProcesoEspera(ProgramaRespaldoMySQL(), argumentos, &errores);
+    // A file left from an earlier run would keep its own permissions.
+    QFile::remove(archivo);
+    const int codigo = Ejecuta(ProgramaRespaldoMySQL(), argumentos, &errores, true);
     credenciales.remove();
     if (codigo == 0)
         return {};
@@ -154,22 +184,7 @@ QString RespaldaMySQL(const QString& archivo)
 
 int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos, QString* errores)
 {
-    QProcess proceso;
-    proceso.setProgram(programa);
-    proceso.setArguments(argumentos);
-    proceso.setStandardInputFile(QProcess::nullDevice());
-    proceso.start();
-    if (!proceso.waitForStarted(-1)) {
-        if (errores)
-            *errores = proceso.errorString();
-        return 127;
-    }
-    proceso.waitForFinished(-1);
-    if (errores)
-        *errores = QString::fromLocal8Bit(proceso.readAllStandardError());
-    if (proceso.exitStatus() == QProcess::CrashExit)
-        return 255;
-    return proceso.exitCode();
+    return Ejecuta(programa, argumentos, errores, false);
 }
 
 QString ServidorDeOrigenODBC(const QString& origen)
@@ -197,7 +212,7 @@ bool RespaldaBaseDatos(bool silencioso, QString& mensaje)
     DMComun->FechaHoraServidor(ahora);
 
     QString archivo, error;
-    if (gTipoBaseDatos == 0) {
+    if (TipoBase() == data::Kind::SqlServer) {
         archivo = gDirectorioRespaldo + gSQLBaseDatos + QLatin1Char('_') + VersionTexto() +
                   QLatin1Char('_') + gSucursal + QLatin1Char('_') +
                   ahora.toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".bck");
@@ -210,15 +225,21 @@ bool RespaldaBaseDatos(bool silencioso, QString& mensaje)
 
     const QString separador = silencioso ? QString() : QStringLiteral("\r\n");
     if (!error.isEmpty()) {
+        // a dump cut short is no backup: nothing of it stays behind
+        QFile::remove(archivo);
         mensaje = error + QStringLiteral(" al Respaldar la base de datos") + separador + gSQLBaseDatos;
     } else {
         aviso->Texto(QStringLiteral("Comprimiendo Base de Datos: ") + gSQLBaseDatos);
         mensaje = QStringLiteral("Respaldo exitoso sin comprimir en ") + separador + archivo;
-        if (DMComun->ComprimeArchivo(archivo)) {
-            const qsizetype punto = archivo.lastIndexOf(QLatin1Char('.'));
-            const QString zip = archivo.left(punto) + QStringLiteral(".ZIP");
+        const qsizetype punto = archivo.lastIndexOf(QLatin1Char('.'));
+        const QString zip = archivo.left(punto) + QStringLiteral(".ZIP");
+        QString errorZip;
+        // owner only, like the dump it holds
+        if (files::CreateZip(zip, {{archivo, QFileInfo(archivo).fileName()}}, errorZip, true)) {
             QFile::remove(archivo);
             mensaje = QStringLiteral("Respaldo exitoso comprimido en ") + separador + zip;
+        } else {
+            EscribeBitacora(errorZip);
         }
     }
 

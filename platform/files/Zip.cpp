@@ -8,6 +8,9 @@
 #include <functional>
 #include <limits>
 #include <zip.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace files {
 
@@ -113,13 +116,49 @@ bool StreamEntry(zip_t* z, zip_uint64_t index, const QString& archive, const QSt
     return ok;
 }
 
+// Files created while it lives get no group or other permissions. libzip
+// writes a temporary file and renames it, so the mode has to come from the
+// creation mask.
+class OwnerOnlyMask {
+public:
+    explicit OwnerOnlyMask(bool active)
+    {
+#ifdef Q_OS_UNIX
+        if (active) {
+            previous_ = ::umask(S_IRWXG | S_IRWXO);
+            active_ = true;
+        }
+#else
+        Q_UNUSED(active);
+#endif
+    }
+    ~OwnerOnlyMask()
+    {
+#ifdef Q_OS_UNIX
+        if (active_)
+            ::umask(previous_);
+#endif
+    }
+    OwnerOnlyMask(const OwnerOnlyMask&) = delete;
+    OwnerOnlyMask& operator=(const OwnerOnlyMask&) = delete;
+
+private:
+    bool active_ = false;
+#ifdef Q_OS_UNIX
+    mode_t previous_ = 0;
+#endif
+};
+
 // An empty archive: only the end-of-central-directory record.
-bool WriteEmptyZip(const QString& archive, QString& error)
+bool WriteEmptyZip(const QString& archive, bool ownerOnly, QString& error)
 {
     QFile f(archive);
     QByteArray eocd("PK\x05\x06", 4);
     eocd.append(18, '\0');
-    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(eocd) == eocd.size())
+    const bool opened = ownerOnly ? f.open(QIODevice::WriteOnly | QIODevice::Truncate,
+                                           QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+                                  : f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    if (opened && f.write(eocd) == eocd.size())
         return true;
     error = "No se pudo crear " + archive + ": " + f.errorString();
     return false;
@@ -152,11 +191,17 @@ QStringList MatchingFiles(const QString& folder, const QStringList& masks)
     return result;
 }
 
-bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& error)
+bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& error, bool ownerOnly)
 {
     error.clear();
+    // An existing file would pass its own mode on to the replacement.
+    if (ownerOnly && QFileInfo::exists(archive) && !QFile::remove(archive)) {
+        error = "No se pudo reemplazar " + archive;
+        return false;
+    }
+    const OwnerOnlyMask mask(ownerOnly);
     if (files.isEmpty())
-        return WriteEmptyZip(archive, error);
+        return WriteEmptyZip(archive, ownerOnly, error);
     int code = 0;
     zip_t* z = zip_open(Native(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!z) {

@@ -15,8 +15,11 @@ struct ZipSource {
 };
 
 // Creates `archive` (replacing an existing one) holding the files in the
-// given order. With no files the archive is an empty zip.
-bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& error);
+// given order. With no files the archive is an empty zip. With `ownerOnly`
+// the archive is created readable and writable by its owner alone (0600),
+// from the moment it exists.
+bool CreateZip(const QString& archive, const QList<ZipSource>& files, QString& error,
+               bool ownerOnly = false);
 
 // Names of the archive's entries, in archive order.
 bool ZipEntryNames(const QString& archive, QStringList& names, QString& error);

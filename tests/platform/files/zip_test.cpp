@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtEndian>
+#include <sys/stat.h>
 
 #include "platform/files/Zip.h"
 
@@ -105,6 +105,17 @@ protected:
                                                    QDir::Name))
             names << (fi.isDir() ? fi.fileName() + "/" : fi.fileName());
         return names;
+    }
+    static int Mode(const QString& path)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    }
+    static int Mask()
+    {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return int(m);
     }
     QTemporaryDir dir;
 };
@@ -211,4 +222,29 @@ TEST_F(ZipTest, NamesOutsideTheFolderAreRefused)
         EXPECT_TRUE(Contents(out).isEmpty());
         EXPECT_FALSE(QFile::exists(dir.filePath("fuera.txt")));
     }
+}
+
+TEST_F(ZipTest, OwnerOnlyArchive)
+{
+    const QString a = Write("a.txt", "secreto");
+    for (const bool empty : {false, true}) {
+        SCOPED_TRACE(empty ? "empty archive" : "archive with a file");
+        // an older archive readable by everybody is replaced, not inherited
+        const QString zip = Write("privado.zip", "viejo");
+        ASSERT_TRUE(QFile::setPermissions(zip, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                   QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QString error;
+        ASSERT_TRUE(files::CreateZip(zip, empty ? QList<files::ZipSource>{} : QList<files::ZipSource>{{a, "a.txt"}},
+                                     error, true))
+            << error.toStdString();
+        EXPECT_EQ(Mode(zip), 0600);
+        QStringList names;
+        ASSERT_TRUE(files::ZipEntryNames(zip, names, error)) << error.toStdString();
+        EXPECT_EQ(names, empty ? QStringList() : QStringList{"a.txt"});
+    }
+    // the creation mask is back as it was
+    const QString other = dir.filePath("otro.zip");
+    QString error;
+    ASSERT_TRUE(files::CreateZip(other, {{a, "a.txt"}}, error));
+    EXPECT_EQ(Mode(other), 0666 & ~Mask());
 }

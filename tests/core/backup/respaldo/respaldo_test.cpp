@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -65,10 +66,13 @@ protected:
         gDirectorioTrabajo = trabajo.path() + "/";
         gUsaFacturaElectronica = false;
         gSucursal = "001";
+        // a usual creation mask, so what is private is made so by the backup
+        mascara = ::umask(022);
 
         // The dump program as the backup sees it: a stand-in that notes its
-        // own command line and the option file's permissions, then runs the
-        // real program with the same arguments.
+        // own command line and the option file's permissions, runs the real
+        // program with the same arguments and notes the permissions of the
+        // dump it left (or cuts a good dump short when told to fail).
         const QString real = QStandardPaths::findExecutable("mariadb-dump");
         ASSERT_FALSE(real.isEmpty()) << "mariadb-dump no está instalado (paquete mariadb-client)";
         const QString h = herramientas.path();
@@ -80,7 +84,15 @@ protected:
             "    stat -c '%a' \"${a#--defaults-extra-file=}\" >> '" + (h + "/permisos.txt").toUtf8() + "';;\n"
             "  esac\n"
             "done\n"
-            "exec '" + real.toUtf8() + "' \"$@\"\n";
+            "'" + real.toUtf8() + "' \"$@\"; rc=$?\n"
+            "for a in \"$@\"; do\n"
+            "  case \"$a\" in --result-file=*)\n"
+            "    f=\"${a#--result-file=}\"\n"
+            "    if [ -n \"$CVN_CORTA_RESPALDO\" ]; then truncate -s 200 \"$f\"; rc=2; fi\n"
+            "    [ -e \"$f\" ] && stat -c '%a' \"$f\" >> '" + (h + "/dump.txt").toUtf8() + "';;\n"
+            "  esac\n"
+            "done\n"
+            "exit $rc\n";
         const QString envoltura = h + "/mariadb-dump";
         ASSERT_TRUE(Escribe(envoltura, guion));
         QFile::setPermissions(envoltura, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
@@ -89,6 +101,8 @@ protected:
 
     void TearDown() override
     {
+        ::umask(mascara);
+        qunsetenv("CVN_CORTA_RESPALDO");
         gSQLUser = usuario;
         gSQLPassword = clave;
         gDirectorioRespaldo = directorioRespaldo;
@@ -128,7 +142,14 @@ protected:
     QTemporaryDir respaldos, herramientas, trabajo;
     QString usuario, clave, directorioRespaldo, directorioMySQL, directorioTrabajo;
     bool facturaElectronica = false;
+    mode_t mascara = 022;
 };
+
+int Modo(const QString& ruta)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(ruta).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
 
 TEST_F(Respaldo, ZipConDumpRestaurableSinExponerLaClave)
 {
@@ -152,6 +173,9 @@ TEST_F(Respaldo, ZipConDumpRestaurableSinExponerLaClave)
                     .match(nombre).hasMatch())
         << nombre.toStdString();
     EXPECT_EQ(mensaje, "Respaldo exitoso comprimido en " + gDirectorioRespaldo + nombre);
+    // user hashes and branch secrets: the dump was born owner-only, so is the zip
+    EXPECT_EQ(Lee(herramientas.path() + "/dump.txt").trimmed(), "600");
+    EXPECT_EQ(Modo(zip), 0600);
     // a silent backup still logs its outcome
     EXPECT_TRUE(Lee(ArchivoBitacora(QDateTime::currentDateTime())).contains(mensaje));
 
@@ -245,14 +269,27 @@ TEST_F(Respaldo, ErrorDelProgramaDeRespaldo)
     EXPECT_TRUE(script.Records().first().text.contains(QString(mensaje).replace("\r\n", "\n")))
         << script.Report().toStdString();
     EXPECT_TRUE(Lee(ArchivoBitacora(QDateTime::currentDateTime())).contains("al Respaldar la base de datos"));
-    // nothing zipped; the option file went away with the failure too
-    EXPECT_TRUE(Archivos(respaldos.path(), {"*.ZIP"}).isEmpty());
+    // nothing zipped, no dump left; the option file went away with the failure too
+    EXPECT_TRUE(Archivos(respaldos.path()).isEmpty()) << Archivos(respaldos.path()).join(", ").toStdString();
     for (const QString& a : Llamadas()) {
         EXPECT_FALSE(a.contains(secreto)) << a.toStdString();
         if (a.startsWith("--defaults-extra-file=")) {
             EXPECT_FALSE(QFileInfo::exists(a.mid(int(strlen("--defaults-extra-file=")))));
         }
     }
+}
+
+TEST_F(Respaldo, RespaldoCortadoNoDejaArchivo)
+{
+    // The dump program writes part of the dump and fails.
+    CreaUsuarioConClave();
+    qputenv("CVN_CORTA_RESPALDO", "1");
+    ui::testing::Script script;
+    QString mensaje;
+    EXPECT_FALSE(RespaldaBaseDatos(true, mensaje));
+    EXPECT_TRUE(mensaje.startsWith("Error 2 al Respaldar la base de datos")) << mensaje.toStdString();
+    ASSERT_EQ(Lee(herramientas.path() + "/dump.txt").trimmed(), "600");   // the partial dump was there
+    EXPECT_TRUE(Archivos(respaldos.path()).isEmpty()) << Archivos(respaldos.path()).join(", ").toStdString();
 }
 
 TEST(EjecutaProcesoEspera, CodigoDeSalida)
