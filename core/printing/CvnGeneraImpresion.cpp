@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnImprimeConQuickReport.h"
@@ -17,7 +18,6 @@
 #include "core/printing/RawPrint.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
-#include "platform/print/RawPrinter.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmGeneraImpresion* FrmGeneraImpresion = nullptr;
@@ -54,6 +54,38 @@ QStringList SecuenciasPermitidas(const impresoras& imp)
             QStringLiteral("\x1b@")};
 }
 
+// Control characters of a data text: C0, DEL and the C1 block. They go
+// while the text is still Unicode: Windows-1252 would turn U+0081, U+008D,
+// U+008F, U+0090 and U+009D into the raw bytes a printer obeys.
+bool EsControl(char16_t c)
+{
+    return c < 32 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
+}
+
+// The text without its control characters, except for the permitted
+// sequences, which pass whole (they may hold any of the 256 codes).
+QString SinControles(const QString& texto, const QStringList& permitidas)
+{
+    QString salida;
+    salida.reserve(texto.size());
+    qsizetype i = 0;
+    while (i < texto.size()) {
+        const QStringView resto = QStringView(texto).mid(i);
+        const auto secuencia = std::find_if(permitidas.begin(), permitidas.end(), [&](const QString& s) {
+            return !s.isEmpty() && resto.startsWith(s);
+        });
+        if (secuencia != permitidas.end()) {
+            salida += *secuencia;
+            i += secuencia->size();
+            continue;
+        }
+        if (!EsControl(texto[i].unicode()))
+            salida += texto[i];
+        ++i;
+    }
+    return salida;
+}
+
 } // namespace
 
 QStringList LineasDeTexto(const QString& texto)
@@ -85,7 +117,7 @@ QByteArray ArmaImpresionTexto(const impresoras& imp, const QStringList& lineas,
 {
     const QStringList permitidas = SecuenciasPermitidas(imp);
     auto texto = [&](const QString& t) {
-        return files::ToWindows1252(limpiaControles ? print::StripControls(t, permitidas) : t);
+        return files::ToWindows1252(limpiaControles ? SinControles(t, permitidas) : t);
     };
     const QByteArray finLinea = Bytes(imp.retorno_de_carro) + Bytes(imp.salto_linea);
     const QByteArray terminador(1, Mayusculas(imp.nombre).contains(QLatin1String("STAR")) ? '\x1e' : '\0');

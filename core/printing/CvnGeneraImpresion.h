@@ -61,7 +61,8 @@ extern TFrmGeneraImpresion* FrmGeneraImpresion;
 // and with the dialog flag, the window is shown first. A file that can't
 // be read and a printer that can't be printed on are shown and logged;
 // the result is false then (with the text in *error when given).
-// limpiaControles: the text's characters below 32 are dropped (the font
+// limpiaControles: the text's control characters (below 32, DEL and
+// U+0080-U+009F) are dropped (the font
 // sequences of the definition and ESC ! 0, ESC ! 1, ESC @ stay), so no
 // data written into a ticket can cut the paper or open the drawer; only
 // a template in a printer language of its own turns it off.
