@@ -1,6 +1,7 @@
 #include "core/datamodule/CvnDMComun.h"
 
 #include <QImage>
+#include <algorithm>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 
@@ -185,7 +186,7 @@ void ReportaError(bool muestraError, bool registraError, const QString& error, c
     if (muestraError)
         ui::Message(error);
     if (registraError)
-        MuestraAviso(true, true, error + " " + TextoSQLParaBitacora(sql));
+        MuestraAviso(true, true, TextoErrorParaBitacora(error, sql) + " " + TextoSQLParaBitacora(sql));
 }
 
 } // namespace
@@ -219,22 +220,63 @@ bool TDMComun::EjecutaSQL(bool muestraError, bool registraError, const QString& 
     return false;
 }
 
-QString TextoSQLParaBitacora(const QString& sql)
+namespace {
+
+// Columns that hold passwords (scrambled or not), and the tables whose
+// rows are inserted by position with a password among the values.
+bool LlevaClave(const QString& sql)
 {
-    // Columns that hold passwords (scrambled or not), and the tables whose
-    // rows are inserted by position with a password among the values.
     static const QRegularExpression conClave(
         R"(\b(clave|clave_secreta|clave_conexion_vpn|[a-z_]*password[a-z_]*)\b)",
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression insertaConClave(
         R"(\binsert\s+into\s+[\[`]?(fun_usuarios|sucursales)\b)",
         QRegularExpression::CaseInsensitiveOption);
-    if (!conClave.match(sql).hasMatch() && !insertaConClave.match(sql).hasMatch())
+    return conClave.match(sql).hasMatch() || insertaConClave.match(sql).hasMatch();
+}
+
+const QRegularExpression& Literal()
+{
+    static const QRegularExpression literal("'(?:[^']|'')*'");
+    return literal;
+}
+
+} // namespace
+
+QString TextoSQLParaBitacora(const QString& sql)
+{
+    if (!LlevaClave(sql))
         return sql;
     // Every quoted value is masked: the statement's shape stays readable.
-    static const QRegularExpression literal("'(?:[^']|'')*'");
     QString texto = sql;
-    texto.replace(literal, "'****'");
+    texto.replace(Literal(), "'****'");
+    return texto;
+}
+
+QString TextoErrorParaBitacora(const QString& error, const QString& sql)
+{
+    if (!LlevaClave(sql))
+        return error;
+    QString texto = error;
+    // A syntax error quotes the rest of the statement, quotes and all.
+    static const QRegularExpression cerca(R"(near '.*' at line (\d+))",
+                                          QRegularExpression::DotMatchesEverythingOption);
+    texto.replace(cerca, "near '****' at line \\1");
+    // The statement's values wherever the message repeats them (SQL Server
+    // puts a duplicate key's value in parentheses), then whatever the
+    // message quotes: a value it cut short or converted.
+    QStringList valores;
+    auto literales = Literal().globalMatch(sql);
+    while (literales.hasNext()) {
+        const QString v = literales.next().captured().chopped(1).mid(1).replace("''", "'");
+        if (v.size() >= 3)   // shorter ones would mask letters of the message
+            valores << v;
+    }
+    std::sort(valores.begin(), valores.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& v : valores)
+        texto.replace(v, "****");
+    texto.replace(Literal(), "'****'");
     return texto;
 }
 

@@ -117,3 +117,7 @@ extern TDMComun* DMComun;
 // The text of a failing statement as the daily log receives it: the values
 // of a statement that carries a password are masked.
 QString TextoSQLParaBitacora(const QString& sql);
+// The server's error text for that statement as the log receives it: when
+// the statement carries a password, the values the message may echo are
+// masked the same way.
+QString TextoErrorParaBitacora(const QString& error, const QString& sql);

@@ -29,7 +29,7 @@ QString Prefijo()
 
 void RegistraError(const QString& error, const QString& sql)
 {
-    MuestraAviso(true, true, error + " " + TextoSQLParaBitacora(sql));
+    MuestraAviso(true, true, TextoErrorParaBitacora(error, sql) + " " + TextoSQLParaBitacora(sql));
 }
 
 QString ErrorDe(const QString& texto)
