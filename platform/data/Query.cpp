@@ -30,7 +30,7 @@ struct Query::Private {
     std::vector<bool> writable;    // per field: a column of the table
     std::vector<bool> autoValue;
     QString notUpdatable;          // why posting cannot write back
-    bool memoryOnly = false;       // not one table: changes stay in memory
+    bool memoryOnly = false;       // set by the caller: changes stay in memory
 
     // A change can go to the table: it is one table and the connection is open.
     bool CanWriteBack(QString& error) const;
@@ -69,10 +69,16 @@ FieldType TypeOf(const QSqlField& f)
     }
 }
 
-// The table of "select ... from t [alias] [where|order by ...]": empty when
-// the text reads more than one table or groups rows.
-QString SingleTable(const QString& sql, QString* alias)
+} // namespace
+
+QString Query::SingleTableOf(const QString& text, QString* alias)
 {
+    if (alias)
+        alias->clear();
+    // "set dateformat ymd select ..." as the SQL Server texts are sent
+    int prefix = 0;
+    dialect::StartsWithDatePrefix(text, &prefix);
+    const QString sql = text.mid(prefix);
     static const QRegularExpression re(
         QStringLiteral(R"(^\s*select\s+(?!distinct\b)(.+?)\s+from\s+([\w.$#]+|\[[^\]]+\](?:\.\[[^\]]+\])*|`[^`]+`)(?:\s+(?:as\s+)?(?!where\b|order\b|with\b|for\b|limit\b)(\w+))?\s*(?:(where|order\s+by|for\s+update|limit|with)\b.*)?;?\s*$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
@@ -90,8 +96,6 @@ QString SingleTable(const QString& sql, QString* alias)
         *alias = m.captured(3);
     return table;
 }
-
-} // namespace
 
 Query::Query() : q(new Private) {}
 Query::Query(Connection* connection) : q(new Private) { q->connection = connection; }
@@ -121,6 +125,9 @@ void Query::SetUpdateTable(const QString& table, const QStringList& keyFields)
     q->fixedTable = table;
     q->fixedKeys = keyFields;
 }
+
+void Query::SetMemoryOnly(bool on) { q->memoryOnly = on; }
+bool Query::MemoryOnly() const { return q->memoryOnly; }
 
 bool Query::Open()
 {
@@ -184,11 +191,9 @@ bool Query::Open()
     q->writable.assign(size_t(n), false);
     q->autoValue.assign(size_t(n), false);
     q->notUpdatable.clear();
-    q->memoryOnly = false;
     QString alias;
-    q->table = q->fixedTable.isEmpty() ? SingleTable(q->sql, &alias) : q->fixedTable;
+    q->table = q->fixedTable.isEmpty() ? SingleTableOf(q->sql, &alias) : q->fixedTable;
     if (q->table.isEmpty()) {
-        q->memoryOnly = true;
         q->notUpdatable = QStringLiteral("la consulta no es de una sola tabla");
     } else {
         const QString shortName = q->table.section(QLatin1Char('.'), -1);

@@ -1,9 +1,10 @@
 #pragma once
 // A dataset filled by one SQL text on a connection. A query on a single
 // table (select ... from t [where ...] [order by ...]) writes its posted
-// changes back by the table's primary key (and Post fails when the key is
-// unknown or not among the fields); the changes to any other result (joins,
-// groups, unions) stay in memory.
+// changes back by the table's primary key. Post and Delete fail with the
+// reason on any result that cannot be written back (a join, a group, a
+// union, a table without a usable key), unless the query is marked
+// memory-only: then every change stays in memory and nothing is written.
 #include <QString>
 #include <QVariant>
 
@@ -52,6 +53,17 @@ public:
     QStringList KeyFields() const;
     // Overrides the table / key found in the text and the metadata.
     void SetUpdateTable(const QString& table, const QStringList& keyFields = {});
+
+    // Changes edit the rows in memory only and are never written (a result
+    // shown for editing on screen, a joined set used as a work list). Kept
+    // across Close/Open.
+    void SetMemoryOnly(bool on);
+    bool MemoryOnly() const;
+
+    // The table a text reads when it reads one table only, else "" (joins,
+    // unions, groups, distinct, sub-selects). SQL Server's date-format
+    // prefix in front of the select is skipped. alias gets the table's alias.
+    static QString SingleTableOf(const QString& sql, QString* alias = nullptr);
 
 protected:
     bool ApplyInsert(std::vector<QVariant>& values) override;

@@ -190,21 +190,59 @@ TEST_F(QueryTest, OnlyASingleTableWithAKeyIsWrittenBack)
         EXPECT_TRUE(q.LastError().startsWith("No se pueden guardar los cambios")) << q.LastError().toStdString();
         EXPECT_EQ(q.State(), DataSetState::Edit);
     }
-    // results of several tables or groups change in memory only
+    // results of several tables or groups cannot be written back: post and
+    // delete fail with the reason and the table keeps its rows
     for (const char* sql : {"select a.*, b.sucursal as otra from articulos a join articulos b "
                             "on a.cod_articulo = b.cod_articulo",
-                            "select cod_articulo, count(*) as n from articulos group by cod_articulo"}) {
+                            "select cod_articulo, count(*) as n from articulos group by cod_articulo",
+                            "select cod_articulo from articulos union select 'X1'"}) {
         SCOPED_TRACE(sql);
         Query q(conn.get());
         q.SetSQL(sql);
         ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        EXPECT_EQ(q.UpdateTable(), "");
         ASSERT_TRUE(q.Edit());
         q.Fields(0).SetAsString("Z9");
-        ASSERT_TRUE(q.Post()) << q.LastError().toStdString();
-        EXPECT_EQ(q.Fields(0).AsString(), "Z9");
-        ASSERT_TRUE(q.Delete());
+        EXPECT_FALSE(q.Post());
+        EXPECT_EQ(q.LastError(), QString::fromUtf8("No se pueden guardar los cambios: la consulta no es de una sola tabla"));
+        EXPECT_EQ(q.State(), DataSetState::Edit);
+        ASSERT_TRUE(q.Cancel());
+        EXPECT_FALSE(q.Delete());
+        EXPECT_TRUE(q.LastError().startsWith("No se pueden guardar los cambios")) << q.LastError().toStdString();
+        ASSERT_TRUE(q.Append());
+        q.Fields(0).SetAsString("Z8");
+        EXPECT_FALSE(q.Post());
     }
+    const QString before = Stored("select * from articulos order by cod_articulo, sucursal");
     EXPECT_EQ(Stored("select count(*) from articulos where cod_articulo in ('A1', 'B2')"), "3");
+
+    // marked memory-only, the same results (and a single table too) edit in
+    // memory and nothing is written
+    for (const char* sql : {"select a.*, b.sucursal as otra from articulos a join articulos b "
+                            "on a.cod_articulo = b.cod_articulo",
+                            "select * from sinllave",
+                            "select * from articulos"}) {
+        SCOPED_TRACE(sql);
+        Query q(conn.get());
+        q.SetMemoryOnly(true);
+        q.SetSQL(sql);
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        ASSERT_TRUE(q.Edit());
+        q.Fields(0).SetAsString("9");
+        ASSERT_TRUE(q.Post()) << q.LastError().toStdString();
+        EXPECT_EQ(q.Fields(0).AsString(), "9");
+        ASSERT_TRUE(q.Append());
+        q.Fields(0).SetAsString("8");
+        ASSERT_TRUE(q.Post()) << q.LastError().toStdString();
+        ASSERT_TRUE(q.Delete());
+        ASSERT_TRUE(q.First());
+        ASSERT_TRUE(q.Delete());
+        // still memory-only after a reopen
+        ASSERT_TRUE(q.Requery());
+        EXPECT_TRUE(q.MemoryOnly());
+    }
+    EXPECT_EQ(Stored("select * from articulos order by cod_articulo, sucursal"), before);
+    EXPECT_EQ(Stored("select * from sinllave"), "1|2");
 
     // an alias in the text still names the table
     Query q(conn.get());
@@ -215,6 +253,39 @@ TEST_F(QueryTest, OnlyASingleTableWithAKeyIsWrittenBack)
     q.FieldByName("existencia").SetAsInteger(5);
     ASSERT_TRUE(q.Post()) << q.LastError().toStdString();
     EXPECT_EQ(Stored("select existencia from articulos where sucursal='002'"), "5");
+}
+
+TEST(QueryText, TheTableWrittenBackIsFoundOnlyInSingleTableTexts)
+{
+    const struct {
+        const char* sql;
+        const char* table;
+        const char* alias;
+    } cases[] = {
+        {"select * from articulos", "articulos", ""},
+        {"SELECT art.* FROM articulos art WHERE art.sucursal = '002'", "articulos", "art"},
+        {"select * from [dbo].[articulos] order by cod_articulo", "dbo.articulos", ""},
+        {"select * from `articulos` limit 10", "articulos", ""},
+        // SQL Server texts carry the date-format prefix in front of the select
+        {"set dateformat ymd select * from ventas where fecha >= '2024/01/01'", "ventas", ""},
+        {"SET DATEFORMAT DMY SELECT v.* FROM ventas v WHERE v.fecha = '01/02/2024'", "ventas", "v"},
+        {"  set dateformat ymd; select * from ventas", "ventas", ""},
+        {"set dateformat ymd select a.* from ventas a join clientes c on a.cliente = c.cliente", "", ""},
+        {"select a.* from articulos a join existencias e on a.cod = e.cod", "", ""},
+        {"select a.* from articulos a, existencias e where a.cod = e.cod", "", ""},
+        {"select sucursal, count(*) from articulos group by sucursal", "", ""},
+        {"select distinct sucursal from articulos", "", ""},
+        {"select x from a union select x from b", "", ""},
+        {"select * from (select * from articulos) t", "", ""},
+        {"select (select max(id) from folios) as m, a.* from articulos a", "", ""},
+        {"update articulos set precio = 1", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        QString alias;
+        EXPECT_EQ(Query::SingleTableOf(c.sql, &alias), c.table);
+        EXPECT_EQ(alias, c.alias);
+    }
 }
 
 TEST_F(QueryTest, ParametersErrorsAndStatementsWithoutRows)
