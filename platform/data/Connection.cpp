@@ -144,6 +144,7 @@ struct Connection::Private {
     int commandTimeout = 30;      // ADO's default
     int appliedTimeout = 0;       // what the session runs with now
     bool inTransaction = false;
+    QString lost;                 // the server's text when it cancelled the transaction
     QString error;
     int generation = 0;
     QHash<QString, QStringList> keys;
@@ -151,6 +152,27 @@ struct Connection::Private {
 
 namespace {
 QAtomicInt gNextConnection;
+
+QString LostText(const QString& serverText)
+{
+    return QStringLiteral("La transacción fue cancelada por el servidor y sus cambios se "
+                          "descartaron (%1); no se ejecutó la instrucción")
+        .arg(serverText);
+}
+
+// The server's error numbers of a failure (ODBC may give several).
+QList<int> NativeCodes(const QSqlError& error)
+{
+    QList<int> codes;
+    const QStringList parts = error.nativeErrorCode().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (const QString& p : parts) {
+        bool ok;
+        const int n = p.trimmed().toInt(&ok);
+        if (ok)
+            codes << n;
+    }
+    return codes;
+}
 
 // A value in an ODBC connection string: braces when it needs them.
 QString OdbcValue(const QString& v)
@@ -281,6 +303,7 @@ void Connection::Close()
         db.close();
     }
     d->inTransaction = false;
+    d->lost.clear();
     d->appliedTimeout = 0;
 }
 
@@ -333,6 +356,8 @@ bool Connection::ApplyCommandTimeout(int seconds)
 bool Connection::BeginTrans()
 {
     d->error.clear();
+    // the cancelled transaction is over: a new one may start
+    d->lost.clear();
     if (!internal::Ready(this, d->error))
         return false;
     if (d->inTransaction) {
@@ -351,13 +376,17 @@ bool Connection::BeginTrans()
 bool Connection::CommitTrans()
 {
     d->error.clear();
+    if (!d->lost.isEmpty()) {
+        d->error = LostText(d->lost);
+        return false;
+    }
     if (!d->inTransaction) {
         d->error = QStringLiteral("No hay una transacción abierta en la conexión");
         return false;
     }
     QSqlDatabase db = Database();
     if (!db.commit()) {
-        d->error = internal::ErrorText(db.lastError());
+        d->error = internal::StatementFailed(this, db.lastError());
         return false;
     }
     d->inTransaction = false;
@@ -367,6 +396,11 @@ bool Connection::CommitTrans()
 bool Connection::RollbackTrans()
 {
     d->error.clear();
+    if (!d->lost.isEmpty()) {
+        // already rolled back when the server cancelled it
+        d->lost.clear();
+        return true;
+    }
     if (!d->inTransaction) {
         d->error = QStringLiteral("No hay una transacción abierta en la conexión");
         return false;
@@ -381,6 +415,7 @@ bool Connection::RollbackTrans()
 }
 
 bool Connection::InTransaction() const { return d->inTransaction; }
+bool Connection::TransactionLost() const { return !d->lost.isEmpty(); }
 
 bool Connection::Execute(const QString& sql, int* rowsAffected)
 {
@@ -450,7 +485,48 @@ bool Ready(Connection* connection, QString& error)
         error = QStringLiteral("La conexión a la base de datos no está abierta");
         return false;
     }
+    if (connection->TransactionLost()) {
+        error = LostText(connection->d->lost);
+        return false;
+    }
     return true;
+}
+
+QString StatementFailed(Connection* connection, const QSqlError& error)
+{
+    QString text = ErrorText(error);
+    if (text.isEmpty())
+        text = QStringLiteral("Error al ejecutar la instrucción");
+    auto& d = connection->d;
+    if (!d->inTransaction)
+        return text;
+    const QList<int> codes = NativeCodes(error);
+    QSqlDatabase db = connection->Database();
+    bool lost;
+    if (d->kind == Kind::MySql) {
+        // 1213: deadlock, the server rolled the transaction back. 1205: lock
+        // wait time-out, which rolls back only the statement (unless
+        // innodb_rollback_on_timeout): the transaction is lost all the same.
+        lost = codes.contains(1213) || codes.contains(1205);
+    } else {
+        // 1205: chosen as deadlock victim; 3930: the transaction can no
+        // longer commit. Any other error may have doomed it too (XACT_ABORT,
+        // severe errors): XACT_STATE() tells.
+        lost = codes.contains(1205) || codes.contains(3930);
+        if (!lost) {
+            QSqlQuery state(db);
+            if (state.exec(QStringLiteral("select XACT_STATE()")) && state.next())
+                lost = state.value(0).toInt() != 1;
+        }
+    }
+    if (lost) {
+        // ends what is left of it on the server and puts the driver back
+        // to autocommit, without running anything else in between
+        db.rollback();
+        d->inTransaction = false;
+        d->lost = text;
+    }
+    return text;
 }
 
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
@@ -476,11 +552,8 @@ bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
             ok = query.exec();
         }
     }
-    if (!ok) {
-        error = ErrorText(query.lastError());
-        if (error.isEmpty())
-            error = QStringLiteral("Error al ejecutar la instrucción");
-    }
+    if (!ok)
+        error = StatementFailed(connection, query.lastError());
     return ok;
 }
 

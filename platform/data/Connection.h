@@ -3,12 +3,22 @@
 // the MySQL kind runs on the native MariaDB driver, the SQL Server kind on
 // ODBC through FreeTDS.
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <utility>
 
 class QSqlDatabase;
+class QSqlError;
 
 namespace data {
+
+class Connection;
+
+namespace internal {
+QString StatementFailed(Connection* connection, const QSqlError& error);
+bool Ready(Connection* connection, QString& error);
+}
 
 // The values of gTipoBaseDatos.
 enum class Kind { SqlServer = 0, MySql = 1 };
@@ -81,6 +91,14 @@ public:
     bool CommitTrans();
     bool RollbackTrans();
     bool InTransaction() const;
+    // A transaction the server cancelled (a deadlock, a lock wait time-out,
+    // a transaction it can no longer commit) is noticed by the statement
+    // that failed, which returns the server's text. The transaction is
+    // rolled back and InTransaction() is false; until RollbackTrans (which
+    // then succeeds) or BeginTrans, every statement and CommitTrans fail
+    // with a text saying so, so that nothing meant for the transaction is
+    // committed on its own.
+    bool TransactionLost() const;
 
     // Runs one statement that returns no rows under the connection's
     // command time-out.
@@ -98,6 +116,8 @@ public:
     int Generation() const;
 
 private:
+    friend QString internal::StatementFailed(Connection* connection, const QSqlError& error);
+    friend bool internal::Ready(Connection* connection, QString& error);
     struct Private;
     Private* d;
 };

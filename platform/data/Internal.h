@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <map>
 #include <memory>
@@ -24,11 +25,17 @@ namespace internal {
 // The server's own message, else Qt's text.
 QString ErrorText(const QSqlError& error);
 
+// Every failed statement on a connection goes through here: returns the
+// error's text and notices a transaction that the server cancelled
+// (Connection::TransactionLost).
+QString StatementFailed(Connection* connection, const QSqlError& error);
+
 // A value as it must be bound: an empty (null) QString inside a non-null
 // variant is '' and not NULL.
 QVariant ForBinding(const QVariant& value);
 
-// Checks the connection is usable; fills error otherwise.
+// Checks the connection is usable (open, no transaction lost); fills
+// error otherwise.
 bool Ready(Connection* connection, QString& error);
 
 // Sends sql on query, prepared and bound when params are given (only the

@@ -237,8 +237,9 @@ bool Query::Open()
         LoadRow(std::move(row));
     }
     if (sq.lastError().isValid()) {
-        const QString text = internal::ErrorText(sq.lastError());
+        QString text = internal::ErrorText(sq.lastError());
         if (!text.isEmpty()) {
+            text = internal::StatementFailed(q->connection, sq.lastError());
             SetLastError(text);
             EndLoad();
             Close();
@@ -337,7 +338,7 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
         ok = sq.exec();
     }
     if (!ok)
-        error = internal::ErrorText(sq.lastError());
+        error = internal::StatementFailed(connection, sq.lastError());
     return ok;
 }
 

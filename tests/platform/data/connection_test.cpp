@@ -1,9 +1,14 @@
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "DataTest.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 
 using data::AdoText;
 using data::Connection;
@@ -174,6 +179,145 @@ TEST(Connection, TransactionsCommitAndRollBack)
     ASSERT_TRUE(c->CommitTrans());
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(c->CommitTrans());
+}
+
+// What a connection whose transaction the server cancelled must show: no
+// open transaction, and every later statement refused (nothing commits on
+// its own) until RollbackTrans, after which it works as usual.
+void ExpectCancelledUntilRolledBack(Connection& c, const QString& table, int id)
+{
+    EXPECT_FALSE(c.InTransaction());
+    EXPECT_TRUE(c.TransactionLost());
+    const QString insert = QString("insert into %1 (id) values (%2)").arg(table).arg(id);
+    data::Command cmd(&c);
+    EXPECT_FALSE(cmd.Execute(insert));
+    EXPECT_TRUE(cmd.LastError().startsWith(QString::fromUtf8("La transacción fue cancelada por el servidor")))
+        << cmd.LastError().toStdString();
+    EXPECT_FALSE(c.Execute(insert));
+    data::Query q(&c);
+    q.SetSQL("select count(*) from " + table);
+    EXPECT_FALSE(q.Open());
+    EXPECT_FALSE(q.LastError().isEmpty());
+    EXPECT_FALSE(c.CommitTrans());
+    EXPECT_TRUE(c.LastError().contains("cancelada")) << c.LastError().toStdString();
+
+    ASSERT_TRUE(c.RollbackTrans()) << c.LastError().toStdString();
+    EXPECT_FALSE(c.TransactionLost());
+    EXPECT_FALSE(c.RollbackTrans());   // nothing open any more
+    ASSERT_TRUE(c.Execute(insert)) << c.LastError().toStdString();
+    ASSERT_TRUE(c.Execute(QString("delete from %1 where id = %2").arg(table).arg(id)));
+}
+
+// Rows of table as "id,id,...", read on a connection of its own.
+QString Ids(const QString& table)
+{
+    Connection other;
+    EXPECT_TRUE(other.Open(Kind::MySql, test::ConnectionText()));
+    data::Query q(&other);
+    q.SetSQL("select id from " + table + " order by id");
+    EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+    QStringList ids;
+    for (q.First(); !q.Eof(); q.Next())
+        ids << q.Fields(0).AsString();
+    return ids.join(',');
+}
+
+TEST(Connection, ADeadlockLeavesTheLoserWithoutTransactionAndItsRowsUndone)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("DROP TABLE IF EXISTS bloqueo, bloqueo_mov");
+    datatest::Exec("CREATE TABLE bloqueo (id INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    datatest::Exec("INSERT INTO bloqueo VALUES (1, 0), (2, 0)");
+    datatest::Exec("CREATE TABLE bloqueo_mov (id INT PRIMARY KEY) ENGINE=InnoDB");
+
+    // The winner runs on a thread of its own (a Qt connection stays on the
+    // thread that made it) and has written more rows, so the server picks
+    // the other transaction as the victim.
+    std::atomic<int> step{0};
+    std::atomic<bool> winnerOk{false};
+    std::thread winner([&] {
+        Connection w;
+        bool ok = w.Open(Kind::MySql, test::ConnectionText()) && w.BeginTrans() &&
+                  w.Execute("update bloqueo set v = 1 where id = 1") &&
+                  w.Execute("insert into bloqueo_mov (id) values (1), (2), (3), (4), (5), (6), (7), (8)");
+        step = 1;
+        QElapsedTimer t;
+        t.start();
+        while (step < 2 && t.elapsed() < 10000)
+            QThread::msleep(5);
+        ok = ok && w.Execute("update bloqueo set v = 1 where id = 2") && w.CommitTrans();
+        winnerOk = ok;
+        step = 3;
+    });
+
+    auto loser = datatest::Connect();
+    ASSERT_TRUE(loser->BeginTrans());
+    EXPECT_TRUE(loser->Execute("insert into bloqueo_mov (id) values (100)"));
+    EXPECT_TRUE(loser->Execute("update bloqueo set v = 2 where id = 2"));
+    QElapsedTimer t;
+    t.start();
+    while (step < 1 && t.elapsed() < 10000)
+        QThread::msleep(5);
+    step = 2;
+    // wait until the winner is waiting for the loser's row
+    auto watcher = datatest::Connect();
+    bool waiting = false;
+    for (t.start(); !waiting && t.elapsed() < 10000;) {
+        data::Query q(watcher.get());
+        q.SetSQL("select count(*) as n from information_schema.innodb_trx where trx_state = 'LOCK WAIT'");
+        waiting = q.Open() && q.FieldByName("n").AsInteger() > 0;
+        // the server refreshes this table only when not read for 0.1 s
+        if (!waiting)
+            QThread::msleep(150);
+    }
+    EXPECT_TRUE(waiting);
+    data::Command cmd(loser.get());
+    EXPECT_FALSE(cmd.Execute("update bloqueo set v = 2 where id = 1"));
+    EXPECT_TRUE(cmd.LastError().contains("Deadlock")) << cmd.LastError().toStdString();
+    winner.join();
+    EXPECT_TRUE(winnerOk);
+
+    ExpectCancelledUntilRolledBack(*loser, "bloqueo_mov", 500);
+    EXPECT_EQ(Ids("bloqueo_mov"), "1,2,3,4,5,6,7,8");   // none of the loser's
+    data::Query v(watcher.get());
+    v.SetSQL("select group_concat(v order by id) as v from bloqueo");
+    ASSERT_TRUE(v.Open());
+    EXPECT_EQ(v.FieldByName("v").AsString(), "1,1");
+}
+
+TEST(Connection, ALockWaitTimeOutLosesTheWholeTransaction)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("DROP TABLE IF EXISTS espera, espera_mov");
+    datatest::Exec("CREATE TABLE espera (id INT PRIMARY KEY, v INT) ENGINE=InnoDB");
+    datatest::Exec("INSERT INTO espera VALUES (1, 0)");
+    datatest::Exec("CREATE TABLE espera_mov (id INT PRIMARY KEY) ENGINE=InnoDB");
+    auto holder = datatest::Connect();
+    ASSERT_TRUE(holder->BeginTrans());
+    ASSERT_TRUE(holder->Execute("update espera set v = 1 where id = 1"));
+
+    auto c = datatest::Connect();
+    ASSERT_TRUE(c->Execute("SET SESSION innodb_lock_wait_timeout = 1"));
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(c->Execute("insert into espera_mov (id) values (10)"));
+    // the server undoes only this statement; the insert before it must go too
+    data::Query q(c.get());
+    q.SetSQL("select * from espera where id = 1 for update");
+    EXPECT_FALSE(q.Open());
+    EXPECT_TRUE(q.LastError().contains("Lock wait timeout")) << q.LastError().toStdString();
+    ASSERT_TRUE(holder->RollbackTrans());
+
+    ExpectCancelledUntilRolledBack(*c, "espera_mov", 20);
+    EXPECT_EQ(Ids("espera_mov"), "");
+
+    // an ordinary error inside a transaction leaves it open
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(c->Execute("insert into espera_mov (id) values (30)"));
+    EXPECT_FALSE(c->Execute("insert into espera_mov (id) values (30)"));
+    EXPECT_TRUE(c->InTransaction());
+    EXPECT_FALSE(c->TransactionLost());
+    ASSERT_TRUE(c->CommitTrans());
+    EXPECT_EQ(Ids("espera_mov"), "30");
 }
 
 TEST(Command, ReportsTheServersTextAndRowsAffected)
