@@ -53,23 +53,279 @@ public:
                               int idMovimiento, const QString& estatus, QString& error);
     void PrecioVentaArticulo(const QString& codigo, double& precio);
 
-    // The module's other services, each declared in its own file so that
-    // their units stay apart: look-ups and promotions, till and general
-    // data, schema upgrade, security data, start-up sequence, audit and
-    // folios, movement look-ups and change log, rights, article services,
-    // article search, stock dialogs, backup.
-#include "core/datamodule/CvnDMComunBusquedas.inc"
-#include "core/datamodule/CvnDMComunCaja.inc"
-#include "core/datamodule/CvnDMComunEsquema.inc"
-#include "core/datamodule/CvnDMComunSeguridad.inc"
-#include "core/datamodule/CvnDMComunInicio.inc"
-#include "core/datamodule/CvnDMComunOpera.inc"
-#include "core/datamodule/CvnDMComunMovimientos.inc"
-#include "core/datamodule/CvnDMComunDerechos.inc"
-#include "core/datamodule/CvnDMComunArticulos.inc"
-#include "core/datamodule/CvnDMComunBuscaArticulos.inc"
-#include "core/datamodule/CvnDMComunExistencias.inc"
-#include "core/datamodule/CvnDMComunRespaldo.inc"
+    // --- look-ups and promotions (CvnDMComunBusquedas.cpp) -----------------------
+    // Look-ups: each reopens its dataset on connection element 0 and answers
+    // whether it holds the row (callers then read that dataset's fields).
+    // Numbers of customers and groups below 0 mean "not given".
+
+    // --- customers, groups, branches -------------------------------------
+    bool LocalizaCliente(int numeroCliente, const QString& sucursal);
+    bool LocalizaClientePorTarjeta(const QString& tarjeta, QString& error);
+    bool LocalizaClientePorCodigoAlterno(const QString& codigo, QString& error);
+    bool LocalizaClientePorRFC(const QString& rfc, QString& error);
+    bool LocalizaGrupoClientes(int numeroGrupo);
+    bool LocalizaSucursal(const QString& sucursal);
+    bool ValidaSucursal(const QString& sucursal, QString& mensaje);
+    // False (and the error text) when the statement failed.
+    bool SiguienteNumeroCliente(const QString& sucursal, int& numero, QString& error);
+    bool PagoRestringidoCliente(const QString& pago, const QString& numeroCliente,
+                                const QString& sucursalCliente);
+
+    // --- suppliers and their costs ---------------------------------------
+    bool LocalizaProvedor(const QString& provedor);
+    bool LocalizaCostoProvedor(const QString& provedor, const QString& articuloBase,
+                               const QString& estatus, QString& error);
+    bool BuscaCostoMenorOtroProvedor(const QString& articuloBase, const QString& provedorExcluido,
+                                     QString& error, double costo);
+    bool LocalizaCostosArticulo(const QString& articuloBase);
+    void EstatusCostoProvedor(const QString& provedor, const QString& articuloBase,
+                              QString& estatus);
+
+    // --- articles, stock, variable prices, categories ---------------------
+    // Give exactly one of the three keys.
+    bool LocalizaArticulo(const QString& codigo, const QString& codigoBarras,
+                          const QString& codigoAlterno, QString& error);
+    // By bar code when one is given, otherwise by article and attributes.
+    bool LocalizaExistencia(const QString& codigo, const QString& atributo1,
+                            const QString& atributo2, const QString& codigoBarras,
+                            const QString& sucursal, QString& error);
+    // Empty texts and numbers below 0 add no condition; cantidad below 0 no
+    // quantity range; sucursal "Todas" only the rows for every branch.
+    bool BuscaPreciosVariables(const QString& codigo, const QString& atributo1,
+                               const QString& atributo2, const QString& sucursal,
+                               int grupoClientes, int numeroCliente,
+                               const QString& sucursalCliente, double cantidad);
+    bool LocalizaCategoria(const QString& definicion, const QString& categoria,
+                           QString& mensaje);
+    bool LocalizaDefinicionCategoria(const QString& definicion);
+    // The database error, when there is one, goes to *error.
+    bool DescripcionArticulo(bool corta, const QString& codigo, QString& descripcion,
+                             QString* error = nullptr);
+    bool BuscaArticuloPorDescripcion(QString& texto, QString& codigo, QString* error = nullptr);
+    // Stock committed to counter sales, service orders and layaways not yet
+    // delivered (only for inventariable "S"), and what is left.
+    void ExistenciaDisponible(const QString& codigo, const QString& atributo1,
+                              const QString& atributo2, double existencia,
+                              const QString& inventariable, double& enMostrador,
+                              double& enOrdenes, double& enApartados, double& disponible);
+
+    // --- promotions ---------------------------------------------------------
+    bool LocalizaPromocion(const QString& codigo);
+    bool PromocionExcluida(const QString& codigo, const QString& sucursal);
+    bool EvaluaPromocion(const QString& promocion, const QString& sucursal,
+                         const QString& articulo, double cantidad, double precio,
+                         bool aplicaDescuentoCliente, QString& promocionAplicada,
+                         QString& articuloRegalo, double& porcentaje, double& porcentaje2,
+                         double& importe, int& piezasGratis, int& piezasRegalo);
+
+    // --- dataset handlers -----------------------------------------------------
+    // Adds the calculated fields of DataArticulos, DataExistencias and
+    // DataPreciosVariables with their handlers (once; kept across reopens).
+    void PreparaCamposCalculadosBusquedas();
+    void DataArticulosCalcFields(data::DataSet& dataSet);
+    void DataExistenciasCalcFields(data::DataSet& dataSet);
+    void DataPreciosVariablesCalcFields(data::DataSet& dataSet);
+    // Typed customer texts are stored upper-cased (ASCII letters only).
+    bool DataClientesnombreSetText(const QString& texto);
+    bool DataClientesrfcSetText(const QString& texto);
+    bool DataClientescodigo_alternoSetText(const QString& texto);
+    bool DataClientestelefonoSetText(const QString& texto);
+    bool DataClientestarjeta_cfSetText(const QString& texto);
+
+    // --- till registration and general data (CvnDMComunCaja.cpp) -----------------
+    // Finds (or creates) this workstation's row of cajas: gCaja, gNombreCaja,
+    // gFormaIdentificacion. False when the program must stop (shown).
+    bool RegistraCaja();
+    // DataCajas on the till by name, or by number when the name is empty;
+    // true when exactly one row.
+    bool LocalizaCaja(int numero, const QString& nombre);
+    // Highest numero + 1 (1 on an empty table).
+    bool SiguienteNumeroCaja(int& numero);
+    // DataGenerales on the general row and the values taken from it; on an
+    // empty table the default company row and branch are inserted instead.
+    bool CargaGenerales();
+    // CargaGenerales after the general data changed, plus the exchange
+    // separator and the exchange files' extension.
+    bool RecargaGenerales();
+
+    // --- schema upgrade and data upgrades (CvnDMComunEsquema.cpp) ----------------
+    // False (and a message naming both versions) when the database was
+    // stamped by a newer program: nothing may run over it. The start-up
+    // calls it right after connecting; ActualizaEsquema calls it too.
+    bool VerificaVersionBaseDatos();
+    // The schema upgrade; true when the last statement that counts for the
+    // chain succeeded. Loads the general data on the way (CargaGenerales).
+    bool ActualizaEsquema();
+    // End of the schema upgrade: one-time data fixes, and the tables of
+    // customer profile 002. Each keeps the chain's error text in `error`.
+    void CorrigeDatosEsquema(QString& error);
+    void EsquemaPerfil002(QString& error);
+    // The data upgrades after the second till registration; true when none
+    // failed.
+    bool ActualizaDatosVersion();
+    // The version stamp; written only when this start's schema upgrade and
+    // data upgrades both succeeded (a failed step runs again next time), and
+    // never over a higher version. True when the stamp was written.
+    bool GrabaVersionBaseDatos();
+
+    // Results of this start's upgrade, read by the stamp.
+    bool EsquemaActualizado = false;
+    bool DatosVersionActualizados = false;
+
+    // --- security functions, users, groups, rights, printers (CvnDMComunSeguridad.cpp) ---
+    // Each reopens its dataset on connection element 0; true when exactly
+    // one row (errors shown).
+    bool LocalizaFuncion(int idFuncion);
+    bool LocalizaUsuario(const QString& usuario);
+    bool LocalizaDerecho(const QString& grupoUsuario, const QString& clave, int idFuncion);
+    // The seeding of every start: supervisor, the 282 functions, default
+    // groups, users and rights. False when the program must stop (shown).
+    bool VerificaFunciones();
+    // Supervisor "00" and all of his rights. False only when he is missing
+    // and cannot be created.
+    bool VerificaSupervisor();
+    // Writes the functions and the supervisor's rights, then the default
+    // groups, users and group rights. False when a statement of the
+    // functions or the supervisor's rights failed (each one shown).
+    bool RegistraFunciones();
+    // The four default printer definitions, when missing. Errors ignored.
+    void RegistraImpresorasDefault();
+
+    // --- start-up sequence (CvnDMComunInicio.cpp) --------------------------------
+    bool InicioConPresentacion();
+    bool SecuenciaInicio();
+    void VerificaEnvioMovimientos();
+    bool IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje);
+
+    // The data module's barcode scanner: a keyboard wedge.
+    void ConfiguraScanner();
+    void CierraScanner();
+    void ReconectaScanner();
+    void TecleaTexto(const QString& texto);
+    void ComPortScanerSeriaReceiveData();
+    bool ScannerActivo = false;
+    class QSerialPort* ComPortScanerSerial = nullptr;
+
+    // Customer-profile switches.
+    bool EsPerfil001();
+    bool EsPerfil002();
+    bool EsPerfil027();
+    bool EsPerfil034();
+    bool EsPerfil037();
+    bool EsPerfil059();
+
+    // Progress texts of long start-up steps (the splash shows them).
+    void MuestraProgresoInicio(const QString& texto);
+
+    // --- audit trail (CvnDMComunOpera.cpp) ---------------------------------------
+    // One auditoria row when the function is audited (fun_funciones.
+    // registra_auditoria 'S'), on connection element 0; datos is emptied once
+    // the row is written. Two uses in the same second get distinct times; a
+    // row that cannot be written is logged. ::RegistraAuditoria (core/
+    // datamodule/CvnDMOpera.h) is the same on DMComun.
+    void RegistraAuditoria(qint16 idFuncion, const QString& usuario, const QString& operacion,
+                           QString& datos);
+
+    // --- movement, cut and quotation look-ups (CvnDMComunMovimientos.cpp) --------
+    // The branch's highest id_movimiento + 1 (1 for none), read under a lock
+    // in the caller's open transaction on connection element 0 and kept
+    // until the caller commits the movement it inserts with that id. Without
+    // an open transaction it refuses (false and a message): the lock would
+    // end before the insert. Reopens DataMovMaestro on that row. False and
+    // the error on a database error.
+    bool SiguienteIdMovimiento(int& id, QString& error);
+    // The year's highest folio_plan of the branch + 1 (1 for none). Inside an
+    // open transaction on connection element 0 the number is taken: read
+    // under the numbering lock, kept until the caller commits the plan row.
+    // Outside one it is a proposal only (what the plan form shows).
+    bool SiguienteFolioPlan(const QString& ano, const QString& sucursal, int& folio,
+                            QString& error);
+    // Texts add a condition when not empty, numbers and date when above 0.
+    bool LocalizaMovimiento(const QString& sucursal, const QString& tipoOpera,
+                            const QString& codMovimiento, const QDateTime& fechaHoraMovim,
+                            int idMovimiento, int numDocumento, int numFactura,
+                            const QString& serieFactura);
+    // With incluyeDevoluciones above 0, also the lines of this branch that
+    // return the movement.
+    bool LocalizaDetalleMovimiento(int idMovimiento, int incluyeDevoluciones,
+                                   const QString& sucursal);
+    bool LocalizaDetalleCorte(const QString& sucursal, const QString& cajero,
+                              const QDateTime& fechaHoraCorte, const QDateTime& fechaHoraMovim,
+                              int folioCorte, int idMovimiento, int numApartado);
+    bool LocalizaDetalleCotizacion(int numCotiza);
+    // Give exactly one of the two ids (above 0).
+    bool ActualizaSeriesAsignadas(int idVenta, int idPedido, QString& error);
+    bool ActualizaFacturaMovimiento(const QString& sucursal, int idMovimiento, int numFactura,
+                                    int numFacturaFin, int numCliente,
+                                    const QString& sucursalCliente, const QString& serie,
+                                    const QString& concepto, const QString& observaciones,
+                                    const QDateTime& fechaHoraFactura, QString& error);
+
+    // Calculated fields and handlers of the movement, cut and quotation
+    // datasets (once; kept across reopens).
+    void PreparaCamposCalculadosMovimientos();
+    void DataMovMaestroAfterScroll(data::DataSet& dataSet);
+    void DataMovMaestroCalcFields(data::DataSet& dataSet);
+    void DataMovDetalleCalcFields(data::DataSet& dataSet);
+    void DataCotizaMaestroAfterScroll(data::DataSet& dataSet);
+    void DataCotizaMaestroCalcFields(data::DataSet& dataSet);
+    void DataCotizaDetalleCalcFields(data::DataSet& dataSet);
+    void DataCorteDetalleCalcFields(data::DataSet& dataSet);
+
+    // --- change log for the head office --------------------------------------
+    void ArmaAltaArticuloModificado(const QString& sucursal, const QString& articulo,
+                                    const QString& accion, QString& sql);
+    void RegistraArticuloModificado(const QString& articulo, const QString& accion);
+    void RegistraModificacion(const QString& idTabla, const QString& codigo1,
+                              const QString& codigo2, const QString& accion,
+                              const QString& sucursalMatriz);
+    void RegistraMovimientoModificado(int idMovimiento, const QString& accion);
+
+    // --- zip files and the monthly invoice archive ---------------------------
+    bool ComprimeArchivo(const QString& archivo);
+    bool DescomprimeArchivo(const QString& archivo, const QString& directorio,
+                            const QString& mascara);
+    void RespaldaCFDsMes(QString& mensaje, const QDate& fecha);
+
+    // --- counts and cost changes (CvnDMComunArticulos.cpp) -----------------------
+    // Calculated fields and handlers of the count and cost-change datasets
+    // (once; kept across reopens). The opening methods below call it; a form
+    // that opens DataConteosDetalles or DataCostosDetalle itself calls it
+    // first.
+    void PreparaCamposCalculadosArticulos();
+    // DataConteosMaestros from desde up to one hour after hasta; empty
+    // branch or count: any. Database errors leave it closed.
+    void AbreConteos(const QString& sucursal, const QString& conteo, const QDateTime& desde,
+                     const QDateTime& hasta);
+    // DataCostosMaestro: the days desde..hasta, or exactly the minute desde
+    // when hasta is not valid; empty texts and an invalid desde add no
+    // condition.
+    void AbreCambiosCostos(const QString& provedor, const QString& sucursal,
+                           const QDateTime& desde, const QDateTime& hasta);
+    // "campo: valor " for every data field whose value differs from its value
+    // before the current edit, appended to texto.
+    void CamposModificados(const data::DataSet& dataSet, QString& texto);
+    // The article and its stock row of that branch (gSucursal when empty).
+    bool DatosCostoArticulo(const QString& articulo, const QString& atributo1,
+                            const QString& atributo2, const QString& sucursal,
+                            QString& descripcion, double& costoPromedio,
+                            double& costoUltimaEntrada, double& costoReposicion,
+                            double& precioVenta);
+    // After a supplier's cost change of a branch was applied: price-range
+    // promotions (pharmacies) and the head-office change log of its articles.
+    void ProcesaCambioCostos(const QString& sucursal, const QString& provedor,
+                             const QDateTime& fechaCambio);
+    // fecha_cambio of the newest imported price change (of those with that
+    // revisado when it is given). A database error gives false and *error.
+    bool UltimoCambioPreciosImportado(const QString& revisado, QDateTime& fecha,
+                                      QString* error = nullptr);
+
+    void DataConteosMaestrosCalcFields(data::DataSet& dataSet);
+    void DataConteosDetallesCalcFields(data::DataSet& dataSet);
+    void DataConteosDetallesBeforePost(data::DataSet& dataSet);
+    void DataCostosMaestroCalcFields(data::DataSet& dataSet);
+    void DataCostosDetalleCalcFields(data::DataSet& dataSet);
+    void DataCostosDetalleBeforePost(data::DataSet& dataSet);
 
     // Connection element 0 (postings, look-ups, EjecutaSQL).
     data::Connection* Conexion0() const;

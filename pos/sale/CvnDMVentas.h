@@ -106,9 +106,89 @@ public:
     // Every set of the module by its name ("DataGridVenta"), or nullptr.
     data::DataSet* ConjuntoPorNombre(const QString& nombre) const;
 
-    // The routines of the line validation and of the invoice links, each
-    // group declared in its own file.
-#include "pos/sale/CvnDMVentasRenglon.inc"
+    // The line validation and the price, stock, promotion-limit and kit
+    // steps of a line; their bodies live in pos/sale/CvnDMVentasRenglon*.cpp.
+
+    // --- line validation ---------------------------------------------------------
+    // Turns what was typed or scanned into the current line of DataGridVenta
+    // into a complete line (article or department, quantity, price,
+    // promotion, taxes, stock, serial numbers, kit components, prescription
+    // and wallet data), or refuses it with its message. A refused line takes
+    // back its previous values; one refused by the stock, prescription or
+    // wallet step is deleted. When the typed code is a counter-sale or
+    // service-order receipt that the caller accepts, its number comes back in
+    // folioMostrador / ordenServicio and the line is refused for the caller
+    // to recover that document.
+    bool ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool aceptaMostrador,
+                            bool aceptaOrdenes, int& folioMostrador, int& ordenServicio);
+
+    // Assigns the grid's BeforePost, BeforeDelete and AfterScroll (the
+    // module's own AfterPost, AfterDelete and OnNewRecord stay).
+    void PreparaValidacionRenglon();
+    // Quantity limits, and the guards of every discount, rebate and price
+    // change the cashier types into a line; then the line's total.
+    void DataGridVentaBeforePost(data::DataSet& conjunto);
+    // A kit line takes its components with it.
+    void DataGridVentaBeforeDelete(data::DataSet& conjunto);
+    // Quantity mask of the line and the article's picture.
+    void DataGridVentaAfterScroll(data::DataSet& conjunto);
+    // A typed price, without its thousand separators, into the current line.
+    bool DataGridVentaPrecioSetText(const QString& texto);
+
+    // --- steps of a line ------------------------------------------------------------
+    // Below-cost rule of the article ('P' average cost, 'U' last cost) for a
+    // net unit price in the document's currency. False when the price is
+    // refused (message shown) or its authorisation (17) is not granted.
+    bool ValidaPrecioBajoCosto(const QString& regla, double precioNeto, double porcentajeIva,
+                               double porcentajeIeps, double costoPromedio, double costoUltimo);
+
+    // Price of the current line's article for the customer, branch, group
+    // and quantity, in the document's currency; with pregunta the cashier
+    // types a missing price. (Price step of a sale line.)
+    // Works on the article and stock rows current in DMComun. A variable
+    // price found for the line gives its precio_venta (or its proximo_precio,
+    // when above 0, once the server clock has reached
+    // fecha_hora_nuevo_precio), converted into the document's currency.
+    void ObtienePrecioRenglon(int numeroCliente, const QString& sucursalCliente, double cantidad,
+                              int grupoCliente, bool pregunta, double& precio);
+
+    // Stock of the article key (and of its kit components) for every line of
+    // the sale that holds it. False (message shown) when refused.
+    bool ValidaExistenciaRenglon(const QString& llave, double existencia);
+
+    // What a promotion gives a line.
+    struct TPromocionRenglon {
+        QString Llave;                  // the line's article key (input)
+        double Cantidad = 0;            // the line's quantity (input)
+        QString Promocion;              // que_promocion
+        QString ArticuloGratis;         // cod_artic_gratis
+        double Descuento1 = 0;
+        double Descuento2 = 0;
+        double Bonificacion = 0;
+        int CuantosXUno = 0;
+        int NumeroArticulosGratis = 0;
+        int PromocionesOtorgadas = 0;   // units this line grants
+    };
+    // The maximum of the promotion current in DMComun->DataPromociones:
+    // when the units already granted plus those of the lines of this key
+    // exceed the units available, the promotion and its discounts are
+    // cleared (in the outputs and on the current line).
+    void ValidaMaximoPromocion(TPromocionRenglon& promocion);
+
+    // Kit components of the current line (or the rows of a finished service
+    // order) into DMComun->DataGridComponentes under the line's Id_componente.
+    void AgregaComponentesRenglon();
+    void BorraComponentesRenglon(int idComponente);
+    // The line's serial numbers go back to the available ones.
+    void LiberaSeriesRenglon(int renglon);
+    // The wallet-load line of a new card with its initial load.
+    void AgregaCargaInicialMonedero(const QString& tarjeta, int idClienteMonedero,
+                                    double importe);
+    // Doctor's licence and prescription date of the sale line being returned.
+    void CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal, const QString& llave);
+    // The current line's article picture (gDirectorioImagenes + code + ".jpg"
+    // or ".bmp") through gImagenArticuloVenta.
+    void MuestraImagenArticulo();
 
 private:
     struct Private;
