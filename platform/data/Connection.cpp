@@ -529,6 +529,45 @@ QString StatementFailed(Connection* connection, const QSqlError& error)
     return text;
 }
 
+QStringList Placeholders(const QString& sql)
+{
+    // the rules Qt follows when it turns names into positions
+    const auto isNameChar = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    };
+    QStringList holders;
+    QChar closing;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (!closing.isNull()) {
+            if (c == closing)
+                closing = QChar();
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':') && (i == 0 || sql.at(i - 1) != QLatin1Char(':')) && i + 1 < n &&
+            isNameChar(sql.at(i + 1))) {
+            qsizetype end = i + 2;
+            while (end < n && isNameChar(sql.at(end)))
+                ++end;
+            const QString holder = sql.mid(i, end - i);
+            if (!holders.contains(holder))
+                holders << holder;
+            i = end;
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            closing = c;
+        else if (c == QLatin1Char('['))
+            closing = QLatin1Char(']');
+        ++i;
+    }
+    return holders;
+}
+
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
          const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
@@ -542,12 +581,19 @@ bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
     } else {
         ok = query.prepare(sql);
         if (ok) {
-            for (auto it = params.constBegin(); it != params.constEnd(); ++it) {
-                // bound under the spelling the text uses
-                const QString placeholder = QLatin1Char(':') + it.key();
-                const qsizetype at = sql.indexOf(placeholder, 0, Qt::CaseInsensitive);
-                if (at >= 0)
-                    query.bindValue(sql.mid(at, placeholder.size()), ForBinding(it.value()));
+            // each placeholder of the text, under its own spelling, gets the
+            // parameter of its whole name (in any case)
+            for (const QString& holder : Placeholders(sql)) {
+                const QString name = holder.mid(1);
+                auto it = params.constFind(name);
+                if (it == params.constEnd()) {
+                    for (it = params.constBegin(); it != params.constEnd(); ++it) {
+                        if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                            break;
+                    }
+                }
+                if (it != params.constEnd())
+                    query.bindValue(holder, ForBinding(it.value()));
             }
             ok = query.exec();
         }

@@ -30,6 +30,11 @@ QString ErrorText(const QSqlError& error);
 // (Connection::TransactionLost).
 QString StatementFailed(Connection* connection, const QSqlError& error);
 
+// The named placeholders of a text (":name", whole names of letters,
+// digits and '_', outside quotes), each spelling once, in order of
+// appearance: the names Qt binds.
+QStringList Placeholders(const QString& sql);
+
 // A value as it must be bound: an empty (null) QString inside a non-null
 // variant is '' and not NULL.
 QVariant ForBinding(const QVariant& value);

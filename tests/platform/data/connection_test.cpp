@@ -320,6 +320,46 @@ TEST(Connection, ALockWaitTimeOutLosesTheWholeTransaction)
     EXPECT_EQ(Ids("espera_mov"), "30");
 }
 
+TEST(Command, PlaceholdersMatchWholeNames)
+{
+    CVN_REQUIRE_DATABASE();
+    auto c = datatest::Connect();
+    const struct {
+        const char* sql;
+        const char* result;
+    } cases[] = {
+        {"select :id_x as a, :id as b", "2|1"},
+        {"select :id as a, :id_x as b", "1|2"},
+        {"select :ID_X as a, :Id as b", "2|1"},
+        {"select :id as a, :id + 10 as b", "1|11"},
+        {"select :idx as a, :id as b", "3|1"},
+        {"select concat(':id', '-', :id_x) as a, :id as b", ":id-2|1"},
+        {"select `:id` as a, :id as b from (select 7 as `:id`) t", "7|1"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.sql);
+        data::Query q(c.get());
+        q.SetSQL(k.sql);
+        q.SetParam("id", 1);
+        q.SetParam("id_x", 2);
+        q.SetParam("idx", 3);
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        EXPECT_EQ(q.Fields(0).AsString() + "|" + q.Fields(1).AsString(), k.result);
+    }
+    datatest::Exec("CREATE TABLE marcas (id INT PRIMARY KEY, id_sucursal INT)");
+    datatest::Exec("INSERT INTO marcas VALUES (1, 0), (2, 0)");
+    data::Command cmd(c.get());
+    cmd.SetCommandText("update marcas set id_sucursal = :id_sucursal where id = :id");
+    cmd.SetParam("id", 2);
+    cmd.SetParam("id_sucursal", 9);
+    ASSERT_TRUE(cmd.Execute()) << cmd.LastError().toStdString();
+    EXPECT_EQ(cmd.RowsAffected(), 1);
+    data::Query check(c.get());
+    check.SetSQL("select group_concat(id_sucursal order by id) as v from marcas");
+    ASSERT_TRUE(check.Open());
+    EXPECT_EQ(check.FieldByName("v").AsString(), "0,9");
+}
+
 TEST(Command, ReportsTheServersTextAndRowsAffected)
 {
     CVN_REQUIRE_DATABASE();
