@@ -3,6 +3,7 @@
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "platform/data/Dialect.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
@@ -75,11 +76,12 @@ bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
     id = 0;
     error.clear();
     data::Connection* con = ConexionPrincipal(*this);
-    // Inside a posting the lock stays with the posting's transaction until
-    // it commits its movement; alone, the read gets a transaction of its own.
-    const bool propia = con && con->IsOpen() && !con->InTransaction();
-    if (propia && !con->BeginTrans()) {
-        error = con->LastError();
+    // The lock stays with the posting's transaction until it commits its
+    // movement. Without one it would end before the caller's insert, and
+    // two tills could take the same id.
+    if (!con || !con->IsOpen() || !con->InTransaction()) {
+        error = QStringLiteral("El número de movimiento se toma dentro de la transacción que graba "
+                               "el movimiento: no hay una transacción abierta.");
         return false;
     }
     data::Query bloqueo(con);
@@ -97,14 +99,6 @@ bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
         id = DataMovMaestro->IsEmpty() ? 1
                                        : DataMovMaestro->FieldByName("id_movimiento").AsInteger() + 1;
     }
-    if (propia) {
-        if (ok && !con->CommitTrans()) {
-            error = con->LastError();
-            ok = false;
-        }
-        if (!ok)
-            con->RollbackTrans();
-    }
     if (!ok)
         id = 0;
     return ok;
@@ -114,12 +108,32 @@ bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, i
                                   QString& error)
 {
     folio = 0;
+    error.clear();
+    data::Connection* con = ConexionPrincipal(*this);
+    const data::Kind tipo = TipoBase();
     const QString condicion = " where ano_plan=" + data::Quote(ano) +
                               " and sucursal=" + data::Quote(sucursal) + " order by folio_plan desc";
-    const QString sql = gTipoBaseDatos == 1
-                            ? "select * from plan_compras " + condicion + " limit 0,1"
-                            : "select TOP 1 * from plan_compras " + condicion;
-    QueryPlanCompras->SetConnection(ConexionPrincipal(*this));
+    QString sql = data::dialect::Pick(tipo, "select TOP 1 * from plan_compras " + condicion,
+                                      "select * from plan_compras " + condicion + " limit 0,1");
+    // Inside the transaction that writes the plan row the number is taken:
+    // the tills queue on the numbering lock and read the latest rows under
+    // it, and the lock holds until the caller commits. Outside one it is
+    // only a proposal (the plan form shows it before anything is written).
+    if (con && con->IsOpen() && con->InTransaction()) {
+        data::Query bloqueo(con);
+        bloqueo.SetCommandTimeout(gTiempoEsperaComando);
+        bloqueo.SetSQL(SqlBloqueoNumeracion());
+        const bool bloqueado = bloqueo.Open();
+        if (!bloqueado)
+            error = bloqueo.LastError();
+        bloqueo.Close();
+        if (!bloqueado)
+            return false;
+        sql = data::dialect::Pick(tipo,
+                                  "select TOP 1 * from plan_compras with (updlock, holdlock) " + condicion,
+                                  sql + " for update");
+    }
+    QueryPlanCompras->SetConnection(con);
     if (!AbreConsulta(false, false, *QueryPlanCompras, sql, error))
         return false;
     folio = QueryPlanCompras->IsEmpty()

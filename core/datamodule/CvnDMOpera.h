@@ -57,9 +57,12 @@ void ReservaFolios(data::Connection& conexion, const QString& serie, int cantida
 // The number the series would give next, without taking it (1 without a row
 // or after 2147483647), and its folio_limite (0 without a row). Inside an
 // open transaction the series stays locked until the caller ends it, so that
-// the numbers used up to FijaFolio are this till's alone.
-int ConsultaFolio(const QString& serie, quint8 caja, int& limite);
-int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja, int& limite);
+// the numbers used up to FijaFolio are this till's alone. -1 when the series
+// could not be read: the error is shown, logged and left in error, and the
+// caller uses no number.
+int ConsultaFolio(const QString& serie, quint8 caja, int& limite, QString& error);
+int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja, int& limite,
+                  QString& error);
 
 // Sets the series' current number (creating its row when missing).
 bool FijaFolio(const QString& serie, quint8 caja, int valor, QString& error);

@@ -262,23 +262,27 @@ void ReservaFolios(data::Connection& conexion, const QString& serie, int cantida
     ultimo = fin;
 }
 
-int ConsultaFolio(const QString& serie, quint8 caja, int& limite)
+int ConsultaFolio(const QString& serie, quint8 caja, int& limite, QString& error)
 {
     data::Connection* conexion = ConexionPrincipal();
     if (!conexion) {
         limite = 0;
-        return 1;
+        error = kSinConexion;
+        ui::Message(error);
+        return -1;
     }
-    return ConsultaFolio(*conexion, serie, caja, limite);
+    return ConsultaFolio(*conexion, serie, caja, limite, error);
 }
 
-int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja, int& limite)
+int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja, int& limite,
+                  QString& error)
 {
     limite = 0;
+    error.clear();
     // Inside a posting the row stays locked until FijaFolio and the commit:
     // no other till can read the same number meanwhile.
     data::Query q(&conexion);
-    QString error, sql;
+    QString sql;
     const bool bloquea = conexion.InTransaction();
     bool ok = true;
     if (bloquea && EsMySQL(conexion)) {
@@ -289,12 +293,16 @@ int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja,
         ArmaInsertFolio(serie, caja, 0, insert);
         ok = Ejecuta(conexion, insert + " on duplicate key update folio=folio", error, sql);
     }
-    if (!ok || !Abre(q, SelectFolio(conexion, serie, caja, bloquea), error, sql)) {
+    if (ok && Abre(q, SelectFolio(conexion, serie, caja, bloquea), error, sql) && q.RecordCount() > 1)
+        error = VariasFilas(serie, caja);
+    // A series that can't be read has no next number: 1 would hand out
+    // numbers already used.
+    if (!error.isEmpty()) {
         ui::Message(error);
         RegistraError(error, sql);
-        return 1;
+        return -1;
     }
-    if (q.RecordCount() != 1)
+    if (q.IsEmpty())
         return 1;
     const int folio = q.FieldByName("folio").AsInteger();
     limite = q.FieldByName("folio_limite").AsInteger();

@@ -87,20 +87,37 @@ protected:
 
 TEST_F(MovimientosTest, NextMovementIdIsTheBranchsHighestPlusOne)
 {
-    int id = -1;
-    QString error;
-    ASSERT_TRUE(dm->SiguienteIdMovimiento(id, error)) << error.toStdString();
-    EXPECT_EQ(id, 1);
+    data::Connection& con = *dm->Conexion0();
+    auto siguiente = [&] {
+        int id = -1;
+        QString error;
+        EXPECT_TRUE(con.BeginTrans());
+        EXPECT_TRUE(dm->SiguienteIdMovimiento(id, error)) << error.toStdString();
+        EXPECT_TRUE(con.InTransaction());   // the caller's, still open
+        con.RollbackTrans();
+        return id;
+    };
+    EXPECT_EQ(siguiente(), 1);
     Cabecera(1, "001");
-    ASSERT_TRUE(dm->SiguienteIdMovimiento(id, error));
-    EXPECT_EQ(id, 2);
+    EXPECT_EQ(siguiente(), 2);
     // another branch's numbers do not count
     Cabecera(40, "002");
     Cabecera(7, "001");
-    ASSERT_TRUE(dm->SiguienteIdMovimiento(id, error));
-    EXPECT_EQ(id, 8);
-    EXPECT_FALSE(dm->Conexion0()->InTransaction());
+    EXPECT_EQ(siguiente(), 8);
     EXPECT_FALSE(gActivaDesplazaMovMaestro || gCalculaCamposMovMaestro);
+}
+
+TEST_F(MovimientosTest, NextMovementIdOutsideATransactionIsRefused)
+{
+    // The lock would end before the caller's insert: two tills could take
+    // the same id.
+    Cabecera(3, "001");
+    int id = -1;
+    QString error;
+    EXPECT_FALSE(dm->SiguienteIdMovimiento(id, error));
+    EXPECT_EQ(id, 0);
+    EXPECT_TRUE(error.contains("transacción")) << error.toStdString();
+    EXPECT_FALSE(dm->Conexion0()->InTransaction());
 }
 
 TEST_F(MovimientosTest, InsideThePostingsTransactionTheIdIsTakenWithoutCommitting)
@@ -182,6 +199,58 @@ TEST_F(MovimientosTest, NextPurchasePlanFolioPerYearAndBranch)
         ASSERT_TRUE(dm->SiguienteFolioPlan(c.ano, c.sucursal, folio, error)) << error.toStdString();
         EXPECT_EQ(folio, c.folio) << c.ano << "/" << c.sucursal;
     }
+}
+
+// Two tills writing plan rows at once, each on its own connection: the
+// folio taken inside the transaction that inserts the row is never shared.
+TEST_F(MovimientosTest, TwoTillsWritingPlansAtOnceNeverShareAFolio)
+{
+    constexpr int kVeces = 40;
+    struct Caja {
+        std::vector<int> folios;
+        QString fallo;
+    } cajas[2];
+    auto escribe = [](Caja& caja, int pedidoInicial) {
+        TDMComun modulo;
+        if (!modulo.ConectaBaseDatos()) {
+            caja.fallo = "sin conexión";
+            return;
+        }
+        data::Connection& con = *modulo.Conexion0();
+        for (int i = 0; i < kVeces && caja.fallo.isEmpty(); ++i) {
+            int folio = 0;
+            QString error;
+            if (!con.BeginTrans()) {
+                caja.fallo = con.LastError();
+                break;
+            }
+            if (!modulo.SiguienteFolioPlan("2024", "001", folio, error) ||
+                !modulo.EjecutaSQL(false, false,
+                                   "insert into plan_compras (ano_plan,sucursal,folio_plan,id_pedido) "
+                                   "values (2024,'001'," + data::Quote(folio) + "," +
+                                       data::Quote(pedidoInicial + i) + ")",
+                                   error) ||
+                !con.CommitTrans()) {
+                caja.fallo = error.isEmpty() ? con.LastError() : error;
+                con.RollbackTrans();
+                break;
+            }
+            caja.folios.push_back(folio);
+        }
+    };
+    // a plan already there: the numbers go on from it
+    Inserta({{"plan_compras", {{"ano_plan", 2024}, {"sucursal", "001"}, {"folio_plan", 4}}}});
+    std::thread a(escribe, std::ref(cajas[0]), 1000);
+    std::thread b(escribe, std::ref(cajas[1]), 2000);
+    a.join();
+    b.join();
+    ASSERT_EQ(cajas[0].fallo, "");
+    ASSERT_EQ(cajas[1].fallo, "");
+    std::set<int> todos(cajas[0].folios.begin(), cajas[0].folios.end());
+    todos.insert(cajas[1].folios.begin(), cajas[1].folios.end());
+    EXPECT_EQ(todos.size(), size_t(2 * kVeces));
+    EXPECT_EQ(*todos.begin(), 5);
+    EXPECT_EQ(*todos.rbegin(), 4 + 2 * kVeces);
 }
 
 // --- look-ups ------------------------------------------------------------------------

@@ -355,8 +355,10 @@ TEST_F(FoliosTest, ConsultAndSetTheCurrentNumber)
     };
     for (const Caso& c : {Caso{"FAC", 8, 50}, Caso{"NVE", 1, 9}, Caso{"FOR", 1, 0}}) {
         int limite = -1;
-        EXPECT_EQ(ConsultaFolio(c.serie, 0, limite), c.siguiente) << c.serie;
+        QString error = "viejo";
+        EXPECT_EQ(ConsultaFolio(c.serie, 0, limite, error), c.siguiente) << c.serie;
         EXPECT_EQ(limite, c.limite) << c.serie;
+        EXPECT_EQ(error, "") << c.serie;
     }
     EXPECT_EQ(Folio("FAC", 0).toInt(), 7);   // nothing taken
     EXPECT_FALSE(Folio("FOR", 0).isValid());
@@ -369,8 +371,37 @@ TEST_F(FoliosTest, ConsultAndSetTheCurrentNumber)
     // a series without its row gets one: the numbers used stay used
     EXPECT_TRUE(FijaFolio("FOR", 0, 4, error));
     int limite = 0;
-    EXPECT_EQ(ConsultaFolio("FOR", 0, limite), 5);
+    EXPECT_EQ(ConsultaFolio("FOR", 0, limite, error), 5);
     EXPECT_EQ(ObtieneFolio("FOR", 0, error), 5);
+}
+
+TEST_F(FoliosTest, ASeriesThatCannotBeReadGivesNoNumber)
+{
+    // Answering 1 would hand out numbers already used.
+    ASSERT_EQ(InsertaFila("folios", {{"id_folio", "FAC"}, {"id_caja", 0}, {"folio", 7}}), "");
+    data::Connection cerrada;
+    for (const bool enTransaccion : {false, true}) {
+        SCOPED_TRACE(enTransaccion ? "inside a posting" : "alone");
+        data::Connection& con = enTransaccion ? *dm->Conexion0() : cerrada;
+        if (enTransaccion) {
+            ASSERT_TRUE(con.BeginTrans());
+            // the series' table is gone from under the posting
+            ASSERT_EQ(test::Exec("rename table folios to folios_fuera"), "");
+        }
+        ui::testing::Script script;
+        int limite = -1;
+        QString error;
+        EXPECT_EQ(ConsultaFolio(con, "FAC", 0, limite, error), -1);
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(limite, 0);
+        ASSERT_EQ(script.Records().size(), 1);   // shown
+        EXPECT_EQ(script.Records().first().text, error);
+        if (enTransaccion) {
+            con.RollbackTrans();
+            ASSERT_EQ(test::Exec("rename table folios_fuera to folios"), "");
+        }
+    }
+    EXPECT_EQ(Folio("FAC", 0).toInt(), 7);
 }
 
 // Two tills at once, each on its own connection (Qt's connections belong to
@@ -448,8 +479,8 @@ TEST_F(CarreraFolios, ConsultAndSetInsideAPostingAreNotInterleaved)
             return;
         }
         int limite = 0;
-        const int folio = ConsultaFolio(con, "FOR", 0, limite);
-        if (FijaFolio(con, "FOR", 0, folio, e) && con.CommitTrans())
+        const int folio = ConsultaFolio(con, "FOR", 0, limite, e);
+        if (folio > 0 && FijaFolio(con, "FOR", 0, folio, e) && con.CommitTrans())
             n << folio;
         else if (con.InTransaction())
             con.RollbackTrans();
