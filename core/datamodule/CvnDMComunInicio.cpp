@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QProcess>
 #include <QSerialPort>
 #include <QThread>
 #include <QTimer>
@@ -168,12 +169,13 @@ void TDMComun::VerificaEnvioMovimientos()
 namespace {
 
 // A program named by the database runs only from a folder that this
-// machine's own configuration names.
-bool ProgramaPermitido(const QString& programa)
+// machine's own configuration names. The canonical path that was checked,
+// empty when the program is not allowed.
+QString ProgramaPermitido(const QString& programa)
 {
     const QString ruta = QFileInfo(programa).canonicalFilePath();
     if (ruta.isEmpty())
-        return false;
+        return {};
     QStringList carpetas;
     if (!gProgramaAutorizacionBancaria.isEmpty())
         carpetas << QFileInfo(gProgramaAutorizacionBancaria).absolutePath();
@@ -182,9 +184,9 @@ bool ProgramaPermitido(const QString& programa)
     for (const QString& carpeta : carpetas) {
         const QString base = QFileInfo(carpeta).canonicalFilePath();
         if (!base.isEmpty() && ruta.startsWith(base + "/"))
-            return true;
+            return ruta;
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -202,7 +204,6 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
     const QString programa = QrySucursales->FieldByName("autbanco_programa").AsString();
     if (programa.isEmpty() || !QFileInfo::exists(programa))
         return true;
-    const QString anterior = QDir::currentPath();
     mensaje.clear();
     const QString directorio = QrySucursales->FieldByName("autbanco_directorio").AsString();
     if (muestraMensajes && !directorio.isEmpty() && !QDir(directorio).exists()) {
@@ -214,14 +215,16 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
     if (mensaje.isEmpty()) {
         encontrado = sys::IsProgramRunning(programa);
         if (!encontrado) {
-            if (!ProgramaPermitido(programa)) {
+            const QString ruta = ProgramaPermitido(programa);
+            if (ruta.isEmpty()) {
                 EscribeBitacora("Programa de autorizacion bancaria fuera de las carpetas configuradas: " +
                                 programa);
                 return true;
             }
-            QDir::setCurrent(gDirectorioPrograma);
-            QString error;
-            EjecutaProceso(programa, false, error);
+            // The path that was checked, with no arguments: the stored text
+            // names a program, it is no command line to split at its blanks.
+            if (!QProcess::startDetached(ruta, {}, gDirectorioPrograma))
+                EscribeBitacora("No se pudo ejecutar " + ruta);
             QThread::msleep(1000);
             encontrado = sys::IsProgramRunning(programa);
             if (!encontrado)
@@ -229,7 +232,6 @@ bool TDMComun::IniciaAutorizacionBancaria(bool muestraMensajes, QString& mensaje
                           QrySucursales->FieldByName("autbanco_formato").AsString();
         }
     }
-    QDir::setCurrent(anterior);
     if (muestraMensajes && !mensaje.isEmpty())
         ui::Message(mensaje);
     return encontrado;

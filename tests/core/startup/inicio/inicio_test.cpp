@@ -304,4 +304,33 @@ TEST_F(AutorizacionBancariaTest, StartedOnlyFromAFolderOfTheLocalConfiguration)
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
+TEST_F(AutorizacionBancariaTest, APathWithBlanksStartsThatProgram)
+{
+    // "terminal de banco.sh" split at its blanks would start "terminal"
+    // with the arguments "de" and "banco.sh": a program of its own here.
+    const QString carpetaBanco = carpeta.path() + "/banco";
+    const auto guion = [](const QString& ruta, const QString& marcaGuion) {
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\ntouch '" + marcaGuion + "'\nsleep 5\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    const QString conBlancos = carpetaBanco + "/terminal de banco.sh";
+    const QString prefijo = carpetaBanco + "/terminal";
+    guion(conBlancos, marca);
+    guion(prefijo, marca + "_prefijo");
+    ASSERT_EQ(test::Exec("update sucursales set autbanco_programa='" + conBlancos + "' where id_sucursal='" +
+                         gSucursal + "'"),
+              "");
+    gModulo = "VENTAS";
+    gProgramaAutorizacionBancaria = conBlancos;
+    ui::testing::Script script;
+    QString mensaje;
+    EXPECT_TRUE(DMComun->IniciaAutorizacionBancaria(true, mensaje)) << mensaje.toStdString();
+    EXPECT_TRUE(QFile::exists(marca));
+    EXPECT_FALSE(QFile::exists(marca + "_prefijo"));
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+}
+
 } // namespace
