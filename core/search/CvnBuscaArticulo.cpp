@@ -270,7 +270,7 @@ private:
 };
 
 TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
-    : QDialog(owner), QueryPrecioCero(std::make_unique<data::Query>())
+    : TFrmBusquedaBase(owner), QueryPrecioCero(std::make_unique<data::Query>())
 {
     setObjectName(QStringLiteral("FrmBuscaArticulos"));
     setWindowTitle(QStringLiteral("Búsqueda de artículos"));
@@ -278,9 +278,12 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
                    Qt::WindowMaximizeButtonHint);
     FrmBuscaArticulos = this;
     QueryPrecioCero->SetName(QStringLiteral("QueryPrecioCero"));
+    UltimaColumna = kCategoria1;
+    // The help stays while a notice or another window is in front (the
+    // branches' stock look-up writes its own line meanwhile).
+    AyudaConOtraVentana = true;
 
-    auto* layout = new QVBoxLayout(this);
-    auto* arriba = FilaBusqueda(this, QStringLiteral("Buscar por"), 60, lblBuscar, edtBuscar);
+    QHBoxLayout* arriba = AgregaFilaBusqueda(QStringLiteral("Buscar por"), 60);
 
     grbFiltro = new QGroupBox(QStringLiteral("Resaltar categoría"), this);
     grbFiltro->setObjectName(QStringLiteral("grbFiltro"));
@@ -296,68 +299,43 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     filtro->addWidget(cmbCategorias, 1);
     filtro->addWidget(edtCategoria);
     arriba->addWidget(grbFiltro);
-    layout->addLayout(arriba);
 
-    GridArticulos = CreaRejillaBusqueda(this, "GridArticulos", false);
+    GridArticulos = AgregaRejilla("GridArticulos", false);
     modelo_ = new TModeloBuscaArticulos(DMComun->DataArticulos.get(), this);
     DSArticulos = modelo_;
     DSArticulos->SetColumns(ColumnasArticulos());
-    DSArticulos->AttachView(GridArticulos);
-    layout->addWidget(GridArticulos, 1);
-    connect(GridArticulos->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaArticulos::TituloClick);
-    connect(GridArticulos, &QTableView::doubleClicked, this, [this] { accept(); });
+    UsaModelo(modelo_);
     connect(GridArticulos, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == kPrecio)
             VerPrecios();
     });
 
-    auto* botones = new QHBoxLayout;
-    auto boton = [this, botones](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
-    };
-    btnVerPrecios = boton("btnVerPrecios", QStringLiteral("F3 Ver Precios"));
-    btnGenericos = boton("btnGenericos", QStringLiteral("F5 Genericos"));
-    btnVerAtributos = boton("btnVerAtributos", QStringLiteral("F6 Ver Atributos"));
-    btnTransito = boton("btnTransito", QStringLiteral("F7 EnTránsito"));
-    btnVerExistencias = boton("btnVerExistencias", QStringLiteral("F8 Exist. Sucur."));
-    botones->addStretch();
-    BtnAceptar = boton("BtnAceptar", QStringLiteral("Aceptar"));
-    BtnCancelar = boton("BtnCancelar", QStringLiteral("Esc Salir"));
-    layout->addLayout(botones);
+    btnVerPrecios = AgregaBoton("btnVerPrecios", QStringLiteral("F3 Ver Precios"));
+    btnGenericos = AgregaBoton("btnGenericos", QStringLiteral("F5 Genericos"));
+    btnVerAtributos = AgregaBoton("btnVerAtributos", QStringLiteral("F6 Ver Atributos"));
+    btnTransito = AgregaBoton("btnTransito", QStringLiteral("F7 EnTránsito"));
+    btnVerExistencias = AgregaBoton("btnVerExistencias", QStringLiteral("F8 Exist. Sucur."));
+    AgregaAceptarCancelar("BtnAceptar", QStringLiteral("Aceptar"), "BtnCancelar",
+                          QStringLiteral("Esc Salir"));
     connect(btnVerPrecios, &QPushButton::clicked, this, [this] { VerPrecios(); });
     connect(btnGenericos, &QPushButton::clicked, this, [this] { Genericos(); });
     connect(btnVerAtributos, &QPushButton::clicked, this, [this] { VerAtributos(); });
     connect(btnTransito, &QPushButton::clicked, this, [this] { Transito(); });
     connect(btnVerExistencias, &QPushButton::clicked, this, [this] { VerExistencias(); });
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
-    StatusBar1 = CreaBarraEstado(this);
-    layout->addWidget(StatusBar1);
+    AgregaBarraEstado();
+    RegresaConEsc({cmbCategorias, edtCategoria});
     setTabOrder(edtBuscar, GridArticulos);
     setTabOrder(GridArticulos, cmbCategorias);
     setTabOrder(cmbCategorias, edtCategoria);
     setTabOrder(edtCategoria, btnVerPrecios);
 
-    esperaScanner_ = CreaEsperaScaner(this, 250, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
-        RecibeScanner(puerto.readAll());
-    });
-
-    // Every event of the application passes here first while the dialog
-    // exists: key preview (F3 ... F8), the keys of its controls and the wheel.
-    qApp->installEventFilter(this);
+    PreparaScanner(250, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     resize(900, 520);
 }
 
 TFrmBuscaArticulos::~TFrmBuscaArticulos()
 {
-    qApp->removeEventFilter(this);
-    CierraPuertoScaner();
     if (FrmBuscaArticulos == this)
         FrmBuscaArticulos = nullptr;
 }
@@ -569,10 +547,7 @@ void TFrmBuscaArticulos::BuscaDatos()
 
 void TFrmBuscaArticulos::MarcaColumnaBusqueda()
 {
-    if (ColumnaBusqueda > UltimaColumna)
-        ColumnaBusqueda = kCodigo;
-    else if (ColumnaBusqueda < 0)
-        ColumnaBusqueda = UltimaColumna;
+    EnvuelveColumnaBusqueda();
     const QString campo = CampoBusqueda(ColumnaBusqueda);
     data::Query& articulos = *DMComun->DataArticulos;
     if (!campo.isEmpty() && articulos.Active() && !articulos.SetSort(campo + Direccion))
@@ -583,9 +558,7 @@ void TFrmBuscaArticulos::MarcaColumnaBusqueda()
     else if (ColumnaBusqueda >= kCategoria1)
         nombre = TitulosCategorias[ColumnaBusqueda - kCategoria1];
     lblBuscar->setText("Buscar por " + nombre);
-    DSArticulos->columnaBusqueda = ColumnaBusqueda;
-    DSArticulos->ultimaColumna = UltimaColumna;
-    DSArticulos->Repinta();
+    PintaTitulos(UltimaColumna);
 }
 
 void TFrmBuscaArticulos::MueveColumnaBusqueda(int paso)
@@ -603,7 +576,7 @@ void TFrmBuscaArticulos::MueveColumnaBusqueda(int paso)
 
 void TFrmBuscaArticulos::TituloClick(int columna)
 {
-    Direccion = Direccion == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
+    InvierteDireccion();
     ColumnaBusqueda = columna == kPrecio || columna == kExistencia ? kDescripcion : columna;
     MarcaColumnaBusqueda();
 }
@@ -671,16 +644,6 @@ void TFrmBuscaArticulos::VerExistencias()
     StatusBar1->showMessage(antes);
 }
 
-void TFrmBuscaArticulos::AbrePuertoScaner()
-{
-    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
-}
-
-void TFrmBuscaArticulos::CierraPuertoScaner()
-{
-    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
-}
-
 void TFrmBuscaArticulos::RecibeScanner(const QByteArray& datos)
 {
     const QString codigo = QuitaEspacios(QString::fromLatin1(datos.left(80)));
@@ -701,18 +664,6 @@ void TFrmBuscaArticulos::accept()
         return;
     }
     QDialog::accept();
-}
-
-void TFrmBuscaArticulos::reject()
-{
-    if (!RegresaABusqueda(edtBuscar, {GridArticulos, cmbCategorias, edtCategoria}))
-        QDialog::reject();
-}
-
-void TFrmBuscaArticulos::done(int resultado)
-{
-    CierraPuertoScaner();
-    QDialog::done(resultado);
 }
 
 void TFrmBuscaArticulos::SaleCategorias()
@@ -755,41 +706,15 @@ bool TFrmBuscaArticulos::TeclaForma(QKeyEvent* k)
 
 bool TFrmBuscaArticulos::TeclaBuscar(QKeyEvent* k)
 {
-    const bool atras = k->modifiers() & Qt::ShiftModifier;
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F1:
-        BuscaDatos();
-        return true;
-    case Qt::Key_F2:
-        MueveColumnaBusqueda(atras ? -1 : 1);
-        return true;
-    case Qt::Key_Down:
-        // Into the grid without moving its row.
-        atras ? focusPreviousChild() : focusNextChild();
-        return true;
-    case Qt::Key_Escape:
-        reject();
-        return true;
-    default:
-        return false;
-    }
+    if (k->key() == Qt::Key_F1)
+        return BuscaConEnter();
+    return TFrmBusquedaBase::TeclaBuscar(k);
 }
 
-bool TFrmBuscaArticulos::TeclaRejilla(QKeyEvent* k)
+bool TFrmBuscaArticulos::BuscaConEnter()
 {
-    switch (k->key()) {
-    case Qt::Key_Escape:
-        edtBuscar->setFocus();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        return true;
-    default:
-        return false;
-    }
+    BuscaDatos();
+    return true;
 }
 
 bool TFrmBuscaArticulos::TeclaCategoria(QKeyEvent* k)
@@ -820,41 +745,14 @@ bool TFrmBuscaArticulos::TeclaCategoria(QKeyEvent* k)
     }
 }
 
-bool TFrmBuscaArticulos::eventFilter(QObject* watched, QEvent* event)
+bool TFrmBuscaArticulos::EventoControl(QObject* watched, QEvent* event)
 {
-    if (RuedaComoFlechas(*this, event))
-        return true;
+    if (watched != cmbCategorias && watched != edtCategoria)
+        return false;
     const QEvent::Type tipo = event->type();
-    if (tipo == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        if ((w == this || isAncestorOf(w)) && TeclaForma(static_cast<QKeyEvent*>(event)))
-            return true;
-    }
-    if (watched != edtBuscar && watched != GridArticulos && watched != cmbCategorias &&
-        watched != edtCategoria)
-        return QDialog::eventFilter(watched, event);
-
-    // Focus changes from opening a popup or another window are not leaving.
-    const bool salida =
-        tipo == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
-        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason;
+    const bool salida = EsSalida(event);   // not a popup or another window
     auto* k = tipo == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
-    if (watched == edtBuscar) {
-        if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
-        else if (salida)
-            StatusBar1->clearMessage();
-        else if (k && TeclaBuscar(k))
-            return true;
-    } else if (watched == GridArticulos) {
-        if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
-        else if (salida)
-            StatusBar1->clearMessage();
-        else if (k && TeclaRejilla(k))
-            return true;
-    } else if (watched == cmbCategorias) {
+    if (watched == cmbCategorias) {
         if (salida) {
             SaleCategorias();
         } else if (k && k->key() == Qt::Key_Escape) {
@@ -874,7 +772,7 @@ bool TFrmBuscaArticulos::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 bool BuscaArticulo(bool multiple, QString& codigo)

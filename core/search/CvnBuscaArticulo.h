@@ -4,19 +4,16 @@
 // promotion, variable prices, stock in transit and supplier status; it
 // returns the chosen article code (and, with multi-selection, every selected
 // code in DMComun->DataBuscaArticulos).
-#include <QDialog>
 #include <QString>
 #include <memory>
 
+#include "core/search/CvnFrmBusqueda.h"
+
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSerialPort;
-class QStatusBar;
 class QTableView;
-class QTimer;
 class TModeloBuscaArticulos;
 class TModeloRejillaBusqueda;
 
@@ -24,37 +21,30 @@ namespace data {
 class Query;
 } // namespace data
 
-class TFrmBuscaArticulos : public QDialog {
+// The search box (edtBuscar) takes at most 60 typed characters; the buttons
+// are "Aceptar" (BtnAceptar) and "Esc Salir" (BtnCancelar).
+class TFrmBuscaArticulos : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaArticulos(QWidget* owner = nullptr);
     ~TFrmBuscaArticulos() override;
 
-    QLabel* lblBuscar;
-    QLineEdit* edtBuscar;            // upper case, at most 60 typed characters
-    QTableView* GridArticulos;       // on DMComun->DataArticulos
-    QPushButton* BtnAceptar;         // "Aceptar"
-    QPushButton* BtnCancelar;        // "Esc Salir"
-    QPushButton* btnVerPrecios;      // "F3 Ver Precios"
-    QPushButton* btnGenericos;       // "F5 Genericos"
-    QPushButton* btnVerAtributos;    // "F6 Ver Atributos"
-    QPushButton* btnTransito;        // "F7 EnTránsito"
-    QPushButton* btnVerExistencias;  // "F8 Exist. Sucur."
-    QGroupBox* grbFiltro;            // "Resaltar categoría"
-    QComboBox* cmbCategorias;
-    QLineEdit* edtCategoria;         // upper case, at most 6 characters
-    QStatusBar* StatusBar1;
-    QSerialPort* ComPortAnyPlaceIBM = nullptr;   // made when a scanner is configured
+    QTableView* GridArticulos = nullptr;       // on DMComun->DataArticulos
+    QPushButton* btnVerPrecios = nullptr;      // "F3 Ver Precios"
+    QPushButton* btnGenericos = nullptr;       // "F5 Genericos"
+    QPushButton* btnVerAtributos = nullptr;    // "F6 Ver Atributos"
+    QPushButton* btnTransito = nullptr;        // "F7 EnTránsito"
+    QPushButton* btnVerExistencias = nullptr;  // "F8 Exist. Sucur."
+    QGroupBox* grbFiltro = nullptr;            // "Resaltar categoría"
+    QComboBox* cmbCategorias = nullptr;
+    QLineEdit* edtCategoria = nullptr;         // upper case, at most 6 characters
     std::unique_ptr<data::Query> QueryPrecioCero;
     // The grid's view of DataArticulos; its data() also gives the stock
     // columns (price, stock, bar code), worked out as rows are shown.
-    TModeloRejillaBusqueda* DSArticulos;
+    TModeloRejillaBusqueda* DSArticulos = nullptr;
 
-    // --- call state --------------------------------------------------------
+    // --- call state (ColumnaBusqueda, UltimaColumna, Direccion: the base's) --
     QString CodigoInicial;           // code part of the start key
-    int ColumnaBusqueda = 0;         // grid index
-    int UltimaColumna = 7;           // last searchable grid index
-    QString Direccion = QStringLiteral(" ASC");
     QString TitulosCategorias[6];
 
     // Switches, category columns, first list, scanner; before the window shows.
@@ -70,9 +60,11 @@ public:
     // the search gives it, after a bar code was resolved).
     QString SentenciaBusqueda(const QString& texto, bool igual) const;
     void BuscaDatos();
-    void MarcaColumnaBusqueda();
-    void MueveColumnaBusqueda(int paso);   // F2 (+1) / Shift+F2 (-1)
-    void TituloClick(int columna);
+    void MarcaColumnaBusqueda() override;
+    // F2 (+1) / Shift+F2 (-1); price and stock are skipped.
+    void MueveColumnaBusqueda(int paso) override;
+    // A click on price or stock searches the description.
+    void TituloClick(int columna) override;
     // Field of a grid index for searching and sorting (empty when none).
     QString CampoBusqueda(int columna) const;
 
@@ -82,8 +74,6 @@ public:
     void Transito();
     void VerExistencias();
 
-    void AbrePuertoScaner();
-    void CierraPuertoScaner();
     // A code read by the scanner: into the search box and searched, when it
     // is a valid bar code and the box has the focus.
     void RecibeScanner(const QByteArray& datos);
@@ -91,24 +81,23 @@ public:
     // Category definition chosen in cmbCategorias ('1' ... '6'), or 0.
     int DefinicionResaltada() const;
 
-    void accept() override;   // OK: the code of the current row, never empty
-    void reject() override;   // refused while the grid or the category filter has the focus
-    void done(int resultado) override;   // also closes the scanner port
+    // OK: the code of the current row, never empty. Cancel is refused while
+    // the grid or the category filter has the focus.
+    void accept() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool TeclaForma(QKeyEvent* k) override;     // F3, F5, F6, F7, F8
+    bool TeclaBuscar(QKeyEvent* k) override;    // also F1 searches
+    bool BuscaConEnter() override;
+    bool EventoControl(QObject* watched, QEvent* event) override;   // the category filter
 
 private:
-    bool TeclaForma(QKeyEvent* k);
-    bool TeclaBuscar(QKeyEvent* k);
-    bool TeclaRejilla(QKeyEvent* k);
     bool TeclaCategoria(QKeyEvent* k);
     void SaleCategorias();
     void EntraCategoria();
     void AbreArticulos(const QString& sql, bool muestraError);
     QString Valor(const char* campo) const;
-    TModeloBuscaArticulos* modelo_;
-    QTimer* esperaScanner_;
+    TModeloBuscaArticulos* modelo_ = nullptr;
 };
 
 extern TFrmBuscaArticulos* FrmBuscaArticulos;   // the dialog while it exists

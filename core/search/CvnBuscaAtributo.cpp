@@ -40,21 +40,21 @@ void UsaConexion0(data::Query& q)
 
 } // namespace
 
-TFrmBuscaAtributos::TFrmBuscaAtributos(QWidget* owner) : QDialog(owner)
+TFrmBuscaAtributos::TFrmBuscaAtributos(QWidget* owner) : TFrmBusquedaBase(owner)
 {
     setObjectName(QStringLiteral("FrmBuscaAtributos"));
     setWindowTitle(QStringLiteral("Búsqueda de atributos de artículos"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     FrmBuscaAtributos = this;
+    UltimaColumna = kUltimaBusqueda;
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(FilaBusqueda(this, QStringLiteral("Buscar por"), 20, lblBuscar, edtBuscar));
+    AgregaFilaBusqueda(QStringLiteral("Buscar por"), 20);
     connect(edtBuscar, &QLineEdit::textChanged, this, [this] {
         if (!GridAtributos->hasFocus())
             Filtra();
     });
 
-    GridAtributos = CreaRejillaBusqueda(this, "GridAtributos", true);
+    GridAtributos = AgregaRejilla("GridAtributos", true);
     DSExistencias = new TModeloRejillaBusqueda(DMComun->DataExistencias.get(), this);
     const Qt::Alignment derecha = Qt::AlignRight | Qt::AlignVCenter;
     DSExistencias->SetColumns({
@@ -68,49 +68,23 @@ TFrmBuscaAtributos::TFrmBuscaAtributos(QWidget* owner) : QDialog(owner)
                        gFormatoMoneda),
         ColumnaRejilla(QStringLiteral("cod_promocion"), QStringLiteral("Promoción"), 8),
     });
-    DSExistencias->AttachView(GridAtributos);
-    layout->addWidget(GridAtributos, 1);
-    connect(GridAtributos->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaAtributos::TituloClick);
-    connect(GridAtributos, &QTableView::doubleClicked, this, [this] { accept(); });
+    UsaModelo(DSExistencias);
 
-    auto* botones = new QHBoxLayout;
-    auto boton = [this, botones](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, this);
-        b->setObjectName(QLatin1String(nombre));
-        b->setAutoDefault(false);
-        botones->addWidget(b);
-        return b;
-    };
-    btnVerPrecios = boton("btnVerPrecios", QStringLiteral("F3 Ver Precios"));
-    btnVerExistencias = boton("btnVerExistencias", QStringLiteral("F8 Exist. Sucur."));
-    botones->addStretch();
-    BtnAceptar = boton("BtnAceptar", QStringLiteral("&Selecciona"));
-    BtnAceptar->setDefault(true);
-    BtnCancelar = boton("BtnCancelar", QStringLiteral("Esc &Salir"));
-    layout->addLayout(botones);
+    btnVerPrecios = AgregaBoton("btnVerPrecios", QStringLiteral("F3 Ver Precios"));
+    btnVerExistencias = AgregaBoton("btnVerExistencias", QStringLiteral("F8 Exist. Sucur."));
+    AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
+                          QStringLiteral("Esc &Salir"));
+    BtnAceptar->setDefault(true);   // Enter in the search box chooses
     connect(btnVerPrecios, &QPushButton::clicked, this, [this] { VerPrecios(); });
     connect(btnVerExistencias, &QPushButton::clicked, this, [this] { VerExistencias(); });
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
 
-    StatusBar1 = CreaBarraEstado(this);
-    layout->addWidget(StatusBar1);
-
-    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
-        RecibeScanner(puerto.read(80));
-    });
-
-    // Every event of the application passes here first while the picker
-    // exists: key preview (F3, F8), the keys of its controls and the wheel.
-    qApp->installEventFilter(this);
+    AgregaBarraEstado();
+    PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.read(80)); });
     resize(640, 360);
 }
 
 TFrmBuscaAtributos::~TFrmBuscaAtributos()
 {
-    qApp->removeEventFilter(this);
-    CierraScanner();
     if (FrmBuscaAtributos == this)
         FrmBuscaAtributos = nullptr;
 }
@@ -152,9 +126,7 @@ void TFrmBuscaAtributos::FormShow()
         kFactor, cajas.Active() && !cajas.IsEmpty() &&
                      cajas.FieldByName("muestra_existencias_pantalla").AsString() ==
                          QLatin1String("N"));
-    DSExistencias->columnaBusqueda = ColumnaBusqueda;
-    DSExistencias->ultimaColumna = kPromocion;
-    DSExistencias->Repinta();
+    PintaTitulos(kPromocion);
 
     data::Query& existencias = *DMComun->DataExistencias;
     existencias.SetSort(QString());
@@ -169,8 +141,8 @@ void TFrmBuscaAtributos::FormShow()
     DMComun->AbreConsulta(false, false, existencias, sql, error);   // shown empty on failure
 
     edtBuscar->clear();
-    CierraScanner();
-    AbreScanner();
+    CierraPuertoScaner();
+    AbrePuertoScaner();
     edtBuscar->setFocus();
 }
 
@@ -199,12 +171,9 @@ void TFrmBuscaAtributos::Filtra()
         MuestraAviso(false, false, error);
 }
 
-void TFrmBuscaAtributos::CambiaColumnaBusqueda()
+void TFrmBuscaAtributos::MarcaColumnaBusqueda()
 {
-    if (ColumnaBusqueda > kUltimaBusqueda)
-        ColumnaBusqueda = 0;
-    else if (ColumnaBusqueda < 0)
-        ColumnaBusqueda = kUltimaBusqueda;
+    EnvuelveColumnaBusqueda();
     data::Query& existencias = *DMComun->DataExistencias;
     if (existencias.Active() && !existencias.SetSort(CampoColumna(ColumnaBusqueda) + Direccion))
         MuestraAviso(false, false, existencias.LastError());
@@ -212,25 +181,7 @@ void TFrmBuscaAtributos::CambiaColumnaBusqueda()
                            : ColumnaBusqueda == kAtributo2 ? TituloAtributo2
                                                            : QStringLiteral("cod_barras");
     lblBuscar->setText("Buscar por " + titulo);
-    DSExistencias->columnaBusqueda = ColumnaBusqueda;
-    DSExistencias->Repinta();
-}
-
-void TFrmBuscaAtributos::TituloClick(int columna)
-{
-    Direccion = Direccion == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    ColumnaBusqueda = columna > kUltimaBusqueda ? 0 : columna;
-    CambiaColumnaBusqueda();
-}
-
-void TFrmBuscaAtributos::AbreScanner()
-{
-    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
-}
-
-void TFrmBuscaAtributos::CierraScanner()
-{
-    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
+    PintaTitulos(kPromocion);
 }
 
 void TFrmBuscaAtributos::RecibeScanner(const QByteArray& datos)
@@ -244,25 +195,25 @@ void TFrmBuscaAtributos::RecibeScanner(const QByteArray& datos)
 void TFrmBuscaAtributos::VerPrecios()
 {
     const data::Query& articulos = *DMComun->DataArticulos;
-    CierraScanner();
+    CierraPuertoScaner();
     MuestraPreciosVariables(articulos.FieldByName("cod_articulo").AsString(),
                             articulos.FieldByName("descripcion_larga").AsString(), -1, -1,
                             QString(), -1);
-    AbreScanner();
+    AbrePuertoScaner();
 }
 
 void TFrmBuscaAtributos::VerExistencias()
 {
     const data::Query& articulos = *DMComun->DataArticulos;
     const data::Query& existencias = *DMComun->DataExistencias;
-    CierraScanner();
+    CierraPuertoScaner();
     MuestraExistencias(articulos.FieldByName("cod_articulo").AsString(),
                        existencias.FieldByName("cod_atributo1").AsString(),
                        existencias.FieldByName("cod_atributo2").AsString(),
                        articulos.FieldByName("descripcion_larga").AsString(),
                        articulos.FieldByName("cod_subcate1").AsString(),
                        articulos.FieldByName("cod_subcate2").AsString());
-    AbreScanner();
+    AbrePuertoScaner();
 }
 
 void TFrmBuscaAtributos::accept()
@@ -288,66 +239,19 @@ void TFrmBuscaAtributos::accept()
     QDialog::accept();
 }
 
-void TFrmBuscaAtributos::reject()
+bool TFrmBuscaAtributos::TeclaForma(QKeyEvent* k)
 {
-    if (!RegresaABusqueda(edtBuscar, {GridAtributos}))
-        QDialog::reject();
-}
-
-void TFrmBuscaAtributos::done(int resultado)
-{
-    CierraScanner();
-    QDialog::done(resultado);
-}
-
-bool TFrmBuscaAtributos::eventFilter(QObject* watched, QEvent* event)
-{
-    if (RuedaComoFlechas(*this, event))
+    if (k->modifiers() != Qt::NoModifier)
+        return false;
+    if (k->key() == Qt::Key_F3) {
+        VerPrecios();
         return true;
-    const QEvent::Type tipo = event->type();
-    if (tipo == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* w = static_cast<QWidget*>(watched);
-        auto* k = static_cast<QKeyEvent*>(event);
-        if ((w == this || isAncestorOf(w)) && k->modifiers() == Qt::NoModifier) {
-            if (k->key() == Qt::Key_F3) {
-                VerPrecios();
-                return true;
-            }
-            if (k->key() == Qt::Key_F8) {   // also while its button is disabled
-                VerExistencias();
-                return true;
-            }
-        }
     }
-    if (watched == edtBuscar) {
-        if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
-        else if (tipo == QEvent::FocusOut)
-            StatusBar1->clearMessage();
-        else if (tipo == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            const bool atras = k->modifiers() & Qt::ShiftModifier;
-            switch (k->key()) {
-            case Qt::Key_Down:
-                // Into the grid without moving its row.
-                atras ? focusPreviousChild() : focusNextChild();
-                return true;
-            case Qt::Key_F2:
-                ColumnaBusqueda += atras ? -1 : 1;
-                CambiaColumnaBusqueda();
-                return true;
-            case Qt::Key_Escape:
-                reject();
-                return true;
-            default:
-                break;   // Enter falls to the default button
-            }
-        }
-    } else if (watched == GridAtributos) {
-        if (EventoRejillaBusqueda(*this, event, StatusBar1, edtBuscar))
-            return true;
+    if (k->key() == Qt::Key_F8) {   // also while its button is disabled
+        VerExistencias();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 bool BuscaAtributos(const QString& codigo, const QString& descripcion,

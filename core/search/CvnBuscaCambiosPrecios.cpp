@@ -63,42 +63,6 @@ QString Ajusta(const QString& texto, int ancho)
     return texto.left(ancho).leftJustified(ancho);
 }
 
-QPushButton* Boton(const QString& texto, const char* nombre, QWidget* padre)
-{
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromLatin1(nombre));
-    b->setAutoDefault(false);
-    return b;
-}
-
-// While its window is active the mouse wheel moves one row at a time: each
-// step becomes an up or down arrow for the focused control.
-class TFiltroRueda final : public QObject {
-public:
-    explicit TFiltroRueda(QWidget* ventana) : QObject(ventana), ventana_(ventana) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Wheel)
-            return false;
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (!w || w->window() != ventana_ || !ventana_->isActiveWindow())
-            return false;
-        if (QWidget* destino = QApplication::focusWidget()) {
-            const int tecla =
-                static_cast<QWheelEvent*>(event)->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
-            QKeyEvent flecha(QEvent::KeyPress, tecla, Qt::NoModifier);
-            QApplication::sendEvent(destino, &flecha);
-        }
-        event->accept();
-        return true;
-    }
-
-private:
-    QWidget* ventana_;
-};
-
 QAction* Accion(const QString& texto, const char* nombre, Qt::Key tecla, QWidget* padre)
 {
     auto* a = new QAction(texto, padre);
@@ -111,8 +75,10 @@ QAction* Accion(const QString& texto, const char* nombre, Qt::Key tecla, QWidget
 
 } // namespace
 
+// It stays open beside other windows: the wheel moves one row only over
+// this window while it is the active one.
 TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
-    : QDialog(owner),
+    : TFrmBusquedaBase(owner, TAlcanceRueda::Ventana),
       qryCambiosMaestro(std::make_unique<data::Query>()),
       qryCambiosDetalle(std::make_unique<data::Query>())
 {
@@ -138,7 +104,7 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
                                 data::FieldKind::Calculated);
     qryCambiosDetalle->OnCalcFields = [this](data::DataSet& ds) { CamposDetalleCalc(ds); };
 
-    auto* layout = new QVBoxLayout(this);
+    Direccion = QStringLiteral(" DESC");
     auto* fechas = new QHBoxLayout;
     auto fecha = [&](const QString& etiqueta, const char* nombre) {
         auto* l = new QLabel(etiqueta, this);
@@ -146,7 +112,6 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
         e->setObjectName(QString::fromLatin1(nombre));
         e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
         e->setCalendarPopup(true);
-        e->installEventFilter(this);
         l->setBuddy(e);
         fechas->addWidget(l);
         fechas->addWidget(e);
@@ -155,20 +120,10 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
     DTPDesde = fecha(QStringLiteral("Desde"), "DTPDesde");
     DTPHasta = fecha(QStringLiteral("Hasta"), "DTPHasta");
     fechas->addStretch();
-    layout->addLayout(fechas);
+    Diseno()->addLayout(fechas);
 
-    auto grid = [&](const char* nombre) {
-        auto* g = new QTableView(this);
-        g->setObjectName(QString::fromLatin1(nombre));
-        g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        g->setSelectionMode(QAbstractItemView::SingleSelection);
-        g->setTabKeyNavigation(false);
-        g->installEventFilter(this);
-        return g;
-    };
-    GridMaestro = grid("GridMaestro");
-    GridMaestro->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridMaestro->horizontalHeader()->setSectionsClickable(true);
+    // The batches are the dialog's grid; the lines of the current one below.
+    GridMaestro = AgregaRejilla("GridMaestro", true);
     GridMaestro->setContextMenuPolicy(Qt::CustomContextMenu);
     DSCambiosMaestro = new TModeloTitulos(qryCambiosMaestro.get(), this);
     DSCambiosMaestro->SetReadOnly(true);
@@ -176,10 +131,9 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
     DSCambiosMaestro->AddColumn(QStringLiteral("NombreTipoCambio"), QStringLiteral("Tipo"), 12);
     DSCambiosMaestro->AddColumn(QStringLiteral("NombreRevisado"), QStringLiteral("Revisado"), 8);
     DSCambiosMaestro->FormatosFecha.insert(0, kFormatoFecha);
-    DSCambiosMaestro->AttachView(GridMaestro);
-    layout->addWidget(GridMaestro, 1);
+    UsaModelo(DSCambiosMaestro);
 
-    GridArticulos = grid("GridArticulos");
+    GridArticulos = AgregaRejilla("GridArticulos", false, 2);
     DSCambiosDetalle = new TModeloTitulos(qryCambiosDetalle.get(), this);
     DSCambiosDetalle->SetReadOnly(true);
     DSCambiosDetalle->AddColumn(QStringLiteral("fecha_cambio"), QStringLiteral("Fecha Cambio"), 18);
@@ -191,17 +145,11 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
                                 QStringLiteral("#,##0.00"));
     DSCambiosDetalle->FormatosFecha.insert(0, kFormatoFecha);
     DSCambiosDetalle->AttachView(GridArticulos);
-    layout->addWidget(GridArticulos, 2);
 
-    auto* botones = new QHBoxLayout;
-    btnRevisado = Boton(QStringLiteral("F3 Revisado"), "btnRevisado", this);
-    btnEliminar = Boton(QStringLiteral("F4 Eliminar"), "btnEliminar", this);
-    btnImprimir = Boton(QStringLiteral("F8 Imprimir"), "btnImprimir", this);
-    btnSalir = Boton(QStringLiteral("Esc Salir"), "btnSalir", this);
-    botones->addStretch();
-    for (QPushButton* b : {btnRevisado, btnEliminar, btnImprimir, btnSalir})
-        botones->addWidget(b);
-    layout->addLayout(botones);
+    btnRevisado = AgregaBoton("btnRevisado", QStringLiteral("F3 Revisado"), true);
+    btnEliminar = AgregaBoton("btnEliminar", QStringLiteral("F4 Eliminar"), true);
+    btnImprimir = AgregaBoton("btnImprimir", QStringLiteral("F8 Imprimir"), true);
+    btnSalir = AgregaBoton("btnSalir", QStringLiteral("Esc Salir"), true);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -217,25 +165,16 @@ TFrmBuscaCambiosPrecios::TFrmBuscaCambiosPrecios(QWidget* owner)
     connect(mnuRevisado, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::RevisadoClick);
     connect(mnuEliminar, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::EliminarClick);
     connect(mnuImprimir, &QAction::triggered, this, &TFrmBuscaCambiosPrecios::ImprimirClick);
-    connect(GridMaestro, &QTableView::doubleClicked, this, &TFrmBuscaCambiosPrecios::RevisadoClick);
     connect(GridMaestro, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         PopupMenu1->popup(GridMaestro->viewport()->mapToGlobal(p));
     });
-    connect(GridMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaCambiosPrecios::TituloClick);
 
-    filtroRueda_ = new TFiltroRueda(this);
-    qApp->installEventFilter(filtroRueda_);
     HabilitaAcciones();
     resize(720, 560);
 }
 
 TFrmBuscaCambiosPrecios::~TFrmBuscaCambiosPrecios()
 {
-    qApp->removeEventFilter(filtroRueda_);
-    for (QWidget* w : {static_cast<QWidget*>(DTPDesde), static_cast<QWidget*>(DTPHasta),
-                       static_cast<QWidget*>(GridMaestro), static_cast<QWidget*>(GridArticulos)})
-        w->removeEventFilter(this);
     // No handler may run on a half-destroyed window.
     qryCambiosMaestro->AfterScroll = nullptr;
     qryCambiosMaestro->OnCalcFields = nullptr;
@@ -275,7 +214,7 @@ void TFrmBuscaCambiosPrecios::CamposDetalleCalc(data::DataSet& ds)
 
 void TFrmBuscaCambiosPrecios::showEvent(QShowEvent* event)
 {
-    QDialog::showEvent(event);
+    TFrmBusquedaBase::showEvent(event);
     if (!event->spontaneous())
         FormShow();
 }
@@ -356,6 +295,11 @@ void TFrmBuscaCambiosPrecios::HabilitaAcciones()
         b->setEnabled(hay);
     for (QAction* a : {mnuRevisado, mnuEliminar, mnuImprimir})
         a->setEnabled(hay);
+}
+
+void TFrmBuscaCambiosPrecios::DobleClicRejilla()
+{
+    RevisadoClick();
 }
 
 void TFrmBuscaCambiosPrecios::TituloClick(int columna)
@@ -495,23 +439,40 @@ void TFrmBuscaCambiosPrecios::done(int resultado)
 {
     if (!PuedeCerrar())
         return;
-    QDialog::done(resultado);
+    TFrmBusquedaBase::done(resultado);
     qryCambiosDetalle->Close();
     qryCambiosMaestro->Close();
     if (FrmBuscaCambiosPrecios == this)
         deleteLater();
 }
 
-bool TFrmBuscaCambiosPrecios::eventFilter(QObject* watched, QEvent* event)
+bool TFrmBuscaCambiosPrecios::TeclaRejilla(QKeyEvent* k)
+{
+    switch (k->key()) {
+    case Qt::Key_Escape:
+        DTPDesde->setFocus();
+        return true;
+    case Qt::Key_Delete:
+        EliminarClick();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (isModal())
+            done(QDialog::Accepted);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFrmBuscaCambiosPrecios::EventoControl(QObject* watched, QEvent* event)
 {
     const QEvent::Type tipo = event->type();
     if (watched == DTPDesde || watched == DTPHasta) {
-        if (tipo == QEvent::FocusOut) {
-            // Leaving a date box reloads; a popup or another window taking
-            // the focus is not leaving it.
-            const auto razon = static_cast<QFocusEvent*>(event)->reason();
-            if (isVisible() && razon != Qt::PopupFocusReason &&
-                razon != Qt::ActiveWindowFocusReason)
+        // Leaving a date box reloads; a popup or another window taking the
+        // focus is not leaving it.
+        if (EsSalida(event)) {
+            if (isVisible())
                 CargaCambios();
         } else if (tipo == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -528,22 +489,6 @@ bool TFrmBuscaCambiosPrecios::eventFilter(QObject* watched, QEvent* event)
                 break;
             }
         }
-    } else if (watched == GridMaestro && tipo == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Escape:
-            DTPDesde->setFocus();
-            return true;
-        case Qt::Key_Delete:
-            EliminarClick();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            if (isModal())
-                done(QDialog::Accepted);
-            return true;
-        default:
-            break;
-        }
     } else if (watched == GridArticulos && tipo == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Escape:
@@ -558,7 +503,7 @@ bool TFrmBuscaCambiosPrecios::eventFilter(QObject* watched, QEvent* event)
             break;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 // --- opening ---------------------------------------------------------------------------

@@ -3,9 +3,10 @@
 // batch's articles with old and new price; a batch can be marked reviewed,
 // deleted and printed.
 #include <QDateTime>
-#include <QDialog>
 #include <QString>
 #include <memory>
+
+#include "core/search/CvnFrmBusqueda.h"
 
 class QAction;
 class QDateEdit;
@@ -19,40 +20,41 @@ class DataSet;
 class Query;
 } // namespace data
 
-class TFrmBuscaCambiosPrecios : public QDialog {
+// No search box: the dates above, the batches' grid (the dialog's grid)
+// and the lines of the current batch.
+class TFrmBuscaCambiosPrecios : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaCambiosPrecios(QWidget* owner = nullptr);
     ~TFrmBuscaCambiosPrecios() override;
 
-    QDateEdit* DTPDesde;
-    QDateEdit* DTPHasta;
-    QTableView* GridMaestro;
-    QTableView* GridArticulos;
-    QPushButton* btnRevisado;     // "F3 Revisado"
-    QPushButton* btnEliminar;     // "F4 Eliminar"
-    QPushButton* btnImprimir;     // "F8 Imprimir"
-    QPushButton* btnSalir;        // "Esc Salir"
-    QMenu* PopupMenu1;
-    QAction* mnuRevisado;
-    QAction* mnuEliminar;
-    QAction* mnuImprimir;
+    QDateEdit* DTPDesde = nullptr;
+    QDateEdit* DTPHasta = nullptr;
+    QTableView* GridMaestro = nullptr;
+    QTableView* GridArticulos = nullptr;
+    QPushButton* btnRevisado = nullptr;     // "F3 Revisado"
+    QPushButton* btnEliminar = nullptr;     // "F4 Eliminar"
+    QPushButton* btnImprimir = nullptr;     // "F8 Imprimir"
+    QPushButton* btnSalir = nullptr;        // "Esc Salir"
+    QMenu* PopupMenu1 = nullptr;
+    QAction* mnuRevisado = nullptr;
+    QAction* mnuEliminar = nullptr;
+    QAction* mnuImprimir = nullptr;
     // On the published connection.
     std::unique_ptr<data::Query> qryCambiosMaestro;
     std::unique_ptr<data::Query> qryCambiosDetalle;
-    TModeloTitulos* DSCambiosMaestro;
-    TModeloTitulos* DSCambiosDetalle;
+    TModeloTitulos* DSCambiosMaestro = nullptr;
+    TModeloTitulos* DSCambiosDetalle = nullptr;
 
-    // Sort state of the batch grid.
+    // Sort state of the batch grid (Direccion, " DESC" at first: the base's).
     int ColumnaOrden = 0;
     QString Orden = QStringLiteral(" order by fecha_cambio");
-    QString Direccion = QStringLiteral(" DESC");
 
     // Dates of the latest batch, the batches of that day, focus on the grid.
     void FormShow();
     void CargaCambios();
     void CargaDetalle();
-    void TituloClick(int columna);
+    void TituloClick(int columna) override;
     void RevisadoClick();
     void EliminarClick();
     void ImprimirClick();
@@ -69,7 +71,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Batches: Esc to the first date, Delete deletes, Enter closes a modal
+    // window; a double click marks reviewed.
+    bool TeclaRejilla(QKeyEvent* k) override;
+    void DobleClicRejilla() override;
+    bool EventoControl(QObject* watched, QEvent* event) override;   // dates, lines
 
 private:
     QDateTime FechaActual() const;
@@ -77,7 +83,6 @@ private:
     bool PuedeCerrar();
     void CamposMaestroCalc(data::DataSet& ds);
     void CamposDetalleCalc(data::DataSet& ds);
-    QObject* filtroRueda_;
 };
 
 // The global instance: a window made into it is released when closed; one

@@ -77,7 +77,7 @@ ListaEventos VarianteEventos(int modo, const QString& filtro)
 } // namespace
 
 TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
-    : QDialog(owner), qryConsulta(std::make_unique<data::Query>())
+    : TFrmBusquedaBase(owner), qryConsulta(std::make_unique<data::Query>())
 {
     setObjectName(QStringLiteral("FrmBuscaCatalogo"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -87,50 +87,20 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     if (DMComun)
         qryConsulta->SetConnection(DMComun->ADOConnectionCorvanta.get());
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(FilaBusqueda(this, QStringLiteral("Buscar"), 60, lblBuscar, edtBuscar));
-    edtBuscar->installEventFilter(this);
-
-    GridDatos = CreaRejillaBusqueda(this, "GridDatos", false);
-    GridDatos->installEventFilter(this);
+    AgregaFilaBusqueda(QStringLiteral("Buscar"), 60);
+    GridDatos = AgregaRejilla("GridDatos", false);
     modelo_ = new TModeloRejillaBusqueda(qryConsulta.get(), this);
     DSConsulta = modelo_;
-    modelo_->AttachView(GridDatos);
-    layout->addWidget(GridDatos, 1);
-    connect(GridDatos->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaCatalogo::TituloClick);
-    connect(GridDatos, &QTableView::doubleClicked, this, [this] { accept(); });
-
-    auto* botones = new QHBoxLayout;
-    BtnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnAceptar->setAutoDefault(false);
-    BtnCancelar = new QPushButton(QStringLiteral("Esc Salir"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    BtnCancelar->setAutoDefault(false);
-    botones->addStretch();
-    botones->addWidget(BtnAceptar);
-    botones->addWidget(BtnCancelar);
-    layout->addLayout(botones);
-    connect(BtnAceptar, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
-
-    StatusBar1 = CreaBarraEstado(this);
-    layout->addWidget(StatusBar1);
-
-    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [this](QSerialPort& puerto) {
-        RecibeScanner(puerto.readAll());
-    });
-
-    // While the dialog exists the mouse wheel moves one row at a time.
-    qApp->installEventFilter(this);
+    UsaModelo(modelo_);
+    AgregaAceptarCancelar("BtnAceptar", QStringLiteral("Aceptar"), "BtnCancelar",
+                          QStringLiteral("Esc Salir"));
+    AgregaBarraEstado();
+    PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     resize(760, 480);
 }
 
 TFrmBuscaCatalogo::~TFrmBuscaCatalogo()
 {
-    qApp->removeEventFilter(this);
-    CierraPuertoScaner();
     if (FrmBuscaCatalogo == this)
         FrmBuscaCatalogo = nullptr;
 }
@@ -338,10 +308,7 @@ void TFrmBuscaCatalogo::BuscaDatos(bool primeraCarga)
 
 void TFrmBuscaCatalogo::MarcaColumnaBusqueda()
 {
-    if (ColumnaBusqueda > UltimaColumna)
-        ColumnaBusqueda = 0;
-    else if (ColumnaBusqueda < 0)
-        ColumnaBusqueda = UltimaColumna;
+    EnvuelveColumnaBusqueda();
     if (!FiltroDefinicion.isEmpty() && ColumnaBusqueda == 0)
         ColumnaBusqueda = 1;
     const QString campo = Campo(ColumnaBusqueda);
@@ -350,19 +317,10 @@ void TFrmBuscaCatalogo::MarcaColumnaBusqueda()
         !qryConsulta->SetSort(campo + Direccion))
         ui::Message(qryConsulta->LastError());
     lblBuscar->setText("Buscar " + campo);
-    modelo_->columnaBusqueda = ColumnaBusqueda;
-    modelo_->ultimaColumna = UltimaColumna;
-    modelo_->Repinta();
+    PintaTitulos(UltimaColumna);
     const int fila = qryConsulta->Active() ? qryConsulta->CurrentRow() : -1;
     if (fila >= 0 && ColumnaBusqueda < modelo_->columnCount())
         GridDatos->setCurrentIndex(modelo_->index(fila, ColumnaBusqueda));
-}
-
-void TFrmBuscaCatalogo::TituloClick(int columna)
-{
-    Direccion = Direccion == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    ColumnaBusqueda = columna;
-    MarcaColumnaBusqueda();
 }
 
 int TFrmBuscaCatalogo::ColumnaClave() const
@@ -394,18 +352,6 @@ void TFrmBuscaCatalogo::accept()
         return;
     }
     QDialog::accept();
-}
-
-void TFrmBuscaCatalogo::reject()
-{
-    if (!RegresaABusqueda(edtBuscar, {GridDatos}))
-        QDialog::reject();
-}
-
-void TFrmBuscaCatalogo::done(int resultado)
-{
-    CierraPuertoScaner();
-    QDialog::done(resultado);
 }
 
 void TFrmBuscaCatalogo::LeeResultado(QString& codigo, QString& descripcion) const
@@ -449,16 +395,6 @@ void TFrmBuscaCatalogo::LeeResultado(QString& codigo, QString& descripcion) cons
         descripcion = ValorColumna(FiltroDefinicion.isEmpty() ? 1 : 2);
 }
 
-void TFrmBuscaCatalogo::AbrePuertoScaner()
-{
-    AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_);
-}
-
-void TFrmBuscaCatalogo::CierraPuertoScaner()
-{
-    CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_);
-}
-
 void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)
 {
     if (!edtBuscar->hasFocus())
@@ -467,42 +403,10 @@ void TFrmBuscaCatalogo::RecibeScanner(const QByteArray& datos)
     BuscaDatos(false);
 }
 
-bool TFrmBuscaCatalogo::eventFilter(QObject* watched, QEvent* event)
+bool TFrmBuscaCatalogo::BuscaConEnter()
 {
-    if (RuedaComoFlechas(*this, event))
-        return true;
-    const QEvent::Type tipo = event->type();
-    if (watched == edtBuscar) {
-        if (tipo == QEvent::FocusIn)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
-        else if (tipo == QEvent::FocusOut)
-            StatusBar1->clearMessage();
-        else if (tipo == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            switch (k->key()) {
-            case Qt::Key_Down:
-                focusNextChild();
-                return true;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                BuscaDatos(false);
-                return true;
-            case Qt::Key_F2:
-                ColumnaBusqueda += (k->modifiers() & Qt::ShiftModifier) ? -1 : 1;
-                MarcaColumnaBusqueda();
-                return true;
-            case Qt::Key_Escape:
-                reject();
-                return true;
-            default:
-                break;
-            }
-        }
-    } else if (watched == GridDatos) {
-        if (EventoRejillaBusqueda(*this, event, StatusBar1, edtBuscar))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    BuscaDatos(false);
+    return true;
 }
 
 bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& filtroExtra,

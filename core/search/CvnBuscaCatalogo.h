@@ -3,17 +3,12 @@
 // (a search box above a read-only grid) that returns the chosen key and a
 // description. A few tables have their own statement and result columns; the
 // rest are listed whole.
-#include <QDialog>
 #include <QString>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QSerialPort;
-class QStatusBar;
+#include "core/search/CvnFrmBusqueda.h"
+
 class QTableView;
-class QTimer;
 class TModeloRejillaBusqueda;
 
 namespace data {
@@ -21,21 +16,17 @@ class Query;
 class DataSetModel;
 } // namespace data
 
-class TFrmBuscaCatalogo : public QDialog {
+// The search box (edtBuscar) takes at most 60 typed characters; the buttons
+// are "Aceptar" (BtnAceptar) and "Esc Salir" (BtnCancelar).
+class TFrmBuscaCatalogo : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaCatalogo(QWidget* owner = nullptr);
     ~TFrmBuscaCatalogo() override;
 
-    QLabel* lblBuscar;
-    QLineEdit* edtBuscar;            // upper case, at most 60 typed characters
-    QTableView* GridDatos;
-    QPushButton* BtnAceptar;
-    QPushButton* BtnCancelar;        // "Esc Salir"
-    QStatusBar* StatusBar1;
-    QSerialPort* ComPortAnyPlaceIBM = nullptr;   // made when a scanner is configured
+    QTableView* GridDatos = nullptr;
     std::unique_ptr<data::Query> qryConsulta;    // on the published connection
-    data::DataSetModel* DSConsulta;
+    data::DataSetModel* DSConsulta = nullptr;
 
     // --- call state (one dialog) -------------------------------------------
     QString CodigoInicial;           // the first list begins at it
@@ -43,9 +34,6 @@ public:
     QString FiltroDefinicion;
     QString FiltroExtra;
     int Modo = 0;                    // initial column (variant for gift-registry events)
-    int ColumnaBusqueda = 0;
-    int UltimaColumna = 0;
-    QString Direccion = QStringLiteral(" ASC");
     int ColumnaNumeroCliente = 0;    // clientes: grid index of numero_cliente
     int ColumnaNombre = 0;           // clientes: grid index of nombre
 
@@ -55,21 +43,16 @@ public:
     // The statement BuscaDatos runs (also for tests of both dialects).
     QString SentenciaDatos(bool primeraCarga) const;
     QString SentenciaDiseno() const;
-    void MarcaColumnaBusqueda();
-    void TituloClick(int columna);
-    void AbrePuertoScaner();
-    void CierraPuertoScaner();
+    void MarcaColumnaBusqueda() override;
     // A code read by the scanner: into the search box, then searched.
     void RecibeScanner(const QByteArray& datos);
     // The call's results from the current row (trimmed).
     void LeeResultado(QString& codigo, QString& descripcion) const;
 
     void accept() override;   // OK: the key of the current row, never empty
-    void reject() override;   // refused while the grid has the focus
-    void done(int resultado) override;   // also closes the scanner port
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool BuscaConEnter() override;
 
 private:
     QString Campo(int columna) const;
@@ -77,8 +60,7 @@ private:
     QString ValorCampo(const QString& campo) const;
     int ColumnaClave() const;
     bool EsGenerica() const;
-    TModeloRejillaBusqueda* modelo_;
-    QTimer* esperaScanner_;
+    TModeloRejillaBusqueda* modelo_ = nullptr;
 };
 
 extern TFrmBuscaCatalogo* FrmBuscaCatalogo;   // the dialog while it exists

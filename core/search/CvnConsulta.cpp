@@ -92,58 +92,26 @@ public:
 };
 
 TfrmConsulta::TfrmConsulta(QWidget* owner)
-    : QDialog(owner)
+    : TFrmBusquedaBase(owner)
 {
     setObjectName(QStringLiteral("frmConsulta"));
     setWindowTitle(QStringLiteral("Busqueda"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Direccion = kAscendente;
+    UltimaColumna = 1;
 
-    auto* layout = new QVBoxLayout(this);
-    edtBusca = new QLineEdit(this);
-    edtBusca->setObjectName(QStringLiteral("edtBusca"));
-    edtBusca->setValidator(new TValidaMayusculas(255, edtBusca));
-    edtBusca->installEventFilter(this);
-    layout->addWidget(edtBusca);
+    AgregaCajaBusqueda("edtBusca", 255);
     connect(edtBusca, &QLineEdit::textChanged, this, &TfrmConsulta::CambioBusqueda);
-
-    dbgData = new QTableView(this);
-    dbgData->setObjectName(QStringLiteral("dbgData"));
-    dbgData->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgData->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgData->setSelectionBehavior(QAbstractItemView::SelectItems);
-    dbgData->setTabKeyNavigation(false);
-    dbgData->setShowGrid(true);
-    dbgData->horizontalHeader()->setSectionsClickable(true);
-    dbgData->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    dbgData->verticalHeader()->setDefaultSectionSize(dbgData->fontMetrics().height() + 4);
-    dbgData->installEventFilter(this);
-    layout->addWidget(dbgData, 1);
-    connect(dbgData->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TfrmConsulta::TituloClick);
-    connect(dbgData, &QTableView::doubleClicked, this, [this] { accept(); });
-
-    auto* botones = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    dbgData = AgregaRejilla("dbgData", false);
+    AgregaAceptarCancelar("btnAceptar", QStringLiteral("&Aceptar"), "BitBtn2",
+                          QStringLiteral("&Cancelar"));
+    btnAceptar->setAutoDefault(true);
     btnAceptar->setDefault(true);
-    BitBtn2 = new QPushButton(QStringLiteral("&Cancelar"), this);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
-    BitBtn2->setAutoDefault(false);
-    botones->addStretch();
-    botones->addWidget(btnAceptar);
-    botones->addWidget(BitBtn2);
-    layout->addLayout(botones);
-    connect(btnAceptar, &QPushButton::clicked, this, [this] { accept(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { reject(); });
-
-    // While the dialog exists the mouse wheel moves the grid one row.
-    qApp->installEventFilter(this);
     resize(AnchoFormaConsulta(0), 420);
 }
 
 TfrmConsulta::~TfrmConsulta()
 {
-    qApp->removeEventFilter(this);
     if (frmConsulta == this)
         frmConsulta = nullptr;
 }
@@ -212,7 +180,7 @@ void TfrmConsulta::LlenaConsulta()
     delete modelo_;
     modelo_ = new TModeloConsulta(consulta_, this);
     DataSource = modelo_;
-    modelo_->AttachView(dbgData);
+    UsaModelo(modelo_);
 
     const int caracter = dbgData->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     int suma = 0;
@@ -254,9 +222,7 @@ void TfrmConsulta::LocalizaClaveInicial()
 void TfrmConsulta::FormShow()
 {
     if (modelo_) {
-        modelo_->columnaBusqueda = ColumnaBusqueda;
-        modelo_->ultimaColumna = UltimaColumna;
-        modelo_->Repinta();
+        PintaTitulos(UltimaColumna);
         const int fila = consulta_->CurrentRow();
         if (fila >= 0)
             dbgData->setCurrentIndex(modelo_->index(fila, ColumnaBusqueda));
@@ -266,10 +232,7 @@ void TfrmConsulta::FormShow()
 
 void TfrmConsulta::MarcaColumnaBusqueda()
 {
-    if (ColumnaBusqueda > UltimaColumna)
-        ColumnaBusqueda = 0;
-    else if (ColumnaBusqueda < 0)
-        ColumnaBusqueda = qint8(UltimaColumna);
+    EnvuelveColumnaBusqueda();
     Direccion = Direccion == kAscendente ? kDescendente : kAscendente;
     if (consulta_ && consulta_->Active() && ColumnaBusqueda < consulta_->FieldCount() &&
         !consulta_->SetSort(consulta_->Fields(ColumnaBusqueda).FieldName() + Direccion))
@@ -279,7 +242,14 @@ void TfrmConsulta::MarcaColumnaBusqueda()
 
 void TfrmConsulta::TituloClick(int columna)
 {
-    ColumnaBusqueda = qint8(columna);
+    ColumnaBusqueda = columna;
+    edtBusca->clear();
+    MarcaColumnaBusqueda();
+}
+
+void TfrmConsulta::MueveColumnaBusqueda(int paso)
+{
+    ColumnaBusqueda += paso;
     edtBusca->clear();
     MarcaColumnaBusqueda();
 }
@@ -375,35 +345,19 @@ void TfrmConsulta::done(int resultado)
             return;
         }
     }
-    QDialog::done(resultado);
+    TFrmBusquedaBase::done(resultado);
 }
 
-bool TfrmConsulta::eventFilter(QObject* watched, QEvent* event)
+bool TfrmConsulta::TeclaBuscar(QKeyEvent* k)
 {
-    if (RuedaComoFlechas(*this, event))
+    if (TFrmBusquedaBase::TeclaBuscar(k))
         return true;
-    if (event->type() != QEvent::KeyPress || (watched != edtBusca && watched != dbgData))
-        return QDialog::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    const bool shift = k->modifiers() & Qt::ShiftModifier;
-    if (watched == edtBusca) {
-        switch (k->key()) {
-        case Qt::Key_F2:
-            ColumnaBusqueda = qint8(ColumnaBusqueda + (shift ? -1 : 1));
-            edtBusca->clear();
-            MarcaColumnaBusqueda();
-            return true;
-        case Qt::Key_Down:
-            if (shift)
-                focusPreviousChild();
-            else
-                focusNextChild();
-            return true;
-        default:
-            BuscaIncremental(k->key(), k->text());
-            return false;
-        }
-    }
+    BuscaIncremental(k->key(), k->text());
+    return false;
+}
+
+bool TfrmConsulta::TeclaRejilla(QKeyEvent* k)
+{
     switch (k->key()) {
     case Qt::Key_Escape:
         reject();   // refused while the grid has the focus: back to the box

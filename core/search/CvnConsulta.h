@@ -8,9 +8,10 @@
 //
 // Also the canned queries that use it: articles and customers to purge, and
 // purchase orders of a date range.
-#include <QDialog>
 #include <QString>
 #include <QVariant>
+
+#include "core/search/CvnFrmBusqueda.h"
 
 class QDate;
 class QLineEdit;
@@ -23,16 +24,17 @@ class DataSetModel;
 class Query;
 } // namespace data
 
-class TfrmConsulta : public QDialog {
+// No label and no status bar; its own names for the base's parts.
+class TfrmConsulta : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TfrmConsulta(QWidget* owner = nullptr);
     ~TfrmConsulta() override;
 
-    QLineEdit* edtBusca;          // upper case
-    QTableView* dbgData;          // read-only
-    QPushButton* btnAceptar;      // "&Aceptar", default button
-    QPushButton* BitBtn2;         // "&Cancelar"
+    QLineEdit*& edtBusca = edtBuscar;      // upper case
+    QTableView* dbgData = nullptr;         // read-only
+    QPushButton*& btnAceptar = BtnAceptar; // "&Aceptar", default button
+    QPushButton*& BitBtn2 = BtnCancelar;   // "&Cancelar"
     data::DataSetModel* DataSource = nullptr;   // on the query of the call
 
     // Shows the rows of sql (opened on consulta) and returns 1 when a row was
@@ -43,12 +45,9 @@ public:
     // The current row's first column.
     void ClaveSeleccionada(QVariant& valor) const;
 
-    // --- call state ----------------------------------------------------------
+    // --- call state (Direccion is " ASC " or " DESC ") ---------------------------
     QString SQL;
     QString ClaveInicial;
-    QString Direccion = QStringLiteral(" ASC ");   // " ASC " or " DESC "
-    qint8 ColumnaBusqueda = 0;
-    int UltimaColumna = 1;
     bool Cancelado = false;
     bool VerificaCodigoBarras = false;
 
@@ -58,8 +57,10 @@ public:
     void LocalizaClaveInicial();
     void FormShow();
     // Wraps the search column, reverses the order and sorts by it.
-    void MarcaColumnaBusqueda();
-    void TituloClick(int columna);
+    void MarcaColumnaBusqueda() override;
+    // A new search column starts with an empty search box.
+    void MueveColumnaBusqueda(int paso) override;
+    void TituloClick(int columna) override;
     // 0 when the rows are sorted by the first column, else 1.
     int ColumnaOrden() const;
     // A key typed in the search box or the grid, before the box changes.
@@ -72,7 +73,10 @@ public:
     void done(int resultado) override;   // the close check
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Every other key in the box searches as typed.
+    bool TeclaBuscar(QKeyEvent* k) override;
+    // Esc cancels (refused: back to the box), Enter chooses, typing searches.
+    bool TeclaRejilla(QKeyEvent* k) override;
 
 private:
     data::Query* consulta_ = nullptr;

@@ -1,7 +1,6 @@
 #include "core/search/CvnRejillaBusqueda.h"
 
 #include <QApplication>
-#include <QDialog>
 #include <QBrush>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,16 +93,6 @@ QStatusBar* CreaBarraEstado(QWidget* dialogo)
     return barra;
 }
 
-bool RegresaABusqueda(QWidget* caja, std::initializer_list<const QWidget*> controles)
-{
-    for (const QWidget* control : controles)
-        if (control->hasFocus()) {
-            caja->setFocus();
-            return true;
-        }
-    return false;
-}
-
 void RechazaBusqueda(QWidget* caja, const QString& mensaje)
 {
     MuestraAviso(false, false, mensaje);
@@ -164,10 +153,11 @@ void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera)
         puerto->close();
 }
 
-bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento)
+namespace {
+
+// Each step of the wheel: Down (towards the user) or Up for the focused widget.
+void FlechaDeRueda(QEvent* evento)
 {
-    if (evento->type() != QEvent::Wheel || !dialogo.isVisible())
-        return false;
     auto* rueda = static_cast<QWheelEvent*>(evento);
     if (QWidget* destino = QApplication::focusWidget()) {
         const int tecla = rueda->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
@@ -175,31 +165,25 @@ bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento)
         QApplication::sendEvent(destino, &flecha);
     }
     rueda->accept();   // one row per wheel step, not one per parent
+}
+
+} // namespace
+
+bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento)
+{
+    if (evento->type() != QEvent::Wheel || !dialogo.isVisible())
+        return false;
+    FlechaDeRueda(evento);
     return true;
 }
 
-bool EventoRejillaBusqueda(QDialog& dialogo, QEvent* evento, QStatusBar* barra, QWidget* caja)
+bool RuedaComoFlechasEnVentana(const QWidget& ventana, QObject* destino, QEvent* evento)
 {
-    switch (evento->type()) {
-    case QEvent::FocusIn:
-        barra->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
+    if (evento->type() != QEvent::Wheel)
         return false;
-    case QEvent::FocusOut:
-        barra->clearMessage();
+    auto* w = qobject_cast<QWidget*>(destino);
+    if (!w || w->window() != &ventana || !ventana.isActiveWindow())
         return false;
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent*>(evento)->key()) {
-        case Qt::Key_Escape:
-            caja->setFocus();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            dialogo.accept();
-            return true;
-        default:
-            return false;
-        }
-    default:
-        return false;
-    }
+    FlechaDeRueda(evento);
+    return true;
 }

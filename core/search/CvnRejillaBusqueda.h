@@ -2,16 +2,13 @@
 // The pieces every search dialog shares (a search box above a read-only
 // grid): the upper-case search box, the title colours of the search column,
 // the mouse wheel that moves the grid one row, and the serial scanner that
-// types into the search box.
+// types into the search box. TFrmBusquedaBase (CvnFrmBusqueda.h) puts them
+// together with the keys; a new search dialog derives from it.
 #include <QColor>
 #include <QValidator>
 #include <functional>
-#include <initializer_list>
 
 #include "platform/data/DataSetModel.h"
-
-class QDialog;
-class QStatusBar;
 
 class QEvent;
 class QHBoxLayout;
@@ -73,10 +70,6 @@ QTableView* CreaRejillaBusqueda(QWidget* dialogo, const char* nombre, bool porRe
 // The status bar at the dialog's foot (StatusBar1, no size grip).
 QStatusBar* CreaBarraEstado(QWidget* dialogo);
 
-// Esc while one of `controles` has the focus sends it back to the search box
-// (true); otherwise the dialog may close (false).
-bool RegresaABusqueda(QWidget* caja, std::initializer_list<const QWidget*> controles);
-
 // A refused choice: the notice, then the focus on the search box.
 void RechazaBusqueda(QWidget* caja, const QString& mensaje);
 
@@ -104,8 +97,6 @@ void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera);
 // per step. True when the event was taken (an application event filter
 // returns it).
 bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento);
-
-// The grid of a search dialog: its help on the status bar while it has the
-// focus; Esc goes back to the search box, Enter chooses (accept). True when
-// the event was taken.
-bool EventoRejillaBusqueda(QDialog& dialogo, QEvent* evento, QStatusBar* barra, QWidget* caja);
+// The same for a window that stays open beside others: only a wheel event
+// of a widget of `ventana` while it is the active window.
+bool RuedaComoFlechasEnVentana(const QWidget& ventana, QObject* destino, QEvent* evento);

@@ -1,0 +1,175 @@
+// What a search dialog gets from TFrmBusquedaBase, on a small dialog over a
+// memory set: the keys of the box and the grid, the title click and the
+// reach of the mouse wheel.
+#include <QBrush>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+#include "core/search/CvnFrmBusqueda.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "platform/data/DataSet.h"
+
+namespace {
+
+class TFrmPrueba final : public TFrmBusquedaBase {
+public:
+    explicit TFrmPrueba(TAlcanceRueda rueda = TAlcanceRueda::Aplicacion)
+        : TFrmBusquedaBase(nullptr, rueda)
+    {
+        AgregaFilaBusqueda(QStringLiteral("Buscar"), 10);
+        grid = AgregaRejilla("GridPrueba", false);
+        datos.AddField(QStringLiteral("clave"), data::FieldType::String, 5);
+        datos.AddField(QStringLiteral("nombre"), data::FieldType::String, 20);
+        datos.CreateDataSet();
+        for (const char* c : {"A", "B", "C"}) {
+            datos.Append();
+            datos.FieldByName("clave").SetAsString(QString::fromLatin1(c));
+            datos.FieldByName("nombre").SetAsString(QStringLiteral("NOMBRE ") + c);
+            datos.Post();
+        }
+        datos.First();
+        modelo = new TModeloRejillaBusqueda(&datos, this);
+        modelo->SetColumns({ColumnaRejilla("clave", "Clave", 5), ColumnaRejilla("nombre", "Nombre", 20)});
+        UsaModelo(modelo);
+        AgregaAceptarCancelar("BtnAceptar", QStringLiteral("Aceptar"), "BtnCancelar",
+                              QStringLiteral("Esc Salir"));
+        AgregaBarraEstado();
+        UltimaColumna = 1;
+    }
+
+    void MarcaColumnaBusqueda() override
+    {
+        EnvuelveColumnaBusqueda();
+        PintaTitulos(UltimaColumna);
+    }
+    bool BuscaConEnter() override
+    {
+        ++busquedas;
+        return true;
+    }
+
+    QColor Titulo(int columna) const
+    {
+        return modelo->headerData(columna, Qt::Horizontal, Qt::BackgroundRole).value<QBrush>().color();
+    }
+
+    data::DataSet datos;
+    TModeloRejillaBusqueda* modelo = nullptr;
+    QTableView* grid = nullptr;
+    int busquedas = 0;
+};
+
+void Muestra(QDialog& d)
+{
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+}
+
+void Rueda(QWidget* w, int delta)
+{
+    QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                  Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+TEST(FrmBusquedaBase, KeysOfTheSearchBoxAndTheGrid)
+{
+    TFrmPrueba f;
+    ASSERT_NO_FATAL_FAILURE(Muestra(f));
+    f.edtBuscar->setFocus();
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromUtf8(kAyudaCajaBusqueda));
+
+    // F2 / Shift+F2 move the search column and wrap at both ends.
+    QTest::keyClick(f.edtBuscar, Qt::Key_F2);
+    EXPECT_EQ(f.ColumnaBusqueda, 1);
+    EXPECT_EQ(f.Titulo(1), kColorColumnaBusqueda);
+    EXPECT_EQ(f.Titulo(0), kColorTituloBusqueda);
+    QTest::keyClick(f.edtBuscar, Qt::Key_F2);
+    EXPECT_EQ(f.ColumnaBusqueda, 0);
+    QTest::keyClick(f.edtBuscar, Qt::Key_F2, Qt::ShiftModifier);
+    EXPECT_EQ(f.ColumnaBusqueda, 1);
+
+    QTest::keyClicks(f.edtBuscar, "nom");
+    EXPECT_EQ(f.edtBuscar->text(), "NOM");
+    QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+    EXPECT_EQ(f.busquedas, 1);
+    EXPECT_TRUE(f.isVisible());
+
+    // Down into the grid on its first row, Shift+Down to the previous control.
+    QTest::keyClick(f.edtBuscar, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_TRUE(f.BtnCancelar->hasFocus());
+    f.edtBuscar->setFocus();
+    QTest::keyClick(f.edtBuscar, Qt::Key_Down);
+    EXPECT_TRUE(f.grid->hasFocus());
+    EXPECT_EQ(f.grid->currentIndex().row(), 0);
+    EXPECT_EQ(f.StatusBar1->currentMessage(), QString::fromUtf8(kAyudaRejillaBusqueda));
+
+    // Esc in the grid and a cancel from it go back to the box; Esc there closes.
+    QTest::keyClick(f.grid, Qt::Key_Escape);
+    EXPECT_TRUE(f.edtBuscar->hasFocus());
+    f.grid->setFocus();
+    f.BtnCancelar->click();
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.edtBuscar->hasFocus());
+    QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+TEST(FrmBusquedaBase, GridChoosesAndATitleClickSearchesItsColumn)
+{
+    for (bool dobleClic : {false, true}) {
+        SCOPED_TRACE(dobleClic);
+        TFrmPrueba f;
+        ASSERT_NO_FATAL_FAILURE(Muestra(f));
+        f.grid->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(f.ColumnaBusqueda, 1);
+        EXPECT_EQ(f.Direccion, " DESC");
+        f.grid->horizontalHeader()->sectionClicked(1);
+        EXPECT_EQ(f.Direccion, " ASC");
+        f.grid->setFocus();
+        QTest::keyClick(f.grid, Qt::Key_Down);
+        if (dobleClic)
+            f.grid->doubleClicked(f.grid->currentIndex());
+        else
+            QTest::keyClick(f.grid, Qt::Key_Return);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.result(), QDialog::Accepted);
+        EXPECT_EQ(f.datos.FieldByName("clave").AsString(), "B");
+    }
+}
+
+// A modal search takes every wheel step of the application; a window that
+// stays open beside others only those over itself.
+TEST(FrmBusquedaBase, TheWheelMovesOneRowWhereItReaches)
+{
+    struct Caso {
+        TFrmBusquedaBase::TAlcanceRueda alcance;
+        int filaTrasOtraVentana;
+    } casos[] = {{TFrmBusquedaBase::TAlcanceRueda::Aplicacion, 1},
+                 {TFrmBusquedaBase::TAlcanceRueda::Ventana, 0}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(c.alcance));
+        TFrmPrueba f(c.alcance);
+        QWidget otra;
+        ASSERT_NO_FATAL_FAILURE(Muestra(f));
+        f.grid->setFocus();
+        f.grid->setCurrentIndex(f.modelo->index(0, 0));
+        Rueda(&otra, -120);
+        EXPECT_EQ(f.grid->currentIndex().row(), c.filaTrasOtraVentana);
+        f.grid->setCurrentIndex(f.modelo->index(0, 0));
+        Rueda(f.grid->viewport(), -120);   // towards the user: one row down
+        EXPECT_EQ(f.grid->currentIndex().row(), 1);
+        Rueda(f.grid->viewport(), 120);
+        EXPECT_EQ(f.grid->currentIndex().row(), 0);
+    }
+}
+
+} // namespace
