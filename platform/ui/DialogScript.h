@@ -17,11 +17,15 @@
 // unanswered, reported as a failure and given the default answer (No,
 // Cancel, Rejected). Without any Script on the offscreen platform the same
 // happens, so a forgotten dialog in a test fails instead of hanging.
+// Answers still queued when the script goes away (or is cleared) are
+// reported as a failure too, each named, with the place the script was made:
+// a dialog the test expected never came.
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <climits>
 #include <functional>
+#include <source_location>
 
 #include "platform/ui/Dialogs.h"
 
@@ -48,8 +52,9 @@ using ModalHandler = std::function<int(QDialog&)>;
 
 class Script {
 public:
-    Script();   // becomes the active script (scripts nest; the newest answers)
-    ~Script();
+    // Becomes the active script (scripts nest; the newest answers).
+    explicit Script(std::source_location where = std::source_location::current());
+    ~Script();   // reports the answers never taken
     Script(const Script&) = delete;
     Script& operator=(const Script&) = delete;
 
@@ -72,9 +77,11 @@ public:
     QStringList Texts() const;                 // text of every record
     QStringList Failures() const;              // unanswered calls, wrong answers
     int Pending() const;                       // queued answers not yet taken
+    QStringList PendingAnswers() const;        // those answers, readable ("Yes", "Modal(1)")
     bool Done() const;                         // nothing pending, no failures
     QString Report() const;                    // readable summary for a test failure
     void Clear();                              // forget records, failures and answers
+                                               // (answers not taken are reported first)
 
     struct Impl;
 private:
@@ -82,8 +89,9 @@ private:
 };
 
 // Where failures go besides the script's list (default: qCritical). A test
-// main may route them into the test framework.
-void SetFailureReporter(std::function<void(const QString&)> reporter);
+// main routes them into the test framework; a test that listens for them
+// itself puts the previous reporter back (it is returned).
+std::function<void(const QString&)> SetFailureReporter(std::function<void(const QString&)> reporter);
 
 // True while a Script is active or the platform is offscreen: dialogs are
 // then answered by script, never shown for a user.

@@ -15,6 +15,7 @@
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ui::testing {
@@ -32,6 +33,7 @@ struct Script::Impl {
     QList<Queued> queue;
     QList<Record> records;
     QStringList failures;
+    QString madeAt;   // "file:line" of the test that made the script
 };
 
 namespace {
@@ -128,13 +130,48 @@ bool Scripted()
     return Active() != nullptr || QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
-void SetFailureReporter(std::function<void(const QString&)> reporter)
+std::function<void(const QString&)> SetFailureReporter(std::function<void(const QString&)> reporter)
 {
-    Reporter() = std::move(reporter);
+    return std::exchange(Reporter(), std::move(reporter));
 }
 
-Script::Script() : d(new Impl)
+namespace {
+
+QString Describe(const Queued& q)
 {
+    switch (q.kind) {
+    case Kind::Ask:
+        return q.answer == Answer::Yes ? QStringLiteral("Yes")
+             : q.answer == Answer::No  ? QStringLiteral("No")
+                                       : QStringLiteral("Cancel");
+    case Kind::Input:
+        return q.inputOk ? QStringLiteral("Input(\"%1\")").arg(q.input) : QStringLiteral("CancelInput");
+    case Kind::Modal:
+        return q.handler ? QStringLiteral("Modal(handler)") : QStringLiteral("Modal(%1)").arg(q.code);
+    case Kind::Message:
+        break;
+    }
+    return QStringLiteral("?");
+}
+
+// Answers queued for dialogs that never came are a failure of the test.
+void TellUnused(const Script::Impl& d)
+{
+    if (d.queue.isEmpty())
+        return;
+    QStringList answers;
+    for (const Queued& q : d.queue)
+        answers << Describe(q);
+    Tell(QStringLiteral("%1 scripted answer(s) never used (script made at %2): %3")
+             .arg(d.queue.size())
+             .arg(d.madeAt, answers.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+Script::Script(std::source_location where) : d(new Impl)
+{
+    d->madeAt = QStringLiteral("%1:%2").arg(QString::fromUtf8(where.file_name())).arg(where.line());
     Scripts().push_back(d);
 }
 
@@ -142,8 +179,7 @@ Script::~Script()
 {
     auto& all = Scripts();
     std::erase(all, d);
-    if (!d->queue.isEmpty())
-        Tell(QStringLiteral("%1 scripted answer(s) never used").arg(d->queue.size()));
+    TellUnused(*d);
     delete d;
 }
 
@@ -185,6 +221,14 @@ QStringList Script::Texts() const
 
 QStringList Script::Failures() const { return d->failures; }
 int Script::Pending() const { return int(d->queue.size()); }
+
+QStringList Script::PendingAnswers() const
+{
+    QStringList out;
+    for (const Queued& q : d->queue)
+        out << Describe(q);
+    return out;
+}
 bool Script::Done() const { return d->queue.isEmpty() && d->failures.isEmpty(); }
 
 QString Script::Report() const
@@ -196,12 +240,15 @@ QString Script::Report() const
     for (const QString& f : d->failures)
         lines << QStringLiteral("failure: ") + f;
     if (!d->queue.isEmpty())
-        lines << QStringLiteral("%1 answer(s) pending").arg(d->queue.size());
+        lines << QStringLiteral("%1 answer(s) pending: %2")
+                     .arg(d->queue.size())
+                     .arg(PendingAnswers().join(QStringLiteral(", ")));
     return lines.join('\n');
 }
 
 void Script::Clear()
 {
+    TellUnused(*d);
     d->queue.clear();
     d->records.clear();
     d->failures.clear();

@@ -23,10 +23,13 @@ class DialogSeam : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::testing::SetFailureReporter([this](const QString& f) { reported << f; });
+        previous = ui::testing::SetFailureReporter([this](const QString& f) { reported << f; });
     }
-    void TearDown() override { ui::testing::SetFailureReporter({}); }
+    // The test main's reporter comes back, so later tests still fail on a
+    // forgotten dialog.
+    void TearDown() override { ui::testing::SetFailureReporter(previous); }
     QStringList reported;
+    std::function<void(const QString&)> previous;
 };
 
 // A small window: a caption, a visible and a hidden label, a text box, an
@@ -245,9 +248,40 @@ TEST_F(DialogSeam, ScriptsNestAndUnusedAnswersAreReported)
         EXPECT_FALSE(ui::Ask("interior"));
         EXPECT_EQ(inner.Records().size(), 1);
     }
+    // Each answer left is named, with the place the script was made.
     ASSERT_EQ(reported.size(), 1);
-    EXPECT_TRUE(reported[0].contains("never used"));
+    EXPECT_TRUE(reported[0].startsWith("1 scripted answer(s) never used (script made at "))
+        << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].contains("dialogs_test.cpp:")) << reported[0].toStdString();
+    EXPECT_TRUE(reported[0].endsWith("): No")) << reported[0].toStdString();
     EXPECT_TRUE(ui::Ask("exterior"));
     EXPECT_EQ(outer.Texts(), QStringList({"exterior"}));
     EXPECT_TRUE(outer.Done()) << outer.Report().toStdString();
+}
+
+TEST_F(DialogSeam, ClearingAScriptReportsTheAnswersItDrops)
+{
+    Script script;
+    script.Yes().Input("7").CancelInput().Modal(2).Modal([](QDialog&) { return 0; }).Cancel();
+    EXPECT_TRUE(ui::Ask("primera"));
+    EXPECT_EQ(script.PendingAnswers(),
+              QStringList({"Input(\"7\")", "CancelInput", "Modal(2)", "Modal(handler)", "Cancel"}));
+    EXPECT_TRUE(script.Report().endsWith("5 answer(s) pending: Input(\"7\"), CancelInput, Modal(2), "
+                                         "Modal(handler), Cancel"))
+        << script.Report().toStdString();
+    script.Clear();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].endsWith(
+        "Input(\"7\"), CancelInput, Modal(2), Modal(handler), Cancel"))
+        << reported[0].toStdString();
+    EXPECT_EQ(script.Pending(), 0);
+    EXPECT_TRUE(script.Records().isEmpty());
+}
+
+TEST(DialogSeamReporter, TheTestMainsReporterIsInPlace)
+{
+    // Set by the test main (and put back by every test that listens itself).
+    auto current = ui::testing::SetFailureReporter({});
+    EXPECT_TRUE(static_cast<bool>(current));
+    ui::testing::SetFailureReporter(current);
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 
 namespace articulos {
 
@@ -71,23 +72,15 @@ inline void AgregaFilas()
         ASSERT_EQ(test::Exec(sql), "") << sql;
 }
 
-class Modulo : public ::testing::Test {
+// The module on the seeded database; a suite with rows of its own names
+// their seeding functions (ModuloCon<AgregaConteos>), each run once.
+template <test::Siembra... Propias>
+class ModuloCon : public test::ModuloSembrado<AgregaFilas, Propias...> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        static bool agregadas = false;
-        if (!agregadas) {
-            agregadas = true;
-            AgregaFilas();
-        }
-    }
+    using Sembrado = test::ModuloSembrado<AgregaFilas, Propias...>;
 
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
         gTipoBaseDatos = 1;
         gSucursal = "001";
         gModulo = "VENTAS";
@@ -96,8 +89,9 @@ protected:
         gCalculaCamposExistencias = false;
         ASSERT_TRUE(trabajo.isValid());
         gDirectorioTrabajo = trabajo.path() + "/";   // the daily log
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
+        Sembrado::SetUp();
+        if (!this->dm)
+            return;
         AbreGenerales();
     }
 
@@ -106,16 +100,16 @@ protected:
         gModulo.clear();
         gUsaAtributos = false;
         gEsFarmacia = false;
-        dm.reset();
-        DMComun = nullptr;
+        Sembrado::TearDown();
     }
 
     void AbreGenerales()
     {
         QString error;
-        ASSERT_TRUE(dm->AbreConsulta(false, false, *dm->DataGenerales, "select * from generales", error))
+        ASSERT_TRUE(this->dm->AbreConsulta(false, false, *this->dm->DataGenerales,
+                                           "select * from generales", error))
             << error.toStdString();
-        ASSERT_EQ(dm->DataGenerales->RecordCount(), 1);
+        ASSERT_EQ(this->dm->DataGenerales->RecordCount(), 1);
     }
 
     void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
@@ -124,7 +118,8 @@ protected:
     static double Numero(const QString& sql) { return test::Valor(sql).toDouble(); }
 
     QTemporaryDir trabajo;
-    std::unique_ptr<TDMComun> dm;
 };
+
+using Modulo = ModuloCon<>;
 
 } // namespace articulos

@@ -3,49 +3,40 @@
 
 namespace {
 
-using articulos::Modulo;
+void AgregaConteos()
+{
+    const QList<QPair<QString, articulos::V>> filas = {
+        {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, {"conteo", 1}, {"estatus", "P"}}},
+        {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 59))}, {"conteo", 2}, {"estatus", ""}}},
+        {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(1, 0))}, {"conteo", 3}, {"estatus", "T"}}},
+        {"conteos_maestro", {{"sucursal", "002"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 30))}, {"conteo", 1}, {"estatus", "T"}}},
+        {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 5, 31), QTime(23, 59))}, {"conteo", 1}}},
+        {"conteos_detalle", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, {"conteo", 1},
+                             {"cod_articulo", "1001"}, {"cantidad", 5}}},
+        {"provedores_maestro", {{"cod_provedor", "PRV1"}, {"nombre", "DISTRIBUIDORA UNO"}}},
+        {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30))},
+                                    {"cod_provedor", "PRV1"}, {"estatus_costos", "A"}, {"estatus_precios", "P"}}},
+        {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30, 20))},
+                                    {"cod_provedor", "PRV2"}}},
+        {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(23, 0))},
+                                    {"cod_provedor", "PRV2"}}},
+        {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 3), QTime(0, 0))},
+                                    {"cod_provedor", "PRV1"}}},
+        {"cambios_costos_maestro", {{"sucursal", "002"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(8, 0))},
+                                    {"cod_provedor", "PRV1"}}},
+        {"cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30))},
+                                    {"cod_provedor", "PRV1"}, {"cod_articulo", "1001"}, {"nuevo_costo_actualizacion", 4.0},
+                                    {"nuevo_precio_venta", 7.0}}},
+        {"cambios_costos_detalle", {{"sucursal", "002"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(8, 0))},
+                                    {"cod_provedor", "PRV1"}, {"cod_articulo", "1001"}, {"nuevo_costo_actualizacion", 4.0},
+                                    {"nuevo_precio_venta", 7.0}}},
+    };
+    for (const auto& [tabla, valores] : filas)
+        ASSERT_EQ(test::InsertaFila(tabla, valores), "") << tabla.toStdString();
+}
 
-class ConteosTest : public Modulo {
+class ConteosTest : public articulos::ModuloCon<AgregaConteos> {
 protected:
-    static void SetUpTestSuite()
-    {
-        Modulo::SetUpTestSuite();
-        if (test::Server().socket.isEmpty())
-            return;
-        static bool agregadas = false;
-        if (agregadas)
-            return;
-        agregadas = true;
-        const QList<QPair<QString, articulos::V>> filas = {
-            {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, {"conteo", 1}, {"estatus", "P"}}},
-            {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 59))}, {"conteo", 2}, {"estatus", ""}}},
-            {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(1, 0))}, {"conteo", 3}, {"estatus", "T"}}},
-            {"conteos_maestro", {{"sucursal", "002"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 30))}, {"conteo", 1}, {"estatus", "T"}}},
-            {"conteos_maestro", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 5, 31), QTime(23, 59))}, {"conteo", 1}}},
-            {"conteos_detalle", {{"sucursal", "001"}, {"fecha", QDateTime(QDate(2024, 6, 1), QTime(0, 0))}, {"conteo", 1},
-                                 {"cod_articulo", "1001"}, {"cantidad", 5}}},
-            {"provedores_maestro", {{"cod_provedor", "PRV1"}, {"nombre", "DISTRIBUIDORA UNO"}}},
-            {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30))},
-                                        {"cod_provedor", "PRV1"}, {"estatus_costos", "A"}, {"estatus_precios", "P"}}},
-            {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30, 20))},
-                                        {"cod_provedor", "PRV2"}}},
-            {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(23, 0))},
-                                        {"cod_provedor", "PRV2"}}},
-            {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 3), QTime(0, 0))},
-                                        {"cod_provedor", "PRV1"}}},
-            {"cambios_costos_maestro", {{"sucursal", "002"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(8, 0))},
-                                        {"cod_provedor", "PRV1"}}},
-            {"cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 1), QTime(10, 30))},
-                                        {"cod_provedor", "PRV1"}, {"cod_articulo", "1001"}, {"nuevo_costo_actualizacion", 4.0},
-                                        {"nuevo_precio_venta", 7.0}}},
-            {"cambios_costos_detalle", {{"sucursal", "002"}, {"fecha_cambio", QDateTime(QDate(2024, 6, 2), QTime(8, 0))},
-                                        {"cod_provedor", "PRV1"}, {"cod_articulo", "1001"}, {"nuevo_costo_actualizacion", 4.0},
-                                        {"nuevo_precio_venta", 7.0}}},
-        };
-        for (const auto& [tabla, valores] : filas)
-            ASSERT_EQ(test::InsertaFila(tabla, valores), "") << tabla.toStdString();
-    }
-
     // Rows of a dataset as "field=value" of one field.
     static QStringList Columna(data::DataSet& ds, const char* campo)
     {

@@ -4,42 +4,33 @@
 
 namespace {
 
-using articulos::Modulo;
-
 // Articles of their own: PA1, PA2 of supplier PRV9; PB1, PC1 of PRV8.
-class PromocionesTest : public Modulo {
-protected:
-    static void SetUpTestSuite()
-    {
-        Modulo::SetUpTestSuite();
-        if (test::Server().socket.isEmpty())
-            return;
-        static bool agregadas = false;
-        if (agregadas)
-            return;
-        agregadas = true;
-        const QList<QPair<QString, articulos::V>> filas = {
-            {"articulos_maestro", {{"cod_articulo", "PA1"}, {"cod_provedor", "PRV9"}, {"cod_cate2", "09"}}},
-            {"articulos_maestro", {{"cod_articulo", "PA2"}, {"cod_provedor", "PRV9"}, {"cod_cate2", "08"}}},
-            {"articulos_maestro", {{"cod_articulo", "PB1"}, {"cod_provedor", "PRV8"}, {"cod_cate2", "09"}}},
-            {"articulos_maestro", {{"cod_articulo", "PC1"}, {"cod_provedor", "PRV8"}, {"cod_cate2", "07"}}},
-            {"articulos_existencias", {{"cod_articulo", "PA1"}, {"sucursal", "001"}}},
-            {"articulos_existencias", {{"cod_articulo", "PA1"}, {"sucursal", "002"}}},
-            {"articulos_existencias", {{"cod_articulo", "PA2"}, {"sucursal", "001"}}},
-            {"articulos_existencias", {{"cod_articulo", "PB1"}, {"sucursal", "001"}}},
-            {"articulos_existencias", {{"cod_articulo", "PC1"}, {"sucursal", "001"}}},
-            {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "09"}, {"descripcion", "NUEVE"}}},
-            {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "08"}, {"descripcion", "OCHO"}}},
-            {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "07"}, {"descripcion", "SIETE"}}},
-        };
-        for (const auto& [tabla, valores] : filas)
-            ASSERT_EQ(test::InsertaFila(tabla, valores), "") << tabla.toStdString();
-    }
+void AgregaPromociones()
+{
+    const QList<QPair<QString, articulos::V>> filas = {
+        {"articulos_maestro", {{"cod_articulo", "PA1"}, {"cod_provedor", "PRV9"}, {"cod_cate2", "09"}}},
+        {"articulos_maestro", {{"cod_articulo", "PA2"}, {"cod_provedor", "PRV9"}, {"cod_cate2", "08"}}},
+        {"articulos_maestro", {{"cod_articulo", "PB1"}, {"cod_provedor", "PRV8"}, {"cod_cate2", "09"}}},
+        {"articulos_maestro", {{"cod_articulo", "PC1"}, {"cod_provedor", "PRV8"}, {"cod_cate2", "07"}}},
+        {"articulos_existencias", {{"cod_articulo", "PA1"}, {"sucursal", "001"}}},
+        {"articulos_existencias", {{"cod_articulo", "PA1"}, {"sucursal", "002"}}},
+        {"articulos_existencias", {{"cod_articulo", "PA2"}, {"sucursal", "001"}}},
+        {"articulos_existencias", {{"cod_articulo", "PB1"}, {"sucursal", "001"}}},
+        {"articulos_existencias", {{"cod_articulo", "PC1"}, {"sucursal", "001"}}},
+        {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "09"}, {"descripcion", "NUEVE"}}},
+        {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "08"}, {"descripcion", "OCHO"}}},
+        {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "07"}, {"descripcion", "SIETE"}}},
+    };
+    for (const auto& [tabla, valores] : filas)
+        ASSERT_EQ(test::InsertaFila(tabla, valores), "") << tabla.toStdString();
+}
 
+class PromocionesTest : public articulos::ModuloCon<AgregaPromociones> {
+protected:
     void SetUp() override
     {
-        Modulo::SetUp();
-        if (HasFatalFailure() || IsSkipped())
+        ModuloCon::SetUp();
+        if (!dm)
             return;
         Ejecuta("drop trigger if exists falla_categorias");
         Ejecuta("update articulos_existencias set cod_promocion='', cod_promocion_fija='' "
@@ -55,7 +46,7 @@ protected:
     {
         if (!test::Server().socket.isEmpty())
             test::Exec("drop trigger if exists falla_categorias");
-        Modulo::TearDown();
+        ModuloCon::TearDown();
     }
 
     // "article@branch=normal/fixed" of every stock row of these articles.
@@ -265,35 +256,29 @@ TEST_F(PromocionesTest, ContadoresDePromocionesOtorgadas)
 
 // --- wholesaler imports -----------------------------------------------------------
 
-class MayoristasTest : public Modulo {
+void AgregaMayoristas()
+{
+    for (const char* sql : {
+             "insert into articulos_maestro (cod_articulo,cod_provedor,cod_cate1,cod_cate3) values "
+             "('MY1','PRM','A1','C3'),('MY2','PRM','B1','')",
+             "insert into importacion_descuentos (cod_provedor,id_categoria,cod_categoria,porcentaje_descuento) "
+             "values ('PRM','','',5),('PRM','3','C3',8),('PRM','1','ZZ',50)",
+             "insert into provedores_costos (cod_articulo_base,cod_provedor,ultimo_costo,estatus) values "
+             "('1002','PRM',16,'N')",
+             "insert into importacion_rangos_promociones (cod_provedor,precio_inferior,precio_superior,"
+             "cod_promocion) values ('PRM',0,50,''),('PRM',10,100,'P1')",
+             "insert into importacion_excepciones_rangos_promociones (cod_provedor,id_categoria,cod_categoria) "
+             "values ('PRM','5','EX')",
+             "insert into importacion_farmacias (cod_provedor,mayorista,proceso,nombre_archivo) values "
+             "('PRM','MAYORISTA','PEDIDOS','pedido.txt'),('PRM','MAYORISTA','OFERTAS','')",
+             "insert into importacion_ofertas (fecha_oferta,cod_articulo,cod_provedor,tipo_oferta) values "
+             "('2024-06-01','MY1','PRM','M')",
+         })
+        ASSERT_EQ(test::Exec(sql), "") << sql;
+}
+
+class MayoristasTest : public articulos::ModuloCon<AgregaMayoristas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        Modulo::SetUpTestSuite();
-        if (test::Server().socket.isEmpty())
-            return;
-        static bool agregadas = false;
-        if (agregadas)
-            return;
-        agregadas = true;
-        for (const char* sql : {
-                 "insert into articulos_maestro (cod_articulo,cod_provedor,cod_cate1,cod_cate3) values "
-                 "('MY1','PRM','A1','C3'),('MY2','PRM','B1','')",
-                 "insert into importacion_descuentos (cod_provedor,id_categoria,cod_categoria,porcentaje_descuento) "
-                 "values ('PRM','','',5),('PRM','3','C3',8),('PRM','1','ZZ',50)",
-                 "insert into provedores_costos (cod_articulo_base,cod_provedor,ultimo_costo,estatus) values "
-                 "('1002','PRM',16,'N')",
-                 "insert into importacion_rangos_promociones (cod_provedor,precio_inferior,precio_superior,"
-                 "cod_promocion) values ('PRM',0,50,''),('PRM',10,100,'P1')",
-                 "insert into importacion_excepciones_rangos_promociones (cod_provedor,id_categoria,cod_categoria) "
-                 "values ('PRM','5','EX')",
-                 "insert into importacion_farmacias (cod_provedor,mayorista,proceso,nombre_archivo) values "
-                 "('PRM','MAYORISTA','PEDIDOS','pedido.txt'),('PRM','MAYORISTA','OFERTAS','')",
-                 "insert into importacion_ofertas (fecha_oferta,cod_articulo,cod_provedor,tipo_oferta) values "
-                 "('2024-06-01','MY1','PRM','M')",
-             })
-            ASSERT_EQ(test::Exec(sql), "") << sql;
-    }
 };
 
 TEST_F(MayoristasTest, DescuentoDelProveedor)

@@ -76,17 +76,12 @@ protected:
     void SetUp() override
     {
         CVN_REQUIRE_DATABASE();
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        gTipoBaseDatos = 1;
         gSucursal = "001";
         gPuertoScaner.clear();
         gBaudRatePuertoScaner = 0;
         gOrdenCamposBuscaClientes = "*";
-        test::FijaConexionPrueba();
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         ASSERT_EQ(test::Exec("delete from categorias_maestro"), "");
         for (auto c : {std::tuple{"3", "ROJ", "ROJO"}, {"3", "AZU", "AZUL"},
                        {"3", "VER", "VERDE AZULADO"}, {"1", "AZX", "AZ DE OTRA"}})
@@ -102,8 +97,7 @@ protected:
         gPuertoScaner.clear();
         gBaudRatePuertoScaner = 0;
         gTipoBaseDatos = 1;
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
     }
 
     static Resultado Busca(int modo, const QString& definicion, const QString& extra,

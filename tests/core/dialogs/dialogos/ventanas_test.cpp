@@ -49,20 +49,14 @@ protected:
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler("file");
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
     }
 
     void Conecta()
     {
         CVN_REQUIRE_DATABASE();
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        gTipoBaseDatos = 1;
-        test::FijaConexionPrueba();
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
     }
 
     QString Manual(const QString& nombre)
@@ -111,6 +105,8 @@ TEST_F(VentanasTest, DatePromptCancelLeavesTheDateAcceptTakesIt)
 TEST_F(VentanasTest, DatePromptStartsAtTheServerDateWhenNoneIsGiven)
 {
     Conecta();
+    if (!dm)   // no test server (skipped) or no connection (failed)
+        return;
     QDateTime servidor;
     dm->FechaHoraServidor(servidor);
     Script script;
@@ -241,6 +237,8 @@ TEST_F(VentanasTest, StatusWindowKeysMenuAndWheel)
 TEST_F(VentanasTest, StatusWindowF2OpensThePriceChangesOfTheImport)
 {
     Conecta();
+    if (!dm)   // no test server (skipped) or no connection (failed)
+        return;
     ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion=261"), "");
     ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", 261},
                                                   {"descripcion", "Consulta cambio precios importados"},

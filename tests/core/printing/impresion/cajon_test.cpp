@@ -75,13 +75,9 @@ protected:
     void SetUp() override
     {
         CVN_REQUIRE_DATABASE();
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        gTipoBaseDatos = 1;
         gModulo = "VENTAS";
-        test::FijaConexionPrueba();
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos() && dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         dm->RegistraImpresorasDefault();
         ASSERT_EQ(test::Exec("delete from cajas"), "");
         ASSERT_EQ(test::Exec("delete from impresoras where id_impresora in ('CSERIE','CVACIO')"),
@@ -103,8 +99,7 @@ protected:
     void TearDown() override
     {
         qunsetenv("CORVANTA_COM2");
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
     }
     QStringList Trabajos() const { return QDir(captura).entryList(QDir::Files, QDir::Name); }
 

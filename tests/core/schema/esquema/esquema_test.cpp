@@ -17,6 +17,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
+#include "support/corvanta/ModuloComun.h"
 
 namespace {
 
@@ -239,23 +240,15 @@ protected:
     void TearDown() override
     {
         esquema::AsignaObservador({});
-        dm.reset();
-        DMComun = nullptr;
+        test::DescartaDMComun(dm);
     }
 
     void Conecta(const QString& base)
     {
-        dm.reset();
-        gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
-                          test::Server().socket;
-        gSQLBaseDatos = base;
-        gSQLUser = test::Server().user;
-        gSQLPassword = test::Server().password;
+        test::DescartaDMComun(dm);
         gVersionBaseDatos = 0;
-        dm = std::make_unique<TDMComun>();
-        DMComun = dm.get();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
+        dm = test::ConectaDMComun(base);
+        ASSERT_TRUE(dm);
         registro = {};
     }
 

@@ -121,11 +121,8 @@ protected:
         gNombreUsuario = "ANTERIOR";
         gGrupoUsuario = "ZZ";
         gNivelUsuario = "7";
-        test::FijaConexionPrueba();
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
 
         for (const char* t : {"fun_usuarios", "fun_grupos", "fun_derechos", "fun_funciones",
                               "auditoria", "cajas"})
@@ -164,8 +161,7 @@ protected:
         gAutorizadorRequerido.clear();
         gHuellaHabilitada = false;
         gFormaIdentificacion = '0';
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
     }
 
     static void Usuario(const QString& clave, const QString& nombre, const QString& grupo,
