@@ -147,22 +147,22 @@ QString TCreaBaseDatos::CadenaConexionServidor()
 {
     if (Proveedor.isEmpty())
         Proveedor = QStringLiteral("SQLOLEDB.1");
-    return QStringLiteral("Provider=") + Proveedor + QStringLiteral(";") +
+    return QStringLiteral("Provider=") + data::AdoValue(Proveedor) + QStringLiteral(";") +
            QStringLiteral("Persist Security Info=True;") +
            (Usuario.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QString()) +
-           QStringLiteral("Data Source=") + Servidor;
+           QStringLiteral("Data Source=") + data::AdoValue(Servidor);
 }
 
 QString TCreaBaseDatos::CadenaConexionBaseDatos()
 {
     if (Proveedor.isEmpty())
         Proveedor = QStringLiteral("SQLOLEDB.1");
-    QString c = QStringLiteral("Provider=") + Proveedor + QStringLiteral(";") +
+    QString c = QStringLiteral("Provider=") + data::AdoValue(Proveedor) + QStringLiteral(";") +
                 QStringLiteral("Persist Security Info=true;") +
                 (Usuario.isEmpty() ? QStringLiteral("Integrated Security=SSPI;") : QString()) +
-                QStringLiteral("Data Source=") + Servidor;
+                QStringLiteral("Data Source=") + data::AdoValue(Servidor);
     if (!BaseDatos.isEmpty())
-        c += QStringLiteral(";Initial Catalog=") + Nombre();
+        c += QStringLiteral(";Initial Catalog=") + data::AdoValue(Nombre());
     return c;
 }
 

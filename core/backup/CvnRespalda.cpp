@@ -132,7 +132,7 @@ QString RespaldaMySQL(const QString& archivo)
 {
     const data::AdoText ado = data::ParseAdoText(gCadenaConexion);
     const data::AdoText servidor =
-        data::ParseAdoText(QStringLiteral("Data Source=") + ServidorDeOrigenODBC(ado.DataSource()));
+        data::ParseAdoText(QStringLiteral("Data Source=") + data::AdoValue(ServidorDeOrigenODBC(ado.DataSource())));
 
     QString opciones = QStringLiteral("[client]\n");
     if (!gSQLUser.isEmpty())

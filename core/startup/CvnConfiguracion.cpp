@@ -8,6 +8,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
+#include "platform/data/Connection.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
@@ -201,12 +202,12 @@ void FijaNombreArchivoConfiguracion(const QString& nombre)
 
 QString ParteUsuarioConexion(const QString& usuario)
 {
-    return usuario.isEmpty() ? QString() : QStringLiteral(";User ID=") + usuario;
+    return usuario.isEmpty() ? QString() : QStringLiteral(";User ID=") + data::AdoValue(usuario);
 }
 
 QString ParteClaveConexion(const QString& clave)
 {
-    return clave.isEmpty() ? QString() : QStringLiteral(";Password=") + clave;
+    return clave.isEmpty() ? QString() : QStringLiteral(";Password=") + data::AdoValue(clave);
 }
 
 bool LeeConfiguracion(bool mensajes)
@@ -272,13 +273,13 @@ bool LeeConfiguracion(bool mensajes)
             l.error = QStringLiteral("Directorio de MySQL Incorrecto en ") + nombre;
     }
 
-    QString cadena = QStringLiteral("Provider=") + gSQLProvider + QLatin1Char(';')
+    QString cadena = QStringLiteral("Provider=") + data::AdoValue(gSQLProvider) + QLatin1Char(';')
                      + QStringLiteral("Persist Security Info=False;");
     if (gSQLUser.isEmpty())
         cadena += QStringLiteral("Integrated Security=SSPI;");
-    cadena += QStringLiteral("Data Source=") + gSQLServer;
+    cadena += QStringLiteral("Data Source=") + data::AdoValue(gSQLServer);
     if (gTipoBaseDatos == 0)
-        cadena += QStringLiteral(";Initial Catalog=") + gSQLBaseDatos;
+        cadena += QStringLiteral(";Initial Catalog=") + data::AdoValue(gSQLBaseDatos);
     gCadenaConexion = cadena;
 
     const QString M = QStringLiteral("Monedero");

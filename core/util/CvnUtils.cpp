@@ -7,6 +7,7 @@
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/TPString.h"
+#include "platform/data/Connection.h"
 #include "platform/files/Encoding.h"
 
 namespace {
@@ -331,14 +332,14 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
 QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
                            const QString& proveedor, const QString& usuario, const QString& clave)
 {
-    QString c = QStringLiteral("Provider=") + proveedor + QLatin1Char(';')
+    QString c = QStringLiteral("Provider=") + data::AdoValue(proveedor) + QLatin1Char(';')
                 + QStringLiteral("Persist Security Info=true;");
     if (usuario.isEmpty())
         c += QStringLiteral("Integrated Security=SSPI;");
-    c += QStringLiteral("Data Source=") + servidor + ParteUsuarioConexion(usuario)
+    c += QStringLiteral("Data Source=") + data::AdoValue(servidor) + ParteUsuarioConexion(usuario)
          + ParteClaveConexion(clave);
     if (gTipoBaseDatos == 0)
-        c += QStringLiteral(";Initial Catalog=") + baseDatos;
+        c += QStringLiteral(";Initial Catalog=") + data::AdoValue(baseDatos);
     return c;
 }
 

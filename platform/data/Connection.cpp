@@ -62,6 +62,25 @@ AdoText ParseAdoText(const QString& text)
     return result;
 }
 
+QString AdoValue(const QString& value)
+{
+    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('=')) &&
+                       !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\'')) &&
+                       value == value.trimmed();
+    if (plain)
+        return value;
+    return QLatin1Char('"') + QString(value).replace(QLatin1Char('"'), QLatin1String("\"\"")) +
+           QLatin1Char('"');
+}
+
+QString BuildAdoText(const QList<std::pair<QString, QString>>& parts)
+{
+    QStringList out;
+    for (const auto& [key, value] : parts)
+        out << key + QLatin1Char('=') + AdoValue(value);
+    return out.join(QLatin1Char(';'));
+}
+
 QString AdoText::Value(const QString& key) const
 {
     return values.value(key.toLower());

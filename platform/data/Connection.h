@@ -49,6 +49,14 @@ struct AdoText {
 
 AdoText ParseAdoText(const QString& text);
 
+// A value as it goes into a connection text: wrapped in "..." (a '"' inside
+// doubled) when it holds ';', '=', a quote or blanks at its ends, so that it
+// cannot end its key or start another; as it is otherwise. ParseAdoText
+// reads it back unchanged.
+QString AdoValue(const QString& value);
+// "key=value;key=value" with every value through AdoValue.
+QString BuildAdoText(const QList<std::pair<QString, QString>>& parts);
+
 class Connection {
 public:
     Connection();

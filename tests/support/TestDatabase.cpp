@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include "platform/data/Connection.h"
+
 namespace test {
 namespace {
 
@@ -91,11 +93,14 @@ QString ExtraDatabase(const QString& suffix)
 QString ConnectionText()
 {
     const ServerInfo s = Server();
-    QString text = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" + s.socket +
-                   ";Initial Catalog=" + DatabaseName() + ";User ID=" + s.user;
+    QList<std::pair<QString, QString>> parts{{"Provider", "MSDASQL.1"},
+                                             {"Persist Security Info", "False"},
+                                             {"Data Source", s.socket},
+                                             {"Initial Catalog", DatabaseName()},
+                                             {"User ID", s.user}};
     if (!s.password.isEmpty())
-        text += ";Password=" + s.password;
-    return text;
+        parts.append({"Password", s.password});
+    return data::BuildAdoText(parts);
 }
 
 QString Exec(const QString& sql)

@@ -56,6 +56,66 @@ TEST(AdoText, ParsesTheConfigurationsConnectionTexts)
     EXPECT_EQ(data::ParseAdoText("Provider=SQLNCLI.1;Data Source=x").Provider(), "SQLNCLI.1");
 }
 
+// Values that could end their key or start another one if written raw.
+const char* const kHardValues[] = {
+    ";x=y", "a;User ID=root", "with \"quote\"", "\"", "'single'", "it's", "=", " blank ends ",
+    "plain", "",
+};
+
+TEST(AdoText, BuiltValuesRoundTripWithoutChangingOtherKeys)
+{
+    for (const char* raw : kHardValues) {
+        const QString value = QString::fromUtf8(raw);
+        SCOPED_TRACE(raw);
+        // the builder, and a text put together piece by piece as the system does
+        const QString built = data::BuildAdoText({{"Provider", "MSDASQL.1"},
+                                                  {"Data Source", "srv01"},
+                                                  {"User ID", value},
+                                                  {"Password", value},
+                                                  {"Initial Catalog", "corvanta"}});
+        const QString pieces = "Provider=MSDASQL.1;Data Source=srv01;User ID=" + data::AdoValue(value) +
+                               ";Password=" + data::AdoValue(value) + ";Initial Catalog=corvanta";
+        for (const QString& text : {built, pieces}) {
+            const AdoText t = data::ParseAdoText(text);
+            EXPECT_EQ(t.User(), value) << text.toStdString();
+            EXPECT_EQ(t.Password(), value) << text.toStdString();
+            EXPECT_EQ(t.DataSource(), "srv01");
+            EXPECT_EQ(t.Catalog(), "corvanta");
+            EXPECT_EQ(t.Provider(), "MSDASQL.1");
+            EXPECT_EQ(t.values.size(), 5);
+        }
+    }
+    EXPECT_EQ(data::AdoValue("secreto"), "secreto");
+    EXPECT_EQ(data::AdoValue("a;b"), "\"a;b\"");
+    EXPECT_EQ(data::AdoValue("x\"y"), "\"x\"\"y\"");
+}
+
+TEST(Connection, LogsInWithAPasswordHoldingSeparatorsAndQuotes)
+{
+    CVN_REQUIRE_DATABASE();
+    const QString db = test::DatabaseName();
+    for (const char* password : {";x=y", "a\"b';c"}) {
+        SCOPED_TRACE(password);
+        const QString user = "cvn_clave_rara";
+        datatest::Exec("DROP USER IF EXISTS " + data::Quote(user) + "@'localhost'");
+        datatest::Exec("CREATE USER " + data::Quote(user) + "@'localhost' IDENTIFIED BY " +
+                       data::Quote(QString::fromUtf8(password)));
+        datatest::Exec("GRANT SELECT ON " + db + ".* TO " + data::Quote(user) + "@'localhost'");
+        Connection c;
+        const QString text = data::BuildAdoText({{"Provider", "MSDASQL.1"},
+                                                 {"Data Source", test::Server().socket},
+                                                 {"Initial Catalog", db},
+                                                 {"User ID", user},
+                                                 {"Password", QString::fromUtf8(password)}});
+        EXPECT_TRUE(c.Open(Kind::MySql, text)) << c.LastError().toStdString();
+        c.Close();
+        // the same password cut at its ';' is refused
+        EXPECT_FALSE(c.Open(Kind::MySql, "Data Source=" + test::Server().socket + ";User ID=" + user +
+                                             ";Password=" + QString::fromUtf8(password)));
+        datatest::Exec("DROP USER " + data::Quote(user) + "@'localhost'");
+    }
+}
+
 TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
 {
     CVN_REQUIRE_DATABASE();

@@ -96,10 +96,11 @@ QVariant Valor(const QString& sql)
         return {};
     data::Connection con;
     const ServerInfo s = Server();
-    QString texto = QStringLiteral("Data Source=") + s.socket + QStringLiteral(";Initial Catalog=") +
-                    DatabaseName() + QStringLiteral(";User ID=") + s.user;
+    QList<std::pair<QString, QString>> partes{
+        {"Data Source", s.socket}, {"Initial Catalog", DatabaseName()}, {"User ID", s.user}};
     if (!s.password.isEmpty())
-        texto += QStringLiteral(";Password=") + s.password;
+        partes.append({"Password", s.password});
+    const QString texto = data::BuildAdoText(partes);
     if (!con.Open(data::Kind::MySql, texto))
         return {};
     data::Query q(&con);

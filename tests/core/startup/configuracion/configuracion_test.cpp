@@ -7,6 +7,7 @@
 
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/Environment.h"
@@ -176,6 +177,23 @@ TEST_F(Configuracion, TipoDeBaseDeDatosYCadenaDeConexion)
     EXPECT_EQ(ParteUsuarioConexion("sa"), ";User ID=sa");
     EXPECT_EQ(ParteClaveConexion(""), "");
     EXPECT_EQ(ParteClaveConexion("x1"), ";Password=x1");
+}
+
+TEST_F(Configuracion, LosValoresDeLaCadenaDeConexionNoCambianOtrasClaves)
+{
+    // a ';' or '=' or a quote in a value stays inside its own key
+    Escribe("[BaseDatos]\r\nSQLTipo=SQLServer\r\nSQLServer=srv;Initial Catalog=otra\r\n"
+            "SQLProvider=SQLOLEDB.1\r\nSQLBaseDatos=corvanta\r\nSQLUser=sa\r\n");
+    EXPECT_TRUE(Lee()) << script.Report().toStdString();
+    for (const QString& clave : {QString(";x=y"), QString("a\"b;c"), QString("'q'")}) {
+        SCOPED_TRACE(clave.toStdString());
+        const data::AdoText t = data::ParseAdoText(gCadenaConexion + ParteUsuarioConexion("u;Password=no") +
+                                                   ParteClaveConexion(clave));
+        EXPECT_EQ(t.DataSource(), "srv;Initial Catalog=otra");
+        EXPECT_EQ(t.Catalog(), "corvanta");
+        EXPECT_EQ(t.User(), "u;Password=no");
+        EXPECT_EQ(t.Password(), clave);
+    }
 }
 
 TEST_F(Configuracion, MySQLRequiereSuDirectorio)
