@@ -215,7 +215,7 @@ void TDMCorvanta::BorraExistenciasArticulo(const QString& articulo)
 void TDMCorvanta::AgregaFolio(const QString& serie, const QString& descripcion, int caja)
 {
     Ejecuta("INSERT INTO folios (id_folio, id_caja, folio, descripcion) VALUES(" + Quote(serie)
-            + "," + Entero(caja) + "," + "0" + "," + Quote(descripcion) + ")");
+            + "," + Quote(caja) + "," + "0" + "," + Quote(descripcion) + ")");
 }
 
 namespace {
@@ -295,7 +295,7 @@ void TDMCorvanta::LlenaTablaMatricial(const QString& articulo)
         if (!DMComun->EjecutaSQL(true, true,
                                  "INSERT INTO " + tabla + " VALUES (" + Quote(atributo1.AsString())
                                      + "," + Quote(atributo2.AsString()) + ","
-                                     + Entero(existencia.AsInteger()) + ","
+                                     + Quote(existencia.AsInteger()) + ","
                                      + Quote(sucursal.AsString()) + ")",
                                  error))
             return;   // one message is enough
@@ -407,7 +407,7 @@ bool TDMCorvanta::ArticuloSinExcepcion(const QString& sucursal, const QString& p
            + " or sucursal=" + Quote(QString()) + ")" + " and (((id_categoria=" + Quote("1")
            + ") and (cod_categoria=" + Quote(categorias[0]) + "))";
     for (int n = 2; n <= 5; ++n)
-        sql += "  or  ((id_categoria=" + Quote(Entero(n)) + ") and (cod_categoria="
+        sql += "  or  ((id_categoria=" + data::QuoteAsText(n) + ") and (cod_categoria="
                + Quote(categorias[n - 1]) + "))";
     sql += "  or  ((id_categoria=" + Quote("6") + ") and (cod_categoria=" + Quote(categorias[5])
            + ")))";

@@ -130,7 +130,7 @@ bool TDMCorvanta::DatosPedido(int idPedido, const QString& sucursal, QString& pr
     estatus.clear();
     Cierra cierre(*qryTemp);
     if (!AbreConRenglon(*qryTemp, "SELECT cod_provedor,estatus FROM pedidos_maestro  WHERE "
-                                  "id_pedido= " + Quote(Entero(idPedido))
+                                  "id_pedido= " + data::QuoteAsText(idPedido)
                                       + " and sucursal=" + Quote(sucursal)))
         return false;
     proveedor = qryTemp->FieldByName("cod_provedor").AsString();

@@ -1,7 +1,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 
 #include "core/datamodule/CvnDMCatalogoInterno.h"
-#include "core/util/CvnUtils.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -12,7 +11,7 @@ using namespace dmcatalogo;
 
 bool TDMCorvanta::ExisteCaja(qint16 numero)
 {
-    return HayRenglon(*qryTemp, "SELECT numero FROM  cajas WHERE numero = " + Entero(numero));
+    return HayRenglon(*qryTemp, "SELECT numero FROM  cajas WHERE numero = " + Quote(numero));
 }
 
 bool TDMCorvanta::ExisteNombreCaja(const QString& nombre)
@@ -30,7 +29,7 @@ bool TDMCorvanta::ExisteDoctor(const QString& cedula)
 bool TDMCorvanta::ExisteCliente(int numeroCliente, const QString& sucursal)
 {
     return HayRenglon(*qryTemp, "SELECT numero_cliente FROM  clientes WHERE numero_cliente = "
-                                    + Entero(numeroCliente) + " AND sucursal= " + Quote(sucursal));
+                                    + Quote(numeroCliente) + " AND sucursal= " + Quote(sucursal));
 }
 
 bool TDMCorvanta::ExisteTipoMovimiento(const QString& codigo, QString& tipoOperacion)
@@ -196,7 +195,7 @@ bool TDMCorvanta::ExisteSerie(const QString& articulo, const QString& serie)
 bool TDMCorvanta::ExisteFolio(const QString& serie, int caja)
 {
     return HayRenglon(*qryTemp, "SELECT id_folio FROM folios WHERE id_folio = " + Quote(serie)
-                                    + " AND  id_caja = " + Entero(caja));
+                                    + " AND  id_caja = " + Quote(caja));
 }
 
 bool TDMCorvanta::ExistePrecioVariable(const QString& articulo, const QString& atributo1,
@@ -207,9 +206,9 @@ bool TDMCorvanta::ExistePrecioVariable(const QString& articulo, const QString& a
                       "SELECT cod_articulo FROM articulos_precios_variables WHERE cod_articulo = "
                           + Quote(articulo) + " AND cod_atributo1= " + Quote(atributo1)
                           + " AND cod_atributo2= " + Quote(atributo2) + " AND sucursal= "
-                          + Quote(sucursal) + " AND num_cliente = " + Entero(cliente)
-                          + " AND num_grupo_clientes = " + Entero(grupoClientes)
-                          + " AND cantidad_minima = " + NumeroATextoSQL(cantidadMinima));
+                          + Quote(sucursal) + " AND num_cliente = " + Quote(cliente)
+                          + " AND num_grupo_clientes = " + Quote(grupoClientes)
+                          + " AND cantidad_minima = " + Quote(cantidadMinima));
 }
 
 bool TDMCorvanta::ExistePromocionFinVenta(const QString& sucursal, const QString& idCategoria,
@@ -219,12 +218,12 @@ bool TDMCorvanta::ExistePromocionFinVenta(const QString& sucursal, const QString
 {
     return HayRenglon(*qryTemp,
                       "SELECT sucursal FROM promociones_fin_venta WHERE sucursal= "
-                          + Quote(sucursal) + " AND num_cliente = " + Entero(cliente)
-                          + " AND num_grupo_clientes = " + Entero(grupoClientes)
+                          + Quote(sucursal) + " AND num_cliente = " + Quote(cliente)
+                          + " AND num_grupo_clientes = " + Quote(grupoClientes)
                           + " AND id_categoria= " + Quote(idCategoria) + " AND cod_categoria= "
                           + Quote(categoria) + " AND importe_venta_minimo= "
-                          + NumeroATextoSQL(importeMinimo) + " AND cantidad_venta_minima= "
-                          + NumeroATextoSQL(cantidadMinima));
+                          + Quote(importeMinimo) + " AND cantidad_venta_minima= "
+                          + Quote(cantidadMinima));
 }
 
 bool TDMCorvanta::ExisteExcepcionImportacion(const QString& proveedor, const QString& sucursal,

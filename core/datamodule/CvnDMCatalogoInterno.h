@@ -7,8 +7,6 @@
 
 namespace dmcatalogo {
 
-inline QString Entero(qint64 valor) { return QString::number(valor); }
-
 // Closes a query when the operation leaves, whatever the path.
 class Cierra {
 public:

@@ -21,24 +21,9 @@ void UsaConexion0(TDMComun& dm, data::Query& q)
         q.SetConnection(c);
 }
 
-QString Prefijo()
-{
-    return PrefijoFormatoFecha(gTipoBaseDatos);
-}
-
 QString Texto(const data::DataSet& ds, const char* campo)
 {
     return ds.FieldByName(QLatin1String(campo)).AsString();
-}
-
-QString FechaMinuto(const QDateTime& momento)
-{
-    return data::Quote(momento.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
-}
-
-QString FechaDia(const QDate& dia)
-{
-    return data::Quote(dia.toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 void AgregaCalculado(data::DataSet& ds, const QString& nombre, data::FieldType tipo, int tamano = 0)
@@ -106,8 +91,9 @@ void TDMComun::AbreConteos(const QString& sucursal, const QString& conteo,
                            const QDateTime& desde, const QDateTime& hasta)
 {
     PreparaCamposCalculadosArticulos();
-    QString sql = Prefijo() + "SELECT * FROM conteos_maestro WHERE " + " fecha >= " +
-                  FechaMinuto(desde) + " and fecha < " + FechaMinuto(hasta.addSecs(3600));
+    QString sql = data::dialect::DatePrefix(TipoBase()) + "SELECT * FROM conteos_maestro WHERE " +
+                  " fecha >= " + data::QuoteMinute(desde) + " and fecha < " +
+                  data::QuoteMinute(hasta.addSecs(3600));
     if (!sucursal.isEmpty())
         sql += " and sucursal=" + data::Quote(sucursal);
     if (!conteo.isEmpty())
@@ -127,14 +113,14 @@ void TDMComun::AbreCambiosCostos(const QString& provedor, const QString& sucursa
         condiciones << " sucursal=" + data::Quote(sucursal);
     if (desde.isValid()) {
         if (hasta.isValid())
-            condiciones << " fecha_cambio>= " + FechaDia(desde.date()) + " and fecha_cambio< " +
-                               FechaDia(hasta.date().addDays(1));
+            condiciones << " fecha_cambio>= " + data::Quote(desde.date()) + " and fecha_cambio< " +
+                               data::Quote(hasta.date().addDays(1));
         else
-            condiciones << " fecha_cambio= " + FechaMinuto(desde);
+            condiciones << " fecha_cambio= " + data::QuoteMinute(desde);
     }
     if (!provedor.isEmpty())
         condiciones << " cod_provedor= " + data::Quote(provedor);
-    QString sql = Prefijo() + "SELECT * FROM cambios_costos_maestro";
+    QString sql = data::dialect::DatePrefix(TipoBase()) + "SELECT * FROM cambios_costos_maestro";
     if (!condiciones.isEmpty())
         sql += " where" + condiciones.join(QStringLiteral(" and "));
     sql += " ORDER BY sucursal,fecha_cambio,cod_provedor";
@@ -196,8 +182,9 @@ void TDMComun::ProcesaCambioCostos(const QString& sucursal, const QString& prove
     UsaConexion0(*this, articulos);
     QString error;
     if (AbreConsulta(false, false, articulos,
-                     Prefijo() + " SELECT distinct cod_articulo FROM cambios_costos_detalle" +
-                         " WHERE fecha_cambio= " + FechaMinuto(fechaCambio) +
+                     data::dialect::DatePrefix(TipoBase()) +
+                         " SELECT distinct cod_articulo FROM cambios_costos_detalle" +
+                         " WHERE fecha_cambio= " + data::QuoteMinute(fechaCambio) +
                          " AND sucursal= " + data::Quote(sucursal) +
                          " AND cod_provedor= " + data::Quote(provedor),
                      error)) {
@@ -219,7 +206,8 @@ void TDMComun::ProcesaCambioCostos(const QString& sucursal, const QString& prove
                     break;
                 if (promocion.trimmed() != actual.trimmed() &&
                     !EjecutaSQL(false, true,
-                                Prefijo() + " UPDATE articulos_existencias" +
+                                data::dialect::DatePrefix(TipoBase()) +
+                                    " UPDATE articulos_existencias" +
                                     " SET cod_promocion=" + data::Quote(promocion) +
                                     " WHERE cod_articulo=" + data::Quote(articulo) +
                                     " AND sucursal=" + data::Quote(sucursal),

@@ -20,11 +20,6 @@ void UsaConexion0(TDMComun& dm, data::Query& q)
         q.SetConnection(c);
 }
 
-QString Cantidad(double valor)
-{
-    return data::Quote(NumeroATextoSQL(valor));
-}
-
 // ASCII letters only, as the customer texts have always been stored.
 QString MayusculasAscii(const QString& texto)
 {
@@ -197,7 +192,7 @@ bool TDMComun::BuscaCostoMenorOtroProvedor(const QString& articuloBase,
     const QString sql = "select * from provedores_costos where"
                         " cod_articulo_base= " + data::Quote(articuloBase) +
                         " and cod_provedor<> " + data::Quote(provedorExcluido) +
-                        " and ultimo_costo< " + Cantidad(costo) +
+                        " and ultimo_costo< " + data::QuoteAsText(costo) +
                         " and estatus=" + data::Quote("N") + " order by ultimo_costo";
     UsaConexion0(*this, *DataProvedoresCostos);
     if (!AbreConsulta(false, false, *DataProvedoresCostos, sql, error))
@@ -287,7 +282,7 @@ bool TDMComun::BuscaPreciosVariables(const QString& codigo, const QString& atrib
     if (!sucursalCliente.isEmpty())
         sql += " and suc_cliente=" + data::Quote(sucursalCliente);
     if (cantidad >= 0) {
-        const QString q = Cantidad(cantidad);
+        const QString q = data::QuoteAsText(cantidad);
         sql += " and " + q + ">=cantidad_minima and " + q + "<= cantidad_maxima";
     }
     if (sucursal == QLatin1String("Todas"))

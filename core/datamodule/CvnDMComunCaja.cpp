@@ -32,15 +32,6 @@ QString Texto(const char* texto)
     return QString::fromUtf8(texto);
 }
 
-QString Entre(const QStringList& valores)
-{
-    QStringList citados;
-    citados.reserve(valores.size());
-    for (const QString& v : valores)
-        citados << data::Quote(v);
-    return citados.join(QLatin1Char(','));
-}
-
 bool EsCatalogos()
 {
     return gModulo == QLatin1String("CATALOGOS");
@@ -78,9 +69,9 @@ bool VerificaSucursalDefault(TDMComun& dm, const QString& sucursal)
                         "(id_sucursal,nombre,direccion,colonia,ciudad,codigo_postal,telefono,"
                         "delegacion)" +
                         " Values (" +
-                        Entre({sucursal, Texto("Mi Sucursal"), Texto("Mi Direccion"),
-                               Texto("Mi Colonia"), Texto("Mi Ciudad"), Texto("Mi CP"),
-                               Texto("Mi Telefono"), Texto("Mi Delegacion")}) +
+                        data::QuoteList({sucursal, Texto("Mi Sucursal"), Texto("Mi Direccion"),
+                                         Texto("Mi Colonia"), Texto("Mi Ciudad"), Texto("Mi CP"),
+                                         Texto("Mi Telefono"), Texto("Mi Delegacion")}) +
                         ")";
     dm.ADOCommand->SetConnection(dm.Conexion0());
     if (!dm.ADOCommand->Execute(sql)) {
@@ -158,7 +149,7 @@ bool TDMComun::LocalizaCaja(int numero, const QString& nombre)
     DataCajas->SetConnection(Conexion0());
     const QString sql =
         nombre.isEmpty()
-            ? "select * from cajas where numero=" + data::Quote(QString::number(numero)) +
+            ? "select * from cajas where numero=" + data::QuoteAsText(numero) +
                   " order by numero"
             : "select * from cajas where nombre=" + data::Quote(nombre) + " order by nombre";
     QString error;
@@ -234,8 +225,8 @@ bool TDMComun::RegistraCaja()
                 "EPSONT", "EPSONT", "LASER", "LASER", "EPSONF", "EPSONT", "LASER", "EPSONT",
                 "0"};
             ADOCommand->SetConnection(Conexion0());
-            if (ADOCommand->Execute(PrefijoFormatoFecha(gTipoBaseDatos) +
-                                    "Insert INTO cajas Values (" + Entre(valores) + ")")) {
+            if (ADOCommand->Execute(PrefijoFormatoFecha(gTipoBaseDatos) + "Insert INTO cajas Values (" +
+                                    data::QuoteList(valores) + ")")) {
                 alta = true;
                 break;
             }
@@ -246,7 +237,7 @@ bool TDMComun::RegistraCaja()
             // Another till took the number: try the next one. Anything else
             // is a real failure.
             if (Filas(*this, "select numero from cajas where numero=" +
-                                 data::Quote(QString::number(numero))) <= 0) {
+                                 data::QuoteAsText(numero)) <= 0) {
                 ui::Message(error + kCRLF + sinCaja);
                 return EsCatalogos();
             }
@@ -267,7 +258,7 @@ bool TDMComun::RegistraCaja()
                 if (menor != numero)
                     EjecutaSQL(false, true,
                                "delete from cajas where numero=" +
-                                   data::Quote(QString::number(numero)) +
+                                   data::QuoteAsText(numero) +
                                    " and nombre=" + data::Quote(nombre),
                                error);
                 encontrada = LocalizaCaja(menor, QString());
@@ -315,7 +306,7 @@ bool TDMComun::CargaGenerales()
     if (DataGenerales->IsEmpty()) {
         gVersionBaseDatos = 0;
         const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + "insert INTO generales Values (" +
-                            Entre(ValoresGeneralesDefault()) + ")";
+                            data::QuoteList(ValoresGeneralesDefault()) + ")";
         ADOCommand->SetConnection(Conexion0());
         if (!ADOCommand->Execute(sql)) {
             ui::Message(ADOCommand->LastError() + actualice);

@@ -185,7 +185,7 @@ const Instruccion& UltimaColumnaAgregada()
 QString SqlVersionPrograma(const QString& condicion)
 {
     return "update generales set" + QString(" version_corvanta=") +
-           NumeroATextoSQL(gVersionPrograma) + " where autoinc >=" + data::Quote("0") + condicion;
+           data::Quote(gVersionPrograma) + " where autoinc >=" + data::Quote("0") + condicion;
 }
 
 } // namespace
@@ -410,6 +410,6 @@ bool TDMComun::GrabaVersionBaseDatos()
     Corredor corredor(*this);
     // Never over a higher version: a newer program stamped it.
     return corredor
-        .Ejecuta(0, SqlVersionPrograma(" and version_corvanta<" + NumeroATextoSQL(gVersionPrograma)))
+        .Ejecuta(0, SqlVersionPrograma(" and version_corvanta<" + data::Quote(gVersionPrograma)))
         .isEmpty();
 }

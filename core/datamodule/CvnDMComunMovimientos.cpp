@@ -17,8 +17,6 @@ data::Connection* ConexionPrincipal(const TDMComun& dm)
     return dm.Conexion0() ? dm.Conexion0() : dm.ADOConnectionCorvanta.get();
 }
 
-QString Prefijo() { return PrefijoFormatoFecha(gTipoBaseDatos); }
-
 // A date-time "given" to a look-up: after the zero of the date system
 // (1899-12-30), as the callers pass empty dates.
 bool FechaDada(const QDateTime& fecha)
@@ -150,7 +148,8 @@ bool TDMComun::LocalizaMovimiento(const QString& sucursal, const QString& tipoOp
                                   const QString& serieFactura)
 {
     PreparaCamposCalculadosMovimientos();
-    QString sql = Prefijo() + " select * from movimientos_maestro where" +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
+                      " select * from movimientos_maestro where" +
                   " sucursal=" + data::Quote(sucursal);
     if (idMovimiento > 0)
         sql += " and id_movimiento=" + data::Quote(idMovimiento);
@@ -183,7 +182,8 @@ bool TDMComun::LocalizaDetalleMovimiento(int idMovimiento, int incluyeDevolucion
     const QString id = data::Quote(idMovimiento);
     // The branch binds both sides: the returns of this branch's movement,
     // not those of another branch's movement with the same id.
-    QString sql = Prefijo() + " select * from movimientos_detalle where" +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
+                      " select * from movimientos_detalle where" +
                   " sucursal=" + data::Quote(sucursal);
     if (incluyeDevoluciones > 0)
         sql += " and (id_movimiento=" + id + " or id_movim_cancela=" + id + ")";
@@ -203,7 +203,7 @@ bool TDMComun::LocalizaDetalleCorte(const QString& sucursal, const QString& caje
                                     int idMovimiento, int numApartado)
 {
     PreparaCamposCalculadosMovimientos();
-    QString sql = Prefijo() + " select * from cortes_detalle where" +
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " select * from cortes_detalle where" +
                   " sucursal=" + data::Quote(sucursal.trimmed());
     if (FechaDada(fechaHoraCorte))
         sql += " and fecha_hora_corte=" + data::Quote(fechaHoraCorte);
@@ -227,7 +227,8 @@ bool TDMComun::LocalizaDetalleCorte(const QString& sucursal, const QString& caje
 bool TDMComun::LocalizaDetalleCotizacion(int numCotiza)
 {
     PreparaCamposCalculadosMovimientos();
-    const QString sql = Prefijo() + " select * from cotiza_detalle where num_cotiza= " +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) +
+                            " select * from cotiza_detalle where num_cotiza= " +
                         data::Quote(numCotiza) + " order by num_cotiza";
     DataCotizaDetalle->SetConnection(ConexionPrincipal(*this));
     QString error;
@@ -250,7 +251,7 @@ bool TDMComun::ActualizaSeriesAsignadas(int idVenta, int idPedido, QString& erro
     series.DisableControls();
     series.SetFiltered(false);
     for (series.First(); !series.Eof(); series.Next()) {
-        QString sql = Prefijo() + "update articulos_series SET" +
+        QString sql = data::dialect::DatePrefix(TipoBase()) + "update articulos_series SET" +
                       " disponible=" + data::Quote(salida ? "N" : "S") + ",";
         if (idVenta > 0)
             sql += " id_venta=" + data::Quote(idVenta);
@@ -275,7 +276,7 @@ bool TDMComun::ActualizaFacturaMovimiento(const QString& sucursal, int idMovimie
                                           const QDateTime& fechaHoraFactura, QString& error)
 {
     error.clear();
-    QString sql = Prefijo() + " update movimientos_maestro set " +
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " update movimientos_maestro set " +
                   " num_factura=" + data::Quote(numFactura) + "," +
                   " num_factura_fin=" + data::Quote(numFacturaFin) + ",";
     if (numCliente != 0)

@@ -343,19 +343,6 @@ const Impresora kImpresoras[] = {
      "27 98 51 52 51 73", "40"},
 };
 
-QString Lista(const QStringList& valores)
-{
-    QStringList citados;
-    for (const QString& v : valores)
-        citados << data::Quote(v);
-    return citados.join(QLatin1Char(','));
-}
-
-QString Id(int id)
-{
-    return data::Quote(QString::number(id));
-}
-
 // One statement on the module's command, on element 0 (inside the open
 // transaction, when there is one). Errors are shown when asked.
 bool Ejecuta(TDMComun& dm, const QString& sql, bool muestraError, QString* error = nullptr)
@@ -409,13 +396,13 @@ bool RegistraFuncion(TDMComun& dm, const Funcion& f)
         // An administrator may have changed the flags: only the text is put back.
         if (dm.DataFunciones->FieldByName("descripcion").AsString().trimmed() != texto)
             ok = Ejecuta(dm, "update fun_funciones set descripcion=" + data::Quote(texto) +
-                                 " where id_funcion=" + Id(f.id),
+                                 " where id_funcion=" + data::QuoteAsText(f.id),
                          true) && ok;
     } else if (dm.DataFunciones->Active() && dm.DataFunciones->IsEmpty()) {
-        ok = Ejecuta(dm, "insert INTO fun_funciones Values (" + Id(f.id) + "," +
-                             Lista({texto, QString(QLatin1Char(f.conClave)),
-                                    QString(QLatin1Char(f.registraAuditoria)),
-                                    QStringLiteral("N")}) +
+        ok = Ejecuta(dm, "insert INTO fun_funciones Values (" + data::QuoteAsText(f.id) + "," +
+                             data::QuoteList({texto, QString(QLatin1Char(f.conClave)),
+                                              QString(QLatin1Char(f.registraAuditoria)),
+                                              QStringLiteral("N")}) +
                              ")",
                      true) && ok;
     } else {
@@ -424,11 +411,12 @@ bool RegistraFuncion(TDMComun& dm, const Funcion& f)
 
     if (dm.LocalizaDerecho(QStringLiteral("U"), kSupervisor, f.id))
         ok = Ejecuta(dm, "update fun_derechos set permite='S', otorga='S' where grupo_usuario='U'"
-                         " and clave=" + data::Quote(kSupervisor) + " and funcion=" + Id(f.id),
+                         " and clave=" + data::Quote(kSupervisor) +
+                         " and funcion=" + data::QuoteAsText(f.id),
                      true) && ok;
     else if (dm.DataDerechos->Active() && dm.DataDerechos->IsEmpty())
         ok = Ejecuta(dm, "insert INTO fun_derechos Values ('U'," + data::Quote(kSupervisor) + "," +
-                             Id(f.id) + ",'S','S')",
+                             data::QuoteAsText(f.id) + ",'S','S')",
                      true) && ok;
     else
         ok = false;
@@ -445,7 +433,7 @@ void RegistraUsuariosDefault(TDMComun& dm)
                                       {"CA", "CAJEROS", "1"}};
         for (const QStringList& g : grupos)
             Ejecuta(dm, "insert INTO fun_grupos(clave_grupo,descripcion,estatus)values(" +
-                            Lista(g) + ")",
+                            data::QuoteList(g) + ")",
                     false, &error);
     }
 
@@ -467,9 +455,10 @@ void RegistraUsuariosDefault(TDMComun& dm)
             Ejecuta(dm,
                     "insert INTO fun_usuarios "
                     "(clave_usuario,clave_secreta,nombre,grupo,estatus,porcentaje_comision)values(" +
-                        Lista({QString::fromLatin1(u.clave), cifrada, QString::fromLatin1(u.nombre),
-                               QString::fromLatin1(u.grupo), QStringLiteral("A"),
-                               QString::number(u.comision)}) +
+                        data::QuoteList({QString::fromLatin1(u.clave), cifrada,
+                                         QString::fromLatin1(u.nombre),
+                                         QString::fromLatin1(u.grupo), QStringLiteral("A"),
+                                         QString::number(u.comision)}) +
                         ")",
                     false, &error);
         }
@@ -509,7 +498,7 @@ void InsertaImpresoraDefault(TDMComun& dm, const Impresora& i)
         t(i.saltaLineasFinal), t(i.tipoLetra), t(i.separacionEntreLineas), t(i.pasoComprimido),
         t(i.lineasPorPagina), t(i.cortaPapel), "", "", t(i.lecturaBascula), t(i.abreCajon),
         t(i.codigoBarras), "0", t(i.columnas), "A", "S", "", ""};
-    Ejecuta(dm, "insert INTO impresoras Values (" + Lista(valores) + ")", false, &error);
+    Ejecuta(dm, "insert INTO impresoras Values (" + data::QuoteList(valores) + ")", false, &error);
 }
 
 } // namespace
@@ -522,7 +511,8 @@ bool TDMComun::LocalizaFuncion(int idFuncion)
     DataFunciones->SetConnection(Conexion0());
     QString error;
     if (!AbreConsulta(true, false, *DataFunciones,
-                      "select * from fun_funciones where id_funcion=" + Id(idFuncion) +
+                      "select * from fun_funciones where id_funcion=" +
+                          data::QuoteAsText(idFuncion) +
                           " order by id_funcion",
                       error))
         return false;
@@ -552,7 +542,7 @@ bool TDMComun::LocalizaDerecho(const QString& grupoUsuario, const QString& clave
     if (!AbreConsulta(true, false, *DataDerechos,
                       "select * from fun_derechos where grupo_usuario=" +
                           data::Quote(grupoUsuario) + " and clave=" + data::Quote(clave) +
-                          " and funcion=" + Id(idFuncion) +
+                          " and funcion=" + data::QuoteAsText(idFuncion) +
                           " order by grupo_usuario,clave,funcion",
                       error))
         return false;

@@ -22,11 +22,6 @@ data::Connection* ConexionPrincipal()
     return DMComun ? DMComun->Conexion0() : nullptr;
 }
 
-QString Prefijo()
-{
-    return PrefijoFormatoFecha(gTipoBaseDatos);
-}
-
 void RegistraError(const QString& error, const QString& sql)
 {
     MuestraAviso(true, true, TextoErrorParaBitacora(error, sql) + " " + TextoSQLParaBitacora(sql));
@@ -198,7 +193,8 @@ bool HayCortesPendientes(const QString& sucursalInicial, const QString& sucursal
     q.Close();
     q.SetConnection(dm.Conexion0());
     const QString sql =
-        Prefijo() + " select * from cortes_resumen where" + " sucursal>=" +
+        data::dialect::DatePrefix(TipoBase()) +
+            " select * from cortes_resumen where" + " sucursal>=" +
         data::Quote(sucursalInicial) + " and sucursal<=" + data::Quote(sucursalFinal) +
         " and estatus_corte=" + data::Quote("A") + " and fecha_hora_corte>=" +
         data::Quote(desde.toString("yyyy/MM/dd")) + " and fecha_hora_corte<=" +
@@ -369,11 +365,13 @@ void SumasMonedero(const QString& sucursalInicial, const QString& sucursalFinal,
         gTipoBaseDatos == 1 ? QStringLiteral("select sum(importe) importe") : QStringLiteral("select sum (importe) importe");
     const QString sucursales = " and mm.sucursal>=" + data::Quote(sucursalInicial) +
                                " and mm.sucursal<=" + data::Quote(sucursalFinal);
-    const QString base = Prefijo() + suma + " from movimientos_maestro mm, movimientos_monedero md" +
+    const QString base = data::dialect::DatePrefix(TipoBase()) +
+                             suma + " from movimientos_maestro mm, movimientos_monedero md" +
                          " where mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal" +
                          sucursales;
     const QString basePromociones =
-        Prefijo() + suma + " from movimientos_maestro mm, movimientos_monedero md " +
+        data::dialect::DatePrefix(TipoBase()) +
+            suma + " from movimientos_maestro mm, movimientos_monedero md " +
         " where mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal" + sucursales;
     const QString formato = QStringLiteral("yyyy/MM/dd hh:mm:ss");
     QString filtro;
@@ -383,7 +381,7 @@ void SumasMonedero(const QString& sucursalInicial, const QString& sucursalFinal,
     else
         filtro = " and fecha_hora_corte=" + data::Quote(desde.toString(formato)) +
                  " and cajero_corte=" + data::Quote(cajero.trimmed()) +
-                 " and folio_corte=" + data::Quote(QString::number(folioCorte));
+                 " and folio_corte=" + data::QuoteAsText(folioCorte);
     const QString cargos = " and (md.nombre_opera=" + data::Quote("ACTIVACION") +
                            " or md.nombre_opera=" + data::Quote("RECARGA") +
                            " or md.nombre_opera=" + data::Quote("DEVOLUCION") + ")";
@@ -468,8 +466,9 @@ bool FijaTipoCambio(const QString& codigo, QString& error, double tipoCambio)
     }
     QString fallo;
     if (DMComun->EjecutaSQL(false, false,
-                            Prefijo() + " update pagos set " + " tipo_cambio=" +
-                                data::Quote(NumeroATextoSQL(tipoCambio)) +
+                            data::dialect::DatePrefix(TipoBase()) +
+                                " update pagos set " + " tipo_cambio=" +
+                                data::QuoteAsText(tipoCambio) +
                                 " where cod_pago=" + data::Quote(codigo),
                             fallo))
         return true;

@@ -3,6 +3,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -28,7 +29,8 @@ bool BuscaTipoMovimiento(const QString& codigo)
         return false;
     data::Query& q = *DMComun->DataTipoMov;
     return AbreBusqueda(q,
-                        Prefijo() + " select * from movimientos_tipos where codigo_movimiento = " +
+                        data::dialect::DatePrefix(TipoBase()) +
+                            " select * from movimientos_tipos where codigo_movimiento = " +
                             data::Quote(codigo) + " order by codigo_movimiento",
                         Aviso::MuestraYRegistra) &&
            q.RecordCount() == 1;
@@ -38,7 +40,7 @@ bool BuscaSerieArticulo(const QString& articulo, const QString& serie)
 {
     if (Vacio(articulo) || !DMComun)
         return false;
-    QString sql = Prefijo() + " select * from articulos_series where " +
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " select * from articulos_series where " +
                   "cod_articulo= " + data::Quote(articulo);
     if (!serie.isEmpty())
         sql += " and numero_serie= " + data::Quote(serie);
@@ -51,10 +53,11 @@ bool BuscaSeriesDisponibles(const QString& articulo, const QString& disponible, 
 {
     if (Vacio(articulo) || !DMComun)
         return false;
-    QString sql = Prefijo() + " select * from articulos_series where " + "cod_articulo=" +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
+                      " select * from articulos_series where " + "cod_articulo=" +
                   data::Quote(articulo) + " and disponible=" + data::Quote(disponible);
     if (idVenta > 0)
-        sql += " and id_venta=" + data::Quote(QString::number(idVenta));
+        sql += " and id_venta=" + data::QuoteAsText(idVenta);
     sql += " order by cod_articulo,numero_serie";
     data::Query& q = *DMComun->DataSeries;
     return AbreBusqueda(q, sql, Aviso::MuestraYRegistra) && !q.IsEmpty();
@@ -81,7 +84,8 @@ bool BuscaComponente(const QString& articuloBase, const QString& componente,
         return false;
     data::Query& q = *DMComun->DataComponentes;
     const QString sql =
-        Prefijo() + " select * from articulos_componentes where" + " cod_articulo_base=" +
+        data::dialect::DatePrefix(TipoBase()) +
+            " select * from articulos_componentes where" + " cod_articulo_base=" +
         data::Quote(articuloBase) + " and cod_componente=" + data::Quote(componente) +
         " and cod_compo_atributo1=" + data::Quote(atributo1) + " and cod_compo_atributo2=" +
         data::Quote(atributo2) + " order by cod_articulo_base,cod_compo_atributo1,cod_compo_atributo2";

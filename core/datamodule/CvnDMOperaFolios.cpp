@@ -25,7 +25,7 @@ bool EsMySQL(const data::Connection& conexion)
 QString CondicionFolio(const QString& serie, quint8 caja)
 {
     return " where id_folio=" + data::Quote(serie) + " and id_caja=" +
-           data::Quote(QString::number(caja));
+           data::QuoteAsText(caja);
 }
 
 // The series row; with bloquea it stays locked until the transaction ends
@@ -141,7 +141,7 @@ QString DescripcionFolio(const QString& serie)
 void ArmaInsertFolio(const QString& serie, quint8 caja, int folio, QString& sql)
 {
     sql = "insert into folios values (" + data::Quote(serie) + " ," +
-          data::Quote(QString::number(caja)) + " ," + data::Quote(QString::number(folio)) + " ," +
+          data::QuoteAsText(caja) + " ," + data::QuoteAsText(folio) + " ," +
           data::Quote(DescripcionFolio(serie)) + " ," + data::Quote("0") + ")";
 }
 
@@ -327,13 +327,13 @@ bool FijaFolio(data::Connection& conexion, const QString& serie, quint8 caja, in
     // Without its row the series would give the numbers just used again:
     // the row is created with the value.
     ArmaInsertFolio(serie, caja, valor, insert);
-    const QString valorTexto = data::Quote(QString::number(valor));
+    const QString valorTexto = data::QuoteAsText(valor);
     if (EsMySQL(conexion))
         return Ejecuta(conexion, insert + " on duplicate key update folio=" + valorTexto, error,
                        sql);
     const QString update = "update folios set folio=" + valorTexto + " where id_folio =" +
                            data::Quote(serie) + " and id_caja=" +
-                           data::Quote(QString::number(caja));
+                           data::QuoteAsText(caja);
     int filas = 0;
     if (!Ejecuta(conexion, update, error, sql, &filas))
         return false;

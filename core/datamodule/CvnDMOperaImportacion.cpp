@@ -51,7 +51,8 @@ bool BuscaOfertaImportacion(const QString& articulo, const QString& provedor,
 {
     if (!DMComun)
         return false;
-    QString sql = Prefijo() + "select * from importacion_ofertas where" + " fecha_oferta= " +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
+                      "select * from importacion_ofertas where" + " fecha_oferta= " +
                   data::Quote(fechaOferta.toString(QStringLiteral("yyyy/MM/dd")));
     if (!articulo.isEmpty())
         sql += " and cod_articulo= " + data::Quote(articulo);
@@ -149,7 +150,7 @@ bool ExcepcionRangoPromocion(const QString& provedor, const QString& categoria1,
                   QStringLiteral(" cod_provedor=") + data::Quote(provedor) + " and ((id_categoria=" +
                   data::Quote("1") + " and cod_categoria=" + data::Quote(codigos[0]) + ")";
     for (int n = 2; n <= 5; ++n)
-        sql += " or (id_categoria=" + data::Quote(QString::number(n)) + " and cod_categoria=" +
+        sql += " or (id_categoria=" + data::QuoteAsText(n) + " and cod_categoria=" +
                data::Quote(codigos[n - 1]) + ")";
     sql += " or (id_categoria=" + data::Quote("6") + " and cod_categoria=" +
            data::Quote(codigos[5]) + "))";

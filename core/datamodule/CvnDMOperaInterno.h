@@ -17,9 +17,6 @@ inline const QString kSinConexion = QStringLiteral("Sin conexión a la base de d
 // Connection element 0 of DMComun, or nullptr without the module.
 data::Connection* ConexionPrincipal();
 
-// What SQL Server needs in front of a statement with date literals.
-QString Prefijo();
-
 // A failing statement as AbreConsulta logs it.
 void RegistraError(const QString& error, const QString& sql);
 // The error text, or "no connection" when the driver gave none.

@@ -182,7 +182,7 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
         if (categorias[n].isEmpty())
             continue;
         QString sql = "UPDATE categorias_maestro  SET cod_promocion= " + data::Quote(valorPromocion) +
-                      " WHERE cod_definicion=" + data::Quote(QString::number(n + 1)) +
+                      " WHERE cod_definicion=" + data::QuoteAsText(n + 1) +
                       " AND cod_categoria=" + data::Quote(categorias[n]);
         if (cancela)
             sql += " AND cod_promocion=" + data::Quote(codigoPromocion);
@@ -259,12 +259,13 @@ void PromocionOtorgada(bool actualiza, const QString& promocion, const QString& 
             QDateTime hoy;
             dm.FechaHoraServidor(hoy);
             dm.EjecutaSQL(false, true,
-                          Prefijo() + " insert INTO promociones_otorgadas values (" +
+                          data::dialect::DatePrefix(TipoBase()) +
+                              " insert INTO promociones_otorgadas values (" +
                               data::Quote(gSucursal) + "," + data::Quote(promocion) + "," +
                               data::Quote(articulo) + "," + data::Quote(atributo1) + "," +
                               data::Quote(atributo2) + "," +
-                              data::Quote(QString::number(disponibles)) + "," +
-                              data::Quote(QString::number(otorgadas)) + "," +
+                              data::QuoteAsText(disponibles) + "," +
+                              data::QuoteAsText(otorgadas) + "," +
                               data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) + ")",
                           error);
         }

@@ -126,7 +126,8 @@ bool AplicaPuntosOtrasSucursales(QString& error)
     puntos.Close();
     puntos.SetConnection(conexion);
     if (!dm.AbreConsulta(false, false, puntos,
-                         Prefijo() + " select * from clientes_puntos where" + " id_opera_cf<>" +
+                         data::dialect::DatePrefix(TipoBase()) +
+                             " select * from clientes_puntos where" + " id_opera_cf<>" +
                              data::Quote("1") + " and sucursal_opera<>" + data::Quote(gSucursal) +
                              // rows already applied stay applied: a later run
                              // must not count their points again

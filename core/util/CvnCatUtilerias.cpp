@@ -243,7 +243,7 @@ quint8 ColumnasImpresoraFacturas()
     quint8 columnas = 0;
     data::Query& q = Temporal();
     if (Abre(q, "SELECT columnas FROM impresoras i, cajas c WHERE c.id_impresora_facturas = "
-                "i.id_impresora AND  c.numero= " + data::Quote(QString::number(gCaja))) &&
+                "i.id_impresora AND  c.numero= " + data::QuoteAsText(gCaja)) &&
         !q.IsEmpty())
         columnas = quint8(q.FieldByName("columnas").AsInteger());
     q.Close();

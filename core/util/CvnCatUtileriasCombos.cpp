@@ -300,7 +300,7 @@ void LlenaCombosRango(QCheckBox& todos, TGrupoRadio& opciones, QComboBox& desde,
                                     "order by cod_provedor desc");
         }
     } else if (item >= 2) {
-        const QString definicion = data::Quote(QString::number(item - 1));
+        const QString definicion = data::QuoteAsText(item - 1);
         if (EsMySQL()) {
             const QString base = "select cod_categoria, descripcion from categorias_maestro where "
                                  "cod_definicion= " + definicion;
@@ -347,7 +347,7 @@ void PrimerUltimoProveedor(QLineEdit& desde, QLineEdit& hasta)
 void PrimeraUltimaCategoria(int definicion, QLineEdit& desde, QLineEdit& hasta)
 {
     const QString base = QStringLiteral(" cod_definicion,cod_categoria,descripcion FROM categorias_maestro WHERE cod_definicion = ") +
-                         data::Quote(QString::number(definicion)) +
+                         data::QuoteAsText(definicion) +
                          QStringLiteral(" ORDER BY cod_definicion,cod_categoria ");
     const QString primero = EsMySQL() ? "SELECT" + base + "asc limit 0,1" : "SELECT TOP 1" + base + "asc";
     const QString ultimo = EsMySQL() ? "SELECT" + base + "DESC limit 0,1" : "SELECT TOP 1" + base + "DESC";
