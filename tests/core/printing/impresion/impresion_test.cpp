@@ -13,7 +13,9 @@
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/files/Encoding.h"
+#include "core/util/CvnUtils.h"
 #include "platform/ui/DialogScript.h"
+#include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 
@@ -23,11 +25,6 @@ QByteArray Lee(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no existe>");
-}
-
-QString Datos(const QString& archivo)
-{
-    return qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/printing/impresion/data/" + archivo;
 }
 
 QByteArray B(const char* texto, int largo = -1)
@@ -200,28 +197,56 @@ protected:
     Carpetas c;
 };
 
-TEST_F(ImpresionTest, DefaultTicketDefinitionPrintsTheExactBytes)
-{
-    CVN_REQUIRE_DATABASE();
-    ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-    gTipoBaseDatos = 1;
-    test::FijaConexionPrueba();
-    auto dm = std::make_unique<TDMComun>();
-    ASSERT_TRUE(dm->ConectaBaseDatos() && dm->ConectaPrincipal());
-    DMComun = dm.get();
-    dm->RegistraImpresorasDefault();
-    ASSERT_TRUE(CargaImpresora("EPSONT"));
+// --- golden cases: a text file printed on a default till definition --------
+//
+// casos/<case>/entrada/texto.txt is the file printed (Windows-1252) and
+// parametros.txt says how: impresora (the definition), titulo, copias,
+// lineas_encabezado, codigo_barras (the text after the lines) and
+// secuencia_codigo_barras (the ticket's barcode start, as byte codes).
+// esperado/ holds every job the printer folder must receive.
 
-    QFile::copy(Datos("tres_lineas.txt"), gDirectorioTrabajo + "Ticket_Caja1.txt");
+class ImpresionDorada : public ::testing::TestWithParam<test::CasoDorado> {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        gImpresora = impresoras{};
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
+        dm->RegistraImpresorasDefault();
+    }
+    void TearDown() override
+    {
+        delete FrmGeneraImpresion;
+        FrmGeneraImpresion = nullptr;
+        gTicketSecuenciaCodigoBarras.clear();
+        test::DescartaDMComun(dm);
+    }
+    Carpetas c;
+    std::unique_ptr<TDMComun> dm;
+};
+
+TEST_P(ImpresionDorada, PrintsTheExpectedJobs)
+{
+    const test::CasoDorado& caso = GetParam();
+    const QMap<QString, QString> p = caso.Parametros();
+    ASSERT_TRUE(CargaImpresora(p.value("impresora"))) << p.value("impresora").toStdString();
+    gTicketSecuenciaCodigoBarras = CodigosATexto(p.value("secuencia_codigo_barras"));
+    const QString titulo = p.value("titulo", "Ticket");
+    const QString archivo = gDirectorioTrabajo + titulo + ".txt";
+    ASSERT_TRUE(QFile::copy(caso.RutaEntrada("texto.txt"), archivo));
+
     ui::testing::Script script;
-    EXPECT_TRUE(ImprimeArchivoTexto(gDirectorioTrabajo + "Ticket_Caja1.txt", gImpresora.nombre,
-                                    gImpresora.tipo_impresora, c.captura, "Ticket_Caja1", "",
-                                    false, false, 0, 0, 0, 0));
-    DMComun = nullptr;
+    EXPECT_TRUE(ImprimeArchivoTexto(archivo, gImpresora.nombre, "A", c.captura, titulo,
+                                    p.value("codigo_barras"), false, false,
+                                    p.value("copias").toInt(),
+                                    p.value("lineas_encabezado").toInt(), 0, 0));
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-    ASSERT_EQ(c.Trabajos(), QStringList({"000001_Ticket_Caja1.prn"}));
-    EXPECT_EQ(Lee(c.captura + "000001_Ticket_Caja1.prn"), Lee(Datos("epsont_tres_lineas.prn")));
+    EXPECT_TRUE(caso.ComparaCarpeta(c.captura));
 }
+
+INSTANTIATE_TEST_SUITE_P(Casos, ImpresionDorada,
+                         test::CasosDorados("core/printing/impresion"), test::NombreCasoDorado);
 
 TEST_F(ImpresionTest, EveryCopyIsAJobWithTheWholeSequences)
 {
