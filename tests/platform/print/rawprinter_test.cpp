@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/CasosDorados.h"
 #include "support/Pty.h"
 
 #include <fcntl.h>
@@ -126,6 +127,44 @@ TEST(RawPrinter, DeviceReceivesTheBytesAsWritten)
     ASSERT_TRUE(print::PrintRaw(pty.name, "Abre_Caja1", bytes, &error)) << error.toStdString();
     EXPECT_EQ(pty.Read(bytes.size()), bytes);
 }
+
+// --- golden cases: jobs as a folder and a device receive them ---------------
+//
+// casos/<case>/entrada/trabajos.txt names the jobs (one title a line, in
+// order) and N.prn holds job N's bytes; esperado/ is what the printer folder
+// must hold afterwards: the numbered files, named from the titles, with the
+// bytes untouched. A device receives the same bytes, job after job.
+
+class TrabajosDorados : public ::testing::TestWithParam<test::CasoDorado> {};
+
+TEST_P(TrabajosDorados, FolderAndDeviceReceiveTheJobsUntouched)
+{
+    const test::CasoDorado& caso = GetParam();
+    QStringList titulos = QString::fromUtf8(caso.Entrada("trabajos.txt")).split('\n');
+    if (!titulos.isEmpty() && titulos.last().isEmpty())
+        titulos.removeLast();
+    ASSERT_FALSE(titulos.isEmpty());
+    QTemporaryDir dir;
+    test::Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    QByteArray todo;
+    for (int i = 0; i < titulos.size(); ++i) {
+        const QByteArray bytes = caso.Entrada(QString("%1.prn").arg(i + 1));
+        todo += bytes;
+        print::RawJob job;
+        ASSERT_TRUE(job.Begin(dir.path() + "/", titulos[i])) << job.Error().toStdString();
+        for (qsizetype p = 0; p < bytes.size(); p += 7)   // in pieces, as a ticket is written
+            ASSERT_TRUE(job.Write(bytes.mid(p, 7)));
+        ASSERT_TRUE(job.End()) << job.Error().toStdString();
+        QString error;
+        ASSERT_TRUE(print::PrintRaw(pty.name, titulos[i], bytes, &error)) << error.toStdString();
+    }
+    EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
+    EXPECT_EQ(pty.Read(todo.size()), todo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, TrabajosDorados, test::CasosDorados("platform/print"),
+                         test::NombreCasoDorado);
 
 TEST(SerialPorts, PortNamesReachTheirDevice)
 {
