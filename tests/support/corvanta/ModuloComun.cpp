@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace test {
@@ -23,7 +24,8 @@ bool Conecta(TDMComun& dm)
 void FijaConexionPrueba(const QString& base)
 {
     gTipoBaseDatos = 1;
-    gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" + Server().socket;
+    gCadenaConexion = "Provider=MSDASQL.1;Persist Security Info=False;Data Source=" +
+                      data::AdoValue(Server().socket);
     gSQLBaseDatos = base.isEmpty() ? CreaBaseCorvanta() : base;
     gSQLUser = Server().user;
     gSQLPassword = Server().password;
