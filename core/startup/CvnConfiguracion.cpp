@@ -260,7 +260,7 @@ bool LeeConfiguracion(bool mensajes)
     const QString clave = l.Texto(B, QStringLiteral("SQLPassword"));
     gSQLPassword = clave.isEmpty() ? QString() : DecodificaClaveIni(clave);
 
-    if (gTipoBaseDatos == 1) {
+    if (TipoBase() == data::Kind::MySql) {
         QString mysql = l.Texto(D, QStringLiteral("DirectorioMySQL"));
         if (mysql.isEmpty() || mysql == QLatin1String("\\") || mysql == QLatin1String("/")) {
             mysql.clear();
@@ -278,7 +278,8 @@ bool LeeConfiguracion(bool mensajes)
     if (gSQLUser.isEmpty())
         cadena += QStringLiteral("Integrated Security=SSPI;");
     cadena += QStringLiteral("Data Source=") + data::AdoValue(gSQLServer);
-    if (gTipoBaseDatos == 0)
+    // the MySQL kind takes its database from SQLBaseDatos when it connects
+    if (TipoBase() == data::Kind::SqlServer)
         cadena += QStringLiteral(";Initial Catalog=") + data::AdoValue(gSQLBaseDatos);
     gCadenaConexion = cadena;
 
@@ -358,7 +359,7 @@ bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& direct
     const QString B = QStringLiteral("BaseDatos");
     const QString D = QStringLiteral("Directorios");
     ini.WriteString(B, QStringLiteral("SQLTipo"),
-                    gTipoBaseDatos == 1 ? QStringLiteral("MySQL") : QStringLiteral("SQLServer"));
+                    TipoBase() == data::Kind::MySql ? QStringLiteral("MySQL") : QStringLiteral("SQLServer"));
     ini.WriteString(B, QStringLiteral("SQLServer"), servidor);
     ini.WriteString(B, QStringLiteral("SQLProvider"), proveedor);
     ini.WriteString(B, QStringLiteral("SQLBaseDatos"), baseDatos);
