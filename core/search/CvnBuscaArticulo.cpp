@@ -403,35 +403,30 @@ void TFrmBuscaArticulos::LlenaCategorias()
 QString TFrmBuscaArticulos::SentenciaInicial() const
 {
     // The first 200 in code order on both kinds.
-    const bool mysql = gTipoBaseDatos == 1;
+    const data::Kind tipo = TipoBase();
+    const QString primeros = "select " + data::dialect::Top(tipo, 200) + "* from articulos_maestro where";
+    const QString orden = " order by cod_articulo" + data::dialect::Limit(tipo, 200);
     const QString activo = " activo= " + data::Quote("S");
-    if (!CodigoInicial.isEmpty()) {
-        const QString condicion = "cod_articulo>=" + data::Quote(CodigoInicial);
-        return mysql ? "select * from articulos_maestro where " + condicion +
-                           " order by cod_articulo limit 0,200"
-                     : "select top 200 * from articulos_maestro where " + condicion +
-                           " order by cod_articulo";
-    }
+    if (!CodigoInicial.isEmpty())
+        return primeros + " cod_articulo>=" + data::Quote(CodigoInicial) + orden;
     if (!gFiltroBuscaArticulos.isEmpty())
         return "select * from articulos_maestro where" + activo + gFiltroBuscaArticulos +
                " order by cod_articulo";
-    return mysql ? "select * from articulos_maestro where" + activo +
-                       " order by cod_articulo limit 0,200"
-                 : "select top 200 * from articulos_maestro where" + activo +
-                       " order by cod_articulo";
+    return primeros + activo + orden;
 }
 
 QString TFrmBuscaArticulos::SentenciaPrecioCero() const
 {
+    const data::Kind tipo = TipoBase();
     const QString t =
-        " articulos_maestro.cod_articulo, ae.precio_venta FROM articulos_maestro INNER JOIN"
+        "articulos_maestro.cod_articulo, ae.precio_venta FROM articulos_maestro INNER JOIN"
         " articulos_existencias AS ae ON articulos_maestro.cod_articulo = ae.cod_articulo"
         " WHERE (articulos_maestro.tiene_componentes <>" + data::Quote("N") + ")" +
         " and (articulos_maestro.activo= " + data::Quote("S") + ")" +
         " and (ae.precio_venta >= 0)";
     // The lowest price (zero first) on both kinds.
-    return gTipoBaseDatos == 1 ? "SELECT" + t + " ORDER BY ae.precio_venta limit 0,1"
-                               : "SELECT top 1" + t + " ORDER BY ae.precio_venta";
+    return "SELECT " + data::dialect::Top(tipo, 1) + t + " ORDER BY ae.precio_venta" +
+           data::dialect::Limit(tipo, 1);
 }
 
 QString TFrmBuscaArticulos::LocalizaArticuloPrecioCero()
@@ -517,7 +512,7 @@ QString TFrmBuscaArticulos::SentenciaBusqueda(const QString& texto, bool igual) 
         condicion = campo + (igual ? " = " + data::Quote(texto)
                                    : " like " + data::Quote(QLatin1Char('%') + texto +
                                                             QLatin1Char('%')));
-    QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + " select * from articulos_maestro ";
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " select * from articulos_maestro ";
     if (gModulo == QLatin1String("VENTAS")) {
         sql += " where  activo= " + data::Quote("S");
         if (!condicion.isEmpty())

@@ -131,7 +131,7 @@ void TFrmBuscaAtributos::FormShow()
     data::Query& existencias = *DMComun->DataExistencias;
     existencias.SetSort(QString());
     UsaConexion0(existencias);
-    const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) +
                         " select * from articulos_existencias where cod_articulo= " +
                         data::Quote(CodigoArticulo) + " and sucursal=" + data::Quote(gSucursal) +
                         " and (cod_atributo1<> " + data::Quote(QString()) +
@@ -155,7 +155,7 @@ QString TFrmBuscaAtributos::SentenciaFiltro(const QString& texto) const
     const QString condicion =
         t.isEmpty() ? " = " + data::Quote(QString())
                     : " like " + data::Quote(QLatin1Char('%') + t + QLatin1Char('%'));
-    return PrefijoFormatoFecha(gTipoBaseDatos) + " select * from articulos_existencias where" +
+    return data::dialect::DatePrefix(TipoBase()) + " select * from articulos_existencias where" +
            " cod_articulo=" + data::Quote(CodigoArticulo) + " and sucursal=" +
            data::Quote(gSucursal) + " and " + campo + condicion + " order by " + campo;
 }

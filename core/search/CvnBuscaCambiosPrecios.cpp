@@ -234,7 +234,7 @@ void TFrmBuscaCambiosPrecios::FormShow()
 
 QString TFrmBuscaCambiosPrecios::SentenciaCambios() const
 {
-    return PrefijoFormatoFecha(gTipoBaseDatos) +
+    return data::dialect::DatePrefix(TipoBase()) +
            " select * from importacion_cambios_precios_maestro" +
            " where fecha_cambio>=" + data::Quote(DTPDesde->date()) +
            " and fecha_cambio<" + data::Quote(DTPHasta->date().addDays(1)) + Orden + Direccion;
@@ -243,11 +243,11 @@ QString TFrmBuscaCambiosPrecios::SentenciaCambios() const
 QString TFrmBuscaCambiosPrecios::SentenciaDetalle(const QDateTime& fecha, const QString& tipoCambio)
 {
     if (tipoCambio != QLatin1String("P"))
-        return PrefijoFormatoFecha(gTipoBaseDatos) +
+        return data::dialect::DatePrefix(TipoBase()) +
                " select * from importacion_cambios_precios_detalle" +
                " where fecha_cambio=" + data::Quote(fecha);
     // The price-change document of this branch at the same minute.
-    return PrefijoFormatoFecha(gTipoBaseDatos) +
+    return data::dialect::DatePrefix(TipoBase()) +
            "SELECT sucursal,fecha_cambio,cod_articulo,cod_atributo1,cod_atributo2,"
            "precio_anterior,nuevo_precio_venta as nuevo_precio" +
            " FROM cambios_costos_detalle" + " WHERE sucursal= " + data::Quote(gSucursal) +
@@ -346,12 +346,12 @@ void TFrmBuscaCambiosPrecios::EliminarClick()
     QString error;
     // The lines go only with their batch: a batch that stays keeps its lines.
     if (DMComun->EjecutaSQL(true, true,
-                            PrefijoFormatoFecha(gTipoBaseDatos) +
+                            data::dialect::DatePrefix(TipoBase()) +
                                 " delete from importacion_cambios_precios_maestro" +
                                 " where fecha_cambio=" + data::Quote(fecha),
                             error))
         DMComun->EjecutaSQL(true, true,
-                            PrefijoFormatoFecha(gTipoBaseDatos) +
+                            data::dialect::DatePrefix(TipoBase()) +
                                 " delete from importacion_cambios_precios_detalle" +
                                 " where fecha_cambio=" + data::Quote(fecha),
                             error);

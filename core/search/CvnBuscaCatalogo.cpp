@@ -56,11 +56,6 @@ const QString kEventos = QStringLiteral(
     "select id_evento,fecha_evento,estatus,lrm.cod_festejado,nombre from mesa_regalos_maestro "
     "lrm, mesa_regalos_festejados lrf where lrm.cod_festejado=lrf.cod_festejado");
 
-bool EsMySQL()
-{
-    return gTipoBaseDatos == 1;
-}
-
 // Gift-registry events: by event, by event under a caller's condition, or by
 // honoree name.
 enum class ListaEventos { Eventos, EventosFiltrados, Nombres };
@@ -136,8 +131,9 @@ QString TFrmBuscaCatalogo::ValorCampo(const QString& campo) const
 
 QString TFrmBuscaCatalogo::SentenciaDiseno() const
 {
-    const QString una = EsMySQL() ? QString() : QStringLiteral("top 1 ");
-    const QString limite = EsMySQL() ? QStringLiteral(" limit 0,1") : QString();
+    const data::Kind tipo = TipoBase();
+    const QString una = data::dialect::Top(tipo, 1);
+    const QString limite = data::dialect::Limit(tipo, 1);
     if (Tabla == QLatin1String("fun_usuarios"))
         return "select " + kColumnasUsuarios + " from fun_usuarios order by clave_usuario";
     if (Tabla == QLatin1String("articulos_existencias"))
@@ -155,10 +151,12 @@ QString TFrmBuscaCatalogo::SentenciaDiseno() const
 
 QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
 {
-    // First list: the first 200 rows in the order shown, on both kinds.
-    const QString limiteInicio =
-        primeraCarga && !EsMySQL() ? QStringLiteral(" top 200 ") : QString();
-    const QString limiteFin = primeraCarga && EsMySQL() ? QStringLiteral(" limit 0,200") : QString();
+    // First list: the first 200 rows in the order shown, on both kinds
+    // (SQL Server has always had a blank before its "top 200 " here).
+    const data::Kind tipo = TipoBase();
+    const QString top = primeraCarga ? data::dialect::Top(tipo, 200) : QString();
+    const QString limiteInicio = top.isEmpty() ? top : QLatin1Char(' ') + top;
+    const QString limiteFin = primeraCarga ? data::dialect::Limit(tipo, 200) : QString();
 
     QString campo = Campo(ColumnaBusqueda);
     const bool clientesInicio = primeraCarga && Tabla == QLatin1String("clientes");
@@ -259,7 +257,7 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
             sql += " where " + condiciones.join(QStringLiteral(" and "));
         sql += " order by " + campo + Direccion + limiteFin;
     }
-    return PrefijoFormatoFecha(gTipoBaseDatos) + sql;
+    return data::dialect::DatePrefix(tipo) + sql;
 }
 
 void TFrmBuscaCatalogo::FormShow()

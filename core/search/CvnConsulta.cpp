@@ -19,6 +19,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -443,7 +444,7 @@ QString SentenciaConsultaPedidos(int tipoFecha, bool porId, const QDate& fechaDe
             "fecha_hora_pedido as Fecha_Elabora, fecha_hora_captura as Fecha_Cierre");
         break;
     }
-    return PrefijoFormatoFecha(gTipoBaseDatos)
+    return data::dialect::DatePrefix(TipoBase())
            + (porId ? "SELECT id_pedido, num_pedido, " : "SELECT num_pedido, id_pedido, ")
            + columnas + " FROM pedidos_maestro"
            + CondicionRangoPedidos(tipoFecha, fechaDesde, fechaHasta)

@@ -615,11 +615,10 @@ void TDMVenta::AgregaCargaInicialMonedero(const QString& tarjeta, int idClienteM
         TextoLimpio(g, "Tipo_articulo") != QLatin1String("A") || !(importe > 0))
         return;
     TDMComun& dm = *DMComun;
-    const QString sql =
-        gTipoBaseDatos == 1
-            ? "select * from articulos_maestro where tipo_articulo=" + data::Quote("C") +
-                  " limit 0,1"
-            : "select top 1 * from articulos_maestro where tipo_articulo=" + data::Quote("C");
+    const data::Kind tipo = TipoBase();
+    const QString sql = "select " + data::dialect::Top(tipo, 1) +
+                        "* from articulos_maestro where tipo_articulo=" + data::Quote("C") +
+                        data::dialect::Limit(tipo, 1);
     data::Query carga(dm.Conexion0() ? dm.Conexion0() : dm.ADOConnectionCorvanta.get());
     QString error;
     if (!dm.AbreConsulta(true, true, carga, sql, error))
@@ -706,9 +705,9 @@ void TDMVenta::CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal,
         " and md.codigo_articulo= " + data::Quote(articulo) +
         " and md.cod_atributo1= " + data::Quote(atributo1) +
         " and md.cod_atributo2= " + data::Quote(atributo2);
-    const QString sql = gTipoBaseDatos == 1
-                            ? "SELECT cedula_doctor,fecha_receta" + condiciones + " limit 0,1"
-                            : "SELECT top 1 cedula_doctor,fecha_receta" + condiciones;
+    const data::Kind tipo = TipoBase();
+    const QString sql = "SELECT " + data::dialect::Top(tipo, 1) + "cedula_doctor,fecha_receta" +
+                        condiciones + data::dialect::Limit(tipo, 1);
     data::Query receta(dm.Conexion0() ? dm.Conexion0() : dm.ADOConnectionCorvanta.get());
     QString error;
     if (!dm.AbreConsulta(true, true, receta, sql, error) || receta.IsEmpty())

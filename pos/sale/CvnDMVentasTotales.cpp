@@ -709,7 +709,7 @@ bool TDMVenta::HayPromocionFinVenta()
     DMComun->FechaHoraServidor(ahora);
     const QString momento = data::Quote(ahora.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
     const QString sql =
-        PrefijoFormatoFecha(gTipoBaseDatos) + "select * from promociones_fin_venta " +
+        data::dialect::DatePrefix(TipoBase()) + "select * from promociones_fin_venta " +
         " where (sucursal=" + data::Quote(gSucursal) + " or sucursal=" + data::Quote(QString()) +
         ")" + " and ((num_grupo_clientes=" +
         data::Quote(clientes.FieldByName(QStringLiteral("grupo_pertenece")).AsInteger()) + ")" +

@@ -14,6 +14,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 
 namespace {
@@ -71,7 +72,7 @@ void LlenaComboCatalogo(QComboBox* combo, const QString& sql, const QString& cam
     combo->clear();
     data::Query consulta(DMComun->Conexion0());
     QString error;
-    if (!DMComun->AbreConsulta(true, true, consulta, PrefijoFormatoFecha(gTipoBaseDatos) + sql,
+    if (!DMComun->AbreConsulta(true, true, consulta, data::dialect::DatePrefix(TipoBase()) + sql,
                                error))
         return;
     data::Field& clave = consulta.FieldByName(campoClave);

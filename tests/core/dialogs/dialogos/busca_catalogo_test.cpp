@@ -411,19 +411,36 @@ TEST_F(BuscaCatalogoTest, GiftRegistryByNameReturnsTheEvent)
     EXPECT_EQ(r.descripcion, "04/05/2024");
 }
 
-// Each dialect's statements: the layout row and the first 200 rows.
+// Each dialect's statements: the layout row and the first 200 rows; the SQL
+// Server texts as that kind has always received them.
 TEST_F(BuscaCatalogoTest, StatementsOfBothDialects)
 {
     struct Caso { const char* tabla; int dialecto; const char* diseno; };
     const Caso casos[] = {
         {"categorias_maestro", 0, "select top 1 * from categorias_maestro"},
-        {"categorias_maestro", 1, "select * from categorias_maestro limit 0,1"},
+        {"categorias_maestro", 1, "select * from categorias_maestro limit 1"},
         {"pedidos_maestro", 0,
          "select top 1 id_pedido,num_pedido,fecha_hora_pedido,cod_provedor,total_pedido from "
          "pedidos_maestro"},
         {"pedidos_maestro", 1,
          "select id_pedido,num_pedido,fecha_hora_pedido,cod_provedor,total_pedido from "
-         "pedidos_maestro limit 0,1"},
+         "pedidos_maestro limit 1"},
+        {"fun_usuarios", 0,
+         "select clave_usuario,nombre,fecha_expira,estatus,grupo,porcentaje_comision,"
+         "cuenta_faltante,cuenta_sobrante from fun_usuarios order by clave_usuario"},
+        {"articulos_existencias", 0,
+         "select top 1 ae.cod_barras,ae.cod_atributo1,ae.cod_atributo2,ae.sucursal,"
+         "ae.cod_articulo,am.descripcion_larga,ae.existencia, ae.piezas_por_empaque, "
+         "ae.precio_venta,ae.costo_ultima_entrada, ae.costo_promedio,ae.costo_reposicion,"
+         "ae.fecha_ultima_entrada,ae.fecha_ultima_salida,ae.reorden,ae.maximo,ae.cod_promocion,"
+         "ae.cod_promocion_fija,ae.loc_fisica1,ae.loc_fisica2 from articulos_existencias ae, "
+         "articulos_maestro am  where am.cod_articulo=ae.cod_articulo"},
+        {"articulos_genericos", 0,
+         "select top 1  sa.codigo_sustancia,sa.nombre_sustancia,ag.cantidad,ag.unidades,"
+         "ag.cod_articulo,am.descripcion_larga,ae.precio_venta from sustancias_activas sa, "
+         "articulos_genericos ag, articulos_maestro am, articulos_existencias ae where "
+         "sa.codigo_sustancia=ag.codigo_sustancia and ag.cod_articulo=am.cod_articulo and "
+         "ag.cod_articulo=ae.cod_articulo and ae.cod_atributo1='' order by sa.codigo_sustancia"},
     };
     for (const Caso& c : casos) {
         TFrmBuscaCatalogo b;
@@ -442,7 +459,7 @@ TEST_F(BuscaCatalogoTest, StatementsOfBothDialects)
     b.CodigoInicial = "AZ";
     EXPECT_EQ(b.SentenciaDatos(true),
               "select * from categorias_maestro where cod_definicion='3' and cod_categoria >= "
-              "'AZ' order by cod_categoria ASC limit 0,200");
+              "'AZ' order by cod_categoria ASC limit 200");
     gTipoBaseDatos = 0;
     EXPECT_EQ(b.SentenciaDatos(true),
               "set dateformat ymd select  top 200 * from categorias_maestro where "

@@ -476,6 +476,37 @@ TEST_F(BuscaArticuloTest, KitFilterListsActiveKitsOnTheLowestPrice)
     EXPECT_TRUE(sql.endsWith(" ORDER BY ae.precio_venta")) << sql.toStdString();
 }
 
+// The SQL Server texts stay as that kind has always received them.
+TEST_F(BuscaArticuloTest, SqlServerStatementsAreKept)
+{
+    TFrmBuscaArticulos forma;
+    gTipoBaseDatos = 0;
+    gModulo = "VENTAS";
+    forma.CodigoInicial = "A0";
+    const QString desde = forma.SentenciaInicial();
+    forma.CodigoInicial.clear();
+    const QString primeros = forma.SentenciaInicial();
+    gFiltroBuscaArticulos = " and tiene_componentes <> 'N' ";
+    const QString filtrados = forma.SentenciaInicial();
+    const QString kit = forma.SentenciaPrecioCero();
+    forma.ColumnaBusqueda = 1;
+    const QString busqueda = forma.SentenciaBusqueda("O'H", false);
+    gTipoBaseDatos = 1;
+    EXPECT_EQ(desde, "select top 200 * from articulos_maestro where cod_articulo>='A0' order by "
+                     "cod_articulo");
+    EXPECT_EQ(primeros, "select top 200 * from articulos_maestro where activo= 'S' order by "
+                        "cod_articulo");
+    EXPECT_EQ(filtrados, "select * from articulos_maestro where activo= 'S' and "
+                         "tiene_componentes <> 'N'  order by cod_articulo");
+    EXPECT_EQ(kit, "SELECT top 1 articulos_maestro.cod_articulo, ae.precio_venta FROM "
+                   "articulos_maestro INNER JOIN articulos_existencias AS ae ON "
+                   "articulos_maestro.cod_articulo = ae.cod_articulo WHERE "
+                   "(articulos_maestro.tiene_componentes <>'N') and (articulos_maestro.activo= "
+                   "'S') and (ae.precio_venta >= 0) ORDER BY ae.precio_venta");
+    EXPECT_EQ(busqueda, "set dateformat ymd  select * from articulos_maestro  where  activo= 'S' "
+                        "and descripcion_larga like '%O''H%' order by descripcion_larga");
+}
+
 TEST_F(BuscaArticuloTest, MultiSelectionKeepsTheSelectedCodesInGridOrder)
 {
     for (bool acepta : {true, false}) {

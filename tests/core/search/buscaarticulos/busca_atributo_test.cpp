@@ -261,6 +261,23 @@ TEST_F(BuscaAtributoTest, AnArticleKeptByAttributeTwoAloneIsChosenByIt)
     EXPECT_EQ(e.atributo2, "AZ");
 }
 
+// The SQL Server text of a search stays as that kind has always received it.
+TEST_F(BuscaAtributoTest, SqlServerFilterStatementIsKept)
+{
+    TFrmBuscaAtributos p;
+    p.CodigoArticulo = "V001";
+    gTipoBaseDatos = 0;
+    const QString con = p.SentenciaFiltro(" m ");
+    const QString sin = p.SentenciaFiltro("");
+    gTipoBaseDatos = 1;
+    EXPECT_EQ(con, "set dateformat ymd  select * from articulos_existencias where "
+                   "cod_articulo='V001' and sucursal='001' and cod_atributo1 like '%m%' order by "
+                   "cod_atributo1");
+    EXPECT_EQ(sin, "set dateformat ymd  select * from articulos_existencias where "
+                   "cod_articulo='V001' and sucursal='001' and cod_atributo1 = '' order by "
+                   "cod_atributo1");
+}
+
 TEST_F(BuscaAtributoTest, ScannedCodeGoesIntoTheBoxAndFilters)
 {
     test::Pty pty;
