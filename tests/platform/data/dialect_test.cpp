@@ -1,0 +1,203 @@
+#include <QDate>
+#include <QDateTime>
+
+#include "DataTest.h"
+#include "platform/data/Command.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+using data::Kind;
+namespace dialect = data::dialect;
+
+namespace {
+
+// The SQL Server forms are the texts the system has always sent: they are
+// checked as text (there is no SQL Server here).
+TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
+{
+    const Kind k = Kind::SqlServer;
+    const struct {
+        QString got;
+        const char* expected;
+    } cases[] = {
+        {dialect::QuoteName(k, "dbo.art]culos"), "[dbo].[art]]culos]"},
+        {dialect::Now(k), "getdate()"},
+        {dialect::IsNull(k), "isnull"},
+        {dialect::ServerDateTimeSelect(k), "select getdate () as fecha"},
+        {"select " + dialect::Top(k, 5) + "* from t" + dialect::Limit(k, 5), "select top 5 * from t"},
+        {dialect::DatePrefix(k), "set dateformat ymd "},
+        {dialect::DatePrefixDMY(k), "set dateformat dmy "},
+        {dialect::DateOfColumn(k, "fecha"), "convert (char (10),fecha,103)"},
+        {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
+         "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
+         "else insert into t (id, v) values (1, 2)"},
+        {dialect::DropTableIfExists(k, "temporal"),
+         "if exists ( select * from dbo.sysobjects where name = 'temporal' ) drop table [temporal]"},
+        {dialect::IdentityType(k), "int IDENTITY (1, 1) NOT NULL"},
+        {dialect::LastIdentitySelect(k), "select @@identity as id"},
+        {dialect::Concat(k, {"a", "'-'", "b"}), "a + '-' + b"},
+        {dialect::Pick(k, "uno", "otro"), "uno"},
+        {dialect::DateLiteral(QDate(2024, 2, 29)), "'2024/02/29'"},
+        {dialect::DateTimeLiteral(QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9))), "'2024/02/29 23:05:09'"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected);
+    // MySQL needs no prefix and has no "top"
+    EXPECT_EQ(dialect::DatePrefix(Kind::MySql), "");
+    EXPECT_EQ(dialect::DatePrefixDMY(Kind::MySql), "");
+    EXPECT_EQ(dialect::Top(Kind::MySql, 5), "");
+    EXPECT_EQ(dialect::Limit(Kind::MySql, 5), " limit 5");
+}
+
+TEST(Dialect, StartsWithDatePrefixGivesTheLengthToSkip)
+{
+    const struct {
+        const char* sql;
+        bool prefixed;
+        int length;
+    } cases[] = {
+        {"set dateformat ymd select 1", true, 19},
+        {"SET DATEFORMAT DMY  select 1", true, 20},
+        {"  set dateformat ymd; select 1", true, 22},
+        {"set dateformat ymd", true, 18},
+        {"select 1", false, 0},
+        {"set dateformat mdy select 1", false, 0},
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        int length = -1;
+        EXPECT_EQ(dialect::StartsWithDatePrefix(c.sql, &length), c.prefixed);
+        EXPECT_EQ(length, c.length);
+    }
+    // the kind's own prefix is always recognised
+    EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefix(Kind::SqlServer) + "select 1"));
+    EXPECT_TRUE(dialect::StartsWithDatePrefix(dialect::DatePrefixDMY(Kind::SqlServer) + "select 1"));
+}
+
+TEST(Sql, IdentifiersListsAndNumbersAsText)
+{
+    for (const char* good : {"articulos", "cod_articulo", "T1", "_x", "2024"})
+        EXPECT_TRUE(data::IsIdentifier(good)) << good;
+    for (const char* bad : {"", "a b", "a;drop", "dbo.t", "a`b", "[t]", "a-b", "ñandu", "t'"})
+        EXPECT_FALSE(data::IsIdentifier(QString::fromUtf8(bad))) << bad;
+
+    EXPECT_EQ(data::QuoteList({}), "");
+    EXPECT_EQ(data::QuoteList({"A1"}), "'A1'");
+    EXPECT_EQ(data::QuoteList({"A1", "O'B", ""}), "'A1','O''B',''");
+
+    EXPECT_EQ(data::QuoteAsText(7), "'7'");
+    EXPECT_EQ(data::QuoteAsText(qint64(-12)), "'-12'");
+    EXPECT_EQ(data::QuoteAsText(12.5), "'12.5'");
+    EXPECT_EQ(data::QuoteAsText(3.0), "'3'");
+}
+
+// The MySQL forms, run on the test server.
+class DialectMySql : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::Server().socket.isEmpty())
+            GTEST_SKIP() << "no test server";
+        conn = datatest::Connect();
+    }
+
+    // The first row's values of sql, "a|b|...".
+    QString Row(const QString& sql)
+    {
+        data::Query q(conn.get());
+        q.SetSQL(sql);
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString() << "\n" << sql.toStdString();
+        QStringList values;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            values << (q.Fields(i).IsNull() ? QString("NULL") : q.Fields(i).AsString());
+        return q.IsEmpty() ? QString("(none)") : values.join('|');
+    }
+    int Count(const QString& sql)
+    {
+        data::Query q(conn.get());
+        q.SetSQL(sql);
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString() << "\n" << sql.toStdString();
+        return q.RecordCount();
+    }
+    bool Run(const QString& sql)
+    {
+        data::Command cmd(conn.get());
+        const bool ok = cmd.Execute(sql);
+        EXPECT_TRUE(ok) << cmd.LastError().toStdString() << "\n" << sql.toStdString();
+        return ok;
+    }
+
+    const Kind k = Kind::MySql;
+    std::unique_ptr<data::Connection> conn;
+};
+
+TEST_F(DialectMySql, QuotedNamesReachTheirTable)
+{
+    const QString table = dialect::QuoteName(k, "dial tabla`rara");
+    ASSERT_TRUE(Run("drop table if exists " + table));
+    ASSERT_TRUE(Run("create table " + table + " (" + dialect::QuoteName(k, "la llave") + " int primary key)"));
+    ASSERT_TRUE(Run("insert into " + table + " values (5)"));
+    EXPECT_EQ(Row("select " + dialect::QuoteName(k, "la llave") + " from " + table), "5");
+    EXPECT_EQ(Row("select count(*) from " + dialect::QuoteName(k, test::DatabaseName() + ".dial tabla`rara")), "1");
+    ASSERT_TRUE(Run("drop table " + table));
+}
+
+TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
+{
+    datatest::Exec("DROP TABLE IF EXISTS dial_filas");
+    datatest::Exec("CREATE TABLE dial_filas (id INT PRIMARY KEY, nombre VARCHAR(20), fecha DATETIME)");
+    datatest::Exec("INSERT INTO dial_filas VALUES (1, 'uno', '2024-02-29 23:05:09'), (2, NULL, NULL), "
+                   "(3, 'tres', '2024-03-01 00:00:00')");
+    EXPECT_EQ(Count("select " + dialect::Top(k, 2) + "* from dial_filas order by id" + dialect::Limit(k, 2)), 2);
+    EXPECT_EQ(Row("select " + dialect::Concat(k, {"nombre", "'-'", "cast(id as char)"}) +
+                  " as c from dial_filas where id = 1"),
+              "uno-1");
+    EXPECT_EQ(Row("select " + dialect::IsNull(k) + "(nombre, 'nada') as n from dial_filas where id = 2"), "nada");
+    EXPECT_EQ(Row(dialect::DatePrefix(k) + "select id from dial_filas where fecha >= " +
+                  dialect::DateLiteral(QDate(2024, 3, 1))),
+              "3");
+    EXPECT_EQ(Row(dialect::DatePrefixDMY(k) + "select id from dial_filas where fecha = " +
+                  dialect::DateTimeLiteral(QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9)))),
+              "1");
+    EXPECT_EQ(Row("select id from dial_filas where " + dialect::DateOfColumn(k, "fecha") + " = " +
+                  dialect::DateLiteral(QDate(2024, 2, 29))),
+              "1");
+    const QDateTime now = QDateTime::currentDateTime();
+    data::Query server(conn.get());
+    server.SetSQL(dialect::ServerDateTimeSelect(k));
+    ASSERT_TRUE(server.Open()) << server.LastError().toStdString();
+    EXPECT_LT(qAbs(server.FieldByName("fecha").AsDateTime().secsTo(now)), 120);
+    EXPECT_LT(qAbs(QDateTime::fromString(Row("select " + dialect::Now(k) + " as n"), "dd/MM/yyyy hh:mm:ss")
+                       .secsTo(now)),
+              120);
+}
+
+TEST_F(DialectMySql, UpsertIdentityAndDropTable)
+{
+    const QString table = "dial_identidad";
+    ASSERT_TRUE(Run(dialect::DropTableIfExists(k, table)));
+    ASSERT_TRUE(Run(dialect::DropTableIfExists(k, table)));   // nothing to drop: no error
+    ASSERT_TRUE(Run("create table " + table + " (id " + dialect::IdentityType(k) +
+                    ", nombre varchar(20), n int, primary key (id))"));
+    ASSERT_TRUE(Run("insert into " + table + " (nombre, n) values ('a', 1)"));
+    ASSERT_TRUE(Run("insert into " + table + " (nombre, n) values ('b', 1)"));
+    EXPECT_EQ(Row(dialect::LastIdentitySelect(k)), "2");
+
+    // a new key inserts, an existing one updates
+    for (int round = 1; round <= 2; ++round)
+        ASSERT_TRUE(Run(dialect::Upsert(k, table, "insert into " + table + " (id, nombre, n) values (7, 'siete', 1)",
+                                        "n = n + 1", "id = 7")));
+    ASSERT_TRUE(Run(dialect::Upsert(k, table, "insert into " + table + " (id, nombre, n) values (1, 'x', 1)",
+                                    "nombre = 'uno'", "id = 1")));
+    EXPECT_EQ(Row("select group_concat(concat(id, ':', nombre, ':', n) order by id) from " + table),
+              "1:uno:1,2:b:1,7:siete:2");
+
+    ASSERT_TRUE(Run(dialect::DropTableIfExists(k, table)));
+    data::Query gone(conn.get());
+    gone.SetSQL("select * from " + table);
+    EXPECT_FALSE(gone.Open());
+}
+
+} // namespace
