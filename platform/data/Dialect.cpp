@@ -106,6 +106,13 @@ QString Upsert(Kind kind, const QString& table, const QString& insertSql, const 
            QStringLiteral(" where ") + keyCondition + QStringLiteral(" else ") + insertSql;
 }
 
+QString InsertDefaultValues(Kind kind, const QString& table)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" () VALUES ()");
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" DEFAULT VALUES");
+}
+
 QString DropTableIfExists(Kind kind, const QString& table)
 {
     if (kind == Kind::MySql)

@@ -48,6 +48,10 @@ QString DateOfColumn(Kind kind, const QString& column);
 QString Upsert(Kind kind, const QString& table, const QString& insertSql,
                const QString& updateSet, const QString& keyCondition);
 
+// A row of nothing but the table's defaults: "insert into t default values"
+// / "insert into t () values ()". table as it goes into the statement.
+QString InsertDefaultValues(Kind kind, const QString& table);
+
 // Drops a table when it exists.
 QString DropTableIfExists(Kind kind, const QString& table);
 

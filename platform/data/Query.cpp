@@ -364,8 +364,7 @@ bool Query::ApplyInsert(std::vector<QVariant>& values)
     const QString table = dialect::QuoteName(kind, q->table);
     QString sql;
     if (columns.isEmpty())
-        sql = kind == Kind::MySql ? QStringLiteral("INSERT INTO %1 () VALUES ()").arg(table)
-                                  : QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+        sql = dialect::InsertDefaultValues(kind, table);
     else
         sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));

@@ -35,6 +35,7 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::DropTableIfExists(k, "temporal"),
          "if exists ( select * from dbo.sysobjects where name = 'temporal' ) drop table [temporal]"},
         {dialect::IdentityType(k), "int IDENTITY (1, 1) NOT NULL"},
+        {dialect::InsertDefaultValues(k, "[t]"), "INSERT INTO [t] DEFAULT VALUES"},
         {dialect::LastIdentitySelect(k), "select @@identity as id"},
         {dialect::Concat(k, {"a", "'-'", "b"}), "a + '-' + b"},
         {dialect::Pick(k, "uno", "otro"), "uno"},
@@ -184,6 +185,8 @@ TEST_F(DialectMySql, UpsertIdentityAndDropTable)
     ASSERT_TRUE(Run("insert into " + table + " (nombre, n) values ('a', 1)"));
     ASSERT_TRUE(Run("insert into " + table + " (nombre, n) values ('b', 1)"));
     EXPECT_EQ(Row(dialect::LastIdentitySelect(k)), "2");
+    ASSERT_TRUE(Run(dialect::InsertDefaultValues(k, table)));
+    EXPECT_EQ(Row(dialect::LastIdentitySelect(k)), "3");
 
     // a new key inserts, an existing one updates
     for (int round = 1; round <= 2; ++round)
@@ -192,7 +195,8 @@ TEST_F(DialectMySql, UpsertIdentityAndDropTable)
     ASSERT_TRUE(Run(dialect::Upsert(k, table, "insert into " + table + " (id, nombre, n) values (1, 'x', 1)",
                                     "nombre = 'uno'", "id = 1")));
     EXPECT_EQ(Row("select group_concat(concat(id, ':', nombre, ':', n) order by id) from " + table),
-              "1:uno:1,2:b:1,7:siete:2");
+              "1:uno:1,2:b:1,7:siete:2");   // the row of defaults has no text
+    EXPECT_EQ(Row("select count(*) from " + table + " where nombre is null"), "1");
 
     ASSERT_TRUE(Run(dialect::DropTableIfExists(k, table)));
     data::Query gone(conn.get());
