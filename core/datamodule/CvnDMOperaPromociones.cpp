@@ -272,11 +272,13 @@ void PromocionOtorgada(bool actualiza, const QString& promocion, const QString& 
         return;
     }
     if (actualiza && disponibles > 0) {
+        // Only what may still be granted changes. The granted counter is
+        // left to the statements that move it by their own units: writing
+        // back the value read here would undo a grant another till posted
+        // in between.
         dm.EjecutaSQL(false, true,
                       "update promociones_otorgadas SET" + QStringLiteral(" promociones_disponibles=") +
-                          QString::number(disponibles) + "," + " promociones_otorgadas=" +
-                          QString::number(q.FieldByName("promociones_otorgadas").AsInteger()) +
-                          " where" + llave,
+                          QString::number(disponibles) + " where" + llave,
                       error);
         return;
     }

@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -122,6 +123,7 @@ bool AplicaPuntosOtrasSucursales(QString& error)
         return false;
     }
     TDMComun& dm = *DMComun;
+    const data::Kind tipo = conexion->DatabaseKind();
     data::Query& puntos = *dm.DataClientesPuntos;
     puntos.Close();
     puntos.SetConnection(conexion);
@@ -142,39 +144,53 @@ bool AplicaPuntosOtrasSucursales(QString& error)
         error = ErrorDe(conexion->LastError());
         return false;
     }
-    for (puntos.First(); !puntos.Eof(); puntos.Next()) {
+    // Every write is a statement on the connection that holds the
+    // transaction. A row is claimed (marked applied) before its points are
+    // added, and only when it was still pending: another till applying the
+    // same rows at once waits on the row and then finds it taken. The
+    // customer's counters move by the row's points, so what a sale at
+    // another till adds meanwhile stays counted.
+    data::Command comando(conexion);
+    comando.SetCommandTimeout(gTiempoEsperaComando);
+    auto ejecuta = [&](const QString& sql) {
+        if (comando.Execute(sql))
+            return true;
+        error = ErrorDe(comando.LastError());
+        RegistraError(error, sql);
+        return false;
+    };
+    for (puntos.First(); !puntos.Eof() && error.isEmpty(); puntos.Next()) {
+        const QString tarjeta = puntos.FieldByName("tarjeta_cf").AsString();
+        if (!ejecuta("update clientes_puntos set estatus=" + data::Quote("A") +
+                     " where tarjeta_cf=" + data::Quote(tarjeta) +
+                     " and sucursal_opera=" + data::Quote(puntos.FieldByName("sucursal_opera").AsString()) +
+                     " and id_movimiento=" + data::Quote(puntos.FieldByName("id_movimiento").AsInteger()) +
+                     " and id_opera_cf=" + data::Quote(puntos.FieldByName("id_opera_cf").AsInteger()) +
+                     " and estatus<>" + data::Quote("A")))
+            break;
+        if (comando.RowsAffected() == 0)
+            continue;   // applied by another till meanwhile
         QString errorCliente;
-        if (dm.LocalizaClientePorTarjeta(puntos.FieldByName("tarjeta_cf").AsString(),
-                                         errorCliente)) {
-            data::Query& cliente = *dm.DataClientes;
-            const int p = puntos.FieldByName("puntos").AsInteger();
-            cliente.Edit();
-            if (p < 0) {
-                data::Field& usados = cliente.FieldByName("puntos_utilizados");
-                usados.SetAsInteger(usados.AsInteger() - p);
-            } else if (p > 0) {
-                data::Field& acumulados = cliente.FieldByName("puntos_acumulados");
-                acumulados.SetAsInteger(acumulados.AsInteger() + p);
-                cliente.FieldByName("fecha_acumula")
-                    .SetAsDateTime(puntos.FieldByName("fecha_movimiento").AsDateTime());
-            }
-            cliente.FieldByName("modificado").SetAsString("S");
-            if (!cliente.Post()) {
-                error = ErrorDe(cliente.LastError());
-                cliente.Cancel();
-                break;
-            }
-        } else if (error.isEmpty()) {
+        if (!dm.LocalizaClientePorTarjeta(tarjeta, errorCliente)) {
             // a failed look-up of any row undoes the whole run
             error = errorCliente;
+            continue;
         }
-        puntos.Edit();
-        puntos.FieldByName("estatus").SetAsString("A");
-        if (!puntos.Post()) {
-            error = ErrorDe(puntos.LastError());
-            puntos.Cancel();
-            break;
+        const data::Query& cliente = *dm.DataClientes;
+        const int p = puntos.FieldByName("puntos").AsInteger();
+        QString cambios;
+        if (p < 0) {
+            cambios = "puntos_utilizados=puntos_utilizados+" + data::Quote(-qint64(p)) + ",";
+        } else if (p > 0) {
+            cambios = "puntos_acumulados=puntos_acumulados+" + data::Quote(p) +
+                      ", fecha_acumula=" +
+                      data::dialect::DateTimeLiteral(puntos.FieldByName("fecha_movimiento").AsDateTime()) +
+                      ",";
         }
+        ejecuta(data::dialect::DatePrefix(tipo) + " update clientes set " + cambios +
+                " modificado=" + data::Quote("S") +
+                " where numero_cliente=" + data::Quote(cliente.FieldByName("numero_cliente").AsInteger()) +
+                " and sucursal=" + data::Quote(cliente.FieldByName("sucursal").AsString()));
     }
     if (propia) {
         if (!error.isEmpty()) {

@@ -1,5 +1,11 @@
+#include <QThread>
+#include <atomic>
+#include <thread>
+
 #include "core/datamodule/CvnDMOpera.h"
+#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "support/TestDatabase.h"
 #include "tests/core/articles/articulos/Articulos.h"
 
 namespace {
@@ -252,6 +258,69 @@ TEST_F(PromocionesTest, ContadoresDePromocionesOtorgadas)
 
     EXPECT_TRUE(BorraPromocionOtorgada("PO", "PA1", "", ""));
     EXPECT_EQ(Numero("select count(*) from promociones_otorgadas where cod_promocion='PO'"), 0);
+}
+
+namespace {
+
+// Another till on its own connection: it runs its statements in a
+// transaction, says so, and commits a moment later, while this till's
+// routine runs into the rows it holds.
+class OtraCaja {
+public:
+    explicit OtraCaja(const QStringList& sentencias)
+        : hilo_([this, sentencias] {
+              data::Connection con;
+              if (!con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()) ||
+                  !con.BeginTrans()) {
+                  error_ = con.LastError();
+                  lista_ = true;
+                  return;
+              }
+              data::Command comando(&con);
+              for (const QString& sql : sentencias) {
+                  if (!comando.Execute(sql)) {
+                      error_ = comando.LastError();
+                      break;
+                  }
+              }
+              lista_ = true;
+              QThread::msleep(800);
+              if (error_.isEmpty() && !con.CommitTrans())
+                  error_ = con.LastError();
+          })
+    {
+        while (!lista_)
+            QThread::msleep(5);
+    }
+    // Waits for the commit; the other till's error, if any.
+    QString Termina()
+    {
+        hilo_.join();
+        return error_;
+    }
+
+private:
+    std::atomic<bool> lista_{false};
+    QString error_;
+    std::thread hilo_;
+};
+
+} // namespace
+
+TEST_F(PromocionesTest, UnaPromocionOtorgadaEnOtraCajaMientrasTantoCuenta)
+{
+    qint16 disponibles = 5, otorgadas = 0;
+    PromocionOtorgada(false, "PO", "PA1", "", "", disponibles, otorgadas);
+    Ejecuta("update promociones_otorgadas set promociones_otorgadas=2 where cod_promocion='PO'");
+    // Another till posts a sale that grants the promotion 3 times while
+    // this one changes what may still be granted: both changes stay.
+    OtraCaja otra({"update promociones_otorgadas SET promociones_otorgadas=promociones_otorgadas+3 "
+                   "where sucursal='001' and cod_promocion='PO' and cod_articulo='PA1'"});
+    disponibles = 9;
+    PromocionOtorgada(true, "PO", "PA1", "", "", disponibles, otorgadas);
+    EXPECT_EQ(otra.Termina(), "");
+    EXPECT_EQ(Numero("select promociones_disponibles from promociones_otorgadas where cod_promocion='PO'"), 9);
+    EXPECT_EQ(Numero("select promociones_otorgadas from promociones_otorgadas where cod_promocion='PO'"), 5);
 }
 
 // --- wholesaler imports -----------------------------------------------------------

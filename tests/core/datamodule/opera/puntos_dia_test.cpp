@@ -1,11 +1,16 @@
 #include <QDateTime>
 #include <QLocale>
+#include <QThread>
+#include <atomic>
+#include <thread>
 
 #include "core/datamodule/CvnDMOpera.h"
+#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
+#include "support/TestDatabase.h"
 #include "tests/core/datamodule/opera/ModuloOpera.h"
 
 namespace {
@@ -386,6 +391,75 @@ TEST_F(PuntosOtrasSucursalesTest, InsideTheCallersTransactionTheCallerDecides)
     ASSERT_TRUE(con.RollbackTrans());
     EXPECT_EQ(Cliente(501), "100/10/N/190001010000");
     EXPECT_EQ(Aplicados(), 0);
+}
+
+// Another till on its own connection: it runs its statements in a
+// transaction, says so, and commits a moment later, while this till's
+// routine runs into the rows it holds.
+class OtraCaja {
+public:
+    explicit OtraCaja(const QStringList& sentencias)
+        : hilo_([this, sentencias] {
+              data::Connection con;
+              if (!con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()) ||
+                  !con.BeginTrans()) {
+                  error_ = con.LastError();
+                  lista_ = true;
+                  return;
+              }
+              data::Command comando(&con);
+              for (const QString& sql : sentencias) {
+                  if (!comando.Execute(sql)) {
+                      error_ = comando.LastError();
+                      break;
+                  }
+              }
+              lista_ = true;
+              QThread::msleep(800);
+              if (error_.isEmpty() && !con.CommitTrans())
+                  error_ = con.LastError();
+          })
+    {
+        while (!lista_)
+            QThread::msleep(5);
+    }
+    // Waits for the commit; the other till's error, if any.
+    QString Termina()
+    {
+        hilo_.join();
+        return error_;
+    }
+
+private:
+    std::atomic<bool> lista_{false};
+    QString error_;
+    std::thread hilo_;
+};
+
+TEST_F(PuntosOtrasSucursalesTest, ASaleAtAnotherTillMeanwhileStaysCounted)
+{
+    // The other till adds 7 points to the customer while the run starts:
+    // the run's own points go on top of them.
+    OtraCaja otra({"update clientes set puntos_acumulados=puntos_acumulados+7 where numero_cliente=501"});
+    QString error;
+    EXPECT_TRUE(AplicaPuntosOtrasSucursales(error)) << error.toStdString();
+    EXPECT_EQ(otra.Termina(), "");
+    EXPECT_EQ(Cliente(501), "137/35/S/202406011230");
+    EXPECT_EQ(Aplicados(), 4);
+}
+
+TEST_F(PuntosOtrasSucursalesTest, ARowAnotherTillAppliesMeanwhileCountsOnce)
+{
+    // The other till applies branch 002's 30 points at the same time.
+    OtraCaja otra({"update clientes_puntos set estatus='A' where id_movimiento=10",
+                   "update clientes set puntos_acumulados=puntos_acumulados+30, modificado='S' "
+                   "where numero_cliente=501"});
+    QString error;
+    EXPECT_TRUE(AplicaPuntosOtrasSucursales(error)) << error.toStdString();
+    EXPECT_EQ(otra.Termina(), "");
+    EXPECT_EQ(Cliente(501), "130/35/S/190001010000");
+    EXPECT_EQ(Cliente(502), "5/0/S/202406011230");
+    EXPECT_EQ(Aplicados(), 4);
 }
 
 } // namespace
