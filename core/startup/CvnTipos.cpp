@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
+#include <algorithm>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/sys/Environment.h"
@@ -170,6 +172,25 @@ void FijaDirectorioPrograma()
 
 Q_COREAPP_STARTUP_FUNCTION(FijaDirectorioPrograma)
 
+namespace {
+
+// Filled while the units load, so it is made on first use.
+std::vector<InicializaGlobales>& Inicializaciones()
+{
+    static std::vector<InicializaGlobales> funciones;
+    return funciones;
+}
+
+} // namespace
+
+bool RegistraInicializaGlobales(InicializaGlobales inicializa)
+{
+    auto& funciones = Inicializaciones();
+    if (inicializa && std::find(funciones.begin(), funciones.end(), inicializa) == funciones.end())
+        funciones.push_back(inicializa);
+    return true;
+}
+
 void InicializaVariablesGlobales()
 {
     gModulo.clear();
@@ -282,4 +303,6 @@ void InicializaVariablesGlobales()
     gUsaMonedero = false;
     gUsaAutorizacionBancaria = false;
     gEnlaceConcentrador = 0;
+    for (const InicializaGlobales inicializa : Inicializaciones())
+        inicializa();
 }

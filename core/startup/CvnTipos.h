@@ -182,5 +182,13 @@ extern int gEnlaceConcentrador;         // head-office exchange on when above 0
 extern const char* const gAbreviaturasMes[12];   // "Ene" ... "Dic"
 extern const char* const gNombresMes[12];        // "Enero" ... "Diciembre"
 
-// Sets every variable back to its start value (the program folder stays).
+// Sets every variable back to its start value (the program folder stays),
+// those of the other units too: each unit that keeps process-wide state
+// registers the function that puts it back (once, when it is loaded, so a
+// unit of another area needs no link from here).
 void InicializaVariablesGlobales();
+
+using InicializaGlobales = void (*)();
+// Adds a unit's reset to those InicializaVariablesGlobales calls; true, so
+// that it can initialise a constant of the unit.
+bool RegistraInicializaGlobales(InicializaGlobales inicializa);

@@ -1,22 +1,13 @@
 #include "pos/customers/CvnBuscaApartado.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaApartado ServiciosBuscaApartado;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaApartado = RegistraServicios<ServiciosBuscaApartado>();
 
 bool BuscaApartado(int& numero)
 {
     if (ServiciosBuscaApartado.BuscaApartado)
         return ServiciosBuscaApartado.BuscaApartado(numero);
-    ui::Message(NoDisponible("BuscaApartado"));
-    return false;
+    return NoDisponible("BuscaApartado");
 }

@@ -1,22 +1,14 @@
 #include "pos/customers/CvnBuscaCotizacion.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaCotizacion =
+    RegistraServicios<ServiciosBuscaCotizacion>();
 
 bool BuscaCotizacion(int& numero)
 {
     if (ServiciosBuscaCotizacion.BuscaCotizacion)
         return ServiciosBuscaCotizacion.BuscaCotizacion(numero);
-    ui::Message(NoDisponible("BuscaCotizacion"));
-    return false;
+    return NoDisponible("BuscaCotizacion");
 }

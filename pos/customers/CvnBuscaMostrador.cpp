@@ -1,22 +1,13 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaMostrador ServiciosBuscaMostrador;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaMostrador = RegistraServicios<ServiciosBuscaMostrador>();
 
 bool BuscaVentaMostrador(int& numero)
 {
     if (ServiciosBuscaMostrador.BuscaVentaMostrador)
         return ServiciosBuscaMostrador.BuscaVentaMostrador(numero);
-    ui::Message(NoDisponible("BuscaVentaMostrador"));
-    return false;
+    return NoDisponible("BuscaVentaMostrador");
 }

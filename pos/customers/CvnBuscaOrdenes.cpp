@@ -1,22 +1,13 @@
 #include "pos/customers/CvnBuscaOrdenes.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaOrdenes ServiciosBuscaOrdenes;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaOrdenes = RegistraServicios<ServiciosBuscaOrdenes>();
 
 bool BuscaOrdenServicio(int& numero)
 {
     if (ServiciosBuscaOrdenes.BuscaOrdenServicio)
         return ServiciosBuscaOrdenes.BuscaOrdenServicio(numero);
-    ui::Message(NoDisponible("BuscaOrdenServicio"));
-    return false;
+    return NoDisponible("BuscaOrdenServicio");
 }

@@ -1,18 +1,11 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 
 #include "core/startup/CvnTipos.h"
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosEditaListaRegalos =
+    RegistraServicios<ServiciosEditaListaRegalos>();
 
 void EditaListaRegalos(bool modo)
 {
@@ -22,5 +15,5 @@ void EditaListaRegalos(bool modo)
         ServiciosEditaListaRegalos.EditaListaRegalos(modo);
         return;
     }
-    ui::Message(NoDisponible("EditaListaRegalos"));
+    NoDisponible("EditaListaRegalos");
 }

@@ -1,22 +1,13 @@
 #include "pos/customers/CvnPideCliente.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosPideCliente ServiciosPideCliente;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosPideCliente = RegistraServicios<ServiciosPideCliente>();
 
 bool PideCliente(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
 {
     if (ServiciosPideCliente.PideCliente)
         return ServiciosPideCliente.PideCliente(clienteRequerido, muestraCompras, permiteAlta);
-    ui::Message(NoDisponible("PideCliente"));
-    return false;
+    return NoDisponible("PideCliente");
 }

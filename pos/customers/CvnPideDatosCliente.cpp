@@ -1,17 +1,10 @@
 #include "pos/customers/CvnPideDatosCliente.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosPideDatosCliente ServiciosPideDatosCliente;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosPideDatosCliente =
+    RegistraServicios<ServiciosPideDatosCliente>();
 
 bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar, int modo,
                       const QString& numeroCliente, int modo2)
@@ -19,6 +12,5 @@ bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBus
     if (ServiciosPideDatosCliente.PideDatosCliente)
         return ServiciosPideDatosCliente.PideDatosCliente(
             llavesEditables, datosEditables, permiteBuscar, modo, numeroCliente, modo2);
-    ui::Message(NoDisponible("PideDatosCliente"));
-    return false;
+    return NoDisponible("PideDatosCliente");
 }

@@ -3,17 +3,14 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 #include "pos/sale/CvnDMVentas.h"
 
 TServiciosPideDatosReceta ServiciosPideDatosReceta;
+[[maybe_unused]] const bool kServiciosPideDatosReceta =
+    RegistraServicios<ServiciosPideDatosReceta>();
 
 namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
 
 // The cases that need no prescription at all.
 bool RecetaNecesaria()
@@ -36,6 +33,5 @@ bool PideDatosReceta(bool editable)
         return true;
     if (ServiciosPideDatosReceta.PideDatosReceta)
         return ServiciosPideDatosReceta.PideDatosReceta(editable);
-    ui::Message(NoDisponible("PideDatosReceta"));
-    return false;
+    return NoDisponible("PideDatosReceta");
 }

@@ -1,22 +1,13 @@
 #include "pos/customers/CvnTerminaOrdenes.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosTerminaOrdenes ServiciosTerminaOrdenes;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosTerminaOrdenes = RegistraServicios<ServiciosTerminaOrdenes>();
 
 bool PideTerminaOrdenes(bool ordenElegida)
 {
     if (ServiciosTerminaOrdenes.PideTerminaOrdenes)
         return ServiciosTerminaOrdenes.PideTerminaOrdenes(ordenElegida);
-    ui::Message(NoDisponible("PideTerminaOrdenes"));
-    return false;
+    return NoDisponible("PideTerminaOrdenes");
 }

@@ -1,32 +1,22 @@
 #include "pos/cut/CvnBuscaCortes.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaCortes ServiciosBuscaCortes;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();
 
 bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 {
     if (ServiciosBuscaCortes.ObtieneCorte)
         return ServiciosBuscaCortes.ObtieneCorte(pideAutorizacion, funcion, modo);
-    ui::Message(NoDisponible("ObtieneCorte"));
-    return false;
+    return NoDisponible("ObtieneCorte");
 }
 
 bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)
 {
     if (ServiciosBuscaCortes.PideFechas)
         return ServiciosBuscaCortes.PideFechas(titulo, desde, hasta);
-    ui::Message(NoDisponible("PideFechas"));
-    return false;
+    return NoDisponible("PideFechas");
 }
 
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,
@@ -35,6 +25,5 @@ bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& su
     if (ServiciosBuscaCortes.CorteFinDia)
         return ServiciosBuscaCortes.CorteFinDia(muestra, sucursalInicial, sucursalFinal, desde,
                                                 hasta);
-    ui::Message(NoDisponible("CorteFinDia"));
-    return false;
+    return NoDisponible("CorteFinDia");
 }

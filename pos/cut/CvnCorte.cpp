@@ -1,24 +1,15 @@
 #include "pos/cut/CvnCorte.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosCorte ServiciosCorte;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosCorte = RegistraServicios<ServiciosCorte>();
 
 bool AsignaCajero(QString& mensaje)
 {
     if (ServiciosCorte.AsignaCajero)
         return ServiciosCorte.AsignaCajero(mensaje);
-    mensaje = NoDisponible("AsignaCajero");
-    return false;
+    return NoDisponible("AsignaCajero", mensaje);
 }
 
 void DesasignaCajero()
@@ -27,15 +18,14 @@ void DesasignaCajero()
         ServiciosCorte.DesasignaCajero();
         return;
     }
-    ui::Message(NoDisponible("DesasignaCajero"));
+    NoDisponible("DesasignaCajero");
 }
 
 bool VerificaCajeroAsignado()
 {
     if (ServiciosCorte.VerificaCajeroAsignado)
         return ServiciosCorte.VerificaCajeroAsignado();
-    ui::Message(NoDisponible("VerificaCajeroAsignado"));
-    return false;
+    return NoDisponible("VerificaCajeroAsignado");
 }
 
 bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
@@ -44,8 +34,7 @@ bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QStr
     if (ServiciosCorte.AbreCorteResumen)
         return ServiciosCorte.AbreCorteResumen(cajero, estatus, folioCorte, mensaje,
                                                fechaHoraCorte);
-    mensaje = NoDisponible("AbreCorteResumen");
-    return false;
+    return NoDisponible("AbreCorteResumen", mensaje);
 }
 
 bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio, double importe,
@@ -54,6 +43,5 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
     if (ServiciosCorte.RegistraOperacion)
         return ServiciosCorte.RegistraOperacion(codigo, usuario, folio, importe, cambio,
                                                 idMovimiento);
-    ui::Message(NoDisponible("RegistraOperacion"));
-    return false;
+    return NoDisponible("RegistraOperacion");
 }

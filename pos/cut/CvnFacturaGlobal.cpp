@@ -1,17 +1,9 @@
 #include "pos/cut/CvnFacturaGlobal.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosFacturaGlobal ServiciosFacturaGlobal;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosFacturaGlobal = RegistraServicios<ServiciosFacturaGlobal>();
 
 bool GeneraFacturaGlobal(const QString& codigoFactura, const QString& codigoNota, bool& notaTickets,
                          bool& notaMonedero, const QDateTime& desde, const QDateTime& hasta)
@@ -19,16 +11,14 @@ bool GeneraFacturaGlobal(const QString& codigoFactura, const QString& codigoNota
     if (ServiciosFacturaGlobal.GeneraFacturaGlobal)
         return ServiciosFacturaGlobal.GeneraFacturaGlobal(codigoFactura, codigoNota, notaTickets,
                                                           notaMonedero, desde, hasta);
-    ui::Message(NoDisponible("GeneraFacturaGlobal"));
-    return false;
+    return NoDisponible("GeneraFacturaGlobal");
 }
 
 bool GeneraNotaCreditoGlobal(const QString& codigo, const QDateTime& desde, const QDateTime& hasta)
 {
     if (ServiciosFacturaGlobal.GeneraNotaCreditoGlobal)
         return ServiciosFacturaGlobal.GeneraNotaCreditoGlobal(codigo, desde, hasta);
-    ui::Message(NoDisponible("GeneraNotaCreditoGlobal"));
-    return false;
+    return NoDisponible("GeneraNotaCreditoGlobal");
 }
 
 bool GeneraNotaCreditoMonedero(const QString& codigo, const QDateTime& desde,
@@ -36,6 +26,5 @@ bool GeneraNotaCreditoMonedero(const QString& codigo, const QDateTime& desde,
 {
     if (ServiciosFacturaGlobal.GeneraNotaCreditoMonedero)
         return ServiciosFacturaGlobal.GeneraNotaCreditoMonedero(codigo, desde, hasta);
-    ui::Message(NoDisponible("GeneraNotaCreditoMonedero"));
-    return false;
+    return NoDisponible("GeneraNotaCreditoMonedero");
 }

@@ -1,22 +1,14 @@
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosLimitesGrupoCliente ServiciosLimitesGrupoCliente;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosLimitesGrupoCliente =
+    RegistraServicios<ServiciosLimitesGrupoCliente>();
 
 bool ValidaLimitesGrupoCliente()
 {
     if (ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente)
         return ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente();
-    ui::Message(NoDisponible("ValidaLimitesGrupoCliente"));
-    return false;
+    return NoDisponible("ValidaLimitesGrupoCliente");
 }

@@ -1,22 +1,13 @@
 #include "pos/invoices/CvnDatosFactura.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosDatosFactura ServiciosDatosFactura;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosDatosFactura = RegistraServicios<ServiciosDatosFactura>();
 
 bool PideDatosFactura(bool escPermitido)
 {
     if (ServiciosDatosFactura.PideDatosFactura)
         return ServiciosDatosFactura.PideDatosFactura(escPermitido);
-    ui::Message(NoDisponible("PideDatosFactura"));
-    return false;
+    return NoDisponible("PideDatosFactura");
 }

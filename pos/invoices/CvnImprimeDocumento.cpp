@@ -1,17 +1,10 @@
 #include "pos/invoices/CvnImprimeDocumento.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosImprimeDocumento ServiciosImprimeDocumento;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosImprimeDocumento =
+    RegistraServicios<ServiciosImprimeDocumento>();
 
 bool ImprimeDocumento(const QString& serie, int& numero, int& idMovimiento, bool soloPrepara,
                       bool abreCajon, bool impresionPrueba, const QDateTime& fechaHora, int& hojas,
@@ -21,6 +14,5 @@ bool ImprimeDocumento(const QString& serie, int& numero, int& idMovimiento, bool
         return ServiciosImprimeDocumento.ImprimeDocumento(serie, numero, idMovimiento, soloPrepara,
                                                           abreCajon, impresionPrueba, fechaHora,
                                                           hojas, mensaje);
-    mensaje = NoDisponible("ImprimeDocumento");
-    return false;
+    return NoDisponible("ImprimeDocumento", mensaje);
 }

@@ -1,22 +1,13 @@
 #include "pos/payments/CvnAbonosClientes.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosAbonosClientes ServiciosAbonosClientes;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosAbonosClientes = RegistraServicios<ServiciosAbonosClientes>();
 
 bool PideAbonosCliente()
 {
     if (ServiciosAbonosClientes.PideAbonosCliente)
         return ServiciosAbonosClientes.PideAbonosCliente();
-    ui::Message(NoDisponible("PideAbonosCliente"));
-    return false;
+    return NoDisponible("PideAbonosCliente");
 }

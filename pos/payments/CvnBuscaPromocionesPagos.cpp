@@ -1,22 +1,14 @@
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosBuscaPromocionesPagos =
+    RegistraServicios<ServiciosBuscaPromocionesPagos>();
 
 bool AplicaPromocionesPago(QString& mensaje)
 {
     if (ServiciosBuscaPromocionesPagos.AplicaPromocionesPago)
         return ServiciosBuscaPromocionesPagos.AplicaPromocionesPago(mensaje);
-    mensaje = NoDisponible("AplicaPromocionesPago");
-    return false;
+    return NoDisponible("AplicaPromocionesPago", mensaje);
 }

@@ -1,17 +1,9 @@
 #include "pos/payments/CvnImprimeTicket.h"
 
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosImprimeTicket ServiciosImprimeTicket;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosImprimeTicket = RegistraServicios<ServiciosImprimeTicket>();
 
 bool ImprimeTicketVenta(int numeroDocumento, int idMovimiento, bool anticipoPagado,
                         QString& mensaje, const QDateTime& fechaHora)
@@ -19,6 +11,5 @@ bool ImprimeTicketVenta(int numeroDocumento, int idMovimiento, bool anticipoPaga
     if (ServiciosImprimeTicket.ImprimeTicketVenta)
         return ServiciosImprimeTicket.ImprimeTicketVenta(numeroDocumento, idMovimiento,
                                                          anticipoPagado, mensaje, fechaHora);
-    mensaje = NoDisponible("ImprimeTicketVenta");
-    return false;
+    return NoDisponible("ImprimeTicketVenta", mensaje);
 }

@@ -1,18 +1,11 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
 #include "core/startup/CvnTipos.h"
-#include "platform/ui/Dialogs.h"
+#include "pos/CvnNoDisponible.h"
 
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
-
-namespace {
-
-QString NoDisponible(const char* rutina)
-{
-    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
-}
-
-} // namespace
+[[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =
+    RegistraServicios<ServiciosPideDatosMonederoElectronico>();
 
 bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idCliente, double precio,
                                   double& importe, double& cargaInicial, bool& lecturaBanda)
@@ -22,6 +15,5 @@ bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idClie
     if (ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico)
         return ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico(
             operacion, tarjeta, idCliente, precio, importe, cargaInicial, lecturaBanda);
-    ui::Message(NoDisponible("PideDatosMonederoElectronico"));
-    return false;
+    return NoDisponible("PideDatosMonederoElectronico");
 }

@@ -1,0 +1,20 @@
+#include "pos/CvnNoDisponible.h"
+
+#include "platform/ui/Dialogs.h"
+
+QString TextoNoDisponible(const char* rutina)
+{
+    return QStringLiteral("Función no disponible todavía: ") + QLatin1String(rutina);
+}
+
+bool NoDisponible(const char* rutina)
+{
+    ui::Message(TextoNoDisponible(rutina));
+    return false;
+}
+
+bool NoDisponible(const char* rutina, QString& mensaje)
+{
+    mensaje = TextoNoDisponible(rutina);
+    return false;
+}
