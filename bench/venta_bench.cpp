@@ -14,6 +14,7 @@
 #include "core/startup/CvnPrograma.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
+#include "platform/data/Sql.h"
 #include "pos/sale/CvnDMVentas.h"
 
 namespace {
@@ -38,7 +39,7 @@ bool PreparaVenta()
     gVenta = std::make_unique<TDMVenta>();
     gCalculaTotales = true;
     gPideAutorizacionDescuentos = true;
-    return CargaImpuestos() && CargaFormasPago(QString());
+    return CargaImpuestos() && CargaFormasPago(data::Fragment());
 }
 
 void BM_ValidaRenglonVentaPorCodigoBarras(benchmark::State& state)

@@ -409,9 +409,12 @@ QString TFrmBuscaArticulos::SentenciaInicial() const
     const QString activo = " activo= " + data::Quote("S");
     if (!CodigoInicial.isEmpty())
         return primeros + " cod_articulo>=" + data::Quote(CodigoInicial) + orden;
-    if (!gFiltroBuscaArticulos.isEmpty())
-        return "select * from articulos_maestro where" + activo + gFiltroBuscaArticulos +
+    if (!gFiltroBuscaArticulos.isEmpty()) {
+        // The configuration's own condition, as it stands.
+        const data::Fragment filtro(gFiltroBuscaArticulos);
+        return "select * from articulos_maestro where" + activo + filtro.Sql() +
                " order by cod_articulo";
+    }
     return primeros + activo + orden;
 }
 

@@ -56,6 +56,12 @@ const QString kEventos = QStringLiteral(
     "select id_evento,fecha_evento,estatus,lrm.cod_festejado,nombre from mesa_regalos_maestro "
     "lrm, mesa_regalos_festejados lrf where lrm.cod_festejado=lrf.cod_festejado");
 
+// The configuration's column list of the customers' search, as it stands.
+data::Fragment ColumnasClientes()
+{
+    return data::Fragment(gOrdenCamposBuscaClientes);
+}
+
 // Gift-registry events: by event, by event under a caller's condition, or by
 // honoree name.
 enum class ListaEventos { Eventos, EventosFiltrados, Nombres };
@@ -98,6 +104,16 @@ TFrmBuscaCatalogo::~TFrmBuscaCatalogo()
 {
     if (FrmBuscaCatalogo == this)
         FrmBuscaCatalogo = nullptr;
+}
+
+bool TFrmBuscaCatalogo::TablaValida() const
+{
+    return data::IsIdentifier(Tabla);
+}
+
+data::Fragment TFrmBuscaCatalogo::CondicionExtra() const
+{
+    return data::Fragment(FiltroExtra);
 }
 
 bool TFrmBuscaCatalogo::EsGenerica() const
@@ -145,7 +161,7 @@ QString TFrmBuscaCatalogo::SentenciaDiseno() const
         return "select " + una + kColumnasPedidos + " from pedidos_maestro" + limite;
     QString columnas = QStringLiteral("*");
     if (Tabla == QLatin1String("clientes") && gOrdenCamposBuscaClientes != QLatin1String("*"))
-        columnas = gOrdenCamposBuscaClientes;
+        columnas = ColumnasClientes().Sql();
     return "select " + una + columnas + " from " + Tabla + limite;
 }
 
@@ -210,7 +226,7 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
             break;
         case ListaEventos::EventosFiltrados:
             // The caller's own condition on fecha_evento.
-            sql = kEventos + FiltroExtra + " order by id_evento";
+            sql = kEventos + CondicionExtra().Sql() + " order by id_evento";
             break;
         case ListaEventos::Nombres:
             sql = "select nombre,lrm.cod_festejado,id_evento,fecha_evento,estatus from "
@@ -227,7 +243,7 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
             columnas = kColumnasUsuarios;
         else if (Tabla == QLatin1String("clientes") &&
                  gOrdenCamposBuscaClientes != QLatin1String("*"))
-            columnas = gOrdenCamposBuscaClientes;
+            columnas = ColumnasClientes().Sql();
         QStringList condiciones;
         if (!FiltroDefinicion.isEmpty()) {
             condiciones << "cod_definicion=" + data::Quote(FiltroDefinicion);
@@ -240,7 +256,7 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
             } else if (Tabla == QLatin1String("movimientos_tipos")) {
                 condiciones << "tipo_de_operacion=" + data::Quote(FiltroExtra);
             } else if (Tabla == QLatin1String("articulos_maestro")) {
-                condiciones << FiltroExtra;   // the caller's own condition
+                condiciones << CondicionExtra().Sql();   // the caller's own condition
             } else if (Tabla == QLatin1String("categorias_definicion")) {
                 if (FiltroExtra == QLatin1String("1"))
                     condiciones << "cod_definicion>=" + data::Quote("1") +
@@ -262,6 +278,8 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
 
 void TFrmBuscaCatalogo::FormShow()
 {
+    if (!TablaValida())
+        return;   // no statement on a name that is not a table's
     Direccion = QStringLiteral(" ASC");
     QString error;
     DMComun->AbreConsulta(true, true, *qryConsulta, SentenciaDiseno(), error);
@@ -279,6 +297,8 @@ void TFrmBuscaCatalogo::FormShow()
 
 void TFrmBuscaCatalogo::BuscaDatos(bool primeraCarga)
 {
+    if (!TablaValida())
+        return;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     // A customer card read into the alternate-code column: its first 8 characters.
     if (CodigoInicial.isEmpty() && Tabla == QLatin1String("clientes") &&
@@ -411,6 +431,10 @@ bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& fil
                    const QString& titulo, const QString& tabla, QString& codigo,
                    QString& descripcion)
 {
+    if (!data::IsIdentifier(tabla)) {
+        MuestraAviso(false, false, "Nombre de tabla no válido para la búsqueda: " + tabla);
+        return false;
+    }
     TFrmBuscaCatalogo forma(ui::Parent());
     forma.CodigoInicial = codigo;
     forma.Tabla = tabla.toLower();

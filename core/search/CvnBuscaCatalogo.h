@@ -14,6 +14,7 @@ class TModeloRejillaBusqueda;
 namespace data {
 class Query;
 class DataSetModel;
+class Fragment;
 } // namespace data
 
 // The search box (edtBuscar) takes at most 60 typed characters; the buttons
@@ -30,8 +31,10 @@ public:
 
     // --- call state (one dialog) -------------------------------------------
     QString CodigoInicial;           // the first list begins at it
-    QString Tabla;                   // lower case
+    QString Tabla;                   // lower case; a plain identifier, else nothing is queried
     QString FiltroDefinicion;
+    // A value for most tables; for articulos_maestro and the gift-registry
+    // events of mode 2 a condition of the caller's code (CondicionExtra).
     QString FiltroExtra;
     int Modo = 0;                    // initial column (variant for gift-registry events)
     int ColumnaNumeroCliente = 0;    // clientes: grid index of numero_cliente
@@ -55,6 +58,8 @@ protected:
     bool BuscaConEnter() override;
 
 private:
+    bool TablaValida() const;
+    data::Fragment CondicionExtra() const;
     QString Campo(int columna) const;
     QString ValorColumna(int columna) const;
     QString ValorCampo(const QString& campo) const;
@@ -68,6 +73,10 @@ extern TFrmBuscaCatalogo* FrmBuscaCatalogo;   // the dialog while it exists
 // The modal search over tabla (caption "Búsqueda de " + titulo). codigo: in,
 // the start code; out, the chosen key. True when closed with Aceptar; codigo
 // and descripcion are written in every case, so callers test the result.
+// filtroExtra is a value, or for articulos_maestro and the gift-registry
+// events of mode 2 an SQL condition written by the caller's code (never
+// typed text). A tabla that is not a plain name is refused with a notice:
+// no dialog, no query, false, codigo and descripcion untouched.
 bool BuscaCatalogo(int modo, const QString& filtroDefinicion, const QString& filtroExtra,
                    const QString& titulo, const QString& tabla, QString& codigo,
                    QString& descripcion);

@@ -19,6 +19,7 @@ class QTime;
 
 namespace data {
 class DataSet;
+class Fragment;
 class Query;
 } // namespace data
 
@@ -205,7 +206,7 @@ bool CargaImpuestos();
 // condition is given. The condition is SQL written by the caller (an
 // operator and a value quoted with data::Quote, e.g. "<>'C'"), never typed
 // text. False (shown) when there is none.
-bool CargaFormasPago(const QString& condicion);
+bool CargaFormasPago(const data::Fragment& condicion);
 
 // --- sale state --------------------------------------------------------------------
 // Zero, false or empty at start; the sale window sets them for each sale.

@@ -267,7 +267,7 @@ void TDMVenta::ObtienePorcentajeImpuesto(const QString& codigo, double& porcenta
 
 // --- tenders -------------------------------------------------------------------------------
 
-bool CargaFormasPago(const QString& condicion)
+bool CargaFormasPago(const data::Fragment& condicion)
 {
     if (!DMVenta || !DMComun)
         return false;
@@ -275,9 +275,9 @@ bool CargaFormasPago(const QString& condicion)
     QString sql = QStringLiteral("select * from pagos");
     if (!gFiltroFormaPago.isEmpty())
         sql += " where  cod_pago=" + data::Quote(gFiltroFormaPago);
-    if (!condicion.isEmpty())
+    if (!condicion.IsEmpty())
         sql += (gFiltroFormaPago.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
-               " tipo_pago" + condicion;
+               " tipo_pago" + condicion.Sql();
     sql += QStringLiteral(" order by orden_despliegue");
 
     data::Query& pagos = *DMComun->DataPagos;

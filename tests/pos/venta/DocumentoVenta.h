@@ -46,7 +46,7 @@ protected:
         gCalculaTotales = true;
         gPideAutorizacionDescuentos = true;
         ASSERT_TRUE(CargaImpuestos());
-        ASSERT_TRUE(CargaFormasPago(QString()));
+        ASSERT_TRUE(CargaFormasPago(data::Fragment()));
     }
 
     void TearDown() override

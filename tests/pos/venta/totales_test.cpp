@@ -223,7 +223,7 @@ TEST_F(Totales, TendersInTwoCurrencies)
 {
     AgregaPagoDolares(9.5);
     FijaEncabezado("TipoCambioDolar", 1.0);
-    ASSERT_TRUE(CargaFormasPago(QString()));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
     EXPECT_EQ(gSiglaMonedaExtranjera, "DOL");
     EXPECT_EQ(Encabezado("TipoCambioDolar"), 9.5);
     ASSERT_TRUE(venta->DataFormasPago->Locate("Sigla", "DOL"));
@@ -286,17 +286,17 @@ TEST_F(Totales, TaxesAndTendersLoaded)
 
     // restricted to one tender, and by tipo_pago
     gFiltroFormaPago = "BAN";
-    ASSERT_TRUE(CargaFormasPago(QString()));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
     EXPECT_EQ(fp.RecordCount(), 1);
     EXPECT_EQ(fp.FieldByName("Sigla").AsString(), "BAN");
     gFiltroFormaPago.clear();
-    ASSERT_TRUE(CargaFormasPago("=" + data::Quote("N")));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment("=" + data::Quote("N"))));
     EXPECT_GE(fp.RecordCount(), 2);
 
     ui::testing::Script script;
     script.Modal(1);
     gFiltroFormaPago = "ZZZ";
-    EXPECT_FALSE(CargaFormasPago(QString()));
+    EXPECT_FALSE(CargaFormasPago(data::Fragment()));
     gFiltroFormaPago.clear();
     EXPECT_TRUE(fp.IsEmpty());
     ASSERT_EQ(script.Records().size(), 1);

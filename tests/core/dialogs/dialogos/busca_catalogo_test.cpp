@@ -230,6 +230,48 @@ TEST_F(BuscaCatalogoTest, EmptyKeyIsRefusedWithItsMessage)
     EXPECT_EQ(script.Records()[1].text, "Codigo  no existente");
 }
 
+// A table name that is not a plain name never reaches a statement: a notice,
+// no dialog, and the caller's code untouched.
+TEST_F(BuscaCatalogoTest, ATableNameThatIsNotAPlainNameIsRefused)
+{
+    for (const char* tabla : {"categorias_maestro cm", "dbo.clientes", "clientes;", ""}) {
+        SCOPED_TRACE(tabla);
+        Script script;
+        script.Modal(1);
+        QString codigo = "AZU", descripcion = "antes";
+        EXPECT_FALSE(BuscaCatalogo(0, "", "", "Nada", tabla, codigo, descripcion));
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].text.trimmed(),
+                  (QString("Nombre de tabla no válido para la búsqueda: ") + tabla).trimmed());
+        EXPECT_EQ(codigo + descripcion, "AZUantes");
+    }
+}
+
+TEST_F(BuscaCatalogoTest, CustomersShowTheConfiguredColumnsFromTheFirstOne)
+{
+    ASSERT_EQ(test::Exec("delete from clientes"), "");
+    for (auto c : {std::tuple{7, "ANA"}, {3, "BETO"}})
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", std::get<0>(c)},
+                                                 {"sucursal", "001"},
+                                                 {"nombre", std::get<1>(c)}}),
+                  "");
+    gOrdenCamposBuscaClientes = "nombre,numero_cliente";
+    const Resultado r = Busca(4, "", "", "clientes", [](QDialog& d) {
+        auto& b = Forma(d);
+        EXPECT_EQ(b.qryConsulta->FieldCount(), 2);
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar nombre");   // the mode gives way to column 0
+        EXPECT_EQ(Columna(b, 0), (QStringList{"ANA", "BETO"}));
+        QTest::keyClick(b.edtBuscar, Qt::Key_Down);
+        EXPECT_EQ(b.GridDatos->currentIndex().row(), 1);   // still on the first by number
+        QTest::keyClick(b.GridDatos, Qt::Key_Up);
+        QTest::keyClick(b.GridDatos, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    EXPECT_TRUE(r.ok);
+    EXPECT_EQ(r.codigo, "7");   // the key is numero_cliente wherever the list puts it
+    EXPECT_EQ(r.descripcion, "ANA");
+}
+
 TEST_F(BuscaCatalogoTest, AccountFilterTakesPolicyThenAccountType)
 {
     ASSERT_EQ(test::Exec("delete from cuentas_contables"), "");
