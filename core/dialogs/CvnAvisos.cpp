@@ -202,3 +202,13 @@ void ReproduceSonido(const QString& nombre)
         // a sound never stops a sale
     }
 }
+
+void InicializaGlobalesAvisos()
+{
+    gRelojBitacora = &QDateTime::currentDateTime;
+    gBeepSistema = &QApplication::beep;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesAvisos = RegistraInicializaGlobales(&InicializaGlobalesAvisos);
+}

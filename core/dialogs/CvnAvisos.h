@@ -49,3 +49,5 @@ void ReproduceSonido(const QString& nombre);
 extern QDateTime (*gRelojBitacora)();
 // The system beep of ReproduceSonido; tests may replace it.
 extern void (*gBeepSistema)();
+// Both back to the real ones (InicializaVariablesGlobales calls it).
+void InicializaGlobalesAvisos();

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/startup/CvnTipos.h"
 #include "platform/ui/Dialogs.h"
 
 quint16 gSegundosPreguntaSN = 0;
@@ -120,4 +121,14 @@ bool PreguntaSN(quint16 timeout, const QString& pregunta)
         forma.TimerTimeOut->start();
     }
     return ui::RunModal(forma) == 6;
+}
+
+void InicializaGlobalesPreguntaSN()
+{
+    gSegundosPreguntaSN = 0;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesPreguntaSN =
+    RegistraInicializaGlobales(&InicializaGlobalesPreguntaSN);
 }

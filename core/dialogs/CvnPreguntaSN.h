@@ -8,6 +8,7 @@ class QPushButton;
 class QTimer;
 
 extern quint16 gSegundosPreguntaSN;   // seconds left of the current question
+void InicializaGlobalesPreguntaSN();  // no question counting (InicializaVariablesGlobales)
 
 class TFrmPreguntaSN : public QDialog {
     Q_OBJECT

@@ -22,9 +22,18 @@
 
 TFrmGeneraImpresion* FrmGeneraImpresion = nullptr;
 
-QStringList gCalculadoras = {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
-                             QStringLiteral("galculator"), QStringLiteral("mate-calc"),
-                             QStringLiteral("qalculate-gtk"), QStringLiteral("xcalc")};
+namespace {
+
+QStringList CalculadorasConocidas()
+{
+    return {QStringLiteral("gnome-calculator"), QStringLiteral("kcalc"),
+            QStringLiteral("galculator"),       QStringLiteral("mate-calc"),
+            QStringLiteral("qalculate-gtk"),    QStringLiteral("xcalc")};
+}
+
+} // namespace
+
+QStringList gCalculadoras = CalculadorasConocidas();
 
 namespace {
 
@@ -333,4 +342,14 @@ void AbreCalculadora()
             return;
     }
     ui::Message(QStringLiteral("No hay una calculadora instalada en este equipo"));
+}
+
+void InicializaGlobalesImpresion()
+{
+    gCalculadoras = CalculadorasConocidas();
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesImpresion =
+    RegistraInicializaGlobales(&InicializaGlobalesImpresion);
 }

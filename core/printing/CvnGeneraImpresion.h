@@ -89,3 +89,5 @@ QStringList LineasDeTexto(const QString& texto);
 void AbreCalculadora();
 // Programs tried by AbreCalculadora, in order (tests may change it).
 extern QStringList gCalculadoras;
+// The list back to the desktops' calculators (InicializaVariablesGlobales).
+void InicializaGlobalesImpresion();

@@ -121,5 +121,7 @@ struct Observador {
 };
 void AsignaObservador(Observador observador);
 const Observador& ObservadorActual();
+// No observer (InicializaVariablesGlobales calls it).
+void InicializaGlobalesEsquema();
 
 } // namespace esquema

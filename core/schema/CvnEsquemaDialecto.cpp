@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/schema/CvnEsquema.h"
+#include "core/startup/CvnTipos.h"
 #include "platform/data/Sql.h"
 
 namespace esquema {
@@ -392,6 +393,15 @@ void AsignaObservador(Observador observador)
 const Observador& ObservadorActual()
 {
     return gObservador;
+}
+
+void InicializaGlobalesEsquema()
+{
+    gObservador = {};
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesEsquema = RegistraInicializaGlobales(&InicializaGlobalesEsquema);
 }
 
 } // namespace esquema

@@ -383,3 +383,13 @@ bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& direct
                  + QStringLiteral(": ") + motivo;
     return ok;
 }
+
+void InicializaGlobalesConfiguracion()
+{
+    gNombreArchivoForzado.clear();
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesConfiguracion =
+    RegistraInicializaGlobales(&InicializaGlobalesConfiguracion);
+}

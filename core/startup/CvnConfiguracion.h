@@ -31,3 +31,5 @@ bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& direct
 // arguments).
 QString NombreArchivoConfiguracion();
 void FijaNombreArchivoConfiguracion(const QString& nombre);
+// No name given here (InicializaVariablesGlobales calls it).
+void InicializaGlobalesConfiguracion();

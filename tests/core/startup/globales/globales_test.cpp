@@ -1,0 +1,67 @@
+// InicializaVariablesGlobales puts back the globals of every unit, the ones
+// other units register as well as its own.
+#include <QApplication>
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/schema/CvnEsquema.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+
+namespace {
+
+QDateTime RelojFijo()
+{
+    return QDateTime(QDate(2024, 1, 2), QTime(3, 4));
+}
+
+void SinBeep() {}
+
+int gLlamadas = 0;
+void CuentaLlamada()
+{
+    ++gLlamadas;
+}
+
+} // namespace
+
+TEST(InicializaVariablesGlobales, PutsBackTheGlobalsOfEveryUnit)
+{
+    InicializaVariablesGlobales();
+    const QStringList calculadoras = gCalculadoras;
+    ASSERT_FALSE(calculadoras.isEmpty());
+    ASSERT_EQ(gRelojBitacora, &QDateTime::currentDateTime);
+
+    gSucursal = "009";
+    gCaja = 4;
+    gCalculadoras = {"ninguna"};
+    gRelojBitacora = &RelojFijo;
+    gBeepSistema = &SinBeep;
+    gSegundosPreguntaSN = 7;
+    esquema::AsignaObservador({[](double, const QString&) {}, {}});
+    FijaNombreArchivoConfiguracion("otra.ini");
+
+    InicializaVariablesGlobales();
+    EXPECT_EQ(gSucursal, "");
+    EXPECT_EQ(gCaja, 0);
+    EXPECT_EQ(gCalculadoras, calculadoras);
+    EXPECT_EQ(gRelojBitacora, &QDateTime::currentDateTime);
+    EXPECT_EQ(gBeepSistema, &QApplication::beep);
+    EXPECT_EQ(gSegundosPreguntaSN, 0);
+    EXPECT_FALSE(esquema::ObservadorActual().sentencia);
+    EXPECT_NE(NombreArchivoConfiguracion(), "otra.ini");
+}
+
+TEST(InicializaVariablesGlobales, CallsARegisteredResetOnceEachTime)
+{
+    EXPECT_TRUE(RegistraInicializaGlobales(&CuentaLlamada));
+    EXPECT_TRUE(RegistraInicializaGlobales(&CuentaLlamada));   // a unit loaded twice counts once
+    gLlamadas = 0;
+    InicializaVariablesGlobales();
+    EXPECT_EQ(gLlamadas, 1);
+    InicializaVariablesGlobales();
+    EXPECT_EQ(gLlamadas, 2);
+}
