@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "core/security/CvnClaves.h"
+#include "core/security/CvnUsuariosIniciales.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -420,13 +421,15 @@ bool TCreaBaseDatos::CreaTablasIniciales()
 bool TCreaBaseDatos::CreaUsuarioSupervisor()
 {
     // The password is a setting, never part of the script; it is stored the
-    // way the login checks it.
-    ADOQuery->SetSQL(QStringLiteral("select clave_usuario from fun_usuarios where clave_usuario='00'"));
+    // way the login checks it, which makes everyone who has it change it at
+    // the first login.
+    ADOQuery->SetSQL(QStringLiteral("select clave_usuario from fun_usuarios"));
     if (!ADOQuery->Open()) {
         error_ = ADOQuery->LastError();
         return false;
     }
-    const bool existe = !ADOQuery->IsEmpty();
+    const bool sinUsuarios = ADOQuery->IsEmpty();
+    const bool existe = ADOQuery->Locate(QStringLiteral("clave_usuario"), QStringLiteral("00"));
     ADOQuery->Close();
     if (existe)
         return true;
@@ -435,10 +438,24 @@ bool TCreaBaseDatos::CreaUsuarioSupervisor()
         error_ = QStringLiteral("No se pudo cifrar la contraseña del usuario SUPERVISOR");
         return false;
     }
-    return Ejecuta(QStringLiteral("insert into fun_usuarios (clave_usuario, clave_secreta, nombre, "
-                                  "grupo, estatus, fecha_expira) values ('00',") +
-                   data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
-                   data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")"));
+    if (!Ejecuta(QStringLiteral("insert into fun_usuarios (clave_usuario, clave_secreta, nombre, "
+                                "grupo, estatus, fecha_expira) values ('00',") +
+                 data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
+                 data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")")))
+        return false;
+    // The default users only on a database that had none.
+    if (!sinUsuarios)
+        return true;
+    for (const UsuarioInicial& u : kUsuariosIniciales) {
+        const QString clave = CifraClaveUsuario(ClaveSupervisor);
+        if (clave.isEmpty()) {
+            error_ = QStringLiteral("No se pudo cifrar la contraseña del usuario ") + QLatin1String(u.nombre);
+            return false;
+        }
+        if (!Ejecuta(SqlAltaUsuarioInicial(u, clave)))
+            return false;
+    }
+    return true;
 }
 
 bool TCreaBaseDatos::Ejecuta(const QString& sql)

@@ -77,7 +77,8 @@ public:
     // inserts the seed rows. True when every step succeeded.
     bool CreaTablasIniciales();
     // The program user "Supervisor" (key "00") with ClaveSupervisor, stored
-    // as the login checks it; kept when it exists.
+    // as the login checks it; kept when it exists. A database without any
+    // user also gets the default users (kUsuariosIniciales) with it.
     bool CreaUsuarioSupervisor();
     // Every seed routine in order on the open database; each stops at its
     // first failure and the next runs regardless. True without failures.

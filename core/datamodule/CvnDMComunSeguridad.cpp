@@ -7,6 +7,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnClaves.h"
+#include "core/security/CvnUsuariosIniciales.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Command.h"
@@ -423,8 +424,26 @@ bool RegistraFuncion(TDMComun& dm, const Funcion& f)
     return ok;
 }
 
-// Groups, users and group rights of an empty database. Nothing here stops
-// the start: failures only reach the daily log.
+// The default users of a database without users, with the initial password
+// (changed at their first login). Nothing here stops the start: failures
+// only reach the daily log.
+void CreaUsuariosIniciales(TDMComun& dm)
+{
+    const QString inicial = ClaveInicialUsuarios();
+    for (const UsuarioInicial& u : kUsuariosIniciales) {
+        const QString cifrada = CifraClaveUsuario(inicial);
+        QString mensaje;
+        if (cifrada.isEmpty() || !ClaveCabe(dm, int(cifrada.size()), mensaje)) {
+            MuestraAviso(true, true, "Usuario " + QString::fromLatin1(u.clave) + " no creado. " + mensaje);
+            break;
+        }
+        QString error;
+        Ejecuta(dm, SqlAltaUsuarioInicial(u, cifrada), false, &error);
+    }
+}
+
+// Groups and group rights of an empty database. Nothing here stops the
+// start: failures only reach the daily log.
 void RegistraUsuariosDefault(TDMComun& dm)
 {
     QString error;
@@ -435,33 +454,6 @@ void RegistraUsuariosDefault(TDMComun& dm)
             Ejecuta(dm, "insert INTO fun_grupos(clave_grupo,descripcion,estatus)values(" +
                             data::QuoteList(g) + ")",
                     false, &error);
-    }
-
-    if (const int usuarios =
-            Cuenta(dm, QStringLiteral("select COUNT(*) AS cuantas FROM fun_usuarios"), error);
-        usuarios >= 0 && usuarios < 2) {
-        const QString inicial = ClaveInicialUsuarios();
-        struct Usuario { const char* clave; const char* nombre; const char* grupo; double comision; };
-        const Usuario nuevos[] = {{"01", "GERENTE", "GE", 1}, {"02", "COMPRADOR", "CO", 0},
-                                  {"03", "CAJERO", "CA", 0}};
-        for (const Usuario& u : nuevos) {
-            const QString cifrada = CifraClaveUsuario(inicial);
-            QString mensaje;
-            if (cifrada.isEmpty() || !ClaveCabe(dm, int(cifrada.size()), mensaje)) {
-                MuestraAviso(true, true,
-                             "Usuario " + QString::fromLatin1(u.clave) + " no creado. " + mensaje);
-                break;
-            }
-            Ejecuta(dm,
-                    "insert INTO fun_usuarios "
-                    "(clave_usuario,clave_secreta,nombre,grupo,estatus,porcentaje_comision)values(" +
-                        data::QuoteList({QString::fromLatin1(u.clave), cifrada,
-                                         QString::fromLatin1(u.nombre),
-                                         QString::fromLatin1(u.grupo), QStringLiteral("A"),
-                                         QString::number(u.comision)}) +
-                        ")",
-                    false, &error);
-        }
     }
 
     if (Cuenta(dm, QStringLiteral("select COUNT(*) AS cuantas FROM fun_derechos where "
@@ -577,6 +569,10 @@ bool TDMComun::VerificaSupervisor()
     if (!LocalizaUsuario(kSupervisor)) {
         if (!DataUsuarios->Active())
             return false;   // the look-up showed its error
+        // Only a database without any user gets the default ones.
+        QString errorCuenta;
+        const bool sinUsuarios =
+            Cuenta(*this, QStringLiteral("select COUNT(*) AS cuantas FROM fun_usuarios"), errorCuenta) == 0;
         const QString cifrada = CifraClaveUsuario(ClaveInicialUsuarios());
         QString mensaje;
         if (cifrada.isEmpty()) {
@@ -605,6 +601,8 @@ bool TDMComun::VerificaSupervisor()
             ui::Message(error);
             return false;
         }
+        if (sinUsuarios)
+            CreaUsuariosIniciales(*this);
     }
 
     QString error;

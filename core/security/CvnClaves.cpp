@@ -145,3 +145,9 @@ QString ClaveInicialUsuarios(const QString& ruta)
         clave = QString::fromLatin1(kClaveInicialUsuarios);
     return Mayusculas(clave);
 }
+
+bool EsClaveInicial(const QString& clave)
+{
+    const QString inicial = ClaveInicialUsuarios();
+    return !inicial.isEmpty() && Mayusculas(clave.trimmed()) == inicial;
+}

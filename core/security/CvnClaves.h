@@ -40,3 +40,6 @@ bool ClaveDebeRecifrarse(const QString& almacenada);
 QString ClaveInicialUsuarios();
 // The same setting read from the named configuration file (the installer's).
 QString ClaveInicialUsuarios(const QString& archivoConfiguracion);
+// A typed password that is the initial one: everybody knows it, so the user
+// who signs in with it changes it before going on.
+bool EsClaveInicial(const QString& clave);

@@ -226,7 +226,7 @@ void RegistraIntentoClave(bool fallido, bool& permitido, const QString& usuario,
 }
 
 // The change dialog until a valid new password is stored. False when the user
-// gave up (cancel): the expired password then lets nobody in.
+// gave up (cancel): the expired or initial password then lets nobody in.
 bool RenuevaClave(const QString& usuario)
 {
     for (;;) {
@@ -296,10 +296,16 @@ bool Identifica(const QString& usuario, const QString& clave, int idFuncion, QSt
     if (!permitido)
         Aviso("Función " + QString::number(idFuncion) + " restringida para usuario " + nombre);
 
-    if (permitido && modo == QLatin1Char('0')) {
-        QDateTime servidor;
-        DMComun->FechaHoraServidor(servidor);
-        if (servidor.date() > expira && !RenuevaClave(usuario))
+    if (permitido) {
+        // The initial password is everybody's: whoever signs in with it sets
+        // his own first, as with an expired one.
+        bool renueva = !porHuella && EsClaveInicial(clave);
+        if (!renueva && modo == QLatin1Char('0')) {
+            QDateTime servidor;
+            DMComun->FechaHoraServidor(servidor);
+            renueva = servidor.date() > expira;
+        }
+        if (renueva && !RenuevaClave(usuario))
             permitido = false;
     }
 
@@ -417,6 +423,10 @@ bool CambiaClaveUsuario(const QString& usuario, const QString& nueva)
         return false;
     if (VerificaClave(nueva, DMComun->DataUsuarios->FieldByName("clave_secreta").AsString())) {
         Aviso(QStringLiteral("Las nueva contraseña debe ser diferente a la anterior"));
+        return false;
+    }
+    if (EsClaveInicial(nueva)) {
+        Aviso(QStringLiteral("La nueva contraseña no puede ser la contraseña inicial"));
         return false;
     }
     QDateTime expira;

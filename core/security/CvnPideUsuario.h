@@ -84,7 +84,7 @@ bool DerechoNivelPrecio(bool pregunta, const QString& usuario, const QString& ni
 // The whole check of one identification; nombre receives the user's name.
 bool IdentificaUsuario(const QString& usuario, const QString& clave, int idFuncion,
                        QString& nombre);
-// Stores a new password (never equal to the current one).
+// Stores a new password (never equal to the current one nor the initial one).
 bool CambiaClaveUsuario(const QString& usuario, const QString& nueva);
 // Point of sale: usuario himself authorises taking his cash cut.
 bool AutorizaCorte(const QString& usuario);

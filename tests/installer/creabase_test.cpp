@@ -348,6 +348,50 @@ TEST_F(CreaBaseDatos, DatabaseNameMustBeAPlainIdentifier)
               0);
 }
 
+// The users of a new database: the supervisor and the default users, all
+// with the initial password (they change it at their first login); a
+// database that has users gets none of the default ones.
+TEST_F(CreaBaseDatos, DefaultUsersOnlyIntoADatabaseWithoutUsers)
+{
+    EXPECT_EQ(test::Valor("select group_concat(concat(clave_usuario,':',nombre,':',grupo) order by "
+                          "clave_usuario) from fun_usuarios").toString(),
+              "00:SUPERVISOR:,01:GERENTE:GE,02:COMPRADOR:CO,03:CAJERO:CA");
+    for (const char* u : {"01", "02", "03"}) {
+        EXPECT_TRUE(VerificaClave("POMARELU", test::Valor(QString("select clave_secreta from fun_usuarios "
+                                                                  "where clave_usuario='%1'").arg(u))
+                                                   .toString()))
+            << u;
+    }
+
+    BaseTemporal base("usuarios");
+    TCreaBaseDatos crea;
+    Prepara(crea, base.nombre, test::ScriptMySQLCorvanta());
+    ASSERT_TRUE(crea.CreaBaseDatos()) << crea.TextoError().toStdString();
+    struct Caso {
+        QStringList usuarios;
+        const char* despues;
+    } casos[] = {
+        {{"00"}, "00"},                      // the defaults were deleted: they stay so
+        {{"XX"}, "00,XX"},                   // the supervisor is always there
+        {{}, "00,01,02,03"},
+    };
+    for (const Caso& c : casos) {
+        ASSERT_EQ(test::Exec("DELETE FROM " + base.nombre + ".fun_usuarios"), "");
+        for (const QString& u : c.usuarios)
+            ASSERT_EQ(test::Exec("insert into " + base.nombre + ".fun_usuarios (clave_usuario, nombre) values ('" +
+                                 u + "','" + u + "')"),
+                      "");
+        ASSERT_TRUE(crea.AbreBaseDatos());
+        EXPECT_TRUE(crea.CreaUsuarioSupervisor()) << crea.TextoError().toStdString();
+        crea.Cierra();
+        EXPECT_EQ(test::Valor("select group_concat(clave_usuario order by clave_usuario) from " + base.nombre +
+                              ".fun_usuarios")
+                      .toString(),
+                  c.despues)
+            << c.usuarios.join(',').toStdString();
+    }
+}
+
 // The program user "Supervisor": its password is a setting, stored hashed.
 TEST_F(CreaBaseDatos, SupervisorUserWithTheConfiguredPassword)
 {

@@ -445,12 +445,55 @@ TEST_F(DerechosTest, ExpiredPasswordMustBeChangedBeforeGoingOn)
               servidor.date().addDays(30));
 }
 
+TEST_F(DerechosTest, TheInitialPasswordMustBeChangedAtTheFirstLogin)
+{
+    // Far from expiring: only the initial password asks for the change.
+    Usuario("70", "NUEVO", "GE", Hash(ClaveInicialUsuarios()));
+    auto cambia = [](const QString& nueva) {
+        return [nueva](QDialog& d) {
+            auto& f = static_cast<TFrmCambiaPassword&>(d);
+            f.EdtContrasena1->setText(nueva);
+            f.EdtContrasena2->setText(nueva);
+            f.EdtContrasena2->setFocus();
+            f.BtnAceptar->click();
+            return ui::testing::DialogResult;
+        };
+    };
+    QString nombre;
+    {
+        // Cancelling the change lets nobody in.
+        Script script;
+        script.Modal(0);
+        EXPECT_FALSE(IdentificaUsuario("70", ClaveInicialUsuarios(), 7, nombre));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(VerificaClave(ClaveInicialUsuarios(), Texto("select clave_secreta from fun_usuarios "
+                                                                 "where clave_usuario='70'")));
+    }
+    {
+        Script script;
+        script.Modal(cambia(ClaveInicialUsuarios())).Modal(1).Modal(cambia("PROPIA1"));
+        EXPECT_TRUE(IdentificaUsuario("70", ClaveInicialUsuarios(), 7, nombre));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Avisos(script), QStringList{"Las nueva contraseña debe ser diferente a la anterior"});
+    }
+    EXPECT_TRUE(VerificaClave("PROPIA1", Texto("select clave_secreta from fun_usuarios where clave_usuario='70'")));
+    {
+        // The next login asks nothing.
+        Script script;
+        EXPECT_TRUE(IdentificaUsuario("70", "PROPIA1", 7, nombre));
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+}
+
 TEST_F(DerechosTest, ChangeRefusesTheSamePasswordAndStoresTheHash)
 {
     Script script;
-    script.Modal(1);
+    script.Modal(1).Modal(1);
     EXPECT_FALSE(CambiaClaveUsuario("10", "SECRETO"));
-    EXPECT_EQ(Avisos(script), QStringList{"Las nueva contraseña debe ser diferente a la anterior"});
+    // the initial password is everybody's: no one's own
+    EXPECT_FALSE(CambiaClaveUsuario("10", ClaveInicialUsuarios().toLower()));
+    EXPECT_EQ(Avisos(script), (QStringList{"Las nueva contraseña debe ser diferente a la anterior",
+                                           "La nueva contraseña no puede ser la contraseña inicial"}));
     EXPECT_FALSE(CambiaClaveUsuario("99", "OTRA1"));
     EXPECT_TRUE(CambiaClaveUsuario("10", "OTRA1"));
     const QString guardada = Texto("select clave_secreta from fun_usuarios where clave_usuario='10'");

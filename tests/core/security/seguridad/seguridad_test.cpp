@@ -250,10 +250,12 @@ TEST_F(SeguridadTest, WhatEachStartPutsBackAndWhatItKeeps)
     EXPECT_EQ(Texto("select salto_hoja from impresoras where id_impresora='LASER'"), "27 38 108 48 72");
 }
 
-TEST_F(SeguridadTest, DefaultUsersOnlyIntoAnAlmostEmptyTable)
+TEST_F(SeguridadTest, DefaultUsersOnlyIntoADatabaseWithoutUsers)
 {
+    // Default users deleted by the administrator never come back with the
+    // initial password; only a table without any user gets them.
     struct Caso { QStringList usuarios; int despues; };
-    const Caso casos[] = {{{}, 4}, {{"00"}, 4}, {{"00", "XX"}, 2}, {{"XX", "YY"}, 3}};
+    const Caso casos[] = {{{}, 4}, {{"00"}, 1}, {{"00", "XX"}, 2}, {{"XX"}, 2}, {{"XX", "YY"}, 3}};
     for (const Caso& c : casos) {
         ASSERT_EQ(test::Exec("delete from fun_usuarios"), "");
         ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario='U'"), "");
