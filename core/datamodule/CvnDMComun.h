@@ -179,13 +179,14 @@ public:
     bool LocalizaUsuario(const QString& usuario);
     bool LocalizaDerecho(const QString& grupoUsuario, const QString& clave, int idFuncion);
     // The seeding of every start: supervisor, the 282 functions, default
-    // groups, users and rights. False when the program must stop (shown).
+    // groups and rights (default users only into a database without users). False when the program must stop (shown).
     bool VerificaFunciones();
-    // Supervisor "00" and all of his rights. False only when he is missing
-    // and cannot be created.
+    // Supervisor "00" and all of his rights; a database without any user
+    // also gets the default users (kUsuariosIniciales). False only when he
+    // is missing and cannot be created.
     bool VerificaSupervisor();
     // Writes the functions and the supervisor's rights, then the default
-    // groups, users and group rights. False when a statement of the
+    // groups and group rights. False when a statement of the
     // functions or the supervisor's rights failed (each one shown).
     bool RegistraFunciones();
     // The four default printer definitions, when missing. Errors ignored.
