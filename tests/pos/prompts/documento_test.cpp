@@ -21,6 +21,7 @@
 #include "pos/sale/CvnPideVendedor.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloVenta.h"
 
 using prueba::Avisos;
 using prueba::Pulsa;
@@ -93,17 +94,16 @@ protected:
         ASSERT_EQ(test::InsertaFila("ordenes_servicio", {{"numero_orden", 1}, {"id_orden", 1},
                                                          {"numero_alterno", "OS-55"}}),
                   "");
-        venta = std::make_unique<TDMVenta>();
-        ASSERT_EQ(DMVenta, venta.get());
+        venta = test::ConectaDMVenta();
+        ASSERT_TRUE(venta);
         venta->LimpiaVenta();
     }
 
     void TearDown() override
     {
         gModoConfiguraFormato = false;
-        venta.reset();
-        if (dm)
-            test::DescartaDMComun(dm);
+        test::DescartaDMVenta(venta);
+        test::DescartaDMComun(dm);
     }
 
     void Generales(const QString& valores)

@@ -17,6 +17,7 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloVenta.h"
 
 // Amounts compared to the cent, and the raw value for tax fractions.
 #define EXPECT_CENTAVOS(valor, esperado) EXPECT_NEAR((valor), (esperado), 1e-9)
@@ -39,8 +40,8 @@ protected:
         ASSERT_TRUE(dm->CargaGenerales());
         ASSERT_TRUE(BuscaTipoMovimiento("010"));
         InicializaEstadoVenta();
-        venta = std::make_unique<TDMVenta>();
-        ASSERT_EQ(DMVenta, venta.get());
+        venta = test::ConectaDMVenta();
+        ASSERT_TRUE(venta);
         // Lines are built here as the line validation leaves them.
         venta->DataGridVenta->BeforePost = nullptr;
         gCalculaTotales = true;
@@ -51,7 +52,7 @@ protected:
 
     void TearDown() override
     {
-        venta.reset();
+        test::DescartaDMVenta(venta);
         test::DescartaDMComun(dm);
         InicializaEstadoVenta();
     }
