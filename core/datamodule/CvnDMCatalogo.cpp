@@ -222,7 +222,8 @@ namespace {
 
 bool ValidaTablaTrabajo(const QString& tabla)
 {
-    if (EsTablaDeTrabajo(tabla))
+    // The name goes into the statement as it stands: a plain identifier only.
+    if (data::IsIdentifier(tabla) && EsTablaDeTrabajo(tabla))
         return true;
     const QString texto = "No se permite modificar la tabla " + tabla;
     ui::Message(texto);
@@ -236,12 +237,9 @@ bool TDMCorvanta::BorraTabla(const QString& tabla)
 {
     if (!ValidaTablaTrabajo(tabla))
         return false;
-    const QString sql = gTipoBaseDatos == 1
-                            ? "drop table if exists " + tabla
-                            : "if exists ( select * from dbo.sysobjects where name = "
-                                  + Quote(tabla) + " )" + " drop table [" + tabla + "]";
     QString error;
-    return DMComun->EjecutaSQL(true, true, sql, error);
+    return DMComun->EjecutaSQL(true, true, data::dialect::DropTableIfExists(TipoBase(), tabla),
+                               error);
 }
 
 bool TDMCorvanta::VaciaTabla(const QString& tabla)
@@ -401,8 +399,8 @@ bool TDMCorvanta::ArticuloSinExcepcion(const QString& sucursal, const QString& p
     const QString suc = sucursal == QLatin1String("TODAS") ? QString() : sucursal;
     const QString categorias[] = {categoria1, categoria2, categoria3,
                                   categoria4, categoria5, categoria6};
-    QString sql = gTipoBaseDatos == 1 ? "select * from importacion_excepciones"
-                                      : "select top 1 * from importacion_excepciones";
+    const data::Kind tipoBase = TipoBase();
+    QString sql = "select " + data::dialect::Top(tipoBase, 1) + "* from importacion_excepciones";
     sql += " where (cod_provedor=" + Quote(proveedor) + ")" + " and (sucursal=" + Quote(suc)
            + " or sucursal=" + Quote(QString()) + ")" + " and (((id_categoria=" + Quote("1")
            + ") and (cod_categoria=" + Quote(categorias[0]) + "))";
@@ -411,7 +409,6 @@ bool TDMCorvanta::ArticuloSinExcepcion(const QString& sucursal, const QString& p
                + Quote(categorias[n - 1]) + "))";
     sql += "  or  ((id_categoria=" + Quote("6") + ") and (cod_categoria=" + Quote(categorias[5])
            + ")))";
-    if (gTipoBaseDatos == 1)
-        sql += " limit 0,1";
+    sql += data::dialect::Limit(tipoBase, 1);
     return !HayRenglon(*qryTemp, sql);
 }

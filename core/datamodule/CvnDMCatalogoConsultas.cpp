@@ -245,8 +245,8 @@ bool TDMCorvanta::ImpuestoSinUso(const QString& impuesto, const QString& tipo,
                                                          : " WHERE cod_ieps= " + Quote(impuesto);
     auto primero = [&condicion](const char* tabla) {
         const QString t = QString::fromLatin1(tabla);
-        return gTipoBaseDatos == 1 ? "select * from " + t + condicion + " limit 0,1"
-                                   : "select top 1 * from " + t + condicion;
+        return "select " + data::dialect::Top(TipoBase(), 1) + "* from " + t + condicion +
+               data::dialect::Limit(TipoBase(), 1);
     };
     if (LeeTexto(*qryTemp, primero("articulos_maestro"), "descripcion_larga", descripcion))
         return false;

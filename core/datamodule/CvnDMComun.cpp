@@ -25,11 +25,6 @@ struct TDMComun::Private {
 
 namespace {
 
-data::Kind KindActual()
-{
-    return gTipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
-}
-
 struct DefinicionDataSet {
     std::unique_ptr<data::Query> TDMComun::*miembro;
     const char* nombre;
@@ -358,7 +353,7 @@ bool TDMComun::AbreConexion(int indice, const QString& sufijoNombre, const QStri
     con.SetCommandTimeout(gTiempoEsperaComando);
     con.Close();
     const QString texto = cadenaBase + ParteUsuarioConexion(usuario) + ParteClaveConexion(clave);
-    if (con.Open(KindActual(), texto, gSQLBaseDatos)) {
+    if (con.Open(TipoBase(), texto, gSQLBaseDatos)) {
         con.SetCommandTimeout(gTiempoEsperaComando);
         return true;
     }
@@ -378,7 +373,7 @@ bool TDMComun::ConectaPrincipal()
     con.SetConnectionTimeout(gTiempoEsperaConexion);
     const QString texto =
         gCadenaConexion + ParteUsuarioConexion(gSQLUser) + ParteClaveConexion(gSQLPassword);
-    if (con.Open(KindActual(), texto, gSQLBaseDatos)) {
+    if (con.Open(TipoBase(), texto, gSQLBaseDatos)) {
         con.SetCommandTimeout(gTiempoEsperaComando);
         return true;
     }
@@ -391,7 +386,7 @@ void TDMComun::FechaHoraServidor(QDateTime& fechaHora)
     fechaHora = QDateTime::currentDateTime();
     data::Query& q = *QueryFechaDB;
     q.SetConnection(Conexion0() ? Conexion0() : ADOConnectionCorvanta.get());
-    q.SetSQL(data::dialect::ServerDateTimeSelect(KindActual()));
+    q.SetSQL(data::dialect::ServerDateTimeSelect(TipoBase()));
     if (q.Open()) {
         const QDateTime servidor = q.FieldByName("fecha").AsDateTime();
         if (servidor.isValid())
@@ -408,7 +403,7 @@ bool TDMComun::LocalizaCotizacion(const QString& numero, const QString& orden)
 {
     // The sort word comes from the callers' code: only ASC or DESC.
     const QString palabra = orden.trimmed().toUpper() == "DESC" ? "DESC" : "ASC";
-    const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) +
                         " select * from cotiza_maestro where num_cotiza= " + data::Quote(numero) +
                         " order by num_cotiza " + palabra;
     DataCotizaMaestro->SetConnection(Conexion0());
@@ -421,7 +416,7 @@ bool TDMComun::LocalizaCotizacion(const QString& numero, const QString& orden)
 bool TDMComun::LocalizaCuentaCobrar(int numeroCliente, const QString& sucursalCliente,
                                     int idMovimiento, const QString& estatus, QString& error)
 {
-    QString sql = PrefijoFormatoFecha(gTipoBaseDatos) +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
                   " select * from clientes_cobrar_maestro where" +
                   " numero_cliente=" + data::Quote(numeroCliente) +
                   " and sucursal_cliente=" + data::Quote(sucursalCliente);
@@ -438,7 +433,7 @@ bool TDMComun::LocalizaCuentaCobrar(int numeroCliente, const QString& sucursalCl
 
 void TDMComun::PrecioVentaArticulo(const QString& codigo, double& precio)
 {
-    const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) +
                         "SELECT precio_venta FROM articulos_existencias  WHERE cod_articulo = " +
                         data::Quote(codigo) + " AND cod_atributo1= " + data::Quote(QString()) +
                         " AND cod_atributo2= " + data::Quote(QString()) +

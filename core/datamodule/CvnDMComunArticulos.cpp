@@ -229,11 +229,9 @@ bool TDMComun::UltimoCambioPreciosImportado(const QString& revisado, QDateTime& 
     QString condicion;
     if (!revisado.isEmpty())
         condicion = " WHERE revisado= " + data::Quote(revisado);
-    const QString sql = gTipoBaseDatos == 1
-                            ? "select * from importacion_cambios_precios_maestro" + condicion +
-                                  " order by fecha_cambio DESC" + " limit 0,1"
-                            : "select top 1 * from importacion_cambios_precios_maestro" +
-                                  condicion + " order by fecha_cambio DESC";
+    const QString sql = "select " + data::dialect::Top(TipoBase(), 1) +
+                        "* from importacion_cambios_precios_maestro" + condicion +
+                        " order by fecha_cambio DESC" + data::dialect::Limit(TipoBase(), 1);
     data::Query& q = *qryTemp;
     UsaConexion0(*this, q);
     QString fallo;

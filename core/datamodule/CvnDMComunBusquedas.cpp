@@ -123,12 +123,9 @@ bool TDMComun::ValidaSucursal(const QString& sucursal, QString& mensaje)
 bool TDMComun::SiguienteNumeroCliente(const QString& sucursal, int& numero, QString& error)
 {
     numero = 0;
-    const QString sql =
-        gTipoBaseDatos == 1
-            ? "select * from clientes where sucursal=" + data::Quote(sucursal) +
-                  " order by numero_cliente desc limit 0,1"
-            : "select top 1 * from clientes where sucursal=" + data::Quote(sucursal) +
-                  " order by numero_cliente desc";
+    const QString sql = "select " + data::dialect::Top(TipoBase(), 1) +
+                        "* from clientes where sucursal=" + data::Quote(sucursal) +
+                        " order by numero_cliente desc" + data::dialect::Limit(TipoBase(), 1);
     UsaConexion0(*this, *DataClientes);
     if (!AbreConsulta(false, false, *DataClientes, sql, error))
         return false;
@@ -229,7 +226,7 @@ bool TDMComun::LocalizaArticulo(const QString& codigo, const QString& codigoBarr
                                 const QString& codigoAlterno, QString& error)
 {
     PreparaCamposCalculadosBusquedas();
-    QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + " select * from articulos_maestro";
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " select * from articulos_maestro";
     if (!codigo.isEmpty())
         sql += " where cod_articulo= " + data::Quote(codigo) + " order by cod_articulo";
     if (!codigoBarras.isEmpty())
@@ -247,7 +244,8 @@ bool TDMComun::LocalizaExistencia(const QString& codigo, const QString& atributo
                                   const QString& sucursal, QString& error)
 {
     PreparaCamposCalculadosBusquedas();
-    QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + " select * from articulos_existencias where";
+    QString sql =
+        data::dialect::DatePrefix(TipoBase()) + " select * from articulos_existencias where";
     if (!codigoBarras.isEmpty()) {
         sql += " cod_barras=" + data::Quote(codigoBarras) + " and sucursal=" +
                data::Quote(sucursal) + " order by cod_barras,sucursal";

@@ -65,7 +65,7 @@ bool VerificaSucursalDefault(TDMComun& dm, const QString& sucursal)
     // A branch without an id would be a row nobody can select.
     if (sucursal.trimmed().isEmpty())
         return false;
-    const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + "insert INTO sucursales " +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO sucursales " +
                         "(id_sucursal,nombre,direccion,colonia,ciudad,codigo_postal,telefono,"
                         "delegacion)" +
                         " Values (" +
@@ -81,15 +81,14 @@ bool VerificaSucursalDefault(TDMComun& dm, const QString& sucursal)
     return dm.LocalizaSucursal(sucursal);
 }
 
-// The values of the default company row, in the table's column order.
+// The values of the default company row, in the table's column order after
+// autoinc.
 QStringList ValoresGeneralesDefault()
 {
     const QString nada;
     const QString N = QStringLiteral("N");
     const QString S = QStringLiteral("S");
     QStringList v;
-    if (gTipoBaseDatos == 1)
-        v << QStringLiteral("0");   // autoinc: the server numbers it
     v << "001" << nada << "Mi Empresa" << "Mi Empresa S.A. de C.V." << "Mi Direccion"
       << "Mi Colonia" << "Mi Ciudad" << "Mi CP" << "RFC" << "MiRegFedCont" << "Mi Telefono"
       << "30" << "2" << S << N << "." << nada << nada << "Articulo" << nada << "Cajero"
@@ -162,9 +161,8 @@ bool TDMComun::SiguienteNumeroCaja(int& numero)
 {
     DataCajas->Close();
     DataCajas->SetConnection(Conexion0());
-    const QString sql = gTipoBaseDatos == 0
-                            ? QStringLiteral("select top 1 * from cajas order by numero desc")
-                            : QStringLiteral("select * from cajas order by numero desc limit 0,1");
+    const QString sql = "select " + data::dialect::Top(TipoBase(), 1) +
+                        "* from cajas order by numero desc" + data::dialect::Limit(TipoBase(), 1);
     QString error;
     if (!AbreConsulta(true, false, *DataCajas, sql, error))
         return false;
@@ -225,8 +223,9 @@ bool TDMComun::RegistraCaja()
                 "EPSONT", "EPSONT", "LASER", "LASER", "EPSONF", "EPSONT", "LASER", "EPSONT",
                 "0"};
             ADOCommand->SetConnection(Conexion0());
-            if (ADOCommand->Execute(PrefijoFormatoFecha(gTipoBaseDatos) + "Insert INTO cajas Values (" +
-                                    data::QuoteList(valores) + ")")) {
+            if (ADOCommand->Execute(data::dialect::DatePrefix(TipoBase()) +
+                                    "Insert INTO cajas Values (" + data::QuoteList(valores) +
+                                    ")")) {
                 alta = true;
                 break;
             }
@@ -305,8 +304,14 @@ bool TDMComun::CargaGenerales()
 
     if (DataGenerales->IsEmpty()) {
         gVersionBaseDatos = 0;
-        const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + "insert INTO generales Values (" +
-                            data::QuoteList(ValoresGeneralesDefault()) + ")";
+        // MySQL is given autoinc (0: the server numbers it); SQL Server numbers
+        // its identity column itself and takes no value for it.
+        const QString valores = data::QuoteList(ValoresGeneralesDefault());
+        const QString sql =
+            data::dialect::DatePrefix(TipoBase()) +
+            data::dialect::Pick(TipoBase(), "insert INTO generales Values (" + valores + ")",
+                                "insert INTO generales Values (" + data::Quote("0") + "," +
+                                    valores + ")");
         ADOCommand->SetConnection(Conexion0());
         if (!ADOCommand->Execute(sql)) {
             ui::Message(ADOCommand->LastError() + actualice);

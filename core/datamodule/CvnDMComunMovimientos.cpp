@@ -32,19 +32,21 @@ bool FechaDada(const QDateTime& fecha)
 // once (which InnoDB resolves by killing one of them).
 QString SqlBloqueoNumeracion()
 {
-    return gTipoBaseDatos == 1 ? QStringLiteral("select autoinc from generales for update")
-                               : QStringLiteral("select autoinc from generales with (updlock, holdlock)");
+    return data::dialect::Pick(
+        TipoBase(), QStringLiteral("select autoinc from generales with (updlock, holdlock)"),
+        QStringLiteral("select autoinc from generales for update"));
 }
 
 QString SqlUltimoMovimiento(const QString& sucursal)
 {
     // Locking reads see the latest committed rows even inside a caller's
     // transaction that read the table earlier.
-    if (gTipoBaseDatos == 1)
-        return "select * from movimientos_maestro where sucursal=" + data::Quote(sucursal) +
-               " order by id_movimiento desc limit 0,1 for update";
-    return "select top 1 * from movimientos_maestro with (updlock, holdlock) where sucursal=" +
-           data::Quote(sucursal) + " order by id_movimiento desc";
+    const QString llave =
+        " where sucursal=" + data::Quote(sucursal) + " order by id_movimiento desc";
+    return data::dialect::Pick(
+        TipoBase(),
+        "select top 1 * from movimientos_maestro with (updlock, holdlock)" + llave,
+        "select * from movimientos_maestro" + llave + " limit 0,1 for update");
 }
 
 // Name of an article line: the article's short description, else its

@@ -31,7 +31,7 @@ QDateTime MomentoOcupado(data::Connection* conexion, const LlaveAuditoria& llave
     data::Query q(conexion);
     q.SetCommandTimeout(gTiempoEsperaComando);
     const QDateTime segundo = momento.addMSecs(-momento.time().msec());
-    q.SetSQL(PrefijoFormatoFecha(gTipoBaseDatos) +
+    q.SetSQL(data::dialect::DatePrefix(TipoBase()) +
              "select max(fecha_hora_mov) fecha from auditoria where sucursal_operacion=" +
              data::Quote(llave.sucursal) + " and clave_usuario=" + data::Quote(llave.usuario) +
              " and id_funcion=" + data::Quote(llave.funcion) + " and caja=" +
@@ -69,7 +69,8 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {
-        const QString sql = PrefijoFormatoFecha(gTipoBaseDatos) + "insert INTO auditoria Values (" +
+        const QString sql = data::dialect::DatePrefix(TipoBase()) +
+                            "insert INTO auditoria Values (" +
                             data::Quote(llave.sucursal) + "," +
                             data::Quote(TextoMomentoAuditoria(momento)) + "," +
                             data::Quote(llave.usuario) + "," + data::Quote(llave.funcion) + "," +

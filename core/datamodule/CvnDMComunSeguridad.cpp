@@ -371,14 +371,15 @@ int Cuenta(TDMComun& dm, const QString& sql, QString& error)
 // is known to be narrower than the text.
 bool ClaveCabe(TDMComun& dm, int longitud, QString& mensaje)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select CHARACTER_MAXIMUM_LENGTH as ancho from INFORMATION_SCHEMA.COLUMNS"
         " where TABLE_NAME='fun_usuarios' and COLUMN_NAME='clave_secreta'");
-    if (gTipoBaseDatos == 1)
-        sql += QStringLiteral(" and TABLE_SCHEMA=DATABASE()");
+    // MySQL keeps every database's columns there: only this one's count.
+    const QString sqlMySql = sql + QStringLiteral(" and TABLE_SCHEMA=DATABASE()");
     data::Query q(dm.Conexion0());
     QString error;
-    if (!dm.AbreConsulta(false, true, q, sql, error) || q.IsEmpty())
+    if (!dm.AbreConsulta(false, true, q, data::dialect::Pick(TipoBase(), sql, sqlMySql), error) ||
+        q.IsEmpty())
         return true;   // unknown: the server refuses a value too long for it
     const qint64 ancho = q.FieldByName("ancho").AsLargeInt();
     if (ancho <= 0 || ancho >= longitud)   // SQL Server gives -1 for varchar(max)

@@ -248,7 +248,7 @@ QString ParFechaSucursal(const QString& fecha, const QString& sucursal)
 
 } // namespace
 
-void ListaFechasFaltantes(const QString& sql, const QString& sucursalInicial,
+void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
                           const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
                           const QDate& hasta)
 {
@@ -271,7 +271,8 @@ void ListaFechasFaltantes(const QString& sql, const QString& sucursalInicial,
     sucursales.SetConnection(dm.Conexion0());
 
     QString error;
-    if (!dm.AbreConsulta(false, false, datos, sql, error) || datos.IsEmpty())
+    if (sql.IsEmpty() || !dm.AbreConsulta(false, false, datos, sql.Sql(), error) ||
+        datos.IsEmpty())
         return;
     QSet<QString> presentes;
     for (datos.First(); !datos.Eof(); datos.Next())
@@ -362,7 +363,8 @@ void SumasMonedero(const QString& sucursalInicial, const QString& sucursalFinal,
     TDMComun& dm = *DMComun;
     // MySQL takes "sum (" for a function of the database, not the aggregate.
     const QString suma =
-        gTipoBaseDatos == 1 ? QStringLiteral("select sum(importe) importe") : QStringLiteral("select sum (importe) importe");
+        data::dialect::Pick(TipoBase(), QStringLiteral("select sum (importe) importe"),
+                            QStringLiteral("select sum(importe) importe"));
     const QString sucursales = " and mm.sucursal>=" + data::Quote(sucursalInicial) +
                                " and mm.sucursal<=" + data::Quote(sucursalFinal);
     const QString base = data::dialect::DatePrefix(TipoBase()) +

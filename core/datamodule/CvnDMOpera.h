@@ -16,7 +16,8 @@ class QDateTime;
 
 namespace data {
 class Connection;
-}
+class Fragment;
+} // namespace data
 
 // --- audit --------------------------------------------------------------------
 // One auditoria row when the function is audited (fun_funciones.
@@ -93,9 +94,9 @@ void AjustaFinDia(QDateTime& fechaHora);
 bool HayCortesPendientes(const QString& sucursalInicial, const QString& sucursalFinal,
                          const QDateTime& desde, const QDateTime& hasta);
 // Fills lineas (the report's rich text) with the days of the period that the
-// statement (columns fecha as "yyyy/mm/dd" and sucursal) does not return,
-// one line per branch.
-void ListaFechasFaltantes(const QString& sql, const QString& sucursalInicial,
+// report's statement (columns fecha as "yyyy/mm/dd" and sucursal) does not
+// return, one line per branch.
+void ListaFechasFaltantes(const data::Fragment& sql, const QString& sucursalInicial,
                           const QString& sucursalFinal, QStringList& lineas, const QDate& desde,
                           const QDate& hasta);
 // Electronic-wallet sums of a period (modo 2: desde..hasta) or of one cut

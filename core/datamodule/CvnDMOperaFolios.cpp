@@ -17,9 +17,21 @@ using namespace dmopera;
 
 namespace {
 
-bool EsMySQL(const data::Connection& conexion)
+// MySQL creates or changes a series row in one statement (the dialect's
+// upsert) that leaves the row locked; SQL Server first locks the row, or
+// the gap where it goes, with a hinted select and then inserts or updates.
+bool UpsertBloquea(const data::Connection& conexion)
 {
     return conexion.DatabaseKind() == data::Kind::MySql;
+}
+
+// The series row created by insert, or changed by cambio when it exists.
+QString AltaOCambio(const data::Connection& conexion, const QString& insert,
+                    const QString& cambio, const QString& serie, quint8 caja)
+{
+    return data::dialect::Upsert(conexion.DatabaseKind(), QStringLiteral("folios"), insert, cambio,
+                                 "id_folio=" + data::Quote(serie) +
+                                     " and id_caja=" + data::QuoteAsText(caja));
 }
 
 QString CondicionFolio(const QString& serie, quint8 caja)
@@ -33,14 +45,12 @@ QString CondicionFolio(const QString& serie, quint8 caja)
 QString SelectFolio(const data::Connection& conexion, const QString& serie, quint8 caja,
                     bool bloquea)
 {
-    const bool mysql = EsMySQL(conexion);
-    QString sql = "select * from folios";
-    if (bloquea && !mysql)
-        sql += " with (updlock, holdlock, rowlock)";
-    sql += CondicionFolio(serie, caja) + " order by id_folio,id_caja";
-    if (bloquea && mysql)
-        sql += " for update";
-    return sql;
+    const QString resto = CondicionFolio(serie, caja) + " order by id_folio,id_caja";
+    if (!bloquea)
+        return "select * from folios" + resto;
+    return data::dialect::Pick(conexion.DatabaseKind(),
+                               "select * from folios with (updlock, holdlock, rowlock)" + resto,
+                               "select * from folios" + resto + " for update");
 }
 
 bool EsBloqueoMutuo(const QString& error)
@@ -164,11 +174,12 @@ int ObtieneFolio(data::Connection& conexion, const QString& serie, quint8 caja, 
         folio = 0;
         data::Query q(&conexion);
         QString texto;
-        if (EsMySQL(conexion)) {
+        if (UpsertBloquea(conexion)) {
             // Creating or incrementing the row is one statement that leaves
             // it locked; the number is then read back from it.
             ArmaInsertFolio(serie, caja, 1, texto);
-            if (!Ejecuta(conexion, texto + " on duplicate key update folio=folio + 1", e, s))
+            if (!Ejecuta(conexion, AltaOCambio(conexion, texto, "folio=folio + 1", serie, caja), e,
+                         s))
                 return false;
             if (!Abre(q, SelectFolio(conexion, serie, caja, true), e, s))
                 return false;
@@ -226,11 +237,11 @@ void ReservaFolios(data::Connection& conexion, const QString& serie, int cantida
     const bool ok = EnTransaccion(conexion, error, sql, [&](QString& e, QString& s) {
         data::Query q(&conexion);
         QString texto;
-        if (EsMySQL(conexion)) {
+        if (UpsertBloquea(conexion)) {
             ArmaInsertFolio(serie, 0, cantidad, texto);
             if (!Ejecuta(conexion,
-                         texto + " on duplicate key update folio=folio + " +
-                             QString::number(cantidad),
+                         AltaOCambio(conexion, texto, "folio=folio + " + QString::number(cantidad),
+                                     serie, 0),
                          e, s))
                 return false;
             if (!Abre(q, SelectFolio(conexion, serie, 0, true), e, s))
@@ -285,13 +296,14 @@ int ConsultaFolio(data::Connection& conexion, const QString& serie, quint8 caja,
     QString sql;
     const bool bloquea = conexion.InTransaction();
     bool ok = true;
-    if (bloquea && EsMySQL(conexion)) {
+    if (bloquea && UpsertBloquea(conexion)) {
         // A row not there yet is created at 0 (the same next number), so
         // that there is a row to lock: a lock on the gap would let two tills
         // in and deadlock their inserts.
         QString insert;
         ArmaInsertFolio(serie, caja, 0, insert);
-        ok = Ejecuta(conexion, insert + " on duplicate key update folio=folio", error, sql);
+        ok = Ejecuta(conexion, AltaOCambio(conexion, insert, "folio=folio", serie, caja), error,
+                     sql);
     }
     if (ok && Abre(q, SelectFolio(conexion, serie, caja, bloquea), error, sql) && q.RecordCount() > 1)
         error = VariasFilas(serie, caja);
@@ -328,9 +340,9 @@ bool FijaFolio(data::Connection& conexion, const QString& serie, quint8 caja, in
     // the row is created with the value.
     ArmaInsertFolio(serie, caja, valor, insert);
     const QString valorTexto = data::QuoteAsText(valor);
-    if (EsMySQL(conexion))
-        return Ejecuta(conexion, insert + " on duplicate key update folio=" + valorTexto, error,
-                       sql);
+    if (UpsertBloquea(conexion))
+        return Ejecuta(conexion, AltaOCambio(conexion, insert, "folio=" + valorTexto, serie, caja),
+                       error, sql);
     const QString update = "update folios set folio=" + valorTexto + " where id_folio =" +
                            data::Quote(serie) + " and id_caja=" +
                            data::QuoteAsText(caja);

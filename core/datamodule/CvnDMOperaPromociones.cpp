@@ -63,13 +63,14 @@ bool DefinicionValida(const QString& definicion, const QString& categoria)
 // their stock rows, in each server's form.
 QString ActualizaCategoriaArticulos(const QString& definicion, const QString& valor)
 {
-    if (gTipoBaseDatos == 1)
-        return "UPDATE articulos_maestro am inner join articulos_existencias ae ON "
-               "am.cod_articulo=ae.cod_articulo SET am.cod_cate" +
-               definicion + "=" + data::Quote(valor);
-    return "UPDATE articulos_maestro  SET cod_cate" + definicion + "=" + data::Quote(valor) +
-           " FROM articulos_maestro am inner join articulos_existencias ae ON "
-           "am.cod_articulo=ae.cod_articulo";
+    return data::dialect::Pick(
+        TipoBase(),
+        "UPDATE articulos_maestro  SET cod_cate" + definicion + "=" + data::Quote(valor) +
+            " FROM articulos_maestro am inner join articulos_existencias ae ON "
+            "am.cod_articulo=ae.cod_articulo",
+        "UPDATE articulos_maestro am inner join articulos_existencias ae ON "
+        "am.cod_articulo=ae.cod_articulo SET am.cod_cate" +
+            definicion + "=" + data::Quote(valor));
 }
 
 QString BorraOtorgadas(const QString& promocion, const QString& articulo,
@@ -148,12 +149,13 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
             sentencias << ActualizaCategoriaArticulos(codigoDefinicion, QString()) + " WHERE " +
                               columna + data::Quote(codigoPromocion) + " AND cod_cate" +
                               codigoDefinicion + "=" + data::Quote(codigoCategoria) + filtros;
-        QString existencias =
-            gTipoBaseDatos == 1
-                ? "UPDATE articulos_existencias ae, articulos_maestro am" + QStringLiteral(" SET ") +
-                      columna + data::Quote(valorPromocion)
-                : "UPDATE articulos_existencias" + QStringLiteral(" SET ") + columna +
-                      data::Quote(valorPromocion) + " FROM articulos_existencias ae, articulos_maestro am";
+        QString existencias = data::dialect::Pick(
+            TipoBase(),
+            "UPDATE articulos_existencias" + QStringLiteral(" SET ") + columna +
+                data::Quote(valorPromocion) +
+                " FROM articulos_existencias ae, articulos_maestro am",
+            "UPDATE articulos_existencias ae, articulos_maestro am" + QStringLiteral(" SET ") +
+                columna + data::Quote(valorPromocion));
         existencias += " WHERE ae.cod_articulo=am.cod_articulo";
         if (cancela)
             existencias += " AND " + columna + data::Quote(codigoPromocion);

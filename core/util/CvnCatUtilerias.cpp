@@ -303,7 +303,7 @@ bool PruebaConexionSucursal(const QString& servidor, const QString& baseDatos,
     const QString cadena = ArmaCadenaConexion(servidor, baseDatos, proveedor, usuario, clave);
     data::Connection& otra = *DMComun->ADOConectOtraSucursal;
     otra.Close();
-    const bool ok = otra.Open(static_cast<data::Kind>(gTipoBaseDatos), cadena, baseDatos);
+    const bool ok = otra.Open(TipoBase(), cadena, baseDatos);
     mensaje = ok ? QString::fromUtf8("Conexión correcta") : otra.LastError();
     otra.Close();
     return ok;

@@ -22,6 +22,7 @@ namespace data {
 class DataSet;
 class Field;
 class Query;
+enum class Kind;
 } // namespace data
 
 // A piece of SQL that can only be written in the code: a literal, checked
@@ -68,8 +69,8 @@ QString TextoRenglonCombo(const data::DataSet& datos);
 // (and rows) a first item "    TODAS" (PAG), "    NINGUNO" (PAGT) or " ".
 void LlenaCombo(data::Query& consulta, QComboBox& combo, const QString& palabra,
                 const QString& parametro, bool agregaBlanco);
-// The statement of a keyword ("" for an unknown one), for the given dialect.
-QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, int dialecto);
+// The statement of a keyword ("" for an unknown one), for the given kind.
+QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, data::Kind tipo);
 void LlenaCombosSucursales(data::Query& consulta, QComboBox& desde, QComboBox& hasta);
 void LlenaCombosUsuarios(data::Query& consulta, QComboBox& desde, QComboBox& hasta);
 void LlenaOpcionesRango(TGrupoRadio& opciones);

@@ -20,9 +20,13 @@ QString Texto(const data::DataSet& q, int columna)
     return q.Fields(columna).AsString();
 }
 
-bool EsMySQL()
+// The first row of a statement in the upper-case form the ranges of the
+// reports have always sent: "SELECT TOP 1" + resto, or "SELECT" + resto +
+// " limit 0,1".
+QString PrimerRenglon(const QString& resto)
 {
-    return gTipoBaseDatos == 1;
+    return data::dialect::Pick(TipoBase(), "SELECT TOP 1" + resto,
+                               "SELECT" + resto + " limit 0,1");
 }
 
 // First and last row of two one-row statements.
@@ -89,7 +93,7 @@ QString TextoRenglonCombo(const data::DataSet& datos)
     return item;
 }
 
-QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, int dialecto)
+QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, data::Kind tipo)
 {
     const auto q = [](const QString& v) { return data::Quote(v); };
     if (palabra.startsWith(QLatin1String("CATEG"))) {
@@ -101,10 +105,9 @@ QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, 
         return "SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > " +
                q("6") + " ORDER BY cod_definicion";
     if (palabra == QLatin1String("CATDEPTO")) {
-        const QString iva = dialecto == 0 ? q("IVA = ") + " + cod_iva"
-                                          : " concat(" + q("IVA = ") + ", cod_iva)";
-        const QString ieps = dialecto == 0 ? q("IEPS = ") + " + cod_ieps"
-                                           : " concat(" + q("IEPS = ") + ", cod_ieps)";
+        const QString iva = data::dialect::Concat(tipo, {q("IVA = "), QStringLiteral("cod_iva")});
+        const QString ieps =
+            data::dialect::Concat(tipo, {q("IEPS = "), QStringLiteral("cod_ieps")});
         return "SELECT cod_categoria,descripcion ,  CASE WHEN cod_iva = " + q("") + " then " +
                q("IVA = ") + "     ELSE " + iva + "   END CodIva," + "  CASE" +
                "  WHEN cod_ieps = " + q("") + " then " + q("") + "  ELSE " + ieps +
@@ -193,7 +196,7 @@ void LlenaCombo(data::Query& consulta, QComboBox& combo, const QString& palabra,
                 const QString& parametro, bool agregaBlanco)
 {
     combo.clear();
-    if (Abre(consulta, SentenciaComboPalabra(palabra, parametro, gTipoBaseDatos)) &&
+    if (Abre(consulta, SentenciaComboPalabra(palabra, parametro, TipoBase())) &&
         !consulta.IsEmpty()) {
         if (agregaBlanco) {
             if (palabra == QLatin1String("PAG"))
@@ -274,47 +277,24 @@ void LlenaCombosRango(QCheckBox& todos, TGrupoRadio& opciones, QComboBox& desde,
     desde.clear();
     hasta.clear();
     const int item = opciones.ItemIndex();
-    QString primero, ultimo;
+    QString base, orden;
     if (item == 0) {
-        if (EsMySQL()) {
-            primero = QStringLiteral("select cod_articulo, descripcion_corta from articulos_maestro "
-                                     "order by cod_articulo limit 1");
-            ultimo = QStringLiteral("select cod_Articulo, descripcion_corta from articulos_maestro "
-                                    "order by cod_articulo desc limit 1");
-        } else {
-            primero = QStringLiteral("select top 1 cod_Articulo, descripcion_corta from "
-                                     "articulos_maestro order by cod_articulo");
-            ultimo = QStringLiteral("select top 1 cod_Articulo, descripcion_corta from "
-                                    "articulos_maestro order by cod_articulo desc");
-        }
+        base = QStringLiteral("cod_Articulo, descripcion_corta from articulos_maestro");
+        orden = QStringLiteral(" order by cod_articulo");
     } else if (item == 1) {
-        if (EsMySQL()) {
-            primero = QStringLiteral("select cod_provedor, nombre from provedores_maestro order by "
-                                     "cod_provedor limit 1");
-            ultimo = QStringLiteral("select cod_provedor, nombre from provedores_maestro order by "
-                                    "cod_provedor desc limit 1");
-        } else {
-            primero = QStringLiteral("select top 1 cod_provedor, nombre from provedores_maestro "
-                                     "order by cod_provedor");
-            ultimo = QStringLiteral("select top 1 cod_provedor, nombre from provedores_maestro "
-                                    "order by cod_provedor desc");
-        }
+        base = QStringLiteral("cod_provedor, nombre from provedores_maestro");
+        orden = QStringLiteral(" order by cod_provedor");
     } else if (item >= 2) {
-        const QString definicion = data::QuoteAsText(item - 1);
-        if (EsMySQL()) {
-            const QString base = "select cod_categoria, descripcion from categorias_maestro where "
-                                 "cod_definicion= " + definicion;
-            primero = base + " order by cod_categoria limit 1";
-            ultimo = base + " order by cod_categoria desc limit 1";
-        } else {
-            const QString base = "select top 1 cod_categoria, descripcion from categorias_maestro "
-                                 "where cod_definicion=" + definicion;
-            primero = base + " order by cod_categoria";
-            ultimo = base + " order by cod_categoria desc";
-        }
+        base = "cod_categoria, descripcion from categorias_maestro where cod_definicion=" +
+               data::QuoteAsText(item - 1);
+        orden = QStringLiteral(" order by cod_categoria");
     } else {
         return;
     }
+    const data::Kind tipo = TipoBase();
+    const QString select = "select " + data::dialect::Top(tipo, 1) + base;
+    const QString primero = select + orden + data::dialect::Limit(tipo, 1);
+    const QString ultimo = select + orden + " desc" + data::dialect::Limit(tipo, 1);
     const PrimeroUltimo r = LeePrimeroUltimo(primero, ultimo, 0, 1);
     if (r.hayPrimero) {
         desde.addItem(r.codigoPrimero + QLatin1Char(' ') + r.descripcionPrimero);
@@ -328,19 +308,17 @@ void LlenaCombosRango(QCheckBox& todos, TGrupoRadio& opciones, QComboBox& desde,
 
 void PrimerUltimoArticulo(QLineEdit& desde, QLineEdit& hasta)
 {
-    const QString sql = EsMySQL()
-        ? QStringLiteral("SELECT cod_articulo, descripcion_larga FROM articulos_maestro ORDER BY cod_articulo %1 limit 0,1")
-        : QStringLiteral("SELECT TOP 1 cod_articulo, descripcion_larga FROM articulos_maestro ORDER BY cod_articulo %1");
-    PonRangoEdits(LeePrimeroUltimo(sql.arg(QLatin1String("asc")), sql.arg(QLatin1String("DESC")), 0, 1),
+    const QString sql = QStringLiteral(
+        " cod_articulo, descripcion_larga FROM articulos_maestro ORDER BY cod_articulo ");
+    PonRangoEdits(LeePrimeroUltimo(PrimerRenglon(sql + "asc"), PrimerRenglon(sql + "DESC"), 0, 1),
                   desde, hasta, false);
 }
 
 void PrimerUltimoProveedor(QLineEdit& desde, QLineEdit& hasta)
 {
-    const QString sql = EsMySQL()
-        ? QStringLiteral("SELECT cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor %1 limit 0,1")
-        : QStringLiteral("SELECT TOP 1 cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor %1");
-    PonRangoEdits(LeePrimeroUltimo(sql.arg(QLatin1String("asc")), sql.arg(QLatin1String("DESC")), 0, 1),
+    const QString sql =
+        QStringLiteral(" cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor ");
+    PonRangoEdits(LeePrimeroUltimo(PrimerRenglon(sql + "asc"), PrimerRenglon(sql + "DESC"), 0, 1),
                   desde, hasta, true);
 }
 
@@ -349,9 +327,8 @@ void PrimeraUltimaCategoria(int definicion, QLineEdit& desde, QLineEdit& hasta)
     const QString base = QStringLiteral(" cod_definicion,cod_categoria,descripcion FROM categorias_maestro WHERE cod_definicion = ") +
                          data::QuoteAsText(definicion) +
                          QStringLiteral(" ORDER BY cod_definicion,cod_categoria ");
-    const QString primero = EsMySQL() ? "SELECT" + base + "asc limit 0,1" : "SELECT TOP 1" + base + "asc";
-    const QString ultimo = EsMySQL() ? "SELECT" + base + "DESC limit 0,1" : "SELECT TOP 1" + base + "DESC";
-    PonRangoEdits(LeePrimeroUltimo(primero, ultimo, 1, 2), desde, hasta, true);
+    PonRangoEdits(LeePrimeroUltimo(PrimerRenglon(base + "asc"), PrimerRenglon(base + "DESC"), 1, 2),
+                  desde, hasta, true);
 }
 
 QString CondicionRangoPedidos(int tipoFecha, const QDate& fechaDesde, const QDate& fechaHasta)
@@ -377,12 +354,10 @@ void RangoPedidos(int tipoFecha, bool porId, QLineEdit& desde, const QDate& fech
     const QString columnas = porId ? QStringLiteral(" id_pedido, num_pedido FROM pedidos_maestro")
                                    : QStringLiteral(" num_pedido, id_pedido FROM pedidos_maestro");
     const QString orden = porId ? QStringLiteral("ORDER BY id_pedido ") : QStringLiteral("ORDER BY num_pedido ");
-    const QString select = EsMySQL() ? QStringLiteral("SELECT") : QStringLiteral("SELECT TOP 1");
-    const QString limite = EsMySQL() ? QStringLiteral(" limit 0,1") : QString();
-    const QString prefijo = PrefijoFormatoFecha(gTipoBaseDatos);
+    const QString prefijo = data::dialect::DatePrefix(TipoBase());
     const PrimeroUltimo r =
-        LeePrimeroUltimo(prefijo + select + columnas + donde + orden + "asc" + limite,
-                         prefijo + select + columnas + donde + orden + "DESC" + limite, 0, -1);
+        LeePrimeroUltimo(prefijo + PrimerRenglon(columnas + donde + orden + "asc"),
+                         prefijo + PrimerRenglon(columnas + donde + orden + "DESC"), 0, -1);
     if (r.hayPrimero)
         desde.setText(r.codigoPrimero);
     else

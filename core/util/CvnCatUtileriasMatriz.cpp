@@ -15,14 +15,15 @@ using namespace catutilerias;
 namespace {
 
 // A column alias in the dialect's quotes (a definition's description may
-// hold blanks or quotes).
+// hold blanks, quotes or dots, so it is one name, never split at a dot).
 QString AliasColumna(const QString& nombre)
 {
-    if (gTipoBaseDatos == 1)
-        return QLatin1Char('`') + QString(nombre).replace(QLatin1Char('`'), QLatin1String("``")) +
-               QLatin1Char('`');
-    return QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QLatin1String("]]")) +
-           QLatin1Char(']');
+    return data::dialect::Pick(
+        TipoBase(),
+        QLatin1Char('[') + QString(nombre).replace(QLatin1Char(']'), QLatin1String("]]")) +
+            QLatin1Char(']'),
+        QLatin1Char('`') + QString(nombre).replace(QLatin1Char('`'), QLatin1String("``")) +
+            QLatin1Char('`'));
 }
 
 } // namespace

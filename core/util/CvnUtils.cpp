@@ -8,6 +8,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/files/Encoding.h"
 
 namespace {
@@ -167,7 +168,7 @@ QString QuitaComillas(const QString& texto)
     QString r = QuitaEspacios(texto);
     for (QChar& c : r) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`')
-            || (gTipoBaseDatos == 1 && c == QLatin1Char('\\')))
+            || (TipoBase() == data::Kind::MySql && c == QLatin1Char('\\')))
             c = QLatin1Char(' ');
     }
     return QuitaEspacios(r);
@@ -175,7 +176,7 @@ QString QuitaComillas(const QString& texto)
 
 QString QuitaDiagonalInversa(const QString& texto)
 {
-    if (gTipoBaseDatos != 1)
+    if (TipoBase() != data::Kind::MySql)
         return texto;
     QString r = texto;
     r.replace(QLatin1Char('\\'), QLatin1Char(' '));
@@ -192,21 +193,29 @@ QString AjustaSeparadorFecha(const QString& texto)
     return r;
 }
 
+namespace {
+
+// The older routines number the kinds: 0 SQL Server, anything else MySQL.
+data::Kind TipoDeDialecto(int dialecto)
+{
+    return dialecto == 0 ? data::Kind::SqlServer : data::Kind::MySql;
+}
+
+} // namespace
+
 QString PrefijoFormatoFecha(int dialecto)
 {
-    return dialecto == 0 ? QStringLiteral("set dateformat ymd ") : QString();
+    return data::dialect::DatePrefix(TipoDeDialecto(dialecto));
 }
 
 QString PrefijoFormatoFechaDMY(int dialecto)
 {
-    return dialecto == 0 ? QStringLiteral("set dateformat dmy ") : QString();
+    return data::dialect::DatePrefixDMY(TipoDeDialecto(dialecto));
 }
 
 QString ExpresionFechaSQL(int dialecto, const QString& columna)
 {
-    if (dialecto == 0)
-        return QStringLiteral("convert (char (10),") + columna + QStringLiteral(",103)");
-    return QStringLiteral("date (") + columna + QLatin1Char(')');
+    return data::dialect::DateOfColumn(TipoDeDialecto(dialecto), columna);
 }
 
 QString TextoAIdentificador(const QString& texto)
@@ -338,7 +347,7 @@ QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
         c += QStringLiteral("Integrated Security=SSPI;");
     c += QStringLiteral("Data Source=") + data::AdoValue(servidor) + ParteUsuarioConexion(usuario)
          + ParteClaveConexion(clave);
-    if (gTipoBaseDatos == 0)
+    if (TipoBase() == data::Kind::SqlServer)
         c += QStringLiteral(";Initial Catalog=") + data::AdoValue(baseDatos);
     return c;
 }

@@ -61,7 +61,8 @@ double TextoANumero(const QString& texto);
 // Always with a point as decimal separator, for SQL literals.
 QString NumeroATextoSQL(double valor);
 
-// --- texts for SQL (dialect: 0 SQL Server, 1 MySQL; gTipoBaseDatos when implicit)
+// --- texts for SQL (dialect: 0 SQL Server, 1 MySQL; TipoBase() when implicit).
+// The date prefixes and the date of a column forward to data::dialect.
 QString QuitaComillas(const QString& texto);
 QString QuitaDiagonalInversa(const QString& texto);
 QString AjustaSeparadorFecha(const QString& texto);

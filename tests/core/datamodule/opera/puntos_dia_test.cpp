@@ -232,7 +232,8 @@ TEST_F(GeneralesTest, MissingDaysOfAReportPerBranch)
     };
     for (const Caso& c : casos) {
         QStringList lineas = {"anterior"};
-        ListaFechasFaltantes(c.sql, "091", "092", lineas, QDate(2024, 1, 1), QDate(2024, 1, 5));
+        ListaFechasFaltantes(data::Fragment(c.sql), "091", "092", lineas, QDate(2024, 1, 1),
+                             QDate(2024, 1, 5));
         EXPECT_EQ(lineas, c.lineas) << c.nombre << ": " << lineas.join("|").toStdString();
         EXPECT_FALSE(dm->QryTemp1->Active());
         EXPECT_FALSE(dm->qryTemp->Active());

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <functional>
 #include <gtest/gtest.h>
 #include <type_traits>
 
@@ -181,9 +182,10 @@ TEST_F(AyudasCatalogo, CadaPalabraLlenaSuLista)
         {"ART", "", " ", {"1001", "1002", "1003", "1004", "1005", "1006", "1007", "1008", "1009", "1010", "2001"}, "COCA COLA"},
         {"SUC", "", " ", {"001", "002"}, "CENTRO"},
         {"ORD", "", " ", {"10", "11"}, "10"},
-        {"USU", "", " ", {"00", "VEN1"}, "SUPERVISOR"},
-        {"USUCOM", "", " ", {"VEN1"}, "VENDEDOR UNO"},
-        {"USUSIN", "", " ", {"00"}, "SUPERVISOR"},
+        // the installer's default users 01-03 besides the supervisor
+        {"USU", "", " ", {"00", "01", "02", "03", "VEN1"}, "SUPERVISOR"},
+        {"USUCOM", "", " ", {"01", "VEN1"}, "GERENTE"},
+        {"USUSIN", "", " ", {"00", "02", "03"}, "SUPERVISOR"},
         {"FUN", "", " ", {"1", "2"}, "ABRIR CAJA"},
         {"GPOUSU", "", " ", {"ADMIN", "CAJA"}, "ADMINISTRADORES"},
         {"GPOUSUFIL", " 5 ", " ", {"CAJA"}, "CAJEROS"},
@@ -273,7 +275,7 @@ TEST_F(AyudasCatalogo, CombosDeSucursalesYUsuarios)
     EXPECT_EQ(Primera(hasta.currentText()), "002");
 
     LlenaCombosUsuarios(consulta, desde, hasta);
-    EXPECT_EQ(hasta.count(), 2);
+    EXPECT_EQ(hasta.count(), 5);
     EXPECT_EQ(Primera(desde.currentText()), "00");
     EXPECT_EQ(Primera(hasta.currentText()), "VEN1");
     EXPECT_FALSE(consulta.Active());
@@ -361,6 +363,76 @@ TEST_F(AyudasCatalogo, RangoDePedidosIncluyeElPrimerInstanteDelDiaSiguiente)
     EXPECT_EQ(a.text(), "");
     EXPECT_EQ(CondicionRangoPedidos(0, dia, dia),
               " WHERE fecha_hora_pedido >= '2024/03/09' AND fecha_hora_pedido <= '2024/03/10' ");
+}
+
+TEST_F(AyudasCatalogo, FormasDeSqlServer)
+{
+    // Only MariaDB runs here: with the SQL Server kind chosen each statement
+    // fails on the test server, and the text it sent is read back.
+    EXPECT_EQ(SentenciaComboPalabra("CATDEPTO", {}, data::Kind::SqlServer),
+              "SELECT cod_categoria,descripcion ,  CASE WHEN cod_iva = '' then 'IVA = '     ELSE "
+              "'IVA = ' + cod_iva   END CodIva,  CASE  WHEN cod_ieps = '' then ''  ELSE "
+              "'IEPS = ' + cod_ieps END CodIPES FROM categorias_maestro WHERE cod_definicion = '1' "
+              "ORDER BY cod_categoria");
+
+    TGrupoRadio opciones;
+    LlenaOpcionesRango(opciones);
+    struct Caso {
+        const char* nombre;
+        std::function<void()> corre;
+        const char* sql;   // the last statement of the routine
+    };
+    const Caso casos[] = {
+        {"rango de articulos",
+         [&] {
+             QCheckBox todos;
+             QComboBox desde, hasta;
+             opciones.FijaItemIndex(0);
+             LlenaCombosRango(todos, opciones, desde, hasta);
+         },
+         "select top 1 cod_Articulo, descripcion_corta from articulos_maestro order by cod_articulo desc"},
+        {"rango de departamentos",
+         [&] {
+             QCheckBox todos;
+             QComboBox desde, hasta;
+             opciones.FijaItemIndex(2);
+             LlenaCombosRango(todos, opciones, desde, hasta);
+         },
+         "select top 1 cod_categoria, descripcion from categorias_maestro where cod_definicion='1'"
+         " order by cod_categoria desc"},
+        {"primer y ultimo proveedor",
+         [] { QLineEdit de, a; PrimerUltimoProveedor(de, a); },
+         "SELECT TOP 1 cod_provedor, nombre FROM provedores_maestro ORDER BY cod_provedor DESC"},
+        {"primera y ultima categoria",
+         [] { QLineEdit de, a; PrimeraUltimaCategoria(2, de, a); },
+         "SELECT TOP 1 cod_definicion,cod_categoria,descripcion FROM categorias_maestro WHERE "
+         "cod_definicion = '2' ORDER BY cod_definicion,cod_categoria DESC"},
+        {"rango de pedidos",
+         [] { QLineEdit de, a; RangoPedidos(0, true, de, QDate(2024, 3, 9), QDate(2024, 3, 9), a); },
+         "set dateformat ymd SELECT TOP 1 id_pedido, num_pedido FROM pedidos_maestro WHERE "
+         "fecha_hora_pedido >= '2024/03/09' AND fecha_hora_pedido <= '2024/03/10' ORDER BY "
+         "id_pedido DESC"},
+        {"impuesto sin uso",
+         [] { QString d; DMCorvanta->ImpuestoSinUso("I", "E", d); },
+         "select top 1 * from categorias_maestro WHERE cod_ieps= 'I'"},
+        {"articulo sin excepcion",
+         [] { DMCorvanta->ArticuloSinExcepcion("TODAS", "001", "A", "", "", "", "", "F"); },
+         "select top 1 * from importacion_excepciones where (cod_provedor='001') and (sucursal=''"
+         " or sucursal='') and (((id_categoria='1') and (cod_categoria='A'))  or  "
+         "((id_categoria='2') and (cod_categoria=''))  or  ((id_categoria='3') and "
+         "(cod_categoria=''))  or  ((id_categoria='4') and (cod_categoria=''))  or  "
+         "((id_categoria='5') and (cod_categoria=''))  or  ((id_categoria='6') and "
+         "(cod_categoria='F')))"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ui::testing::Script script;   // the server's refusal is shown
+        gTipoBaseDatos = 0;
+        c.corre();
+        gTipoBaseDatos = 1;
+        EXPECT_EQ(DMCorvanta->qryTemp->SQL(), QString::fromUtf8(c.sql));
+        EXPECT_FALSE(script.Records().isEmpty());
+    }
 }
 
 TEST_F(AyudasCatalogo, CodigosEscritosPorLosDialogosDeBusqueda)
