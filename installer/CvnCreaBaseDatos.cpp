@@ -174,7 +174,7 @@ bool TCreaBaseDatos::PruebaConexionServidor(QString& error)
     ADOConnectionCorvantaAux->Close();
     tiempoEsperaReducido_ = true;
     ADOConnectionCorvantaAux->SetConnectionTimeout(3);
-    const data::Kind kind = TipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+    const data::Kind kind = Tipo();
     if (ADOConnectionCorvantaAux->Open(kind, CadenaConexionServidor() + ParteUsuarioConexion(Usuario) +
                                                  ParteClaveConexion(Clave))) {
         tiempoEsperaReducido_ = false;
@@ -194,7 +194,7 @@ bool TCreaBaseDatos::PruebaConexionBaseDatos()
     QString mensaje;
     if (!ValidaNombreBaseDatos(BaseDatos, mensaje))
         return false;
-    const data::Kind kind = TipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+    const data::Kind kind = Tipo();
     bool ok = ADOConnectionCorvantaAux->Open(kind, CadenaConexionServidor() + ParteUsuarioConexion(Usuario) +
                                                        ParteClaveConexion(Clave));
     if (ok) {
@@ -216,7 +216,7 @@ bool TCreaBaseDatos::ExisteBaseDatos()
 void TCreaBaseDatos::UsaMaster()
 {
     // MySQL has no master database: nothing holds the new database there.
-    if (TipoBaseDatos == 1 || !ADOConnectionCorvantaAux->IsOpen())
+    if (Tipo() == data::Kind::MySql || !ADOConnectionCorvantaAux->IsOpen())
         return;
     ADOQuery->SetSQL(QStringLiteral("use master"));
     ADOQuery->ExecSQL();
@@ -225,7 +225,7 @@ void TCreaBaseDatos::UsaMaster()
 
 bool TCreaBaseDatos::AbreBaseDatos()
 {
-    const data::Kind kind = TipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+    const data::Kind kind = Tipo();
     gCadenaConexion = CadenaConexionBaseDatos();
     ADOQuery->Close();
     if (!ADOConnectionCorvantaAux->Open(kind, gCadenaConexion + ParteUsuarioConexion(Usuario) +
@@ -288,7 +288,7 @@ bool TCreaBaseDatos::CreaBaseDatos()
 
     if (error_.isEmpty()) {
         MuestraAvance(0);
-        const data::Kind kind = TipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer;
+        const data::Kind kind = Tipo();
         gCadenaConexion = CadenaConexionServidor();
         ADOQuery->Close();
         ADOConnectionCorvantaAux->Close();
@@ -297,8 +297,8 @@ bool TCreaBaseDatos::CreaBaseDatos()
         QString fallo = ok ? QString() : ADOConnectionCorvantaAux->LastError();
         bool borrado = true;
         if (ok && existe) {
-            ADOQuery->SetSQL(TipoBaseDatos == 1 ? QStringLiteral("DROP SCHEMA IF EXISTS ") + Nombre()
-                                                : QStringLiteral("DROP DataBase ") + Nombre());
+            ADOQuery->SetSQL(data::dialect::Pick(kind, QStringLiteral("DROP DataBase ") + Nombre(),
+                                                 QStringLiteral("DROP SCHEMA IF EXISTS ") + Nombre()));
             borrado = ADOQuery->ExecSQL();
             if (borrado)
                 MuestraAvance(++pasos_);
@@ -307,18 +307,17 @@ bool TCreaBaseDatos::CreaBaseDatos()
         }
         if (ok && borrado) {
             const QString nombre = Nombre();
-            if (TipoBaseDatos == 1) {
-                ADOQuery->SetSQL(QStringLiteral("CREATE SCHEMA ") + nombre +
-                                 QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci"));
-            } else {
-                const QString dir = AgregaDiagonal(DirectorioBaseDatos, QLatin1Char('\\'));
-                ADOQuery->SetSQL(QStringLiteral("CREATE DataBase ") + nombre + QStringLiteral(" ON") +
-                                 QStringLiteral(" (NAME = ") + nombre + QStringLiteral("_dat,") +
-                                 QStringLiteral(" FILENAME = ") + data::Quote(dir + nombre + QStringLiteral("_dat.mdf")) +
-                                 QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") +
-                                 nombre + QStringLiteral("_log,") + QStringLiteral(" FILENAME = ") +
-                                 data::Quote(dir + nombre + QStringLiteral("_log.ldf")) + QStringLiteral(")"));
-            }
+            const QString dir = AgregaDiagonal(DirectorioBaseDatos, QLatin1Char('\\'));
+            ADOQuery->SetSQL(data::dialect::Pick(
+                kind,
+                QStringLiteral("CREATE DataBase ") + nombre + QStringLiteral(" ON") +
+                    QStringLiteral(" (NAME = ") + nombre + QStringLiteral("_dat,") +
+                    QStringLiteral(" FILENAME = ") + data::Quote(dir + nombre + QStringLiteral("_dat.mdf")) +
+                    QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") + nombre +
+                    QStringLiteral("_log,") + QStringLiteral(" FILENAME = ") +
+                    data::Quote(dir + nombre + QStringLiteral("_log.ldf")) + QStringLiteral(")"),
+                QStringLiteral("CREATE SCHEMA ") + nombre +
+                    QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci")));
             ok = ADOQuery->ExecSQL();
             if (ok)
                 MuestraAvance(++pasos_);
@@ -577,7 +576,7 @@ bool TCreaBaseDatos::InsertaPromociones()
 {
     const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
     const QString formato = QStringLiteral("yyyy/MM/dd hh:mm");
-    return Inserta(PrefijoFormatoFecha(TipoBaseDatos) +
+    return Inserta(data::dialect::DatePrefix(Tipo()) +
                        QStringLiteral("insert into promociones (cod_promocion,descripcion,fecha_hora_inicio,"
                                       "fecha_hora_fin,cod_artic,porcentaje) values ("),
                    {"AS01", "DESCUENTO MEDICINAS", hoy.toString(formato), hoy.addDays(365).toString(formato), "1007",
@@ -595,7 +594,7 @@ bool TCreaBaseDatos::InsertaArticulo(const QString& codigo, const QString& codig
                                   "inventariable) values ("),
                    {codigo, descripcionCorta, descripcionLarga, "001", categoria1, categoria2, impuesto, "",
                     "S"}) &&
-           Inserta(PrefijoFormatoFecha(TipoBaseDatos) +
+           Inserta(data::dialect::DatePrefix(Tipo()) +
                        QStringLiteral("insert into articulos_existencias (cod_articulo,cod_atributo1,"
                                       "cod_atributo2,sucursal,cod_barras,cod_promocion,costo_ultima_entrada,"
                                       "costo_promedio,precio_venta,minimo,reorden) values ("),

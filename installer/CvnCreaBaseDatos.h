@@ -10,9 +10,10 @@
 #include <functional>
 #include <memory>
 
+#include "platform/data/Connection.h"
+
 namespace data {
 class Command;
-class Connection;
 class Query;
 } // namespace data
 
@@ -37,6 +38,8 @@ public:
 
     // --- the connection fields and directories of the window -------------
     int TipoBaseDatos;              // 0 SQL Server, 1 MySQL (gTipoBaseDatos at construction)
+    // TipoBaseDatos as the dialect unit takes it.
+    data::Kind Tipo() const { return TipoBaseDatos == 1 ? data::Kind::MySql : data::Kind::SqlServer; }
     QString Proveedor;              // empty: "SQLOLEDB.1" once a string is built
     QString Servidor;               // host, host:port or socket path (MySQL)
     QString BaseDatos;              // as typed

@@ -142,8 +142,8 @@ QString TfrmExistencias::SentenciaExistencias() const
         sql += QStringLiteral("sucursal,su.nombre,existencia,fecha_hora_actualizacion");
     } else {
         // MySQL takes no blank between a function's name and its parenthesis.
-        sql = gTipoBaseDatos == 0 ? QStringLiteral("select sucursal,su.nombre,sum (existencia) existencia")
-                                  : QStringLiteral("select sucursal,su.nombre,sum(existencia) existencia");
+        sql = data::dialect::Pick(TipoBase(), QStringLiteral("select sucursal,su.nombre,sum (existencia) existencia"),
+                                  QStringLiteral("select sucursal,su.nombre,sum(existencia) existencia"));
     }
     sql += QStringLiteral(" from articulos_existencias as ae,sucursales as su where") +
            QStringLiteral(" ae.sucursal=su.id_sucursal") + " and ae.sucursal<>" +
@@ -289,7 +289,7 @@ void MuestraExistencias(const QString& codigo, const QString& atributo1, const Q
     data::Connection& otra = *dm.ADOConectOtraSucursal;
     otra.SetConnectionTimeout(kTiempoEsperaOtraSucursal);
     otra.Close();
-    const data::Kind tipo = gTipoBaseDatos == 0 ? data::Kind::SqlServer : data::Kind::MySql;
+    const data::Kind tipo = TipoBase();
     if (!otra.Open(tipo, cadena, baseDatos) || !otra.SetCommandTimeout(kTiempoEsperaOtraSucursal)) {
         EscribeBitacora(otra.LastError());
         otra.Close();

@@ -132,14 +132,15 @@ ParametrosClave LeeParametrosClave()
 // known to be narrower than the text.
 bool ClaveCabe(int longitud, QString& mensaje)
 {
-    QString sql = QStringLiteral(
+    const QString sql = QStringLiteral(
         "select CHARACTER_MAXIMUM_LENGTH as ancho from INFORMATION_SCHEMA.COLUMNS"
         " where TABLE_NAME='fun_usuarios' and COLUMN_NAME='clave_secreta'");
-    if (gTipoBaseDatos == 1)
-        sql += QStringLiteral(" and TABLE_SCHEMA=DATABASE()");
+    // MySQL lists every database's columns there: only this one's count.
+    const QString sqlMySql = sql + QStringLiteral(" and TABLE_SCHEMA=DATABASE()");
     data::Query q(DMComun->Conexion0());
     QString error;
-    if (!DMComun->AbreConsulta(false, true, q, sql, error) || q.IsEmpty())
+    if (!DMComun->AbreConsulta(false, true, q, data::dialect::Pick(TipoBase(), sql, sqlMySql), error) ||
+        q.IsEmpty())
         return true;   // unknown: the server refuses a value too long for it
     const qint64 ancho = q.FieldByName("ancho").AsLargeInt();
     if (ancho <= 0 || ancho >= longitud)

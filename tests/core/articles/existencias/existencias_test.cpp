@@ -629,3 +629,23 @@ TEST_F(CambiosPreciosTest, StatusWindowOpensTheSingleBrowserByName)
 }
 
 } // namespace
+
+// The per-branch sum as each kind of server reads it; the SQL Server text is
+// the one the system has always sent.
+TEST(SentenciaExistencias, SumaPorSucursalEnCadaTipoDeBase)
+{
+    const quint8 anterior = gTipoBaseDatos;
+    const QString sucursal = gSucursal;
+    gSucursal = "001";
+    TfrmExistencias forma;
+    forma.Articulo = "A1";
+    forma.BotonVisible = true;
+    const QString resto = " from articulos_existencias as ae,sucursales as su where ae.sucursal=su.id_sucursal "
+                          "and ae.sucursal<>'001' and cod_articulo='A1' group by sucursal,nombre order by sucursal";
+    gTipoBaseDatos = 0;
+    EXPECT_EQ(forma.SentenciaExistencias(), "select sucursal,su.nombre,sum (existencia) existencia" + resto);
+    gTipoBaseDatos = 1;
+    EXPECT_EQ(forma.SentenciaExistencias(), "select sucursal,su.nombre,sum(existencia) existencia" + resto);
+    gTipoBaseDatos = anterior;
+    gSucursal = sucursal;
+}
