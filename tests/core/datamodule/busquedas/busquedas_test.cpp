@@ -8,6 +8,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 
 namespace {
 
@@ -82,36 +83,23 @@ void AgregaFilas()
         ASSERT_EQ(InsertaFila(tabla, valores), "") << tabla.toStdString();
 }
 
-class BusquedasTest : public ::testing::Test {
+class BusquedasTest : public test::ModuloSembrado<AgregaFilas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        static bool agregadas = false;
-        if (!agregadas) {
-            agregadas = true;
-            AgregaFilas();
-        }
-    }
-
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
         gTipoBaseDatos = 1;
         gSucursal = "001";
         gCalculaCamposExistencias = false;
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
         dm->PreparaCamposCalculadosBusquedas();
     }
 
     void TearDown() override
     {
         gCalculaCamposExistencias = false;
-        dm.reset();
-        DMComun = nullptr;
+        ModuloSembrado::TearDown();
     }
 
     void AbreCaja(const QString& muestra)
@@ -125,8 +113,6 @@ protected:
     }
 
     QString Texto(data::DataSet& ds, const char* campo) { return ds.FieldByName(campo).AsString(); }
-
-    std::unique_ptr<TDMComun> dm;
 };
 
 // Each look-up: its answer and the row it leaves in its dataset.

@@ -44,14 +44,6 @@ private:
     QList<std::optional<QByteArray>> guardadas_;
 };
 
-std::unique_ptr<TDMComun> ConectaModulo()
-{
-    auto dm = std::make_unique<TDMComun>();
-    if (!dm->ConectaBaseDatos() || !dm->ConectaPrincipal())
-        return nullptr;
-    return dm;
-}
-
 class CajaTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,10 +53,8 @@ protected:
         gTipoBaseDatos = 1;
         gModulo = "VENTAS";
         gHuellaHabilitada = false;
-        test::FijaConexionPrueba();
-        dm = ConectaModulo();
+        dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
-        DMComun = dm.get();
         ASSERT_EQ(test::Exec("delete from cajas"), "");
         QString impresora;
         ImpresoraActual(impresora);
@@ -74,8 +64,7 @@ protected:
     void TearDown() override
     {
         gAntesDeInsertarCaja = nullptr;
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
     }
 
     // What the seam recorded, without the no-printer notice of machines
@@ -190,7 +179,7 @@ TEST_F(CajaTest, LongWorkstationNameIsCutOnceAndFoundAgain)
 TEST_F(CajaTest, TwoTillsRegisteringAtOnceGetTwoNumbers)
 {
     ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 1}, {"nombre", "CAJA01"}}), "");
-    auto otra = ConectaModulo();
+    auto otra = test::ConectaOtroDMComun();
     ASSERT_TRUE(otra);
     ui::testing::Script script;
 
@@ -219,7 +208,7 @@ TEST_F(CajaTest, TwoTillsRegisteringAtOnceGetTwoNumbers)
 
 TEST_F(CajaTest, TwoProgramsOfOneWorkstationShareTheTill)
 {
-    auto otra = ConectaModulo();
+    auto otra = test::ConectaOtroDMComun();
     ASSERT_TRUE(otra);
     ui::testing::Script script;
     gAntesDeInsertarCaja = [&](int) {

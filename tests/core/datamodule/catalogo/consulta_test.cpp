@@ -57,8 +57,8 @@ protected:
         gCaja = 5;
         dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
-        catalogo = std::make_unique<TDMCorvanta>();
-        DMCorvanta = catalogo.get();
+        catalogo = test::ConectaDMCorvanta();
+        ASSERT_TRUE(catalogo);
         forma = std::make_unique<TfrmConsulta>();
     }
 
@@ -66,7 +66,7 @@ protected:
     {
         forma.reset();
         delete frmConsulta;
-        catalogo.reset();
+        test::DescartaDMCorvanta(catalogo);
         test::DescartaDMComun(dm);
     }
 

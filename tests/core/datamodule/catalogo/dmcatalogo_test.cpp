@@ -23,13 +23,13 @@ protected:
         gCaja = 7;
         dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
-        catalogo = std::make_unique<TDMCorvanta>();
-        DMCorvanta = catalogo.get();
+        catalogo = test::ConectaDMCorvanta();
+        ASSERT_TRUE(catalogo);
     }
 
     void TearDown() override
     {
-        catalogo.reset();
+        test::DescartaDMCorvanta(catalogo);
         test::DescartaDMComun(dm);
         gCaja = 0;
     }

@@ -13,43 +13,36 @@
 #include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 
 namespace {
 
+// The rows these tests start from, made once.
+void PreparaTablas()
+{
+    ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS generales (separador_articulos varchar(1) "
+                         "NOT NULL DEFAULT '')"), "");
+    test::Exec("DELETE FROM generales");
+    ASSERT_EQ(test::Exec("INSERT INTO generales (separador_articulos) VALUES ('-')"), "");
+    ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS cotiza_maestro (num_cotiza varchar(10) NOT "
+                         "NULL DEFAULT '', PRIMARY KEY (num_cotiza))"), "");
+    ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS fun_usuarios (clave_usuario varchar(6) NOT "
+                         "NULL DEFAULT '', clave_secreta varchar(20) NOT NULL DEFAULT '')"), "");
+}
+
 // A common data module connected to this executable's database the way a
 // MySQL configuration file would connect it.
-class DMComunTest : public ::testing::Test {
+class DMComunTest : public test::ModuloSembrado<PreparaTablas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS generales (separador_articulos varchar(1) "
-                             "NOT NULL DEFAULT '')"), "");
-        test::Exec("DELETE FROM generales");
-        ASSERT_EQ(test::Exec("INSERT INTO generales (separador_articulos) VALUES ('-')"), "");
-        ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS cotiza_maestro (num_cotiza varchar(10) NOT "
-                             "NULL DEFAULT '', PRIMARY KEY (num_cotiza))"), "");
-        ASSERT_EQ(test::Exec("CREATE TABLE IF NOT EXISTS fun_usuarios (clave_usuario varchar(6) NOT "
-                             "NULL DEFAULT '', clave_secreta varchar(20) NOT NULL DEFAULT '')"), "");
-    }
-
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
         ASSERT_TRUE(trabajo.isValid());
-        gTipoBaseDatos = 1;
         gDirectorioTrabajo = trabajo.path() + "/";
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
         QString error;
         ASSERT_TRUE(dm->AbreConsulta(true, true, *dm->DataGenerales, "select * from generales", error));
-    }
-
-    void TearDown() override
-    {
-        dm.reset();
-        DMComun = nullptr;
     }
 
     QStringList LineasBitacora() const
@@ -61,7 +54,6 @@ protected:
     }
 
     QTemporaryDir trabajo;
-    std::unique_ptr<TDMComun> dm;
 };
 
 TEST_F(DMComunTest, FailingStatementWithoutBoxIsLoggedWithItsSql)

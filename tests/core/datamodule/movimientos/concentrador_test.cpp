@@ -48,18 +48,15 @@ protected:
             {"001", "srv1", "base1"}, {"002", "srv2", "base2"}, {"003", "", "base3"}, {"004", "srv4", ""}};
         for (const QStringList& s : sucursales)
             ASSERT_EQ(InsertaFila("sucursales", {{"id_sucursal", s[0]}, {"servidor", s[1]}, {"base_datos", s[2]}}), "");
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
         Matriz("001");
         gEnlaceConcentrador = 1;
         gRegistraMovimientosConcentrador = false;
     }
     void TearDown() override
     {
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
         gEnlaceConcentrador = 0;
         gRegistraMovimientosConcentrador = false;
         gUsaFacturaElectronica = false;

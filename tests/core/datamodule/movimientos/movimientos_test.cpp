@@ -59,15 +59,12 @@ protected:
         ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo like 'MOVART%'"), "");
         ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_categoria like 'ZZ%'"), "");
         ASSERT_EQ(InsertaFila("generales", {{"numero_sucursal", "001"}}), "");
-        dm = std::make_unique<TDMComun>();
-        ASSERT_TRUE(dm->ConectaBaseDatos());
-        ASSERT_TRUE(dm->ConectaPrincipal());
-        DMComun = dm.get();
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
     }
     void TearDown() override
     {
-        DMComun = nullptr;
-        dm.reset();
+        test::DescartaDMComun(dm);
         gActivaDesplazaMovMaestro = false;
         gCalculaCamposMovMaestro = false;
         gRegistraMovimientosConcentrador = false;

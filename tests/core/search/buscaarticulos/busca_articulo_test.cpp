@@ -22,6 +22,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 #include "support/Pty.h"
 
 using ui::testing::Script;
@@ -169,23 +170,10 @@ void AgregaFilas()
               "");
 }
 
-class BuscaArticuloTest : public ::testing::Test {
+class BuscaArticuloTest : public test::ModuloSembrado<AgregaFilas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        static bool agregadas = false;
-        if (!agregadas) {
-            agregadas = true;
-            AgregaFilas();
-        }
-    }
-
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
         gSucursal = "001";
         gModulo = "CATALOGOS";
         gFiltroBuscaArticulos.clear();
@@ -194,8 +182,9 @@ protected:
         gUsaAtributos = true;
         gEnlaceConcentrador = 0;
         gEsFarmacia = false;
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
         QString error;
         ASSERT_TRUE(dm->AbreConsulta(false, false, *dm->DataCajas,
                                      "select * from cajas where numero=1", error));
@@ -209,7 +198,7 @@ protected:
         gBaudRatePuertoScaner = 0;
         gFiltroBuscaArticulos.clear();
         gModulo.clear();
-        test::DescartaDMComun(dm);
+        ModuloSembrado::TearDown();
     }
 
     // One article search answered by h; the next `avisos` modal notices are
@@ -230,8 +219,6 @@ protected:
         EXPECT_FALSE(gCalculaCamposExistencias);
         return r;
     }
-
-    std::unique_ptr<TDMComun> dm;
 };
 
 TEST_F(BuscaArticuloTest, FindsByCodeDescriptionBarcodeSupplierOrCategory)

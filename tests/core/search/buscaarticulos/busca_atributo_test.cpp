@@ -16,6 +16,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 #include "support/Pty.h"
 
 using ui::testing::Script;
@@ -83,38 +84,24 @@ struct Eleccion {
     QStringList avisos;
 };
 
-class BuscaAtributoTest : public ::testing::Test {
+class BuscaAtributoTest : public test::ModuloSembrado<AgregaFilas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        static bool agregadas = false;
-        if (!agregadas) {
-            agregadas = true;
-            AgregaFilas();
-        }
-    }
-
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
         gSucursal = "001";
         gUsaAtributos = true;
         gEnlaceConcentrador = 0;
         gCalculaCamposExistencias = false;
         gPuertoScaner.clear();
         gBaudRatePuertoScaner = 0;
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
+        ModuloSembrado::SetUp();
     }
 
     void TearDown() override
     {
         gPuertoScaner.clear();
         gBaudRatePuertoScaner = 0;
-        test::DescartaDMComun(dm);
+        ModuloSembrado::TearDown();
     }
 
     // The picker for codigo, answered by h; the next `avisos` notices are answered as read.
@@ -136,8 +123,6 @@ protected:
         EXPECT_FALSE(gCalculaCamposExistencias);   // as it was before
         return e;
     }
-
-    std::unique_ptr<TDMComun> dm;
 };
 
 TEST_F(BuscaAtributoTest, ListsTheVariantsOfThisBranchAndReturnsTheChosenPair)

@@ -21,6 +21,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
 
 // Table names and similar fragments can only be literals of the code.
 static_assert(!std::is_convertible_v<QString, TSQLFijo>);
@@ -88,39 +89,30 @@ void AgregaFilas()
     };
     for (const auto& f : filas)
         ASSERT_EQ(test::InsertaFila(f.first, f.second), "") << f.first.toStdString();
+    // the general row (made on first load): branch 001 is the head office
+    auto dm = test::ConectaDMComun();
+    ASSERT_TRUE(dm);
+    ASSERT_TRUE(dm->CargaGenerales());
+    test::DescartaDMComun(dm);
+    ASSERT_EQ(test::Exec("update generales set sucursal_matriz='001', numero_sucursal='001'"), "");
 }
 
-class AyudasCatalogo : public ::testing::Test {
+class AyudasCatalogo : public test::ModuloSembrado<AgregaFilas> {
 protected:
-    static void SetUpTestSuite()
-    {
-        if (test::Server().socket.isEmpty())
-            return;
-        if (!dm)
-            dm = test::ConectaDMComun().release();
-        ASSERT_TRUE(dm);
-        CreaDMCorvanta();
-        static bool filas = false;
-        if (filas)
-            return;
-        filas = true;
-        AgregaFilas();
-        // the general row (made on first load): branch 001 is the head office
-        ASSERT_TRUE(dm->CargaGenerales());
-        ASSERT_EQ(test::Exec("update generales set sucursal_matriz='001', numero_sucursal='001'"), "");
-    }
-    static void TearDownTestSuite()
-    {
-        delete DMCorvanta;
-        DMCorvanta = nullptr;
-    }
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
-        ASSERT_TRUE(dm && DMCorvanta);
-        gTipoBaseDatos = 1;
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        catalogo = test::ConectaDMCorvanta();
+        ASSERT_TRUE(catalogo);
         gSucursal = "001";
         gCaja = 1;
+    }
+    void TearDown() override
+    {
+        test::DescartaDMCorvanta(catalogo);
+        ModuloSembrado::TearDown();
     }
     static QStringList Items(const QComboBox& c)
     {
@@ -136,11 +128,9 @@ protected:
         return p;
     }
 
-    static TDMComun* dm;
+    std::unique_ptr<TDMCorvanta> catalogo;
     data::Query consulta{nullptr};
 };
-
-TDMComun* AyudasCatalogo::dm = nullptr;
 
 TEST_F(AyudasCatalogo, CadaPalabraLlenaSuLista)
 {
