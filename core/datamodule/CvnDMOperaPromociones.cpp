@@ -221,7 +221,9 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
         error = ErrorDe(conexion.LastError());
         MuestraAviso(true, true, error);
     }
-    if (propia && !ok && conexion.InTransaction())
+    // A transaction the server already cancelled still needs the rollback
+    // that lets the connection run statements again.
+    if (propia && !ok && (conexion.InTransaction() || conexion.TransactionLost()))
         conexion.RollbackTrans();
     cursor.reset();
     if (catalogos) {
