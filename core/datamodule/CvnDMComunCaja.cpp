@@ -361,3 +361,12 @@ bool TDMComun::RecargaGenerales()
     gExtensionArchivos = QStringLiteral(".txt");
     return ok;
 }
+
+void InicializaGlobalesCaja()
+{
+    gAntesDeInsertarCaja = nullptr;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesCaja = RegistraInicializaGlobales(&InicializaGlobalesCaja);
+}

@@ -257,3 +257,13 @@ void LlenaProcesosConcentrador(QComboBox& combo)
              << "USUARIOS_MODIFICADOS";
     combo.addItems(procesos);
 }
+
+void InicializaGlobalesConcentrador()
+{
+    gHoyRespaldoCFDs = HoyLocal;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesConcentrador =
+    RegistraInicializaGlobales(&InicializaGlobalesConcentrador);
+}

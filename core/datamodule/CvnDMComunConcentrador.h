@@ -10,3 +10,5 @@ void LlenaProcesosConcentrador(QComboBox& combo);
 // The local date the monthly invoice archive looks at to decide whether the
 // previous month is archived too; tests may replace it.
 extern QDate (*gHoyRespaldoCFDs)();
+// Back to the local date (InicializaVariablesGlobales calls it).
+void InicializaGlobalesConcentrador();

@@ -700,3 +700,16 @@ void TFrmIdentificacion::BitAceptarClick()
     HaceUsuarioActual(usuario, nombre, grupo);
     Audita(gFuncionEnAutorizacion);
 }
+
+void InicializaGlobalesPideUsuario()
+{
+    gFuncionEnAutorizacion = 0;
+    gAutorizadorRequerido.clear();
+    gNombreAutorizadorRequerido.clear();
+    gHuellaVerificada = false;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesPideUsuario =
+    RegistraInicializaGlobales(&InicializaGlobalesPideUsuario);
+}

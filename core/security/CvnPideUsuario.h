@@ -23,6 +23,7 @@ extern int gFuncionEnAutorizacion;              // function being authorised
 extern QString gAutorizadorRequerido;           // when set, the only user accepted
 extern QString gNombreAutorizadorRequerido;     // his name, for the message
 extern bool gHuellaVerificada;                  // a captured fingerprint matched
+void InicializaGlobalesPideUsuario();           // no authorisation (InicializaVariablesGlobales)
 
 // Shown when the till asks for a fingerprint login.
 extern const char* const kSinLectorHuella;

@@ -22,3 +22,5 @@ void ImpresoraActual(QString& nombre);
 // row. Empty in the programs; tests put another registration here to stand
 // for a second workstation taking the same moment.
 extern std::function<void(int numero)> gAntesDeInsertarCaja;
+// Empty again (InicializaVariablesGlobales calls it).
+void InicializaGlobalesCaja();

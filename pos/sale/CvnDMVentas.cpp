@@ -553,3 +553,8 @@ void TDMVenta::DataVentasPendientesCalcFields(data::DataSet& c)
         c.FieldByName(QStringLiteral("NombreCajero"))
             .SetAsString(Texto(*DMComun->DataUsuarios, "nombre"));
 }
+
+namespace {
+// The sale's state goes back with every other global.
+[[maybe_unused]] const bool kEstadoVenta = RegistraInicializaGlobales(&InicializaEstadoVenta);
+}

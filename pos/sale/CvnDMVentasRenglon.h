@@ -18,3 +18,5 @@ double SumaCantidadComponentesVenta(const QString& llave);
 // Set by the sale window: called with an empty text to hide the article
 // picture, then with the picture file to show. Empty: nothing is shown.
 extern std::function<void(const QString& archivo)> gImagenArticuloVenta;
+// Empty again (InicializaVariablesGlobales calls it).
+void InicializaGlobalesRenglonVenta();

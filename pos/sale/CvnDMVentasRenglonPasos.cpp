@@ -740,3 +740,13 @@ void TDMVenta::MuestraImagenArticulo()
     if (QFile::exists(archivo) && gImagenArticuloVenta)
         gImagenArticuloVenta(archivo);
 }
+
+void InicializaGlobalesRenglonVenta()
+{
+    gImagenArticuloVenta = nullptr;
+}
+
+namespace {
+[[maybe_unused]] const bool kGlobalesRenglonVenta =
+    RegistraInicializaGlobales(&InicializaGlobalesRenglonVenta);
+}

@@ -4,10 +4,13 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include "core/datamodule/CvnDMComunConcentrador.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/schema/CvnEsquema.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnCaja.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
 
@@ -43,6 +46,12 @@ TEST(InicializaVariablesGlobales, PutsBackTheGlobalsOfEveryUnit)
     gSegundosPreguntaSN = 7;
     esquema::AsignaObservador({[](double, const QString&) {}, {}});
     FijaNombreArchivoConfiguracion("otra.ini");
+    gAntesDeInsertarCaja = [](int) {};
+    gHoyRespaldoCFDs = [] { return QDate(2024, 1, 31); };
+    gFuncionEnAutorizacion = 7;
+    gAutorizadorRequerido = "10";
+    gNombreAutorizadorRequerido = "JEFE";
+    gHuellaVerificada = true;
 
     InicializaVariablesGlobales();
     EXPECT_EQ(gSucursal, "");
@@ -53,6 +62,12 @@ TEST(InicializaVariablesGlobales, PutsBackTheGlobalsOfEveryUnit)
     EXPECT_EQ(gSegundosPreguntaSN, 0);
     EXPECT_FALSE(esquema::ObservadorActual().sentencia);
     EXPECT_NE(NombreArchivoConfiguracion(), "otra.ini");
+    EXPECT_FALSE(gAntesDeInsertarCaja);
+    EXPECT_EQ(gHoyRespaldoCFDs(), QDate::currentDate());
+    EXPECT_EQ(gFuncionEnAutorizacion, 0);
+    EXPECT_EQ(gAutorizadorRequerido, "");
+    EXPECT_EQ(gNombreAutorizadorRequerido, "");
+    EXPECT_FALSE(gHuellaVerificada);
 }
 
 TEST(InicializaVariablesGlobales, CallsARegisteredResetOnceEachTime)

@@ -1,0 +1,22 @@
+// The sale's process-wide state goes back with every other global.
+#include <gtest/gtest.h>
+
+#include "core/startup/CvnTipos.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasRenglon.h"
+
+TEST(InicializaVariablesGlobales, PutsBackTheSaleState)
+{
+    gCalculaTotales = true;
+    gFolioVentaRecuperado = 15;
+    gTipoCambio = 19.5;
+    gCfdUUID = "ABC";
+    gImagenArticuloVenta = [](const QString&) {};
+
+    InicializaVariablesGlobales();
+    EXPECT_FALSE(gCalculaTotales);
+    EXPECT_EQ(gFolioVentaRecuperado, 0);
+    EXPECT_EQ(gTipoCambio, 1.0);
+    EXPECT_EQ(gCfdUUID, "");
+    EXPECT_FALSE(gImagenArticuloVenta);
+}
