@@ -425,6 +425,12 @@ bool DataSet::CopyFrom(const DataSet& other)
     rows.reserve(other.d->view.size());
     for (int s : other.d->view)
         rows.push_back(other.d->rows[s]);
+    return OpenMemoryRows(defs, std::move(rows), true);
+}
+
+bool DataSet::OpenMemoryRows(const QList<FieldDef>& defs, std::vector<std::vector<QVariant>> rows,
+                             bool calculate)
+{
     Close();
     if (d->active)
         return false;
@@ -434,7 +440,7 @@ bool DataSet::CopyFrom(const DataSet& other)
     d->memory = true;
     MakeFields(defs);
     d->rows = std::move(rows);
-    if (d->hasCalc && OnCalcFields) {
+    if (calculate && d->hasCalc && OnCalcFields) {
         for (auto& r : d->rows)
             Calculate(r);
     }

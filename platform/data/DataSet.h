@@ -295,6 +295,10 @@ private:
     void Calculate(std::vector<QVariant>& values);
     bool FinishOpen();
     void MakeFields(const QList<FieldDef>& defs);
+    // Closes and opens the set as a memory set on these rows (copies and
+    // loaded files); calculated fields are computed when calculate is set.
+    bool OpenMemoryRows(const QList<FieldDef>& defs, std::vector<std::vector<QVariant>> rows,
+                        bool calculate);
 };
 
 } // namespace data

@@ -6,7 +6,6 @@
 #include <QSaveFile>
 #include <QTime>
 #include <climits>
-#include <numeric>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Internal.h"
@@ -156,19 +155,7 @@ bool DataSet::LoadFromFile(const QString& path)
         d->error = bad;
         return false;
     }
-    Close();
-    if (d->active)
-        return false;
-    if (!RunBefore(BeforeOpen))
-        return false;
-    d->defs = defs;
-    d->memory = true;
-    MakeFields(defs);
-    d->rows = std::move(rows);
-    d->base.resize(d->rows.size());
-    std::iota(d->base.begin(), d->base.end(), 0);
-    d->view.clear();
-    return FinishOpen();
+    return OpenMemoryRows(defs, std::move(rows), false);
 }
 
 } // namespace data

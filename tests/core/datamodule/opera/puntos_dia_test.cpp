@@ -12,6 +12,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
 #include "tests/core/datamodule/opera/ModuloOpera.h"
+#include "support/corvanta/OtraCaja.h"
 
 namespace {
 
@@ -394,48 +395,7 @@ TEST_F(PuntosOtrasSucursalesTest, InsideTheCallersTransactionTheCallerDecides)
     EXPECT_EQ(Aplicados(), 0);
 }
 
-// Another till on its own connection: it runs its statements in a
-// transaction, says so, and commits a moment later, while this till's
-// routine runs into the rows it holds.
-class OtraCaja {
-public:
-    explicit OtraCaja(const QStringList& sentencias)
-        : hilo_([this, sentencias] {
-              data::Connection con;
-              if (!con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()) ||
-                  !con.BeginTrans()) {
-                  error_ = con.LastError();
-                  lista_ = true;
-                  return;
-              }
-              data::Command comando(&con);
-              for (const QString& sql : sentencias) {
-                  if (!comando.Execute(sql)) {
-                      error_ = comando.LastError();
-                      break;
-                  }
-              }
-              lista_ = true;
-              QThread::msleep(800);
-              if (error_.isEmpty() && !con.CommitTrans())
-                  error_ = con.LastError();
-          })
-    {
-        while (!lista_)
-            QThread::msleep(5);
-    }
-    // Waits for the commit; the other till's error, if any.
-    QString Termina()
-    {
-        hilo_.join();
-        return error_;
-    }
-
-private:
-    std::atomic<bool> lista_{false};
-    QString error_;
-    std::thread hilo_;
-};
+using test::OtraCaja;
 
 TEST_F(PuntosOtrasSucursalesTest, ASaleAtAnotherTillMeanwhileStaysCounted)
 {
