@@ -49,7 +49,9 @@ int main(int argc, char** argv)
         return 1;
     benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ValidaArticulo", 1, [](double medido, double base) {
-        std::printf("\nValidaArticulo/select ratio: %.2f (goal <= 5.00)\n", medido / base);
+        std::printf("\nValidaArticulo por código de barras: %.3f ms; búsqueda directa: %.3f ms; "
+                    "razón %.2f (meta <= 5)\n",
+                    medido * 1e3, base * 1e3, medido / base);
     });
     benchmark::RunSpecifiedBenchmarks(&razon);
     benchmark::Shutdown();

@@ -170,7 +170,9 @@ int main(int argc, char** argv)
     const double raw = reporter.times["BM_RawQSqlQuery"];
     const double ds = reporter.times["BM_DataSetQuery"];
     if (raw > 0 && ds > 0)
-        std::printf("\nDataSet/raw ratio: %.2f (goal <= 1.50)\n", ds / raw);
+        std::printf("\nDataSet sobre 100,000 filas: %.1f ms; consulta directa: %.1f ms; "
+                    "razón %.2f (meta <= 1.5)\n",
+                    ds, raw, ds / raw);
     delete gConn;
     benchmark::Shutdown();
     return 0;

@@ -22,7 +22,7 @@ namespace {
 // the gap where it goes, with a hinted select and then inserts or updates.
 bool UpsertBloquea(const data::Connection& conexion)
 {
-    return conexion.DatabaseKind() == data::Kind::MySql;
+    return data::dialect::UpsertLocksRow(conexion.DatabaseKind());
 }
 
 // The series row created by insert, or changed by cambio when it exists.

@@ -168,7 +168,7 @@ QString QuitaComillas(const QString& texto)
     QString r = QuitaEspacios(texto);
     for (QChar& c : r) {
         if (c == QLatin1Char('"') || c == QLatin1Char('`')
-            || (TipoBase() == data::Kind::MySql && c == QLatin1Char('\\')))
+            || (data::dialect::BackslashEscapes(TipoBase()) && c == QLatin1Char('\\')))
             c = QLatin1Char(' ');
     }
     return QuitaEspacios(r);
@@ -176,7 +176,7 @@ QString QuitaComillas(const QString& texto)
 
 QString QuitaDiagonalInversa(const QString& texto)
 {
-    if (TipoBase() != data::Kind::MySql)
+    if (!data::dialect::BackslashEscapes(TipoBase()))
         return texto;
     QString r = texto;
     r.replace(QLatin1Char('\\'), QLatin1Char(' '));

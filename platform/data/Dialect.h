@@ -63,6 +63,16 @@ QString LastIdentitySelect(Kind kind);
 // String concatenation of SQL expressions: a + b / concat(a, b).
 QString Concat(Kind kind, const QStringList& expressions);
 
+// True where a backslash in a text literal is an escape character by the
+// server's default rules (MySQL); texts that other programs feed to such a
+// server lose their backslashes.
+inline bool BackslashEscapes(Kind kind) { return kind == Kind::MySql; }
+
+// True where Upsert is one statement that leaves the row locked for the rest
+// of the transaction (MySQL's insert ... on duplicate key update); elsewhere
+// the row, or the gap where it goes, is locked first by a hinted read.
+inline bool UpsertLocksRow(Kind kind) { return kind == Kind::MySql; }
+
 // A whole statement that the kinds write differently (an UPDATE with a join,
 // a server function with no common form): the caller keeps both texts side
 // by side and gets the one of its kind.
