@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
@@ -26,14 +27,6 @@ QString Texto(const data::DataSet& ds, const char* campo)
     return ds.FieldByName(QLatin1String(campo)).AsString();
 }
 
-void AgregaCalculado(data::DataSet& ds, const QString& nombre, data::FieldType tipo, int tamano = 0)
-{
-    for (const data::FieldDef& def : ds.FieldDefs())
-        if (def.name.compare(nombre, Qt::CaseInsensitive) == 0)
-            return;
-    ds.AddField(nombre, tipo, tamano, data::FieldKind::Calculated);
-}
-
 bool MismoValor(const QVariant& a, const QVariant& b)
 {
     if (a.isNull() || b.isNull())
@@ -41,18 +34,6 @@ bool MismoValor(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-// Article look-ups here need neither the stock calculations nor their
-// reopening of DataExistencias.
-class SinCamposCalculados {
-public:
-    SinCamposCalculados() : previo_(gCalculaCamposExistencias) { gCalculaCamposExistencias = false; }
-    ~SinCamposCalculados() { gCalculaCamposExistencias = previo_; }
-    SinCamposCalculados(const SinCamposCalculados&) = delete;
-    SinCamposCalculados& operator=(const SinCamposCalculados&) = delete;
-
-private:
-    bool previo_;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QVariant>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnCamposCalculados.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -82,18 +83,6 @@ inline bool EsTarjetaMonedero(const QString& tipoArticulo)
            tipoArticulo == QLatin1String("J") || tipoArticulo == QLatin1String("G");
 }
 
-// The look-ups of a line need neither the article's nor the stock row's
-// calculated fields (which run further look-ups for every row).
-class SinCamposCalculados {
-public:
-    SinCamposCalculados() : previo_(gCalculaCamposExistencias) { gCalculaCamposExistencias = false; }
-    ~SinCamposCalculados() { gCalculaCamposExistencias = previo_; }
-    SinCamposCalculados(const SinCamposCalculados&) = delete;
-    SinCamposCalculados& operator=(const SinCamposCalculados&) = delete;
-
-private:
-    bool previo_;
-};
 
 // "(currency)" of a foreign-currency document, nothing for the local one.
 inline QString MonedaTexto()
