@@ -1,0 +1,334 @@
+#pragma once
+// Banded page reports.
+//
+// A Report is a layout: a page setup, bands holding items, two optional
+// group levels and handlers. Run() walks a data source once and renders
+// every page into a Document (the page model: positioned text runs, lines,
+// frames, images and rich text). Preview, printing and every export read
+// that Document and never run the report again, so a total is computed
+// once, by Run(), over the rows that print.
+//
+// Units: every coordinate and size is in 1/96 inch (a Letter page is
+// 816 x 1056 in portrait). Item positions are relative to their band's top
+// left corner inside the margins.
+//
+// Band order on a page: page header, title (first page only), column
+// header, then the group headers / detail / group footers of the rows,
+// the summary after the last row, and the page footer at the bottom of
+// every page (also the last one, unless switched off).
+//
+// Groups: level 0 is the outer group, level 1 the inner one. A group whose
+// key (field or function) changes from one row to the next prints its
+// footer (inner levels first) and then its header (outer levels first);
+// the first row opens every group and the end closes them all. A group can
+// be switched on or off before Run().
+//
+// Sums: an Item of kind Sum adds its field (or expression) over the detail
+// rows that print, that is every row whose detail before-print handler did
+// not refuse the band. A sum placed in a group header or footer restarts
+// when that group opens; a sum in the page footer restarts on every page;
+// anywhere else it covers the whole run.
+//
+// Handlers: a band's beforePrint runs just before each printing of it on a
+// copy of the band's design: it may change any item (text, font, mask, left,
+// width, visible), the band height, and whether the band prints. The
+// changes last for that printing only; to change the design itself (for
+// example heading labels filled before the run) edit the Report's items
+// through FindItem() before Run(). afterPrint runs after the band was laid
+// out (or refused).
+//
+// Text run values: a text run keeps the value it came from (a number for a
+// numeric Field, Sum or Expression item), so the xlsx export writes numeric
+// cells and the text export places the formatted text.
+#include <QColor>
+#include <QDateTime>
+#include <QImage>
+#include <QRectF>
+#include <QLineF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace data {
+class DataSet;
+}
+
+namespace report {
+
+// ---------------------------------------------------------------------------
+// Data source
+
+// What a report reads: a forward walk over rows and field values by name.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    virtual bool First() = 0;
+    virtual bool Next() = 0;
+    virtual bool Eof() const = 0;
+    // Value of a field on the current row; an invalid QVariant when the
+    // source has no such field.
+    virtual QVariant Value(const QString& field) const = 0;
+    virtual bool HasField(const QString& field) const = 0;
+};
+
+// A data::DataSet as a source (walks it from its first row; the dataset's
+// cursor is left on its last row).
+class DataSetSource : public DataSource {
+public:
+    explicit DataSetSource(data::DataSet& dataSet);
+    bool First() override;
+    bool Next() override;
+    bool Eof() const override;
+    QVariant Value(const QString& field) const override;
+    bool HasField(const QString& field) const override;
+
+private:
+    data::DataSet& dataSet_;
+};
+
+// ---------------------------------------------------------------------------
+// Layout
+
+enum class Orientation { Portrait, Landscape };
+
+struct PageSetup {
+    Orientation orientation = Orientation::Portrait;
+    // Letter; swapped for landscape.
+    double paperWidth = 816;
+    double paperHeight = 1056;
+    double leftMargin = 48;
+    double topMargin = 48;
+    double rightMargin = 48;
+    double bottomMargin = 48;
+
+    double PageWidth() const;   // of the oriented page
+    double PageHeight() const;
+    double ContentWidth() const { return PageWidth() - leftMargin - rightMargin; }
+};
+
+// "Arial" (the default family) is drawn with Liberation Sans, which the
+// engine loads itself (see LoadFonts), so output does not depend on the
+// machine's fonts.
+struct Font {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool operator==(const Font&) const = default;
+};
+
+enum class Align { Left, Right, Center };
+
+enum class ItemKind {
+    Label,       // fixed text (`text`)
+    Field,       // value of `field` (or of `expression`) through the mask
+    Sum,         // sum of `field` (or `expression`) over the rows that print
+    SystemData,  // `text` followed by the data named by `system`
+    RichText,    // `text` is HTML; the item stretches to its content
+    Memo,        // `text` (or the value of `field`) wrapped at the width;
+                 // the item stretches to its lines
+    Image,       // `image` scaled into the rectangle, keeping its aspect
+    Line,        // from (left, top) to (left + width, top + height)
+    Frame,       // rectangle outline
+};
+
+enum class SystemData {
+    PageNumber,  // "1", "2" ...
+    DateTime,    // now() as "dd/MM/yyyy hh:mm:ss"
+    Date,        // "dd/MM/yyyy"
+    Time,        // "hh:mm:ss"
+};
+
+using Expression = std::function<QVariant(const DataSource&)>;
+
+struct Item {
+    QString name;                 // for FindItem / PrintContext::Item
+    ItemKind kind = ItemKind::Label;
+    double left = 0;
+    double top = 0;
+    double width = 100;
+    double height = 16;
+    QString text;
+    QString field;                // Field, Sum, Memo
+    Expression expression;        // Field, Sum: used instead of `field` when set
+    QString mask;                 // display mask handed to the Formatter
+    SystemData system = SystemData::PageNumber;
+    Font font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+    QImage image;
+    double penWidth = 1;          // Line, Frame
+    bool visible = true;
+};
+
+enum class BandKind {
+    Title,         // once, at the top of the first page
+    PageHeader,    // every page
+    ColumnHeader,  // every page, below the title on the first
+    GroupHeader,
+    Detail,        // one per row
+    GroupFooter,
+    Summary,       // once, after the last row
+    PageFooter,    // bottom of every page
+};
+
+class PrintContext;
+using BeforePrint = std::function<void(PrintContext&)>;
+using AfterPrint = std::function<void(PrintContext&, bool printed)>;
+
+struct Band {
+    BandKind kind = BandKind::Detail;
+    QString name;
+    double height = 16;
+    int groupLevel = 0;           // GroupHeader / GroupFooter: 0 outer, 1 inner
+    bool enabled = true;          // a disabled band never prints
+    std::vector<Item> items;
+    BeforePrint beforePrint;
+    AfterPrint afterPrint;
+
+    Item& Add(const Item& item);  // returns the stored item
+};
+
+struct Group {
+    bool enabled = false;         // set by Report::SetGroup
+    QString keyField;
+    Expression key;               // used instead of keyField when set
+};
+
+// Turns a value into its display text under a mask ("##,###,##0.00",
+// "dd/mm/yyyy hh:nn:ss" ...). The masks belong to the caller: the engine
+// only hands them over. Without a formatter: numbers under a mask go
+// through data::FormatFloat, dates as "dd/MM/yyyy", date-times as
+// "dd/MM/yyyy hh:mm:ss", the rest as text.
+using Formatter = std::function<QString(const QVariant& value, const QString& mask)>;
+using Clock = std::function<QDateTime()>;
+
+class Document;
+
+class Report {
+public:
+    Report();
+    ~Report();
+    Report(const Report&) = delete;
+    Report& operator=(const Report&) = delete;
+
+    QString title;                // document title (PDF, print job, preview)
+    PageSetup page;
+    bool printIfEmpty = false;    // with no rows: an empty Document unless set
+    bool pageFooterOnLastPage = true;
+    bool pageHeaderOnFirstPage = true;
+
+    // Adds a band (the reference stays valid for the report's life).
+    Band& AddBand(BandKind kind, double height, const QString& name = {}, int groupLevel = 0);
+    Band* FindBand(const QString& name);
+    // The first item of that name in any band (design, before Run).
+    Item* FindItem(const QString& name);
+
+    // Group level 0 or 1: its key and whether it is on.
+    void SetGroup(int level, const QString& keyField, bool enabled = true);
+    void SetGroup(int level, Expression key, bool enabled = true);
+    void SetGroupEnabled(int level, bool enabled);
+    const Group& GroupAt(int level) const;
+
+    void SetFormatter(Formatter formatter);
+    // The clock of SystemData items ("Fecha emisión:  "); the default is
+    // QDateTime::currentDateTime.
+    void SetClock(Clock clock);
+
+    // Renders every page once. With no rows (and printIfEmpty off) the
+    // Document has no pages.
+    Document Run(DataSource& source);
+    // Title, summary and the page bands only (no data).
+    Document Run();
+
+    const std::vector<std::unique_ptr<Band>>& Bands() const { return bands_; }
+
+private:
+    friend class Renderer;
+    std::vector<std::unique_ptr<Band>> bands_;
+    Group groups_[2];
+    Formatter formatter_;
+    Clock clock_;
+};
+
+// What a handler sees and changes while a band prints.
+class PrintContext {
+public:
+    Band& band;                   // the copy being printed
+    const DataSource* source;     // current row (null in bands printed without one)
+    int pageNumber;
+
+    // The item of that name in this band (null when none).
+    report::Item* Item(const QString& name);
+    QVariant Value(const QString& field) const;   // invalid without a row
+    // Current value of a Sum item of the report, by name.
+    double SumValue(const QString& itemName) const;
+    void SetPrintBand(bool print) { print_ = print; }
+    bool PrintBand() const { return print_; }
+    void SetHeight(double height) { band.height = height; }
+
+    PrintContext(Band& b, const DataSource* s, int page,
+                 std::function<double(const QString&)> sums)
+        : band(b), source(s), pageNumber(page), sums_(std::move(sums)) {}
+
+private:
+    bool print_ = true;
+    std::function<double(const QString&)> sums_;
+};
+
+// ---------------------------------------------------------------------------
+// Page model
+
+enum class ElementKind { Text, Line, Frame, Image, RichText };
+
+struct Element {
+    ElementKind kind = ElementKind::Text;
+    QRectF rect;                  // page coordinates, 1/96 inch
+    QLineF line;                  // Line
+    QString text;                 // Text: the shown text; RichText: HTML
+    QStringList plainLines;       // RichText: its lines as plain text
+    QVariant value;               // Text: the value it came from (numbers stay numbers)
+    QString mask;                 // Text: the mask it was formatted with
+    Font font;
+    Align align = Align::Left;
+    QColor color = Qt::black;
+    QImage image;
+    double penWidth = 1;
+};
+
+// One printing of a band on a page.
+struct PrintedBand {
+    BandKind kind = BandKind::Detail;
+    QString name;
+    QRectF rect;                  // page coordinates
+    std::vector<Element> elements;
+};
+
+struct Page {
+    int number = 1;
+    std::vector<PrintedBand> bands;
+};
+
+class Document {
+public:
+    QString title;
+    PageSetup page;
+    std::vector<Page> pages;
+
+    bool IsEmpty() const { return pages.empty(); }
+    int PageCount() const { return int(pages.size()); }
+};
+
+// Registers Liberation Sans (regular, bold, italic, bold italic) from the
+// system's fonts-liberation2 files once per process. False when the files
+// are missing (text then falls back on the platform's sans serif).
+bool LoadFonts();
+// The family to draw with for a report font family ("Arial" -> the loaded
+// Liberation Sans).
+QString DrawingFamily(const QString& family);
+
+} // namespace report
