@@ -1,15 +1,524 @@
 #include "platform/report/Output.h"
 
+#include "platform/report/Metrics.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMap>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QResizeEvent>
+#include <cmath>
+#include <xlsxwriter.h>
+
 namespace report {
 
-void PaintPage(const Document&, int, QPainter&) {}
-QString TextOf(const Document&) { return {}; }
-bool ExportText(const Document&, const QString&, QString&) { return false; }
-bool ExportPdf(const Document&, const QString&, QString&) { return false; }
-bool ExportXlsx(const Document&, const QString&, QString&) { return false; }
-QString ResolvePrinter(const QString&) { return {}; }
-bool PrintOn(const Document&, QPrinter&, QString&) { return false; }
-bool Print(const Document&, const QString&, QString&) { return false; }
-int Preview(const Document&, const QString&, QWidget*) { return 0; }
+// ---------------------------------------------------------------------------
+// Painting
+
+namespace {
+
+Qt::Alignment AlignOf(Align a)
+{
+    switch (a) {
+    case Align::Right:
+        return Qt::AlignRight;
+    case Align::Center:
+        return Qt::AlignHCenter;
+    case Align::Left:
+        break;
+    }
+    return Qt::AlignLeft;
+}
+
+} // namespace
+
+void PaintPage(const Document& document, int pageIndex, QPainter& painter)
+{
+    if (pageIndex < 0 || pageIndex >= document.PageCount()) return;
+    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
+    QHash<QString, QFont> fonts;
+    auto fontOf = [&](const Font& f) {
+        const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic).arg(f.underline);
+        auto it = fonts.find(key);
+        if (it == fonts.end()) it = fonts.insert(key, MakeFont(f, dpi));
+        return *it;
+    };
+    for (const PrintedBand& band : document.pages[pageIndex].bands) {
+        for (const Element& e : band.elements) {
+            switch (e.kind) {
+            case ElementKind::Text:
+                painter.setFont(fontOf(e.font));
+                painter.setPen(e.color);
+                painter.drawText(e.rect, int(AlignOf(e.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine), e.text);
+                break;
+            case ElementKind::Line:
+                painter.setPen(QPen(e.color, e.penWidth));
+                painter.drawLine(e.line);
+                break;
+            case ElementKind::Frame:
+                painter.setPen(QPen(e.color, e.penWidth));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(e.rect);
+                break;
+            case ElementKind::Image: {
+                if (e.image.isNull()) break;
+                QSizeF size = e.image.size();
+                size.scale(e.rect.size(), Qt::KeepAspectRatio);
+                painter.drawImage(QRectF(e.rect.topLeft(), size), e.image);
+                break;
+            }
+            case ElementKind::RichText: {
+                QTextDocument doc;
+                doc.documentLayout()->setPaintDevice(LayoutDevice());
+                doc.setDefaultFont(MakeFont(e.font, LayoutDevice()->logicalDpiY()));
+                doc.setDocumentMargin(0);
+                if (Qt::mightBeRichText(e.text)) doc.setHtml(e.text);
+                else doc.setPlainText(e.text);
+                doc.setTextWidth(e.rect.width());
+                painter.save();
+                painter.translate(e.rect.topLeft());
+                doc.drawContents(&painter);
+                painter.restore();
+                break;
+            }
+            }
+        }
+    }
+}
+
+namespace {
+
+bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error)
+{
+    const double scale = device.logicalDpiX() / 96.0;
+    for (int i = 0; i < document.PageCount(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            error = QStringLiteral("No se pudo iniciar una hoja nueva");
+            return false;
+        }
+        painter.save();
+        painter.scale(scale, scale);
+        PaintPage(document, i, painter);
+        painter.restore();
+    }
+    return true;
+}
+
+QPageLayout LayoutOf(const Document& document)
+{
+    return QPageLayout(QPageSize(QSizeF(document.page.paperWidth / 96.0, document.page.paperHeight / 96.0),
+                                 QPageSize::Inch),
+                       document.page.orientation == Orientation::Landscape ? QPageLayout::Landscape
+                                                                           : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+bool ExportPdf(const Document& document, const QString& path, QString& error)
+{
+    LoadFonts();
+    QPdfWriter writer(path);
+    writer.setResolution(600);
+    writer.setTitle(document.title);
+    writer.setCreator(QStringLiteral("Corvanta"));
+    writer.setPageLayout(LayoutOf(document));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        error = QStringLiteral("No se pudo escribir el archivo %1").arg(path);
+        return false;
+    }
+    const bool ok = PaintDocument(document, writer, painter, error);
+    painter.end();
+    if (ok && !QFileInfo::exists(path)) {
+        error = QStringLiteral("No se pudo escribir el archivo %1").arg(path);
+        return false;
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Printing
+
+QString ResolvePrinter(const QString& name)
+{
+    const QString wanted = name.trimmed();
+    if (!wanted.isEmpty() && !QPrinterInfo::printerInfo(wanted).isNull()) return wanted;
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool PrintOn(const Document& document, QPrinter& printer, QString& error)
+{
+    LoadFonts();
+    printer.setFullPage(true);
+    printer.setPageLayout(LayoutOf(document));
+    if (printer.docName().isEmpty()) printer.setDocName(document.title);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("No se pudo imprimir en la impresora %1").arg(printer.printerName());
+        return false;
+    }
+    const bool ok = PaintDocument(document, printer, painter, error);
+    painter.end();
+    return ok;
+}
+
+bool Print(const Document& document, const QString& printerName, QString& error)
+{
+    const QString name = ResolvePrinter(printerName);
+    if (name.isEmpty()) {
+        error = QStringLiteral("No hay impresoras instaladas");
+        return false;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(name);
+    return PrintOn(document, printer, error);
+}
+
+// ---------------------------------------------------------------------------
+// Text grid (see Output.h)
+
+namespace {
+
+struct Run {
+    double top;
+    double left;
+    double right;
+    Align align;
+    QString text;
+    QVariant value;
+    QString mask;
+};
+
+// The lines of a printed band: runs grouped by their tops, left to right.
+std::vector<std::vector<Run>> LinesOf(const PrintedBand& band)
+{
+    std::vector<Run> runs;
+    for (const Element& e : band.elements) {
+        if (e.kind == ElementKind::Text) {
+            if (e.text.isEmpty()) continue;
+            runs.push_back(Run{e.rect.top(), e.rect.left(), e.rect.right(), e.align, e.text, e.value, e.mask});
+        } else if (e.kind == ElementKind::RichText) {
+            const double lh = LineHeight(e.font);
+            for (int i = 0; i < e.plainLines.size(); ++i)
+                runs.push_back(Run{e.rect.top() + i * lh, e.rect.left(), e.rect.right(), Align::Left,
+                                   e.plainLines[i], e.plainLines[i], {}});
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.top < b.top; });
+    std::vector<std::vector<Run>> lines;
+    double lineTop = 0;
+    for (Run& r : runs) {
+        if (lines.empty() || r.top - lineTop > 8) {
+            lines.emplace_back();
+            lineTop = r.top;
+        }
+        lines.back().push_back(std::move(r));
+    }
+    for (auto& line : lines)
+        std::stable_sort(line.begin(), line.end(), [](const Run& a, const Run& b) { return a.left < b.left; });
+    return lines;
+}
+
+constexpr double kColumnWidth = 9.6;   // 10 columns per inch
+
+} // namespace
+
+QString TextOf(const Document& document)
+{
+    QString out;
+    const double origin = document.page.leftMargin;
+    for (int p = 0; p < document.PageCount(); ++p) {
+        if (p > 0) out += QLatin1String("\f\n");
+        for (const PrintedBand& band : document.pages[p].bands) {
+            for (const auto& line : LinesOf(band)) {
+                QString text;
+                for (const Run& r : line) {
+                    const int len = int(r.text.size());
+                    const int colL = int(std::lround((r.left - origin) / kColumnWidth));
+                    const int colR = int(std::lround((r.right - origin) / kColumnWidth));
+                    int start = colL;
+                    if (r.align == Align::Right) start = colR - len;
+                    else if (r.align == Align::Center) start = (colL + colR - len) / 2;
+                    start = std::max(start, 0);
+                    if (!text.isEmpty() && start <= text.size()) {
+                        // Never over the run before: one blank after it.
+                        if (start < text.size() || (start == text.size() && !text.endsWith(QLatin1Char(' '))))
+                            start = int(text.size()) + 1;
+                    }
+                    if (text.size() < start) text += QString(start - text.size(), QLatin1Char(' '));
+                    text += r.text;
+                }
+                while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+                out += text;
+                out += QLatin1Char('\n');
+            }
+        }
+    }
+    return out;
+}
+
+bool ExportText(const Document& document, const QString& path, QString& error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = TextOf(document).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Excel
+
+namespace {
+
+// An Excel number format for a display mask made of digits placeholders,
+// separators and signs; other masks give the general format.
+QByteArray ExcelFormat(const QString& mask)
+{
+    if (mask.isEmpty()) return {};
+    for (QChar c : mask)
+        if (!QStringLiteral("#0,.;-()$ ").contains(c)) return {};
+    return mask.toUtf8();
+}
+
+} // namespace
+
+bool ExportXlsx(const Document& document, const QString& path, QString& error)
+{
+    const QByteArray file = QFile::encodeName(path);
+    lxw_workbook* workbook = workbook_new(file.constData());
+    if (!workbook) {
+        error = QStringLiteral("No se pudo crear el archivo %1").arg(path);
+        return false;
+    }
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    QMap<QByteArray, lxw_format*> formats;
+    auto formatOf = [&](const QString& mask) -> lxw_format* {
+        const QByteArray f = ExcelFormat(mask);
+        if (f.isEmpty()) return nullptr;
+        auto it = formats.find(f);
+        if (it == formats.end()) {
+            lxw_format* fmt = workbook_add_format(workbook);
+            format_set_num_format(fmt, f.constData());
+            it = formats.insert(f, fmt);
+        }
+        return *it;
+    };
+    const double origin = document.page.leftMargin;
+    lxw_row_t row = 0;
+    bool ok = true;
+    for (const Page& page : document.pages) {
+        for (const PrintedBand& band : page.bands) {
+            for (const auto& line : LinesOf(band)) {
+                int next = 0;
+                for (const Run& r : line) {
+                    int col = std::max(int((r.left - origin) / 96.0), next);
+                    next = col + 1;
+                    lxw_error rc;
+                    if (IsNumeric(r.value))
+                        rc = worksheet_write_number(sheet, row, lxw_col_t(col), r.value.toDouble(), formatOf(r.mask));
+                    else
+                        rc = worksheet_write_string(sheet, row, lxw_col_t(col), r.text.toUtf8().constData(), nullptr);
+                    if (rc != LXW_NO_ERROR) ok = false;
+                }
+                ++row;
+            }
+        }
+    }
+    const lxw_error closed = workbook_close(workbook);
+    if (!ok || closed != LXW_NO_ERROR) {
+        error = QStringLiteral("No se pudo escribir el archivo %1: %2")
+                    .arg(path, QString::fromUtf8(lxw_strerror(closed)));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Preview
+
+namespace {
+
+// The pages one below the other, each as wide as the view.
+class PagesView : public QWidget {
+public:
+    explicit PagesView(const Document& document, QWidget* parent) : QWidget(parent), doc_(document) {}
+
+    void FitWidth(int width)
+    {
+        width_ = std::max(width, 100);
+        setFixedHeight(int(HeightFor(width_)));
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(128, 128, 128));
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        const double scale = Scale();
+        const double pageH = doc_.page.PageHeight() * scale;
+        for (int i = 0; i < doc_.PageCount(); ++i) {
+            const double top = kGap + i * (pageH + kGap);
+            const QRectF pageRect(kGap, top, doc_.page.PageWidth() * scale, pageH);
+            if (!pageRect.intersects(QRectF(rect()))) continue;
+            painter.fillRect(pageRect, Qt::white);
+            painter.save();
+            painter.translate(pageRect.topLeft());
+            // 1/96 inch becomes `scale` pixels; PaintPage sizes fonts for the device.
+            painter.scale(scale, scale);
+            PaintPage(doc_, i, painter);
+            painter.restore();
+        }
+    }
+
+private:
+    static constexpr double kGap = 8;
+    double Scale() const { return (width_ - 2 * kGap) / doc_.page.PageWidth(); }
+    double HeightFor(int width) const
+    {
+        const double scale = (width - 2 * kGap) / doc_.page.PageWidth();
+        return kGap + doc_.PageCount() * (doc_.page.PageHeight() * scale + kGap);
+    }
+
+    const Document& doc_;
+    int width_ = 800;
+};
+
+class PreviewDialog : public QDialog {
+public:
+    PreviewDialog(const Document& document, const QString& printerName, QWidget* parent)
+        : QDialog(parent), doc_(document), printerName_(printerName)
+    {
+        setObjectName(QStringLiteral("dlgVistaPrevia"));
+        setWindowTitle(document.title.isEmpty() ? QStringLiteral("Vista previa") : document.title);
+        auto* layout = new QVBoxLayout(this);
+        auto* buttons = new QHBoxLayout;
+        auto* print = new QPushButton(QStringLiteral("&Imprimir"), this);
+        print->setObjectName(QStringLiteral("btnImprimir"));
+        auto* save = new QPushButton(QStringLiteral("&Guardar"), this);
+        save->setObjectName(QStringLiteral("btnGuardar"));
+        auto* close = new QPushButton(QStringLiteral("&Cerrar"), this);
+        close->setObjectName(QStringLiteral("btnCerrar"));
+        buttons->addWidget(print);
+        buttons->addWidget(save);
+        buttons->addStretch();
+        buttons->addWidget(close);
+        layout->addLayout(buttons);
+        scroll_ = new QScrollArea(this);
+        scroll_->setObjectName(QStringLiteral("scrPaginas"));
+        view_ = new PagesView(document, scroll_);
+        scroll_->setWidget(view_);
+        scroll_->setWidgetResizable(false);
+        scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        layout->addWidget(scroll_, 1);
+        connect(print, &QPushButton::clicked, this, [this] { PrintClicked(); });
+        connect(save, &QPushButton::clicked, this, [this] { SaveClicked(); });
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        resize(900, 700);
+        setWindowState(Qt::WindowMaximized);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QDialog::resizeEvent(event);
+        Fit();
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        Fit();
+    }
+
+private:
+    void Fit()
+    {
+        const int width = scroll_->viewport()->width() - 1;
+        view_->setFixedWidth(std::max(width, 100));
+        view_->FitWidth(std::max(width, 100));
+    }
+
+    void PrintClicked()
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        const QString name = ResolvePrinter(printerName_);
+        if (!name.isEmpty()) printer.setPrinterName(name);
+        printer.setFromTo(1, doc_.PageCount());
+        QPrintDialog dialog(&printer, this);
+        dialog.setObjectName(QStringLiteral("dlgImprimir"));
+        if (ui::RunModal(dialog) != QDialog::Accepted) return;
+        QString error;
+        if (!PrintOn(doc_, printer, error)) ui::Message(error, QString(), ui::Icon::Error);
+    }
+
+    void SaveClicked()
+    {
+        const QString text = QStringLiteral("Archivo de texto (*.txt)");
+        const QString excel = QStringLiteral("Libro de Excel (*.xlsx)");
+        const QString pdf = QStringLiteral("Documento PDF (*.pdf)");
+        QFileDialog dialog(this, QStringLiteral("Guardar reporte"));
+        dialog.setObjectName(QStringLiteral("dlgGuardarReporte"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({pdf, excel, text});
+        if (ui::RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+        QString path = dialog.selectedFiles().first();
+        if (path.isEmpty() || QFileInfo(path).isDir()) return;
+        QString suffix = QFileInfo(path).suffix().toLower();
+        if (suffix != QLatin1String("txt") && suffix != QLatin1String("xlsx") && suffix != QLatin1String("pdf")) {
+            const QString filter = dialog.selectedNameFilter();
+            suffix = filter == text ? QStringLiteral("txt")
+                     : filter == excel ? QStringLiteral("xlsx")
+                                       : QStringLiteral("pdf");
+            path += QLatin1Char('.') + suffix;
+        }
+        QString error;
+        bool ok;
+        if (suffix == QLatin1String("txt")) ok = ExportText(doc_, path, error);
+        else if (suffix == QLatin1String("xlsx")) ok = ExportXlsx(doc_, path, error);
+        else ok = ExportPdf(doc_, path, error);
+        if (!ok) ui::Message(error, QString(), ui::Icon::Error);
+    }
+
+    const Document& doc_;
+    QString printerName_;
+    QScrollArea* scroll_;
+    PagesView* view_;
+};
+
+} // namespace
+
+int Preview(const Document& document, const QString& printerName, QWidget* parent)
+{
+    LoadFonts();
+    PreviewDialog dialog(document, printerName, parent ? parent : ui::Parent());
+    return ui::RunModal(dialog);
+}
 
 } // namespace report

@@ -1,8 +1,22 @@
 #include "platform/report/Report.h"
 
 #include "platform/data/DataSet.h"
+#include "platform/data/Format.h"
+#include "platform/report/Metrics.h"
+
+#include <QFontDatabase>
+#include <QHash>
+#include <QMutex>
+#include <QTextDocument>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <cmath>
 
 namespace report {
+
+// ---------------------------------------------------------------------------
+// Data source over a DataSet
 
 DataSetSource::DataSetSource(data::DataSet& dataSet) : dataSet_(dataSet) {}
 bool DataSetSource::First() { return dataSet_.First(); }
@@ -14,6 +28,56 @@ QVariant DataSetSource::Value(const QString& field) const
     return f ? f->AsVariant() : QVariant();
 }
 bool DataSetSource::HasField(const QString& field) const { return dataSet_.FindField(field) != nullptr; }
+QStringList DataSetSource::FieldNames() const { return dataSet_.FieldNames(); }
+
+namespace {
+
+// The values of one row, kept after the walk moved on.
+class RowCopy : public DataSource {
+public:
+    void Take(const DataSource& source, const QStringList& names)
+    {
+        names_ = names;
+        values_.resize(names.size());
+        for (int i = 0; i < names.size(); ++i)
+            values_[i] = source.Value(names[i]);
+        valid_ = true;
+    }
+    bool Valid() const { return valid_; }
+    bool First() override { return valid_; }
+    bool Next() override { return false; }
+    bool Eof() const override { return !valid_; }
+    QVariant Value(const QString& field) const override
+    {
+        for (int i = 0; i < names_.size(); ++i)
+            if (names_[i].compare(field, Qt::CaseInsensitive) == 0) return values_[i];
+        return {};
+    }
+    bool HasField(const QString& field) const override
+    {
+        return names_.contains(field, Qt::CaseInsensitive);
+    }
+    QStringList FieldNames() const override { return names_; }
+
+private:
+    QStringList names_;
+    std::vector<QVariant> values_;
+    bool valid_ = false;
+};
+
+class NoRows : public DataSource {
+public:
+    bool First() override { return false; }
+    bool Next() override { return false; }
+    bool Eof() const override { return true; }
+    QVariant Value(const QString&) const override { return {}; }
+    bool HasField(const QString&) const override { return false; }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Layout
 
 double PageSetup::PageWidth() const
 {
@@ -30,6 +94,47 @@ Item& Band::Add(const Item& item)
     return items.back();
 }
 
+bool IsNumeric(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString DefaultFormat(const QVariant& value, const QString& mask)
+{
+    if (!value.isValid() || value.isNull()) return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("hh:mm:ss"));
+    default:
+        break;
+    }
+    if (IsNumeric(value)) {
+        if (!mask.isEmpty()) return data::FormatFloat(mask, value.toDouble());
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
+            return QString::number(value.toDouble(), 'f', 2);
+        return value.toString();
+    }
+    return value.toString();
+}
+
 Report::Report() = default;
 Report::~Report() = default;
 
@@ -39,7 +144,7 @@ Band& Report::AddBand(BandKind kind, double height, const QString& name, int gro
     band->kind = kind;
     band->height = height;
     band->name = name;
-    band->groupLevel = groupLevel;
+    band->groupLevel = groupLevel == 1 ? 1 : 0;
     bands_.push_back(std::move(band));
     return *bands_.back();
 }
@@ -58,18 +163,16 @@ Item* Report::FindItem(const QString& name)
 }
 void Report::SetGroup(int level, const QString& keyField, bool enabled)
 {
-    groups_[level] = Group{enabled, keyField, {}};
+    groups_[level == 1 ? 1 : 0] = Group{enabled, keyField, {}};
 }
 void Report::SetGroup(int level, Expression key, bool enabled)
 {
-    groups_[level] = Group{enabled, {}, std::move(key)};
+    groups_[level == 1 ? 1 : 0] = Group{enabled, {}, std::move(key)};
 }
-void Report::SetGroupEnabled(int level, bool enabled) { groups_[level].enabled = enabled; }
-const Group& Report::GroupAt(int level) const { return groups_[level]; }
+void Report::SetGroupEnabled(int level, bool enabled) { groups_[level == 1 ? 1 : 0].enabled = enabled; }
+const Group& Report::GroupAt(int level) const { return groups_[level == 1 ? 1 : 0]; }
 void Report::SetFormatter(Formatter formatter) { formatter_ = std::move(formatter); }
 void Report::SetClock(Clock clock) { clock_ = std::move(clock); }
-Document Report::Run(DataSource&) { return {}; }
-Document Report::Run() { return {}; }
 
 Item* PrintContext::Item(const QString& name)
 {
@@ -86,7 +189,374 @@ double PrintContext::SumValue(const QString& itemName) const
     return sums_ ? sums_(itemName) : 0.0;
 }
 
-bool LoadFonts() { return false; }
-QString DrawingFamily(const QString& family) { return family; }
+// ---------------------------------------------------------------------------
+// Rendering
+
+class Renderer {
+public:
+    Renderer(Report& report, DataSource& source) : r_(report), src_(source)
+    {
+        LoadFonts();
+        now_ = r_.clock_ ? r_.clock_() : QDateTime::currentDateTime();
+        doc_.title = r_.title;
+        doc_.page = r_.page;
+        const PageSetup& p = r_.page;
+        double footer = 0;
+        for (auto& b : r_.bands_)
+            if (b->kind == BandKind::PageFooter && b->enabled) footer += b->height;
+        bodyBottom_ = p.PageHeight() - p.bottomMargin - footer;
+        // Sum slots and the scope that restarts them.
+        for (auto& b : r_.bands_)
+            for (int i = 0; i < int(b->items.size()); ++i)
+                if (b->items[i].kind == ItemKind::Sum) sums_.push_back(SumSlot{b.get(), i, b->items[i].name, 0});
+    }
+
+    Document Run()
+    {
+        src_.First();
+        const bool empty = src_.Eof();
+        if (empty && !r_.printIfEmpty) return std::move(doc_);
+        const QStringList names = src_.FieldNames();
+        const bool grouped = r_.groups_[0].enabled || r_.groups_[1].enabled;
+        NewPage();
+        QVariant keys[2];
+        bool first = true;
+        RowCopy last;
+        while (!src_.Eof()) {
+            QVariant now[2];
+            for (int l = 0; l < 2; ++l)
+                if (r_.groups_[l].enabled) now[l] = KeyOf(r_.groups_[l], src_);
+            int changed = first ? 0 : -1;
+            if (!first)
+                for (int l = 0; l < 2 && changed < 0; ++l)
+                    if (r_.groups_[l].enabled && !(now[l] == keys[l])) changed = l;
+            if (changed >= 0) {
+                if (!first)
+                    for (int l = 1; l >= changed; --l)
+                        if (r_.groups_[l].enabled) PrintBands(BandKind::GroupFooter, l, &last);
+                for (int l = changed; l < 2; ++l) {
+                    if (!r_.groups_[l].enabled) continue;
+                    RestartSums(l);
+                    PrintBands(BandKind::GroupHeader, l, &src_);
+                }
+            }
+            keys[0] = now[0];
+            keys[1] = now[1];
+            first = false;
+            PrintBands(BandKind::Detail, 0, &src_);
+            if (grouped || !names.isEmpty()) last.Take(src_, names);
+            src_.Next();
+        }
+        const DataSource* tail = last.Valid() ? &last : nullptr;
+        if (!first)
+            for (int l = 1; l >= 0; --l)
+                if (r_.groups_[l].enabled) PrintBands(BandKind::GroupFooter, l, tail);
+        PrintBands(BandKind::Summary, 0, tail);
+        EndPage(true);
+        return std::move(doc_);
+    }
+
+private:
+    struct SumSlot {
+        const Band* band;
+        int item;
+        QString name;
+        double value;
+    };
+
+    static QVariant KeyOf(const Group& g, const DataSource& s)
+    {
+        return g.key ? g.key(s) : s.Value(g.keyField);
+    }
+
+    QVariant ValueOf(const Item& item, const DataSource* s) const
+    {
+        if (!s) return {};
+        return item.expression ? item.expression(*s) : s->Value(item.field);
+    }
+
+    QString Format(const QVariant& v, const QString& mask) const
+    {
+        return r_.formatter_ ? r_.formatter_(v, mask) : DefaultFormat(v, mask);
+    }
+
+    double SumByName(const QString& name) const
+    {
+        for (const SumSlot& s : sums_)
+            if (s.name == name) return s.value;
+        return 0;
+    }
+
+    void RestartSums(int level)
+    {
+        for (SumSlot& s : sums_)
+            if ((s.band->kind == BandKind::GroupHeader || s.band->kind == BandKind::GroupFooter)
+                && s.band->groupLevel == level)
+                s.value = 0;
+    }
+
+    void Accumulate(const DataSource& s)
+    {
+        for (SumSlot& slot : sums_) {
+            const QVariant v = ValueOf(slot.band->items[slot.item], &s);
+            if (v.isValid() && !v.isNull()) slot.value += v.toDouble();
+        }
+    }
+
+    double SlotValue(const Band* design, int item) const
+    {
+        for (const SumSlot& s : sums_)
+            if (s.band == design && s.item == item) return s.value;
+        return 0;
+    }
+
+    void NewPage()
+    {
+        Page page;
+        page.number = int(doc_.pages.size()) + 1;
+        doc_.pages.push_back(std::move(page));
+        y_ = r_.page.topMargin;
+        const bool firstPage = doc_.pages.size() == 1;
+        if (!firstPage || r_.pageHeaderOnFirstPage) PrintBands(BandKind::PageHeader, 0, nullptr);
+        if (firstPage) PrintBands(BandKind::Title, 0, nullptr);
+        PrintBands(BandKind::ColumnHeader, 0, nullptr);
+    }
+
+    void EndPage(bool lastPage)
+    {
+        if (lastPage && !r_.pageFooterOnLastPage) return;
+        // The page footer sits at the bottom of the page.
+        double footer = 0;
+        for (auto& b : r_.bands_)
+            if (b->kind == BandKind::PageFooter && b->enabled) footer += b->height;
+        y_ = r_.page.PageHeight() - r_.page.bottomMargin - footer;
+        inFooter_ = true;
+        PrintBands(BandKind::PageFooter, 0, nullptr);
+        inFooter_ = false;
+        for (SumSlot& s : sums_)
+            if (s.band->kind == BandKind::PageFooter) s.value = 0;
+    }
+
+    void PrintBands(BandKind kind, int level, const DataSource* s)
+    {
+        for (auto& b : r_.bands_)
+            if (b->kind == kind && b->enabled
+                && ((kind != BandKind::GroupHeader && kind != BandKind::GroupFooter) || b->groupLevel == level))
+                PrintBand(*b, s);
+    }
+
+    // Height of a stretching item laid out at its width.
+    void Measure(Item& item, const DataSource* s, std::vector<Element>& out, double& bottom)
+    {
+        if (!item.visible) return;
+        const double x = r_.page.leftMargin + item.left;
+        Element e;
+        e.font = item.font;
+        e.align = item.align;
+        e.color = item.color;
+        e.penWidth = item.penWidth;
+        e.rect = QRectF(x, item.top, item.width, item.height);
+        double itemBottom = item.top + item.height;
+        switch (item.kind) {
+        case ItemKind::Label:
+            e.text = item.text;
+            e.value = item.text;
+            break;
+        case ItemKind::Field: {
+            const QVariant v = ValueOf(item, s);
+            e.text = Format(v, item.mask);
+            e.value = v;
+            e.mask = item.mask;
+            break;
+        }
+        case ItemKind::Sum:
+            break; // filled after the page break is decided (see PrintBand)
+        case ItemKind::SystemData:
+            e.text = item.text + SystemText(item.system);
+            e.value = e.text;
+            break;
+        case ItemKind::Memo: {
+            QString text = item.text;
+            if (!item.field.isEmpty() || item.expression) text = Format(ValueOf(item, s), item.mask);
+            const QStringList lines = WrapLines(text, item.font, item.width);
+            const double lh = LineHeight(item.font);
+            for (int i = 0; i < lines.size(); ++i) {
+                Element line = e;
+                line.rect = QRectF(x, item.top + i * lh, item.width, lh);
+                line.text = lines[i];
+                line.value = lines[i];
+                out.push_back(line);
+            }
+            itemBottom = std::max(itemBottom, item.top + lines.size() * lh);
+            bottom = std::max(bottom, itemBottom);
+            return;
+        }
+        case ItemKind::RichText: {
+            e.kind = ElementKind::RichText;
+            e.text = item.text;
+            const RichLayout layout = LayoutRichText(item.text, item.font, item.width);
+            e.plainLines = layout.lines;
+            e.rect.setHeight(std::max(item.height, layout.height));
+            itemBottom = item.top + e.rect.height();
+            break;
+        }
+        case ItemKind::Image:
+            e.kind = ElementKind::Image;
+            e.image = item.image;
+            break;
+        case ItemKind::Line:
+            e.kind = ElementKind::Line;
+            e.line = QLineF(x, item.top, x + item.width, item.top + item.height);
+            break;
+        case ItemKind::Frame:
+            e.kind = ElementKind::Frame;
+            break;
+        }
+        out.push_back(std::move(e));
+        bottom = std::max(bottom, itemBottom);
+    }
+
+    QString SystemText(SystemData d) const
+    {
+        switch (d) {
+        case SystemData::PageNumber:
+            return QString::number(doc_.pages.size());
+        case SystemData::DateTime:
+            return now_.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        case SystemData::Date:
+            return now_.toString(QStringLiteral("dd/MM/yyyy"));
+        case SystemData::Time:
+            return now_.toString(QStringLiteral("hh:mm:ss"));
+        }
+        return {};
+    }
+
+    void PrintBand(const Band& design, const DataSource* s)
+    {
+        Band band = design;
+        PrintContext ctx(band, s, int(doc_.pages.size()), [this](const QString& n) { return SumByName(n); });
+        if (design.beforePrint) design.beforePrint(ctx);
+        if (!ctx.PrintBand()) {
+            if (design.afterPrint) design.afterPrint(ctx, false);
+            return;
+        }
+        std::vector<Element> elements;
+        std::vector<int> sumItems;  // item index of each Sum element, in order
+        double bottom = band.height;
+        for (int i = 0; i < int(band.items.size()); ++i) {
+            const size_t before = elements.size();
+            Measure(band.items[i], s, elements, bottom);
+            if (band.items[i].kind == ItemKind::Sum && elements.size() > before) sumItems.push_back(int(before));
+        }
+        const double height = std::max(band.height, bottom);
+        // A band that does not fit goes to a new page (a page holding nothing
+        // but its heading takes it anyway).
+        if (!inFooter_ && design.kind != BandKind::PageHeader && design.kind != BandKind::Title
+            && design.kind != BandKind::ColumnHeader && y_ + height > bodyBottom_ && !PageHoldsOnlyHeading()) {
+            EndPage(false);
+            NewPage();
+        }
+        if (design.kind == BandKind::Detail && s) Accumulate(*s);
+        // Sum texts, now that this row counts.
+        {
+            size_t k = 0;
+            for (int i = 0; i < int(band.items.size()); ++i) {
+                if (band.items[i].kind != ItemKind::Sum || !band.items[i].visible) continue;
+                if (k >= sumItems.size()) break;
+                Element& e = elements[sumItems[k++]];
+                const double v = SlotValue(&design, i);
+                e.value = v;
+                e.mask = band.items[i].mask;
+                e.text = Format(QVariant(v), band.items[i].mask);
+            }
+        }
+        PrintedBand printed;
+        printed.kind = design.kind;
+        printed.name = design.name;
+        printed.rect = QRectF(r_.page.leftMargin, y_, r_.page.ContentWidth(), height);
+        for (Element& e : elements) {
+            e.rect.translate(0, y_);
+            e.line.translate(0, y_);
+        }
+        printed.elements = std::move(elements);
+        doc_.pages.back().bands.push_back(std::move(printed));
+        y_ += height;
+        if (design.afterPrint) design.afterPrint(ctx, true);
+    }
+
+    bool PageHoldsOnlyHeading() const
+    {
+        for (const PrintedBand& b : doc_.pages.back().bands)
+            if (b.kind != BandKind::PageHeader && b.kind != BandKind::Title && b.kind != BandKind::ColumnHeader)
+                return false;
+        return true;
+    }
+
+    Report& r_;
+    DataSource& src_;
+    Document doc_;
+    QDateTime now_;
+    double y_ = 0;
+    double bodyBottom_ = 0;
+    bool inFooter_ = false;
+    std::vector<SumSlot> sums_;
+};
+
+Document Report::Run(DataSource& source)
+{
+    return Renderer(*this, source).Run();
+}
+
+Document Report::Run()
+{
+    NoRows none;
+    const bool keep = printIfEmpty;
+    printIfEmpty = true;
+    Document d = Renderer(*this, none).Run();
+    printIfEmpty = keep;
+    return d;
+}
+
+// ---------------------------------------------------------------------------
+// Fonts
+
+namespace {
+QString gSansFamily;
+bool gFontsTried = false;
+bool gFontsLoaded = false;
+} // namespace
+
+bool LoadFonts()
+{
+    if (gFontsTried) return gFontsLoaded;
+    gFontsTried = true;
+    const QStringList folders = {QStringLiteral("/usr/share/fonts/truetype/liberation2/"),
+                                 QStringLiteral("/usr/share/fonts/truetype/liberation/")};
+    const QStringList files = {QStringLiteral("LiberationSans-Regular.ttf"), QStringLiteral("LiberationSans-Bold.ttf"),
+                               QStringLiteral("LiberationSans-Italic.ttf"),
+                               QStringLiteral("LiberationSans-BoldItalic.ttf")};
+    for (const QString& folder : folders) {
+        bool any = false;
+        for (const QString& f : files) {
+            const int id = QFontDatabase::addApplicationFont(folder + f);
+            if (id < 0) continue;
+            any = true;
+            const QStringList families = QFontDatabase::applicationFontFamilies(id);
+            if (!families.isEmpty() && gSansFamily.isEmpty()) gSansFamily = families.first();
+        }
+        if (any) break;
+    }
+    gFontsLoaded = !gSansFamily.isEmpty();
+    return gFontsLoaded;
+}
+
+QString DrawingFamily(const QString& family)
+{
+    if (family.isEmpty() || family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
+        LoadFonts();
+        return gSansFamily.isEmpty() ? QStringLiteral("Sans Serif") : gSansFamily;
+    }
+    return family;
+}
 
 } // namespace report

@@ -72,6 +72,10 @@ public:
     // source has no such field.
     virtual QVariant Value(const QString& field) const = 0;
     virtual bool HasField(const QString& field) const = 0;
+    // The fields of a row. Group footers and the summary are printed after
+    // the walk has moved past their last row; they read a copy of that row
+    // made from these names (a source that lists none gives them no row).
+    virtual QStringList FieldNames() const { return {}; }
 };
 
 // A data::DataSet as a source (walks it from its first row; the dataset's
@@ -84,6 +88,7 @@ public:
     bool Eof() const override;
     QVariant Value(const QString& field) const override;
     bool HasField(const QString& field) const override;
+    QStringList FieldNames() const override;
 
 private:
     data::DataSet& dataSet_;
@@ -128,7 +133,9 @@ enum class ItemKind {
     Field,       // value of `field` (or of `expression`) through the mask
     Sum,         // sum of `field` (or `expression`) over the rows that print
     SystemData,  // `text` followed by the data named by `system`
-    RichText,    // `text` is HTML; the item stretches to its content
+    RichText,    // `text`: HTML when it looks like HTML (Qt::mightBeRichText),
+                 // else plain text whose line breaks and blanks are kept;
+                 // the item stretches to its content
     Memo,        // `text` (or the value of `field`) wrapped at the width;
                  // the item stretches to its lines
     Image,       // `image` scaled into the rectangle, keeping its aspect
@@ -205,6 +212,9 @@ struct Group {
 // through data::FormatFloat, dates as "dd/MM/yyyy", date-times as
 // "dd/MM/yyyy hh:mm:ss", the rest as text.
 using Formatter = std::function<QString(const QVariant& value, const QString& mask)>;
+// What the engine does without a formatter (a formatter may fall back on it).
+QString DefaultFormat(const QVariant& value, const QString& mask);
+bool IsNumeric(const QVariant& value);
 using Clock = std::function<QDateTime()>;
 
 class Document;

@@ -1,0 +1,100 @@
+#include "platform/report/Metrics.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+namespace report {
+
+QPaintDevice* LayoutDevice()
+{
+    // 96 dpi = 3779.5 dots per metre.
+    static QImage device = [] {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        return image;
+    }();
+    return &device;
+}
+
+QFont MakeFont(const Font& font, double dpi)
+{
+    QFont f(DrawingFamily(font.family));
+    // A painter scaled to 1/96 inch multiplies the device's own font size.
+    f.setPointSizeF(font.pointSize * 96.0 / (dpi > 0 ? dpi : 96.0));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+double LineHeight(const Font& font)
+{
+    const QFontMetricsF m(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    return m.height();
+}
+
+QStringList WrapLines(const QString& text, const Font& font, double width)
+{
+    QStringList out;
+    const QFontMetricsF m(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    QString normal = text;
+    normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& paragraph : normal.split(QLatin1Char('\n'))) {
+        if (paragraph.isEmpty() || width <= 0) {
+            out << paragraph;
+            continue;
+        }
+        QString rest = paragraph;
+        while (!rest.isEmpty()) {
+            if (m.horizontalAdvance(rest) <= width) {
+                out << rest;
+                break;
+            }
+            // Longest prefix that fits, cut at the last blank in it if any.
+            int fit = 1;
+            while (fit < rest.size() && m.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
+            int cut = rest.lastIndexOf(QLatin1Char(' '), fit);
+            if (cut <= 0) cut = fit;
+            out << rest.left(cut).trimmed();
+            rest = rest.mid(cut).trimmed();
+        }
+    }
+    return out;
+}
+
+RichLayout LayoutRichText(const QString& html, const Font& font, double width)
+{
+    RichLayout result;
+    QTextDocument doc;
+    doc.documentLayout()->setPaintDevice(LayoutDevice());
+    doc.setDefaultFont(MakeFont(font, LayoutDevice()->logicalDpiY()));
+    doc.setDocumentMargin(0);
+    if (Qt::mightBeRichText(html)) doc.setHtml(html);
+    else doc.setPlainText(html);
+    doc.setTextWidth(width);
+    result.height = doc.size().height();
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        QTextLayout* layout = block.layout();
+        if (!layout || layout->lineCount() == 0) {
+            result.lines << text;
+            continue;
+        }
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            QString piece = text.mid(line.textStart(), line.textLength());
+            piece.replace(QChar::LineSeparator, QLatin1Char(' '));
+            result.lines << piece.trimmed();
+        }
+    }
+    return result;
+}
+
+} // namespace report

@@ -1,0 +1,31 @@
+#pragma once
+// Font measures of the engine, at 96 dots per inch (the layout's unit), and
+// the fonts to draw with on a device of any resolution. Internal to
+// platform/report.
+#include "platform/report/Report.h"
+
+#include <QFont>
+#include <QStringList>
+
+class QPaintDevice;
+
+namespace report {
+
+// The drawing font of a report font for a device of `dpi` dots per inch
+// whose painter maps 1/96 inch to one unit.
+QFont MakeFont(const Font& font, double dpi = 96);
+// Height of one text line of the font, in 1/96 inch.
+double LineHeight(const Font& font);
+// The text cut into lines no wider than `width` (at blanks when it can);
+// explicit line breaks are kept.
+QStringList WrapLines(const QString& text, const Font& font, double width);
+
+struct RichLayout {
+    QStringList lines;   // plain text, one per laid-out line
+    double height = 0;
+};
+RichLayout LayoutRichText(const QString& html, const Font& font, double width);
+// The 96-dpi device the layout is measured on.
+QPaintDevice* LayoutDevice();
+
+} // namespace report

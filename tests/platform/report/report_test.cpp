@@ -1,0 +1,492 @@
+// The banded engine on a memory set: groups two deep with sums, page
+// breaks, handlers, and every output read from one rendered document.
+#include "platform/data/DataSet.h"
+#include "platform/files/Zip.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/DialogScript.h"
+#include "support/CasosDorados.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace report;
+
+namespace {
+
+struct Fila {
+    const char* sucursal;
+    const char* cajero;
+    const char* nombre;
+    int cantidad;
+    double importe;
+};
+
+// Two branches, two cashiers in the first, one in the second.
+const Fila kFilas[] = {
+    {"001", "CAJ01", "Ana Pérez", 2, 150.50},
+    {"001", "CAJ01", "Ana Pérez", 1, 1000.00},
+    {"001", "CAJ02", "Luis Mora", 3, 20.25},
+    {"002", "CAJ03", "Rosa Gil", 5, 1234567.80},
+    {"002", "CAJ03", "Rosa Gil", -1, -34.30},
+};
+
+void Llena(data::DataSet& ds, int repeticiones = 1)
+{
+    ds.AddField("sucursal", data::FieldType::String, 3);
+    ds.AddField("cajero", data::FieldType::String, 6);
+    ds.AddField("nombre", data::FieldType::String, 40);
+    ds.AddField("cantidad", data::FieldType::Integer);
+    ds.AddField("importe", data::FieldType::Float);
+    ASSERT_TRUE(ds.CreateDataSet());
+    for (int r = 0; r < repeticiones; ++r)
+        for (const Fila& f : kFilas) {
+            ASSERT_TRUE(ds.Append());
+            ds.FieldByName("sucursal").SetAsString(f.sucursal);
+            ds.FieldByName("cajero").SetAsString(f.cajero);
+            ds.FieldByName("nombre").SetAsString(QString::fromUtf8(f.nombre));
+            ds.FieldByName("cantidad").SetAsInteger(f.cantidad);
+            ds.FieldByName("importe").SetAsFloat(f.importe);
+            ASSERT_TRUE(ds.Post());
+        }
+}
+
+Item Etiqueta(const QString& texto, double left, double width, Align align = Align::Left, const QString& nombre = {})
+{
+    Item i;
+    i.kind = ItemKind::Label;
+    i.text = texto;
+    i.left = left;
+    i.width = width;
+    i.align = align;
+    i.name = nombre;
+    return i;
+}
+
+Item Campo(ItemKind kind, const QString& campo, double left, double width, const QString& mascara = {},
+           const QString& nombre = {})
+{
+    Item i;
+    i.kind = kind;
+    i.field = campo;
+    i.left = left;
+    i.width = width;
+    i.mask = mascara;
+    i.align = mascara.isEmpty() ? Align::Left : Align::Right;
+    i.name = nombre;
+    return i;
+}
+
+// Columns at 0, 96, 336 and 480 (1, 3.5 and 5 inches).
+void Arma(Report& r)
+{
+    r.title = QStringLiteral("Reporte de prueba");
+    r.SetClock([] { return QDateTime(QDate(2024, 3, 31), QTime(18, 5, 9)); });
+
+    Band& titulo = r.AddBand(BandKind::Title, 40, QStringLiteral("titulo"));
+    Item nombre = Etiqueta(QStringLiteral("Reporte de prueba"), 0, 720, Align::Center, QStringLiteral("lblNombre"));
+    nombre.font.pointSize = 14;
+    nombre.font.bold = true;
+    titulo.Add(nombre);
+    Item periodo = Etiqueta(QString(), 0, 400, Align::Left, QStringLiteral("lblPeriodo"));
+    periodo.top = 22;
+    titulo.Add(periodo);
+
+    Band& columnas = r.AddBand(BandKind::ColumnHeader, 20, QStringLiteral("columnas"));
+    columnas.Add(Etiqueta(QStringLiteral("Cajero"), 0, 90));
+    columnas.Add(Etiqueta(QStringLiteral("Nombre"), 96, 200));
+    columnas.Add(Etiqueta(QStringLiteral("Cantidad"), 336, 96, Align::Right));
+    columnas.Add(Etiqueta(QStringLiteral("Importe"), 480, 144, Align::Right));
+    Item raya;
+    raya.kind = ItemKind::Line;
+    raya.top = 18;
+    raya.width = 720;
+    raya.height = 0;
+    columnas.Add(raya);
+
+    r.SetGroup(0, QStringLiteral("sucursal"));
+    r.SetGroup(1, QStringLiteral("cajero"));
+    Band& gs = r.AddBand(BandKind::GroupHeader, 18, QStringLiteral("encSucursal"), 0);
+    gs.Add(Etiqueta(QStringLiteral("Sucursal:"), 0, 90));
+    gs.Add(Campo(ItemKind::Field, QStringLiteral("sucursal"), 96, 90, {}, QStringLiteral("txtSucursal")));
+    Band& gc = r.AddBand(BandKind::GroupHeader, 18, QStringLiteral("encCajero"), 1);
+    gc.Add(Campo(ItemKind::Field, QStringLiteral("cajero"), 0, 90));
+    gc.Add(Campo(ItemKind::Field, QStringLiteral("nombre"), 96, 200));
+
+    Band& det = r.AddBand(BandKind::Detail, 16, QStringLiteral("detalle"));
+    det.Add(Campo(ItemKind::Field, QStringLiteral("cantidad"), 336, 96, QStringLiteral("#,##0")));
+    det.Add(Campo(ItemKind::Field, QStringLiteral("importe"), 480, 144, QStringLiteral("#,##0.00")));
+
+    Band& pc = r.AddBand(BandKind::GroupFooter, 18, QStringLiteral("pieCajero"), 1);
+    pc.Add(Etiqueta(QStringLiteral("Total cajero"), 96, 200));
+    pc.Add(Campo(ItemKind::Sum, QStringLiteral("cantidad"), 336, 96, QStringLiteral("#,##0"), QStringLiteral("sumCantCajero")));
+    pc.Add(Campo(ItemKind::Sum, QStringLiteral("importe"), 480, 144, QStringLiteral("#,##0.00"), QStringLiteral("sumImpCajero")));
+    Band& ps = r.AddBand(BandKind::GroupFooter, 18, QStringLiteral("pieSucursal"), 0);
+    ps.Add(Etiqueta(QStringLiteral("Total sucursal"), 0, 200));
+    ps.Add(Campo(ItemKind::Sum, QStringLiteral("cantidad"), 336, 96, QStringLiteral("#,##0"), QStringLiteral("sumCantSuc")));
+    ps.Add(Campo(ItemKind::Sum, QStringLiteral("importe"), 480, 144, QStringLiteral("#,##0.00"), QStringLiteral("sumImpSuc")));
+
+    Band& res = r.AddBand(BandKind::Summary, 40, QStringLiteral("resumen"));
+    res.Add(Etiqueta(QStringLiteral("Total general"), 0, 200));
+    res.Add(Campo(ItemKind::Sum, QStringLiteral("cantidad"), 336, 96, QStringLiteral("#,##0"), QStringLiteral("sumCant")));
+    res.Add(Campo(ItemKind::Sum, QStringLiteral("importe"), 480, 144, QStringLiteral("#,##0.00"), QStringLiteral("sumImp")));
+    Item lista;
+    lista.kind = ItemKind::RichText;
+    lista.name = QStringLiteral("rtFaltantes");
+    lista.top = 20;
+    lista.width = 700;
+    lista.height = 16;
+    lista.text = QStringLiteral("Sucursales y Fechas NO Consideradas en el reporte\nSucursal 002:   02Mar2024 al 03Mar2024");
+    res.Add(lista);
+
+    Band& pie = r.AddBand(BandKind::PageFooter, 20, QStringLiteral("piePagina"));
+    Item fecha;
+    fecha.kind = ItemKind::SystemData;
+    fecha.system = SystemData::DateTime;
+    fecha.text = QStringLiteral("Fecha emisión:  ");
+    fecha.width = 300;
+    fecha.top = 2;
+    pie.Add(fecha);
+    Item hoja;
+    hoja.kind = ItemKind::SystemData;
+    hoja.system = SystemData::PageNumber;
+    hoja.text = QStringLiteral("Hoja:  ");
+    hoja.left = 576;
+    hoja.width = 144;
+    hoja.top = 2;
+    hoja.align = Align::Right;
+    pie.Add(hoja);
+}
+
+// Values of the Sum items of the bands of that name, in print order.
+std::vector<double> Sumas(const Document& d, const QString& banda)
+{
+    std::vector<double> out;
+    for (const Page& p : d.pages)
+        for (const PrintedBand& b : p.bands)
+            if (b.name == banda)
+                for (const Element& e : b.elements)
+                    if (IsNumeric(e.value) && e.value.typeId() == QMetaType::Double) out.push_back(e.value.toDouble());
+    return out;
+}
+
+QString PdfATexto(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HayPdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
+class Reporte : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Llena(ds);
+        Arma(r);
+        r.FindItem(QStringLiteral("lblPeriodo"))->text = QStringLiteral("Del 01 Mar 2024 00:00 al 31 Mar 2024 23:59");
+    }
+    Document Corre()
+    {
+        DataSetSource fuente(ds);
+        return r.Run(fuente);
+    }
+    data::DataSet ds;
+    Report r;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class ReporteDorado : public ::testing::TestWithParam<test::CasoDorado> {};
+
+TEST_P(ReporteDorado, ElTextoExportadoEsElEsperado)
+{
+    data::DataSet ds;
+    Llena(ds);
+    Report r;
+    Arma(r);
+    const auto p = GetParam().Parametros();
+    r.FindItem(QStringLiteral("lblPeriodo"))->text = p.value(QStringLiteral("periodo"));
+    DataSetSource fuente(ds);
+    const Document d = r.Run(fuente);
+    QTemporaryDir dir;
+    QString error;
+    const QString ruta = dir.filePath(QStringLiteral("r.txt"));
+    ASSERT_TRUE(ExportText(d, ruta, error)) << error.toStdString();
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(GetParam().Compara(QStringLiteral("reporte.txt"), f.readAll()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ReporteDorado, test::CasosDorados(QStringLiteral("platform/report")),
+                         test::NombreCasoDorado);
+
+TEST_F(Reporte, LasSumasReiniciamPorGrupoYElResumenCubreTodo)
+{
+    const Document d = Corre();
+    ASSERT_EQ(d.PageCount(), 1);
+    // cantidad and importe per footer
+    EXPECT_EQ(Sumas(d, QStringLiteral("pieCajero")),
+              (std::vector<double>{3, 1150.50, 3, 20.25, 4, 1234567.80 - 34.30}));
+    EXPECT_EQ(Sumas(d, QStringLiteral("pieSucursal")), (std::vector<double>{6, 1170.75, 4, 1234533.50}));
+    const auto total = Sumas(d, QStringLiteral("resumen"));
+    ASSERT_EQ(total.size(), 2u);
+    EXPECT_EQ(total[0], 10);
+    EXPECT_NEAR(total[1], 1235704.25, 1e-6);
+    // The group headers open once per key: two branches, three cashiers.
+    int sucursales = 0, cajeros = 0;
+    for (const PrintedBand& b : d.pages[0].bands) {
+        sucursales += b.name == QLatin1String("encSucursal");
+        cajeros += b.name == QLatin1String("encCajero");
+    }
+    EXPECT_EQ(sucursales, 2);
+    EXPECT_EQ(cajeros, 3);
+}
+
+TEST_F(Reporte, UnGrupoApagadoNoImprimeNiReiniciaSusSumas)
+{
+    r.SetGroupEnabled(1, false);
+    const Document d = Corre();
+    EXPECT_TRUE(Sumas(d, QStringLiteral("pieCajero")).empty());
+    EXPECT_EQ(Sumas(d, QStringLiteral("pieSucursal")), (std::vector<double>{6, 1170.75, 4, 1234533.50}));
+}
+
+TEST_F(Reporte, LosCambiosDelEncabezadoRepitenElEncabezadoAlternando)
+{
+    // Keys that come back (A B A) open the group again each time.
+    data::DataSet alt;
+    alt.AddField("cajero", data::FieldType::String, 6);
+    ASSERT_TRUE(alt.CreateDataSet());
+    for (const char* c : {"A", "B", "B", "A"}) {
+        alt.Append();
+        alt.FieldByName("cajero").SetAsString(c);
+        alt.Post();
+    }
+    Report rep;
+    rep.SetGroup(0, QStringLiteral("cajero"));
+    rep.AddBand(BandKind::GroupHeader, 16, QStringLiteral("enc"), 0)
+        .Add(Campo(ItemKind::Field, QStringLiteral("cajero"), 0, 90));
+    rep.AddBand(BandKind::Detail, 16, QStringLiteral("det"));
+    DataSetSource fuente(alt);
+    const Document d = rep.Run(fuente);
+    EXPECT_EQ(TextOf(d), QStringLiteral("A\nB\nA\n"));
+}
+
+TEST_F(Reporte, SaltoDePaginaRepiteLasColumnasYElPieVaEnCadaHoja)
+{
+    data::DataSet muchas;
+    Llena(muchas, 30);   // 150 rows, several pages
+    DataSetSource fuente(muchas);
+    const Document d = r.Run(fuente);
+    ASSERT_GT(d.PageCount(), 2);
+    for (const Page& p : d.pages) {
+        int columnas = 0, pies = 0, titulos = 0;
+        double fondo = 0;
+        for (const PrintedBand& b : p.bands) {
+            columnas += b.kind == BandKind::ColumnHeader;
+            pies += b.kind == BandKind::PageFooter;
+            titulos += b.kind == BandKind::Title;
+            if (b.kind != BandKind::PageFooter) fondo = std::max(fondo, b.rect.bottom());
+            else EXPECT_DOUBLE_EQ(b.rect.bottom(), d.page.PageHeight() - d.page.bottomMargin);
+        }
+        EXPECT_EQ(columnas, 1) << "hoja " << p.number;
+        EXPECT_EQ(pies, 1) << "hoja " << p.number;
+        EXPECT_EQ(titulos, p.number == 1 ? 1 : 0);
+        EXPECT_LE(fondo, d.page.PageHeight() - d.page.bottomMargin - 20) << "hoja " << p.number;
+    }
+    const QString texto = TextOf(d);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Hoja:  %1\n").arg(d.PageCount())));
+    EXPECT_EQ(texto.count(QStringLiteral("\f\n")), d.PageCount() - 1);
+    EXPECT_EQ(texto.count(QStringLiteral("Cajero")), d.PageCount());
+    // The summary comes last, before the last page's footer.
+    EXPECT_GT(texto.lastIndexOf(QStringLiteral("Hoja:")), texto.lastIndexOf(QStringLiteral("Total general")));
+    const auto total = Sumas(d, QStringLiteral("resumen"));
+    ASSERT_EQ(total.size(), 2u);
+    EXPECT_EQ(total[0], 300);
+}
+
+TEST_F(Reporte, SinRenglonesNoHayHojasSalvoQueSePida)
+{
+    data::DataSet vacio;
+    vacio.AddField("cajero", data::FieldType::String, 6);
+    ASSERT_TRUE(vacio.CreateDataSet());
+    DataSetSource fuente(vacio);
+    EXPECT_TRUE(r.Run(fuente).IsEmpty());
+    r.printIfEmpty = true;
+    const Document d = r.Run(fuente);
+    ASSERT_EQ(d.PageCount(), 1);
+    EXPECT_TRUE(TextOf(d).contains(QStringLiteral("Total general")));
+}
+
+TEST_F(Reporte, AntesDeImprimirOcultaUnaBandaYCambiaUnTexto)
+{
+    int ocultos = 0;
+    // Negative counts do not print, so they do not count either.
+    r.FindBand(QStringLiteral("detalle"))->beforePrint = [&](PrintContext& c) {
+        if (c.Value(QStringLiteral("cantidad")).toInt() < 0) {
+            c.SetPrintBand(false);
+            ++ocultos;
+        }
+    };
+    r.FindBand(QStringLiteral("encSucursal"))->beforePrint = [](PrintContext& c) {
+        c.Item(QStringLiteral("txtSucursal"))->text.clear();
+        Item* campo = c.Item(QStringLiteral("txtSucursal"));
+        campo->kind = ItemKind::Label;
+        campo->text = QStringLiteral("Matriz ") + c.Value(QStringLiteral("sucursal")).toString();
+        campo->font.bold = true;
+    };
+    bool vioElPie = false;
+    r.FindBand(QStringLiteral("pieCajero"))->afterPrint = [&](PrintContext&, bool impreso) { vioElPie |= impreso; };
+    const Document d = Corre();
+    EXPECT_EQ(ocultos, 1);
+    EXPECT_TRUE(vioElPie);
+    EXPECT_EQ(Sumas(d, QStringLiteral("pieSucursal")), (std::vector<double>{6, 1170.75, 5, 1234567.80}));
+    const QString texto = TextOf(d);
+    EXPECT_TRUE(texto.contains(QStringLiteral("Sucursal: Matriz 001")));
+    EXPECT_FALSE(texto.contains(QStringLiteral("-34.30")));
+    // The change is for that printing only: the design is as it was.
+    EXPECT_EQ(r.FindItem(QStringLiteral("txtSucursal"))->kind, ItemKind::Field);
+}
+
+TEST_F(Reporte, LaAlturaYLaPosicionSeCambianAlImprimir)
+{
+    r.FindBand(QStringLiteral("detalle"))->beforePrint = [](PrintContext& c) {
+        c.SetHeight(40);
+        c.Item(QStringLiteral(""))->left = 0;   // the first unnamed item: cantidad
+    };
+    const Document d = Corre();
+    for (const PrintedBand& b : d.pages[0].bands)
+        if (b.kind == BandKind::Detail) {
+            EXPECT_DOUBLE_EQ(b.rect.height(), 40);
+            EXPECT_DOUBLE_EQ(b.elements[0].rect.left(), d.page.leftMargin);
+        }
+}
+
+TEST_F(Reporte, ElPdfMuestraLasLineas)
+{
+    if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
+    const Document d = Corre();
+    const QString pdf = dir.filePath(QStringLiteral("r.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+    // pdftotext places words by position: runs of blanks come out as one.
+    const QString texto = PdfATexto(pdf).simplified();
+    for (const char* linea : {"Reporte de prueba", "Del 01 Mar 2024 00:00 al 31 Mar 2024 23:59", "Total general",
+                              "1,235,704.25", "Sucursales y Fechas NO Consideradas en el reporte",
+                              "Fecha emisión:  31/03/2024 18:05:09", "Hoja:  1", "Ana Pérez"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(linea).simplified())) << linea << "\n" << texto.toStdString();
+}
+
+TEST_F(Reporte, ElLibroDeExcelTieneCeldasNumericas)
+{
+    const Document d = Corre();
+    const QString xlsx = dir.filePath(QStringLiteral("r.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportXlsx(d, xlsx, error)) << error.toStdString();
+    QByteArray hoja;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, QStringLiteral("xl/worksheets/sheet1.xml"), hoja, error))
+        << error.toStdString();
+    const QString xml = QString::fromUtf8(hoja);
+    // A numeric cell has no type attribute and holds the number itself.
+    static const QRegularExpression numero(QStringLiteral("<c r=\"[A-Z]+\\d+\"( s=\"\\d+\")?><v>([^<]+)</v></c>"));
+    QStringList valores;
+    for (auto m = numero.globalMatch(xml); m.hasNext();) valores << m.next().captured(2);
+    EXPECT_TRUE(valores.contains(QStringLiteral("1235704.25"))) << xml.toStdString();
+    EXPECT_TRUE(valores.contains(QStringLiteral("1150.5"))) << xml.toStdString();
+    // Texts are shared strings.
+    QByteArray cadenas;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"), cadenas, error));
+    EXPECT_TRUE(QString::fromUtf8(cadenas).contains(QStringLiteral("Total general")));
+    EXPECT_TRUE(QString::fromUtf8(cadenas).contains(QStringLiteral("Ana Pérez")));
+}
+
+TEST_F(Reporte, ImprimirDespuesDeLaVistaPreviaNoDuplicaTotales)
+{
+    if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
+    const Document d = Corre();
+    const QString uno = dir.filePath(QStringLiteral("uno.pdf"));
+    const QString dos = dir.filePath(QStringLiteral("dos.pdf"));
+    // From the preview: print, then print again, then close.
+    auto imprimeA = [](const QString& ruta) {
+        return [ruta](QDialog& dlg) {
+            auto& pd = static_cast<QPrintDialog&>(dlg);
+            pd.printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd.printer()->setOutputFileName(ruta);
+            // done() keeps the printer as set here (accept() would take the
+            // dialog's own choice back into it).
+            pd.done(QDialog::Accepted);
+            return ui::testing::DialogResult;
+        };
+    };
+    ui::testing::Script script;
+    script.Modal([](QDialog& vista) {
+              QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+              QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+              QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnCerrar")), Qt::LeftButton);
+              return ui::testing::DialogResult;
+          })
+        .Modal(imprimeA(uno))
+        .Modal(imprimeA(dos));
+    Preview(d, QStringLiteral("impresora que no existe"));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_GE(script.Records().size(), 3);
+    EXPECT_EQ(script.Records()[0].objectName, QStringLiteral("dlgVistaPrevia"));
+    EXPECT_EQ(script.Records()[1].objectName, QStringLiteral("dlgImprimir"));
+    const QString a = PdfATexto(uno);
+    const QString b = PdfATexto(dos);
+    EXPECT_TRUE(a.contains(QStringLiteral("1,235,704.25"))) << a.toStdString();
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(Reporte, LaVistaPreviaGuardaTextoExcelYPdf)
+{
+    const Document d = Corre();
+    QStringList rutas = {dir.filePath(QStringLiteral("g.txt")), dir.filePath(QStringLiteral("g.xlsx")),
+                         dir.filePath(QStringLiteral("g.pdf"))};
+    ui::testing::Script script;
+    script.Modal([](QDialog& vista) {
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnGuardar")), Qt::LeftButton);
+        return int(QDialog::Accepted);
+    });
+    for (const QString& ruta : rutas)
+        script.Modal([ruta](QDialog& dlg) {
+            // The shown dialog has the focus on its name box: type into it.
+            dlg.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(ruta);
+            dlg.done(QDialog::Accepted);
+            return ui::testing::DialogResult;
+        });
+    Preview(d);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    for (const QString& ruta : rutas) EXPECT_TRUE(QFile::exists(ruta)) << ruta.toStdString();
+    QFile t(rutas[0]);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(t.readAll()), TextOf(d));
+}
+
+TEST(ReporteImpresora, UnaImpresoraQueNoExisteDaLaPredeterminada)
+{
+    EXPECT_EQ(ResolvePrinter(QStringLiteral("  no instalada  ")), QPrinterInfo::defaultPrinterName());
+}
+
+TEST(ReporteFuentes, ArialSeDibujaConLiberationSans)
+{
+    ASSERT_TRUE(LoadFonts());
+    EXPECT_EQ(DrawingFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(DrawingFamily(QStringLiteral("Courier New")), QStringLiteral("Courier New"));
+}
