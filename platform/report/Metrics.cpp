@@ -42,7 +42,7 @@ double LineHeight(const Font& font)
 QStringList WrapLines(const QString& text, const Font& font, double width)
 {
     QStringList out;
-    const QFontMetricsF m(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    const QFont f = MakeFont(font, LayoutDevice()->logicalDpiY());
     QString normal = text;
     normal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     normal.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -51,20 +51,16 @@ QStringList WrapLines(const QString& text, const Font& font, double width)
             out << paragraph;
             continue;
         }
-        QString rest = paragraph;
-        while (!rest.isEmpty()) {
-            if (m.horizontalAdvance(rest) <= width) {
-                out << rest;
-                break;
-            }
-            // Longest prefix that fits, cut at the last blank in it if any.
-            int fit = 1;
-            while (fit < rest.size() && m.horizontalAdvance(rest.left(fit + 1)) <= width) ++fit;
-            int cut = rest.lastIndexOf(QLatin1Char(' '), fit);
-            if (cut <= 0) cut = fit;
-            out << rest.left(cut).trimmed();
-            rest = rest.mid(cut).trimmed();
+        QTextLayout layout(paragraph, f, LayoutDevice());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width);
+            out << paragraph.mid(line.textStart(), line.textLength()).trimmed();
         }
+        layout.endLayout();
     }
     return out;
 }

@@ -51,12 +51,13 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter)
 {
     if (pageIndex < 0 || pageIndex >= document.PageCount()) return;
     const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    QHash<QString, QFont> fonts;
-    auto fontOf = [&](const Font& f) {
-        const QString key = QStringLiteral("%1|%2|%3%4%5").arg(f.family).arg(f.pointSize).arg(f.bold).arg(f.italic).arg(f.underline);
-        auto it = fonts.find(key);
-        if (it == fonts.end()) it = fonts.insert(key, MakeFont(f, dpi));
-        return *it;
+    // Few distinct fonts on a page: a short list beats building keys.
+    std::vector<std::pair<Font, QFont>> fonts;
+    auto fontOf = [&](const Font& f) -> const QFont& {
+        for (const auto& [font, drawn] : fonts)
+            if (font == f) return drawn;
+        fonts.emplace_back(f, MakeFont(f, dpi));
+        return fonts.back().second;
     };
     for (const PrintedBand& band : document.pages[pageIndex].bands) {
         for (const Element& e : band.elements) {

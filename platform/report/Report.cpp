@@ -202,8 +202,10 @@ public:
         doc_.page = r_.page;
         const PageSetup& p = r_.page;
         double footer = 0;
-        for (auto& b : r_.bands_)
+        for (auto& b : r_.bands_) {
             if (b->kind == BandKind::PageFooter && b->enabled) footer += b->height;
+            if (b->kind == BandKind::Detail && b->enabled) hasDetail_ = true;
+        }
         bodyBottom_ = p.PageHeight() - p.bottomMargin - footer;
         // Sum slots and the scope that restarts them.
         for (auto& b : r_.bands_)
@@ -243,7 +245,10 @@ public:
             keys[0] = now[0];
             keys[1] = now[1];
             first = false;
+            rowCounted_ = false;
             PrintBands(BandKind::Detail, 0, &src_);
+            // Without a detail band every row counts.
+            if (!hasDetail_) Accumulate(src_);
             if (grouped || !names.isEmpty()) last.Take(src_, names);
             src_.Next();
         }
@@ -456,7 +461,10 @@ private:
             EndPage(false);
             NewPage();
         }
-        if (design.kind == BandKind::Detail && s) Accumulate(*s);
+        if (design.kind == BandKind::Detail && s && !rowCounted_) {
+            Accumulate(*s);
+            rowCounted_ = true;
+        }
         // Sum texts, now that this row counts.
         {
             size_t k = 0;
@@ -499,6 +507,8 @@ private:
     double y_ = 0;
     double bodyBottom_ = 0;
     bool inFooter_ = false;
+    bool rowCounted_ = false;
+    bool hasDetail_ = false;
     std::vector<SumSlot> sums_;
 };
 

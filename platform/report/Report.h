@@ -25,7 +25,8 @@
 //
 // Sums: an Item of kind Sum adds its field (or expression) over the detail
 // rows that print, that is every row whose detail before-print handler did
-// not refuse the band. A sum placed in a group header or footer restarts
+// not refuse the band (with several detail bands a row counts once, when
+// any of them prints; a report without a detail band counts every row). A sum placed in a group header or footer restarts
 // when that group opens; a sum in the page footer restarts on every page;
 // anywhere else it covers the whole run.
 //

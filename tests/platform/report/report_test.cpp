@@ -377,6 +377,30 @@ TEST_F(Reporte, LaAlturaYLaPosicionSeCambianAlImprimir)
         }
 }
 
+TEST_F(Reporte, SinBandaDeDetalleLasSumasCuentanCadaRenglon)
+{
+    r.FindBand(QStringLiteral("detalle"))->enabled = false;
+    const auto total = Sumas(Corre(), QStringLiteral("resumen"));
+    ASSERT_EQ(total.size(), 2u);
+    EXPECT_EQ(total[0], 10);
+}
+
+TEST_F(Reporte, UnMemoLargoSeParteEnLineasYEstiraLaBanda)
+{
+    Item memo = Campo(ItemKind::Memo, QStringLiteral("nombre"), 96, 40);
+    r.FindBand(QStringLiteral("detalle"))->Add(memo);
+    const Document d = Corre();
+    const PrintedBand* primera = nullptr;
+    for (const PrintedBand& b : d.pages[0].bands)
+        if (b.kind == BandKind::Detail) {
+            primera = &b;
+            break;
+        }
+    ASSERT_NE(primera, nullptr);
+    EXPECT_GT(primera->rect.height(), 16);   // "Ana Pérez" takes two lines at 40/96 inch
+    EXPECT_TRUE(TextOf(d).contains(QStringLiteral("\n          Pérez\n")));
+}
+
 TEST_F(Reporte, ElPdfMuestraLasLineas)
 {
     if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
