@@ -6,9 +6,9 @@ TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
 [[maybe_unused]] const bool kServiciosBuscaPromocionesPagos =
     RegistraServicios<ServiciosBuscaPromocionesPagos>();
 
-bool AplicaPromocionesPago(QString& mensaje)
+void AplicaPromocionesPago(QString& formaPago)
 {
     if (ServiciosBuscaPromocionesPagos.AplicaPromocionesPago)
-        return ServiciosBuscaPromocionesPagos.AplicaPromocionesPago(mensaje);
-    return NoDisponible("AplicaPromocionesPago", mensaje);
+        return ServiciosBuscaPromocionesPagos.AplicaPromocionesPago(formaPago);
+    NoDisponible("AplicaPromocionesPago");
 }

@@ -104,6 +104,29 @@ public:
         DataOrdenes, DataApartadoMaestro, DataApartadoArticulos, DataApartadoPagos, QryMovMaestro,
         QryMovDetalle, QryFacturas, QryDescuentosFinVenta;
 
+    // --- invoice links and customer-document views ----------------------------------
+    // Bodies in CvnDMVentasFacturas.cpp. The invoice links run on the first
+    // run-time connection (inside the posting's transaction) and report
+    // through their error text; the views reopen their query.
+    // The movimientos_facturas row of an invoice document of a movement.
+    bool RegistraFacturaMovimiento(const QString& sucursal, const QString& serie, QChar tipoMovim,
+                                   int idMovimiento, int numeroDocumento, double total, double iva,
+                                   double ieps, QString& error);
+    bool ActualizaImportesFactura(const QString& serie, int idMovimiento, int numeroDocumento,
+                                  double total, double iva, double ieps, QString& error);
+    // Cancels the invoice numbers of DataFacturasRecuperadas.
+    bool CancelaFacturasRecuperadas(QString& error);
+    void AgregaFacturaRecuperada(const QString& serie, int numeroInicial, int numeroFinal);
+    // The wallet amounts of the recovered lines into gDescuentoMonederoDevolucion.
+    void ObtieneMonederoDevolucion();
+    // orden: the order suffix (" DESC"). True when exactly one row / any row.
+    bool AbreMostradorMaestro(const QString& numero, const QString& orden);
+    bool AbreMostradorDetalle(const QString& numero);
+    bool AbreOrdenesServicio(const QString& numero, const QString& orden, int folioVenta);
+    bool AbreApartadoMaestro(const QString& numero, const QString& orden);
+    bool AbreApartadoArticulos(const QString& numero);
+    bool AbreApartadoPagos(int numero);
+
     // Every set of the module by its name ("DataGridVenta"), or nullptr.
     data::DataSet* ConjuntoPorNombre(const QString& nombre) const;
 

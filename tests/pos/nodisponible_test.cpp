@@ -3,10 +3,19 @@
 // back empties the tables again.
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/articles/CvnComponentes.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/CvnNoDisponible.h"
 #include "pos/customers/CvnBuscaApartado.h"
@@ -16,17 +25,27 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/customers/CvnTerminaOrdenes.h"
+#include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCambioDocumentos.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnLimitesGrupoCliente.h"
+#include "pos/cut/CvnRecoleccion.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/invoices/CvnValidaCFD.h"
 #include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/payments/CvnImprimeTicket.h"
+#include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnBuscaVentas.h"
+#include "pos/sale/CvnBuscaVentasPendientes.h"
+#include "pos/sale/CvnEditaComponentes.h"
+#include "pos/sale/CvnPideVentasRecuperar.h"
 
 namespace {
 
@@ -54,10 +73,13 @@ QString tarjeta;
 double importe = 0, carga = 0;
 bool banda = false, notaTickets = false, notaMonedero = false;
 QDate desde, hasta;
+QDateTime momento;
+QString texto;
+bool seguir = true;
 
 const Servicio kServicios[] = {
     {"PideAbonosCliente", [](QString&) { return PideAbonosCliente(); }, false},
-    {"AplicaPromocionesPago", [](QString& s) { return AplicaPromocionesPago(s); }, true},
+    {"AplicaPromocionesPago", [](QString& s) { AplicaPromocionesPago(s); return false; }, false},
     {"ImprimeTicketVenta", [](QString& s) { return ImprimeTicketVenta(1, 2, false, s, {}); }, true},
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
@@ -86,6 +108,65 @@ const Servicio kServicios[] = {
     {"PideCliente", [](QString&) { return PideCliente(true, false, false); }, false},
     {"PideDatosCliente", [](QString&) { return PideDatosCliente(true, true, true, 0, "", 0); }, false},
     {"PideTerminaOrdenes", [](QString&) { return PideTerminaOrdenes(false); }, false},
+    // customer documents, points, receivables and wallet of a posting
+    {"ValidaAnticipoApartado", [](QString& s) { return ValidaAnticipoApartado(s, 10); }, true},
+    {"ValidaClienteVenta", [](QString& s) { return ValidaClienteVenta(s); }, true},
+    {"AsignaClienteRecuperado", [](QString& s) { return AsignaClienteRecuperado(1, "001", s); }, true},
+    {"AsignaVendedorRecuperado", [](QString& s) { return AsignaVendedorRecuperado("00", s); }, true},
+    {"ActualizaEstatusMostrador",
+     [](QString& s) { return ActualizaEstatusMostrador(1, 2, 'T', momento, "010", s); }, true},
+    {"CobraMostradoresRecuperados",
+     [](QString& s) { return CobraMostradoresRecuperados(1, s, momento); }, true},
+    {"RegistraMostrador", [](QString& s) { return RegistraMostrador(1, s, momento); }, true},
+    {"RegistraMostradorDetalle", [](QString& s) { return RegistraMostradorDetalle(1, s); }, true},
+    {"RegistraOrdenServicio",
+     [](QString& s) { return RegistraOrdenServicio(1, true, n, s, momento, 0); }, true},
+    {"RegistraApartado", [](QString& s) { return RegistraApartado(1, n, s, momento); }, true},
+    {"RegistraCotizacion",
+     [](QString& s) { return RegistraCotizacion("A", 1, 0, momento, {}, 0, n, s); }, true},
+    {"ActualizaCotizacion",
+     [](QString& s) { return ActualizaCotizacion(1, 0, 0, "A", {}, s); }, true},
+    {"BorraCotizacion", [](QString& s) { return BorraCotizacion(1, s); }, true},
+    {"ActualizaClienteVenta", [](QString& s) { return ActualizaClienteVenta(1, 2, s, momento); }, true},
+    {"CalculaPuntosVenta", [](QString&) { CalculaPuntosVenta(n, id); return false; }, false},
+    {"CalculaPuntosGanados", [](QString&) { CalculaPuntosGanados(n); return false; }, false},
+    {"CalculaPuntosRedimidos", [](QString&) { CalculaPuntosRedimidos(n); return false; }, false},
+    {"RegistraCreditoCliente",
+     [](QString& s) { return RegistraCreditoCliente(1, 2, s, {}, momento, 1, 0, 5, "1"); }, true},
+    {"RegistraAbonosCliente", [](QString& s) { return RegistraAbonosCliente(1, momento, s, momento); },
+     true},
+    {"RegistraRegalosAdquiridos", [](QString& s) { return RegistraRegalosAdquiridos(1, s, momento); },
+     true},
+    {"RegistraMovimientoMonedero",
+     [](QString& s) {
+         return RegistraMovimientoMonedero(1, "T", 'A', "", "", "", 0, 0, 0, momento, s);
+     },
+     true},
+    // counter sales, service orders and layaways at the till
+    {"RecuperaVentaMostrador", [](QString&) { RecuperaVentaMostrador(0, nullptr); return false; }, false},
+    {"ConfirmaRecuperarMostrador", [](QString&) { return ConfirmaRecuperarMostrador('P'); }, false},
+    {"TerminaVentaMostrador", [](QString&) { return TerminaVentaMostrador(); }, false},
+    {"RecuperaOrdenServicio", [](QString&) { RecuperaOrdenServicio(0, nullptr); return false; }, false},
+    {"ValidaOrdenRecuperable", [](QString&) { return ValidaOrdenRecuperable('R', true, 0); }, false},
+    {"TerminaOrdenServicio", [](QString&) { return TerminaOrdenServicio(seguir) || seguir; }, false},
+    {"ValidaTerminaApartado", [](QString&) { return ValidaTerminaApartado(); }, false},
+    // suspended sales, the invoice check, past sales, kits
+    {"BuscaVentaPendiente", [](QString&) { return BuscaVentaPendiente(texto, tarjeta); }, false},
+    {"BorraVentaPendiente", [](QString& s) { return BorraVentaPendiente(1, "03", momento, s); }, true},
+    {"ValidaConfiguracionCFD", [](QString& s) { return ValidaConfiguracionCFD("CFDI_A.RTM", s); }, true},
+    {"RecuperaVentas", [](QString&) { return RecuperaVentas(); }, false},
+    {"BuscaVentas", [](QString&) { return BuscaVentas(n, id, texto); }, false},
+    {"EditaComponentes", [](QString&) { EditaComponentes(); return false; }, false},
+    {"MuestraComponentesArticulo",
+     [](QString&) { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }, false},
+    {"EjecutaImportacionAutomatica",
+     [](QString&) { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }, false},
+    {"TransaccionTerminal",
+     [](QString& s) {
+         TFrmPagos pagos;
+         return pagos.TransaccionTerminal('R', banda, s, 10) || banda;
+     },
+     true},
 };
 
 } // namespace
@@ -124,13 +205,143 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     }
     EXPECT_EQ(llamadas, 1);
 
+    // the new units' bodies are called with what the caller passed
+    ServiciosUtilsVenta.RegistraOrdenServicio = [&](int folio, bool prorratea, int& numero,
+                                                    QString&, const QDateTime&, double anticipo) {
+        numero = folio + (prorratea ? 1 : 0) + static_cast<int>(anticipo);
+        return true;
+    };
+    ServiciosBuscaVentasPendientes.BuscaVentaPendiente = [](QString& codigo, QString& llave) {
+        codigo = "010";
+        llave = "clave";
+        return true;
+    };
+    ServiciosPagos.TransaccionTerminal = [](TFrmPagos&, QChar tipo, bool& aprobado, QString&,
+                                            double importe) {
+        aprobado = tipo == 'R' && importe == 10;
+        return aprobado;
+    };
+    {
+        ui::testing::Script script;
+        int numero = 0;
+        EXPECT_TRUE(RegistraOrdenServicio(40, true, numero, mensaje, {}, 2));
+        EXPECT_EQ(numero, 43);
+        QString codigo = "viejo", llave = "vieja";
+        EXPECT_TRUE(BuscaVentaPendiente(codigo, llave));
+        EXPECT_EQ(codigo + llave, "010clave");
+        TFrmPagos pagos;
+        bool aprobado = false;
+        EXPECT_TRUE(pagos.TransaccionTerminal('R', aprobado, mensaje, 10));
+        EXPECT_TRUE(aprobado);
+        EXPECT_TRUE(script.Records().isEmpty());
+    }
+
     InicializaVariablesGlobales();
     EXPECT_FALSE(ServiciosPideCliente.PideCliente);
     EXPECT_FALSE(ServiciosCorte.AsignaCajero);
+    EXPECT_FALSE(ServiciosUtilsVenta.RegistraOrdenServicio);
+    EXPECT_FALSE(ServiciosBuscaVentasPendientes.BuscaVentaPendiente);
+    EXPECT_FALSE(ServiciosPagos.TransaccionTerminal);
     ui::testing::Script script;
     EXPECT_FALSE(PideCliente(true, false, false));
     EXPECT_FALSE(AsignaCajero(mensaje));
     EXPECT_EQ(mensaje, "Función no disponible todavía: AsignaCajero");
     EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente"}));
     EXPECT_EQ(llamadas, 1);
+}
+
+TEST_F(NoDisponibleTest, WindowsNotBuiltSaySoAndCloseAsCancelled)
+{
+    const std::pair<const char*, std::function<int()>> ventanas[] = {
+        {"TFrmPagos", [] { TFrmPagos f; return f.ShowModal(); }},
+        {"TFrmRecoleccion", [] { TFrmRecoleccion f; return f.ShowModal(); }},
+        {"TFrmCambioDocumentos", [] { TFrmCambioDocumentos f; return f.ShowModal(); }},
+    };
+    for (const auto& [nombre, muestra] : ventanas) {
+        for (bool conTecla : {false, true}) {
+            ui::testing::Script script;
+            script.Modal([conTecla](QDialog& d) {
+                if (conTecla)
+                    QTest::keyClick(&d, Qt::Key_Escape);
+                else
+                    QTest::mouseClick(d.findChild<QPushButton*>("BtnSalir"), Qt::LeftButton);
+                return ui::testing::DialogResult;
+            });
+            EXPECT_EQ(muestra(), kResultadoModalCancelado) << nombre;
+            ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+            EXPECT_EQ(script.Records()[0].text, TextoNoDisponible(nombre));
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        }
+    }
+
+    // with a body the window answers what it says, without being shown
+    ServiciosPagos.ShowModal = [](TFrmPagos& f) { return f.windowTitle() == "Pago" ? 1 : 0; };
+    ServiciosRecoleccion.ShowModal = [](TFrmRecoleccion&) { return kResultadoModalOk; };
+    ui::testing::Script script;
+    TFrmPagos pagos;
+    TFrmRecoleccion recoleccion;
+    EXPECT_EQ(pagos.ShowModal(), kResultadoModalOk);
+    EXPECT_EQ(recoleccion.ShowModal(), kResultadoModalOk);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+}
+
+TEST_F(NoDisponibleTest, TheSilentImportWritesOneLogLineAndNeverABox)
+{
+    QTemporaryDir dir;
+    gDirectorioTrabajo = dir.path() + "/";
+    QStatusBar barra;
+    ui::testing::Script script;
+    EjecutaImportacionAutomatica(false, "03", &barra);
+    EXPECT_FALSE(HayImportacionesAutomaticas());
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+
+    QString bitacora;
+    files::ReadText(ArchivoBitacora(QDateTime::currentDateTime()), bitacora);
+    EXPECT_EQ(bitacora.count("Función no disponible todavía: EjecutaImportacionAutomatica"), 1)
+        << bitacora.toStdString();
+    EXPECT_EQ(bitacora.count("Función no disponible todavía: HayImportacionesAutomaticas"), 1);
+
+    // a double runs in its place, the status bar passed on
+    QStatusBar* recibida = nullptr;
+    ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
+        [&](bool reporte, const QString& usuario, QStatusBar* b) {
+            if (!reporte && usuario == "03")
+                recibida = b;
+        };
+    EjecutaImportacionAutomatica(false, "03", &barra);
+    EXPECT_EQ(recibida, &barra);
+}
+
+TEST_F(NoDisponibleTest, KitComponentsOfNoKitShowNothing)
+{
+    ui::testing::Script script;
+    MuestraComponentesArticulo(0, "1001", "ARTICULO");
+    MuestraComponentesArticulo(-1, "1001", "ARTICULO");
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+}
+
+TEST(CalculaPuntos, ConvertsAnAmountRoundingHalvesToEven)
+{
+    struct Caso {
+        QChar tipo;
+        double factor, importe;
+        int puntos;
+    };
+    const Caso casos[] = {
+        {'X', 10, 55, 6},   // 5.5
+        {'X', 10, 34, 3},   // 3.4
+        {'X', 10, 45, 4},   // 4.5 to the even neighbour
+        {'X', 10, 65, 6},   // 6.5 likewise
+        {' ', 10, 75, 8},   // any kind but '%' divides
+        {'%', 0.5, 9, 4},   // 4.5
+        {'%', 2, 10, 20},
+        {'X', 0, 100, 0},   // no factor
+        {'X', 10, 0, 0},    // nothing paid
+        {'%', 2, -10, 0},
+    };
+    for (const Caso& c : casos) {
+        int puntos = 99;
+        CalculaPuntos(c.tipo, puntos, c.factor, c.importe);
+        EXPECT_EQ(puntos, c.puntos) << c.tipo.toLatin1() << " " << c.factor << " " << c.importe;
+    }
 }

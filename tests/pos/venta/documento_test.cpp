@@ -9,6 +9,7 @@
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnDMVentasFacturas.h"
 
 using Documento = DocumentoVenta;
 
@@ -196,9 +197,12 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_EQ(mensaje, "Función no disponible todavía: AsignaCajero");
     EXPECT_FALSE(ImprimeDocumento("", numero, id, false, false, false, QDateTime(), hojas, mensaje));
     EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeDocumento");
-    EXPECT_FALSE(AplicaPromocionesPago(mensaje));
-    EXPECT_EQ(mensaje, "Función no disponible todavía: AplicaPromocionesPago");
     EXPECT_EQ(script.Records().size(), 3);
+
+    // the promotions run shows its messages to the cashier itself
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    EXPECT_EQ(script.Texts().value(3), "Función no disponible todavía: AplicaPromocionesPago");
 
     // a double answers in their place
     ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
@@ -214,7 +218,56 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
     ServiciosPideCliente = {};
-    EXPECT_EQ(script.Records().size(), 3);
+    EXPECT_EQ(script.Records().size(), 4);
+}
+
+TEST_F(Documento, InvoiceLinksAndDocumentViewsSayTheyAreNotAvailableYet)
+{
+    // links report through their error text, nothing shown
+    QString error;
+    const std::pair<const char*, std::function<bool()>> enlaces[] = {
+        {"RegistraFacturaMovimiento",
+         [&] { return venta->RegistraFacturaMovimiento("001", "A", 'S', 1, 2, 10, 1, 0, error); }},
+        {"ActualizaImportesFactura",
+         [&] { return venta->ActualizaImportesFactura("A", 1, 2, 10, 1, 0, error); }},
+        {"CancelaFacturasRecuperadas", [&] { return venta->CancelaFacturasRecuperadas(error); }},
+    };
+    {
+        ui::testing::Script script;
+        for (const auto& [rutina, llama] : enlaces) {
+            error.clear();
+            EXPECT_FALSE(llama()) << rutina;
+            EXPECT_EQ(error, QStringLiteral("Función no disponible todavía: ") + rutina);
+        }
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+
+    // the views and the routines without an error text show it
+    const std::pair<const char*, std::function<bool()>> vistas[] = {
+        {"AbreMostradorMaestro", [&] { return venta->AbreMostradorMaestro("1", " DESC"); }},
+        {"AbreMostradorDetalle", [&] { return venta->AbreMostradorDetalle("1"); }},
+        {"AbreOrdenesServicio", [&] { return venta->AbreOrdenesServicio("1", " DESC", 0); }},
+        {"AbreApartadoMaestro", [&] { return venta->AbreApartadoMaestro("1", " DESC"); }},
+        {"AbreApartadoArticulos", [&] { return venta->AbreApartadoArticulos("1"); }},
+        {"AbreApartadoPagos", [&] { return venta->AbreApartadoPagos(1); }},
+        {"AgregaFacturaRecuperada", [&] { venta->AgregaFacturaRecuperada("A", 1, 2); return false; }},
+        {"ObtieneMonederoDevolucion", [&] { venta->ObtieneMonederoDevolucion(); return false; }},
+    };
+    for (const auto& [rutina, llama] : vistas) {
+        ui::testing::Script script;
+        EXPECT_FALSE(llama()) << rutina;
+        EXPECT_EQ(script.Texts(), QStringList({QStringLiteral("Función no disponible todavía: ") +
+                                               rutina}));
+    }
+
+    // a double receives the module and the arguments
+    ServiciosDMVentasFacturas.RegistraFacturaMovimiento =
+        [&](TDMVenta& modulo, const QString& sucursal, const QString&, QChar tipo, int id, int,
+            double total, double, double, QString&) {
+            return &modulo == venta.get() && sucursal == "001" && tipo == 'E' && id == 7 && total == 10;
+        };
+    EXPECT_TRUE(venta->RegistraFacturaMovimiento("001", "A", 'E', 7, 2, 10, 1, 0, error));
+    ServiciosDMVentasFacturas = {};
 }
 
 TEST_F(Documento, WalletAndPrescriptionAnswerAtOnceWhenNotNeeded)

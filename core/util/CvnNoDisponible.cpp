@@ -1,5 +1,6 @@
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
+#include "core/dialogs/CvnAvisos.h"
 #include "platform/ui/Dialogs.h"
 
 QString TextoNoDisponible(const char* rutina)
@@ -16,5 +17,11 @@ bool NoDisponible(const char* rutina)
 bool NoDisponible(const char* rutina, QString& mensaje)
 {
     mensaje = TextoNoDisponible(rutina);
+    return false;
+}
+
+bool NoDisponibleEnBitacora(const char* rutina)
+{
+    EscribeBitacora(TextoNoDisponible(rutina));
     return false;
 }

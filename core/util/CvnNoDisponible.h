@@ -1,0 +1,34 @@
+#pragma once
+// The services that are not built yet all answer through here, in the same
+// words: "Función no disponible todavía: <routine>", and false (a window
+// says it in itself and closes as cancelled: CvnVentanaNoDisponible.h). Each such unit keeps a table of
+// replaceable bodies (a test puts its double there); the table goes back to
+// empty when the globals are put back to their start values
+// (InicializaVariablesGlobales). It lives in the core so that the core's
+// and the exchange's unbuilt services answer in the same words.
+#include <QString>
+
+#include "core/startup/CvnTipos.h"
+
+// "Función no disponible todavía: <rutina>".
+QString TextoNoDisponible(const char* rutina);
+
+// Shows the text; false.
+bool NoDisponible(const char* rutina);
+
+// For a service that reports through its caller: the text goes into
+// `mensaje`, nothing is shown; false.
+bool NoDisponible(const char* rutina, QString& mensaje);
+
+// For a run that must never show a box (timers): the text goes to the daily
+// log; false.
+bool NoDisponibleEnBitacora(const char* rutina);
+
+// Registers the reset of a unit's table of bodies:
+//   TServiciosCorte ServiciosCorte;
+//   [[maybe_unused]] const bool kServiciosCorte = RegistraServicios<ServiciosCorte>();
+template <auto& Servicios>
+bool RegistraServicios()
+{
+    return RegistraInicializaGlobales([] { Servicios = {}; });
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Counter sales, service orders and layaways at the till: pulling one into
+// the current sale by its number, and finishing a counter-sale or
+// service-order operation without the payment dialog.
+// Until this unit is built each routine reports plainly that it is not
+// available yet ("Función no disponible todavía: <routine>"), shown, with a
+// false result. Its body can be put into the replaceable hook below (a test
+// puts its double there).
+#include <QChar>
+#include <functional>
+
+class QObject;
+
+// Copies counter sale `numero` (0: asks for it) into the sale, or shows why
+// not. grid is the sale window's grid, passed on to the line validation.
+void RecuperaVentaMostrador(int numero, QObject* grid);
+// May a counter sale in this state be recovered.
+bool ConfirmaRecuperarMostrador(QChar estatus);
+// Saves or cancels the counter sale of a kind 'S' operation. True when done.
+bool TerminaVentaMostrador();
+// Copies service order `numero` (0: asks for it) into the sale.
+void RecuperaOrdenServicio(int numero, QObject* grid);
+// May an order in this state (with this advance) be recovered.
+bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo);
+// The service-order step of F3; continuaPago says whether the payment dialog
+// is still needed. True when nothing failed.
+bool TerminaOrdenServicio(bool& continuaPago);
+// May the layaway operation go on to payment.
+bool ValidaTerminaApartado();
+
+// Replaceable bodies; empty: not available yet. Reset with ServiciosRecuperaDocumentos = {}.
+struct TServiciosRecuperaDocumentos {
+    std::function<void(int, QObject*)> RecuperaVentaMostrador;
+    std::function<bool(QChar)> ConfirmaRecuperarMostrador;
+    std::function<bool()> TerminaVentaMostrador;
+    std::function<void(int, QObject*)> RecuperaOrdenServicio;
+    std::function<bool(QChar, bool, double)> ValidaOrdenRecuperable;
+    std::function<bool(bool&)> TerminaOrdenServicio;
+    std::function<bool()> ValidaTerminaApartado;
+};
+extern TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;

@@ -1,0 +1,14 @@
+#include "pos/sale/CvnPideVentasRecuperar.h"
+
+#include "pos/CvnNoDisponible.h"
+
+TServiciosPideVentasRecuperar ServiciosPideVentasRecuperar;
+[[maybe_unused]] const bool kServiciosPideVentasRecuperar =
+    RegistraServicios<ServiciosPideVentasRecuperar>();
+
+bool RecuperaVentas()
+{
+    if (ServiciosPideVentasRecuperar.RecuperaVentas)
+        return ServiciosPideVentasRecuperar.RecuperaVentas();
+    return NoDisponible("RecuperaVentas");
+}
