@@ -416,6 +416,26 @@ TEST_F(Reporte, ElPdfMuestraLasLineas)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(linea).simplified())) << linea << "\n" << texto.toStdString();
 }
 
+TEST_F(Reporte, LaHojaHorizontalEsCartaAcostada)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) GTEST_SKIP() << "sin pdfinfo";
+    for (const auto& [orientacion, medida] : {std::pair{Orientation::Portrait, "612 x 792 pts"},
+                                              std::pair{Orientation::Landscape, "792 x 612 pts"}}) {
+        r.page.orientation = orientacion;
+        const Document d = Corre();
+        const QString pdf = dir.filePath(QStringLiteral("h.pdf"));
+        QString error;
+        ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        const QString info = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(info.contains(QLatin1String(medida))) << info.toStdString();
+        // The page footer sits at the bottom of the oriented page.
+        EXPECT_DOUBLE_EQ(d.pages[0].bands.back().rect.bottom(), d.page.PageHeight() - d.page.bottomMargin);
+    }
+}
+
 TEST_F(Reporte, ElLibroDeExcelTieneCeldasNumericas)
 {
     const Document d = Corre();
