@@ -4,9 +4,11 @@
 #include "pos/CvnNoDisponible.h"
 
 TServiciosCambioDocumentos ServiciosCambioDocumentos;
-[[maybe_unused]] const bool kServiciosCambioDocumentos = RegistraServicios<ServiciosCambioDocumentos>();
+[[maybe_unused]] const bool kServiciosCambioDocumentos =
+    RegistraServicios<ServiciosCambioDocumentos>();
 
-TFrmCambioDocumentos::TFrmCambioDocumentos(QWidget* owner) : TVentanaNoDisponible("TFrmCambioDocumentos", owner)
+TFrmCambioDocumentos::TFrmCambioDocumentos(QWidget* owner)
+    : TVentanaNoDisponible("TFrmCambioDocumentos", owner)
 {
     setObjectName("FrmCambioDocumentos");
     setWindowTitle(QStringLiteral("Cambio Documentos por Efectivo"));
