@@ -2,6 +2,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/startup/CvnPrograma.h"
+#include "reports/CvnDMReporte.h"
 #include "reports/CvnReportes.h"
 
 int main(int argc, char** argv)
@@ -10,8 +11,9 @@ int main(int argc, char** argv)
     IniciaModulo("REPORTES", app);
     if (!CreaDMComun())
         return kCodigoInicioFallido;
-    CreaDMCorvanta();
+    TDMReporte dmReporte;
     TfrmMenuReportes frmMenuReportes;
-    frmMenuReportes.show();
+    CreaDMCorvanta();
+    frmMenuReportes.showMaximized();
     return app.exec();
 }

@@ -9,6 +9,7 @@
 
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
@@ -308,6 +309,45 @@ TEST_F(Utilerias, FechasConMesEnEspanol)
     EXPECT_EQ(NombreMesCorto(12), "Dic");
     EXPECT_EQ(NombreMesCorto(0), "");
     EXPECT_EQ(NombreMes(9), "Septiembre");
+}
+
+// The report masks: number masks with group separators and optional
+// digits, date-time masks with minutes after an hour and a three-letter year.
+TEST_F(Utilerias, MascarasDeReportes)
+{
+    struct CasoNumero {
+        const char* mascara;
+        double valor;
+        const char* texto;
+    };
+    const CasoNumero numeros[] = {
+        {"##,###,##0.00", 1234567.891, "1,234,567.89"},
+        {"##,###,##0.00", 0.5, "0.50"},
+        {"##,###,##0.00", -70, "-70.00"},
+        {"##,###,##0", 62, "62"},
+        {"###,###,##.00", 1500, "1,500.00"},
+        {"###,###,##.00", 0.25, ".25"},          // no leading zero
+        {"###,###,##0.00", 0.25, "0.25"},
+        {"#,#0.00", 1234.5, "1,234.50"},
+        {"#,#0.00", 0, "0.00"},
+        {"#,##0.00", -1234.5, "-1,234.50"},
+    };
+    for (const CasoNumero& c : numeros)
+        EXPECT_EQ(FormateaNumero(c.mascara, c.valor), QString(c.texto)) << c.mascara << " " << c.valor;
+
+    const QDateTime f(QDate(2024, 3, 5), QTime(7, 4, 9));
+    struct CasoFecha {
+        const char* mascara;
+        const char* texto;
+    };
+    const CasoFecha fechas[] = {
+        {"dd/mm/yyyy hh:nn:ss", "05/03/2024 07:04:09"},
+        {"hh:mm", "07:04"},
+        {"dd mmm yyy hh:mm", "05 Mar 2024 07:04"},
+        {"dd mmm yyyy hh:mm", "05 Mar 2024 07:04"},
+    };
+    for (const CasoFecha& c : fechas)
+        EXPECT_EQ(FormateaFechaHora(c.mascara, f), QString(c.texto)) << c.mascara;
 }
 
 TEST_F(Utilerias, TextoConCaracteresQuitados)

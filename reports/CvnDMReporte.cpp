@@ -1,0 +1,194 @@
+#include "reports/CvnDMReporte.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <algorithm>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+TDMReporte* DMReporte = nullptr;
+
+namespace {
+
+// Opens through the common module (errors shown and logged); a query without
+// a connection takes the published one.
+void Abre(data::Query& consulta, const QString& sql)
+{
+    if (!DMComun)
+        return;
+    if (!consulta.GetConnection())
+        consulta.SetConnection(DMComun->ADOConnectionCorvanta.get());
+    QString error;
+    DMComun->AbreConsulta(true, true, consulta, sql, error);
+}
+
+bool Perfil002()
+{
+    return DMComun && DMComun->EsPerfil002();
+}
+
+} // namespace
+
+TDMReporte::TDMReporte(QObject* parent)
+    : QObject(parent)
+    , qryReporte(std::make_unique<data::Query>())
+    , qryTemp(std::make_unique<data::Query>())
+    , qryTemp2(std::make_unique<data::Query>())
+    , DataCuentasParciales(std::make_unique<data::DataSet>())
+{
+    setObjectName("DMReporte");
+    data::Connection* conexion = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
+    for (data::Query* q : {qryReporte.get(), qryTemp.get(), qryTemp2.get()})
+        q->SetConnection(conexion);
+    qryReporte->SetName("qryReporte");
+    qryTemp->SetName("qryTemp");
+    qryTemp2->SetName("qryTemp2");
+
+    data::DataSet& d = *DataCuentasParciales;
+    d.SetName("DataCuentasParciales");
+    d.AddField("CuentaBase", data::FieldType::String, 20);
+    d.AddField("SubCuenta", data::FieldType::String, 20);
+    d.AddField("SubCuentaPrevia", data::FieldType::String, 20);
+    d.AddField("Nombre", data::FieldType::String, 60);
+    d.AddField("ImporteParcial", data::FieldType::Float);
+    d.AddField("ImporteParcialPrevio", data::FieldType::Float);
+    d.AddField("TipoCuenta", data::FieldType::String, 1);
+    d.AddField("NumDocumento", data::FieldType::String, 20);
+    d.AddField("Rfc", data::FieldType::String, 15);
+    d.CreateDataSet();
+    d.OnNewRecord = [this](data::DataSet& ds) { DataCuentasParcialesNewRecord(ds); };
+    if (!DMReporte)
+        DMReporte = this;
+}
+
+TDMReporte::~TDMReporte()
+{
+    if (DMReporte == this)
+        DMReporte = nullptr;
+}
+
+QString TDMReporte::SentenciaTiposMovimiento(const QString& codigo, bool perfil002)
+{
+    auto enLista = [perfil002](QStringList tipos) {
+        if (perfil002)
+            tipos << "J";
+        return " WHERE tipo_de_operacion IN (" + data::QuoteList(tipos) + ")";
+    };
+    QString condicion;
+    QString adicion;
+    if (codigo == "VAT") {
+        condicion = enLista({"V", "A", "T"});
+    } else if (codigo == "VATB") {
+        condicion = enLista({"V", "A", "T", "B", "O"});
+        adicion = " UNION ALL  SELECT " + data::Quote("CDO") + "," +
+                  data::Quote("CAMBIO DE DOCUMENTO") + "," + data::Quote("") +
+                  " tipo_de_operacion";
+    } else if (codigo == "VATO") {
+        condicion = enLista({"V", "A", "T", "O"});
+    } else if (codigo == "VM") {
+        condicion = enLista({"V", "M"});
+    } else if (codigo == "NoM") {
+        condicion = " WHERE tipo_de_operacion <> " + data::Quote("M");
+    } else if (codigo == "MOV") {
+        condicion = " WHERE tipo_de_operacion = " + data::Quote("M");
+    }
+    return "SELECT codigo_movimiento,descripcion,tipo_de_operacion FROM movimientos_tipos" +
+           condicion + adicion + " ORDER BY codigo_movimiento";
+}
+
+void TDMReporte::CargaTiposMovimiento(data::Query& consulta, const QString& codigo)
+{
+    Abre(consulta, SentenciaTiposMovimiento(codigo, Perfil002()));
+}
+
+void TDMReporte::CargaPagos(data::Query& consulta)
+{
+    Abre(consulta, "SELECT cod_pago, descripcion FROM pagos ORDER BY cod_pago");
+}
+
+void TDMReporte::CodigosSeleccionados(bool comillas, data::DataSet& datos, QString& lista,
+                                      QTableView& grid)
+{
+    lista.clear();
+    QItemSelectionModel* seleccion = grid.selectionModel();
+    QList<int> filas;
+    if (seleccion)
+        for (const QModelIndex& i : seleccion->selectedRows())
+            filas << i.row();
+    std::sort(filas.begin(), filas.end());
+    const int campo = datos.FieldByName("codigo_movimiento").Index();
+    QString primero;
+    for (int fila : filas) {
+        if (campo < 0 || fila >= datos.RecordCount())
+            continue;
+        const QString codigo = datos.RowValue(fila, campo).toString();
+        if (primero.isEmpty())
+            primero = codigo;
+        lista += (comillas ? data::Quote(codigo) : codigo) + ",";
+    }
+    // Moving the cursor makes the grid select its current row: the
+    // selection the user made is put back afterwards.
+    datos.DisableControls();
+    if (!primero.isEmpty())
+        datos.Locate("codigo_movimiento", primero);
+    else
+        datos.First();
+    datos.EnableControls();
+    if (seleccion && grid.model()) {
+        QItemSelection s;
+        for (int fila : filas) {
+            const QModelIndex i = grid.model()->index(fila, 0);
+            s.select(i, i);
+        }
+        seleccion->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+}
+
+void TDMReporte::TextoTodosMovimientos(QString& texto)
+{
+    texto = Perfil002() ? "Todos menos Canjes de Ventas" : "Todos";
+}
+
+void TDMReporte::ObtieneNombreCuenta(const QString& cuenta, QString& nombre)
+{
+    nombre = cuenta;
+    Abre(*qryTemp2,
+         "SELECT descripcion FROM cuentas_contables WHERE cuenta_poliza = " + data::Quote(cuenta));
+    if (qryTemp2->Active() && !qryTemp2->IsEmpty())
+        nombre = qryTemp2->FieldByName("descripcion").AsString();
+    qryTemp2->Close();
+}
+
+void TDMReporte::BuscaCuentaPorNombre(const QString& prefijo, const QString& sucursal,
+                                      const QString& tipoCuenta, QString& cuenta)
+{
+    cuenta.clear();
+    QString sql = "SELECT cuenta_poliza FROM cuentas_contables WHERE descripcion like " +
+                  data::Quote(prefijo + "%");
+    if (!tipoCuenta.isEmpty())
+        sql += " AND tipo_cuenta=" + data::Quote(tipoCuenta);
+    sql += " AND sucursal=" + data::Quote(sucursal) + " order by descripcion";
+    Abre(*qryTemp2, sql);
+    if (qryTemp2->Active() && !qryTemp2->IsEmpty())
+        cuenta = qryTemp2->FieldByName("cuenta_poliza").AsString();
+    qryTemp2->Close();
+}
+
+void TDMReporte::ObtieneTipoCuenta(const QString& cuenta, QString& tipo)
+{
+    tipo.clear();
+    Abre(*qryTemp2, "SELECT tipo_cuenta  FROM cuentas_contables WHERE cuenta_poliza = " +
+                        data::Quote(cuenta));
+    if (qryTemp2->Active() && !qryTemp2->IsEmpty())
+        tipo = qryTemp2->FieldByName("tipo_cuenta").AsString();
+    qryTemp2->Close();
+}
+
+void TDMReporte::DataCuentasParcialesNewRecord(data::DataSet& datos)
+{
+    datos.FieldByName("CuentaBase").SetAsString(CuentaBase);
+    datos.FieldByName("ImporteParcial").SetAsFloat(0);
+}

@@ -1,0 +1,173 @@
+// The audit report on seeded audit rows of one branch: the numeric range of
+// functions, the user group header each time the user changes, whole days
+// without the next day's midnight, the empty message and the heading.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnRepAuditoria.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+using ui::testing::Script;
+
+QString Auditoria(const QDateTime& cuando, const QString& usuario, int funcion, const QString& datos,
+                  const QString& sucursal = "001")
+{
+    return test::InsertaFila("auditoria", {{"sucursal_operacion", sucursal},
+                                           {"fecha_hora_mov", cuando},
+                                           {"clave_usuario", usuario},
+                                           {"id_funcion", funcion},
+                                           {"caja", 1},
+                                           {"operacion", "M"},
+                                           {"datos", datos}});
+}
+
+void AgregaAuditoria()
+{
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}}), "");
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "002"}, {"nombre", "NORTE"}}), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "A1"}, {"nombre", "ANA"}}), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "B2"}, {"nombre", "BETO"}}), "");
+    for (const auto& [id, texto] : QList<QPair<int, QString>>{
+             {21, "CANCELA"}, {205, "ARTICULOS"}, {210, "CLIENTES"}, {300, "OTRA"}})
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", id}, {"descripcion", texto}}), "");
+    const QDate dia(2024, 3, 12);
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(9, 0)), "A1", 205, "uno"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(10, 0)), "B2", 210, "dos"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(11, 0)), "A1", 21, "tres"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(12, 0)), "B2", 300, "cuatro"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(13, 0)), "A1", 205, "cinco"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia.addDays(1), QTime(0, 0)), "A1", 205, "medianoche"), "");
+    ASSERT_EQ(Auditoria(QDateTime(dia, QTime(14, 0)), "A1", 205, "otra sucursal", "002"), "");
+}
+
+class RepAuditoria : public test::ModuloSembrado<AgregaAuditoria> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gSucursal = "001";
+        gNombreSucursal = "CENTRO";
+        gCodigoPerfilCliente = "027";
+        gRelojReportes = [] { return QDateTime(QDate(2024, 3, 20), QTime(8, 0)); };
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                   "update generales set sucursal_matriz = '001', numero_sucursal = '001'",
+                                   error));
+        dm->CargaGenerales();
+        dmCorvanta = test::ConectaDMCorvanta();
+        dmReporte = std::make_unique<TDMReporte>();
+        forma = new TfrmRepAuditoria;
+        forma->show();
+        forma->dtpFechaIni->setDate(QDate(2024, 3, 12));
+        forma->dtpFechaFin->setDate(QDate(2024, 3, 12));
+    }
+    void TearDown() override
+    {
+        delete forma;
+        gRelojReportes = [] { return QDateTime::currentDateTime(); };
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    QStringList Acepta(bool conVistaPrevia = true)
+    {
+        Script script;
+        if (conVistaPrevia)
+            script.Modal(0);
+        QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        QStringList textos;
+        for (const auto& r : script.Records(ui::testing::Kind::Message))
+            textos << r.text;
+        return textos;
+    }
+    // The text lines of the report that hold one of the words.
+    QStringList Lineas(const QStringList& palabras) const
+    {
+        QStringList r;
+        for (const QString& l : report::TextOf(forma->Documento).split('\n'))
+            for (const QString& p : palabras)
+                if (l.contains(p)) {
+                    r << l.simplified();
+                    break;
+                }
+        return r;
+    }
+    static void Elige(QComboBox* combo, const QString& clave)
+    {
+        const int i = BuscaEnCombo(combo, clave, clave.size());
+        ASSERT_GE(i, 0) << clave.toStdString();
+        combo->setCurrentIndex(i);
+    }
+
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TDMReporte> dmReporte;
+    TfrmRepAuditoria* forma = nullptr;
+};
+
+TEST_F(RepAuditoria, NewestFirstWithAHeaderEachTimeTheUserChanges)
+{
+    EXPECT_TRUE(Acepta().isEmpty());
+    // the next day's midnight and the other branch stay out
+    EXPECT_EQ(Lineas({"ANA", "BETO", "12/03/2024", "13/03/2024"}),
+              (QStringList{"A1 ANA", "12/03/2024 13:00:00 205 ARTICULOS 1 M cinco",
+                           "B2 BETO", "12/03/2024 12:00:00 300 OTRA 1 M cuatro",
+                           "A1 ANA", "12/03/2024 11:00:00 21 CANCELA 1 M tres",
+                           "B2 BETO", "12/03/2024 10:00:00 210 CLIENTES 1 M dos",
+                           "A1 ANA", "12/03/2024 09:00:00 205 ARTICULOS 1 M uno"}));
+    EXPECT_EQ(Lineas({"Periodo", "Sucursal   :"}),
+              (QStringList{"Periodo : Del 12 Mar 2024 al 12 Mar 2024", "Sucursal : 001 CENTRO"}));
+    EXPECT_TRUE(forma->UltimaSentencia.contains("fecha_hora_mov < '2024/03/13'"))
+        << forma->UltimaSentencia.toStdString();
+}
+
+TEST_F(RepAuditoria, FunctionRangeComparesNumbersAndUsersRange)
+{
+    forma->cbxTodosFunciones->setChecked(false);
+    Elige(forma->cmbFuncionIni, "205");
+    Elige(forma->cmbFuncionFin, "210");
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Lineas({"12/03/2024"}),
+              (QStringList{"12/03/2024 13:00:00 205 ARTICULOS 1 M cinco",
+                           "12/03/2024 10:00:00 210 CLIENTES 1 M dos",
+                           "12/03/2024 09:00:00 205 ARTICULOS 1 M uno"}));
+    EXPECT_EQ(Lineas({"Funciones :"}), QStringList{"Funciones : 205 al 210"});
+
+    forma->cbxTodosEmpleados->setChecked(false);
+    Elige(forma->cmbEmpleadoIni, "B2");
+    Elige(forma->cmbEmpleadoFin, "B2");
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Lineas({"12/03/2024"}), QStringList{"12/03/2024 10:00:00 210 CLIENTES 1 M dos"});
+}
+
+TEST_F(RepAuditoria, MessagesAndNothingRuns)
+{
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 13));
+    EXPECT_EQ(Acepta(false), QStringList{"La fecha inicial debe ser menor que la fecha final"});
+    EXPECT_EQ(forma->dtpFechaIni->date(), QDate(2024, 3, 13));
+    EXPECT_TRUE(forma->UltimaSentencia.isEmpty());
+
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 14));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 14));
+    EXPECT_EQ(Acepta(false),
+              QStringList{QString::fromUtf8("No existen información, para los datos seleccionados")});
+}
+
+} // namespace

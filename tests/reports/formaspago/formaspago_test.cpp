@@ -1,0 +1,264 @@
+// "Formas de pago" end to end on seeded cut-detail rows of March 2024 (two
+// branches, two tenders, a sale paid with both, days without rows): the
+// text of the rendered report against its golden file, the PDF's text and
+// the workbook's numeric cells; the business-day period; the frame's rules
+// on the movement-type grid and its messages; the report printer; the work
+// table dropped after every run.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnRepVentas.h"
+#include "support/CasosDorados.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+using ui::testing::Script;
+
+QDateTime Momento(int mes, int dia, int hora, int minuto = 0, int segundo = 0)
+{
+    return QDateTime(QDate(2024, mes, dia), QTime(hora, minuto, segundo));
+}
+
+QString Fila(const QString& sucursal, const QDateTime& corte, int movimiento, const QString& pago,
+             double importe, const QString& tipo)
+{
+    return test::InsertaFila("cortes_detalle", {{"sucursal", sucursal},
+                                                {"fecha_hora_corte", corte},
+                                                {"cajero_corte", "10"},
+                                                {"folio_corte", 1},
+                                                {"id_movimiento", movimiento},
+                                                {"fecha_hora_movim", corte},
+                                                {"sigla_pago", pago},
+                                                {"importe_pago_pesos", importe},
+                                                {"cod_movimiento", tipo}});
+}
+
+// 001: cash every day of March but the 10th and the 20th, and on the 5th a
+// sale paid 30 cash and 70 by card; 002: card every day. Around them rows
+// just outside March, a type the report does not offer, and a sale exactly
+// at the end of the 31st.
+void AgregaCortes()
+{
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}}), "");
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "002"}, {"nombre", "NORTE"}}), "");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "CJV"},
+                                                      {"descripcion", "CANJE DE VENTA"},
+                                                      {"tipo_de_operacion", "J"}}),
+              "");
+    int id = 1;
+    for (int dia = 1; dia <= 31; ++dia) {
+        if (dia != 10 && dia != 20)
+            ASSERT_EQ(Fila("001", Momento(3, dia, 12), id++, "EFE", 100, "010"), "");
+        ASSERT_EQ(Fila("002", Momento(3, dia, 12), id++, "BAN", 50, "010"), "");
+    }
+    ASSERT_EQ(Fila("001", Momento(3, 5, 13), 500, "EFE", 30, "012"), "");
+    ASSERT_EQ(Fila("001", Momento(3, 5, 13), 500, "BAN", 70, "012"), "");
+    ASSERT_EQ(Fila("001", Momento(2, 29, 23), id++, "EFE", 1000, "010"), "");
+    ASSERT_EQ(Fila("001", Momento(4, 1, 0), id++, "EFE", 1000, "010"), "");
+    ASSERT_EQ(Fila("001", Momento(3, 15, 12), id++, "EFE", 1000, "COMP"), "");
+    ASSERT_EQ(Fila("002", Momento(3, 31, 12), id++, "EFE", 1000, "CJV"), "");
+}
+
+class FormasPago : public test::ModuloSembrado<AgregaCortes> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gSucursal = "001";
+        gNombreSucursal = "CENTRO";
+        gNombreEmpresa = "FARMACIAS CORVANTA";
+        gCodigoPerfilCliente = "027";
+        gImagenLogo = QImage();
+        gCaja = 1;
+        gRelojReportes = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
+        Ejecuta("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
+                "hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
+        dm->CargaGenerales();
+        dmCorvanta = test::ConectaDMCorvanta();
+        dmReporte = std::make_unique<TDMReporte>();
+        forma = new TfrmRepVentasXFormaPago;
+        forma->show();
+        forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+        forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    }
+    void TearDown() override
+    {
+        delete forma;
+        gRelojReportes = [] { return QDateTime::currentDateTime(); };
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    void Ejecuta(const QString& sql)
+    {
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false, sql, error)) << error.toStdString();
+    }
+    // Aceptar with the preview answered; the messages shown.
+    QStringList Acepta(bool conVistaPrevia = true)
+    {
+        Script script;
+        if (conVistaPrevia)
+            script.Modal(0);
+        QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        QStringList textos;
+        for (const auto& r : script.Records(ui::testing::Kind::Message))
+            textos << r.text;
+        return textos;
+    }
+    QString Texto() const { return report::TextOf(forma->Documento); }
+    QModelIndex Fila0(int fila) const
+    {
+        return forma->dbgTiposMovimiento->model()->index(fila, 0);
+    }
+    int Seleccionadas() const
+    {
+        return int(forma->dbgTiposMovimiento->selectionModel()->selectedRows().size());
+    }
+
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TDMReporte> dmReporte;
+    TfrmRepVentasXFormaPago* forma = nullptr;
+};
+
+TEST_F(FormasPago, MarchTextPdfAndWorkbook)
+{
+    EXPECT_TRUE(Acepta().isEmpty());
+    ASSERT_FALSE(forma->Documento.IsEmpty());
+    const test::CasoDorado caso("reports/formaspago", "marzo");
+    EXPECT_TRUE(caso.Compara("reporte.txt", Texto().toUtf8()));
+
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("reporte.pdf");
+    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    // the PDF's text with its blanks run together
+    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* linea : {"Reporte de ventas por forma de pago",
+                              "Del 01 Mar 2024 00:00 al 31 Mar 2024 23:59", "EFECTIVO",
+                              "TARJETA BANCARIA", "2,930.00", "4,550.00", "Obtenido en: 001 CENTRO",
+                              "Sucursales y Fechas NO Consideradas en el reporte",
+                              "Fecha emisión:  02/04/2024 09:30:15", "Hoja:  1"})
+        EXPECT_TRUE(dePdf.contains(QString::fromUtf8(linea).simplified())) << linea;
+
+    const QString xlsx = dir.filePath("reporte.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished(20000));
+    const QString hoja = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(hoja.contains("<v>2930</v>")) << hoja.left(2000).toStdString();
+    EXPECT_TRUE(hoja.contains("<v>4550</v>"));
+}
+
+TEST_F(FormasPago, BusinessDayFromSixOClock)
+{
+    Ejecuta("update generales set hora_inicio_nuevo_dia = '1900-01-01 06:00:00'");
+    dm->CargaGenerales();
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString texto = Texto();
+    // the start is the day before at the new-day hour (plus the minute the
+    // business day adds), the end the final day at that hour
+    EXPECT_TRUE(texto.contains("Del 29 Feb 2024 06:01 al 31 Mar 2024 06:00")) << texto.toStdString();
+    // Feb 29 23:00 comes in (1000 more cash), the noon rows of the 31st stay out
+    EXPECT_TRUE(texto.contains("3,830.00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("1,500.00")) << texto.toStdString();
+}
+
+TEST_F(FormasPago, TypeGridTodosRules)
+{
+    const int filas = forma->dbgTiposMovimiento->model()->rowCount();
+    EXPECT_EQ(Seleccionadas(), filas);   // "Todos" selects every row, CDO too
+
+    // a plain click with "Todos" ticked: unticked and nothing selected
+    QTableView* grid = forma->dbgTiposMovimiento;
+    const QRect r = grid->visualRect(Fila0(1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked());
+    EXPECT_EQ(Seleccionadas(), 0);
+    EXPECT_EQ(Acepta(false), QStringList{"Debe seleccionar el tipo de movimiento a procesar"});
+    EXPECT_TRUE(forma->UltimaSentencia.isEmpty());
+
+    // Ctrl keeps every row
+    forma->cbxTipoMovimiento->setChecked(true);
+    EXPECT_EQ(Seleccionadas(), filas);
+    QTest::keyPress(grid, Qt::Key_Control, Qt::ControlModifier);
+    EXPECT_FALSE(forma->cbxTipoMovimiento->isChecked());
+    EXPECT_EQ(Seleccionadas(), filas);
+
+    // two rows chosen: both codes in the condition and the heading
+    grid->clearSelection();
+    grid->selectionModel()->select(Fila0(0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(Fila0(1), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(forma->UltimaSentencia.contains(" AND  cod_movimiento IN ( '010','012')"))
+        << forma->UltimaSentencia.toStdString();
+    EXPECT_TRUE(Texto().contains("Tipo Movimiento: 010,012")) << Texto().toStdString();
+}
+
+TEST_F(FormasPago, Profile002SkipsExchangesAndSaysSo)
+{
+    delete forma;
+    gCodigoPerfilCliente = "002";
+    forma = new TfrmRepVentasXFormaPago;
+    forma->show();
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    const int filas = forma->dbgTiposMovimiento->model()->rowCount();
+    EXPECT_EQ(Seleccionadas(), filas - 1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_FALSE(forma->UltimaSentencia.contains("'CJV'"));
+    EXPECT_TRUE(Texto().contains("Tipo Movimiento: Todos menos Canjes de Ventas")) << Texto().toStdString();
+}
+
+TEST_F(FormasPago, ReversedDatesAndEmptyPeriod)
+{
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 20));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 10));
+    EXPECT_EQ(Acepta(false), QStringList{"La fecha inicial debe ser menor que la fecha final"});
+    EXPECT_EQ(forma->dtpFechaIni->date(), QDate(2024, 3, 10));
+    EXPECT_TRUE(forma->UltimaSentencia.isEmpty());
+
+    forma->dtpFechaIni->setDate(QDate(2024, 5, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 5, 31));
+    EXPECT_EQ(Acepta(false), QStringList{QString::fromUtf8("No existe información para los datos seleccionados")});
+    EXPECT_FALSE(forma->qryMOvimientos->Active());
+}
+
+TEST_F(FormasPago, BranchRangeAndUninstalledReportPrinter)
+{
+    Ejecuta("update cajas set impresora_reportes = 'NO EXISTE' where numero = 1");
+    dm->LocalizaCaja(1, QString());
+    forma->cbxTodosSucursal->setChecked(false);
+    forma->cmbSucursalIni->setCurrentIndex(1);
+    forma->cmbSucursalFin->setCurrentIndex(1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(forma->UltimaSentencia.contains(" AND  cd.sucursal >= '002' AND  cd.sucursal <= '002'"));
+    EXPECT_FALSE(Texto().contains("EFECTIVO"));
+    EXPECT_EQ(forma->NombreImpresora, report::ResolvePrinter(QString()));
+}
+
+} // namespace

@@ -1,0 +1,293 @@
+// The reports program's menu and its data module on the seeded database:
+// caption and time-out at show, visibility by branch and profile, one window
+// per report, refused rights, the user panel and the release timer; the
+// movement-type lists by filter code and the codes of a grid's selection.
+#include <QAction>
+#include <QDateEdit>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/ui/DialogScript.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnRepVentas.h"
+#include "reports/CvnReportes.h"
+#include "reports/CvnServiciosReportes.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+using ui::testing::Script;
+
+void AgregaFilas()
+{
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "CJV"},
+                                                      {"descripcion", "CANJE DE VENTA"},
+                                                      {"tipo_de_operacion", "J"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "APA"},
+                                                      {"descripcion", "APARTADOS"},
+                                                      {"tipo_de_operacion", "A"}}),
+              "");
+    for (int f : {304, 306})
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", f},
+                                                      {"descripcion", "REPORTE " + QString::number(f)},
+                                                      {"con_clave", "S"}}),
+                  "");
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}}), "");
+    ASSERT_EQ(test::InsertaFila("cuentas_contables", {{"cuenta_poliza", "1101"},
+                                                      {"descripcion", "CAJA GENERAL"},
+                                                      {"tipo_cuenta", "D"},
+                                                      {"sucursal", "001"}}),
+              "");
+}
+
+class MenuReportes : public test::ModuloSembrado<AgregaFilas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gSucursal = "001";
+        gCodigoPerfilCliente = "027";
+        gUsuario.clear();
+        gNombreUsuario.clear();
+        Generales("001", 0);
+        dmCorvanta = test::ConectaDMCorvanta();
+        dmReporte = std::make_unique<TDMReporte>();
+    }
+    void TearDown() override
+    {
+        ServiciosReportes = {};
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    void Generales(const QString& matriz, int segundos)
+    {
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                   "update generales set sucursal_matriz = '" + matriz +
+                                       "', numero_sucursal = '001', segundos_desasigna_usuarios = " +
+                                       QString::number(segundos),
+                                   error))
+            << error.toStdString();
+        dm->CargaGenerales();
+    }
+    // Function 304 asks no password: the menu opens it for anybody.
+    void SinClave(int funcion, bool sin)
+    {
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                   QString("update fun_funciones set con_clave = '%1' where id_funcion = %2")
+                                       .arg(sin ? "N" : "S")
+                                       .arg(funcion),
+                                   error));
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TDMReporte> dmReporte;
+};
+
+TEST_F(MenuReportes, ShowSetsCaptionTimeoutAndVisibility)
+{
+    struct Caso {
+        QString matriz, perfil;
+        bool sucursales, monedero;
+    };
+    for (const Caso& c : {Caso{"001", "027", true, false}, Caso{"009", "002", false, true}}) {
+        SCOPED_TRACE(c.perfil.toStdString());
+        Generales(c.matriz, 0);
+        gCodigoPerfilCliente = c.perfil;
+        gTiempoEsperaComando = 60;
+        TfrmMenuReportes menu;
+        menu.show();
+        EXPECT_EQ(gTiempoEsperaComando, 1200);
+        EXPECT_EQ(menu.windowTitle(), "Reportes Corvanta" + TituloVentana(true));
+        EXPECT_EQ(menu.Accion("mnuExistenciasTablaSucursales")->isVisible(), c.sucursales);
+        EXPECT_EQ(menu.Accion("mnuMonedero")->isVisible(), c.monedero);
+        EXPECT_FALSE(menu.Accion("mnuMovimientosAlmacenVsVentas")->isVisible());
+        EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+    }
+}
+
+TEST_F(MenuReportes, OneWindowPerReportAndRefusedRightOpensNothing)
+{
+    Script script;
+    TfrmMenuReportes menu;
+    menu.show();
+    SinClave(304, true);
+    menu.Accion("FormaPago")->trigger();
+    auto* forma = menu.Reporte("frmRepVentasXFormaPago");
+    ASSERT_TRUE(forma);
+    qobject_cast<TfrmRepBase*>(forma)->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    menu.Accion("FormaPago")->trigger();
+    EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.Reporte("frmRepVentasXFormaPago"), forma);
+    EXPECT_EQ(qobject_cast<TfrmRepBase*>(forma)->dtpFechaFin->date(), QDate(2024, 3, 31));
+
+    // the identification is cancelled: nothing opens, the panel is refreshed
+    SinClave(306, false);
+    script.Modal(0);
+    menu.Accion("Auditoria1")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(menu.Reporte("frmRepAuditoria"), nullptr);
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+}
+
+TEST_F(MenuReportes, ReleaseUserPanelAndTimer)
+{
+    Generales("001", 1);
+    TfrmMenuReportes menu;
+    menu.show();
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+    EXPECT_EQ(menu.TimerDesasignaUsuario->interval(), 1000);
+    gUsuario = "10";
+    gNombreUsuario = " CAJERO UNO ";
+    menu.MuestraUsuario();
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+    menu.TimerDesasignaUsuarioTimer();
+    EXPECT_EQ(gUsuario, "");
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+
+    gUsuario = "10";
+    menu.Accion("mnuDesasignarUsuario")->trigger();
+    EXPECT_EQ(gUsuario, "");
+    EXPECT_EQ(gNombreUsuario, "");
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+}
+
+TEST_F(MenuReportes, CutEntriesCallTheirHooksAndLaterFormsSaySo)
+{
+    QList<QList<int>> llamadas;
+    ServiciosReportes.ObtieneCorte = [&](bool pide, int funcion, int modo) {
+        llamadas << QList<int>{pide ? 1 : 0, funcion, modo};
+        return true;
+    };
+    int busquedas = 0;
+    ServiciosReportes.BuscaVentaMostrador = [&](int&) { return ++busquedas > 0; };
+    TfrmMenuReportes menu;
+    menu.show();
+    menu.Accion("mnuCortesReimpresion")->trigger();
+    menu.Accion("mnuCortesDesglosados")->trigger();
+    menu.Accion("mnuMostrador")->trigger();
+    EXPECT_EQ(llamadas, (QList<QList<int>>{{0, 42, 4}, {0, 41, 5}}));
+    EXPECT_EQ(busquedas, 1);
+
+    Script script;
+    menu.Accion("Costodeventas1")->trigger();
+    ASSERT_EQ(script.Texts().size(), 1);
+    EXPECT_EQ(script.Texts()[0], QString::fromUtf8("Función no disponible todavía: TfrmRepEspecialesCostoVentas"));
+}
+
+// --- the data module --------------------------------------------------------------
+
+QStringList Codigos(data::Query& q)
+{
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next())
+        r << q.FieldByName("codigo_movimiento").AsString() + "/" +
+                 q.FieldByName("tipo_de_operacion").AsString();
+    return r;
+}
+
+TEST_F(MenuReportes, MovementTypesByFilterCode)
+{
+    struct Caso {
+        QString codigo, perfil;
+        QStringList esperado;
+    };
+    const QStringList todos = {"010/V", "012/V", "020/V", "060/C", "070/F", "071/T", "APA/A",
+                               "CJV/J", "COMP/M", "ENTR/M", "FAFD/F", "SALE/M"};
+    const Caso casos[] = {
+        {"VATB", "027", {"010/V", "012/V", "020/V", "071/T", "APA/A", "CDO/"}},
+        {"VATB", "002", {"010/V", "012/V", "020/V", "071/T", "APA/A", "CDO/", "CJV/J"}},
+        {"VM", "027", {"010/V", "012/V", "020/V", "COMP/M", "ENTR/M", "SALE/M"}},
+        {"NoM", "002", {"010/V", "012/V", "020/V", "060/C", "070/F", "071/T", "APA/A", "CJV/J", "FAFD/F"}},
+        {"MOV", "027", {"COMP/M", "ENTR/M", "SALE/M"}},
+        {"vatb", "027", todos},
+        {"", "027", todos},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE((c.codigo + " " + c.perfil).toStdString());
+        gCodigoPerfilCliente = c.perfil;
+        data::Query q;
+        TDMReporte::CargaTiposMovimiento(q, c.codigo);
+        QStringList r = Codigos(q);
+        EXPECT_EQ(r, c.esperado);
+    }
+    data::Query q;
+    TDMReporte::CargaTiposMovimiento(q, "VATB");
+    ASSERT_TRUE(q.Locate("codigo_movimiento", "CDO"));
+    EXPECT_EQ(q.FieldByName("descripcion").AsString(), "CAMBIO DE DOCUMENTO");
+
+    QString texto;
+    gCodigoPerfilCliente = "002";
+    TDMReporte::TextoTodosMovimientos(texto);
+    EXPECT_EQ(texto, "Todos menos Canjes de Ventas");
+    gCodigoPerfilCliente = "027";
+    TDMReporte::TextoTodosMovimientos(texto);
+    EXPECT_EQ(texto, "Todos");
+}
+
+TEST_F(MenuReportes, SelectedCodesQuotedWithCommasAndCursorOnTheFirst)
+{
+    data::Query q;
+    TDMReporte::CargaTiposMovimiento(q, "VATB");
+    QTableView grid;
+    grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    data::DataSetModel modelo(&q);
+    modelo.AddColumn("codigo_movimiento");
+    modelo.AttachView(&grid);
+
+    grid.clearSelection();
+    QString lista = "x";
+    TDMReporte::CodigosSeleccionados(true, q, lista, grid);
+    EXPECT_EQ(lista, "");
+    EXPECT_EQ(q.RecNo(), 1);
+
+    q.Last();
+    auto* sel = grid.selectionModel();
+    grid.clearSelection();
+    sel->select(modelo.index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(modelo.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    TDMReporte::CodigosSeleccionados(true, q, lista, grid);
+    EXPECT_EQ(lista, "'012','APA',");
+    EXPECT_EQ(q.FieldByName("codigo_movimiento").AsString(), "012");
+    TDMReporte::CodigosSeleccionados(false, q, lista, grid);
+    EXPECT_EQ(lista, "012,APA,");
+}
+
+TEST_F(MenuReportes, AccountLookUps)
+{
+    QString texto;
+    dmReporte->ObtieneNombreCuenta("1101", texto);
+    EXPECT_EQ(texto, "CAJA GENERAL");
+    dmReporte->ObtieneNombreCuenta("9999", texto);
+    EXPECT_EQ(texto, "9999");
+    dmReporte->BuscaCuentaPorNombre("CAJA", "001", "D", texto);
+    EXPECT_EQ(texto, "1101");
+    dmReporte->BuscaCuentaPorNombre("CAJA", "001", "A", texto);
+    EXPECT_EQ(texto, "");
+    dmReporte->ObtieneTipoCuenta("1101", texto);
+    EXPECT_EQ(texto, "D");
+    EXPECT_FALSE(dmReporte->qryTemp2->Active());
+
+    dmReporte->CuentaBase = "1101";
+    ASSERT_TRUE(dmReporte->DataCuentasParciales->Append());
+    EXPECT_EQ(dmReporte->DataCuentasParciales->FieldByName("CuentaBase").AsString(), "1101");
+    EXPECT_EQ(dmReporte->DataCuentasParciales->FieldByName("ImporteParcial").AsFloat(), 0.0);
+}
+
+} // namespace
