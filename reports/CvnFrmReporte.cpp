@@ -501,11 +501,18 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde)
 {
     FFaltantes.clear();
     const QString faltantes = SentenciaFaltantes(desdeDonde);
-    if (!faltantes.isEmpty()) {
-        QString ini, fin;
-        QDate desde, hasta;
-        RangoFaltantes(ini, fin, desde, hasta);
-        ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes, desde, hasta);
+    if (!faltantes.isEmpty() && DMComun && DMReporte) {
+        // A failing statement leaves the list empty without a message, but
+        // goes to the daily log with its text.
+        QString error;
+        const bool valida = DMComun->AbreConsulta(false, true, *DMReporte->qryTemp, faltantes, error);
+        DMReporte->qryTemp->Close();
+        if (valida) {
+            QString ini, fin;
+            QDate desde, hasta;
+            RangoFaltantes(ini, fin, desde, hasta);
+            ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes, desde, hasta);
+        }
     }
     FEncabezado.clear();
     LlenaEncabezado(FEncabezado);

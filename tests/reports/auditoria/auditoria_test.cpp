@@ -170,4 +170,16 @@ TEST_F(RepAuditoria, MessagesAndNothingRuns)
               QStringList{QString::fromUtf8("No existen información, para los datos seleccionados")});
 }
 
+TEST_F(RepAuditoria, DatabaseErrorIsShownThroughTheQueryHelper)
+{
+    QString error;
+    ASSERT_TRUE(dm->EjecutaSQL(false, false, "RENAME TABLE fun_funciones TO fun_funciones_x", error));
+    const QStringList textos = Acepta(false);
+    ASSERT_TRUE(dm->EjecutaSQL(false, false, "RENAME TABLE fun_funciones_x TO fun_funciones", error));
+    ASSERT_EQ(textos.size(), 2);
+    EXPECT_TRUE(textos[0].contains("fun_funciones")) << textos[0].toStdString();
+    EXPECT_EQ(textos[1], QString::fromUtf8("No existen información, para los datos seleccionados"));
+    EXPECT_FALSE(forma->qryMOvimientos->Active());
+}
+
 } // namespace

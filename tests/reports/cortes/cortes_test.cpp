@@ -5,6 +5,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -252,6 +255,34 @@ TEST_F(RepCortes, WorkTableDroppedAfterEveryRun)
     ASSERT_EQ(textos.size(), 2);
     EXPECT_EQ(textos[1], QString::fromUtf8("No existe información para los datos seleccionados"));
     EXPECT_EQ(tablas(), 0);
+}
+
+// A report whose missing-days statement fails.
+class TfrmRepFaltantesMalos : public TfrmRepVentasXCorte {
+protected:
+    QString SentenciaFaltantes(const QString&) const override
+    {
+        return "SELECT fecha, sucursal FROM tabla_que_no_existe";
+    }
+};
+
+TEST_F(RepCortes, FailingMissingDaysStatementIsLoggedNotShown)
+{
+    QTemporaryDir dir;
+    const QString antes = gDirectorioTrabajo;
+    gDirectorioTrabajo = dir.path() + "/";
+    TfrmRepFaltantesMalos forma;
+    forma.show();
+    EXPECT_TRUE(Corre(forma).isEmpty());
+    gDirectorioTrabajo = antes;
+    EXPECT_FALSE(report::TextOf(forma.Documento).contains("NO Consideradas"));
+    QString bitacora;
+    for (const QString& archivo : QDir(dir.path()).entryList(QDir::Files)) {
+        QFile f(dir.filePath(archivo));
+        if (f.open(QIODevice::ReadOnly))
+            bitacora += QString::fromLatin1(f.readAll());
+    }
+    EXPECT_TRUE(bitacora.contains("tabla_que_no_existe")) << bitacora.toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the workbook's numeric cells; the business-day period; the frame's rules
 // on the movement-type grid and its messages; the report printer; the work
 // table dropped after every run.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -259,6 +261,28 @@ TEST_F(FormasPago, BranchRangeAndUninstalledReportPrinter)
     EXPECT_TRUE(forma->UltimaSentencia.contains(" AND  cd.sucursal >= '002' AND  cd.sucursal <= '002'"));
     EXPECT_FALSE(Texto().contains("EFECTIVO"));
     EXPECT_EQ(forma->NombreImpresora, report::ResolvePrinter(QString()));
+}
+
+TEST_F(FormasPago, WheelMovesTheFocusedGridOneRowPerStep)
+{
+    QTableView* grid = forma->dbgTiposMovimiento;
+    forma->activateWindow();
+    grid->setFocus();
+    QApplication::setActiveWindow(forma);
+    grid->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    grid->selectionModel()->setCurrentIndex(Fila0(0), QItemSelectionModel::NoUpdate);
+    auto rueda = [&](int delta) {
+        QWheelEvent e(QPointF(5, 5), grid->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &e);
+    };
+    rueda(-120);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    rueda(-120);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    rueda(120);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
 } // namespace
