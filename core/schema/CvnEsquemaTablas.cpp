@@ -54,6 +54,15 @@ std::vector<Instruccion> ArmaEsquema()
                       "([cod_alterno]) WITH FILLFACTOR = 90 ON [PRIMARY]",
          .fueraCadena = true},
 
+        // The change documents of every branch that this branch applied.
+        // Outside the chain: without it only those documents fail, visibly.
+        {.clase = Crea, .tabla = "cambios_costos_aplicados",
+         .columnas = {{"sucursal", "varchar(3)"},
+                      {"fecha_cambio", "datetime", kFecha},
+                      {"cod_provedor", "varchar(6)"}},
+         .llave = {"sucursal", "fecha_cambio", "cod_provedor"},
+         .fueraCadena = true},
+
         // --- 1.72 ----------------------------------------------------------
         {.umbral = 1.72, .clase = Agrega, .tabla = "pagos", .prueba = "comision_bancaria",
          .columnas = {{"comision_bancaria", "float", "0"}}},

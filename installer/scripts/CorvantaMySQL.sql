@@ -199,6 +199,13 @@ CREATE TABLE `cambios_costos_detalle` (
   KEY `IX_cambios_costos_detalle` (`autoinc`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
+CREATE TABLE `cambios_costos_aplicados` (
+  `sucursal` varchar(3) NOT NULL DEFAULT '',
+  `fecha_cambio` datetime NOT NULL DEFAULT '1900-01-01 00:00:00',
+  `cod_provedor` varchar(6) NOT NULL DEFAULT '',
+  PRIMARY KEY (`sucursal`, `fecha_cambio`, `cod_provedor`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
+
 CREATE TABLE `sucursales` (
   `id_sucursal` varchar(3) NOT NULL DEFAULT '',
   `nombre` varchar(30) NOT NULL DEFAULT '',

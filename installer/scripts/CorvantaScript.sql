@@ -215,6 +215,14 @@ GO
 CREATE INDEX [IX_cambios_costos_detalle] ON [cambios_costos_detalle] ([autoinc])
 GO
 
+CREATE TABLE [cambios_costos_aplicados] (
+  [sucursal] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cambios_costos_aplicados_sucursal] DEFAULT (''),
+  [fecha_cambio] datetime NOT NULL CONSTRAINT [DF_cambios_costos_aplicados_fecha_cambio] DEFAULT ('01/01/1900 00:00:00'),
+  [cod_provedor] varchar(6) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_cambios_costos_aplicados_cod_provedor] DEFAULT (''),
+  CONSTRAINT [PK_cambios_costos_aplicados] PRIMARY KEY CLUSTERED ([sucursal], [fecha_cambio], [cod_provedor])
+)
+GO
+
 CREATE TABLE [sucursales] (
   [id_sucursal] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_sucursales_id_sucursal] DEFAULT (''),
   [nombre] varchar(30) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_sucursales_nombre] DEFAULT (''),

@@ -6,7 +6,7 @@
 // How TfrmVentas calls them (TimerPreciosProgramados and TimerCambiosPrecios
 // at 60000 ms, both disabled at creation):
 //
-//   void TfrmVentas::AplicaPreciosProgramados()   // FormShow and TimerPreciosProgramadosTimer
+//   TEntornoPrecios TfrmVentas::EntornoPrecios()   // one builder for both timers
 //   {
 //       TEntornoPrecios entorno;
 //       entorno.TimerPreciosHabilitado = TimerPreciosProgramados->isActive();
@@ -15,9 +15,11 @@
 //       entorno.HabilitaTimerCambios = [this](bool si) {
 //           si ? TimerCambiosPrecios->start(60000) : TimerCambiosPrecios->stop(); };
 //       entorno.EscribePanel2 = [this](const QString& t) { /* panel 2 := t; repaint */ };
-//       ::AplicaPreciosProgramados(entorno);
+//       return entorno;
 //   }
-//   void TfrmVentas::TimerCambiosPreciosTimer() { ::AvisoCambiosPrecios(entorno); }
+//   // FormShow (does nothing: the timer is still off) and TimerPreciosProgramadosTimer:
+//   void TfrmVentas::AplicaPreciosProgramados() { ::AplicaPreciosProgramados(EntornoPrecios()); }
+//   void TfrmVentas::TimerCambiosPreciosTimer() { ::AvisoCambiosPrecios(EntornoPrecios()); }
 //   void TfrmVentas::StatusBar1Click()
 //   {
 //       if (PuedeRevisarCambiosPrecios())
@@ -30,7 +32,6 @@
 #include <QString>
 #include <functional>
 
-class TDMComun;
 
 struct TEntornoPrecios {
     // TimerPreciosProgramados is enabled: a run does nothing when it is not
