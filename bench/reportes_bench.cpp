@@ -1,0 +1,143 @@
+// The audit report over 10,000 audit rows of one branch: the report's bare
+// statement (a forward-only QSqlQuery reading every column) against the
+// whole report to PDF (query, page model, file), with the pages printed.
+// The preview of the run is answered by a dialog script, so nothing waits.
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#include "BaseBench.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Sql.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnRepAuditoria.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_reportes";
+constexpr int kFilas = 10000;
+TfrmRepAuditoria* gForma = nullptr;
+QString gPdf;
+int gPaginas = 0;
+
+// 10,000 rows of branch 001 over ten days of March 2024, twenty users and
+// forty functions.
+bool LlenaAuditoria()
+{
+    data::Connection con;
+    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase))
+        return false;
+    const QString sentencias[] = {
+        "insert into fun_usuarios (clave_usuario, nombre) select concat('U', seq),"
+        " concat('USUARIO DE PRUEBA ', seq) from seq_1_to_20",
+        "insert into fun_funciones (id_funcion, descripcion) select 1000 + seq,"
+        " concat('FUNCION DE PRUEBA ', seq) from seq_1_to_40",
+        "insert into auditoria (sucursal_operacion, fecha_hora_mov, clave_usuario, id_funcion, caja,"
+        " operacion, datos) select '001', '2024-03-01' + interval (seq * 77) second,"
+        " concat('U', 1 + seq % 20), 1001 + seq % 40, 1 + seq % 3, 'M',"
+        " concat('Cambio de datos del registro ', seq, ' con un texto de detalle de longitud media')"
+        " from seq_1_to_" + QString::number(kFilas),
+    };
+    for (const QString& sql : sentencias) {
+        if (!con.Execute(sql)) {
+            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The report's own statement for the whole period, every column read.
+void BM_SentenciaAuditoria(benchmark::State& state)
+{
+    const QString sql =
+        " SELECT a.fecha_hora_mov, a.clave_usuario, a.id_funcion,a.caja,a.sucursal_operacion,"
+        " a.operacion, a.datos, u.nombre, f.descripcion"
+        " FROM auditoria a, fun_usuarios u, fun_funciones f WHERE a.clave_usuario = u.clave_usuario"
+        " AND  a.id_funcion = f.id_funcion AND  fecha_Hora_mov >= '2024/03/01' AND  fecha_hora_mov <"
+        " '2024/03/11' AND  sucursal_operacion = '001' ORDER BY fecha_hora_mov DESC";
+    for (auto _ : state) {
+        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            state.SkipWithError("la sentencia falló");
+            return;
+        }
+        int filas = 0;
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++filas;
+        }
+        if (filas != kFilas) {
+            state.SkipWithError("filas de más o de menos");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReporteAuditoriaPdf(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ui::testing::Script script;
+        script.Modal(0);   // the preview
+        gForma->btnAceptarClick();
+        QString error;
+        if (!script.Done() || !report::ExportPdf(gForma->Documento, gPdf, error)) {
+            state.SkipWithError(qPrintable("reporte: " + error + script.Report()));
+            return;
+        }
+        gPaginas = gForma->Documento.PageCount();
+    }
+}
+BENCHMARK(BM_ReporteAuditoriaPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaAuditoria())
+        return 1;
+    InicializaVariablesGlobales();
+    gModulo = "REPORTES";
+    if (!CreaDMComun())
+        return 1;
+    gSucursal = "001";
+    CreaDMCorvanta();
+    auto* dmReporte = new TDMReporte;
+    gPdf = carpeta.filePath("auditoria.pdf");
+    gForma = new TfrmRepAuditoria;
+    gForma->show();
+    gForma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    gForma->dtpFechaFin->setDate(QDate(2024, 3, 10));
+
+    benchmark::Initialize(&argc, argv);
+    ReporteRazon razon("ReporteAuditoria", 1, [](double medido, double base) {
+        std::printf("\nReporte de auditoría a PDF (%d filas, %d páginas): %.1f ms; sentencia sola: "
+                    "%.1f ms; razón %.2f (meta <= 20)\n",
+                    kFilas, gPaginas, medido * 1e3, base * 1e3, medido / base);
+    });
+    benchmark::RunSpecifiedBenchmarks(&razon);
+    benchmark::Shutdown();
+    delete gForma;
+    delete dmReporte;
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
+}
