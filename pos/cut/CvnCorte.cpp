@@ -3,6 +3,12 @@
 #include "pos/CvnNoDisponible.h"
 
 TServiciosCorte ServiciosCorte;
+int gFolioCorte = 0;
+QDateTime gFechaHoraCorte;
+[[maybe_unused]] const bool kCorteActual = RegistraInicializaGlobales([] {
+    gFolioCorte = 0;
+    gFechaHoraCorte = QDateTime();
+});
 [[maybe_unused]] const bool kServiciosCorte = RegistraServicios<ServiciosCorte>();
 
 bool AsignaCajero(QString& mensaje)

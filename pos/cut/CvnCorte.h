@@ -41,6 +41,11 @@ bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QStr
 bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio, double importe,
                        double cambio, int& idMovimiento);
 
+// The assigned cashier's current cut: its folio and opening date-time (set
+// when his cut is opened or continued; cleared when he is released).
+extern int gFolioCorte;
+extern QDateTime gFechaHoraCorte;
+
 // Replaceable bodies; empty: not available yet. Reset with ServiciosCorte = {}.
 struct TServiciosCorte {
     std::function<bool(QString&)> AsignaCajero;

@@ -1,11 +1,1598 @@
+// The sale window: its components, the selector/grid state machine, the
+// start of an operation, the status bar, the timers and the scanner.
 #include "pos/sale/CvnVentas.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnColorButton.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/customers/CvnBuscaApartado.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
+#include "pos/customers/CvnPideCliente.h"
+#include "pos/sale/CvnPreciosProgramados.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasRenglon.h"
+#include "pos/sale/CvnPideOpciones.h"
+#include "pos/sale/CvnPideVendedor.h"
+#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/sale/CvnBuscaVentas.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/invoices/CvnValidaCFD.h"
+
+TfrmVentas* frmVentas = nullptr;
+
+// ----------------------------------------------------------------------------
+// rules
+
+QString TextoOperacion(const QString& codigo, const QString& descripcion)
+{
+    return RellenaDerecha(codigo.trimmed(), 5) + descripcion.trimmed();
+}
+
+QString SentenciaOperaciones()
+{
+    QString sql = QStringLiteral(" select * from movimientos_tipos where tipo_de_operacion <> ") +
+                  data::Quote(QStringLiteral("M")) +
+                  QStringLiteral(" and tipo_de_operacion <> ") + data::Quote(QString());
+    for (const char* codigo : {"FAFD", "NCFD", "FAFM", "NCFM", "ZZZZ"})
+        sql += QStringLiteral(" and codigo_movimiento <> ") + data::Quote(QLatin1String(codigo));
+    return sql + QStringLiteral(" order by codigo_movimiento");
+}
+
+QSet<QString> ComandosSelector(const TEstadoSelector& e)
+{
+    QSet<QString> r{"MnuCortes",        "MnuBuscar",         "MnuRecoleccion",
+                    "MnuVentaPendiente", "MnuAsignaCajero",  "mnuAgruparArticulos",
+                    "MnuTerminaOperacion", "mnuAyuda",       "mnuCortesFinTurno",
+                    "mnuCortesDesglosado", "mnuCortesReimprime", "mnuCortesFinDia",
+                    "mnuCortesArqueoDeCaja"};
+    if (e.pideFondo)
+        r << "mnuRetiroFondoInicio" << "mnuAgregaFondoInicio";
+    if (e.existeFAFD)
+        r << "MnuCortesFacturaFinDia";
+    if (e.existeFAFM)
+        r << "mnuFacturaFindeMes";
+    if (e.hayCajero)
+        r << "MnuAbreCajon";
+    if (e.monedaExtranjera)
+        r << "mnuModificaTipodeCambio";
+    if (e.usaMesaRegalos)
+        r << "mnuMesaDeRegalos";
+    if (e.usaMonedero)
+        r << "mnuMonederoConsultaSaldo";
+    return r;
+}
+
+bool GridSoloLectura(const QString& k, bool devolucion, bool bloqueada)
+{
+    if (devolucion && (k == "A" || k == "J" || k == "O" || k == "V"))
+        return true;
+    if (k == "B" || k == "F" || k == "T")
+        return true;
+    return bloqueada;
+}
+
+QSet<QString> ComandosOperacion(const TEstadoOperacion& e)
+{
+    const QString& k = e.tipoOperacion;
+    const bool fOt = k == "F" || k == "T";
+    const bool devolucionNoLibre = e.devolucion && !e.devolucionLibre;
+    QSet<QString> r{"MnuTotalVenta", "mnuConsultaCliente", "mnuAgruparArticulos",
+                    "MnuTerminaOperacion", "mnuAyuda"};
+    if (!fOt && !e.bloqueada)
+        r << "MnuBuscar" << "MnuCancelaRenglon" << "btnF11" << "btnF12";
+    if (!e.bloqueada && !devolucionNoLibre && !fOt)
+        r << "MnuDescuentoRenglon";
+    if (!devolucionNoLibre && k != "F" && k != "O" && k != "T" && !e.bloqueada)
+        r << "MnuRecuperaCotizacion";
+    if (e.hayCajero && !e.bloqueada)
+        r << "MnuAbreCajon";
+    if (e.monedaExtranjera && !e.bloqueada)
+        r << "mnuModificaTipodeCambio";
+    if (k == "F" && !e.bloqueada)
+        r << "mnuRecuperaVentas";
+    if ((!e.devolucion || (e.devolucionLibre && !e.ventaAsociada)) && k != "A" && k != "O" &&
+        !e.bloqueada)
+        r << "MnuBuscaCliente";
+    if (!e.devolucion && k != "A" && k != "F" && k != "O" && k != "T" && !e.bloqueada)
+        r << "MnuModificaVendedor" << "MnuModificaPrecio";
+    if (e.usaSeries && !e.bloqueada)
+        r << "MnuMuestraSeries";
+    if (e.usaMesaRegalos)
+        r << "mnuMesaDeRegalos";
+    if (e.farmacia027 && (k == "F" || k == "T" || k == "V") && !e.bloqueada)
+        r << "mnuModificaReceta";
+    return r;
+}
+
+QDateTime FechaHoraFacturaDia(const QDate& fecha, const QDateTime& ahora)
+{
+    if (fecha == ahora.date())
+        return QDateTime(fecha, ahora.time());
+    if (fecha < ahora.date())
+        return QDateTime(fecha, QTime(23, 59, 59));
+    return QDateTime(fecha, QTime(0, 0));
+}
+
+QDate FechaPropuestaFacturaMes(const QDate& hoy)
+{
+    const QDate fin(hoy.year(), hoy.month(), hoy.daysInMonth());
+    if (hoy == fin)
+        return fin;
+    return QDate(hoy.year(), hoy.month(), 1).addDays(-1);
+}
+
+QDateTime FechaHoraFacturaMes(const QDate& fecha, const QDateTime& ahora)
+{
+    if (fecha == ahora.date())
+        return QDateTime(fecha, ahora.time());
+    return QDateTime(QDate(fecha.year(), fecha.month(), fecha.daysInMonth()), QTime(23, 59, 59));
+}
+
+unsigned ColorBotonDiseno(const QString& b)
+{
+    static const QHash<QString, unsigned> colores{
+        {"BtnF1", 15595430}, {"BtnF5", 15595430},  {"BtnF6", 15595430},  {"BtnF8", 15595430},
+        {"BtnF2", 10346911}, {"BtnF3", 452601},    {"BtnF4", 13214641},  {"BtnF7", 15780518},
+        {"BtnF10", 15780518}, {"BtnF9", 16744576}, {"BtnF11", 16568323}, {"BtnF12", 16568323}};
+    if (colores.contains(b))
+        return colores.value(b);
+    return 15120857;   // the second row
+}
+
+QColor ColorCeldaVenta(const QString& campo, const TColoresRenglon& r)
+{
+    const QColor amarillo(Qt::yellow), aqua(Qt::cyan), plata(0xC0, 0xC0, 0xC0);
+    const bool regalo = r.cuantosXUno > 0 || r.numArticGratis > 0;
+    if (campo == QLatin1String("DescripcionLarga") && r.idComponente > 0)
+        return amarillo;
+    if (campo == QLatin1String("Codigo") && (!r.quePromocion.trimmed().isEmpty() || regalo))
+        return regalo ? aqua : amarillo;
+    if (campo == QLatin1String("cuantos_x_uno") && r.cuantosXUno > 0)
+        return aqua;
+    if ((campo == QLatin1String("num_artic_gratis") || campo == QLatin1String("cod_artic_gratis") ||
+         campo == QLatin1String("Nombre_artic_gratis")) &&
+        r.numArticGratis > 0)
+        return aqua;
+    if (campo == QLatin1String("Cantidad") && r.tipoRecuperado.trimmed() == QLatin1String("O") &&
+        r.folioRecuperado > 0)
+        return plata;
+    return {};
+}
+
+// ----------------------------------------------------------------------------
+// helpers
+
+namespace {
+
+data::DataSet& Venta()
+{
+    return *DMVenta->DataVenta;
+}
+
+data::DataSet& Grid()
+{
+    return *DMVenta->DataGridVenta;
+}
+
+QString CampoVenta(const char* campo)
+{
+    return Venta().FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+QString Cajero()
+{
+    return CampoVenta("Cajero");
+}
+
+QString Generales(const char* campo)
+{
+    return DMComun->DataGenerales->FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+// QColor from a colour value as the configuration writes it ($BBGGRR).
+QColor ColorBGR(unsigned v)
+{
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+// The grid's cell editors report their keys to the window too.
+class TDelegadoGrid : public QStyledItemDelegate {
+public:
+    TDelegadoGrid(QObject* filtro, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , filtro_(filtro)
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) {
+            editor->installEventFilter(filtro_);
+            abiertos_.insert(editor);
+        }
+        return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
+    {
+        abiertos_.remove(editor);
+        QStyledItemDelegate::destroyEditor(editor, index);
+    }
+    bool Abierto(QWidget* editor) const { return abiertos_.contains(editor); }
+
+    // The colours of kit, promotion, gift and recovered-order cells.
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const auto* modelo = qobject_cast<const data::DataSetModel*>(index.model());
+        if (!modelo || !DMVenta)
+            return;
+        const data::DataSet& g = *DMVenta->DataGridVenta;
+        auto valor = [&](const char* campo) {
+            const data::Field* f = g.FindField(QLatin1String(campo));
+            return f ? g.RowValue(index.row(), f->Index()) : QVariant();
+        };
+        TColoresRenglon r;
+        r.idComponente = valor("Id_componente").toInt();
+        r.quePromocion = valor("que_promocion").toString();
+        r.cuantosXUno = valor("cuantos_x_uno").toInt();
+        r.numArticGratis = valor("num_artic_gratis").toInt();
+        r.tipoRecuperado = valor("Tipo_recuperado").toString();
+        r.folioRecuperado = valor("Folio_recuperado").toInt();
+        const QColor color = ColorCeldaVenta(modelo->Columns().value(index.column()).field, r);
+        if (color.isValid())
+            option->backgroundBrush = color;
+    }
+
+public:
+    void Confirma(QWidget* editor)
+    {
+        emit commitData(editor);
+        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+
+private:
+    QObject* filtro_;
+    mutable QSet<QWidget*> abiertos_;
+};
+
+} // namespace
+
+// ----------------------------------------------------------------------------
+// creation
 
 TfrmVentas::TfrmVentas(QWidget* parent)
     : QMainWindow(parent)
 {
-    setObjectName("frmVentas");
-    setWindowTitle(TituloVentana(true));
-    resize(1024, 700);
+    frmVentas = this;
+    setObjectName(QStringLiteral("frmVentas"));
+    setWindowTitle(QStringLiteral("Ventas Corvanta ") + TituloVentana(true));
+    CreaComponentes();
+    CreaMenu();
+    // the empty in-memory sets of a sale
+    if (DMVenta) {
+        Grid().EmptyDataSet();
+        DMVenta->DataTerminaOrden->EmptyDataSet();
+        DMVenta->DataFacturasRecuperadas->EmptyDataSet();
+    }
+    if (DMComun) {
+        for (data::DataSet* s : {DMComun->DataGridComponentes.get(),
+                                 DMComun->DataGridSeriesAsignadas.get(),
+                                 DMComun->DataGridSeriesDisponibles.get()})
+            if (s && s->Active())
+                s->EmptyDataSet();
+    }
+    // Enter and exit of the selector and the grid follow where the focus
+    // is inside this window: a dialog in between (or the window losing and
+    // regaining the activation) is no move, a focus set while a dialog was
+    // open arrives when the window is active again.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+        if (cerrando_ || !ahora || ahora->window() != this)
+            return;
+        auto dentro = [ahora](QWidget* contenedor) {
+            return ahora == contenedor || contenedor->isAncestorOf(ahora);
+        };
+        const int zona = dentro(cmbOperacion) ? 1 : dentro(GridVentas) ? 2 : 3;
+        const int antes = zona_;
+        if (zona == antes)
+            return;
+        zona_ = zona;
+        if (antes == 1)
+            cmbOperacionExit();
+        if (zona == 1)
+            cmbOperacionEnter();
+        else if (zona == 2)
+            GridVentasEnter();
+    });
+}
+
+TfrmVentas::~TfrmVentas()
+{
+    cerrando_ = true;
+    if (DMVenta && escuchaVenta_ >= 0)
+        Venta().RemoveListener(escuchaVenta_);
+    if (frmVentas == this)
+        frmVentas = nullptr;
+}
+
+void TfrmVentas::CreaComponentes()
+{
+    auto* central = new QWidget(this);
+    auto* vertical = new QVBoxLayout(central);
+    vertical->setContentsMargins(0, 0, 0, 0);
+    setCentralWidget(central);
+
+    // header
+    PanelEncabezado = new QWidget(central);
+    PanelEncabezado->setObjectName("PanelEncabezado");
+    PanelEncabezado->setFixedHeight(62);
+    auto* enc = new QHBoxLayout(PanelEncabezado);
+    enc->setContentsMargins(2, 2, 2, 2);
+    imgLogoEmpresa = new QLabel(PanelEncabezado);
+    imgLogoEmpresa->setObjectName("imgLogoEmpresa");
+    imgLogoEmpresa->setFixedWidth(170);
+    imgLogoEmpresa->installEventFilter(this);
+    enc->addWidget(imgLogoEmpresa);
+    auto grupo = [&](const char* nombre, const QString& titulo) {
+        auto* g = new QGroupBox(titulo, PanelEncabezado);
+        g->setObjectName(nombre);
+        new QHBoxLayout(g);
+        enc->addWidget(g, 1);
+        return g;
+    };
+    auto etiqueta = [this](const char* nombre, QWidget* padre) {
+        auto* l = new QLabel(padre);
+        l->setObjectName(nombre);
+        l->installEventFilter(this);
+        padre->layout()->addWidget(l);
+        return l;
+    };
+    grbLeAtiende = grupo("grbLeAtiende", QStringLiteral("Le Atiende"));
+    DBNombreCajero = etiqueta("DBNombreCajero", grbLeAtiende);
+    DBNombreVendedor = etiqueta("DBNombreVendedor", grbLeAtiende);
+    grbCliente = grupo("grbCliente", QStringLiteral("Cliente"));
+    DBNombreCliente = etiqueta("DBNombreCliente", grbCliente);
+    grbOperacion = grupo("grbOperacion", QStringLiteral("Operación"));
+    LblReloj = etiqueta("LblReloj", grbOperacion);
+    cmbOperacion = new QComboBox(grbOperacion);
+    cmbOperacion->setObjectName("cmbOperacion");
+    cmbOperacion->setEditable(true);
+    cmbOperacion->setInsertPolicy(QComboBox::NoInsert);
+    cmbOperacion->setMinimumWidth(260);
+    cmbOperacion->installEventFilter(this);
+    // upper case; at most 4 typed characters (a chosen item is longer)
+    connect(cmbOperacion->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+        QString s = t.toUpper();
+        if (cmbOperacion->findText(s) < 0 && s.size() > 4)
+            s = s.left(4);
+        if (s != t) {
+            const QSignalBlocker b(cmbOperacion->lineEdit());
+            cmbOperacion->lineEdit()->setText(s);
+        }
+    });
+    grbOperacion->layout()->addWidget(cmbOperacion);
+    vertical->addWidget(PanelEncabezado);
+
+    // grid
+    GridVentas = new QTableView(central);
+    GridVentas->setObjectName("GridVentas");
+    GridVentas->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    GridVentas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridVentas->setEditTriggers(QAbstractItemView::AnyKeyPressed |
+                                QAbstractItemView::DoubleClicked |
+                                QAbstractItemView::EditKeyPressed);
+    GridVentas->setItemDelegate(new TDelegadoGrid(this, GridVentas));
+    GridVentas->installEventFilter(this);
+    GridVentas->viewport()->installEventFilter(this);
+    QFont fuente(QStringLiteral("Arial"));
+    fuente.setPixelSize(16);
+    fuente.setBold(true);
+    GridVentas->setFont(fuente);
+    GridVentas->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { background-color: #A6CAF0; }"));
+    GridVentas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridVentas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PMenuOpcionesVenta->popup(GridVentas->mapToGlobal(p)); });
+    ModeloGridVentas = nullptr;
+    if (DMVenta) {
+        ModeloGridVentas = new data::DataSetModel(DMVenta->DataGridVenta.get(), this);
+        const QString precio = DMVenta->MascaraCampo("DataGridVenta", "Precio");
+        ModeloGridVentas->SetColumns({
+            {"Cantidad", "Cantidad", 8},
+            {"Codigo", QStringLiteral("Código Artículo"), 16},
+            {"DescripcionLarga", QStringLiteral("Descripción"), 36, {}, true},
+            {"Precio", "Precio ", 10, gFormatoImporte},
+            {"Total", "Total ", 10, gFormatoImporte, true},
+            {"Descuento1", "%Des1", 6},
+            {"Bonificacion", "Bonifica", 8, gFormatoImporte},
+            {"Descuento2", "%Des2", 6},
+            {"Observaciones", "Observaciones", 20},
+            {"Num_vendedor1", "Vendedor", 8},
+            {"PtjeIva", "%IVA", 6},
+            {"PtjeIeps", "%IEPS", 6},
+            {"que_promocion", QStringLiteral("Promoción"), 10, {}, true},
+            {"cuantos_x_uno", QStringLiteral("Grátis"), 6, {}, true},
+            {"num_artic_gratis", "Obsequio", 6, {}, true},
+            {"cod_artic_gratis", QStringLiteral("Artículo Obsequio"), 14, {}, true},
+            {"Nombre_artic_gratis", "Nombre Articulo  Obsequio", 24, {}, true},
+            {"Id_movim_recuperado", "Id. Recuperado", 8, {}, true},
+        });
+        Q_UNUSED(precio);
+        ModeloGridVentas->AttachView(GridVentas);
+        // the header's boxes follow the header record
+        escuchaVenta_ = Venta().AddListener([this](data::DataChange, int) { ActualizaEncabezado(); });
+    }
+    vertical->addWidget(GridVentas, 1);
+
+    // sale panel
+    PanelAyudaEdicionVenta = new QWidget(central);
+    PanelAyudaEdicionVenta->setObjectName("PanelAyudaEdicionVenta");
+    PanelAyudaEdicionVenta->setFixedHeight(127);
+    auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
+    ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
+    ImagenArticulo->setObjectName("ImagenArticulo");
+    ImagenArticulo->hide();
+    ayuda->addWidget(ImagenArticulo);
+    grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);
+    grbNumArticulos->setObjectName("grbNumArticulos");
+    new QHBoxLayout(grbNumArticulos);
+    DBNumArticulos = etiqueta("DBNumArticulos", grbNumArticulos);
+    ayuda->addWidget(grbNumArticulos);
+    grbTotal = new QGroupBox(QStringLiteral("Total"), PanelAyudaEdicionVenta);
+    grbTotal->setObjectName("grbTotal");
+    new QHBoxLayout(grbTotal);
+    DbSubTotal = etiqueta("DbSubTotal", grbTotal);
+    ayuda->addWidget(grbTotal);
+    Panel3 = new QWidget(PanelAyudaEdicionVenta);
+    Panel3->setObjectName("Panel3");
+    auto* botones = new QGridLayout(Panel3);
+    botones->setSpacing(2);
+    auto boton = [&](const char* nombre, const QString& texto, int fila, int columna) {
+        auto* b = new TColorButton(Panel3);
+        b->setObjectName(nombre);
+        b->setText(texto);
+        b->setFocusPolicy(Qt::NoFocus);
+        botones->addWidget(b, fila, columna);
+        return static_cast<QPushButton*>(b);
+    };
+    BtnF1 = boton("BtnF1", "F1 Cortes", 0, 0);
+    BtnF2 = boton("BtnF2", "F2 Busca", 0, 1);
+    BtnF3 = boton("BtnF3", "F3 Total", 0, 2);
+    BtnF4 = boton("BtnF4", "F4 Borrar", 0, 3);
+    BtnF5 = boton("BtnF5", "F5 Descuento", 0, 4);
+    BtnF6 = boton("BtnF6", QStringLiteral("F6 Recolección"), 0, 5);
+    BtnF7 = boton("BtnF7", "F7 Pesar", 0, 6);
+    BtnF8 = boton("BtnF8", QStringLiteral("F8 Abre cajón"), 0, 7);
+    BtnF9 = boton("BtnF9", "F9 Recupera", 0, 8);
+    BtnF10 = boton("BtnF10", "F10 Salir", 0, 9);
+    BtnF11 = boton("BtnF11", QStringLiteral("F11 Más"), 0, 10);
+    BtnF12 = boton("BtnF12", "F12 Menos", 0, 11);
+    // the exit button takes the focus: closing the window from it is allowed
+    BtnF10->setFocusPolicy(Qt::StrongFocus);
+    btnRecuperaMostrador = boton("btnRecuperaMostrador", "Rec. &Mostrador", 1, 0);
+    btnRecuperaOrden = boton("btnRecuperaOrden", "Rec. &Ordenes", 1, 1);
+    btnRecuperaVentas = boton("btnRecuperaVentas", "Rec. &Ventas", 1, 2);
+    btnRecuperaCotizacion = boton("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"), 1, 3);
+    btnCambioDocumentos = boton("btnCambioDocumentos", "Doc. x E&fectivo", 1, 4);
+    btnAbonoClientes = boton("btnAbonoClientes", "A&bono cliente", 1, 5);
+    btnSeriesArticulos = boton("btnSeriesArticulos", "&Series Articulo", 1, 6);
+    btnTipoDeCambio = boton("btnTipoDeCambio", "&Tipo Cambio", 1, 7);
+    ayuda->addWidget(Panel3, 1);
+    vertical->addWidget(PanelAyudaEdicionVenta);
+
+    // cuts panel
+    PanelCortes = new QGroupBox(QStringLiteral("Cortes"), central);
+    PanelCortes->setObjectName("PanelCortes");
+    auto* cortes = new QGridLayout(PanelCortes);
+    int n = 0;
+    auto botonCorte = [&](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto, PanelCortes);
+        b->setObjectName(nombre);
+        cortes->addWidget(b, n / 5, n % 5);
+        ++n;
+        return b;
+    };
+    btnRetiroFondo = botonCorte("btnRetiroFondo", "&Retiro fondo");
+    btnAgregaFondo = botonCorte("btnAgregaFondo", "&Agrega fondo");
+    btnCortesFinTurno = botonCorte("btnCortesFinTurno", "Corte &Fin turno");
+    btnCorteDesglosado = botonCorte("btnCorteDesglosado", "Corte des&Glosado");
+    btnReimprimeCortes = botonCorte("btnReimprimeCortes", "rei&Mprime cortes");
+    btnCorteFinDia = botonCorte("btnCorteFinDia", QStringLiteral("Corte fi&n día"));
+    btnArqueoCaja = botonCorte("btnArqueoCaja", "Ar&queo de caja");
+    btnCortesFacturaFinDia = botonCorte("btnCortesFacturaFinDia", QStringLiteral("Fa&ctura fin día"));
+    btnCortesFacturaFinMes = botonCorte("btnCortesFacturaFinMes", "Factura fin me&s");
+    btnCortesSalir = botonCorte("btnCortesSalir", "Esc Salir");
+    btnCortesSalir->setShortcut(QKeySequence(Qt::Key_Escape));
+    PanelCortes->hide();
+    vertical->addWidget(PanelCortes);
+
+    // status bar
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    for (int i = 0; i < 3; ++i) {
+        paneles_[i] = new QLabel(StatusBar1);
+        paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
+        paneles_[i]->setMinimumWidth(i == 2 ? 500 : 300);
+        if (i == 2)
+            paneles_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        StatusBar1->addWidget(paneles_[i]);
+    }
+    StatusBar1->installEventFilter(this);
+    setStatusBar(StatusBar1);
+
+    // timers
+    auto temporizador = [this](const char* nombre, int intervalo, void (TfrmVentas::*h)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(nombre);
+        t->setInterval(intervalo);
+        connect(t, &QTimer::timeout, this, h);
+        return t;
+    };
+    TimerReloj = temporizador("TimerReloj", 1000, &TfrmVentas::TimerRelojTimer);
+    TimerCambiosPrecios =
+        temporizador("TimerCambiosPrecios", 60000, &TfrmVentas::TimerCambiosPreciosTimer);
+    TimerPreciosProgramados =
+        temporizador("TimerPreciosProgramados", 60000, &TfrmVentas::TimerPreciosProgramadosTimer);
+    TimerImportacion = temporizador("TimerImportacion", 5000, &TfrmVentas::TimerImportacionTimer);
+
+    // serial ports
+    ComPortAnyPlaceIBM = new QSerialPort(this);
+    ComPortAnyPlaceIBM->setObjectName("ComPortAnyPlaceIBM");
+    connect(ComPortAnyPlaceIBM, &QSerialPort::readyRead, this,
+            &TfrmVentas::ComPortAnyPlaceIBMReceiveData);
+    ComPortBascula = new QSerialPort(this);
+    ComPortBascula->setObjectName("ComPortBascula");
+}
+
+QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QString& texto,
+                                  const QKeySequence& atajo, std::function<void()> accion,
+                                  QPushButton* boton)
+{
+    auto* a = new QAction(texto, this);
+    a->setObjectName(nombre);
+    if (!atajo.isEmpty()) {
+        a->setShortcut(atajo);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(a, &QAction::triggered, this, [accion] { accion(); });
+    menu->addAction(a);
+    // shortcuts run while the entry is enabled, shown or hidden
+    addAction(a);
+    acciones_.insert(nombre, a);
+    if (boton) {
+        botonesAccion_.insert(nombre, boton);
+        connect(boton, &QPushButton::clicked, this, [accion] { accion(); });
+    }
+    return a;
+}
+
+QAction* TfrmVentas::Accion(const QString& nombre) const
+{
+    return acciones_.value(nombre, nullptr);
+}
+
+void TfrmVentas::CreaMenu()
+{
+    PMenuOpcionesVenta = new QMenu(this);
+    PMenuOpcionesVenta->setObjectName("PMenuOpcionesVenta");
+    QMenu* m = PMenuOpcionesVenta;
+    AgregaAccion(m, "MnuCortes", "Cortes", Qt::Key_F1, [this] { BtnF1Click(); }, BtnF1);
+    AgregaAccion(m, "MnuBuscar", "Buscar", Qt::Key_F2, [this] { MnuBuscarClick(sender()); });
+    connect(BtnF2, &QPushButton::clicked, this, [this] { MnuBuscarClick(BtnF2); });
+    botonesAccion_.insert("MnuBuscar", BtnF2);
+    AgregaAccion(m, "MnuTotalVenta", "Total", Qt::Key_F3, [this] { MnuTotalVentaClick(); }, BtnF3);
+    AgregaAccion(m, "MnuCancelaRenglon", QStringLiteral("Borrar renglón de venta"), Qt::Key_F4,
+                 [this] { MnuCancelaRenglonClick(); }, BtnF4);
+    AgregaAccion(m, "MnuDescuentoRenglon", "Descuento", Qt::Key_F5,
+                 [this] { MnuDescuentoRenglonClick(); }, BtnF5);
+    AgregaAccion(m, "MnuRecoleccion", QStringLiteral("Recolección"), Qt::Key_F6,
+                 [this] { MnuRecoleccionClick(); }, BtnF6);
+    AgregaAccion(m, "MnuObtienePesoBascula", QStringLiteral("Obtiene peso de báscula"), Qt::Key_F7,
+                 [this] { AbreBascula(); }, BtnF7);
+    AgregaAccion(m, "MnuAbreCajon", "Abrir Cajon", Qt::Key_F8, [this] { MnuAbreCajonClick(); },
+                 BtnF8);
+    AgregaAccion(m, "MnuVentaPendiente", "Recupera venta suspendida", Qt::Key_F9,
+                 [this] { MnuVentaPendienteClick(); }, BtnF9);
+    AgregaAccion(m, "MnuTerminaOperacion", QStringLiteral("Termina Operación"), Qt::Key_F10,
+                 [this] { MnuTerminaOperacionClick(Accion("MnuTerminaOperacion")); });
+    connect(BtnF10, &QPushButton::clicked, this, [this] { MnuTerminaOperacionClick(BtnF10); });
+    botonesAccion_.insert("MnuTerminaOperacion", BtnF10);
+    // F11 and F12 are the grid's keys; their buttons send them
+    acciones_.insert("btnF11", nullptr);
+    connect(BtnF11, &QPushButton::clicked, this, [this] { btnF11Click(); });
+    connect(BtnF12, &QPushButton::clicked, this, [this] { btnF12Click(); });
+    botonesAccion_.insert("btnF11", BtnF11);
+    botonesAccion_.insert("btnF12", BtnF12);
+    acciones_.remove("btnF11");
+
+    auto nunca = [] {};   // commands no state enables
+    AgregaAccion(m, "MnuRecuperaventasmostrador", "Recupera ventas mostrador",
+                 QKeySequence(Qt::CTRL | Qt::Key_M), nunca, btnRecuperaMostrador);
+    AgregaAccion(m, "MnuRecuperaOrdenesDeServicio", "Recupera &ordenes de servicio",
+                 QKeySequence(Qt::CTRL | Qt::Key_O), nunca, btnRecuperaOrden);
+    AgregaAccion(m, "mnuRecuperaVentas", "Recupera ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
+                 [this] { mnuRecuperaVentasClick(); }, btnRecuperaVentas);
+    AgregaAccion(m, "MnuRecuperaCotizacion", "Recupera coti&zacion",
+                 QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { MnuRecuperaCotizacionClick(); },
+                 btnRecuperaCotizacion);
+    AgregaAccion(m, "MnuAsignaCajero", "Asigna Cajero", QKeySequence(Qt::CTRL | Qt::Key_A),
+                 [this] { MnuAsignaCajeroClick(); });
+    AgregaAccion(m, "MnuCambiaDocumentoPorEfectivo", "Cambia documento por efectivo",
+                 QKeySequence(Qt::CTRL | Qt::Key_F), nunca, btnCambioDocumentos);
+    AgregaAccion(m, "MnuVentaPorDepartamento", "Venta por departamento",
+                 QKeySequence(Qt::CTRL | Qt::Key_D), nunca);
+    AgregaAccion(m, "MnuAbonosClientes", "A&bonos de clientes", QKeySequence(Qt::CTRL | Qt::Key_B),
+                 [this] { MnuAbonosClientesClick(nullptr); }, btnAbonoClientes);
+    AgregaAccion(m, "MnuBuscaCliente", "Busca Cliente", QKeySequence(Qt::CTRL | Qt::Key_C),
+                 [this] { MnuBuscaClienteClick(); });
+    AgregaAccion(m, "mnuConsultaCliente", "Consulta Cliente", QKeySequence(Qt::CTRL | Qt::Key_L),
+                 [this] { mnuConsultaClienteClick(); });
+    AgregaAccion(m, "MnuModificaVendedor", "Modifica Vendedor", QKeySequence(Qt::CTRL | Qt::Key_E),
+                 [this] { MnuModificaVendedorClick(); });
+    AgregaAccion(m, "MnuModificaPrecio", "Modifica Precio", QKeySequence(Qt::CTRL | Qt::Key_P),
+                 [this] { MnuModificaPrecioClick(); });
+    AgregaAccion(m, "MnuMuestraComponentes", "Muestra Componentes",
+                 QKeySequence(Qt::CTRL | Qt::Key_K), nunca);
+    AgregaAccion(m, "mnuEditaComponentes", "Edita Componentes", QKeySequence(Qt::CTRL | Qt::Key_N),
+                 nunca);
+    AgregaAccion(m, "MnuMuestraSeries", "Muestra Series", QKeySequence(Qt::CTRL | Qt::Key_S),
+                 [this] { MnuMuestraSeriesClick(); }, btnSeriesArticulos);
+    AgregaAccion(m, "mnuModificaTipodeCambio", "Modifica tipo de cambio",
+                 QKeySequence(Qt::CTRL | Qt::Key_T), [this] { mnuModificaTipodeCambioClick(); },
+                 btnTipoDeCambio);
+    AgregaAccion(m, "mnuAgruparArticulos", QStringLiteral("Agrupar artículos"),
+                 QKeySequence(Qt::CTRL | Qt::Key_G), [this] { mnuAgruparArticulosClick(); });
+    AgregaAccion(m, "mnuMesaDeRegalos", "Mesa de regalos", QKeySequence(Qt::CTRL | Qt::Key_R),
+                 [this] { mnuMesaDeRegalosClick(); });
+    AgregaAccion(m, "mnuModificaReceta", "Modifica Receta", QKeySequence(Qt::CTRL | Qt::Key_Q),
+                 [this] { mnuModificaRecetaClick(); });
+    AgregaAccion(m, "MnuCantidadxTotal", "Cantidad x Total", QKeySequence(Qt::CTRL | Qt::Key_X),
+                 nunca);
+    QMenu* monedero = m->addMenu(QStringLiteral("Monedero Electronico"));
+    monedero->setObjectName("mnuMonedero");
+    AgregaAccion(monedero, "mnuMonederoConsultaSaldo", "Consulta Saldo",
+                 QKeySequence(Qt::ALT | Qt::Key_1), [this] { mnuMonederoConsultaSaldoClick(); });
+    AgregaAccion(monedero, "mnuCertificacaMonedero", "Cerificacion",
+                 QKeySequence(Qt::ALT | Qt::Key_3), nunca);
+    AgregaAccion(m, "mnuAyuda", "Ayuda", QKeySequence(Qt::ALT | Qt::Key_F1),
+                 [this] { mnuAyudaClick(); });
+
+    MnuCortesSub = m->addMenu(QStringLiteral("Cortes"));
+    MnuCortesSub->setObjectName("MnuCortesSub");
+    QMenu* c = MnuCortesSub;
+    AgregaAccion(c, "mnuRetiroFondoInicio", "Retiro Fondo Inicio", QKeySequence(Qt::ALT | Qt::Key_R),
+                 [this] { mnuRetiroFondoInicioClick(); }, btnRetiroFondo);
+    AgregaAccion(c, "mnuAgregaFondoInicio", "Agrega Fondo Inicio", QKeySequence(Qt::ALT | Qt::Key_A),
+                 [this] { mnuAgregaFondoInicioClick(); }, btnAgregaFondo);
+    AgregaAccion(c, "mnuCortesFinTurno", "Corte de fin de turno", QKeySequence(Qt::ALT | Qt::Key_F),
+                 [this] { MnuCortesFinTurnoClick(); }, btnCortesFinTurno);
+    AgregaAccion(c, "mnuCortesDesglosado", "Corte Desglosado", QKeySequence(Qt::ALT | Qt::Key_G),
+                 [this] { MnuCortesDesglosadoClick(); }, btnCorteDesglosado);
+    AgregaAccion(c, "mnuCortesReimprime", "Reimprime corte", QKeySequence(Qt::ALT | Qt::Key_M),
+                 [this] { mnuCortesReimprimeClick(); }, btnReimprimeCortes);
+    AgregaAccion(c, "mnuCortesFinDia", "Corte de fin de dia", QKeySequence(Qt::ALT | Qt::Key_N),
+                 [this] { mnuCortesFinDiaClick(); }, btnCorteFinDia);
+    AgregaAccion(c, "mnuCortesArqueoDeCaja", "Arqueo de caja", QKeySequence(Qt::ALT | Qt::Key_Q),
+                 [this] { mnuCortesArqueoDeCajaClick(); }, btnArqueoCaja);
+    AgregaAccion(c, "MnuCortesFacturaFinDia", "Factura Fin de dia",
+                 QKeySequence(Qt::ALT | Qt::Key_C),
+                 [this] { MnuCortesFacturaFinDiaClick(nullptr); }, btnCortesFacturaFinDia);
+    AgregaAccion(c, "mnuFacturaFindeMes", "Factura Fin de Mes", QKeySequence(Qt::ALT | Qt::Key_S),
+                 [this] { mnuFacturaFindeMesClick(nullptr); }, btnCortesFacturaFinMes);
+    connect(btnCortesSalir, &QPushButton::clicked, this, [this] { mnuCortesSalirClick(); });
+
+    // hidden entries of the menu
+    for (const char* oculto : {"MnuBuscar", "MnuDescuentoRenglon", "MnuRecoleccion",
+                               "MnuObtienePesoBascula", "MnuAbreCajon", "MnuVentaPendiente",
+                               "MnuTerminaOperacion", "MnuCantidadxTotal", "mnuModificaReceta",
+                               "mnuCertificacaMonedero", "mnuMesaDeRegalos"})
+        Accion(oculto)->setVisible(false);
+    monedero->menuAction()->setVisible(false);
+    AplicaComandos({});
+}
+
+// Every command enabled when named, else disabled; buttons follow.
+void TfrmVentas::AplicaComandos(const QSet<QString>& habilitados)
+{
+    for (auto it = acciones_.cbegin(); it != acciones_.cend(); ++it)
+        if (it.value())
+            it.value()->setEnabled(habilitados.contains(it.key()));
+    for (auto it = botonesAccion_.cbegin(); it != botonesAccion_.cend(); ++it)
+        it.value()->setEnabled(habilitados.contains(it.key()));
+    // the labels and boxes that act as commands
+    DBNombreCajero->setEnabled(habilitados.contains("MnuAsignaCajero"));
+    DBNombreVendedor->setEnabled(habilitados.contains("MnuModificaVendedor"));
+    DBNombreCliente->setEnabled(habilitados.contains("MnuBuscaCliente"));
+    DbSubTotal->setEnabled(habilitados.contains("MnuTotalVenta"));
+    ColoreaBotones();
+}
+
+void TfrmVentas::HabilitaComando(const QString& nombre, bool habilitado)
+{
+    if (QAction* a = Accion(nombre))
+        a->setEnabled(habilitado);
+    if (QPushButton* b = botonesAccion_.value(nombre))
+        b->setEnabled(habilitado);
+    if (nombre == "MnuBuscaCliente")
+        DBNombreCliente->setEnabled(habilitado);
+}
+
+void TfrmVentas::ColoreaBotones()
+{
+    for (QPushButton* b : Panel3->findChildren<QPushButton*>()) {
+        QFont f = b->font();
+        QPalette p = b->palette();
+        if (b->isEnabled()) {
+            p.setColor(QPalette::Button, ColorBGR(ColorBotonDiseno(b->objectName())));
+            p.setColor(QPalette::ButtonText, Qt::black);
+            f.setBold(true);
+        } else {
+            p.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button));
+            p.setColor(QPalette::ButtonText, Qt::gray);
+            f.setBold(false);
+        }
+        b->setPalette(p);
+        b->setFont(f);
+        if (auto* cb = qobject_cast<TColorButton*>(b)) {
+            cb->setBackColor(p.color(QPalette::Button));
+            cb->setForeColor(p.color(QPalette::ButtonText));
+        }
+    }
+}
+
+QString TfrmVentas::TextoPanel(int panel) const
+{
+    return panel >= 0 && panel < 3 ? paneles_[panel]->text() : QString();
+}
+
+void TfrmVentas::FijaPanel(int panel, const QString& texto)
+{
+    if (panel >= 0 && panel < 3) {
+        paneles_[panel]->setText(texto);
+        paneles_[panel]->repaint();
+    }
+}
+
+void TfrmVentas::ActualizaEncabezado()
+{
+    if (!DMVenta || !Venta().Active())
+        return;
+    DBNombreCajero->setText(CampoVenta("NombreCajero"));
+    DBNombreVendedor->setText(CampoVenta("NombreVendedor"));
+    DBNombreCliente->setText(CampoVenta("NombreCliente"));
+    DBNumArticulos->setText(FormateaNumero(gFormatoEntero,
+                                           Venta().FieldByName("NumeroArticulos").AsFloat()));
+    DbSubTotal->setText(FormateaNumero(gFormatoImporte, Venta().FieldByName("SubTotal").AsFloat()));
+}
+
+QString TfrmVentas::CampoTipoMov(const char* campo) const
+{
+    if (!DMComun || !DMComun->DataTipoMov->Active() || DMComun->DataTipoMov->IsEmpty())
+        return {};
+    return DMComun->DataTipoMov->FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+bool TfrmVentas::Bloqueada() const
+{
+    return gOperacionReimpresion || gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
+}
+
+bool TfrmVentas::SelectorEnEstado() const
+{
+    return cmbOperacion->hasFocus() || SelectorAbandonado;
+}
+
+bool TfrmVentas::GridEsSoloLectura() const
+{
+    return gridSoloLectura_;
+}
+
+void TfrmVentas::EnfocaSelectorOGrid()
+{
+    if (cmbOperacion->isEnabled())
+        cmbOperacion->setFocus(Qt::OtherFocusReason);
+    else
+        EnfocaGrid();
+}
+
+void TfrmVentas::EnfocaGrid()
+{
+    IniciarOperacion = false;
+    GridVentas->setFocus(Qt::OtherFocusReason);
+}
+
+// ----------------------------------------------------------------------------
+// show, close
+
+void TfrmVentas::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (primeraVez_) {
+        primeraVez_ = false;
+        FormShow();
+    }
+}
+
+void TfrmVentas::FormShow()
+{
+    TimerReloj->start(1000);
+    IniciarOperacion = true;
+    gCalculaTotales = true;
+    if (DMVenta)
+        for (const char* campo : {"Precio", "Total", "Bonificacion"})
+            DMVenta->FijaMascaraCampo("DataGridVenta", campo, gFormatoImporte);
+    CierraScanner();
+    AbreScanner();
+    CierraBascula();
+    TimerImportacion->setInterval(5000);
+    TimerCambiosPrecios->setInterval(60000);
+    TimerCambiosPrecios->stop();
+    TimerPreciosProgramados->setInterval(60000);
+    TimerPreciosProgramados->stop();
+    cmbOperacion->setFocus(Qt::OtherFocusReason);
+    // the focus may not arrive while the window is not active yet
+    if (!cmbOperacion->hasFocus()) {
+        zona_ = 1;
+        cmbOperacionEnter();
+    }
+    AplicaPreciosProgramados();
+}
+
+bool TfrmVentas::FormCloseQuery()
+{
+    if (PanelCortes->isVisible()) {
+        mnuCortesSalirClick();
+        return false;
+    }
+    if (!cmbOperacion->hasFocus() && !BtnF10->hasFocus()) {
+        if (PuedeAbandonarOperacion())
+            NuevaOperacion();
+        else
+            EnfocaGrid();
+        return false;
+    }
+    bool cerrar;
+    if (FuncionRequiereClave(2))
+        cerrar = PideAutorizacion(2);
+    else
+        cerrar = ui::Ask(QStringLiteral("Finalizar Venta ?"));
+    if (!cerrar)
+        cmbOperacion->setFocus(Qt::OtherFocusReason);
+    return cerrar;
+}
+
+void TfrmVentas::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmVentas::FormClose()
+{
+    cerrando_ = true;
+    TimerReloj->stop();
+    TimerCambiosPrecios->stop();
+    TimerPreciosProgramados->stop();
+    TimerImportacion->stop();
+    CierraScanner();
+    if (DMVenta && !Cajero().isEmpty())
+        DesasignaCajero();
+}
+
+// ----------------------------------------------------------------------------
+// the operation list and the selector
+
+void TfrmVentas::CargaOperaciones()
+{
+    const QSignalBlocker bloqueo(cmbOperacion);
+    cmbOperacion->clear();
+    cmbOperacion->setEditText(QString());
+    data::Query& tipos = *DMComun->DataTipoMov;
+    tipos.Close();
+    tipos.SetConnection(DMComun->Conexion0());
+    tipos.SetSQL(data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()) +
+                 SentenciaOperaciones());
+    if (!tipos.Open()) {
+        MuestraAviso(false, false, tipos.LastError());
+        return;
+    }
+    const QString masComun =
+        DMComun->DataCajas->Active()
+            ? DMComun->DataCajas->FieldByName("tipo_operacion_mas_comun").AsString().trimmed()
+            : QString();
+    QString texto;
+    for (tipos.First(); !tipos.Eof(); tipos.Next()) {
+        const QString codigo = tipos.FieldByName("codigo_movimiento").AsString().trimmed();
+        const QString item =
+            TextoOperacion(codigo, tipos.FieldByName("descripcion").AsString());
+        cmbOperacion->addItem(item);
+        if (!masComun.isEmpty() && codigo == masComun)
+            texto = item;
+    }
+    tipos.First();
+    cmbOperacion->setCurrentIndex(texto.isEmpty() ? -1 : cmbOperacion->findText(texto));
+    cmbOperacion->setEditText(texto);
+}
+
+int TfrmVentas::MinutosImportacion()
+{
+    if (!DMComun->LocalizaCaja(gCaja, QString()))
+        return -1;
+    return DMComun->DataCajas->FieldByName("minutos_importacion").AsInteger();
+}
+
+void TfrmVentas::cmbOperacionEnter()
+{
+    const int minutos = MinutosImportacion();
+    if (minutos > 0)
+        TimerImportacion->start();
+    else
+        TimerImportacion->stop();
+    CargaOperaciones();
+    QString mensaje;
+    if (!DMComun->CargaGenerales())
+        return;
+    if (!DMComun->LocalizaCaja(gCaja, QString())) {
+        MuestraAviso(false, false,
+                     QStringLiteral("Caja %1 no esta configurada").arg(int(gCaja)));
+        return;
+    }
+    if (!DMComun->ValidaSucursal(gSucursal, mensaje)) {
+        MuestraAviso(false, false, mensaje);
+        return;
+    }
+    TEstadoSelector e;
+    e.pideFondo = Generales("pedir_fondo_inicio") == QLatin1String("S");
+    QString tipo, descripcion, movim;
+    e.existeFAFD = LeeTipoMovimiento(false, QStringLiteral("FAFD"), tipo, descripcion, movim);
+    e.existeFAFM = LeeTipoMovimiento(false, QStringLiteral("FAFM"), tipo, descripcion, movim);
+    // the look-ups moved the operation types' set
+    CargaOperaciones();
+    e.hayCajero = !Cajero().isEmpty();
+    e.monedaExtranjera = !gSiglaMonedaExtranjera.isEmpty();
+    e.usaMesaRegalos = gUsaMesaRegalos;
+    e.usaMonedero = gUsaMonedero;
+    AplicaComandos(ComandosSelector(e));
+    Accion("MnuCortesFacturaFinDia")->setVisible(e.existeFAFD);
+    btnCortesFacturaFinDia->setVisible(e.existeFAFD);
+    Accion("mnuFacturaFindeMes")->setVisible(e.existeFAFM);
+    btnCortesFacturaFinMes->setVisible(e.existeFAFM);
+    Accion("mnuMesaDeRegalos")->setVisible(gUsaMesaRegalos);
+    if (QMenu* monedero = PMenuOpcionesVenta->findChild<QMenu*>("mnuMonedero"))
+        monedero->menuAction()->setVisible(gUsaMonedero);
+    Accion("mnuCertificacaMonedero")->setEnabled(false);
+    Accion("mnuCertificacaMonedero")->setVisible(false);
+    SelectorAbandonado = false;
+    CierraBascula();
+}
+
+void TfrmVentas::cmbOperacionExit()
+{
+    SelectorAbandonado = true;
+    TimerImportacion->stop();
+    const int minutos = MinutosImportacion();
+    TimerImportacion->setInterval(minutos > 0 ? minutos * 60000 : 0);
+}
+
+bool TfrmVentas::cmbOperacionKeyDown(int tecla, Qt::KeyboardModifiers mods)
+{
+    Q_UNUSED(mods);
+    if (cmbOperacion->view()->isVisible())
+        return false;   // the open list keeps its own keys
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Tab) {
+        IniciarOperacion = true;
+        GridVentas->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (tecla == Qt::Key_Escape) {
+        MnuTerminaOperacionClick(cmbOperacion);
+        return true;
+    }
+    return false;
+}
+
+// ----------------------------------------------------------------------------
+// starting an operation
+
+bool TfrmVentas::IniciaOperacion(QObject* sender)
+{
+    Q_UNUSED(sender);
+    QString mensaje;
+    bool resultado = false;
+    bool continua = true;
+
+    if (DMComun->ScannerActivo) {
+        DMComun->ReconectaScanner();
+        FijaPanel(0, DMComun->ScannerActivo ? QString()
+                                            : QStringLiteral("Interfase Scaner Serial desconectado"));
+    }
+    const QString codigo = cmbOperacion->currentText().left(4).trimmed();
+    if (!BuscaTipoMovimiento(codigo)) {
+        mensaje = QStringLiteral("Operación ") + codigo + QStringLiteral(" no existente");
+        continua = false;
+    }
+    const QString tipo = continua ? CampoTipoMov("tipo_de_operacion") : QString();
+    if (continua && tipo.isEmpty()) {
+        mensaje = QStringLiteral("Tipo de operación indefinida para operación ") + codigo;
+        continua = false;
+    } else if (continua && CampoTipoMov("tipo_movim").isEmpty()) {
+        mensaje = QStringLiteral("Operación ") + codigo + QStringLiteral(" sin tipo de movimiento definido");
+        continua = false;
+    } else if (continua && (tipo == QLatin1String("M") || codigo == QLatin1String("ZZZZ"))) {
+        mensaje = QStringLiteral("Operación ") + codigo + QStringLiteral(" no autorizada");
+        continua = false;
+    }
+
+    if (continua) {
+        gOperacionReimpresion = tipo == QLatin1String("R");
+        gMonedaFactura = CampoTipoMov("tipo_moneda_factura");
+        gTipoCambio = 1;
+        if (!gMonedaFactura.isEmpty()) {
+            TipoCambioFormaPago(gMonedaFactura, gTipoCambio);
+            if (gTipoCambio <= 0)
+                gTipoCambio = 1;
+        }
+        // the type's row again: the look-up of the tender may move it
+        BuscaTipoMovimiento(codigo);
+        continua = PreparaOperacion();
+    }
+    if (continua && tipo == QLatin1String("R")) {
+        continua = TieneDerecho(Cajero(), 46);
+        if (continua) {
+            gLeyendaAutorizo = CampoVenta("NombreCajero");
+            if (FuncionRequiereClave(46))
+                gLeyendaAutorizo = QStringLiteral("Autorizo ") + gNombreUsuario;
+        }
+    }
+
+    QString mensajeCajero;
+    if (continua) {
+        const QString movim = CampoTipoMov("tipo_movim");
+        const bool global = codigo == "FAFD" || codigo == "NCFD" || codigo == "FAFM" ||
+                            codigo == "NCFM";
+        gImprimirTicketFactura = CampoTipoMov("ticket_o_factura");
+        if (gImprimirTicketFactura.isEmpty())
+            gImprimirTicketFactura = QStringLiteral("T");
+        if (!gVentaPendienteElegida.isEmpty()) {
+            const QSignalBlocker b(cmbOperacion);
+            cmbOperacion->setEditText(TextoOperacion(codigo, CampoTipoMov("descripcion")));
+            continua = RecuperaVentaPendiente();
+            if (continua)
+                continua = PreguntaTipoImpresion(mensaje);
+            if (continua)
+                Grid().Last();
+        } else {
+            continua = PreguntaTipoImpresion(mensaje);
+            if (continua) {
+                bool preguntaVendedor = true;
+                if ((tipo == QLatin1String("F") && !global) || tipo == QLatin1String("R")) {
+                    continua = PideClienteOperacion();
+                    if (continua) {
+                        CierraScanner();
+                        continua = RecuperaVentas();
+                        AbreScanner();
+                        RefrescaBuscaCliente();
+                    }
+                    preguntaVendedor = false;
+                } else if (tipo == QLatin1String("C") || tipo == QLatin1String("T")) {
+                    CierraScanner();
+                    continua = BuscaCotizacion(gFolioCotizacionRecuperado);
+                    AbreScanner();
+                } else if (tipo == QLatin1String("A")) {
+                    int apartado = 0;
+                    CierraScanner();
+                    continua = BuscaApartado(apartado);
+                    AbreScanner();
+                } else if ((tipo == QLatin1String("V") || tipo == QLatin1String("J")) &&
+                           movim == QLatin1String("E")) {
+                    continua = PideClienteOperacion();
+                    if (continua) {
+                        CierraScanner();
+                        continua = RecuperaVentas();
+                        AbreScanner();
+                    }
+                    if (continua && gDevolucionLibre) {
+                        CierraScanner();
+                        const bool asocia = PreguntaSN(0,
+                            QStringLiteral("Desea asociar la devolución con algún movimiento de "
+                                           "venta previo ?"));
+                        if (asocia) {
+                            int id = 0, cliente = 0;
+                            QString sucursal, aviso;
+                            if (BuscaVentas(id, cliente, sucursal)) {
+                                gIdVentaAsociadaDevolucion = id;
+                                if (!AsignaClienteRecuperado(cliente, sucursal, aviso)) {
+                                    gIdVentaAsociadaDevolucion = 0;
+                                    if (!aviso.isEmpty())
+                                        MuestraAviso(false, false, aviso);
+                                }
+                            }
+                        }
+                        AbreScanner();
+                    }
+                } else if (CampoTipoMov("pedir_cliente") == QLatin1String("E")) {
+                    CierraScanner();
+                    continua = PideCliente(true, tipo != QLatin1String("B"), true);
+                    AbreScanner();
+                    if (continua)
+                        MuestraTipoCliente();
+                }
+                if (continua && preguntaVendedor && CampoTipoMov("pide_vendedor") != "N" &&
+                    CampoVenta("CodigoVendedor").isEmpty()) {
+                    CierraScanner();
+                    PideVendedor(CampoTipoMov("pide_vendedor") == QLatin1String("E"));
+                    AbreScanner();
+                }
+            }
+        }
+    }
+
+    if (!mensaje.isEmpty() || !continua) {
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, false, mensaje);
+        if (gOperacionReimpresion || !continua)
+            NuevaOperacion();
+        if (cmbOperacion->isEnabled())
+            cmbOperacion->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    resultado = true;
+    gAgrupaArticulos = !(CampoTipoMov("agrupar_articulos") == QLatin1String("S") ||
+                         gIniciaVentasAgrupandoArticulos);
+    mnuAgruparArticulosClick();   // shows the state it toggles into
+    return resultado;
+}
+
+bool TfrmVentas::PreparaOperacion()
+{
+    bool ok = DMComun->CargaGenerales();
+    const QString tipo = CampoTipoMov("tipo_de_operacion");
+    if (ok && QStringLiteral("ABCJOTV").contains(tipo) && tipo.size() == 1) {
+        if (tipo != QLatin1String("C")) {
+            const bool cambiaCada =
+                DMComun->LocalizaCaja(gCaja, QString()) &&
+                DMComun->DataCajas->FieldByName("cambia_cajero_cada_venta").AsString().trimmed() ==
+                    QLatin1String("S");
+            if (Cajero().isEmpty() || cambiaCada) {
+                QString mensaje;
+                ok = AsignaCajero(mensaje);
+                if (!mensaje.isEmpty()) {
+                    MuestraAviso(false, false, mensaje);
+                    ok = false;
+                }
+            }
+        }
+        if (ok) {
+            if (gUsaMonedero)
+                ok = CargaFormasPago(data::Fragment(
+                    (tipo == QLatin1String("J") ? QStringLiteral("=") : QStringLiteral("<>")) +
+                    data::Quote(QStringLiteral("J"))));
+            else
+                ok = CargaFormasPago(data::Fragment());
+        }
+    } else if (ok) {
+        DMVenta->DataFormasPago->EmptyDataSet();
+        if (tipo == QLatin1String("R") || tipo == QLatin1String("F"))
+            ok = CargaFormasPago(data::Fragment());
+    }
+    if (ok)
+        ok = CargaImpuestos();
+    return ok;
+}
+
+bool TfrmVentas::PreguntaTipoImpresion(QString& mensaje)
+{
+    if (gImprimirTicketFactura == QLatin1String("P")) {
+        CierraScanner();
+        const QChar r = PideOpciones(QStringLiteral("Imprimir Ticket, Factura, Nota Venta?"),
+                                     QStringLiteral("&Ticket"), QStringLiteral("&Factura"),
+                                     QStringLiteral("&Nota Venta"));
+        AbreScanner();
+        gImprimirTicketFactura = r == '1' ? QStringLiteral("T")
+                                 : r == '2' ? QStringLiteral("F")
+                                 : r == '3' ? QStringLiteral("N")
+                                            : QStringLiteral(" ");
+    }
+    if (gImprimirTicketFactura != QLatin1String("F") && gImprimirTicketFactura != QLatin1String("N"))
+        return gImprimirTicketFactura == QLatin1String("T");
+    const QString formato = CampoTipoMov("formato_impresion");
+    if (formato.isEmpty()) {
+        mensaje = QStringLiteral("Operación ") + CampoTipoMov("codigo_movimiento") +
+                  QStringLiteral(" sin formato de impresión definido");
+        return false;
+    }
+    return ValidaConfiguracionCFD(formato, mensaje) && mensaje.isEmpty();
+}
+
+bool TfrmVentas::PideClienteOperacion()
+{
+    if (CampoTipoMov("pedir_cliente") != QLatin1String("E"))
+        return true;
+    CierraScanner();
+    const bool ok = PideCliente(true, CampoTipoMov("tipo_de_operacion") != QLatin1String("B"), true);
+    AbreScanner();
+    if (ok)
+        MuestraTipoCliente();
+    return ok;
+}
+
+void TfrmVentas::MuestraTipoCliente()
+{
+    QString titulo = QStringLiteral("Cliente");
+    if (Venta().FieldByName("NumeroCliente").AsInteger() > 0 && DMComun->DataClientes->Active() &&
+        !DMComun->DataClientes->IsEmpty() &&
+        ValidaTarjetaClienteFrecuente(false,
+                                      DMComun->DataClientes->FieldByName("tarjeta_cf").AsString()))
+        titulo = QStringLiteral("Cliente FRECUENTE");
+    grbCliente->setTitle(titulo);
+}
+
+void TfrmVentas::MuestraTituloCodigo()
+{
+    if (!ModeloGridVentas)
+        return;
+    QList<data::DataSetModel::Column> columnas = ModeloGridVentas->Columns();
+    for (auto& c : columnas)
+        if (c.field == QLatin1String("Codigo"))
+            c.title = gVentaPorDepartamento ? QStringLiteral("Departamento")
+                                            : QStringLiteral("Código Artículo");
+    ModeloGridVentas->SetColumns(columnas);
+}
+
+// ----------------------------------------------------------------------------
+// leaving an operation
+
+bool TfrmVentas::PuedeAbandonarOperacion()
+{
+    const QString tipo = CampoTipoMov("tipo_de_operacion");
+    bool r;
+    if (tipo.isEmpty() || gOperacionReimpresion || gFacturaGlobalRecuperada ||
+        gNotaCreditoGlobalRecuperada || tipo == QLatin1String("F") || tipo == QLatin1String("T") ||
+        Venta().FieldByName("MaxTotalRegistrado").AsFloat() <= 0)
+        r = true;
+    else if (FuncionRequiereClave(7)) {
+        CierraScanner();
+        if (tipo == QLatin1String("C") || tipo == QLatin1String("S"))
+            r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"));
+        else {
+            gDatosAuditoria =
+                FormateaNumero(gFormatoEntero, Venta().FieldByName("NumeroArticulos").AsFloat()) +
+                QStringLiteral(" Articulos ") +
+                FormateaNumero(gFormatoImporte, Venta().FieldByName("SubTotal").AsFloat());
+            r = PideAutorizacion(7);
+        }
+        AbreScanner();
+    } else {
+        CierraScanner();
+        r = ui::Ask(QStringLiteral("Hay artículos registrados. Desea salir ?"));
+        AbreScanner();
+    }
+    if (r)
+        cmbOperacion->setEnabled(true);
+    return r;
+}
+
+void TfrmVentas::MnuTerminaOperacionClick(QObject* sender)
+{
+    const bool pregunta = sender == GridVentas || sender == BtnF10 ||
+                          sender == Accion("MnuTerminaOperacion") || sender == cmbOperacion;
+    if (pregunta && !PuedeAbandonarOperacion()) {
+        EnfocaGrid();
+        return;
+    }
+    if (cmbOperacion->hasFocus() || SelectorAbandonado || sender == cmbOperacion)
+        close();
+    else
+        NuevaOperacion();
+}
+
+void TfrmVentas::NuevaOperacion()
+{
+    DMVenta->LimpiaFormasPago();
+    DMVenta->LimpiaVenta();
+    DMVenta->LimpiaImpuestosVenta();
+    Grid().Cancel();
+    Grid().EmptyDataSet();
+    DMVenta->DataTerminaOrden->EmptyDataSet();
+    DMVenta->DataFacturasRecuperadas->EmptyDataSet();
+    for (data::DataSet* s : {DMComun->DataGridComponentes.get(),
+                             DMComun->DataGridSeriesAsignadas.get(),
+                             DMComun->DataGridSeriesDisponibles.get()})
+        if (s && s->Active())
+            s->EmptyDataSet();
+    DMComun->DataClientes->Close();
+
+    // every sale-state global back to empty; the cashier's cut stays
+    InicializaEstadoVenta();
+    gTipoCambio = 1;
+    gFormaSumarComponentesEnOrdenes = QStringLiteral(" ");
+    gCalculaTotales = true;
+    gPideAutorizacionDescuentos = true;
+    gGridVentaActivo = true;
+
+    MuestraTipoCliente();
+    MuestraTituloCodigo();
+    ActualizaEncabezado();
+    SelectorAbandonado = false;
+    cmbOperacion->setEnabled(true);
+    ImagenArticulo->hide();
+    IniciarOperacion = true;
+    CierraScanner();
+    AbreScanner();
+    cmbOperacion->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmVentas::MnuAsignaCajeroClick()
+{
+    if (!Cajero().isEmpty()) {
+        CierraScanner();
+        const bool si = ui::Ask(QStringLiteral("Finalizar asignación de ") +
+                                CampoVenta("NombreCajero") + QStringLiteral(" ?"));
+        AbreScanner();
+        if (si)
+            DesasignaCajero();
+    }
+    if (Cajero().isEmpty()) {
+        QString mensaje;
+        CierraScanner();
+        AsignaCajero(mensaje);
+        AbreScanner();
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, false, mensaje);
+    }
+    ActualizaEncabezado();
+    HabilitaComando("MnuAbreCajon", !Cajero().isEmpty() && SelectorEnEstado());
+}
+
+// ----------------------------------------------------------------------------
+// events
+
+bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (watched == cmbOperacion)
+            return cmbOperacionKeyDown(k->key(), k->modifiers()) ||
+                   QMainWindow::eventFilter(watched, event);
+        if (watched == GridVentas) {
+            if (GridVentasKeyDown(k->key(), k->modifiers()))
+                return true;
+        } else if (auto* editor = qobject_cast<QWidget*>(watched);
+                   editor && GridVentas->viewport()->isAncestorOf(editor)) {
+            static const QSet<int> validan{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Down,
+                                           Qt::Key_Tab,    Qt::Key_PageDown, Qt::Key_PageUp,
+                                           Qt::Key_F3,     Qt::Key_F11,  Qt::Key_F12,
+                                           Qt::Key_Escape, Qt::Key_Up};
+            if (validan.contains(k->key())) {
+                // the typed text goes into the line before the key acts: the
+                // editor commits when it loses the focus, or here
+                QPointer<QWidget> abierto(editor);
+                GridVentas->setFocus(Qt::OtherFocusReason);
+                if (abierto && static_cast<TDelegadoGrid*>(GridVentas->itemDelegate())->Abierto(abierto))
+                    static_cast<TDelegadoGrid*>(GridVentas->itemDelegate())->Confirma(abierto);
+                if (!GridVentasKeyDown(k->key(), k->modifiers()) && k->key() != Qt::Key_Escape) {
+                    QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
+                    QApplication::sendEvent(GridVentas, &copia);
+                }
+                return true;
+            }
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == imgLogoEmpresa)
+            imgLogoEmpresaClick();
+        else if (watched == DBNombreCajero && DBNombreCajero->isEnabled())
+            MnuAsignaCajeroClick();
+        else if (watched == DBNombreVendedor && DBNombreVendedor->isEnabled())
+            MnuModificaVendedorClick();
+        else if (watched == DBNombreCliente && DBNombreCliente->isEnabled())
+            MnuBuscaClienteClick();
+        else if (watched == DbSubTotal && DbSubTotal->isEnabled())
+            MnuTotalVentaClick();
+        else if (watched == StatusBar1)
+            StatusBar1Click();
+        else if (watched == GridVentas->viewport()) {
+            auto* m = static_cast<QMouseEvent*>(event);
+            const QModelIndex i = GridVentas->indexAt(m->position().toPoint());
+            if (i.isValid())
+                GridVentasCellClick(i.column());
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmVentas::imgLogoEmpresaClick()
+{
+    QString nombre = gArchivoConfiguracion;
+    if (nombre.isEmpty())
+        nombre = NombreArchivoConfiguracion();
+    const QString pagina =
+        files::IniFile(QStringLiteral("./") + nombre).ReadString(QStringLiteral("Parametros"),
+                                                         QStringLiteral("PaginaWeb")).trimmed();
+    if (!pagina.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromUserInput(pagina));
+}
+
+void TfrmVentas::StatusBar1Click()
+{
+    if (PuedeRevisarCambiosPrecios())
+        AbreForma<TFrmBuscaCambiosPrecios>(QStringLiteral("FrmBuscaCambiosPrecios"));
+}
+
+// ----------------------------------------------------------------------------
+// timers
+
+void TfrmVentas::TimerRelojTimer()
+{
+    LblReloj->setText(FormateaFechaHora(QStringLiteral("dd mmm yyyy   HH:mm:ss"),
+                                        QDateTime::currentDateTime()));
+}
+
+// The window's timers and panel 2 as the scheduled-price routines see them.
+static TEntornoPrecios EntornoPrecios(TfrmVentas* w)
+{
+    TEntornoPrecios e;
+    e.TimerPreciosHabilitado = w->TimerPreciosProgramados->isActive();
+    e.HabilitaTimerPrecios = [w](bool si) {
+        si ? w->TimerPreciosProgramados->start(60000) : w->TimerPreciosProgramados->stop();
+    };
+    e.HabilitaTimerCambios = [w](bool si) {
+        si ? w->TimerCambiosPrecios->start(60000) : w->TimerCambiosPrecios->stop();
+    };
+    e.EscribePanel2 = [w](const QString& t) { w->FijaPanel(2, t); };
+    return e;
+}
+
+void TfrmVentas::TimerCambiosPreciosTimer()
+{
+    AvisoCambiosPrecios(EntornoPrecios(this));
+}
+
+void TfrmVentas::TimerPreciosProgramadosTimer()
+{
+    AplicaPreciosProgramados();
+}
+
+void TfrmVentas::AplicaPreciosProgramados()
+{
+    ::AplicaPreciosProgramados(EntornoPrecios(this));
+}
+
+void TfrmVentas::TimerImportacionTimer()
+{
+    TimerCambiosPrecios->stop();
+    TimerImportacion->stop();
+    EjecutaImportacionAutomatica(false, Cajero(), StatusBar1);
+    TimerCambiosPrecios->start(60000);
+    const int minutos = MinutosImportacion();
+    TimerImportacion->setInterval(minutos > 0 ? minutos * 60000 : 0);
+    // only while the selector still has the focus
+    if (minutos > 0 && cmbOperacion->hasFocus())
+        TimerImportacion->start();
+}
+
+// ----------------------------------------------------------------------------
+// serial scanner and scale
+
+void TfrmVentas::AbreScanner()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+        return;
+    QSerialPort& p = *ComPortAnyPlaceIBM;
+    p.setPortName(gPuertoScaner);
+    p.setBaudRate(gBaudRatePuertoScaner);
+    if (gDataBitsPuertoScaner >= 5 && gDataBitsPuertoScaner <= 8)
+        p.setDataBits(QSerialPort::DataBits(gDataBitsPuertoScaner));
+    if (gStopBitsPuertoScaner == 1)
+        p.setStopBits(QSerialPort::OneStop);
+    else if (gStopBitsPuertoScaner == 2)
+        p.setStopBits(QSerialPort::TwoStop);
+    if (gParidadPuertoScaner == QLatin1String("NON"))
+        p.setParity(QSerialPort::OddParity);
+    else if (gParidadPuertoScaner == QLatin1String("PAR"))
+        p.setParity(QSerialPort::EvenParity);
+    else
+        p.setParity(QSerialPort::NoParity);
+    if (!p.isOpen())
+        p.open(QIODevice::ReadWrite);
+}
+
+void TfrmVentas::CierraScanner()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+        return;
+    if (ComPortAnyPlaceIBM->isOpen())
+        ComPortAnyPlaceIBM->close();
+}
+
+void TfrmVentas::ComPortAnyPlaceIBMReceiveData()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+        return;
+    QByteArray datos = ComPortAnyPlaceIBM->readAll().left(80);
+    QThread::msleep(250);
+    const QString texto = QString::fromLatin1(datos).trimmed();
+    if (!isActiveWindow() || GridEsSoloLectura())
+        return;
+    data::DataSet& g = Grid();
+    if (g.State() != data::DataSetState::Edit && g.State() != data::DataSetState::Insert) {
+        const bool ultimo = g.RecNo() == g.RecordCount();
+        if (ultimo && !g.IsEmpty() && !g.FieldByName("Codigo").AsString().trimmed().isEmpty())
+            g.Append();
+        else if (!g.IsEmpty())
+            g.Edit();
+        else
+            g.Append();
+    }
+    bool rechazado = false;
+    if (ValidaCodigoBarras(texto)) {
+        g.FieldByName("Codigo").SetAsString(texto);
+        GridVentasKeyDown(Qt::Key_Return, Qt::NoModifier);
+        rechazado = validacionFallida_;
+    } else {
+        MuestraAviso(false, false, QStringLiteral("Lectura incorrecta. Intentelo de nuevo"));
+        rechazado = true;
+    }
+    if (rechazado) {
+        g.Cancel();
+        if (!g.IsEmpty() && g.FieldByName("CodigoPrevio").AsString().trimmed().isEmpty())
+            g.Delete();
+        if (g.IsEmpty() || g.RecNo() == g.RecordCount())
+            InsertaRenglonVacio();
+    }
+}
+
+void TfrmVentas::AbreBascula()
+{
+    // no state of the window enables the scale's command
+}
+
+void TfrmVentas::CierraBascula()
+{
+    if (ComPortBascula->isOpen())
+        ComPortBascula->close();
 }

@@ -1,8 +1,11 @@
 #include <QApplication>
 
-#include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/devices/CvnPuertoSerie.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/startup/CvnPrograma.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnVentas.h"
 
 int main(int argc, char** argv)
@@ -16,7 +19,12 @@ int main(int argc, char** argv)
         return kCodigoInicioFallido;
     CreaDMCorvanta();
     RegistraBuscaCambiosPrecios();
-    TfrmVentas frmVentas;
-    frmVentas.show();
+    // The sale module, then the window, then the serial-port and status
+    // windows; no user signs in at start.
+    TDMVenta dmVenta;
+    TfrmVentas ventas;
+    TfrmPuertoSerie puertoSerie;
+    TfrmEstatusExportacion estatusExportacion;
+    ventas.showMaximized();
     return app.exec();
 }

@@ -1,0 +1,609 @@
+// The sale window on the seeded database, offscreen: the selector, the
+// start of a sale, line entry, the total, deleting lines, closing, the
+// cuts panel and the opening fund, and the background timers. Services
+// that are not built yet (cashier assignment, posting, payment window,
+// automatic import) are doubles.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/cut/CvnLimitesGrupoCliente.h"
+#include "pos/payments/CvnPagos.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnVentas.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloVenta.h"
+
+using ui::testing::Kind;
+using ui::testing::Script;
+
+namespace {
+
+// What the posting double was asked to post.
+struct Posteo {
+    QString codigo, usuario;
+    double importe = 0;
+};
+
+class VentanaVentas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+        ASSERT_TRUE(trabajo.isValid());
+        QDir().mkpath(trabajo.path() + "/impresora");
+        qputenv("NODO", "CAJA01");
+        qputenv("PRINTER", (trabajo.path() + "/impresora/").toUtf8());
+        gDirectorioTrabajo = trabajo.path() + "/";
+        gSucursal = "001";
+        gUsaMonedero = false;
+        gUsaMesaRegalos = false;
+        gUsaSeries = false;
+        gEsFarmacia = false;
+        gPuertoScaner.clear();
+        for (const char* sql :
+             {"delete from cajas", "delete from cortes_resumen",
+              "delete from importacion_cambios_precios_maestro",
+              "delete from fun_funciones where id_funcion in (2,5,7,47)",
+              "delete from fun_derechos where funcion in (5,47)",
+              "update generales set decimales=2, precios_con_impuesto_incluido='N',"
+              " pedir_fondo_inicio='S', aplica_nuevos_precios='N', cantidad_minima=0.001,"
+              " cantidad_maxima=1000, permite_vender_sin_existencia='S'",
+              "update movimientos_tipos set permite_modificar_articulo_registrado=''"})
+            Ejecuta(sql);
+        test::Exec("insert into sucursales (id_sucursal) values ('001')");
+        Ejecuta("update sucursales set nombre='MATRIZ' where id_sucursal='001'");
+        for (const char* u : {"00", "01", "03"})
+            test::Exec(QString("insert into fun_usuarios (clave_usuario, nombre, estatus) values "
+                               "('%1', 'USUARIO %1', 'A')")
+                           .arg(u));
+        Ejecuta("update fun_usuarios set grupo='' where clave_usuario in ('00','01','03')");
+        for (int f : {2, 5, 7, 47})
+            Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave,"
+                            " registra_auditoria) values (%1, 'funcion %1', '%2', 'N')")
+                        .arg(f)
+                        .arg(f == 2 ? "N" : "S"));
+        // the supervisor may delete lines; the cashier 03 may not
+        Ejecuta("insert into fun_derechos values ('U', '00', 5, 'S', 'S')");
+
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
+        ASSERT_TRUE(dm->CargaGenerales());
+        ASSERT_TRUE(dm->RegistraCaja());
+        ASSERT_EQ(gCaja, 1);
+        venta = test::ConectaDMVenta();
+        ASSERT_TRUE(venta);
+        InicializaEstadoVenta();
+        Cajero("03");
+
+        ServiciosCorte.RegistraOperacion = [this](const QString& codigo, const QString& usuario,
+                                                  int& folio, double importe, double, int& id) {
+            posteos.append({codigo, usuario, importe});
+            folio = 1;
+            id = 1;
+            return true;
+        };
+        ServiciosCorte.DesasignaCajero = [] {
+            data::DataSet& v = *DMVenta->DataVenta;
+            v.Edit();
+            v.FieldByName("Cajero").SetAsString(QString());
+            v.FieldByName("NombreCajero").SetAsString(QString());
+            v.Post();
+        };
+        ServiciosUtilsVenta.ValidaClienteVenta = [](QString&) { return true; };
+        ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente = [] { return true; };
+        ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
+            [this](bool, const QString&, QStatusBar*) { ++importaciones; };
+    }
+
+    void TearDown() override
+    {
+        ventana.reset();
+        ServiciosCorte = {};
+        ServiciosPagos = {};
+        ServiciosUtilsVenta = {};
+        ServiciosLimitesGrupoCliente = {};
+        ServiciosImportacionAutomatica = {};
+        test::DescartaDMVenta(venta);
+        test::DescartaDMComun(dm);
+        InicializaEstadoVenta();
+        gSucursal.clear();
+        gUsuario.clear();
+    }
+
+    void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
+
+    // The cashier double: AsignaCajero puts this user into the header.
+    void Cajero(const QString& clave)
+    {
+        ServiciosCorte.AsignaCajero = [clave](QString&) {
+            data::DataSet& v = *DMVenta->DataVenta;
+            v.Edit();
+            v.FieldByName("Cajero").SetAsString(clave);
+            v.FieldByName("NombreCajero").SetAsString("CAJERO (" + clave + ")");
+            v.Post();
+            gFolioCorte = 7;
+            gFechaHoraCorte = QDateTime(QDate::currentDate(), QTime(8, 0));
+            return true;
+        };
+    }
+
+    // The window shown and active, the selector focused.
+    void Abre()
+    {
+        ventana = std::make_unique<TfrmVentas>();
+        ventana->show();
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+        ventana->cmbOperacion->setFocus();
+        QApplication::processEvents();
+        ASSERT_TRUE(ventana->cmbOperacion->hasFocus());
+    }
+
+    // Enter on the selector's operation: the start runs in the grid.
+    void Inicia(const QString& codigo = "010")
+    {
+        ventana->cmbOperacion->setEditText(codigo);
+        QTest::keyClick(ventana->cmbOperacion, Qt::Key_Return);
+        Activa();
+    }
+
+    // The window active again after a dialog, as the user sees it.
+    void Activa()
+    {
+        ventana->activateWindow();
+        QApplication::setActiveWindow(ventana.get());
+        QApplication::processEvents();
+    }
+
+    // A key to the focused control, then the window active again.
+    void Tecla(int tecla)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        Activa();
+    }
+
+    // Typed into the code column of the current line, then Enter.
+    void Teclea(const QString& codigo)
+    {
+        QTableView* g = ventana->GridVentas;
+        const int columna = 1;   // "Código Artículo"
+        g->setCurrentIndex(g->model()->index(venta->DataGridVenta->RecNo() - 1, columna));
+        for (QChar c : codigo)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        Tecla(Qt::Key_Return);
+    }
+
+    double Encabezado(const char* campo) const
+    {
+        return venta->DataVenta->FieldByName(campo).AsFloat();
+    }
+
+    static QStringList Avisos(const Script& script)
+    {
+        QStringList r;
+        for (const auto& rec : script.Records(Kind::Modal))
+            if (rec.className == QLatin1String("TFrmAviso"))
+                r << rec.text;
+        return r;
+    }
+
+    static int Modales(const Script& script, const char* clase)
+    {
+        int n = 0;
+        for (const auto& rec : script.Records(Kind::Modal))
+            if (rec.className == QLatin1String(clase))
+                ++n;
+        return n;
+    }
+
+    // The cashier's open cut with its opening fund, as AbreCorteResumen reads it.
+    void Corte(double fondo)
+    {
+        Ejecuta(QString("insert into cortes_resumen (sucursal, fecha_hora_corte, cajero_corte,"
+                        " folio_corte, caja_corte, fondo_inicio) values ('001', now(), '03', 7, 1,"
+                        " %1)")
+                    .arg(fondo));
+        ServiciosCorte.AbreCorteResumen = [](const QString& cajero, QChar, int folio, QString&,
+                                             const QDateTime&) {
+            data::Query& q = *DMComun->DataCorteResumen;
+            q.Close();
+            q.SetConnection(DMComun->Conexion0());
+            q.SetSQL(QString("select * from cortes_resumen where cajero_corte='%1' and "
+                             "folio_corte=%2")
+                         .arg(cajero)
+                         .arg(folio));
+            return q.Open() && q.RecordCount() == 1;
+        };
+    }
+
+    QTemporaryDir trabajo;
+    std::unique_ptr<TDMComun> dm;
+    std::unique_ptr<TDMVenta> venta;
+    std::unique_ptr<TfrmVentas> ventana;
+    QList<Posteo> posteos;
+    int importaciones = 0;
+};
+
+TEST(ReglasVentana, CommandStatesOfAnOperation)
+{
+    TEstadoOperacion venta{"V"};
+    venta.hayCajero = true;
+    const QSet<QString> v = ComandosOperacion(venta);
+    for (const char* c : {"MnuBuscar", "MnuCancelaRenglon", "MnuDescuentoRenglon", "MnuTotalVenta",
+                          "MnuRecuperaCotizacion", "MnuAbreCajon", "MnuBuscaCliente",
+                          "MnuModificaVendedor", "MnuModificaPrecio", "btnF11", "btnF12"})
+        EXPECT_TRUE(v.contains(c)) << c;
+    for (const char* c : {"MnuCortes", "MnuRecoleccion", "MnuVentaPendiente", "MnuAsignaCajero",
+                          "mnuRecuperaVentas", "MnuObtienePesoBascula", "mnuEditaComponentes",
+                          "MnuMuestraComponentes", "MnuAbonosClientes"})
+        EXPECT_FALSE(v.contains(c)) << c;
+
+    // an invoice of tickets: no line commands, past sales recoverable
+    const QSet<QString> f = ComandosOperacion({"F"});
+    EXPECT_FALSE(f.contains("MnuCancelaRenglon"));
+    EXPECT_FALSE(f.contains("MnuBuscar"));
+    EXPECT_TRUE(f.contains("mnuRecuperaVentas"));
+    EXPECT_FALSE(f.contains("MnuModificaVendedor"));
+
+    // a reprint blocks everything but the total and leaving
+    TEstadoOperacion reimpresion{"R"};
+    reimpresion.bloqueada = true;
+    reimpresion.hayCajero = true;
+    const QSet<QString> r = ComandosOperacion(reimpresion);
+    EXPECT_TRUE(r.contains("MnuTotalVenta"));
+    EXPECT_FALSE(r.contains("MnuAbreCajon"));
+    EXPECT_FALSE(r.contains("MnuCancelaRenglon"));
+
+    // a return of a recovered sale keeps the customer; a free one not yet associated may change it
+    TEstadoOperacion devolucion{"V"};
+    devolucion.devolucion = true;
+    EXPECT_FALSE(ComandosOperacion(devolucion).contains("MnuBuscaCliente"));
+    EXPECT_FALSE(ComandosOperacion(devolucion).contains("MnuDescuentoRenglon"));
+    devolucion.devolucionLibre = true;
+    EXPECT_TRUE(ComandosOperacion(devolucion).contains("MnuBuscaCliente"));
+    EXPECT_TRUE(ComandosOperacion(devolucion).contains("MnuDescuentoRenglon"));
+    devolucion.ventaAsociada = true;
+    EXPECT_FALSE(ComandosOperacion(devolucion).contains("MnuBuscaCliente"));
+
+    EXPECT_TRUE(GridSoloLectura("V", true, false));
+    EXPECT_TRUE(GridSoloLectura("B", false, false));
+    EXPECT_FALSE(GridSoloLectura("S", false, false));
+    EXPECT_TRUE(GridSoloLectura("S", false, true));
+}
+
+TEST(ReglasVentana, SelectorStatesAndGlobalInvoiceDates)
+{
+    TEstadoSelector s;
+    QSet<QString> c = ComandosSelector(s);
+    EXPECT_TRUE(c.contains("MnuCortes"));
+    EXPECT_FALSE(c.contains("mnuRetiroFondoInicio"));
+    EXPECT_FALSE(c.contains("MnuAbreCajon"));
+    EXPECT_FALSE(c.contains("MnuTotalVenta"));
+    s.pideFondo = s.hayCajero = s.existeFAFD = true;
+    c = ComandosSelector(s);
+    EXPECT_TRUE(c.contains("mnuRetiroFondoInicio"));
+    EXPECT_TRUE(c.contains("mnuAgregaFondoInicio"));
+    EXPECT_TRUE(c.contains("MnuAbreCajon"));
+    EXPECT_TRUE(c.contains("MnuCortesFacturaFinDia"));
+    EXPECT_FALSE(c.contains("mnuFacturaFindeMes"));
+
+    const QDateTime ahora(QDate(2026, 3, 15), QTime(10, 20, 30));
+    EXPECT_EQ(FechaHoraFacturaDia(QDate(2026, 3, 15), ahora), ahora);
+    EXPECT_EQ(FechaHoraFacturaDia(QDate(2026, 3, 14), ahora),
+              QDateTime(QDate(2026, 3, 14), QTime(23, 59, 59)));
+    EXPECT_EQ(FechaPropuestaFacturaMes(QDate(2026, 3, 15)), QDate(2026, 2, 28));
+    EXPECT_EQ(FechaPropuestaFacturaMes(QDate(2026, 3, 31)), QDate(2026, 3, 31));
+    EXPECT_EQ(FechaHoraFacturaMes(QDate(2026, 2, 28), ahora),
+              QDateTime(QDate(2026, 2, 28), QTime(23, 59, 59)));
+    EXPECT_EQ(TextoOperacion(" 010 ", "Ventas con ticket "), "010  Ventas con ticket");
+}
+
+TEST(ReglasVentana, CellColoursOfKitPromotionGiftAndServiceOrderLines)
+{
+    const QColor amarillo(Qt::yellow), aqua(Qt::cyan), plata(0xC0, 0xC0, 0xC0);
+    TColoresRenglon normal;
+    for (const char* campo : {"Cantidad", "Codigo", "DescripcionLarga", "cuantos_x_uno"})
+        EXPECT_FALSE(ColorCeldaVenta(campo, normal).isValid()) << campo;
+
+    TColoresRenglon kit;
+    kit.idComponente = 3;
+    EXPECT_EQ(ColorCeldaVenta("DescripcionLarga", kit), amarillo);
+    EXPECT_FALSE(ColorCeldaVenta("Codigo", kit).isValid());
+
+    TColoresRenglon promocion;
+    promocion.quePromocion = "AS01";
+    EXPECT_EQ(ColorCeldaVenta("Codigo", promocion), amarillo);
+    promocion.cuantosXUno = 2;   // a 2x1 turns the code aqua
+    EXPECT_EQ(ColorCeldaVenta("Codigo", promocion), aqua);
+    EXPECT_EQ(ColorCeldaVenta("cuantos_x_uno", promocion), aqua);
+    EXPECT_FALSE(ColorCeldaVenta("num_artic_gratis", promocion).isValid());
+
+    TColoresRenglon regalo;
+    regalo.numArticGratis = 1;
+    for (const char* campo : {"Codigo", "num_artic_gratis", "cod_artic_gratis", "Nombre_artic_gratis"})
+        EXPECT_EQ(ColorCeldaVenta(campo, regalo), aqua) << campo;
+
+    TColoresRenglon orden;
+    orden.tipoRecuperado = "O";
+    EXPECT_FALSE(ColorCeldaVenta("Cantidad", orden).isValid());   // no folio yet
+    orden.folioRecuperado = 12;
+    EXPECT_EQ(ColorCeldaVenta("Cantidad", orden), plata);
+}
+
+TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
+{
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    QStringList items;
+    for (int i = 0; i < ventana->cmbOperacion->count(); ++i)
+        items << ventana->cmbOperacion->itemText(i);
+    EXPECT_EQ(items, QStringList({"010  Ventas con ticket", "012  Ventas con factura",
+                                  "020  Devoluciones", "060  Cotizacion", "070  Factura Tickets",
+                                  "071  Factura Cotizacion"}));
+    EXPECT_EQ(ventana->cmbOperacion->currentText(), "010  Ventas con ticket");
+    EXPECT_TRUE(ventana->Accion("MnuCortes")->isEnabled());
+    EXPECT_FALSE(ventana->Accion("MnuTotalVenta")->isEnabled());
+    EXPECT_FALSE(ventana->BtnF3->isEnabled());
+    EXPECT_FALSE(ventana->BtnF7->isEnabled());   // the scale stays off
+
+    script.Modal(1);   // the notice
+    Inicia("ZZ");
+    EXPECT_EQ(Avisos(script), QStringList({"Operación ZZ no existente"}));
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
+{
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // the seller prompt, cancelled (not required)
+    Inicia("010");
+    EXPECT_EQ(Modales(script, "TFrmPideVendedor"), 1) << script.Report().toStdString();
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
+    EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+    EXPECT_TRUE(ventana->Accion("MnuTotalVenta")->isEnabled());
+
+    Teclea("1001");
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_GE(g.RecordCount(), 1);
+    EXPECT_EQ(g.RowValue(0, g.FieldByName("Codigo").Index()).toString(), "1001");
+    EXPECT_NEAR(g.RowValue(0, g.FieldByName("Precio").Index()).toDouble(), 6.50, 1e-9);
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+    EXPECT_EQ(ventana->DbSubTotal->text(), FormateaNumero(gFormatoImporte, 6.5));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
+{
+    Ejecuta("update generales set aplica_nuevos_precios='A'");
+    int respuesta = 2;
+    int pagos = 0;
+    ServiciosPagos.ShowModal = [&](TFrmPagos&) {
+        ++pagos;
+        return respuesta;
+    };
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    ASSERT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+
+    // cancelled: the sale stays, the scheduled prices are armed again
+    EXPECT_FALSE(ventana->TimerPreciosProgramados->isActive());
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(pagos, 1);
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+    EXPECT_TRUE(ventana->TimerPreciosProgramados->isActive());
+    EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+
+    // paid: the window is empty, the cashier stays, the selector has the focus
+    respuesta = 1;
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(pagos, 2);
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+    EXPECT_EQ(Encabezado("SubTotal"), 0);
+    EXPECT_EQ(Encabezado("NumeroArticulos"), 0);
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
+
+    // nothing typed: nothing to pay
+    script.Modal(2);   // seller
+    Inicia("010");
+    script.Modal(1);
+    Tecla(Qt::Key_F3);
+    EXPECT_EQ(pagos, 2);
+    EXPECT_EQ(Avisos(script), QStringList({"No hay nada por pagar"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, DeletingARegisteredLineNeedsRightFiveOfTheCashier)
+{
+    for (const char* cajero : {"03", "00"}) {
+        SCOPED_TRACE(cajero);
+        Cajero(cajero);
+        ServiciosCorte.DesasignaCajero();
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(Abre());
+        script.Modal(2);   // seller
+        Inicia("010");
+        Teclea("1001");
+        data::DataSet& g = *venta->DataGridVenta;
+        g.Cancel();   // leave the new empty line for the registered one
+        g.First();
+        const bool supervisor = QString(cajero) == "00";
+        if (!supervisor)
+            script.Modal(2);   // the authorisation is refused
+        Tecla(Qt::Key_F4);
+        EXPECT_EQ(Modales(script, "TFrmIdentificacion"), supervisor ? 0 : 1);
+        int conCodigo = 0;
+        for (int i = 0; i < g.RecordCount(); ++i)
+            if (!g.RowValue(i, g.FieldByName("Codigo").Index()).toString().isEmpty())
+                ++conCodigo;
+        EXPECT_EQ(conCodigo, supervisor ? 0 : 1);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ventana.reset();
+    }
+}
+
+TEST_F(VentanaVentas, ClosingAsksFunctionSevenFromTheGridAndConfirmsFromTheSelector)
+{
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+
+    script.Modal(2);   // function 7 refused
+    ventana->close();
+    Activa();
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1);
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+
+    // granted: only the sale is emptied, the window stays
+    script.Modal(1);
+    ventana->close();
+    Activa();
+    EXPECT_TRUE(ventana->isVisible());
+    EXPECT_EQ(Encabezado("SubTotal"), 0);
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+
+    // from the selector the program asks before it ends
+    script.No();
+    ventana->close();
+    Activa();
+    EXPECT_TRUE(ventana->isVisible());
+    script.Yes();
+    ventana->close();
+    Activa();
+    EXPECT_FALSE(ventana->isVisible());
+    QStringList preguntas;
+    for (const auto& r : script.Records(Kind::Ask))
+        preguntas << r.text;
+    EXPECT_EQ(preguntas, QStringList({"Finalizar Venta ?", "Finalizar Venta ?"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, CutsPanelOffersTheFundButtonsOnlyWhenTheFundIsAsked)
+{
+    for (const char* pide : {"S", "N"}) {
+        SCOPED_TRACE(pide);
+        Ejecuta(QString("update generales set pedir_fondo_inicio='%1'").arg(pide));
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(Abre());
+        QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
+        Activa();
+        EXPECT_TRUE(ventana->PanelCortes->isVisible());
+        EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+        const bool fondo = QString(pide) == "S";
+        EXPECT_EQ(ventana->btnRetiroFondo->isEnabled(), fondo);
+        EXPECT_EQ(ventana->btnAgregaFondo->isEnabled(), fondo);
+        EXPECT_TRUE((fondo ? ventana->btnRetiroFondo : ventana->btnCortesFinTurno)->hasFocus());
+        // closing only closes the panel
+        ventana->close();
+    Activa();
+        EXPECT_TRUE(ventana->isVisible());
+        EXPECT_FALSE(ventana->PanelCortes->isVisible());
+        EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ventana.reset();
+    }
+}
+
+TEST_F(VentanaVentas, TheFundIsWithdrawnOnlyByTheCashierOrTheSupervisor)
+{
+    Corte(500);
+    for (const char* autoriza : {"01", "03"}) {
+        SCOPED_TRACE(autoriza);
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(Abre());
+        QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
+        Activa();
+        script.Yes();   // withdraw the fund
+        script.Modal([autoriza](QDialog&) {
+            gUsuario = autoriza;   // the user who identified himself
+            return 1;
+        });
+        const bool cajero = QString(autoriza) == "03";
+        if (!cajero)
+            script.Modal(1);
+        QTest::mouseClick(ventana->btnRetiroFondo, Qt::LeftButton);
+        Activa();
+        ASSERT_FALSE(script.Records(Kind::Ask).isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(script.Records(Kind::Ask)[0].text,
+                  "Desea retirar el fondo de inicio de " + FormateaNumero(gFormatoMoneda, 500) +
+                      " ?");
+        if (cajero) {
+            ASSERT_EQ(posteos.size(), 1);
+            EXPECT_EQ(posteos[0].codigo, "FOIR");
+            EXPECT_EQ(posteos[0].usuario, "03");
+            EXPECT_EQ(posteos[0].importe, -500);
+        } else {
+            EXPECT_EQ(Avisos(script), QStringList({"El fondo debe ser retirado por CAJERO (03)"}));
+            EXPECT_TRUE(posteos.isEmpty());
+        }
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ventana.reset();
+    }
+}
+
+TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
+{
+    Ejecuta("update cajas set minutos_importacion=1 where numero=1");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    EXPECT_TRUE(ventana->TimerImportacion->isActive());
+    EXPECT_EQ(ventana->TimerImportacion->interval(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return importaciones == 1; }, 8000));
+    // then every configured minute while the selector keeps the focus
+    EXPECT_TRUE(ventana->TimerImportacion->isActive());
+    EXPECT_EQ(ventana->TimerImportacion->interval(), 60000);
+    EXPECT_TRUE(ventana->TimerCambiosPrecios->isActive());
+
+    // never during an operation
+    script.Modal(2);   // seller
+    Inicia("010");
+    EXPECT_FALSE(ventana->cmbOperacion->hasFocus());
+    EXPECT_FALSE(ventana->TimerImportacion->isActive());
+    EXPECT_EQ(importaciones, 1);
+
+    // the notice of imported price changes waiting for review
+    const QDateTime fecha(QDate(2026, 1, 5), QTime(9, 30));
+    Ejecuta("insert into importacion_cambios_precios_maestro (fecha_cambio, tipo_cambio, revisado)"
+            " values ('2026-01-05 09:30:00', 'P', 'N')");
+    ventana->TimerCambiosPreciosTimer();
+    EXPECT_EQ(ventana->TextoPanel(2),
+              "Revise cambios de precio del " + FormateaFechaHora("dd mmm yyyy hh:mm", fecha));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+} // namespace
