@@ -22,6 +22,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
@@ -371,6 +372,11 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         cbxTipoMovimiento->setChecked(false);
         return false;
     }
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
+        FBusquedas.contains(objeto)) {
+        BuscaEnCatalogo(static_cast<QComboBox*>(objeto));
+        return true;
+    }
     if (t == QEvent::FocusOut) {
         if (objeto == cmbSucursalIni)
             cmbSucursalIniExit();
@@ -681,3 +687,22 @@ QGroupBox* TfrmRepBase::RangoTodos(const QString& titulo, const QString& nombre,
     return g;
 }
 
+
+void TfrmRepBase::AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
+                                   int longitud)
+{
+    FBusquedas.insert(combo, TBusquedaF2{tabla, titulo, longitud});
+    combo->installEventFilter(this);
+}
+
+void TfrmRepBase::BuscaEnCatalogo(QComboBox* combo)
+{
+    const auto b = FBusquedas.value(combo);
+    QString codigo = CodigoCombo(*combo);
+    QString descripcion;
+    const int antes = combo->currentIndex();
+    if (!BuscaCatalogo(0, QString(), QString(), b.titulo, b.tabla, codigo, descripcion))
+        return;
+    const int i = BuscaEnCombo(combo, codigo, b.longitud);
+    combo->setCurrentIndex(i >= 0 ? i : antes);
+}

@@ -9,6 +9,7 @@
 // when the run failed. While a report window exists the mouse wheel moves
 // the focused grid or list one row per step.
 #include <QDateTime>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QPair>
@@ -142,6 +143,12 @@ protected:
     static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
                                  QComboBox*& ini, QComboBox*& fin);
 
+    // F2 in the combo opens the catalogue search over tabla and selects the
+    // item whose first `longitud` characters equal the chosen key.
+    void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
+                          int longitud);
+    void BuscaEnCatalogo(QComboBox* combo);
+
     QVBoxLayout* LayoutParametros;   // the report adds its own groups here
     QStringList FFaltantes;          // the missing-days list of the last run
     QList<QPair<QString, QString>> FEncabezado;
@@ -151,5 +158,10 @@ protected:
     bool eventFilter(QObject* objeto, class QEvent* evento) override;
 
 private:
+    struct TBusquedaF2 {
+        QString tabla, titulo;
+        int longitud = 0;
+    };
+    QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
 };

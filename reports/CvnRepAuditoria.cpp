@@ -33,6 +33,11 @@ TfrmRepAuditoria::TfrmRepAuditoria(QWidget* parent)
                                             cmbFuncionIni, cmbFuncionFin));
     cmbFuncionIni->setObjectName("cmbFuncionIni");
     cmbFuncionFin->setObjectName("cmbFuncionFin");
+    AgregaBusquedaF2(cmbSucursalIni, "sucursales", "Sucursales", 3);
+    AgregaBusquedaF2(cmbEmpleadoIni, "fun_usuarios", "Empleados", 6);
+    AgregaBusquedaF2(cmbEmpleadoFin, "fun_usuarios", "Empleados", 6);
+    AgregaBusquedaF2(cmbFuncionIni, "fun_funciones", "Funciones de Seguridad", 3);
+    AgregaBusquedaF2(cmbFuncionFin, "fun_funciones", "Funciones de Seguridad", 3);
 }
 
 QString TfrmRepAuditoria::TituloReporte() const

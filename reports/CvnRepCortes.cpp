@@ -158,6 +158,9 @@ TfrmRepFaltantes::TfrmRepFaltantes(QWidget* parent)
     LayoutParametros->insertWidget(2, RangoTodos("Empleados", "Empleados", cbxTodoEmpleados,
                                                  cmbEmpleadoIni, cmbEmpleadoFin));
     cbxTodoEmpleados->setObjectName("cbxTodoEmpleados");
+    AgregaBusquedaF2(cmbEmpleadoIni, "fun_usuarios", "Empleados", 6);
+    AgregaBusquedaF2(cmbEmpleadoFin, "fun_usuarios", "Empleados", 6);
+    AgregaBusquedaF2(cmbSucursalIni, "sucursales", "Sucursales", 3);
 }
 
 QString TfrmRepFaltantes::TituloReporte() const

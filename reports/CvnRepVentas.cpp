@@ -80,6 +80,8 @@ TfrmRepVentasRecolecciones::TfrmRepVentasRecolecciones(QWidget* parent)
     cmbFormaPago->setObjectName("cmbFormaPago");
     capa->addWidget(cmbFormaPago);
     LayoutParametros->insertWidget(2, grupo);
+    AgregaBusquedaF2(cmbSucursalIni, "sucursales", "Sucursales", 3);
+    AgregaBusquedaF2(cmbFormaPago, "pagos", "Formas de pago", 3);
 }
 
 QString TfrmRepVentasRecolecciones::TituloReporte() const

@@ -182,4 +182,20 @@ TEST_F(RepAuditoria, DatabaseErrorIsShownThroughTheQueryHelper)
     EXPECT_FALSE(forma->qryMOvimientos->Active());
 }
 
+TEST_F(RepAuditoria, F2SearchesTheCombosCatalogue)
+{
+    forma->cbxTodosFunciones->setChecked(false);
+    Elige(forma->cmbFuncionIni, "210");
+    QString titulo;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        return 0;
+    });
+    QTest::keyClick(forma->cmbFuncionIni, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de Funciones de Seguridad"));
+    EXPECT_EQ(TfrmRepBase::CodigoCombo(*forma->cmbFuncionIni), "210");
+}
+
 } // namespace
