@@ -1413,6 +1413,7 @@ bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
                 // editor commits when it loses the focus, or here
                 QPointer<QWidget> abierto(editor);
                 GridVentas->setFocus(Qt::OtherFocusReason);
+                QCoreApplication::sendPostedEvents(GridVentas->itemDelegate(), QEvent::MetaCall);
                 if (abierto && static_cast<TDelegadoGrid*>(GridVentas->itemDelegate())->Abierto(abierto))
                     static_cast<TDelegadoGrid*>(GridVentas->itemDelegate())->Confirma(abierto);
                 if (!GridVentasKeyDown(k->key(), k->modifiers()) && k->key() != Qt::Key_Escape) {

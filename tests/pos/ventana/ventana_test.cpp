@@ -5,6 +5,10 @@
 // automatic import) are doubles.
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +22,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnUtils.h"
@@ -379,6 +384,53 @@ TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+TEST_F(VentanaVentas, WithoutTheCashierServiceASaleStopsAndReturnsToTheSelector)
+{
+    ServiciosCorte.AsignaCajero = nullptr;
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(1);
+    Inicia("010");
+    EXPECT_EQ(Avisos(script), QStringList({"Función no disponible todavía: AsignaCajero"}));
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Receives the addresses the window hands to the desktop.
+class Navegador : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> abiertas;
+public slots:
+    void Abre(const QUrl& url) { abiertas << url; }
+};
+
+TEST_F(VentanaVentas, TheLogoOpensTheConfiguredWebPage)
+{
+    Navegador navegador;
+    QDesktopServices::setUrlHandler("https", &navegador, "Abre");
+    const QString anterior = QDir::currentPath();
+    QDir::setCurrent(trabajo.path());
+    FijaNombreArchivoConfiguracion("PRUEBA.INI");
+    auto escribe = [](const QByteArray& texto) {
+        QFile f("PRUEBA.INI");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(texto);
+    };
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    escribe("[Parametros]\r\nPaginaWeb=\r\n");
+    QTest::mouseClick(ventana->imgLogoEmpresa, Qt::LeftButton);
+    EXPECT_TRUE(navegador.abiertas.isEmpty());
+    escribe("[Parametros]\r\nPaginaWeb=https://tienda.example.mx/ayuda\r\n");
+    QTest::mouseClick(ventana->imgLogoEmpresa, Qt::LeftButton);
+    EXPECT_EQ(navegador.abiertas, QList<QUrl>({QUrl("https://tienda.example.mx/ayuda")}));
+    QDesktopServices::unsetUrlHandler("https");
+    FijaNombreArchivoConfiguracion(QString());
+    QDir::setCurrent(anterior);
+}
+
 TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
 {
     Script script;
@@ -607,3 +659,5 @@ TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
 }
 
 } // namespace
+
+#include "ventana_test.moc"
