@@ -437,7 +437,6 @@ void TfrmVentas::CreaComponentes()
     ModeloGridVentas = nullptr;
     if (DMVenta) {
         ModeloGridVentas = new data::DataSetModel(DMVenta->DataGridVenta.get(), this);
-        const QString precio = DMVenta->MascaraCampo("DataGridVenta", "Precio");
         ModeloGridVentas->SetColumns({
             {"Cantidad", "Cantidad", 8},
             {"Codigo", QStringLiteral("Código Artículo"), 16},
@@ -458,7 +457,6 @@ void TfrmVentas::CreaComponentes()
             {"Nombre_artic_gratis", "Nombre Articulo  Obsequio", 24, {}, true},
             {"Id_movim_recuperado", "Id. Recuperado", 8, {}, true},
         });
-        Q_UNUSED(precio);
         ModeloGridVentas->AttachView(GridVentas);
         // the header's boxes follow the header record
         escuchaVenta_ = Venta().AddListener([this](data::DataChange, int) { ActualizaEncabezado(); });
@@ -862,6 +860,14 @@ void TfrmVentas::FormShow()
     if (DMVenta)
         for (const char* campo : {"Precio", "Total", "Bonificacion"})
             DMVenta->FijaMascaraCampo("DataGridVenta", campo, gFormatoImporte);
+    if (ModeloGridVentas) {
+        auto columnas = ModeloGridVentas->Columns();
+        for (auto& c : columnas)
+            if (c.field == QLatin1String("Precio") || c.field == QLatin1String("Total") ||
+                c.field == QLatin1String("Bonificacion"))
+                c.format = gFormatoImporte;
+        ModeloGridVentas->SetColumns(columnas);
+    }
     CierraScanner();
     AbreScanner();
     CierraBascula();
@@ -1511,8 +1517,8 @@ void TfrmVentas::TimerImportacionTimer()
     TimerCambiosPrecios->start(60000);
     const int minutos = MinutosImportacion();
     TimerImportacion->setInterval(minutos > 0 ? minutos * 60000 : 0);
-    // only while the selector still has the focus
-    if (minutos > 0 && cmbOperacion->hasFocus())
+    // only while the selector still has the focus (its exit stops it)
+    if (minutos > 0 && zona_ == 1)
         TimerImportacion->start();
 }
 

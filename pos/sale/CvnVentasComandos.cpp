@@ -94,10 +94,6 @@ int Columna(data::DataSetModel* modelo, const char* campo)
 
 void TfrmVentas::RefrescaBuscaCliente()
 {
-    const bool habilita =
-        (Grid().IsEmpty() || Venta().FieldByName("MaxTotalRegistrado").AsFloat() == 0) &&
-        Accion("MnuBuscaCliente")->isEnabled();
-    Q_UNUSED(habilita);
     const QString k = CampoTipoMov("tipo_de_operacion");
     const bool devolucion = CampoTipoMov("tipo_movim") == QLatin1String("E");
     const bool permitida = (!devolucion || (gDevolucionLibre && gIdVentaAsociadaDevolucion == 0)) &&
@@ -890,6 +886,6 @@ void TfrmVentas::mnuMonederoConsultaSaldoClick()
 void TfrmVentas::mnuAyudaClick()
 {
     CierraScanner();
-    MuestraPDF(QApplication::applicationDirPath() + QStringLiteral("/"));
+    MuestraPDF(gDirectorioPrograma);
     AbreScanner();
 }

@@ -4,6 +4,7 @@
 // that are not built yet (cashier assignment, posting, payment window,
 // automatic import) are doubles.
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -494,6 +495,33 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
     Tecla(Qt::Key_F3);
     EXPECT_EQ(pagos, 2);
     EXPECT_EQ(Avisos(script), QStringList({"No hay nada por pagar"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, QuantityStepsStayWithinTheLimitsAndGroupingShowsInTheStatusBar)
+{
+    Ejecuta("update generales set cantidad_minima=1, cantidad_maxima=2");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1001");
+    data::DataSet& g = *venta->DataGridVenta;
+    const int cantidad = g.FieldByName("Cantidad").Index();
+    Tecla(Qt::Key_F12);   // already at the minimum
+    EXPECT_EQ(g.RowValue(0, cantidad).toDouble(), 1);
+    Tecla(Qt::Key_F11);
+    EXPECT_EQ(g.RowValue(0, cantidad).toDouble(), 2);
+    EXPECT_NEAR(Encabezado("SubTotal"), 13.00, 1e-9);
+    Tecla(Qt::Key_F11);   // at the maximum
+    EXPECT_EQ(g.RowValue(0, cantidad).toDouble(), 2);
+
+    const bool agrupa = gAgrupaArticulos;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(gAgrupaArticulos, !agrupa);
+    EXPECT_EQ(ventana->TextoPanel(0), gAgrupaArticulos ? "Agrupación habilitada" : "");
+    EXPECT_EQ(ventana->Accion("mnuAgruparArticulos")->text(),
+              gAgrupaArticulos ? "No agrupar artículos" : "Agrupar artículos");
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
