@@ -1,11 +1,269 @@
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include <QAction>
+#include <QDir>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+#include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnNoDisponible.h"
+#include "core/util/TPString.h"
+
+QString gTipoDocumentoFormato;
+QString gDefinicionCategoria;
+QString gDescripcionDefinicionCategoria;
+
+TfrmMenuCatalogos* frmMenuCatalogos = nullptr;
+
+namespace {
+
+QHash<QString, CreaFormaCatalogo>& Registro()
+{
+    static QHash<QString, CreaFormaCatalogo> registro;
+    return registro;
+}
+
+void InicializaGlobalesCatalogos()
+{
+    gTipoDocumentoFormato.clear();
+    gDefinicionCategoria.clear();
+    gDescripcionDefinicionCategoria.clear();
+}
+[[maybe_unused]] const bool kGlobalesCatalogos =
+    RegistraInicializaGlobales(InicializaGlobalesCatalogos);
+
+} // namespace
+
+void RegistraFormaCatalogo(const QString& nombre, CreaFormaCatalogo crea)
+{
+    Registro().insert(nombre, std::move(crea));
+}
+
+CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre)
+{
+    return Registro().value(nombre);
+}
+
+void ActualizaPanelUsuario()
+{
+    if (frmMenuCatalogos)
+        frmMenuCatalogos->MuestraUsuario();
+}
+
+void DetieneTimerDesasignaUsuario()
+{
+    if (frmMenuCatalogos)
+        frmMenuCatalogos->DetieneDesasignaUsuario();
+}
+
+void ReanudaTimerDesasignaUsuario()
+{
+    if (frmMenuCatalogos)
+        frmMenuCatalogos->ReanudaDesasignaUsuario();
+}
 
 TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     : QMainWindow(parent)
 {
+    frmMenuCatalogos = this;
+    RegistraFormasCatalogos();
     setObjectName("frmMenuCatalogos");
-    setWindowTitle(TituloVentana(true));
-    resize(1024, 700);
+    resize(1027, 738);
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName("mdiArea");
+    setCentralWidget(mdiArea);
+    connect(mdiArea, &QMdiArea::subWindowActivated, this,
+            [this](QMdiSubWindow* sub) { SubVentanaActivada(sub); });
+
+    QFont fuente("Arial");
+    fuente.setPixelSize(13);
+    fuente.setBold(true);
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setFont(fuente);
+    statusBar()->installEventFilter(this);
+    PanelUsuario = new QLabel;
+    PanelUsuario->setObjectName("PanelUsuario");
+    PanelUsuario->setFixedWidth(450);
+    PanelVacio = new QLabel;
+    PanelVacio->setObjectName("PanelVacio");
+    PanelVacio->setFixedWidth(200);
+    PanelAviso = new QLabel;
+    PanelAviso->setObjectName("PanelAviso");
+    PanelAviso->setMinimumWidth(50);
+    statusBar()->addWidget(PanelUsuario);
+    statusBar()->addWidget(PanelVacio);
+    statusBar()->addWidget(PanelAviso, 1);
+    for (QLabel* panel : {PanelUsuario, PanelVacio, PanelAviso})
+        panel->installEventFilter(this);
+
+    auto creaTimer = [this](const char* nombre, void (TfrmMenuCatalogos::*tick)()) {
+        auto* t = new QTimer(this);
+        t->setObjectName(nombre);
+        connect(t, &QTimer::timeout, this, [this, tick] { (this->*tick)(); });
+        return t;
+    };
+    TimerCambiosPrecios = creaTimer("TimerCambiosPrecios", &TfrmMenuCatalogos::TimerCambiosPreciosTimer);
+    TimerCambiosPrecios->setInterval(5000);
+    TimerDesasignaUsuario =
+        creaTimer("TimerDesasignaUsuario", &TfrmMenuCatalogos::TimerDesasignaUsuarioTimer);
+    TimerImportacion = creaTimer("TimerImportacion", &TfrmMenuCatalogos::TimerImportacionTimer);
+
+    BuildMenu();
+}
+
+TfrmMenuCatalogos::~TfrmMenuCatalogos()
+{
+    if (frmMenuCatalogos == this)
+        frmMenuCatalogos = nullptr;
+}
+
+QAction* TfrmMenuCatalogos::Accion(const QString& nombre) const
+{
+    return findChild<QAction*>(nombre);
+}
+
+QWidget* TfrmMenuCatalogos::Forma(const QString& nombre) const
+{
+    QMdiSubWindow* sub = abiertas_.value(nombre);
+    return sub ? sub->widget() : nullptr;
+}
+
+QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre, const QString& clase)
+{
+    if (QMdiSubWindow* sub = abiertas_.value(nombre); sub && sub->widget()) {
+        if (sub->isMinimized())
+            sub->showNormal();
+        sub->show();
+        mdiArea->setActiveSubWindow(sub);
+        return sub->widget();
+    }
+    abiertas_.remove(nombre);
+    const CreaFormaCatalogo crea = FormaCatalogoRegistrada(nombre);
+    if (!crea) {
+        NoDisponible(clase.toUtf8().constData());
+        return nullptr;
+    }
+    QWidget* forma = crea(this);
+    if (!forma)
+        return nullptr;
+    forma->setObjectName(nombre);
+    forma->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // A form that closes itself takes its frame with it.
+    QPointer<QMdiSubWindow> marco(sub);
+    connect(forma, &QObject::destroyed, this, [marco] {
+        if (marco && !marco->widget())
+            marco->close();
+    }, Qt::QueuedConnection);
+    abiertas_.insert(nombre, sub);
+    sub->show();
+    mdiArea->setActiveSubWindow(sub);
+    return forma;
+}
+
+void TfrmMenuCatalogos::SubVentanaActivada(QMdiSubWindow* sub)
+{
+    // A modal dialog deactivates the area: the current child keeps its menu.
+    if (!sub)
+        sub = mdiArea->currentSubWindow();
+    QMenu* menu = nullptr;
+    if (sub)
+        if (auto* forma = dynamic_cast<IFormaMenuCatalogos*>(sub->widget()))
+            menu = forma->MenuForma();
+    if (menu == menuForma_)
+        return;
+    if (menuForma_)
+        menuBar()->removeAction(menuForma_->menuAction());
+    menuForma_ = menu;
+    if (menu)
+        menuBar()->insertMenu(menuVentanas_->menuAction(), menu);
+}
+
+bool TfrmMenuCatalogos::AlgunaFormaEnEdicion() const
+{
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (auto* forma = dynamic_cast<IFormaMenuCatalogos*>(sub->widget()))
+            if (forma->EnEdicion())
+                return true;
+    return false;
+}
+
+// --- user -------------------------------------------------------------------
+
+void TfrmMenuCatalogos::MuestraUsuario()
+{
+    PanelUsuario->setText("Usuario: " + gUsuario + " " + QuitaEspacios(gNombreUsuario));
+    statusBar()->repaint();
+}
+
+void TfrmMenuCatalogos::mnuDesasignarUsuarioClick()
+{
+    gUsuario.clear();
+    gNombreUsuario.clear();
+    MuestraUsuario();
+}
+
+void TfrmMenuCatalogos::DetieneDesasignaUsuario()
+{
+    TimerDesasignaUsuario->stop();
+}
+
+void TfrmMenuCatalogos::ReanudaDesasignaUsuario()
+{
+    if (segundosDesasigna_ > 0)
+        TimerDesasignaUsuario->start(segundosDesasigna_ * 1000);
+}
+
+// --- status bar ---------------------------------------------------------------
+
+void TfrmMenuCatalogos::EscribePanelAviso(const QString& texto)
+{
+    PanelAviso->setText(texto);
+    PanelAviso->repaint();
+}
+
+bool TfrmMenuCatalogos::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* boton = static_cast<QMouseEvent*>(event);
+        if (boton->button() == Qt::LeftButton &&
+            (watched == statusBar() || watched == PanelUsuario || watched == PanelVacio ||
+             watched == PanelAviso)) {
+            StatusBar1Click();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- windows ------------------------------------------------------------------
+
+void TfrmMenuCatalogos::CerrarTodo()
+{
+    const auto hijas = mdiArea->subWindowList();
+    for (auto it = hijas.rbegin(); it != hijas.rend(); ++it)
+        (*it)->close();
+}
+
+void TfrmMenuCatalogos::MinimizarTodo()
+{
+    const auto hijas = mdiArea->subWindowList();
+    for (auto it = hijas.rbegin(); it != hijas.rend(); ++it)
+        (*it)->showMinimized();
+}
+
+void TfrmMenuCatalogos::NormalizarTodo()
+{
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        sub->showNormal();
 }

@@ -1,9 +1,151 @@
 #pragma once
-// Main window of the program; its menus and commands come with their units.
+// Main window of the back office: an MDI frame whose menu opens every other
+// window of the program, at most one of each. Every entry checks the current
+// user's right to its security function before anything else. No user signs
+// in at start: the first guarded entry identifies him, and he stays current
+// until "Desasignar usuario" (Ctrl+F) or the release timer.
+//
+// A catalogue form is wired to its menu entry by its component name, once at
+// start, in RegistraFormasCatalogos() (CvnCatalogosFormas.cpp, one line per
+// form):
+//
+//   RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
+//
+// Until a form is registered its entry says "Función no disponible todavía: "
+// + the window's class. The menu puts the form into an MDI child; a second
+// click on the entry shows that same window again.
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QTimer;
+
+// What the main window asks of the form in one of its MDI children. The
+// catalogue base form implements it; other windows need not.
+class IFormaMenuCatalogos {
+public:
+    virtual ~IFormaMenuCatalogos() = default;
+    // A record is being added, changed, deleted or searched ("ALTA",
+    // "BAJA", "MODIFICA", "BUSCANDO"): the release timer leaves the current
+    // user alone while any open form says so.
+    virtual bool EnEdicion() const = 0;
+    // The form's own menu ("Re&gistro"), shown in the main menu bar while
+    // the form is the active child; nullptr for none.
+    virtual QMenu* MenuForma() const { return nullptr; }
+};
+
+// Makes the form of a menu entry; owner is the main window (the form may keep
+// it; the menu reparents the form into its MDI child).
+using CreaFormaCatalogo = std::function<QWidget*(QWidget* owner)>;
+
+// Wires the menu entry that opens the window of that component name
+// ("frmCatImpuesto", "frmCatCuentasContables" ...) to its form. A later call
+// for the same name replaces the earlier one.
+void RegistraFormaCatalogo(const QString& nombre, CreaFormaCatalogo crea);
+template <class T>
+void RegistraFormaCatalogo(const QString& nombre)
+{
+    RegistraFormaCatalogo(nombre, [](QWidget* owner) -> QWidget* { return new T(owner); });
+}
+// The registered maker of that name, or an empty function.
+CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre);
+// Every form of the program, one line each (CvnCatalogosFormas.cpp); the
+// main window calls it when it is made.
+void RegistraFormasCatalogos();
+
+// The document-format editor's kind, set by its two menu entries before the
+// rights check: "Factura" or "Pedido".
+extern QString gTipoDocumentoFormato;
+// The category definition whose categories "Actualización" edits.
+extern QString gDefinicionCategoria;
+extern QString gDescripcionDefinicionCategoria;
 
 class TfrmMenuCatalogos : public QMainWindow {
     Q_OBJECT
 public:
     explicit TfrmMenuCatalogos(QWidget* parent = nullptr);
+    ~TfrmMenuCatalogos() override;
+
+    QMdiArea* mdiArea;
+    QLabel* PanelUsuario;     // status bar panel 0
+    QLabel* PanelVacio;       // panel 1
+    QLabel* PanelAviso;       // panel 2: price-change notice, import progress
+    QTimer* TimerCambiosPrecios;
+    QTimer* TimerDesasignaUsuario;
+    QTimer* TimerImportacion;
+
+    // Once, at the first show: caption, menu states, timers, notice.
+    void FormShow();
+    // Panel 0: "Usuario: " + user + " " + his trimmed name.
+    void MuestraUsuario();
+    void mnuDesasignarUsuarioClick();
+    void TimerCambiosPreciosTimer();
+    void TimerDesasignaUsuarioTimer();
+    void TimerImportacionTimer();
+    void mnuImportacionAutomaticaClick();
+    void mnuRevisarCambiosPreciosClick();
+    void mnuRespaldoClick();
+    void mnuAyudaClick();
+    void StatusBar1Click();
+    void CerrarTodo();
+    void MinimizarTodo();
+    void NormalizarTodo();
+
+    // The menu item of that object name ("mnuImpuestos", "mnuRespaldo" ...).
+    QAction* Accion(const QString& nombre) const;
+    // The open window of that component name, or nullptr.
+    QWidget* Forma(const QString& nombre) const;
+    // Opens the registered form of that component name, or brings the open
+    // one forward; says "Función no disponible todavía: " + clase when none
+    // is registered. No rights check (the menu entry made it). The form, or
+    // nullptr.
+    QWidget* AbreFormaCatalogo(const QString& nombre, const QString& clase);
+
+    // The release timer, held by a catalogue form while it edits a record:
+    // Detiene stops it; Reanuda starts it again with its full interval when
+    // the release is configured (segundos_desasigna_usuarios > 0).
+    void DetieneDesasignaUsuario();
+    void ReanudaDesasignaUsuario();
+
+protected:
+    void showEvent(class QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // A guarded entry: right (0: none), then the action.
+    QAction* Entrada(QMenu* menu, const QString& texto, const QString& nombre, int derecho,
+                     std::function<void()> accion);
+    // A guarded entry that opens a form of the registry.
+    QAction* EntradaForma(QMenu* menu, const QString& texto, const QString& nombre,
+                          int derecho, const QString& forma, const QString& clase);
+    void BuildMenu();
+    void SubVentanaActivada(QMdiSubWindow* sub);
+    void EscribePanelAviso(const QString& texto);
+    bool AlgunaFormaEnEdicion() const;
+    int MinutosImportacion() const;
+
+    QHash<QString, QPointer<QMdiSubWindow>> abiertas_;   // by component name
+    QPointer<QMenu> menuForma_;                          // the active child's menu
+    QAction* accionMenuForma_ = nullptr;
+    QMenu* menuVentanas_ = nullptr;
+    int segundosDesasigna_ = 0;
+    bool mostrada_ = false;
 };
+
+// The program's main window while it exists (nullptr in tests without one).
+extern TfrmMenuCatalogos* frmMenuCatalogos;
+
+// Refreshes the main window's user panel, after a rights check that may have
+// identified a new user (the catalogue base form after Nuevo, Borrar,
+// Editar). Nothing without a main window.
+void ActualizaPanelUsuario();
+// The main window's release timer (nothing without a main window).
+void DetieneTimerDesasignaUsuario();
+void ReanudaTimerDesasignaUsuario();

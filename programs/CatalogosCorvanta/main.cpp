@@ -10,12 +10,14 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IniciaModulo("CATALOGOS", app);
-    TfrmMenuCatalogos frmMenuCatalogos;
+    // The main window first, then the data modules; it shows itself (caption,
+    // menu states, timers) once the modules exist.
+    TfrmMenuCatalogos frmMenu;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
     CreaDMCorvanta();
     RegistraBuscaCambiosPrecios();
     FormaConsulta();
-    frmMenuCatalogos.show();
+    frmMenu.showMaximized();
     return app.exec();
 }

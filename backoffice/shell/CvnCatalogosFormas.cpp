@@ -1,0 +1,9 @@
+// The windows the back-office menu opens, one line per form, by the
+// component name its menu entry names:
+//   RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
+// An entry whose form is not listed here says it is not available yet.
+#include "backoffice/shell/CvnCatalogos.h"
+
+void RegistraFormasCatalogos()
+{
+}
