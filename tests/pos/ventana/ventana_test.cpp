@@ -13,7 +13,9 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSerialPort>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,7 +39,9 @@
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnVentas.h"
+#include "support/Pty.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloVenta.h"
@@ -70,10 +74,11 @@ protected:
         gUsaSeries = false;
         gEsFarmacia = false;
         gPuertoScaner.clear();
+        gBaudRatePuertoScaner = 0;
         for (const char* sql :
              {"delete from cajas", "delete from cortes_resumen",
               "delete from importacion_cambios_precios_maestro",
-              "delete from fun_funciones where id_funcion in (2,5,7,47)",
+              "delete from fun_funciones where id_funcion in (2,5,7,47,52)",
               "delete from fun_derechos where funcion in (5,47)",
               "update generales set decimales=2, precios_con_impuesto_incluido='N',"
               " pedir_fondo_inicio='S', aplica_nuevos_precios='N', cantidad_minima=0.001,"
@@ -87,7 +92,7 @@ protected:
                                "('%1', 'USUARIO %1', 'A')")
                            .arg(u));
         Ejecuta("update fun_usuarios set grupo='' where clave_usuario in ('00','01','03')");
-        for (int f : {2, 5, 7, 47})
+        for (int f : {2, 5, 7, 47, 52})
             Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave,"
                             " registra_auditoria) values (%1, 'funcion %1', '%2', 'N')")
                         .arg(f)
@@ -525,6 +530,54 @@ TEST_F(VentanaVentas, QuantityStepsStayWithinTheLimitsAndGroupingShowsInTheStatu
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+TEST_F(VentanaVentas, ScannedCodesBecomeLinesAndBadReadsLeaveNone)
+{
+    test::Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    gPuertoScaner = pty.name;
+    gBaudRatePuertoScaner = 9600;
+    gDataBitsPuertoScaner = 8;
+    gStopBitsPuertoScaner = 1;
+    gParidadPuertoScaner = "NO";
+    const QString base = "750101055300";
+    const QString barras = base + DigitoVerificador(base);
+    ASSERT_TRUE(ValidaCodigoBarras(barras));
+    Ejecuta("update articulos_existencias set cod_barras='" + barras + "' where cod_articulo='1001'");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    EXPECT_TRUE(ventana->ComPortAnyPlaceIBM->isOpen());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Activa();
+    data::DataSet& g = *venta->DataGridVenta;
+    auto codigos = [&g] {
+        QStringList r;
+        for (int i = 0; i < g.RecordCount(); ++i)
+            r << g.RowValue(i, g.FieldByName("Codigo").Index()).toString();
+        return r;
+    };
+    const QByteArray leido = (barras + "\r\n").toLatin1();
+    ASSERT_EQ(::write(pty.master, leido.constData(), leido.size()), leido.size());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Encabezado("SubTotal") > 6; }, 3000));
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+    EXPECT_EQ(codigos().first(), "1001");
+
+    // a short read is refused and leaves no line of its own
+    const QStringList antes = codigos();
+    script.Modal(1);
+    ASSERT_EQ(::write(pty.master, "1234\r\n", 6), 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Avisos(script).isEmpty(); }, 3000));
+    Activa();
+    EXPECT_EQ(Avisos(script), QStringList({"Lectura incorrecta. Intentelo de nuevo"}));
+    EXPECT_EQ(codigos().count("1234"), 0);
+    EXPECT_EQ(codigos().count("1001"), 1);
+    EXPECT_LE(codigos().size(), antes.size() + 1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ventana.reset();
+    gPuertoScaner.clear();
+    gBaudRatePuertoScaner = 0;
+}
+
 TEST_F(VentanaVentas, DeletingARegisteredLineNeedsRightFiveOfTheCashier)
 {
     for (const char* cajero : {"03", "00"}) {
@@ -654,6 +707,54 @@ TEST_F(VentanaVentas, TheFundIsWithdrawnOnlyByTheCashierOrTheSupervisor)
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         ventana.reset();
     }
+}
+
+TEST_F(VentanaVentas, AddingToTheFundPostsTheAmountUnlessTheFundWasWithdrawn)
+{
+    Corte(500);
+    Ejecuta("update generales set importe_maximo_fondo_inicio=1000");
+    auto monto = [](const QString& texto) {
+        return [texto](QDialog& d) {
+            static_cast<TFrmMonto&>(d).EdtMonto->setText(texto);
+            d.accept();
+            return ui::testing::DialogResult;
+        };
+    };
+    {
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(Abre());
+        QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
+        Activa();
+        script.Modal(monto("0"));   // nothing to add: nothing posted, no authorisation
+        QTest::mouseClick(ventana->btnAgregaFondo, Qt::LeftButton);
+        Activa();
+        EXPECT_TRUE(posteos.isEmpty());
+        script.Modal(monto("150")).Modal([](QDialog&) {
+            gUsuario = "03";
+            return 1;
+        });
+        QTest::mouseClick(ventana->btnAgregaFondo, Qt::LeftButton);
+        Activa();
+        ASSERT_EQ(posteos.size(), 1);
+        EXPECT_EQ(posteos[0].codigo, "FOIA");
+        EXPECT_EQ(posteos[0].usuario, "03");
+        EXPECT_EQ(posteos[0].importe, 150);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ventana.reset();
+    }
+    // a withdrawn fund (negative) cannot be added to
+    Ejecuta("update cortes_resumen set fondo_inicio=-500");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
+    Activa();
+    script.Modal(1);
+    QTest::mouseClick(ventana->btnAgregaFondo, Qt::LeftButton);
+    Activa();
+    EXPECT_EQ(Avisos(script), QStringList({FormateaNumero(gFormatoMoneda, 500) +
+                                           " de Fondo de inicio ya retirado previamente"}));
+    EXPECT_EQ(posteos.size(), 1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
