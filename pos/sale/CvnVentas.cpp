@@ -1353,8 +1353,11 @@ void TfrmVentas::NuevaOperacion()
             s->EmptyDataSet();
     DMComun->DataClientes->Close();
 
-    // every sale-state global back to empty; the cashier's cut stays
+    // every sale-state global back to empty; the cashier's cut and the
+    // foreign currency of the loaded tenders stay
+    const QString monedaExtranjera = gSiglaMonedaExtranjera;
     InicializaEstadoVenta();
+    gSiglaMonedaExtranjera = monedaExtranjera;
     gTipoCambio = 1;
     gFormaSumarComponentesEnOrdenes = QStringLiteral(" ");
     gCalculaTotales = true;
