@@ -1,7 +1,7 @@
 // The audit report over 10,000 audit rows of one branch: the report's bare
 // statement (a forward-only QSqlQuery reading every column) against the
 // whole report to PDF (query, page model, file), with the pages printed.
-// The preview of the run is answered by a dialog script, so nothing waits.
+// The run is Aceptar's without its preview.
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -20,7 +20,6 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
-#include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnRepAuditoria.h"
 
@@ -93,12 +92,9 @@ BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_ReporteAuditoriaPdf(benchmark::State& state)
 {
     for (auto _ : state) {
-        ui::testing::Script script;
-        script.Modal(0);   // the preview
-        gForma->btnAceptarClick();
         QString error;
-        if (!script.Done() || !report::ExportPdf(gForma->Documento, gPdf, error)) {
-            state.SkipWithError(qPrintable("reporte: " + error + script.Report()));
+        if (!gForma->EjecutaReporte(false) || !report::ExportPdf(gForma->Documento, gPdf, error)) {
+            state.SkipWithError(qPrintable("reporte: " + error));
             return;
         }
         gPaginas = gForma->Documento.PageCount();

@@ -418,9 +418,17 @@ bool TfrmRepBase::ValidaParametros()
 
 void TfrmRepBase::btnAceptarClick()
 {
+    EjecutaReporte(true);
+}
+
+bool TfrmRepBase::EjecutaReporte(bool conVistaPrevia)
+{
+    Documento = report::Document();
     CalculaPeriodo();
-    if (ValidaParametros())
-        GeneraReporte();
+    if (!ValidaParametros())
+        return false;
+    GeneraReporte(conVistaPrevia);
+    return !Documento.IsEmpty();
 }
 
 bool TfrmRepBase::AbreReporte(const QString& sql)
@@ -434,7 +442,7 @@ QString TfrmRepBase::MensajeSinDatos() const
     return QString::fromUtf8("No existe información para los datos seleccionados");
 }
 
-void TfrmRepBase::GeneraReporte()
+void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     // whatever happens: query closed, work table dropped, cursor back
@@ -459,7 +467,7 @@ void TfrmRepBase::GeneraReporte()
         ui::Message(MensajeSinDatos());
         return;
     }
-    ImprimeReporte(desdeDonde);
+    ImprimeReporte(desdeDonde, conVistaPrevia);
 }
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
@@ -503,7 +511,7 @@ void TfrmRepBase::LlenaEncabezado(QList<QPair<QString, QString>>& lineas)
                         "Sucursal:  " + (ini == fin ? ini : ini + " a " + fin));
 }
 
-void TfrmRepBase::ImprimeReporte(const QString& desdeDonde)
+void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 {
     FFaltantes.clear();
     const QString faltantes = SentenciaFaltantes(desdeDonde);
@@ -597,7 +605,8 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde)
     if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
         impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_reportes").AsString());
     NombreImpresora = report::ResolvePrinter(impresora);
-    report::Preview(Documento, NombreImpresora, this);
+    if (conVistaPrevia)
+        report::Preview(Documento, NombreImpresora, this);
     PageControl->setCurrentIndex(0);
 }
 

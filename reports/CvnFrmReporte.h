@@ -81,6 +81,10 @@ public:
     // --- handlers -----------------------------------------------------------
     void FormShow();
     virtual void btnAceptarClick();
+    // Aceptar's run: period, checks, statement, heading and the rendered
+    // Documento, then the preview when asked. True when there is a document
+    // (for printing or exporting without the preview).
+    bool EjecutaReporte(bool conVistaPrevia);
     void cbxTodosSucursalClick();
     void cmbSucursalIniExit();
     void cmbSucursalFinExit();
@@ -125,8 +129,8 @@ protected:
     // The report's work table ("" when none), dropped after every run.
     QString FTablaTrabajo;
 
-    void GeneraReporte();
-    void ImprimeReporte(const QString& desdeDonde);
+    void GeneraReporte(bool conVistaPrevia = true);
+    void ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia = true);
 
     // Helpers for the layouts.
     static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
