@@ -21,6 +21,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
+#include "platform/files/Zip.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
@@ -168,10 +169,9 @@ TEST_F(FormasPago, MarchTextPdfAndWorkbook)
 
     const QString xlsx = dir.filePath("reporte.xlsx");
     ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
-    QProcess unzip;
-    unzip.start("unzip", {"-p", xlsx, "xl/worksheets/sheet1.xml"});
-    ASSERT_TRUE(unzip.waitForFinished(20000));
-    const QString hoja = QString::fromUtf8(unzip.readAllStandardOutput());
+    QByteArray bytes;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, "xl/worksheets/sheet1.xml", bytes, error)) << error.toStdString();
+    const QString hoja = QString::fromUtf8(bytes);
     EXPECT_TRUE(hoja.contains("<v>2930</v>")) << hoja.left(2000).toStdString();
     EXPECT_TRUE(hoja.contains("<v>4550</v>"));
 }
