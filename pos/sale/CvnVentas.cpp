@@ -727,6 +727,15 @@ void TfrmVentas::CreaMenu()
                                "mnuCertificacaMonedero", "mnuMesaDeRegalos"})
         Accion(oculto)->setVisible(false);
     monedero->menuAction()->setVisible(false);
+    // A button's mnemonic that repeats an entry's shortcut would make the key
+    // ambiguous: the entry keeps it.
+    QSet<QKeySequence> atajos;
+    for (QAction* a : std::as_const(acciones_))
+        if (a)
+            atajos.insert(a->shortcut());
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (!b->shortcut().isEmpty() && atajos.contains(b->shortcut()))
+            b->setShortcut(QKeySequence());
     AplicaComandos({});
 }
 

@@ -192,9 +192,9 @@ protected:
     }
 
     // A key to the focused control, then the window active again.
-    void Tecla(int tecla)
+    void Tecla(QKeyCombination tecla)
     {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla));
+        QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
         Activa();
     }
 
@@ -615,10 +615,16 @@ TEST_F(VentanaVentas, ClosingAsksFunctionSevenFromTheGridAndConfirmsFromTheSelec
     Inicia("010");
     Teclea("1001");
 
+    script.Modal(2);   // Esc in the grid: function 7 refused
+    Tecla(Qt::Key_Escape);
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1);
+    EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
+    EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+
     script.Modal(2);   // function 7 refused
     ventana->close();
     Activa();
-    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1);
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 2);
     EXPECT_TRUE(ventana->isVisible());
     EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
 
@@ -689,7 +695,10 @@ TEST_F(VentanaVentas, TheFundIsWithdrawnOnlyByTheCashierOrTheSupervisor)
         const bool cajero = QString(autoriza) == "03";
         if (!cajero)
             script.Modal(1);
-        QTest::mouseClick(ventana->btnRetiroFondo, Qt::LeftButton);
+        if (cajero)   // the entry's shortcut, from the panel
+            Tecla(Qt::ALT | Qt::Key_R);
+        else
+            QTest::mouseClick(ventana->btnRetiroFondo, Qt::LeftButton);
         Activa();
         ASSERT_FALSE(script.Records(Kind::Ask).isEmpty()) << script.Report().toStdString();
         EXPECT_EQ(script.Records(Kind::Ask)[0].text,
