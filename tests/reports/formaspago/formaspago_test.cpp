@@ -285,4 +285,21 @@ TEST_F(FormasPago, WheelMovesTheFocusedGridOneRowPerStep)
     EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
+TEST_F(FormasPago, BranchThatIsNotTheHeadOfficeReportsWithoutBranchCondition)
+{
+    delete forma;
+    Ejecuta("update generales set sucursal_matriz = '009'");
+    dm->CargaGenerales();
+    forma = new TfrmRepVentasXFormaPago;
+    forma->show();
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    EXPECT_TRUE(forma->cbxTodosSucursal->isChecked());
+    EXPECT_FALSE(forma->cbxTodosSucursal->isEnabled());
+    EXPECT_FALSE(forma->cmbSucursalIni->isEnabled());
+    EXPECT_EQ(forma->cmbSucursalIni->count(), 1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_FALSE(forma->UltimaSentencia.contains("cd.sucursal >="));
+}
+
 } // namespace
