@@ -54,6 +54,8 @@ public:
         forma->setObjectName(nombre);
         QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        // a window that closes itself ("Salir") takes its frame along
+        connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
         sub->show();
         return forma;
     }

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QTableView>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -134,6 +136,17 @@ TEST_F(MenuReportes, OneWindowPerReportAndRefusedRightOpensNothing)
     EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(menu.Reporte("frmRepVentasXFormaPago"), forma);
     EXPECT_EQ(qobject_cast<TfrmRepBase*>(forma)->dtpFechaFin->date(), QDate(2024, 3, 31));
+
+    // "Salir" frees the window; the next opening starts from the defaults
+    QTest::mouseClick(qobject_cast<TfrmRepBase*>(forma)->btnSalir, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu.Reporte("frmRepVentasXFormaPago"), nullptr);
+    EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+    menu.Accion("FormaPago")->trigger();
+    auto* otra = qobject_cast<TfrmRepBase*>(menu.Reporte("frmRepVentasXFormaPago"));
+    ASSERT_TRUE(otra);
+    EXPECT_EQ(otra->dtpFechaFin->date(), QDate::currentDate());
+    EXPECT_EQ(otra->dtpFechaIni->date().day(), 1);
 
     // the identification is cancelled: nothing opens, the panel is refreshed
     SinClave(306, false);
