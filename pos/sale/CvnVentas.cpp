@@ -1412,6 +1412,17 @@ void TfrmVentas::MnuAsignaCajeroClick()
 
 bool TfrmVentas::eventFilter(QObject* watched, QEvent* event)
 {
+    // The window's entries win over the editing keys of the selector and the
+    // grid (Ctrl+A, Ctrl+C ...), as long as they are enabled.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        const QKeySequence tecla(k->keyCombination());
+        for (QAction* a : std::as_const(acciones_))
+            if (a && a->isEnabled() && a->shortcut() == tecla) {
+                event->ignore();
+                return true;
+            }
+    }
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (watched == cmbOperacion)

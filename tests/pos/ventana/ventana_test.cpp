@@ -40,6 +40,7 @@
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideOpciones.h"
 #include "pos/sale/CvnVentas.h"
 #include "support/Pty.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -83,7 +84,8 @@ protected:
               "update generales set decimales=2, precios_con_impuesto_incluido='N',"
               " pedir_fondo_inicio='S', aplica_nuevos_precios='N', cantidad_minima=0.001,"
               " cantidad_maxima=1000, permite_vender_sin_existencia='S'",
-              "update movimientos_tipos set permite_modificar_articulo_registrado=''"})
+              "update movimientos_tipos set permite_modificar_articulo_registrado=''",
+              "update movimientos_tipos set ticket_o_factura='T' where codigo_movimiento='010'"})
             Ejecuta(sql);
         test::Exec("insert into sucursales (id_sucursal) values ('001')");
         Ejecuta("update sucursales set nombre='MATRIZ' where id_sucursal='001'");
@@ -435,6 +437,63 @@ TEST_F(VentanaVentas, TheLogoOpensTheConfiguredWebPage)
     QDesktopServices::unsetUrlHandler("https");
     FijaNombreArchivoConfiguracion(QString());
     QDir::setCurrent(anterior);
+}
+
+TEST_F(VentanaVentas, CashierCommandReleasesAndAssignsAndAChangePerSaleStopsTheStart)
+{
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    // Ctrl+A without a cashier assigns one
+    QTest::keyClick(ventana->cmbOperacion, Qt::Key_A, Qt::ControlModifier);
+    Activa();
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
+    EXPECT_EQ(ventana->DBNombreCajero->text(), "CAJERO (03)");
+    // with one: asked to release him, then another is assigned
+    Cajero("01");
+    script.Yes();
+    QTest::keyClick(ventana->cmbOperacion, Qt::Key_A, Qt::ControlModifier);
+    Activa();
+    ASSERT_EQ(script.Records(Kind::Ask).size(), 1);
+    EXPECT_EQ(script.Records(Kind::Ask)[0].text, "Finalizar asignación de CAJERO (03) ?");
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "01");
+
+    // a till that changes cashier at every sale: the assignment's message ends the start
+    Ejecuta("update cajas set cambia_cajero_cada_venta='S' where numero=1");
+    ServiciosCorte.AsignaCajero = [](QString& mensaje) {
+        mensaje = "Ya hay CAJERO asignado";
+        return true;
+    };
+    script.Modal(1);
+    Inicia("010");
+    EXPECT_EQ(Avisos(script), QStringList({"Ya hay CAJERO asignado"}));
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_EQ(Modales(script, "TFrmPideVendedor"), 0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, PrintModeAskedAndCancelledEndsTheStartSilently)
+{
+    Ejecuta("update movimientos_tipos set ticket_o_factura='P' where codigo_movimiento='010'");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(0);   // the print-mode choice closed without a choice
+    Inicia("010");
+    ASSERT_EQ(script.Records(Kind::Modal).size(), 1);
+    EXPECT_EQ(script.Records(Kind::Modal)[0].className, "TFrmPideOpciones");
+    EXPECT_TRUE(Avisos(script).isEmpty());
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+
+    // a ticket goes on to the seller
+    script.Modal([](QDialog& d) {
+        static_cast<TFrmPideOpciones&>(d).BtnOpcion1->click();
+        return ui::testing::DialogResult;
+    });
+    script.Modal(2);   // seller
+    Inicia("010");
+    EXPECT_EQ(gImprimirTicketFactura, "T");
+    EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
+    Ejecuta("update movimientos_tipos set ticket_o_factura='T' where codigo_movimiento='010'");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
