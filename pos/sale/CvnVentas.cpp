@@ -437,25 +437,35 @@ void TfrmVentas::CreaComponentes()
     ModeloGridVentas = nullptr;
     if (DMVenta) {
         ModeloGridVentas = new data::DataSetModel(DMVenta->DataGridVenta.get(), this);
+        auto columna = [](const char* campo, const QString& titulo, int ancho,
+                          const QString& formato = {}, bool soloLectura = false) {
+            data::DataSetModel::Column c;
+            c.field = QLatin1String(campo);
+            c.title = titulo;
+            c.width = ancho;
+            c.format = formato;
+            c.readOnly = soloLectura;
+            return c;
+        };
         ModeloGridVentas->SetColumns({
-            {"Cantidad", "Cantidad", 8},
-            {"Codigo", QStringLiteral("Código Artículo"), 16},
-            {"DescripcionLarga", QStringLiteral("Descripción"), 36, {}, true},
-            {"Precio", "Precio ", 10, gFormatoImporte},
-            {"Total", "Total ", 10, gFormatoImporte, true},
-            {"Descuento1", "%Des1", 6},
-            {"Bonificacion", "Bonifica", 8, gFormatoImporte},
-            {"Descuento2", "%Des2", 6},
-            {"Observaciones", "Observaciones", 20},
-            {"Num_vendedor1", "Vendedor", 8},
-            {"PtjeIva", "%IVA", 6},
-            {"PtjeIeps", "%IEPS", 6},
-            {"que_promocion", QStringLiteral("Promoción"), 10, {}, true},
-            {"cuantos_x_uno", QStringLiteral("Grátis"), 6, {}, true},
-            {"num_artic_gratis", "Obsequio", 6, {}, true},
-            {"cod_artic_gratis", QStringLiteral("Artículo Obsequio"), 14, {}, true},
-            {"Nombre_artic_gratis", "Nombre Articulo  Obsequio", 24, {}, true},
-            {"Id_movim_recuperado", "Id. Recuperado", 8, {}, true},
+            columna("Cantidad", "Cantidad", 8),
+            columna("Codigo", QStringLiteral("Código Artículo"), 16),
+            columna("DescripcionLarga", QStringLiteral("Descripción"), 36, {}, true),
+            columna("Precio", "Precio ", 10, gFormatoImporte),
+            columna("Total", "Total ", 10, gFormatoImporte, true),
+            columna("Descuento1", "%Des1", 6),
+            columna("Bonificacion", "Bonifica", 8, gFormatoImporte),
+            columna("Descuento2", "%Des2", 6),
+            columna("Observaciones", "Observaciones", 20),
+            columna("Num_vendedor1", "Vendedor", 8),
+            columna("PtjeIva", "%IVA", 6),
+            columna("PtjeIeps", "%IEPS", 6),
+            columna("que_promocion", QStringLiteral("Promoción"), 10, {}, true),
+            columna("cuantos_x_uno", QStringLiteral("Grátis"), 6, {}, true),
+            columna("num_artic_gratis", "Obsequio", 6, {}, true),
+            columna("cod_artic_gratis", QStringLiteral("Artículo Obsequio"), 14, {}, true),
+            columna("Nombre_artic_gratis", "Nombre Articulo  Obsequio", 24, {}, true),
+            columna("Id_movim_recuperado", "Id. Recuperado", 8, {}, true),
         });
         ModeloGridVentas->AttachView(GridVentas);
         // the header's boxes follow the header record

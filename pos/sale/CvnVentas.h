@@ -280,7 +280,6 @@ private:
     bool validacionFallida_ = false;   // the last key's line validation refused the line
     bool cerrando_ = false;
     bool gridSoloLectura_ = false;
-    QString seleccionAnterior_;
     QLabel* paneles_[3] = {};
     QHash<QString, QAction*> acciones_;
     QHash<QString, QPushButton*> botonesAccion_;
