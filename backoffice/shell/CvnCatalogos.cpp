@@ -131,15 +131,24 @@ QAction* TfrmMenuCatalogos::Accion(const QString& nombre) const
     return findChild<QAction*>(nombre);
 }
 
+QMdiSubWindow* TfrmMenuCatalogos::Abierta(const QString& nombre) const
+{
+    // A closed child lingers until its deferred delete: it no longer counts.
+    QMdiSubWindow* sub = abiertas_.value(nombre);
+    if (!sub || !sub->widget() || !mdiArea->subWindowList().contains(sub))
+        return nullptr;
+    return sub;
+}
+
 QWidget* TfrmMenuCatalogos::Forma(const QString& nombre) const
 {
-    QMdiSubWindow* sub = abiertas_.value(nombre);
+    QMdiSubWindow* sub = Abierta(nombre);
     return sub ? sub->widget() : nullptr;
 }
 
 QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre, const QString& clase)
 {
-    if (QMdiSubWindow* sub = abiertas_.value(nombre); sub && sub->widget()) {
+    if (QMdiSubWindow* sub = Abierta(nombre)) {
         if (sub->isMinimized())
             sub->showNormal();
         sub->show();

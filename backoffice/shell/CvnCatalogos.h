@@ -127,6 +127,7 @@ private:
                           int derecho, const QString& forma, const QString& clase);
     void BuildMenu();
     void SubVentanaActivada(QMdiSubWindow* sub);
+    QMdiSubWindow* Abierta(const QString& nombre) const;
     void EscribePanelAviso(const QString& texto);
     bool AlgunaFormaEnEdicion() const;
     int MinutosImportacion() const;

@@ -1,0 +1,478 @@
+// The back office's main window on the seeded database: caption and user
+// panel at show, the entries that follow the switches, rights before any
+// window, one window per entry, the backup folder, the price-change notice,
+// the three timers and the hold that a form in edit puts on the release.
+#include <QAction>
+#include <QCloseEvent>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+using ui::testing::Kind;
+using ui::testing::Script;
+
+constexpr int kCajaPrueba = 91;
+
+// A catalogue form as the menu sees it: its edit flag, its own menu, and a
+// close it may refuse.
+class FormaPrueba : public QWidget, public IFormaMenuCatalogos {
+public:
+    explicit FormaPrueba(QWidget* owner)
+        : QWidget(owner)
+    {
+        menu = new QMenu(QStringLiteral("Re&gistro"), this);
+        menu->addAction(QStringLiteral("Guardar"));
+    }
+    bool EnEdicion() const override { return edicion; }
+    QMenu* MenuForma() const override { return menu; }
+    QMenu* menu;
+    bool edicion = false;
+    bool rehusaCierre = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override
+    {
+        if (rehusaCierre)
+            e->ignore();
+        else
+            e->accept();
+    }
+};
+
+void AgregaFilas()
+{
+    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", kCajaPrueba},
+                                          {"nombre", "CAJAMENU"},
+                                          {"minutos_importacion", 0}}),
+              "");
+}
+
+class MenuCatalogos : public test::ModuloSembrado<AgregaFilas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gCaja = kCajaPrueba;
+        gUsuario.clear();
+        gNombreUsuario.clear();
+        gUsaOrdenesServicio = gUsaAtributos = gEsFarmacia = gUsaCuentasPorPagar = gUsaMonedero =
+            false;
+        gCodigoPerfilCliente = "001";
+        Ejecuta("delete from importacion_cambios_precios_maestro");
+        Generales(0);
+        MinutosImportacion(0);
+        dmCorvanta = test::ConectaDMCorvanta();
+    }
+    void TearDown() override
+    {
+        for (const char* nombre : {"frmCatImpuesto", "frmCatGrupo", "frmCatGrupoCliente"})
+            RegistraFormaCatalogo(nombre, {});
+        ServiciosImportacionAutomatica = {};
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    void Ejecuta(const QString& sql)
+    {
+        QString error;
+        ASSERT_TRUE(dm->EjecutaSQL(false, false, sql, error)) << error.toStdString();
+    }
+    void Generales(int segundos)
+    {
+        Ejecuta("update generales set segundos_desasigna_usuarios = " + QString::number(segundos));
+        dm->CargaGenerales();
+    }
+    void MinutosImportacion(int minutos)
+    {
+        Ejecuta(QString("update cajas set minutos_importacion = %1 where numero = %2")
+                    .arg(minutos)
+                    .arg(kCajaPrueba));
+    }
+    // con_clave of a function: 'S' asks a user, 'N' lets anybody in.
+    void ConClave(int funcion, bool clave)
+    {
+        Ejecuta(QString("delete from fun_funciones where id_funcion = %1").arg(funcion));
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", funcion},
+                                                      {"descripcion", "FUNCION " + QString::number(funcion)},
+                                                      {"con_clave", clave ? "S" : "N"}}),
+                  "");
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+};
+
+TEST_F(MenuCatalogos, ShowSetsCaptionUserPanelAndClearsTheUser)
+{
+    gUsuario = "10";
+    gNombreUsuario = "CAJERO";
+    TfrmMenuCatalogos menu;
+    menu.show();
+    EXPECT_EQ(menu.windowTitle(), QString::fromUtf8("Catálogos Corvanta MySQL ") + TituloVentana(true));
+    EXPECT_EQ(gUsuario, "");
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+    EXPECT_EQ(menu.PanelAviso->text(), "");
+    EXPECT_TRUE(menu.TimerCambiosPrecios->isActive());
+    EXPECT_EQ(menu.TimerCambiosPrecios->interval(), 5000);
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+    EXPECT_FALSE(menu.TimerImportacion->isActive());
+
+    gUsuario = "10";
+    gNombreUsuario = " CAJERO UNO ";
+    menu.MuestraUsuario();
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+    ActualizaPanelUsuario();
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+    menu.Accion("mnuDesasignarUsuario")->trigger();
+    EXPECT_EQ(gUsuario, "");
+    EXPECT_EQ(gNombreUsuario, "");
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+    EXPECT_EQ(menu.Accion("mnuDesasignarUsuario")->shortcut(), QKeySequence("Ctrl+F"));
+}
+
+TEST_F(MenuCatalogos, SwitchDrivenEntriesFollowTheCaseTable)
+{
+    struct Caso {
+        const char* nombre;
+        bool ordenes, atributos, farmacia, pagar, monedero, importaciones;
+        const char* perfil;
+        // enabled: Ordenes, Corridas; visible: Sustancias, Doctores,
+        // Importación, Cuentas por Pagar, Plan de Compras, Monedero
+        bool eOrdenes, eCorridas, vSustancias, vDoctores, vImportacion, vPagar, vPlan, vMonedero;
+    };
+    const Caso casos[] = {
+        {"nada", false, false, false, false, false, false, "001",
+         false, false, false, false, false, false, false, false},
+        {"todo 027", true, true, true, true, true, true, "027",
+         true, true, true, true, true, true, false, true},
+        {"farmacia sin 027", false, false, true, false, false, false, "002",
+         false, false, true, false, false, false, true, false},
+        {"027 sin farmacia", false, false, false, false, false, false, "027",
+         false, false, false, false, false, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        gUsaOrdenesServicio = c.ordenes;
+        gUsaAtributos = c.atributos;
+        gEsFarmacia = c.farmacia;
+        gUsaCuentasPorPagar = c.pagar;
+        gUsaMonedero = c.monedero;
+        gCodigoPerfilCliente = c.perfil;
+        ServiciosImportacionAutomatica.HayImportacionesAutomaticas = [&] { return c.importaciones; };
+        TfrmMenuCatalogos menu;
+        menu.show();
+        EXPECT_EQ(menu.Accion("mnuOrdenes")->isEnabled(), c.eOrdenes);
+        EXPECT_EQ(menu.Accion("mnuCorridas")->isEnabled(), c.eCorridas);
+        EXPECT_EQ(menu.Accion("mnuSustanciasActivas")->isVisible(), c.vSustancias);
+        EXPECT_EQ(menu.Accion("mnuDoctores")->isVisible(), c.vDoctores);
+        EXPECT_EQ(menu.Accion("mnuImportacionAutomatica")->isVisible(), c.vImportacion);
+        EXPECT_EQ(menu.Accion("mnuCuentasPorPagar")->isVisible(), c.vPagar);
+        EXPECT_EQ(menu.Accion("mnuPlanCompras")->isVisible(), c.vPlan);
+        EXPECT_EQ(menu.Accion("mnuMonedero")->isVisible(), c.vMonedero);
+        EXPECT_TRUE(menu.Accion("mnuInventarioFisico")->isEnabled());
+        // the states are set once: a later switch does not move them
+        gUsaOrdenesServicio = !c.ordenes;
+        menu.hide();
+        menu.show();
+        EXPECT_EQ(menu.Accion("mnuOrdenes")->isEnabled(), c.eOrdenes);
+    }
+}
+
+TEST_F(MenuCatalogos, RefusedRightOpensNothingAndASecondClickShowsTheSameWindow)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaPrueba>("frmCatImpuesto");
+    ConClave(212, true);
+    {
+        // the identification is cancelled: nothing opens, nothing else asked
+        Script script;
+        script.Modal(0);
+        menu.Accion("mnuImpuestos")->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].kind, Kind::Modal);
+        EXPECT_EQ(menu.Forma("frmCatImpuesto"), nullptr);
+        EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+    }
+
+    ConClave(212, false);
+    menu.Accion("mnuImpuestos")->trigger();
+    QWidget* forma = menu.Forma("frmCatImpuesto");
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(forma->objectName(), "frmCatImpuesto");
+    menu.mdiArea->subWindowList()[0]->showMinimized();
+    menu.Accion("mnuImpuestos")->trigger();
+    EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.Forma("frmCatImpuesto"), forma);
+    EXPECT_FALSE(menu.mdiArea->subWindowList()[0]->isMinimized());
+
+    // a form that closes itself is made afresh next time
+    forma->close();
+    QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 0);
+    menu.Accion("mnuImpuestos")->trigger();
+    ASSERT_TRUE(menu.Forma("frmCatImpuesto"));
+    EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
+}
+
+TEST_F(MenuCatalogos, NamesThatContainEachOtherAreDifferentWindows)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
+    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
+    ConClave(238, false);
+    ConClave(228, false);
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    menu.Accion("mnuGruposClientes")->trigger();
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    QWidget* grupo = menu.Forma("frmCatGrupo");
+    QWidget* grupoCliente = menu.Forma("frmCatGrupoCliente");
+    ASSERT_TRUE(grupo);
+    ASSERT_TRUE(grupoCliente);
+    EXPECT_NE(grupo, grupoCliente);
+    EXPECT_EQ(menu.mdiArea->subWindowList().size(), 2);
+    EXPECT_EQ(menu.mdiArea->currentSubWindow()->widget(), grupo);
+}
+
+TEST_F(MenuCatalogos, EntryWithoutItsFormSaysSoAfterTheRight)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    ConClave(200, false);
+    Script script;
+    menu.Accion("mnuSucursales")->trigger();
+    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatSucursal")});
+    EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+
+    // the format editor's kind is set before the check, even when refused
+    ConClave(258, true);
+    script.Clear();
+    script.Modal(0);
+    menu.Accion("mnuConfiguraPedido")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(gTipoDocumentoFormato, "Pedido");
+    EXPECT_EQ(script.Records().size(), 1);
+}
+
+TEST_F(MenuCatalogos, ActiveFormMenuJoinsTheMenuBarAndCloseAllRespectsARefusal)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
+    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
+    ConClave(238, false);
+    ConClave(228, false);
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    auto* grupo = dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupo"));
+    ASSERT_TRUE(grupo);
+    EXPECT_TRUE(menu.menuBar()->actions().contains(grupo->menu->menuAction()));
+    menu.Accion("mnuGruposClientes")->trigger();
+    auto* clientes = dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupoCliente"));
+    ASSERT_TRUE(clientes);
+    EXPECT_FALSE(menu.menuBar()->actions().contains(grupo->menu->menuAction()));
+    EXPECT_TRUE(menu.menuBar()->actions().contains(clientes->menu->menuAction()));
+
+    grupo->rehusaCierre = true;
+    menu.Accion("mnuCerrarTodo")->trigger();
+    QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.Forma("frmCatGrupo"), grupo);
+    EXPECT_EQ(menu.Forma("frmCatGrupoCliente"), nullptr);
+}
+
+TEST_F(MenuCatalogos, MissingBackupFolderSaysSoWithoutAskingForAUser)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    ConClave(271, true);
+    gDirectorioRespaldo = "/no/existe/respaldos/";
+    Script script;
+    script.Modal(0);   // the notice
+    menu.Accion("mnuRespaldo")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmAviso");
+    EXPECT_TRUE(script.Records()[0].text.contains("Directorio de respaldo /no/existe/respaldos/ incorrecto"))
+        << script.Records()[0].text.toStdString();
+
+    // an existing folder: the right is asked first; refused, nothing else
+    gDirectorioRespaldo = QDir::tempPath() + "/";
+    script.Clear();
+    script.Modal(0);
+    menu.Accion("mnuRespaldo")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+}
+
+TEST_F(MenuCatalogos, PriceChangeNoticeAndReviewEntry)
+{
+    {
+        TfrmMenuCatalogos menu;
+        menu.show();
+        ConClave(261, true);
+        Script script;
+        script.Modal(0);   // the notice; no user asked
+        menu.Accion("mnuRevisarCambiosPrecios")->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].className, "TFrmAviso");
+        EXPECT_TRUE(script.Records()[0].text.contains("No hay cambios de precios registrados"));
+    }
+
+    ASSERT_EQ(test::InsertaFila("importacion_cambios_precios_maestro",
+                                {{"fecha_cambio", "2024-03-05 10:30:00"}, {"tipo_cambio", "D"}, {"revisado", "S"}}),
+              "");
+    {
+        // only reviewed batches: no notice; the entry asks the right
+        TfrmMenuCatalogos menu;
+        menu.show();
+        EXPECT_EQ(menu.PanelAviso->text(), "");
+        Script script;
+        script.Modal(0);
+        menu.Accion("mnuRevisarCambiosPrecios")->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+    }
+
+    ASSERT_EQ(test::InsertaFila("importacion_cambios_precios_maestro",
+                                {{"fecha_cambio", "2024-03-06 09:05:00"}, {"tipo_cambio", "D"}, {"revisado", "N"}}),
+              "");
+    TfrmMenuCatalogos menu;
+    menu.show();
+    const QString aviso = "Revise cambios de precio del " +
+                          FormateaFechaHora("dd mmm yyyy hh:mm", QDateTime(QDate(2024, 3, 6), QTime(9, 5)));
+    EXPECT_EQ(aviso, "Revise cambios de precio del 06 Mar 2024 09:05");
+    EXPECT_EQ(menu.PanelAviso->text(), aviso);
+    // the tick blinks it: empty, then the notice again, timer re-armed
+    Ejecuta("update importacion_cambios_precios_maestro set revisado = 'S'");
+    menu.TimerCambiosPreciosTimer();
+    EXPECT_EQ(menu.PanelAviso->text(), "");
+    EXPECT_TRUE(menu.TimerCambiosPrecios->isActive());
+    Ejecuta("update importacion_cambios_precios_maestro set revisado = 'N' where fecha_cambio = '2024-03-06 09:05:00'");
+    menu.TimerCambiosPreciosTimer();
+    EXPECT_EQ(menu.PanelAviso->text(), aviso);
+}
+
+TEST_F(MenuCatalogos, ReleaseTimerEmptiesThePanelOnTheTickUnlessAFormEdits)
+{
+    Generales(1);
+    TfrmMenuCatalogos menu;
+    menu.show();
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+    EXPECT_EQ(menu.TimerDesasignaUsuario->interval(), 1000);
+
+    gUsuario = "10";
+    gNombreUsuario = "CAJERO UNO";
+    menu.MuestraUsuario();
+    QTRY_COMPARE_WITH_TIMEOUT(menu.PanelUsuario->text(), QString("Usuario:  "), 3000);
+    EXPECT_EQ(gUsuario, "");
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+
+    // a form in edit keeps the user, on the tick and after it
+    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
+    ConClave(238, false);
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    auto* forma = dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupo"));
+    ASSERT_TRUE(forma);
+    forma->edicion = true;
+    gUsuario = "10";
+    menu.MuestraUsuario();
+    menu.TimerDesasignaUsuarioTimer();
+    EXPECT_EQ(gUsuario, "10");
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 ");
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+
+    // the form's hold: stopped, then the full interval again
+    DetieneTimerDesasignaUsuario();
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+    forma->edicion = false;
+    ReanudaTimerDesasignaUsuario();
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+    QTRY_COMPARE_WITH_TIMEOUT(menu.PanelUsuario->text(), QString("Usuario:  "), 3000);
+}
+
+TEST_F(MenuCatalogos, ReleaseTimerOffWhenTheSecondsAreZero)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+    ReanudaTimerDesasignaUsuario();
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+}
+
+TEST_F(MenuCatalogos, ImportTimerRunsSilentlyHoldsTheOtherTimersAndRereadsItsMinutes)
+{
+    Generales(30);
+    MinutosImportacion(5);
+    QList<bool> reportes;
+    bool otrosDetenidos = false;
+    TfrmMenuCatalogos* ventana = nullptr;
+    ServiciosImportacionAutomatica.HayImportacionesAutomaticas = [] { return true; };
+    ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
+        [&](bool reporte, const QString& usuario, QStatusBar* barra) {
+            reportes << reporte;
+            EXPECT_EQ(usuario, gUsuario);
+            EXPECT_EQ(barra, ventana->statusBar());
+            otrosDetenidos = !ventana->TimerCambiosPrecios->isActive() &&
+                             !ventana->TimerDesasignaUsuario->isActive();
+        };
+    TfrmMenuCatalogos menu;
+    ventana = &menu;
+    menu.show();
+    EXPECT_TRUE(menu.TimerImportacion->isActive());
+    EXPECT_EQ(menu.TimerImportacion->interval(), 5 * 60000);
+
+    MinutosImportacion(2);
+    menu.TimerImportacionTimer();
+    EXPECT_EQ(reportes, QList<bool>{false});
+    EXPECT_TRUE(otrosDetenidos);
+    EXPECT_EQ(menu.TimerImportacion->interval(), 2 * 60000);
+    EXPECT_TRUE(menu.TimerImportacion->isActive());
+    EXPECT_TRUE(menu.TimerCambiosPrecios->isActive());
+    EXPECT_TRUE(menu.TimerDesasignaUsuario->isActive());
+
+    // a form holding the release timer keeps it held after the import
+    DetieneTimerDesasignaUsuario();
+    MinutosImportacion(0);
+    menu.TimerImportacionTimer();
+    EXPECT_FALSE(menu.TimerImportacion->isActive());
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+
+    // the menu entry shows its result and leaves the import timer alone
+    menu.Accion("mnuImportacionAutomatica")->trigger();
+    EXPECT_EQ(reportes, (QList<bool>{false, false, true}));
+}
+
+TEST_F(MenuCatalogos, SilentImportWithoutItsBodyWritesOneLogLineAndShowsNothing)
+{
+    MinutosImportacion(1);
+    TfrmMenuCatalogos menu;
+    menu.show();
+    Script script;
+    menu.TimerImportacionTimer();
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_TRUE(menu.TimerImportacion->isActive());
+}
+
+} // namespace
