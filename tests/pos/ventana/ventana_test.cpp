@@ -79,8 +79,8 @@ protected:
         for (const char* sql :
              {"delete from cajas", "delete from cortes_resumen",
               "delete from importacion_cambios_precios_maestro",
-              "delete from fun_funciones where id_funcion in (2,5,7,47,52)",
-              "delete from fun_derechos where funcion in (5,47)",
+              "delete from fun_funciones where id_funcion in (2,5,7,28,47,52)",
+              "delete from fun_derechos where funcion in (5,28,47)", "delete from pagos where cod_pago='DOL'",
               "update generales set decimales=2, precios_con_impuesto_incluido='N',"
               " pedir_fondo_inicio='S', aplica_nuevos_precios='N', cantidad_minima=0.001,"
               " cantidad_maxima=1000, permite_vender_sin_existencia='S'",
@@ -94,13 +94,14 @@ protected:
                                "('%1', 'USUARIO %1', 'A')")
                            .arg(u));
         Ejecuta("update fun_usuarios set grupo='' where clave_usuario in ('00','01','03')");
-        for (int f : {2, 5, 7, 47, 52})
+        for (int f : {2, 5, 7, 28, 47, 52})
             Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave,"
                             " registra_auditoria) values (%1, 'funcion %1', '%2', 'N')")
                         .arg(f)
                         .arg(f == 2 ? "N" : "S"));
         // the supervisor may delete lines; the cashier 03 may not
         Ejecuta("insert into fun_derechos values ('U', '00', 5, 'S', 'S')");
+        Ejecuta("insert into fun_derechos values ('U', '00', 28, 'S', 'S')");
 
         dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
@@ -823,6 +824,43 @@ TEST_F(VentanaVentas, AddingToTheFundPostsTheAmountUnlessTheFundWasWithdrawn)
                                            " de Fondo de inicio ya retirado previamente"}));
     EXPECT_EQ(posteos.size(), 1);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaVentas, ExchangeRateIsStoredForTheTenderWithTheRightOfTheCashier)
+{
+    ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "DOL"},
+                                          {"descripcion", "dolares"},
+                                          {"orden_despliegue", 1},
+                                          {"puede_dar_cambio", "N"},
+                                          {"tipo_cambio", 17.5},
+                                          {"tipo_pago", "N"}}),
+              "");
+    Cajero("00");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    ASSERT_EQ(gSiglaMonedaExtranjera, "DOL");
+    ASSERT_TRUE(ventana->Accion("mnuModificaTipodeCambio")->isEnabled());
+    script.Modal([](QDialog& d) {
+        auto& m = static_cast<TFrmMonto&>(d);
+        EXPECT_EQ(m.windowTitle().toStdString(), "Tipo de cambio dolares");
+        m.EdtMonto->setText("18.25");
+        d.accept();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_T, Qt::ControlModifier);
+    Activa();
+    EXPECT_NEAR(test::Valor("select tipo_cambio from pagos where cod_pago='DOL'").toDouble(), 18.25,
+                1e-9);
+    data::DataSet& fp = *venta->DataFormasPago;
+    ASSERT_TRUE(fp.Locate("Sigla", "DOL"));
+    EXPECT_NEAR(fp.FieldByName("TipoCambio").AsFloat(), 18.25, 1e-9);
+    EXPECT_TRUE(fp.FieldByName("Descripcion").AsString().contains("18.250"))
+        << fp.FieldByName("Descripcion").AsString().toStdString();
+    EXPECT_EQ(gTipoCambio, 1);   // the operation itself is in local currency
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    Ejecuta("delete from pagos where cod_pago='DOL'");
 }
 
 TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
