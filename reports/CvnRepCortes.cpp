@@ -15,7 +15,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
-#include "reports/CvnServiciosReportes.h"
+#include "pos/cut/CvnBuscaCortes.h"
 
 // --- end-of-day cut ------------------------------------------------------------
 
@@ -37,7 +37,7 @@ void TfrmRepCorteFinDia::btnAceptarClick()
         dtpFechaIni->setDate(dtpFechaFin->date());
         return;
     }
-    CorteFinDiaReportes(false, CodigoCombo(*cmbSucursalIni), CodigoCombo(*cmbSucursalFin),
+    CorteFinDia(false, CodigoCombo(*cmbSucursalIni), CodigoCombo(*cmbSucursalFin),
                         dtpFechaIni->date(), dtpFechaFin->date());
 }
 

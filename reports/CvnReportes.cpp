@@ -17,7 +17,9 @@
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
-#include "reports/CvnServiciosReportes.h"
+#include "core/util/CvnNoDisponible.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/cut/CvnBuscaCortes.h"
 
 TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     : QMainWindow(parent)
@@ -155,7 +157,7 @@ QAction* TfrmMenuReportes::Pendiente(QMenu* menu, const QString& texto, const QS
 {
     QAction* a = menu->addAction(texto);
     a->setObjectName(nombre);
-    connect(a, &QAction::triggered, this, [clase] { NoDisponibleReportes(clase); });
+    connect(a, &QAction::triggered, this, [clase] { NoDisponible(clase.toUtf8().constData()); });
     return a;
 }
 
@@ -241,16 +243,16 @@ void TfrmMenuReportes::mnuAyudaClick()
 
 void TfrmMenuReportes::mnuCortesReimpresionClick()
 {
-    ObtieneCorteReportes(false, 42, 4);
+    ObtieneCorte(false, 42, 4);
 }
 
 void TfrmMenuReportes::mnuCortesDesglosadosClick()
 {
-    ObtieneCorteReportes(false, 41, 5);
+    ObtieneCorte(false, 41, 5);
 }
 
 void TfrmMenuReportes::mnuMostradorClick()
 {
     int numero = 0;
-    BuscaVentaMostradorReportes(numero);
+    BuscaVentaMostrador(numero);
 }

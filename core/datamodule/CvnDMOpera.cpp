@@ -170,7 +170,10 @@ void AjustaInicioDia(QDateTime& fechaHora)
     const QTime inicio = HoraInicioDia();
     if (EsMedianoche(inicio))
         return;
-    fechaHora = QDateTime(fechaHora.date().addDays(-1), inicio).addSecs(60);
+    // One second past the previous day's start: the period's label shows
+    // the start hour itself, and a row at that very second belongs to the
+    // day before.
+    fechaHora = QDateTime(fechaHora.date().addDays(-1), inicio).addSecs(1);
 }
 
 void AjustaFinDia(QDateTime& fechaHora)

@@ -23,7 +23,7 @@
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
-#include "reports/CvnServiciosReportes.h"
+#include "pos/cut/CvnBuscaCortes.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
@@ -132,7 +132,7 @@ protected:
     }
     void TearDown() override
     {
-        ServiciosReportes = {};
+        ServiciosBuscaCortes = {};
         gRelojReportes = [] { return QDateTime::currentDateTime(); };
         dmReporte.reset();
         test::DescartaDMCorvanta(dmCorvanta);
@@ -197,7 +197,7 @@ TEST_F(RepCortes, ShortagesAndSurplusesPerCashier)
 TEST_F(RepCortes, EndOfDayHandsBothBranchesAndDates)
 {
     QStringList llamadas;
-    ServiciosReportes.CorteFinDia = [&](bool muestra, const QString& ini, const QString& fin,
+    ServiciosBuscaCortes.CorteFinDia = [&](bool muestra, const QString& ini, const QString& fin,
                                         const QDate& desde, const QDate& hasta) {
         llamadas << QString("%1 %2 %3 %4 %5")
                         .arg(muestra)

@@ -182,9 +182,9 @@ TEST_F(FormasPago, BusinessDayFromSixOClock)
     dm->CargaGenerales();
     EXPECT_TRUE(Acepta().isEmpty());
     const QString texto = Texto();
-    // the start is the day before at the new-day hour (plus the minute the
+    // the start is the day before at the new-day hour (plus the second the
     // business day adds), the end the final day at that hour
-    EXPECT_TRUE(texto.contains("Del 29 Feb 2024 06:01 al 31 Mar 2024 06:00")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Del 29 Feb 2024 06:00 al 31 Mar 2024 06:00")) << texto.toStdString();
     // Feb 29 23:00 comes in (1000 more cash), the noon rows of the 31st stay out
     EXPECT_TRUE(texto.contains("3,830.00")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("1,500.00")) << texto.toStdString();

@@ -22,7 +22,8 @@
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnReportes.h"
-#include "reports/CvnServiciosReportes.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/cut/CvnBuscaCortes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 
@@ -70,7 +71,8 @@ protected:
     }
     void TearDown() override
     {
-        ServiciosReportes = {};
+        ServiciosBuscaCortes = {};
+        ServiciosBuscaMostrador = {};
         dmReporte.reset();
         test::DescartaDMCorvanta(dmCorvanta);
         ModuloSembrado::TearDown();
@@ -183,12 +185,12 @@ TEST_F(MenuReportes, ReleaseUserPanelAndTimer)
 TEST_F(MenuReportes, CutEntriesCallTheirHooksAndLaterFormsSaySo)
 {
     QList<QList<int>> llamadas;
-    ServiciosReportes.ObtieneCorte = [&](bool pide, int funcion, int modo) {
+    ServiciosBuscaCortes.ObtieneCorte = [&](bool pide, int funcion, int modo) {
         llamadas << QList<int>{pide ? 1 : 0, funcion, modo};
         return true;
     };
     int busquedas = 0;
-    ServiciosReportes.BuscaVentaMostrador = [&](int&) { return ++busquedas > 0; };
+    ServiciosBuscaMostrador.BuscaVentaMostrador = [&](int&) { return ++busquedas > 0; };
     TfrmMenuReportes menu;
     menu.show();
     menu.Accion("mnuCortesReimpresion")->trigger();

@@ -137,11 +137,11 @@ TEST_F(GeneralesTest, BusinessDayStartsAtTheConfiguredHour)
         QDateTime entrada, inicioDia, finDia;
     };
     const Caso casos[] = {
-        {QTime(6, 0), medio, QDateTime(QDate(2024, 3, 14), QTime(6, 1)),
+        {QTime(6, 0), medio, QDateTime(QDate(2024, 3, 14), QTime(6, 0, 1)),
          QDateTime(QDate(2024, 3, 15), QTime(6, 0))},
         {QTime(0, 0), medio, medio, QDateTime(QDate(2024, 3, 15), QTime(23, 59, 59))},
         {QTime(5, 30), QDateTime(QDate(2024, 3, 1), QTime(0, 0)),
-         QDateTime(QDate(2024, 2, 29), QTime(5, 31)), QDateTime(QDate(2024, 3, 1), QTime(5, 30))},
+         QDateTime(QDate(2024, 2, 29), QTime(5, 30, 1)), QDateTime(QDate(2024, 3, 1), QTime(5, 30))},
     };
     for (const Caso& c : casos) {
         Fija("hora_inicio_nuevo_dia", QDateTime(QDate(1900, 1, 1), c.inicio));
