@@ -53,6 +53,44 @@ CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre)
     return Registro().value(nombre);
 }
 
+TEnlaceFormaCatalogo::TEnlaceFormaCatalogo(QObject* forma, std::function<bool()> enEdicion,
+                                           std::function<QMenu*()> menu)
+    : QObject(forma), EnEdicion(std::move(enEdicion)), Menu(std::move(menu))
+{
+    setObjectName("EnlaceFormaCatalogo");
+}
+
+QTimer* TimerDesasignaUsuarioPrincipal()
+{
+    return frmMenuCatalogos ? frmMenuCatalogos->TimerDesasignaUsuario : nullptr;
+}
+
+namespace {
+
+TEnlaceFormaCatalogo* Enlace(QWidget* forma)
+{
+    return forma ? forma->findChild<TEnlaceFormaCatalogo*>(QString(), Qt::FindDirectChildrenOnly)
+                 : nullptr;
+}
+
+bool FormaEnEdicion(QWidget* forma)
+{
+    if (auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma))
+        return f->EnEdicion();
+    auto* enlace = Enlace(forma);
+    return enlace && enlace->EnEdicion && enlace->EnEdicion();
+}
+
+QMenu* MenuDeForma(QWidget* forma)
+{
+    if (auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma))
+        return f->MenuForma();
+    auto* enlace = Enlace(forma);
+    return enlace && enlace->Menu ? enlace->Menu() : nullptr;
+}
+
+} // namespace
+
 void ActualizaPanelUsuario()
 {
     if (frmMenuCatalogos)
@@ -185,10 +223,7 @@ void TfrmMenuCatalogos::SubVentanaActivada(QMdiSubWindow* sub)
     // A modal dialog deactivates the area: the current child keeps its menu.
     if (!sub)
         sub = mdiArea->currentSubWindow();
-    QMenu* menu = nullptr;
-    if (sub)
-        if (auto* forma = dynamic_cast<IFormaMenuCatalogos*>(sub->widget()))
-            menu = forma->MenuForma();
+    QMenu* menu = sub ? MenuDeForma(sub->widget()) : nullptr;
     if (menu == menuForma_)
         return;
     if (menuForma_)
@@ -201,9 +236,8 @@ void TfrmMenuCatalogos::SubVentanaActivada(QMdiSubWindow* sub)
 bool TfrmMenuCatalogos::AlgunaFormaEnEdicion() const
 {
     for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        if (auto* forma = dynamic_cast<IFormaMenuCatalogos*>(sub->widget()))
-            if (forma->EnEdicion())
-                return true;
+        if (FormaEnEdicion(sub->widget()))
+            return true;
     return false;
 }
 

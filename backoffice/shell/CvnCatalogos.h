@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QString>
 #include <functional>
+#include <type_traits>
 
 class QAction;
 class QLabel;
@@ -49,11 +50,10 @@ using CreaFormaCatalogo = std::function<QWidget*(QWidget* owner)>;
 // ("frmCatImpuesto", "frmCatCuentasContables" ...) to its form. A later call
 // for the same name replaces the earlier one.
 void RegistraFormaCatalogo(const QString& nombre, CreaFormaCatalogo crea);
+// RegistraFormaCatalogo<T>(nombre): the form made with new T(owner) and
+// wired to the main window by EnlazaFormaCatalogo (below).
 template <class T>
-void RegistraFormaCatalogo(const QString& nombre)
-{
-    RegistraFormaCatalogo(nombre, [](QWidget* owner) -> QWidget* { return new T(owner); });
-}
+void RegistraFormaCatalogo(const QString& nombre);
 // The registered maker of that name, or an empty function.
 CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre);
 // Every form of the program, one line each (CvnCatalogosFormas.cpp); the
@@ -150,3 +150,51 @@ void ActualizaPanelUsuario();
 // The main window's release timer (nothing without a main window).
 void DetieneTimerDesasignaUsuario();
 void ReanudaTimerDesasignaUsuario();
+
+// A form that does not implement IFormaMenuCatalogos answers the main window
+// through this child object.
+class TEnlaceFormaCatalogo : public QObject {
+    Q_OBJECT
+public:
+    TEnlaceFormaCatalogo(QObject* forma, std::function<bool()> enEdicion,
+                         std::function<QMenu*()> menu);
+    std::function<bool()> EnEdicion;
+    std::function<QMenu*()> Menu;
+};
+
+// The main window's release timer, or nullptr without a main window.
+QTimer* TimerDesasignaUsuarioPrincipal();
+
+// Wires a new form to the main window by what it offers: a member
+// `QTimer* TimerLiberacion` gets the release timer it holds while editing, a
+// member `std::function<void()> ActualizaPanelUsuario` the panel refresh; a
+// form without IFormaMenuCatalogos that has `EstaEditando()` or
+// `MenuRegistro()` answers the window through a TEnlaceFormaCatalogo.
+template <class T>
+void EnlazaFormaCatalogo(T* f)
+{
+    if constexpr (requires { f->TimerLiberacion = static_cast<QTimer*>(nullptr); })
+        f->TimerLiberacion = TimerDesasignaUsuarioPrincipal();
+    if constexpr (requires { f->ActualizaPanelUsuario = std::function<void()>(); })
+        f->ActualizaPanelUsuario = [] { ::ActualizaPanelUsuario(); };
+    if constexpr (!std::is_base_of_v<IFormaMenuCatalogos, T>) {
+        std::function<bool()> edicion;
+        std::function<QMenu*()> menu;
+        if constexpr (requires { static_cast<bool>(f->EstaEditando()); })
+            edicion = [f] { return static_cast<bool>(f->EstaEditando()); };
+        if constexpr (requires { static_cast<QMenu*>(f->MenuRegistro()); })
+            menu = [f] { return static_cast<QMenu*>(f->MenuRegistro()); };
+        if (edicion || menu)
+            new TEnlaceFormaCatalogo(f, std::move(edicion), std::move(menu));
+    }
+}
+
+template <class T>
+void RegistraFormaCatalogo(const QString& nombre)
+{
+    RegistraFormaCatalogo(nombre, [](QWidget* owner) -> QWidget* {
+        T* forma = new T(owner);
+        EnlazaFormaCatalogo(forma);
+        return forma;
+    });
+}

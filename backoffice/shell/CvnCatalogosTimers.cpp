@@ -38,6 +38,10 @@ void TfrmMenuCatalogos::TimerCambiosPreciosTimer()
 void TfrmMenuCatalogos::TimerDesasignaUsuarioTimer()
 {
     TimerDesasignaUsuario->stop();
+    // Without seconds configured nobody is released, even when a form
+    // started the timer by itself.
+    if (segundosDesasigna_ <= 0)
+        return;
     // A form editing a record keeps its user even when it did not hold the
     // timer itself.
     if (!gUsuario.isEmpty() && !AlgunaFormaEnEdicion())

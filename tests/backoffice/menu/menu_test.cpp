@@ -59,6 +59,22 @@ protected:
     }
 };
 
+// A form that answers by its own members, as the catalogue base does.
+class FormaConMiembros : public QWidget {
+public:
+    explicit FormaConMiembros(QWidget* owner)
+        : QWidget(owner)
+    {
+        menu = new QMenu(QStringLiteral("Re&gistro"), this);
+    }
+    bool EstaEditando() const { return edicion; }
+    QMenu* MenuRegistro() const { return menu; }
+    QTimer* TimerLiberacion = nullptr;
+    std::function<void()> ActualizaPanelUsuario;
+    QMenu* menu;
+    bool edicion = false;
+};
+
 void AgregaFilas()
 {
     ASSERT_EQ(test::InsertaFila("cajas", {{"numero", kCajaPrueba},
@@ -419,6 +435,37 @@ TEST_F(MenuCatalogos, ReleaseTimerOffWhenTheSecondsAreZero)
     EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
     ReanudaTimerDesasignaUsuario();
     EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+    // a form that starts the timer by itself releases nobody
+    gUsuario = "10";
+    menu.TimerDesasignaUsuario->start();
+    menu.TimerDesasignaUsuarioTimer();
+    EXPECT_EQ(gUsuario, "10");
+    EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
+}
+
+TEST_F(MenuCatalogos, FormWithItsOwnMembersIsWiredToTheMainWindow)
+{
+    Generales(1);
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaConMiembros>("frmCatGrupo");
+    ConClave(238, false);
+    menu.Accion("mnuGruposUsuarios")->trigger();
+    auto* forma = dynamic_cast<FormaConMiembros*>(menu.Forma("frmCatGrupo"));
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(forma->TimerLiberacion, menu.TimerDesasignaUsuario);
+    ASSERT_TRUE(forma->ActualizaPanelUsuario);
+    gUsuario = "10";
+    forma->ActualizaPanelUsuario();
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 ");
+    EXPECT_TRUE(menu.menuBar()->actions().contains(forma->menu->menuAction()));
+
+    forma->edicion = true;
+    menu.TimerDesasignaUsuarioTimer();
+    EXPECT_EQ(gUsuario, "10");
+    forma->edicion = false;
+    menu.TimerDesasignaUsuarioTimer();
+    EXPECT_EQ(gUsuario, "");
 }
 
 TEST_F(MenuCatalogos, ImportTimerRunsSilentlyHoldsTheOtherTimersAndRereadsItsMinutes)
