@@ -158,6 +158,9 @@ TfrmRepBase::TfrmRepBase(QWidget* parent)
     cmbSucursalIni->setObjectName("cmbSucursalIni");
     cmbSucursalFin = new QComboBox;
     cmbSucursalFin->setObjectName("cmbSucursalFin");
+    // a caption with a mnemonic ("&Sucursal:") needs its combo as buddy
+    lblSucursalIni->setBuddy(cmbSucursalIni);
+    lblSucursalFin->setBuddy(cmbSucursalFin);
     suc->addWidget(cbxTodosSucursal, 0, 0, 1, 2);
     suc->addWidget(lblSucursalIni, 1, 0);
     suc->addWidget(cmbSucursalIni, 1, 1);
