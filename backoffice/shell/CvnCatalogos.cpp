@@ -1,6 +1,7 @@
 #include "backoffice/shell/CvnCatalogos.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEvent>
 #include <QLabel>
@@ -291,11 +292,23 @@ bool TfrmMenuCatalogos::eventFilter(QObject* watched, QEvent* event)
 
 // --- windows ------------------------------------------------------------------
 
-void TfrmMenuCatalogos::CerrarTodo()
+bool TfrmMenuCatalogos::CerrarTodo()
 {
+    bool todas = true;
     const auto hijas = mdiArea->subWindowList();
     for (auto it = hijas.rbegin(); it != hijas.rend(); ++it)
-        (*it)->close();
+        if (!(*it)->close())
+            todas = false;
+    return todas;
+}
+
+void TfrmMenuCatalogos::closeEvent(QCloseEvent* event)
+{
+    if (!CerrarTodo()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
 }
 
 void TfrmMenuCatalogos::MinimizarTodo()

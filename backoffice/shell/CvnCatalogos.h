@@ -94,7 +94,9 @@ public:
     void mnuRespaldoClick();
     void mnuAyudaClick();
     void StatusBar1Click();
-    void CerrarTodo();
+    // Asks every child to close, from the last to the first; false when one
+    // refused.
+    bool CerrarTodo();
     void MinimizarTodo();
     void NormalizarTodo();
 
@@ -116,6 +118,9 @@ public:
 
 protected:
     void showEvent(class QShowEvent* event) override;
+    // Every child is asked first: one that refuses (a record in edit)
+    // keeps the program open.
+    void closeEvent(class QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

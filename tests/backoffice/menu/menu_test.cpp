@@ -313,6 +313,13 @@ TEST_F(MenuCatalogos, ActiveFormMenuJoinsTheMenuBarAndCloseAllRespectsARefusal)
     QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(menu.Forma("frmCatGrupo"), grupo);
     EXPECT_EQ(menu.Forma("frmCatGrupoCliente"), nullptr);
+
+    // nor does the program close while that form refuses
+    EXPECT_FALSE(menu.close());
+    EXPECT_EQ(menu.Forma("frmCatGrupo"), grupo);
+    grupo->rehusaCierre = false;
+    EXPECT_TRUE(menu.close());
+    EXPECT_EQ(menu.Forma("frmCatGrupo"), nullptr);
 }
 
 TEST_F(MenuCatalogos, MissingBackupFolderSaysSoWithoutAskingForAUser)
