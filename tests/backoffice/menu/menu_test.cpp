@@ -308,6 +308,13 @@ TEST_F(MenuCatalogos, ActiveFormMenuJoinsTheMenuBarAndCloseAllRespectsARefusal)
     EXPECT_FALSE(menu.menuBar()->actions().contains(grupo->menu->menuAction()));
     EXPECT_TRUE(menu.menuBar()->actions().contains(clientes->menu->menuAction()));
 
+    menu.Accion("mnuMinimizarTodo")->trigger();
+    for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
+        EXPECT_TRUE(sub->isMinimized());
+    menu.Accion("mnuNormalizarTodo")->trigger();
+    for (QMdiSubWindow* sub : menu.mdiArea->subWindowList())
+        EXPECT_FALSE(sub->isMinimized());
+
     grupo->rehusaCierre = true;
     menu.Accion("mnuCerrarTodo")->trigger();
     QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 1);
@@ -345,6 +352,18 @@ TEST_F(MenuCatalogos, MissingBackupFolderSaysSoWithoutAskingForAUser)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     ASSERT_EQ(script.Records().size(), 1);
     EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+
+    // granted: the question names the database; No backs nothing up
+    ConClave(271, false);
+    gSQLBaseDatos = "corvanta_sucursal";
+    script.Clear();
+    script.Modal(0);
+    menu.Accion("mnuRespaldo")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmPreguntaSN");
+    EXPECT_TRUE(script.Records()[0].text.contains("Desea iniciar el respaldo de la base de datos"));
+    EXPECT_TRUE(script.Records()[0].text.contains("corvanta_sucursal"));
 }
 
 TEST_F(MenuCatalogos, PriceChangeNoticeAndReviewEntry)
@@ -360,6 +379,9 @@ TEST_F(MenuCatalogos, PriceChangeNoticeAndReviewEntry)
         ASSERT_EQ(script.Records().size(), 1);
         EXPECT_EQ(script.Records()[0].className, "TFrmAviso");
         EXPECT_TRUE(script.Records()[0].text.contains("No hay cambios de precios registrados"));
+        // a click on the status bar then does nothing at all
+        menu.StatusBar1Click();
+        EXPECT_EQ(script.Records().size(), 1);
     }
 
     ASSERT_EQ(test::InsertaFila("importacion_cambios_precios_maestro",
@@ -376,6 +398,12 @@ TEST_F(MenuCatalogos, PriceChangeNoticeAndReviewEntry)
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         ASSERT_EQ(script.Records().size(), 1);
         EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+        // so does a click on the status bar
+        script.Modal(0);
+        menu.StatusBar1Click();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 2);
+        EXPECT_EQ(script.Records()[1].className, "TFrmIdentificacion");
     }
 
     ASSERT_EQ(test::InsertaFila("importacion_cambios_precios_maestro",
