@@ -1,6 +1,7 @@
 #include "reports/CvnReportes.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,6 +29,7 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     resize(1024, 700);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
+    mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea);
 
     QFont fuente("Arial");
@@ -181,6 +183,20 @@ void TfrmMenuReportes::showEvent(QShowEvent* event)
         FMostrada = true;
         FormShow();
     }
+}
+
+bool TfrmMenuReportes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // One refresh per burst of repaints, after them: the refresh repaints the
+    // status bar, and those repaints must not ask for another.
+    if (evento->type() == QEvent::Paint && FMostrada && !FRefrescoPendiente) {
+        FRefrescoPendiente = true;
+        QTimer::singleShot(0, this, [this] {
+            MuestraUsuario();
+            QTimer::singleShot(0, this, [this] { FRefrescoPendiente = false; });
+        });
+    }
+    return QMainWindow::eventFilter(objeto, evento);
 }
 
 void TfrmMenuReportes::FormShow()

@@ -62,6 +62,8 @@ public:
 
 protected:
     void showEvent(class QShowEvent* event) override;
+    // Repaints of the window's work area refresh the user panel.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     // A guarded report entry: right, then the window.
@@ -71,4 +73,5 @@ private:
     QAction* Pendiente(QMenu* menu, const QString& texto, const QString& nombre,
                        const QString& clase);
     bool FMostrada = false;
+    bool FRefrescoPendiente = false;
 };

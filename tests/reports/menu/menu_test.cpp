@@ -3,6 +3,7 @@
 // per report, refused rights, the user panel and the release timer; the
 // movement-type lists by filter code and the codes of a grid's selection.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -180,6 +181,24 @@ TEST_F(MenuReportes, ReleaseUserPanelAndTimer)
     EXPECT_EQ(gUsuario, "");
     EXPECT_EQ(gNombreUsuario, "");
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
+}
+
+TEST_F(MenuReportes, RepaintOfTheWorkAreaRefreshesTheUserPanel)
+{
+    Generales("001", 0);
+    TfrmMenuReportes menu;
+    menu.show();
+    QTest::qWait(50);
+    gUsuario = "10";
+    gNombreUsuario = "CAJERO UNO";
+    menu.mdiArea->viewport()->repaint();
+    QTest::qWaitFor([&] { return menu.PanelUsuario->text() == "Usuario: 10 CAJERO UNO"; }, 2000);
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+    // the refresh's own repaints do not keep asking for more
+    QTest::qWait(50);
+    gUsuario = "11";
+    QTest::qWait(50);
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
 }
 
 TEST_F(MenuReportes, CutEntriesCallTheirHooksAndLaterFormsSaySo)
