@@ -1,0 +1,236 @@
+#include "backoffice/catalogs/CvnCatImpuesto.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "platform/data/FieldBinding.h"
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+constexpr int kFuncionModifica = 213;
+}
+
+TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
+    : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatImpuesto");
+    setWindowTitle(QStringLiteral("Catálogo de Impuestos"));
+    Tabla = QStringLiteral("impuestos");
+    CamposLlave = {QStringLiteral("cod_impuesto")};
+    ConsultaBase = QStringLiteral("select * from impuestos order by cod_impuesto");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    edtClave = EditMayusculas("edtClave", "cod_impuesto", 1);
+    edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 15);
+    edtPorcentaje = EditTexto("edtPorcentaje", "porcentaje");
+    cmbTipo = ListaPrefijo("cmbTipo", {QStringLiteral("I  IVA"), QStringLiteral("E IEPS")});
+    edtCuentaContable = EditMayusculas("edtCuentaContable", "cuenta_contable", 20);
+    lblDescripcionCuenta = new QLabel;
+    lblDescripcionCuenta->setObjectName("lblDescripcionCuenta");
+    AgregaRenglon(QStringLiteral("Clave:"), edtClave);
+    AgregaRenglon(QStringLiteral("Descripción:"), edtDescripcion);
+    AgregaRenglon(QStringLiteral("Porcentaje:"), edtPorcentaje);
+    AgregaRenglon(QStringLiteral("Tipo de impuesto:"), cmbTipo);
+    AgregaRenglon(QStringLiteral("Cuenta contable:"), edtCuentaContable, lblDescripcionCuenta);
+    ConsultaF2(edtClave, [this] { ConsultaImpuestos(); });
+    ConsultaF2(edtCuentaContable, [this] { ConsultaCuentas(); });
+    connect(edtClave, &QLineEdit::textChanged, this, [this] { MuestraRegistro(); });
+
+    rango = CreaRango(QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
+                      QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoImpuestos();
+    });
+    Inicia(DMCorvanta->qryImpuesto.get());
+    LlenaRangoImpuestos();
+}
+
+void TfrmCatImpuesto::LlenaRangoImpuestos()
+{
+    QList<QPair<QString, QVariant>> items;
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.SetSQL(QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next())
+            items << qMakePair(q.Fields(0).AsString() + "  " + q.Fields(1).AsString(),
+                               QVariant(q.Fields(0).AsString()));
+    q.Close();
+    LlenaRango(rango, items);
+}
+
+QString TfrmCatImpuesto::TextoAuditoriaRegistro() const
+{
+    return "Impuesto: " + Datos()->FieldByName("cod_impuesto").AsString().trimmed() + " ";
+}
+
+bool TfrmCatImpuesto::RehusaOperacion(Operacion op)
+{
+    FuncionSeguridad = kFuncionModifica;
+    const QString codigo = Datos()->FieldByName("cod_impuesto").AsString().trimmed();
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Impuesto: " + codigo + " ";
+    if (op != Operacion::Borrar)
+        return false;
+    // a tax still named by an article or a category stays
+    QString descripcion;
+    const QString tipo = cmbTipo->currentText().startsWith(QLatin1Char('I')) ? QStringLiteral("I")
+                                                                             : QStringLiteral("E");
+    if (DMCorvanta->ImpuestoSinUso(codigo, tipo, descripcion))
+        return false;
+    MuestraMensaje("No se puede borrar este impuesto." + descripcion + " aun lo esta usando");
+    return true;
+}
+
+bool TfrmCatImpuesto::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        cmbTipo->setCurrentIndex(0);
+        edtClave->setEnabled(true);
+        edtClave->setFocus();
+    } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
+        edtClave->setEnabled(false);
+        if (PageControl->currentWidget() == TbShtGrid)
+            DBGrid->setFocus();
+        else
+            edtDescripcion->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatImpuesto::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString codigo = d.FieldByName("cod_impuesto").AsString().trimmed();
+    if (codigo.isEmpty()) {
+        mensaje = QStringLiteral("Debe seleccionar la Clave.");
+        control = edtClave;
+        return false;
+    }
+    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la Descripción.");
+        control = edtDescripcion;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteImpuesto(codigo)) {
+        mensaje = "La clave del impuesto: " + codigo + ", ya se encuentra registrada.";
+        d.FieldByName("cod_impuesto").SetAsString(QString());
+        d.FieldByName("descripcion").SetAsString(QString());
+        Ligas()->Refresh();
+        control = edtClave;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatImpuesto::EscribeControlesNoLigados() { EscribeLista(cmbTipo, "iva_o_ieps", 1); }
+
+void TfrmCatImpuesto::MuestraRegistro()
+{
+    if (!Datos() || !Datos()->Active())
+        return;
+    if (Estado.isEmpty() || Estado == QLatin1String("BAJA"))
+        MuestraLista(cmbTipo, "iva_o_ieps");
+    QString descripcion;
+    const QString cuenta = Datos()->FieldByName("cuenta_contable").AsString().trimmed();
+    if (!cuenta.isEmpty())
+        DMCorvanta->DescripcionCuentaContable(cuenta, gSucursal, descripcion);
+    lblDescripcionCuenta->setText(descripcion);
+}
+
+bool TfrmCatImpuesto::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impuestos"),
+                         QStringLiteral("impuestos"), codigo, descripcion);
+}
+
+void TfrmCatImpuesto::ConsultaImpuestos()
+{
+    QString codigo = edtClave->text(), descripcion;
+    BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impuestos"), QStringLiteral("impuestos"),
+                  codigo, descripcion);
+}
+
+void TfrmCatImpuesto::ConsultaCuentas()
+{
+    QString codigo = edtCuentaContable->text(), descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
+                       QStringLiteral("cuentas_contables"), codigo, descripcion))
+        return;
+    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
+        Datos()->FieldByName("cuenta_contable").SetAsString(codigo.trimmed());
+        Ligas()->Refresh();
+    }
+    lblDescripcionCuenta->setText(descripcion);
+}
+
+void TfrmCatImpuesto::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    q.Close();
+    q.ClearParams();
+    QString sql = QStringLiteral("SELECT * FROM  impuestos i");
+    if (!rango.Todos()) {
+        sql += QStringLiteral(" WHERE cod_impuesto >= :inicial AND   cod_impuesto <= :final");
+        q.SetParam(QStringLiteral("inicial"), rango.Inicial());
+        q.SetParam(QStringLiteral("final"), rango.Final());
+    }
+    QString filtro;
+    if (!ArmaFiltroAdicional(QStringLiteral("i"), sql, q, filtro))
+        return;
+    sql += filtro + QStringLiteral(" ORDER BY cod_impuesto");
+    q.SetSQL(sql);
+    if (!q.Open()) {
+        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        return;
+    }
+    if (q.IsEmpty()) {
+        MuestraMensaje(QStringLiteral("No existen datos para generar el reporte."));
+        return;
+    }
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Impuestos");
+    const QString todos = rango.Todos() ? QStringLiteral("") : QString();
+    EncabezadoReporte(r, r.title,
+                      {"Impuesto inicial: " + rango.TextoInicial() + todos,
+                       "Impuesto final  : " + rango.TextoFinal()});
+    struct Columna { const char* titulo; const char* campo; double left, width; bool numero; };
+    const Columna columnas[] = {
+        {"Código", "cod_impuesto", 0, 60, false},     {"Descripción", "descripcion", 70, 170, false},
+        {"Porcentaje", "porcentaje", 250, 90, true},  {"Tipo", "iva_o_ieps", 360, 50, false},
+        {"Id. Fiscal", "id_fiscal", 420, 80, true},   {"Cuenta", "cuenta_contable", 520, 200, false},
+    };
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        t.align = c.numero ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = QString::fromLatin1(c.campo);
+        f.left = c.left;
+        f.width = c.width;
+        f.align = t.align;
+        if (f.field == QLatin1String("porcentaje"))
+            f.mask = QStringLiteral("##0.00");
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+}

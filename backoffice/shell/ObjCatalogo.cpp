@@ -1,0 +1,720 @@
+// The catalogue base form: widgets, actions, enabling, navigation, closing,
+// keys and the grid search.
+#include "backoffice/shell/ObjCatalogo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Sql.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+// Upper-cases what is typed before the box (and its binding) sees it.
+class ValidadorMayusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
+};
+
+struct DefinicionAccion {
+    const char* nombre;
+    const char* texto;
+    QKeySequence tecla;
+    bool boton;
+};
+
+} // namespace
+
+TFrmCatalogo::TFrmCatalogo(QWidget* parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Catálogo "));
+    setMinimumSize(384, 300);
+    setAttribute(Qt::WA_DeleteOnClose);
+    CreaControles();
+    CreaAcciones();
+}
+
+TFrmCatalogo::~TFrmCatalogo()
+{
+    if (Estado != QLatin1String("SALIR"))
+        ReanudaTimer();
+}
+
+bool TFrmCatalogo::EnEdicion() const
+{
+    return !Estado.isEmpty() && Estado != QLatin1String("SALIR");
+}
+
+bool TFrmCatalogo::EstaEditando() const
+{
+    return Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
+           Estado == QLatin1String("BAJA");
+}
+
+void TFrmCatalogo::CreaControles()
+{
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    ToolBarCat = new QToolBar(this);
+    ToolBarCat->setObjectName("ToolBarCat");
+    ToolBarCat->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    raiz->addWidget(ToolBarCat);
+
+    PageControl = new QTabWidget(this);
+    PageControl->setObjectName("PageControl");
+    raiz->addWidget(PageControl, 1);
+
+    TbShtReg = new QWidget;
+    TbShtReg->setObjectName("TbShtReg");
+    auto* scroll = new QScrollArea(TbShtReg);
+    scroll->setObjectName("ScrollCat");
+    scroll->setWidgetResizable(true);
+    PnlCat = new QWidget;
+    PnlCat->setObjectName("PnlCat");
+    layout_ = new QGridLayout(PnlCat);
+    layout_->setColumnStretch(2, 1);
+    scroll->setWidget(PnlCat);
+    (new QVBoxLayout(TbShtReg))->addWidget(scroll);
+    PageControl->addTab(TbShtReg, QStringLiteral("&Registro"));
+
+    TbShtGrid = new QWidget;
+    TbShtGrid->setObjectName("TbShtGrid");
+    auto* rejilla = new QVBoxLayout(TbShtGrid);
+    auto* fila = new QHBoxLayout;
+    auto* lblBusca = new QLabel(QStringLiteral("&Buscar:"));
+    edtBusca = new QLineEdit;
+    edtBusca->setObjectName("edtBusca");
+    lblBusca->setBuddy(edtBusca);
+    fila->addWidget(lblBusca);
+    fila->addWidget(edtBusca, 1);
+    rejilla->addLayout(fila);
+    DBGrid = new QTableView;
+    DBGrid->setObjectName("DBGrid");
+    DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    rejilla->addWidget(DBGrid, 1);
+    PageControl->addTab(TbShtGrid, QStringLiteral("&Tabla"));
+
+    // The additional report filter: shown by a descendant's report page.
+    tabFiltroReporte = new QWidget;
+    tabFiltroReporte->setObjectName("tabFiltroReporte");
+    pnlFiltroReporte = new QWidget(tabFiltroReporte);
+    pnlFiltroReporte->setObjectName("pnlFiltroReporte");
+    (new QVBoxLayout(tabFiltroReporte))->addWidget(pnlFiltroReporte);
+    auto* filtros = new QVBoxLayout(pnlFiltroReporte);
+    gbxFiltroReporte = new QGroupBox(QStringLiteral("Filtros adicionales de consulta"));
+    gbxFiltroReporte->setObjectName("gbxFiltroReporte");
+    filtros->addWidget(gbxFiltroReporte);
+    filtros->addStretch(1);
+    auto* g = new QGridLayout(gbxFiltroReporte);
+    const QStringList condiciones{"=", "<>", ">", "<", ">=", "<="};
+    auto combo = [](const char* nombre) {
+        auto* c = new QComboBox;
+        c->setObjectName(nombre);
+        return c;
+    };
+    cbxAplicaFiltroAdicional = new QCheckBox(QStringLiteral("Aplicar filtro adicional"));
+    cbxAplicaFiltroAdicional->setObjectName("cbxAplicaFiltroAdicional");
+    cmbFiltroCampo1 = combo("cmbFiltroCampo1");
+    cmbFiltroCondicion1 = combo("cmbFiltroCondicion1");
+    cmbFiltroCondicion1->addItems(condiciones);
+    edtFiltroValor1 = new QLineEdit;
+    edtFiltroValor1->setObjectName("edtFiltroValor1");
+    cmbFiltroOperador2 = combo("cmbFiltroOperador2");
+    cmbFiltroOperador2->addItems({"", "AND", "OR"});
+    cmbFiltroCampo2 = combo("cmbFiltroCampo2");
+    cmbFiltroCondicion2 = combo("cmbFiltroCondicion2");
+    cmbFiltroCondicion2->addItems(condiciones);
+    edtFiltroValor2 = new QLineEdit;
+    edtFiltroValor2->setObjectName("edtFiltroValor2");
+    lblFormatoFecha1_ = new QLabel(QStringLiteral("dd/mm/yyyy"));
+    lblFormatoFecha1_->setObjectName("lblFiltroFormatoFecha1");
+    lblFormatoFecha2_ = new QLabel(QStringLiteral("dd/mm/yyyy"));
+    lblFormatoFecha2_->setObjectName("lblFiltroFormatoFecha2");
+    lblFormatoFecha1_->hide();
+    lblFormatoFecha2_->hide();
+    g->addWidget(cbxAplicaFiltroAdicional, 0, 0, 1, 4);
+    g->addWidget(new QLabel(QStringLiteral("Campo:")), 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("Condición")), 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("Valor")), 1, 3);
+    g->addWidget(cmbFiltroCampo1, 2, 1);
+    g->addWidget(cmbFiltroCondicion1, 2, 2);
+    g->addWidget(edtFiltroValor1, 2, 3);
+    g->addWidget(lblFormatoFecha1_, 2, 4);
+    g->addWidget(new QLabel(QStringLiteral("Operador")), 3, 0);
+    g->addWidget(cmbFiltroOperador2, 4, 0);
+    g->addWidget(cmbFiltroCampo2, 4, 1);
+    g->addWidget(cmbFiltroCondicion2, 4, 2);
+    g->addWidget(edtFiltroValor2, 4, 3);
+    g->addWidget(lblFormatoFecha2_, 4, 4);
+    connect(cbxAplicaFiltroAdicional, &QCheckBox::toggled, this, [this] { HabilitaFiltrosReporte(); });
+    connect(cmbFiltroOperador2, &QComboBox::currentIndexChanged, this, [this] { HabilitaFiltrosReporte(); });
+    auto muestraFecha = [this](QComboBox* campo, QLabel* etiqueta) {
+        const data::Field* f = datos_ ? datos_->FindField(campo->currentText()) : nullptr;
+        etiqueta->setVisible(f && (f->DataType() == data::FieldType::DateTime ||
+                                   f->DataType() == data::FieldType::Date));
+    };
+    connect(cmbFiltroCampo1, &QComboBox::currentIndexChanged, this,
+            [=, this] { muestraFecha(cmbFiltroCampo1, lblFormatoFecha1_); });
+    connect(cmbFiltroCampo2, &QComboBox::currentIndexChanged, this,
+            [=, this] { muestraFecha(cmbFiltroCampo2, lblFormatoFecha2_); });
+
+    StBarCat = new QStatusBar(this);
+    StBarCat->setObjectName("StBarCat");
+    StBarCat->setSizeGripEnabled(false);
+    for (int i = 0; i < 4; ++i) {
+        paneles_[i] = new QLabel;
+        paneles_[i]->setObjectName(QStringLiteral("StBarCatPanel%1").arg(i));
+        StBarCat->addWidget(paneles_[i], i == 2 ? 1 : 0);
+    }
+    raiz->addWidget(StBarCat);
+
+    DBGrid->installEventFilter(this);
+    edtBusca->installEventFilter(this);
+    connect(DBGrid, &QTableView::doubleClicked, this, [this] {
+        if (Accion("Editar")->isEnabled())
+            sMnEditarClick();
+    });
+    connect(DBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int c) { OrdenaPorColumna(c); });
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int) {
+        if (PageControl->currentWidget() == TbShtGrid) {
+            edtBusca->clear();
+            edtBusca->setFocus();
+            MarcaColumnaBusqueda();
+        } else {
+            FijaPanel(2, {});
+            FijaPanel(3, {});
+        }
+    });
+    PageControl->tabBar()->installEventFilter(this);
+}
+
+void TFrmCatalogo::CreaAcciones()
+{
+    menuRegistro_ = new QMenu(QStringLiteral("Re&gistro"), this);
+    menuRegistro_->setObjectName("MenuCatalogo");
+    const DefinicionAccion definiciones[] = {
+        {"Salir", "F10 Cerrar", QKeySequence(Qt::Key_F10), true},
+        {"Nuevo", "F5 Nuevo", QKeySequence(Qt::Key_F5), true},
+        {"Borrar", "F6 Borrar", QKeySequence(Qt::Key_F6), true},
+        {"Editar", "F7 Editar", QKeySequence(Qt::Key_F7), true},
+        {"Buscar", "F8 Buscar", QKeySequence(Qt::Key_F8), true},
+        {"Imprimir", "F9 Imprimir", QKeySequence(Qt::Key_F9), true},
+        {"Refresh", "Ctrl_A Actualizar", QKeySequence(Qt::CTRL | Qt::Key_A), true},
+        {"Aceptar", "F3 Aceptar", QKeySequence(Qt::Key_F3), true},
+        {"Cancelar", "F4 Cancelar", QKeySequence(Qt::Key_F4), true},
+        {"Guardar", "Guardar", QKeySequence(Qt::CTRL | Qt::Key_Return), false},
+        {"Primero", "C_F11 Primero", QKeySequence(Qt::CTRL | Qt::Key_F11), true},
+        {"Anterior", "F11 Anterior", QKeySequence(Qt::Key_F11), true},
+        {"Siguiente", "F12 Siguiente", QKeySequence(Qt::Key_F12), true},
+        {"Ultimo", "C_F12 Ultimo", QKeySequence(Qt::CTRL | Qt::Key_F12), true},
+    };
+    const QHash<QString, void (TFrmCatalogo::*)()> manejadores{
+        {"Salir", &TFrmCatalogo::sMnCerrarClick},       {"Nuevo", &TFrmCatalogo::sMnNuevoClick},
+        {"Borrar", &TFrmCatalogo::sMnBorrarClick},      {"Editar", &TFrmCatalogo::sMnEditarClick},
+        {"Buscar", &TFrmCatalogo::sMnBuscarClick},      {"Imprimir", &TFrmCatalogo::sMnImprimirClick},
+        {"Refresh", &TFrmCatalogo::sMnRefreshClick},    {"Aceptar", &TFrmCatalogo::sMnAceptarClick},
+        {"Cancelar", &TFrmCatalogo::sMnCancelarClick},  {"Guardar", &TFrmCatalogo::sMnAceptarClick},
+        {"Primero", &TFrmCatalogo::sMnPrimeroClick},    {"Anterior", &TFrmCatalogo::sMnAnteriorClick},
+        {"Siguiente", &TFrmCatalogo::sMnSiguienteClick}, {"Ultimo", &TFrmCatalogo::sMnUltimoClick},
+    };
+    for (const DefinicionAccion& d : definiciones) {
+        const QString nombre = QString::fromLatin1(d.nombre);
+        auto* a = new QAction(QString::fromUtf8(d.texto), this);
+        a->setObjectName("sMn" + nombre);
+        a->setShortcut(d.tecla);
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+        menuRegistro_->addAction(a);
+        const auto metodo = manejadores.value(nombre);
+        // a command may close and free the form: run it after the key event
+        connect(a, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
+        acciones_.insert(nombre, a);
+        if (d.boton) {
+            ToolBarCat->addAction(a);
+            if (QWidget* b = ToolBarCat->widgetForAction(a))
+                b->setObjectName("TlBtn" + nombre);
+        }
+    }
+}
+
+QAction* TFrmCatalogo::Accion(const QString& nombre) const { return acciones_.value(nombre); }
+
+QString TFrmCatalogo::Panel(int i) const { return paneles_[i]->text(); }
+
+void TFrmCatalogo::FijaPanel(int i, const QString& texto) { paneles_[i]->setText(texto); }
+
+void TFrmCatalogo::MuestraMensaje(const QString& texto) { ui::Message(texto); }
+
+void TFrmCatalogo::Inicia(data::Query* datos)
+{
+    datos_ = datos;
+    if (!ConsultaBase.isEmpty() && datos_->SQL() != ConsultaBase)
+        datos_->SetSQL(ConsultaBase);
+    ligas_ = new data::FieldBinding(datos_, this);
+    modelo_ = new data::DataSetModel(datos_, this);
+    if (!datos_->Active()) {
+        datos_->DisableControls();
+        if (!datos_->Open())
+            ui::Message(datos_->LastError(), {}, ui::Icon::Error);
+        datos_->EnableControls();
+    }
+    datos_->First();
+    modelo_->AttachView(DBGrid);
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        ligas_->Bind(it.key(), it.value());
+    datos_->AddListener([this](data::DataChange c, int) {
+        if (c == data::DataChange::Scroll || c == data::DataChange::Reset) {
+            ActualizaEstatus();
+            if (Estado.isEmpty())
+                MuestraRegistro();
+        }
+    });
+    LlenaComboCampos(*datos_, *cmbFiltroCampo1);
+    LlenaComboCampos(*datos_, *cmbFiltroCampo2);
+    DireccionOrden = QStringLiteral(" ASC");
+    ColumnaBusqueda = 0;
+    Estado.clear();
+    HabilitaBotones(true);
+    HabilitaFiltrosReporte();
+    PageControl->setCurrentIndex(0);
+    MuestraRegistro();
+}
+
+void TFrmCatalogo::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    ActualizaEstatus();
+}
+
+// --- binding helpers --------------------------------------------------------
+
+void TFrmCatalogo::AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra)
+{
+    const int fila = layout_->rowCount();
+    auto* l = new QLabel(etiqueta);
+    l->setBuddy(control);
+    layout_->addWidget(l, fila, 0);
+    layout_->addWidget(control, fila, 1);
+    if (extra)
+        layout_->addWidget(extra, fila, 2);
+}
+
+QLineEdit* TFrmCatalogo::EditTexto(const QString& nombre, const QString& campo)
+{
+    auto* e = new QLineEdit(PnlCat);
+    e->setObjectName(nombre);
+    if (!campo.isEmpty())
+        edits_.insert(e, campo);
+    return e;
+}
+
+QLineEdit* TFrmCatalogo::EditMayusculas(const QString& nombre, const QString& campo, int ancho)
+{
+    QLineEdit* e = EditTexto(nombre, campo);
+    e->setValidator(new ValidadorMayusculas(e));
+    if (ancho > 0)
+        e->setMaxLength(ancho);
+    return e;
+}
+
+QCheckBox* TFrmCatalogo::CasillaSN(const QString& nombre, const QString& texto, const QString& campo)
+{
+    auto* c = new QCheckBox(texto, PnlCat);
+    c->setObjectName(nombre);
+    if (ligas_)
+        ligas_->BindCheckBox(c, campo);
+    else
+        QTimer::singleShot(0, this, [this, c, campo] { ligas_->BindCheckBox(c, campo); });
+    return c;
+}
+
+QComboBox* TFrmCatalogo::ListaPrefijo(const QString& nombre, const QStringList& items)
+{
+    auto* c = new QComboBox(PnlCat);
+    c->setObjectName(nombre);
+    c->addItems(items);
+    return c;
+}
+
+void TFrmCatalogo::MuestraLista(QComboBox* lista, const QString& campo)
+{
+    if (!datos_ || !datos_->Active())
+        return;
+    const QString valor = datos_->FieldByName(campo).AsString().trimmed();
+    int indice = -1;
+    for (int i = 0; i < lista->count() && !valor.isEmpty(); ++i)
+        if (lista->itemText(i).startsWith(valor, Qt::CaseInsensitive)) {
+            indice = i;
+            break;
+        }
+    if (indice < 0 && valor.isEmpty())
+        for (int i = 0; i < lista->count(); ++i)
+            if (lista->itemText(i).trimmed().isEmpty())
+                indice = i;
+    lista->setCurrentIndex(indice);
+}
+
+void TFrmCatalogo::EscribeLista(QComboBox* lista, const QString& campo, int ancho)
+{
+    QString pieza = lista->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
+    if (ancho > 0)
+        pieza = pieza.left(ancho);
+    data::Field& f = datos_->FieldByName(campo);
+    if (f.AsString() != pieza)
+        f.SetAsString(pieza);
+}
+
+void TFrmCatalogo::ConsultaF2(QLineEdit* caja, std::function<void()> consulta)
+{
+    caja->setProperty("consultaF2", true);
+    caja->installEventFilter(this);
+    connect(caja, &QObject::destroyed, this, [] {});
+    caja->setProperty("idConsulta", QVariant::fromValue<qintptr>(reinterpret_cast<qintptr>(caja)));
+    auto* accion = new QAction(caja);
+    accion->setObjectName("consultaF2");
+    connect(accion, &QAction::triggered, this, [consulta] { consulta(); });
+}
+
+bool TFrmCatalogo::Rango::Todos() const { return todos->isChecked(); }
+QVariant TFrmCatalogo::Rango::Inicial() const { return inicial->currentData(); }
+QVariant TFrmCatalogo::Rango::Final() const { return final->currentData(); }
+QString TFrmCatalogo::Rango::TextoInicial() const { return inicial->currentText(); }
+QString TFrmCatalogo::Rango::TextoFinal() const { return final->currentText(); }
+
+TFrmCatalogo::Rango TFrmCatalogo::CreaRango(const QString& todos, const QString& inicial,
+                                            const QString& final, const QString& prefijo)
+{
+    Rango r;
+    r.todos = new QCheckBox(todos);
+    r.todos->setObjectName("cbxTodos" + prefijo);
+    r.todos->setChecked(true);
+    r.inicial = new QComboBox;
+    r.inicial->setObjectName("cmb" + prefijo + "Inicial");
+    r.final = new QComboBox;
+    r.final->setObjectName("cmb" + prefijo + "Final");
+    auto* caja = new QGroupBox;
+    caja->setObjectName("gbxRango" + prefijo);
+    auto* g = new QGridLayout(caja);
+    g->addWidget(r.todos, 0, 0, 1, 2);
+    g->addWidget(new QLabel(inicial), 1, 0);
+    g->addWidget(r.inicial, 1, 1);
+    g->addWidget(new QLabel(final), 2, 0);
+    g->addWidget(r.final, 2, 1);
+    static_cast<QVBoxLayout*>(pnlFiltroReporte->layout())->insertWidget(0, caja);
+    auto aplica = [r] {
+        r.inicial->setEnabled(!r.todos->isChecked());
+        r.final->setEnabled(!r.todos->isChecked());
+        if (r.todos->isChecked()) {
+            r.inicial->setCurrentIndex(r.inicial->count() > 0 ? 0 : -1);
+            r.final->setCurrentIndex(r.final->count() - 1);
+        }
+    };
+    connect(r.todos, &QCheckBox::toggled, this, aplica);
+    // the two lists pull each other: the first never after the last
+    connect(r.inicial, &QComboBox::currentIndexChanged, this, [r](int i) {
+        if (r.final->currentIndex() < i)
+            r.final->setCurrentIndex(i);
+    });
+    connect(r.final, &QComboBox::currentIndexChanged, this, [r](int i) {
+        if (i >= 0 && r.inicial->currentIndex() > i)
+            r.inicial->setCurrentIndex(i);
+    });
+    aplica();
+    return r;
+}
+
+void TFrmCatalogo::LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items)
+{
+    for (QComboBox* c : {rango.inicial, rango.final}) {
+        QSignalBlocker bloqueo(c);
+        c->clear();
+        for (const auto& [texto, llave] : items)
+            c->addItem(texto, llave);
+    }
+    rango.inicial->setCurrentIndex(items.isEmpty() ? -1 : 0);
+    rango.final->setCurrentIndex(int(items.size()) - 1);
+    rango.inicial->setEnabled(!rango.Todos());
+    rango.final->setEnabled(!rango.Todos());
+}
+
+// --- enabling and status ------------------------------------------------------
+
+void TFrmCatalogo::HabilitaBotones(bool navegando)
+{
+    const bool b = Estado.isEmpty();
+    if (b) {
+        for (QWidget* w : PnlCat->findChildren<QWidget*>())
+            w->setEnabled(true);
+    }
+    const bool filas = datos_ && datos_->Active() && datos_->RecordCount() > 0;
+    HabilitaNavegacion(b);
+    for (const char* n : {"Nuevo", "Refresh", "Salir"})
+        acciones_.value(n)->setEnabled(b);
+    for (const char* n : {"Borrar", "Editar", "Buscar", "Imprimir"})
+        acciones_.value(n)->setEnabled(b && filas);
+    acciones_.value("Aceptar")->setEnabled(!b);
+    acciones_.value("Cancelar")->setEnabled(!b);
+    const bool editable = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
+                          Estado == QLatin1String("BUSCANDO");
+    PnlCat->setEnabled(editable);
+    if (!navegando && editable) {
+        PageControl->setCurrentWidget(TbShtReg);
+        PnlCat->setFocus();
+    }
+    // the function keys need the focus inside the form
+    QWidget* foco = QApplication::focusWidget();
+    if (!editable && (!foco || !isAncestorOf(foco) || !foco->isEnabled() || PnlCat->isAncestorOf(foco)))
+        (PageControl->currentWidget() == TbShtGrid ? static_cast<QWidget*>(DBGrid) : PageControl)->setFocus();
+    if (editable) {
+        for (QWidget* w : PnlCat->findChildren<QWidget*>())
+            if (w->focusPolicy() != Qt::NoFocus && w->isEnabled() && !qobject_cast<QLabel*>(w)) {
+                w->setFocus();
+                break;
+            }
+    }
+}
+
+void TFrmCatalogo::HabilitaNavegacion(bool habilitada)
+{
+    ActualizaEstatus();
+    const int actual = datos_ && datos_->Active() ? datos_->RecNo() : 0;
+    const int total = datos_ && datos_->Active() ? datos_->RecordCount() : 0;
+    acciones_.value("Primero")->setEnabled(habilitada && actual > 1);
+    acciones_.value("Anterior")->setEnabled(habilitada && actual > 1);
+    acciones_.value("Siguiente")->setEnabled(habilitada && actual < total);
+    acciones_.value("Ultimo")->setEnabled(habilitada && total > 0 && actual != total);
+}
+
+void TFrmCatalogo::ActualizaEstatus()
+{
+    int actual = 0, total = 0;
+    if (datos_ && datos_->Active()) {
+        actual = qMax(0, datos_->RecNo());
+        total = datos_->RecordCount();
+    }
+    FijaPanel(0, Estado.isEmpty() ? windowTitle() : Estado);
+    FijaPanel(1, QStringLiteral("Registro %1 de %2").arg(actual).arg(total));
+}
+
+void TFrmCatalogo::RestauraConsulta()
+{
+    datos_->Close();
+    datos_->ClearParams();
+    datos_->SetSQL(ConsultaBase);
+    if (!datos_->Open())
+        ui::Message(datos_->LastError(), {}, ui::Icon::Error);
+    DireccionOrden = QStringLiteral(" ASC");
+    columnaOrden_ = -1;
+    datos_->SetSort({});
+    MarcaColumnaBusqueda();
+}
+
+// --- navigation -------------------------------------------------------------------
+
+void TFrmCatalogo::sMnPrimeroClick() { datos_->First(); HabilitaNavegacion(true); }
+void TFrmCatalogo::sMnAnteriorClick() { datos_->Prior(); HabilitaNavegacion(true); }
+void TFrmCatalogo::sMnSiguienteClick() { datos_->Next(); HabilitaNavegacion(true); }
+void TFrmCatalogo::sMnUltimoClick() { datos_->Last(); HabilitaNavegacion(true); }
+
+void TFrmCatalogo::sMnRefreshClick()
+{
+    datos_->Requery();   // a failed refresh is ignored: the rows stay
+    HabilitaBotones(true);
+}
+
+void TFrmCatalogo::sMnCerrarClick()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+// --- closing and keys ---------------------------------------------------------------
+
+void TFrmCatalogo::closeEvent(QCloseEvent* event)
+{
+    if (DBGrid->hasFocus()) {
+        event->ignore();
+        edtBusca->setFocus();
+        return;
+    }
+    if (!Estado.isEmpty() && Estado != QLatin1String("SALIR")) {
+        event->ignore();
+        ui::Message(Estado == QLatin1String("BUSCANDO") ? QStringLiteral("Existe una busqueda pendiente")
+                                                      : QStringLiteral("Existe un registro en Edición"),
+                    QStringLiteral("AVISO"), ui::Icon::Warning);
+        return;
+    }
+    Estado = QStringLiteral("SALIR");
+    if (datos_)
+        datos_->Close();
+    FijaPanel(0, {});
+    FijaPanel(1, {});
+    event->accept();
+}
+
+void TFrmCatalogo::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        sMnCerrarClick();
+        return;
+    }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && gEnterSiguienteControl) {
+        focusNextChild();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn && objeto->property("consultaF2").toBool())
+        MuestraAyudaConsulta(*StBarCat, true);
+    else if (evento->type() == QEvent::FocusOut && objeto->property("consultaF2").toBool())
+        MuestraAyudaConsulta(*StBarCat, false);
+    if (evento->type() == QEvent::FocusIn && objeto == edtBusca)
+        FijaPanel(2, QStringLiteral("F2 / Shift-F2 Cambia columna búsqueda"));
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    const int k = tecla->key();
+    if (objeto->property("consultaF2").toBool() && k == Qt::Key_F2) {
+        if (auto* a = objeto->findChild<QAction*>("consultaF2", Qt::FindDirectChildrenOnly))
+            a->trigger();
+        return true;
+    }
+    if (objeto == edtBusca) {
+        if (k == Qt::Key_F2) {
+            ColumnaBusqueda += (tecla->modifiers() & Qt::ShiftModifier) ? -1 : 1;
+            MarcaColumnaBusqueda();
+            return true;
+        }
+        if (k == Qt::Key_Down) {
+            DBGrid->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_Tab || k == Qt::Key_Return || k == Qt::Key_Enter) {
+            if (edtBusca->text().trimmed().isEmpty())
+                RestauraConsulta();
+            else
+                BuscaEnRejilla();
+            edtBusca->setFocus();
+            return true;
+        }
+    }
+    if (objeto == DBGrid) {
+        if (k == Qt::Key_Escape) {
+            edtBusca->setFocus();
+            return true;
+        }
+        if (k == Qt::Key_Delete || k == Qt::Key_Insert)
+            return true;
+        if (k == Qt::Key_Down && datos_ && datos_->RecNo() >= datos_->RecordCount())
+            return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+// --- grid search and sort -----------------------------------------------------------
+
+void TFrmCatalogo::MarcaColumnaBusqueda()
+{
+    const int columnas = modelo_ ? modelo_->columnCount() : 0;
+    if (columnas <= 0)
+        return;
+    const int ultima = columnas - 1;
+    if (ColumnaBusqueda > ultima)
+        ColumnaBusqueda = 0;
+    if (ColumnaBusqueda < 0)
+        ColumnaBusqueda = ultima;
+    const int campo = modelo_->FieldIndex(ColumnaBusqueda);
+    if (campo >= 0)
+        FijaPanel(3, "Buscar por " + datos_->Fields(campo).FieldName());
+}
+
+void TFrmCatalogo::BuscaEnRejilla()
+{
+    const QString texto = edtBusca->text().trimmed();
+    if (texto.isEmpty()) {
+        HabilitaBotones(true);
+        return;
+    }
+    MarcaColumnaBusqueda();
+    const int indice = modelo_->FieldIndex(ColumnaBusqueda);
+    if (indice < 0)
+        return;
+    // the field is one of the dataset's own columns; the text is a bound value
+    const QString campo = datos_->Fields(indice).FieldName();
+    if (!data::IsIdentifier(campo) || datos_->Fields(indice).IsCalculated())
+        return;
+    QString sql = datos_->SQL().trimmed();
+    for (const char* palabra : {"ORDER", "LIKE", "WHERE"}) {
+        const int p = sql.toUpper().indexOf(QLatin1String(palabra));
+        if (p >= 0)
+            sql = sql.left(p).trimmed();
+    }
+    sql += " WHERE " + campo + " like :busca";
+    sql += " ORDER BY " + campo;
+    datos_->Close();
+    datos_->SetSQL(sql);
+    datos_->ClearParams();
+    datos_->SetParam(QStringLiteral("busca"), "%" + texto + "%");
+    if (!datos_->Open())
+        ui::Message(datos_->LastError(), {}, ui::Icon::Error);
+    HabilitaBotones(true);
+    MarcaColumnaBusqueda();
+}
+
+void TFrmCatalogo::OrdenaPorColumna(int columna)
+{
+    const int indice = modelo_->FieldIndex(columna);
+    if (indice < 0 || datos_->Fields(indice).IsCalculated())
+        return;
+    DireccionOrden = DireccionOrden == QLatin1String(" ASC") ? QStringLiteral(" DESC")
+                                                             : QStringLiteral(" ASC");
+    datos_->SetSort(datos_->Fields(indice).FieldName() + DireccionOrden);
+    auto* cabecera = DBGrid->horizontalHeader();
+    QFont f = cabecera->font();
+    f.setBold(true);
+    cabecera->setProperty("columnaOrden", columna);
+    columnaOrden_ = columna;
+    ColumnaBusqueda = columna;
+    MarcaColumnaBusqueda();
+}

@@ -1,0 +1,246 @@
+#pragma once
+// The form every catalogue window descends from. The base runs every
+// command (rights, states, the save transaction, audit rows, search, grid
+// search and sort, the list report and its additional filter, closing); a
+// catalogue gives its table, key, base SELECT, modify function and audit
+// prefix, and overrides only the hooks below.
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "backoffice/shell/CvnCatalogos.h"
+#include "platform/report/Report.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class QTabWidget;
+class QTableView;
+class QTimer;
+class QToolBar;
+class QGroupBox;
+
+namespace data {
+class Connection;
+class DataSetModel;
+class FieldBinding;
+class Query;
+} // namespace data
+
+// What the save step reports: one of the readable texts, or the database's.
+struct ECatError {
+    QString mensaje;
+};
+
+// Readable text of a save error (empty: show the database's own text).
+// codigo: the engine's error number when known (0: classified by its text).
+QString TraduceErrorBD(const QString& error, int codigo = 0);
+
+class TFrmCatalogo : public QWidget, public IFormaMenuCatalogos {
+    Q_OBJECT
+public:
+    enum class Operacion { Nuevo, Borrar, Editar, Buscar };
+
+    explicit TFrmCatalogo(QWidget* parent = nullptr);
+    ~TFrmCatalogo() override;
+
+    // Filled by the descendant's constructor, before Inicia().
+    QString Tabla;
+    QStringList CamposLlave;
+    QString ConsultaBase;
+    int FuncionSeguridad = 0;
+    qint16 FuncionAuditoria = 0;
+    QString TextoAuditoria;
+
+    // State: "" browsing, "ALTA", "BAJA", "MODIFICA", "BUSCANDO", "SALIR".
+    QString Estado;
+    bool OperacionIniciada = false;
+    // Adding, changing or deleting a record.
+    bool EstaEditando() const;
+    // What the main window asks: a state is pending (its release timer
+    // leaves the user alone), and the form's "Re&gistro" menu.
+    bool EnEdicion() const override;
+    QMenu* MenuForma() const override { return menuRegistro_; }
+
+    data::Query* Datos() const { return datos_; }
+    data::FieldBinding* Ligas() const { return ligas_; }
+    QAction* Accion(const QString& nombre) const;   // "Nuevo", "Aceptar" ...
+    QMenu* MenuRegistro() const { return menuRegistro_; }
+    QStatusBar* Barra() const { return StBarCat; }
+    QString Panel(int i) const;
+    void FijaPanel(int i, const QString& texto);
+
+    // A release timer of its own (a form shown without the main window);
+    // null: the main window's.
+    QTimer* TimerLiberacion = nullptr;
+    // The printer of the report preview (this till's catalogue printer).
+    QString ImpresoraCatalogos;
+
+    // --- commands ------------------------------------------------------------
+    void sMnNuevoClick();
+    void sMnBorrarClick();
+    void sMnEditarClick();
+    void sMnBuscarClick();
+    void sMnAceptarClick();
+    void sMnCancelarClick();
+    void sMnImprimirClick();
+    void sMnRefreshClick();
+    void sMnCerrarClick();
+    void sMnPrimeroClick();
+    void sMnAnteriorClick();
+    void sMnSiguienteClick();
+    void sMnUltimoClick();
+
+    void HabilitaBotones(bool navegando);
+    void HabilitaNavegacion(bool habilitada);
+    void ActualizaEstatus();
+    void RestauraConsulta();
+
+    // --- grid search and sort ---------------------------------------------------
+    int ColumnaBusqueda = 0;
+    QString DireccionOrden = QStringLiteral(" ASC");
+    void BuscaEnRejilla();
+    void MarcaColumnaBusqueda();
+    void OrdenaPorColumna(int columna);
+
+    // --- additional report filter -------------------------------------------
+    // The condition on alias with its values bound as parameters on consulta;
+    // false (message naming the field shown) when a value does not convert.
+    bool ArmaFiltroAdicional(const QString& alias, const QString& sql, data::Query& consulta,
+                             QString& condicion);
+    QString DescribeFiltroAdicional() const;
+    void HabilitaFiltrosReporte();
+    // Builds and shows the list report over rows; the rendered pages stay in
+    // UltimoReporte for export.
+    void ImprimeReporte(report::Report& reporte, data::Query& rows);
+    std::shared_ptr<report::Document> UltimoReporte;
+
+    // A header band for list reports: company, title, the range lines and the
+    // filter line (145 high with the filter, 127 without).
+    void EncabezadoReporte(report::Report& reporte, const QString& titulo,
+                           const QStringList& lineas);
+
+    // --- widgets --------------------------------------------------------------
+    QTabWidget* PageControl = nullptr;
+    QWidget* TbShtReg = nullptr;
+    QWidget* PnlCat = nullptr;
+    QWidget* TbShtGrid = nullptr;
+    QTableView* DBGrid = nullptr;
+    QLineEdit* edtBusca = nullptr;
+    QWidget* tabFiltroReporte = nullptr;
+    QWidget* pnlFiltroReporte = nullptr;
+    QGroupBox* gbxFiltroReporte = nullptr;
+    QComboBox *cmbFiltroCampo1 = nullptr, *cmbFiltroCondicion1 = nullptr,
+              *cmbFiltroOperador2 = nullptr, *cmbFiltroCampo2 = nullptr,
+              *cmbFiltroCondicion2 = nullptr;
+    QLineEdit *edtFiltroValor1 = nullptr, *edtFiltroValor2 = nullptr;
+    QCheckBox* cbxAplicaFiltroAdicional = nullptr;
+    QToolBar* ToolBarCat = nullptr;
+    QStatusBar* StBarCat = nullptr;
+
+    // --- binding helpers for descendants ----------------------------------------
+    QLineEdit* EditMayusculas(const QString& nombre, const QString& campo, int ancho = 0);
+    QLineEdit* EditTexto(const QString& nombre, const QString& campo);
+    QCheckBox* CasillaSN(const QString& nombre, const QString& texto, const QString& campo);
+    // Items "C   CARGO": shows the item whose leading characters equal the
+    // field; EscribeLista writes the first word of the chosen item.
+    QComboBox* ListaPrefijo(const QString& nombre, const QStringList& items);
+    void MuestraLista(QComboBox* lista, const QString& campo);
+    void EscribeLista(QComboBox* lista, const QString& campo, int ancho = 0);
+    // Adds a labelled row to the record panel.
+    void AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra = nullptr);
+    // An F2 look-up box: "F2 Consulta" in panel 2 while focused, consulta on F2.
+    void ConsultaF2(QLineEdit* caja, std::function<void()> consulta);
+    // The range box of a report: "Todos ..." and two lists (whole key in the
+    // item data) that keep the first not after the last.
+    struct Rango {
+        QCheckBox* todos = nullptr;
+        QComboBox* inicial = nullptr;
+        QComboBox* final = nullptr;
+        bool Todos() const;
+        QVariant Inicial() const;
+        QVariant Final() const;
+        QString TextoInicial() const;
+        QString TextoFinal() const;
+    };
+    Rango CreaRango(const QString& todos, const QString& inicial, const QString& final,
+                    const QString& prefijo);
+    // Items: (shown text, key).
+    void LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items);
+
+protected:
+    // The descendant's constructor calls this last: opens the data set, the
+    // grid, the filter fields and shows the first record.
+    void Inicia(data::Query* datos);
+
+    // --- hooks -------------------------------------------------------------
+    // Before the rights check: true refuses (the hook shows why).
+    virtual bool RehusaOperacion(Operacion) { return false; }
+    // After a started operation: defaults, focus; false vetoes it.
+    virtual bool DespuesDeIniciar(Operacion) { return true; }
+    // Before a save in "ALTA" / "MODIFICA": message, widget and page of the
+    // first fault (false stops the save, state kept).
+    virtual bool Valida(QString& mensaje, QWidget*& control) { Q_UNUSED(mensaje); Q_UNUSED(control); return true; }
+    // Controls that are not bound write their values into the record.
+    virtual void EscribeControlesNoLigados() {}
+    // Inside the save transaction, before and after the row (change log,
+    // side tables): false with an error rolls everything back.
+    virtual bool AntesDelRenglon(data::Connection&, QString&) { return true; }
+    virtual bool DespuesDelRenglon(data::Connection&, QString&) { return true; }
+    virtual void DespuesDeConfirmar() {}
+    virtual void AlCancelar(const QString& llaveTecleada) { Q_UNUSED(llaveTecleada); }
+    virtual void MuestraRegistro() {}
+    // F8: a look-up that fills the template's key; false keeps the search
+    // open for typing.
+    virtual bool BuscaConsulta(QString& codigo) { Q_UNUSED(codigo); return false; }
+    virtual void SolicitaReporte() {}
+    virtual QStringList ColumnasSecretas() const { return {}; }
+    // The audit prefix of the current record ("Impuesto: B ").
+    virtual QString TextoAuditoriaRegistro() const { return TextoAuditoria; }
+
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* event) override;
+
+    QString ValorLlaveTecleado() const;
+    void MuestraMensaje(const QString& texto);
+    QLabel* lblEstado(int i) const { return paneles_[i]; }
+
+private:
+    friend class TFrmCatalogoPrueba;
+    void CreaControles();
+    void CreaAcciones();
+    void DetieneTimer();
+    void ReanudaTimer();
+    bool IniciaOperacion(Operacion op);
+    bool Guarda();
+    void Localiza();
+    void VuelveALlave();
+    QString CamposCambiados() const;
+    bool CondicionFiltro(int n, const QString& alias, data::Query& consulta, QString& texto);
+    void ColoreaTitulos();
+
+    data::Query* datos_ = nullptr;
+    data::DataSetModel* modelo_ = nullptr;
+    data::FieldBinding* ligas_ = nullptr;
+    QMenu* menuRegistro_ = nullptr;
+    QHash<QString, QAction*> acciones_;
+    QLabel* paneles_[4] = {};
+    QLabel* lblFormatoFecha1_ = nullptr;
+    QLabel* lblFormatoFecha2_ = nullptr;
+    int columnaOrden_ = -1;
+    int parametros_ = 0;
+    QHash<QLineEdit*, QString> edits_;
+    QVariantList llaveAntesDeBuscar_;
+    class QGridLayout* layout_ = nullptr;
+};

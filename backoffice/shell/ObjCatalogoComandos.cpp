@@ -1,0 +1,372 @@
+// The catalogue base form's commands: the rights check and the user-release
+// timer, the states, the save transaction with its audit row, the search by
+// template and the readable save errors.
+#include "backoffice/shell/ObjCatalogo.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+QString TraduceErrorBD(const QString& error, int codigo)
+{
+    switch (codigo) {
+    case 1062: case 2627: case 2601: return QStringLiteral("Llave duplicada");
+    case 1048: case 1364: case 515: return QStringLiteral("Faltan datos requeridos");
+    case 1292: return QStringLiteral("Fecha invalida");
+    default: break;
+    }
+    const QString e = error.trimmed();
+    if (e.isEmpty())
+        return QStringLiteral("Error al actualizar verifique datos");
+    auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
+    if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||
+        tiene("Violation of UNIQUE KEY") || tiene("Cannot insert duplicate key"))
+        return QStringLiteral("Llave duplicada");
+    // MariaDB 1048 / 1364; SQL Server 515
+    if (tiene("cannot be null") || tiene("doesn't have a default value") ||
+        tiene("Cannot insert the value NULL"))
+        return QStringLiteral("Faltan datos requeridos");
+    // a typed value the server cannot convert (MariaDB 1292, SQL Server 241/242)
+    if (tiene("Incorrect datetime value") || tiene("Incorrect date value") ||
+        tiene("Conversion failed when converting date") || tiene("out-of-range datetime"))
+        return QStringLiteral("Fecha invalida");
+    return {};
+}
+
+// --- user-release timer -----------------------------------------------------------
+
+void TFrmCatalogo::DetieneTimer()
+{
+    if (TimerLiberacion)
+        TimerLiberacion->stop();
+    else
+        DetieneTimerDesasignaUsuario();
+}
+
+void TFrmCatalogo::ReanudaTimer()
+{
+    if (TimerLiberacion)
+        TimerLiberacion->start();
+    else
+        ReanudaTimerDesasignaUsuario();
+}
+
+// --- starting an operation -------------------------------------------------------------
+
+bool TFrmCatalogo::IniciaOperacion(Operacion op)
+{
+    OperacionIniciada = false;
+    if (RehusaOperacion(op))
+        return false;
+    DetieneTimer();
+    if (!TieneDerecho(gUsuario, FuncionSeguridad)) {
+        // nothing started: the user's session timer runs on
+        ReanudaTimer();
+        return false;
+    }
+    return true;
+}
+
+void TFrmCatalogo::sMnNuevoClick()
+{
+    if (!Estado.isEmpty() || !IniciaOperacion(Operacion::Nuevo))
+        return;
+    Estado = QStringLiteral("ALTA");
+    PageControl->setCurrentWidget(TbShtReg);
+    datos_->Insert();
+    HabilitaBotones(false);
+    for (QWidget* w : PnlCat->findChildren<QWidget*>())
+        w->setEnabled(true);
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        it.key()->setReadOnly(false);
+    OperacionIniciada = true;
+    ::ActualizaPanelUsuario();
+    if (!DespuesDeIniciar(Operacion::Nuevo))
+        sMnCancelarClick();
+}
+
+void TFrmCatalogo::sMnBorrarClick()
+{
+    if (!Estado.isEmpty() || datos_->IsEmpty() || !IniciaOperacion(Operacion::Borrar))
+        return;
+    Estado = QStringLiteral("BAJA");
+    HabilitaBotones(false);
+    OperacionIniciada = true;
+    ::ActualizaPanelUsuario();
+    if (!DespuesDeIniciar(Operacion::Borrar))
+        sMnCancelarClick();
+}
+
+void TFrmCatalogo::sMnEditarClick()
+{
+    if (!Estado.isEmpty() || !IniciaOperacion(Operacion::Editar))
+        return;
+    if (datos_->IsEmpty()) {
+        Estado = QStringLiteral("ALTA");
+        datos_->Insert();
+    } else {
+        Estado = QStringLiteral("MODIFICA");
+        datos_->Edit();
+    }
+    HabilitaBotones(false);
+    // the key of a saved record stays as it is
+    const bool modifica = Estado == QLatin1String("MODIFICA");
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
+        const bool llave = CamposLlave.contains(it.value(), Qt::CaseInsensitive);
+        it.key()->setReadOnly(modifica && llave);
+    }
+    OperacionIniciada = true;
+    ::ActualizaPanelUsuario();
+    if (!DespuesDeIniciar(Operacion::Editar))
+        sMnCancelarClick();
+}
+
+void TFrmCatalogo::sMnBuscarClick()
+{
+    if (!Estado.isEmpty())
+        return;
+    const QString tecleado = ValorLlaveTecleado();
+    llaveAntesDeBuscar_.clear();
+    for (const QString& c : CamposLlave)
+        llaveAntesDeBuscar_ << datos_->FieldByName(c).AsVariant();
+    RestauraConsulta();
+    VuelveALlave();
+    Estado = QStringLiteral("BUSCANDO");
+    HabilitaBotones(false);
+    datos_->Insert();
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        it.key()->setReadOnly(false);
+    QString codigo = tecleado;
+    if (BuscaConsulta(codigo)) {
+        if (!CamposLlave.isEmpty())
+            datos_->FieldByName(CamposLlave.first()).SetAsString(codigo);
+        sMnAceptarClick();
+    }
+}
+
+// --- Aceptar ---------------------------------------------------------------------------------
+
+void TFrmCatalogo::sMnAceptarClick()
+{
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
+        QString mensaje;
+        QWidget* control = nullptr;
+        if (!Valida(mensaje, control)) {
+            if (!mensaje.isEmpty())
+                MuestraMensaje(mensaje);
+            if (control) {
+                for (QWidget* w = control->parentWidget(); w; w = w->parentWidget())
+                    if (w == TbShtReg)
+                        PageControl->setCurrentWidget(TbShtReg);
+                control->setFocus();
+            }
+            return;
+        }
+    }
+    if (Estado == QLatin1String("BUSCANDO")) {
+        Localiza();
+    } else if (!Estado.isEmpty() && Estado != QLatin1String("SALIR")) {
+        if (!Guarda())
+            return;   // state, typed values, audit text and the held timer stay
+    }
+    Estado.clear();
+    HabilitaBotones(true);
+    TextoAuditoria.clear();
+    ReanudaTimer();
+    MuestraRegistro();
+}
+
+QString TFrmCatalogo::CamposCambiados() const
+{
+    const QStringList secretas = ColumnasSecretas();
+    QString texto;
+    for (int i = 0; i < datos_->FieldCount(); ++i) {
+        const data::Field& f = datos_->Fields(i);
+        if (f.IsCalculated())
+            continue;
+        const QVariant antes = f.OldValue();
+        const QVariant ahora = f.AsVariant();
+        if (antes.isNull() == ahora.isNull() && (antes.isNull() || antes == ahora ||
+                                                 antes.toString() == ahora.toString()))
+            continue;
+        const bool secreta = secretas.contains(f.FieldName(), Qt::CaseInsensitive);
+        texto += f.FieldName() + ": " + (secreta ? QStringLiteral("***") : f.AsString()) + " ";
+    }
+    return texto;
+}
+
+bool TFrmCatalogo::Guarda()
+{
+    EscribeControlesNoLigados();
+    TextoAuditoria = TextoAuditoriaRegistro();
+    data::Connection* conexion = DMComun ? DMComun->Conexion0() : nullptr;
+    if (!conexion) {
+        ui::Message(QStringLiteral("Error al actualizar verifique datos"), {}, ui::Icon::Error);
+        return false;
+    }
+    // what was typed, to put back when the transaction fails after the row
+    const QString estado = Estado;
+    QList<QPair<QString, QVariant>> tecleado;
+    for (int i = 0; i < datos_->FieldCount(); ++i)
+        if (!datos_->Fields(i).IsCalculated())
+            tecleado << qMakePair(datos_->Fields(i).FieldName(), datos_->Fields(i).AsVariant());
+    QVariantList llave;
+    for (const QString& c : CamposLlave)
+        llave << datos_->FieldByName(c).AsVariant();
+
+    const bool propia = !conexion->InTransaction();
+    if (propia && !conexion->BeginTrans()) {
+        ui::Message(conexion->LastError(), {}, ui::Icon::Error);
+        return false;
+    }
+    data::Connection* anterior = datos_->GetConnection();
+    datos_->SetConnection(conexion);
+    QString error;
+    bool renglonEscrito = false;
+    bool ok = AntesDelRenglon(*conexion, error);
+    if (ok) {
+        QString operacion, auditoria = TextoAuditoria;
+        if (estado == QLatin1String("BAJA")) {
+            operacion = QStringLiteral("B");
+            ok = datos_->Delete();
+        } else {
+            const bool editando = datos_->State() == data::DataSetState::Edit ||
+                                  datos_->State() == data::DataSetState::Insert;
+            if (estado == QLatin1String("MODIFICA")) {
+                const QString cambios = editando ? CamposCambiados() : QString();
+                if (!cambios.isEmpty()) {
+                    operacion = QStringLiteral("M");
+                    auditoria = TextoAuditoria + " " + cambios;
+                }
+            } else {
+                operacion = QStringLiteral("A");
+            }
+            ok = !editando || datos_->Post();
+        }
+        if (!ok)
+            error = datos_->LastError();
+        renglonEscrito = ok;
+        // the audit row only once the row itself is written
+        if (ok && !operacion.isEmpty())
+            RegistraAuditoria(FuncionAuditoria, gUsuario, operacion, auditoria);
+    }
+    if (ok)
+        ok = DespuesDelRenglon(*conexion, error);
+    if (ok && propia && !conexion->CommitTrans()) {
+        ok = false;
+        error = conexion->LastError();
+    }
+    if (!ok && propia)
+        conexion->RollbackTrans();
+    datos_->SetConnection(anterior);
+    if (ok) {
+        DespuesDeConfirmar();
+        return true;
+    }
+    if (renglonEscrito) {
+        // the row went back with the transaction: show it as it is now and
+        // give the user back what he typed
+        datos_->Requery();
+        if (estado == QLatin1String("ALTA")) {
+            datos_->Insert();
+        } else if (!CamposLlave.isEmpty() &&
+                   datos_->Locate(CamposLlave.join(';'),
+                                  llave.size() == 1 ? llave.first() : QVariant(llave))) {
+            if (estado == QLatin1String("MODIFICA"))
+                datos_->Edit();
+        }
+        if (estado != QLatin1String("BAJA"))
+            for (const auto& [campo, valor] : tecleado)
+                datos_->FieldByName(campo).SetAsVariant(valor);
+    }
+    const QString texto = TraduceErrorBD(error);
+    ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
+    return false;
+}
+
+// --- search by template -----------------------------------------------------------------
+
+void TFrmCatalogo::Localiza()
+{
+    PageControl->setFocus();
+    QStringList campos;
+    QVariantList valores;
+    for (int i = 0; i < datos_->FieldCount(); ++i) {
+        const data::Field& f = datos_->Fields(i);
+        if (f.IsCalculated() || f.IsNull())
+            continue;
+        bool criterio = false;
+        switch (f.DataType()) {
+        case data::FieldType::DateTime:
+        case data::FieldType::Date: criterio = true; break;
+        case data::FieldType::String:
+        case data::FieldType::Memo: criterio = !f.AsString().isEmpty(); break;
+        case data::FieldType::Integer:
+        case data::FieldType::LargeInt:
+        case data::FieldType::Float:
+        case data::FieldType::Currency: criterio = f.AsFloat() >= 0; break;
+        default: break;
+        }
+        if (criterio) {
+            campos << f.FieldName();
+            valores << f.AsVariant();
+        }
+    }
+    datos_->Cancel();
+    data::LocateOptions opciones;
+    opciones.caseInsensitive = true;
+    opciones.partialKey = true;
+    // without any criterion there is nothing to look for
+    const bool hallado =
+        !campos.isEmpty() &&
+        datos_->Locate(campos.join(';'), campos.size() == 1 ? valores.first() : QVariant(valores),
+                       opciones);
+    if (!hallado) {
+        VuelveALlave();
+        MuestraMensaje(QStringLiteral("Codigo no existente"));
+    }
+}
+
+// --- Cancelar ------------------------------------------------------------------------------
+
+QString TFrmCatalogo::ValorLlaveTecleado() const
+{
+    if (!datos_ || !datos_->Active() || CamposLlave.isEmpty())
+        return {};
+    return datos_->FieldByName(CamposLlave.first()).AsString();
+}
+
+void TFrmCatalogo::VuelveALlave()
+{
+    if (CamposLlave.isEmpty() || llaveAntesDeBuscar_.size() != CamposLlave.size())
+        return;
+    datos_->Locate(CamposLlave.join(';'), llaveAntesDeBuscar_.size() == 1
+                                              ? llaveAntesDeBuscar_.first()
+                                              : QVariant(llaveAntesDeBuscar_));
+}
+
+void TFrmCatalogo::sMnCancelarClick()
+{
+    const QString llave = ValorLlaveTecleado();
+    const bool buscando = Estado == QLatin1String("BUSCANDO");
+    Estado.clear();
+    if (datos_->State() == data::DataSetState::Edit || datos_->State() == data::DataSetState::Insert)
+        datos_->Cancel();
+    if (buscando)
+        VuelveALlave();
+    HabilitaBotones(true);
+    TextoAuditoria.clear();
+    ReanudaTimer();
+    AlCancelar(llave);
+    MuestraRegistro();
+}
