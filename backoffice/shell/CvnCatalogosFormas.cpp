@@ -4,9 +4,11 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
+    RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
 }

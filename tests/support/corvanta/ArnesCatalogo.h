@@ -149,7 +149,7 @@ protected:
             sub->resize(800, 600);
         if (!menu->isActiveWindow()) {
             menu->activateWindow();
-            QTest::qWaitForWindowActive(menu.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         }
         return f;
     }
@@ -161,11 +161,14 @@ protected:
         // a closed dialog hands the activation back to its window
         if (!menu->isActiveWindow()) {
             menu->activateWindow();
-            QTest::qWaitForWindowActive(menu.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(menu.get()));
         }
         QWidget* destino = QApplication::focusWidget();
-        if (!destino || !forma->isAncestorOf(destino))
+        if (!destino || !forma->isAncestorOf(destino)) {
+            // the user clicks into the form first
+            forma->setFocus();
             destino = forma;
+        }
         const QKeyCombination c = s[0];
         QTest::keyClick(destino, c.key(), c.keyboardModifiers());
     }

@@ -1,0 +1,383 @@
+#include "backoffice/catalogs/CvnCatCuentasContables.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+constexpr int kFuncionModifica = 233;
+
+bool EnEdicionDatos(data::Query& d)
+{
+    return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
+}
+} // namespace
+
+TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
+    : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatCuentasContables");
+    setWindowTitle(QStringLiteral("Catálogo de cuentas contables"));
+    Tabla = QStringLiteral("cuentas_contables");
+    CamposLlave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")};
+    ConsultaBase = QStringLiteral("select * from cuentas_contables order by cuenta_poliza");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    edtCuenta = EditMayusculas("edtCuenta", "cuenta_poliza", 20);
+    edtSucursal = EditMayusculas("edtSucursal", "sucursal", 3);
+    edtConcepto = EditMayusculas("edtConcepto", "descripcion", 60);
+    cmbTipoMovimiento = ListaPrefijo("cmbTipoMovimiento", {QStringLiteral("C   CARGO"), QStringLiteral("A   ABONO"),
+                                                           QStringLiteral("E   ESTADISTICOS")});
+    auto* tipos = new QGroupBox(QStringLiteral("Tipo de cuenta"), PnlCat);
+    tipos->setObjectName("gbxTipoCuenta");
+    auto* g = new QGridLayout(tipos);
+    chkIngresos = new QCheckBox(QStringLiteral("Ingresos"));
+    chkIngresos->setObjectName("chkIngresos");
+    chkCompras = new QCheckBox(QStringLiteral("Compras"));
+    chkCompras->setObjectName("chkCompras");
+    chkIntercambio = new QCheckBox(QStringLiteral("Intercambio"));
+    chkIntercambio->setObjectName("chkIntercambio");
+    g->addWidget(chkIngresos, 0, 0);
+    g->addWidget(chkCompras, 0, 1);
+    g->addWidget(chkIntercambio, 0, 2);
+    edtCuentaTransfiere1 = EditMayusculas("edtCuentaTransfiere1", "cuenta_transfiere1", 20);
+    edtPorcentaje1 = EditTexto("edtPorcentaje1", "ptje_transfiere1");
+    edtCuentaTransfiere2 = EditMayusculas("edtCuentaTransfiere2", "cuenta_transfiere2", 20);
+    edtPorcentaje2 = EditTexto("edtPorcentaje2", "ptje_transfiere2");
+    cmbTipoTransferencia = ListaPrefijo("cmbTipoTransferencia",
+                                        {QString(), QStringLiteral("IMPUESTOS"), QStringLiteral("DIRECTA")});
+    AgregaRenglon(QStringLiteral("Cuenta:"), edtCuenta);
+    AgregaRenglon(QStringLiteral("Sucursal:"), edtSucursal);
+    AgregaRenglon(QStringLiteral("Concepto:"), edtConcepto);
+    AgregaRenglon(QStringLiteral("Tipo de movimiento:"), cmbTipoMovimiento, tipos);
+    AgregaRenglon(QStringLiteral("Cuenta"), edtCuentaTransfiere1);
+    AgregaRenglon(QStringLiteral("Porcentaje"), edtPorcentaje1);
+    AgregaRenglon(QStringLiteral("Cuenta"), edtCuentaTransfiere2);
+    AgregaRenglon(QStringLiteral("Porcentaje"), edtPorcentaje2);
+    AgregaRenglon(QStringLiteral("Tipo Transferencia"), cmbTipoTransferencia);
+
+    ConsultaF2(edtCuenta, [this] {
+        QString codigo = edtCuenta->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
+                      QStringLiteral("cuentas_contables"), codigo, descripcion);
+        MuestraLista(cmbTipoTransferencia, "tipo_transferencia");
+    });
+    ConsultaF2(edtCuentaTransfiere1, [this] { ConsultaCuenta(edtCuentaTransfiere1, "cuenta_transfiere1"); });
+    ConsultaF2(edtCuentaTransfiere2, [this] { ConsultaCuenta(edtCuentaTransfiere2, "cuenta_transfiere2"); });
+    ConsultaF2(edtSucursal, [this] { ConsultaSucursal(); });
+    connect(edtPorcentaje1, &QLineEdit::editingFinished, this,
+            [this] { RevisaPorcentaje("ptje_transfiere1", edtPorcentaje1, true); });
+    connect(edtPorcentaje2, &QLineEdit::editingFinished, this,
+            [this] { RevisaPorcentaje("ptje_transfiere2", edtPorcentaje2, true); });
+    connect(edtCuenta, &QLineEdit::textChanged, this, [this] {
+        if (Estado.isEmpty())
+            MuestraRegistro();
+    });
+
+    rango = CreaRango(QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
+                      QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"));
+    connect(rango.todos, &QCheckBox::toggled, this, [this](bool todos) {
+        if (!todos)
+            rango.inicial->setFocus();
+    });
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoCuentas();
+    });
+    Inicia(DMCorvanta->qryCuentaContable.get());
+    LlenaRangoCuentas();
+}
+
+void TfrmCatCuentasContables::LlenaRangoCuentas()
+{
+    QList<QPair<QString, QVariant>> items;
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.SetSQL(QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next())
+            items << qMakePair(q.Fields(0).AsString() + "  " + q.Fields(1).AsString(),
+                               QVariant(q.Fields(0).AsString()));
+    q.Close();
+    LlenaRango(rango, items);
+}
+
+QString TfrmCatCuentasContables::TextoAuditoriaRegistro() const
+{
+    return "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
+}
+
+bool TfrmCatCuentasContables::RehusaOperacion(Operacion op)
+{
+    FuncionSeguridad = kFuncionModifica;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
+    return false;
+}
+
+bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
+{
+    data::Query& d = *Datos();
+    if (op == Operacion::Nuevo) {
+        cmbTipoMovimiento->setCurrentIndex(0);
+        cmbTipoTransferencia->setCurrentIndex(0);
+        d.FieldByName("ptje_transfiere1").SetAsFloat(0);
+        d.FieldByName("ptje_transfiere2").SetAsFloat(0);
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        chkIngresos->setChecked(false);
+        chkCompras->setChecked(false);
+        chkIntercambio->setChecked(false);
+        Ligas()->Refresh();
+        edtCuenta->setFocus();
+    } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
+        edtCuenta->setEnabled(false);
+        edtSucursal->setEnabled(false);
+        edtConcepto->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* caja, bool avisa)
+{
+    data::Query& d = *Datos();
+    if (!EnEdicionDatos(d))
+        return true;
+    bool ok = false;
+    const double valor = caja->text().trimmed().isEmpty() ? 0 : caja->text().trimmed().toDouble(&ok);
+    if ((ok || caja->text().trimmed().isEmpty()) && PorcentajeValido(double(qint64(valor))))
+        return true;
+    if (avisa)
+        MuestraMensaje(QStringLiteral("El porcentaje registrado es incorrecto."));
+    d.FieldByName(campo).SetAsFloat(0);
+    Ligas()->Refresh();
+    caja->setFocus();
+    return false;
+}
+
+bool TfrmCatCuentasContables::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString cuenta = d.FieldByName("cuenta_poliza").AsString().trimmed();
+    if (cuenta.isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la Cuenta.");
+        control = edtCuenta;
+        return false;
+    }
+    QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
+    if (sucursal.isEmpty()) {
+        sucursal = gSucursal;
+        d.FieldByName("sucursal").SetAsString(sucursal);
+        Ligas()->Refresh();
+    }
+    if (!DMCorvanta->ExisteSucursal(sucursal)) {
+        mensaje = "Sucursal: " + sucursal + " no existente.";
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        Ligas()->Refresh();
+        control = edtSucursal;
+        return false;
+    }
+    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el concepto de la cuenta.");
+        control = edtConcepto;
+        return false;
+    }
+    for (auto [campo, caja] : {std::pair{"ptje_transfiere1", edtPorcentaje1},
+                               std::pair{"ptje_transfiere2", edtPorcentaje2}}) {
+        if (!RevisaPorcentaje(campo, caja, false)) {
+            mensaje = QStringLiteral("El porcentaje registrado es incorrecto.");
+            control = caja;
+            return false;
+        }
+    }
+    if (cmbTipoMovimiento->currentText().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el tipo de movimiento.");
+        control = cmbTipoMovimiento;
+        return false;
+    }
+    const bool transfiere = !d.FieldByName("cuenta_transfiere1").AsString().trimmed().isEmpty() ||
+                            !d.FieldByName("cuenta_transfiere2").AsString().trimmed().isEmpty();
+    if (transfiere && cmbTipoTransferencia->currentText().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el tipo de transferencia.");
+        control = cmbTipoTransferencia;
+        return false;
+    }
+    QString descripcion, tipoCuenta;
+    if (Estado == QLatin1String("ALTA") &&
+        DMCorvanta->ExisteCuentaContable(cuenta, sucursal, QString(), descripcion, tipoCuenta)) {
+        mensaje = "Cuenta: " + cuenta + ", ya registrada para la sucursal: " + sucursal;
+        d.FieldByName("cuenta_poliza").SetAsString(QString());
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        Ligas()->Refresh();
+        control = edtCuenta;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatCuentasContables::EscribeControlesNoLigados()
+{
+    EscribeLista(cmbTipoMovimiento, "tipo_cuenta", 1);
+    EscribeLista(cmbTipoTransferencia, "tipo_transferencia", 1);
+    QString letras;
+    if (chkIngresos->isChecked())
+        letras += 'I';
+    if (chkCompras->isChecked())
+        letras += 'O';
+    if (chkIntercambio->isChecked())
+        letras += 'N';
+    data::Field& f = Datos()->FieldByName("tipo_poliza");
+    // an empty value is shown as income alone: left as it is
+    if (f.AsString().trimmed().isEmpty() && letras == QLatin1String("I"))
+        return;
+    if (f.AsString() != letras)
+        f.SetAsString(letras);
+}
+
+void TfrmCatCuentasContables::MuestraRegistro()
+{
+    if (!Datos() || !Datos()->Active())
+        return;
+    MuestraLista(cmbTipoMovimiento, "tipo_cuenta");
+    MuestraLista(cmbTipoTransferencia, "tipo_transferencia");
+    QString tipo = Datos()->FieldByName("tipo_poliza").AsString().trimmed();
+    if (tipo.isEmpty())
+        tipo = QStringLiteral("I");   // an empty value reads as income
+    chkIngresos->setChecked(tipo.contains('I'));
+    chkCompras->setChecked(tipo.contains('O'));
+    chkIntercambio->setChecked(tipo.contains('N'));
+}
+
+bool TfrmCatCuentasContables::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
+                       QStringLiteral("cuentas_contables"), codigo, descripcion))
+        return false;
+    data::Query& d = *Datos();
+    d.FieldByName("descripcion").SetAsString(descripcion.trimmed());
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(QStringLiteral("SELECT * FROM cuentas_contables WHERE cuenta_poliza= :cuenta"));
+    q.SetParam(QStringLiteral("cuenta"), codigo.trimmed());
+    if (!q.Open()) {
+        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        return true;
+    }
+    if (!q.IsEmpty()) {
+        d.FieldByName("tipo_cuenta").SetAsString(q.FieldByName("tipo_cuenta").AsString());
+        d.FieldByName("tipo_poliza").SetAsString(q.FieldByName("tipo_poliza").AsString());
+    }
+    return true;
+}
+
+void TfrmCatCuentasContables::ConsultaCuenta(QLineEdit* caja, const QString& campo)
+{
+    QString codigo = caja->text(), descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
+                       QStringLiteral("cuentas_contables"), codigo, descripcion))
+        return;
+    if (EnEdicionDatos(*Datos())) {
+        Datos()->FieldByName(campo).SetAsString(codigo.trimmed());
+        Ligas()->Refresh();
+    }
+}
+
+void TfrmCatCuentasContables::ConsultaSucursal()
+{
+    QString codigo = edtSucursal->text(), descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"), QStringLiteral("sucursales"),
+                       codigo, descripcion))
+        return;
+    if (EnEdicionDatos(*Datos())) {
+        Datos()->FieldByName("sucursal").SetAsString(codigo.trimmed());
+        Ligas()->Refresh();
+    }
+}
+
+void TfrmCatCuentasContables::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    q.Close();
+    q.ClearParams();
+    QString sql = QStringLiteral("SELECT * FROM  cuentas_contables c");
+    if (!rango.Todos()) {
+        sql += QStringLiteral(" WHERE cuenta_poliza >= :inicial AND cuenta_poliza <= :final");
+        q.SetParam(QStringLiteral("inicial"), rango.Inicial());
+        q.SetParam(QStringLiteral("final"), rango.Final());
+    }
+    QString filtro;
+    if (!ArmaFiltroAdicional(QStringLiteral("c"), sql, q, filtro))
+        return;
+    sql += filtro + QStringLiteral(" ORDER BY cuenta_poliza");
+    q.SetSQL(sql);
+    if (!q.Open()) {
+        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        return;
+    }
+    if (q.IsEmpty()) {
+        MuestraMensaje(QStringLiteral("No existen datos para generar el reporte."));
+        return;
+    }
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Cuentas Contables");
+    r.page.orientation = report::Orientation::Landscape;
+    EncabezadoReporte(r, r.title,
+                      {"Cuenta inicial: " + rango.TextoInicial(), "Cuenta final  : " + rango.TextoFinal()});
+    struct Columna { const char* titulo; const char* campo; double left, width; bool numero; };
+    const Columna columnas[] = {
+        {"Cuenta", "cuenta_poliza", 0, 120, false},
+        {"Sucursal", "sucursal", 125, 60, false},
+        {"Descripción", "descripcion", 190, 230, false},
+        {"Movimiento", "", 425, 80, false},
+        {"Tipo", "tipo_cuenta", 510, 40, false},
+        {"Cuenta Transfiere 1", "cuenta_transfiere1", 555, 130, false},
+        {"%Transf 1", "ptje_transfiere1", 690, 60, true},
+        {"Cuenta Transfiere 2", "cuenta_transfiere2", 755, 130, false},
+        {"%Transf. 2", "ptje_transfiere2", 890, 60, true},
+    };
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        t.align = c.numero ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.left = c.left;
+        f.width = c.width;
+        f.align = t.align;
+        if (c.numero)
+            f.mask = QStringLiteral("##0.00");
+        if (*c.campo) {
+            f.field = QString::fromLatin1(c.campo);
+        } else {
+            // the kind of movement in words, from the line's tipo_cuenta
+            f.expression = [](const report::DataSource& fila) -> QVariant {
+                const QString tipo = fila.Value(QStringLiteral("tipo_cuenta")).toString().trimmed();
+                if (tipo == QLatin1String("C"))
+                    return QStringLiteral("CARGO");
+                if (tipo == QLatin1String("A"))
+                    return QStringLiteral("ABONO");
+                return tipo;
+            };
+        }
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+}
