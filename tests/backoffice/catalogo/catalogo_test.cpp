@@ -1,0 +1,206 @@
+// The catalogue base form on its own, through a bare descendant over the
+// taxes table: the readable save errors, a save whose side work fails after
+// the row (nothing written, no audit row, the typed values and the state
+// kept), secret columns in the change list, and Editar on an empty result.
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "backoffice/shell/ObjCatalogo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "platform/data/Connection.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+TEST(TraduceErrorBD, TextosDeLosErroresDeGuardado)
+{
+    const struct { int codigo; const char* error; const char* texto; } casos[] = {
+        {1062, "", "Llave duplicada"},
+        {2627, "", "Llave duplicada"},
+        {2601, "", "Llave duplicada"},
+        {1048, "", "Faltan datos requeridos"},
+        {1364, "", "Faltan datos requeridos"},
+        {515, "", "Faltan datos requeridos"},
+        {0, "Duplicate entry 'B' for key 'PRIMARY'", "Llave duplicada"},
+        {0, "Violation of PRIMARY KEY constraint 'PK_impuestos'. Cannot insert duplicate key", "Llave duplicada"},
+        {0, "Cannot insert duplicate key row in object 'dbo.x' with unique index 'ix'", "Llave duplicada"},
+        {0, "Column 'descripcion' cannot be null", "Faltan datos requeridos"},
+        {0, "Field 'x' doesn't have a default value", "Faltan datos requeridos"},
+        {0, "Cannot insert the value NULL into column 'x'", "Faltan datos requeridos"},
+        {0, "Incorrect datetime value: '31/02/2020' for column 'f'", "Fecha invalida"},
+        {0, "", "Error al actualizar verifique datos"},
+        {0, "Lock wait timeout exceeded", ""},   // the database's own text is shown
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TraduceErrorBD(QString::fromUtf8(c.error), c.codigo), QString::fromUtf8(c.texto))
+            << c.codigo << " " << c.error;
+}
+
+class FormaPrueba : public TFrmCatalogo {
+public:
+    explicit FormaPrueba(const QString& consulta)
+    {
+        setObjectName("frmPrueba");
+        Tabla = "impuestos";
+        CamposLlave = {"cod_impuesto"};
+        ConsultaBase = consulta;
+        FuncionSeguridad = 213;
+        FuncionAuditoria = 213;
+        AgregaRenglon("Clave:", EditMayusculas("edtClave", "cod_impuesto", 1));
+        AgregaRenglon("Descripción:", EditMayusculas("edtDescripcion", "descripcion", 15));
+        Inicia(DMCorvanta->qryImpuesto.get());
+    }
+    std::function<bool(data::Connection&, QString&)> despues;
+    QStringList secretas;
+
+protected:
+    bool DespuesDelRenglon(data::Connection& c, QString& error) override
+    {
+        return despues ? despues(c, error) : true;
+    }
+    QStringList ColumnasSecretas() const override { return secretas; }
+    QString TextoAuditoriaRegistro() const override
+    {
+        return "Prueba: " + Datos()->FieldByName("cod_impuesto").AsString() + " ";
+    }
+};
+
+class BaseCatalogo : public test::ModuloSembrado<test::SiembraFuncionesCatalogos> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = "001";
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        dmCorvanta = test::ConectaDMCorvanta();
+        ASSERT_TRUE(dmCorvanta);
+        gUsuario = "00";
+        timer.setInterval(600000);
+        timer.start();
+    }
+    void TearDown() override
+    {
+        if (forma)
+            forma->Estado = "SALIR";
+        forma.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    void Abre(const QString& consulta = "select * from impuestos order by cod_impuesto")
+    {
+        forma = std::make_unique<FormaPrueba>(consulta);
+        forma->TimerLiberacion = &timer;
+        forma->show();
+    }
+    void Escribe(const QString& nombre, const QString& texto)
+    {
+        auto* e = forma->findChild<QLineEdit*>(nombre);
+        ASSERT_TRUE(e) << nombre.toStdString();
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        QTest::keyClicks(e, texto);
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<FormaPrueba> forma;
+    QTimer timer;
+};
+
+TEST_F(BaseCatalogo, UnFalloDespuesDelRenglonNoDejaNadaEscrito)
+{
+    Abre();
+    const auto auditoria = test::AuditoriaCambios(213).size();
+    // a side table that refuses its row (a required column left empty)
+    forma->despues = [](data::Connection& c, QString& error) {
+        if (c.Execute("insert into impuestos (cod_impuesto, descripcion) values ('Q', NULL)"))
+            return true;
+        error = c.LastError();
+        return false;
+    };
+    Script script;
+    forma->sMnNuevoClick();
+    Escribe("edtClave", "R");
+    Escribe("edtDescripcion", "RENGLON");
+    forma->sMnAceptarClick();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Faltan datos requeridos"});
+    EXPECT_EQ(forma->Estado, "ALTA");
+    EXPECT_FALSE(timer.isActive());
+    EXPECT_EQ(test::CuentaFilas("impuestos", "cod_impuesto in ('R','Q')"), 0);
+    EXPECT_EQ(test::AuditoriaCambios(213).size(), auditoria);
+    EXPECT_EQ(forma->Datos()->State(), data::DataSetState::Insert);
+    EXPECT_EQ(forma->findChild<QLineEdit*>("edtDescripcion")->text(), "RENGLON");
+    EXPECT_EQ(forma->TextoAuditoria, "Prueba: R ");
+
+    // corrected, the same F3 saves row and audit together
+    forma->despues = {};
+    script.Clear();
+    forma->sMnAceptarClick();
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('|').toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_TRUE(timer.isActive());
+    EXPECT_EQ(test::CuentaFilas("impuestos", "cod_impuesto = 'R'"), 1);
+    EXPECT_EQ(test::AuditoriaCambios(213).size(), auditoria + 1);
+}
+
+TEST_F(BaseCatalogo, UnBorradoFallidoNoAudita)
+{
+    Abre();
+    ASSERT_TRUE(forma->Datos()->Locate("cod_impuesto", "E"));
+    const auto auditoria = test::AuditoriaCambios(213).size();
+    forma->despues = [](data::Connection&, QString& error) {
+        error = "Error de prueba";
+        return false;
+    };
+    Script script;
+    forma->sMnBorrarClick();
+    forma->sMnAceptarClick();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Error de prueba"});
+    EXPECT_EQ(forma->Estado, "BAJA");
+    EXPECT_EQ(test::CuentaFilas("impuestos", "cod_impuesto = 'E'"), 1);
+    EXPECT_EQ(test::AuditoriaCambios(213).size(), auditoria);
+    forma->sMnCancelarClick();
+    EXPECT_EQ(forma->Datos()->FieldByName("cod_impuesto").AsString(), "E");
+}
+
+TEST_F(BaseCatalogo, ColumnasSecretasEnLaAuditoria)
+{
+    Abre();
+    forma->secretas = {"descripcion"};
+    ASSERT_TRUE(forma->Datos()->Locate("cod_impuesto", "T"));
+    Script script;
+    forma->sMnEditarClick();
+    EXPECT_TRUE(forma->findChild<QLineEdit*>("edtClave")->isReadOnly());
+    Escribe("edtDescripcion", "SECRETO");
+    forma->sMnAceptarClick();
+    const auto filas = test::AuditoriaCambios(213);
+    const auto m = std::find_if(filas.begin(), filas.end(), [](const test::FilaAuditoria& f) {
+        return f.operacion == "M" && f.datos.startsWith("Prueba: T");
+    });
+    ASSERT_NE(m, filas.end());
+    EXPECT_TRUE(m->datos.contains("descripcion: ***")) << m->datos.toStdString();
+    EXPECT_FALSE(m->datos.contains("SECRETO"));
+    EXPECT_EQ(test::Valor("select descripcion from impuestos where cod_impuesto = 'T'").toString(), "SECRETO");
+}
+
+TEST_F(BaseCatalogo, EditarSinRenglonesEsUnAlta)
+{
+    Abre("select * from impuestos where cod_impuesto = '#' order by cod_impuesto");
+    Script script;
+    EXPECT_FALSE(forma->Accion("Editar")->isEnabled());
+    forma->sMnEditarClick();
+    EXPECT_EQ(forma->Estado, "ALTA");
+    EXPECT_FALSE(forma->findChild<QLineEdit*>("edtClave")->isReadOnly());
+    forma->sMnCancelarClick();
+    EXPECT_EQ(forma->Estado, "");
+}
+
+} // namespace
