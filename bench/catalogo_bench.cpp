@@ -1,0 +1,194 @@
+// A bare catalogue form over 50,000 customers: showing it (open, grid and
+// first record) against a raw read of the same statement, the grid search
+// by name and the sort by a title click.
+#include <QApplication>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "BaseBench.h"
+#include "backoffice/shell/ObjCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_catalogo";
+constexpr int kClientes = 50000;
+int gFilas = 0;   // the customers of the seed plus those added
+const QString kConsulta = QStringLiteral("select * from clientes order by numero_cliente");
+
+bool LlenaClientes()
+{
+    data::Connection con;
+    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase))
+        return false;
+    const QString sql =
+        "insert into clientes (numero_cliente, sucursal, nombre, rfc, telefono) select seq, '001',"
+        " concat(elt(1 + seq % 5, 'ALVAREZ ', 'BECERRA ', 'CASTRO ', 'DOMINGUEZ ', 'ESPINOZA '),"
+        " 'CLIENTE ', seq), concat('XAXX', lpad(seq, 6, '0')), lpad(seq, 10, '5') from seq_1_to_" +
+        QString::number(kClientes);
+    if (!con.Execute(sql)) {
+        std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
+        return false;
+    }
+    data::Query cuenta(&con);
+    cuenta.SetSQL(QStringLiteral("select count(*) from clientes"));
+    if (!cuenta.Open())
+        return false;
+    gFilas = cuenta.Fields(0).AsInteger();
+    return true;
+}
+
+// The form a catalogue gives: table, key and base SELECT, nothing else.
+class FormaClientes : public TFrmCatalogo {
+public:
+    FormaClientes()
+    {
+        Tabla = QStringLiteral("clientes");
+        CamposLlave = {QStringLiteral("numero_cliente"), QStringLiteral("sucursal")};
+        ConsultaBase = kConsulta;
+        datos.SetConnection(DMComun->ADOConnectionCorvanta.get());
+        Inicia(&datos);
+    }
+    ~FormaClientes() override { Estado = QStringLiteral("SALIR"); }
+    int Columna(const QString& campo) const
+    {
+        for (int c = 0; c < Datos()->FieldCount(); ++c)
+            if (Datos()->Fields(c).FieldName() == campo)
+                return c;
+        return -1;
+    }
+    // declared before the base's widgets are gone: the grid's model goes first
+    data::Query datos;
+};
+
+void BM_LecturaDirecta(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
+        q.setForwardOnly(true);
+        if (!q.exec(kConsulta)) {
+            state.SkipWithError("la sentencia falló");
+            return;
+        }
+        int filas = 0;
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++filas;
+        }
+        if (filas != gFilas) {
+            state.SkipWithError("filas de más o de menos");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_MuestraForma(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto forma = std::make_unique<FormaClientes>();
+        forma->show();
+        QApplication::processEvents();
+        if (forma->Datos()->RecordCount() != gFilas) {
+            state.SkipWithError("filas de más o de menos");
+            return;
+        }
+        state.PauseTiming();
+        forma.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MuestraForma)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BuscaPorNombre(benchmark::State& state)
+{
+    FormaClientes forma;
+    forma.show();
+    forma.ColumnaBusqueda = forma.Columna(QStringLiteral("nombre"));
+    for (auto _ : state) {
+        forma.edtBusca->setText(QStringLiteral("CASTRO CLIENTE 4"));
+        forma.BuscaEnRejilla();
+        QApplication::processEvents();
+        if (forma.Datos()->RecordCount() == 0) {
+            state.SkipWithError("no encontró nada");
+            return;
+        }
+        state.PauseTiming();
+        forma.RestauraConsulta();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_BuscaPorNombre)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_OrdenaPorTitulo(benchmark::State& state)
+{
+    FormaClientes forma;
+    forma.show();
+    const int columna = forma.Columna(QStringLiteral("nombre"));
+    for (auto _ : state) {
+        forma.OrdenaPorColumna(columna);
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_OrdenaPorTitulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Resumen : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            ms_[r.run_name.str()] = r.GetAdjustedRealTime() /
+                                    benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double crudo = ms_["BM_LecturaDirecta/min_time:2.000"];
+        const double muestra = ms_["BM_MuestraForma/min_time:2.000"];
+        std::printf("\nForma de catálogo sobre %d clientes: mostrar %.1f ms (meta < 1500), lectura "
+                    "directa %.1f ms, razón %.2f (meta <= 2); buscar por nombre %.1f ms, ordenar por "
+                    "título %.1f ms (metas < 300)\n",
+                    kClientes, muestra, crudo, crudo > 0 ? muestra / crudo : 0.0,
+                    ms_["BM_BuscaPorNombre/min_time:2.000"], ms_["BM_OrdenaPorTitulo/min_time:2.000"]);
+    }
+
+private:
+    std::map<std::string, double> ms_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaClientes())
+        return 1;
+    InicializaVariablesGlobales();
+    gModulo = "CATALOGOS";
+    if (!CreaDMComun())
+        return 1;
+    gSucursal = "001";
+
+    benchmark::Initialize(&argc, argv);
+    Resumen resumen;
+    benchmark::RunSpecifiedBenchmarks(&resumen);
+    benchmark::Shutdown();
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
+}
