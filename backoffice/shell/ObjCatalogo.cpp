@@ -691,11 +691,17 @@ void TFrmCatalogo::BuscaEnRejilla()
             sql = sql.left(p).trimmed();
     }
     sql += " WHERE " + campo + " like :busca";
+    // the categories grid shows one definition only
+    const bool categorias = sql.contains(QLatin1String("categorias_maestro"), Qt::CaseInsensitive);
+    if (categorias)
+        sql += " and cod_definicion = :definicion";
     sql += " ORDER BY " + campo;
     datos_->Close();
     datos_->SetSQL(sql);
     datos_->ClearParams();
     datos_->SetParam(QStringLiteral("busca"), "%" + texto + "%");
+    if (categorias)
+        datos_->SetParam(QStringLiteral("definicion"), gDefinicionCategoria);
     if (!datos_->Open())
         ui::Message(datos_->LastError(), {}, ui::Icon::Error);
     HabilitaBotones(true);

@@ -70,8 +70,10 @@ bool TFrmCatalogo::IniciaOperacion(Operacion op)
         return false;
     DetieneTimer();
     if (!TieneDerecho(gUsuario, FuncionSeguridad)) {
-        // nothing started: the user's session timer runs on
+        // nothing started: the release timer runs on, and the panel shows
+        // whom the refused check left as the current user
         ReanudaTimer();
+        ::ActualizaPanelUsuario();
         return false;
     }
     return true;

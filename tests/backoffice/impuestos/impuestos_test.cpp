@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
@@ -236,6 +238,48 @@ TEST_F(Impuestos, TimerDeLiberacion)
     EXPECT_EQ(forma->Estado, "");
     EXPECT_FALSE(forma->OperacionIniciada);
     EXPECT_TRUE(timer->isActive());
+}
+
+TEST_F(Impuestos, ElPanelDeUsuarioSeVaciaSoloFueraDeEdicion)
+{
+    // the rights check of F5 made "00" the current user and showed him
+    Tecla("F5");
+    EXPECT_TRUE(menu->PanelUsuario->text().startsWith("Usuario: 00"));
+    menu->TimerDesasignaUsuarioTimer();   // a tick while the tax is in "ALTA"
+    EXPECT_EQ(gUsuario, "00");
+    EXPECT_TRUE(menu->PanelUsuario->text().startsWith("Usuario: 00"));
+    Tecla("F4");
+    EXPECT_TRUE(timer->isActive());
+    menu->TimerDesasignaUsuarioTimer();
+    EXPECT_TRUE(gUsuario.isEmpty());
+    EXPECT_EQ(menu->PanelUsuario->text().trimmed(), "Usuario:");
+
+    // a refused F5 holds nothing either
+    gUsuario = "00";
+    menu->MuestraUsuario();
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = 'ZY'"), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "ZY"}, {"nombre", "SIN DERECHOS"}}), "");
+    gUsuario = "ZY";
+    {
+        Script script;
+        script.Modal(0);
+        Tecla("F5");
+    }
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_TRUE(timer->isActive());
+    menu->TimerDesasignaUsuarioTimer();
+    EXPECT_TRUE(gUsuario.isEmpty());
+    EXPECT_EQ(menu->PanelUsuario->text().trimmed(), "Usuario:");
+}
+
+TEST_F(Impuestos, UnSegundoClicMuestraLaMismaVentana)
+{
+    const int ventanas = int(menu->mdiArea->subWindowList().size());
+    EXPECT_EQ(AbreForma(), forma.data());
+    EXPECT_EQ(int(menu->mdiArea->subWindowList().size()), ventanas);
+    // the form's own menu sits in the menu bar while it is active
+    EXPECT_EQ(forma->MenuForma()->title(), "Re&gistro");
+    EXPECT_TRUE(forma->MenuForma()->actions().contains(forma->Accion("Aceptar")));
 }
 
 TEST_F(Impuestos, BuscarPorPlantilla)
