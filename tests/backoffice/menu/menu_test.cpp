@@ -105,6 +105,7 @@ protected:
     {
         for (const char* nombre : {"frmCatImpuesto", "frmCatGrupo", "frmCatGrupoCliente"})
             RegistraFormaCatalogo(nombre, {});
+        RegistraFormasCatalogos();   // the program's own forms back
         ServiciosImportacionAutomatica = {};
         test::DescartaDMCorvanta(dmCorvanta);
         ModuloSembrado::TearDown();
