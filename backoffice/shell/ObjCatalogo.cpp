@@ -297,6 +297,8 @@ void TFrmCatalogo::Inicia(data::Query* datos)
     modelo_->AttachView(DBGrid);
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         ligas_->Bind(it.key(), it.value());
+    for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
+        ligas_->BindCheckBox(it.key(), it.value());
     datos_->AddListener([this](data::DataChange c, int) {
         if (c == data::DataChange::Scroll || c == data::DataChange::Reset) {
             ActualizaEstatus();
@@ -356,11 +358,26 @@ QCheckBox* TFrmCatalogo::CasillaSN(const QString& nombre, const QString& texto, 
 {
     auto* c = new QCheckBox(texto, PnlCat);
     c->setObjectName(nombre);
+    casillas_.insert(c, campo);
     if (ligas_)
         ligas_->BindCheckBox(c, campo);
-    else
-        QTimer::singleShot(0, this, [this, c, campo] { ligas_->BindCheckBox(c, campo); });
     return c;
+}
+
+void TFrmCatalogo::FijaValorCasillas(const QString& valor)
+{
+    if (!datos_ || (datos_->State() != data::DataSetState::Edit &&
+                    datos_->State() != data::DataSetState::Insert))
+        return;
+    for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
+        datos_->FieldByName(it.value()).SetAsString(valor);
+    ligas_->Refresh();
+}
+
+void TFrmCatalogo::ReiniciaCombos()
+{
+    for (QComboBox* c : PnlCat->findChildren<QComboBox*>())
+        c->setCurrentIndex(c->count() > 0 ? 0 : -1);
 }
 
 QComboBox* TFrmCatalogo::ListaPrefijo(const QString& nombre, const QStringList& items)

@@ -156,6 +156,10 @@ public:
     QComboBox* ListaPrefijo(const QString& nombre, const QStringList& items);
     void MuestraLista(QComboBox* lista, const QString& campo);
     void EscribeLista(QComboBox* lista, const QString& campo, int ancho = 0);
+    // Gives the field of every bound 'S'/'N' box this value (after Nuevo:
+    // 'N'); sets every pick list of the record panel to its first item.
+    void FijaValorCasillas(const QString& valor);
+    void ReiniciaCombos();
     // Adds a labelled row to the record panel.
     void AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra = nullptr);
     // An F2 look-up box: "F2 Consulta" in panel 2 while focused, consulta on F2.
@@ -241,6 +245,7 @@ private:
     int columnaOrden_ = -1;
     int parametros_ = 0;
     QHash<QLineEdit*, QString> edits_;
+    QHash<QCheckBox*, QString> casillas_;
     QVariantList llaveAntesDeBuscar_;
     class QGridLayout* layout_ = nullptr;
 };

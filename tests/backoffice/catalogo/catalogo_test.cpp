@@ -2,6 +2,7 @@
 // taxes table: the readable save errors, a save whose side work fails after
 // the row (nothing written, no audit row, the typed values and the state
 // kept), secret columns in the change list, and Editar on an empty result.
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -49,6 +50,7 @@ public:
     explicit FormaPrueba(const QString& consulta)
     {
         setObjectName("frmPrueba");
+        setAttribute(Qt::WA_DeleteOnClose, false);   // the test owns it
         Tabla = "impuestos";
         CamposLlave = {"cod_impuesto"};
         ConsultaBase = consulta;
@@ -56,6 +58,8 @@ public:
         FuncionAuditoria = 213;
         AgregaRenglon("Clave:", EditMayusculas("edtClave", "cod_impuesto", 1));
         AgregaRenglon("Descripción:", EditMayusculas("edtDescripcion", "descripcion", 15));
+        // an 'S'/'N' box over a text column of the table
+        AgregaRenglon("Tipo:", CasillaSN("chkTipo", "IVA", "iva_o_ieps"));
         Inicia(DMCorvanta->qryImpuesto.get());
     }
     std::function<bool(data::Connection&, QString&)> despues;
@@ -189,6 +193,28 @@ TEST_F(BaseCatalogo, ColumnasSecretasEnLaAuditoria)
     EXPECT_TRUE(m->datos.contains("descripcion: ***")) << m->datos.toStdString();
     EXPECT_FALSE(m->datos.contains("SECRETO"));
     EXPECT_EQ(test::Valor("select descripcion from impuestos where cod_impuesto = 'T'").toString(), "SECRETO");
+}
+
+TEST_F(BaseCatalogo, CasillasSNYEscapeCierra)
+{
+    Abre();
+    Script script;
+    forma->sMnNuevoClick();
+    forma->FijaValorCasillas("N");
+    auto* casilla = forma->findChild<QCheckBox*>("chkTipo");
+    ASSERT_TRUE(casilla);
+    EXPECT_FALSE(casilla->isChecked());
+    casilla->click();
+    EXPECT_EQ(forma->Datos()->FieldByName("iva_o_ieps").AsString(), "S");
+    // Esc while adding warns and keeps the form; browsing it closes
+    QTest::keyClick(casilla, Qt::Key_Escape);
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Existe un registro en Edición"});
+    EXPECT_TRUE(forma->isVisible());
+    forma->sMnCancelarClick();
+    QTest::keyClick(forma.get(), Qt::Key_Escape);
+    EXPECT_FALSE(forma->isVisible());
+    EXPECT_EQ(forma->Estado, "SALIR");
+    EXPECT_FALSE(forma->Datos()->Active());
 }
 
 TEST_F(BaseCatalogo, EditarSinRenglonesEsUnAlta)
