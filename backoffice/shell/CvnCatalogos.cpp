@@ -119,6 +119,7 @@ TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     resize(1027, 738);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
+    mdiArea->viewport()->installEventFilter(this);
     setCentralWidget(mdiArea);
     connect(mdiArea, &QMdiArea::subWindowActivated, this,
             [this](QMdiSubWindow* sub) { SubVentanaActivada(sub); });
@@ -244,9 +245,16 @@ bool TfrmMenuCatalogos::AlgunaFormaEnEdicion() const
 
 // --- user -------------------------------------------------------------------
 
+namespace {
+QString TextoUsuario()
+{
+    return "Usuario: " + gUsuario + " " + QuitaEspacios(gNombreUsuario);
+}
+} // namespace
+
 void TfrmMenuCatalogos::MuestraUsuario()
 {
-    PanelUsuario->setText("Usuario: " + gUsuario + " " + QuitaEspacios(gNombreUsuario));
+    PanelUsuario->setText(TextoUsuario());
     statusBar()->repaint();
 }
 
@@ -278,6 +286,14 @@ void TfrmMenuCatalogos::EscribePanelAviso(const QString& texto)
 
 bool TfrmMenuCatalogos::eventFilter(QObject* watched, QEvent* event)
 {
+    // The work area repaints whenever a window over it moves or closes: the
+    // panel follows a user identified meanwhile. Only the label is updated,
+    // so no further paint of the area is asked for.
+    if (event->type() == QEvent::Paint && watched == mdiArea->viewport() && mostrada_) {
+        const QString texto = TextoUsuario();
+        if (PanelUsuario->text() != texto)
+            PanelUsuario->setText(texto);
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* boton = static_cast<QMouseEvent*>(event);
         if (boton->button() == Qt::LeftButton &&

@@ -159,6 +159,12 @@ TEST_F(MenuCatalogos, ShowSetsCaptionUserPanelAndClearsTheUser)
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
     ActualizaPanelUsuario();
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
+    // a user identified elsewhere shows at the next paint of the work area
+    gUsuario = "11";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    menu.mdiArea->viewport()->repaint();
+    EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 11 CAJERO UNO");
+    gUsuario = "10";
     menu.Accion("mnuDesasignarUsuario")->trigger();
     EXPECT_EQ(gUsuario, "");
     EXPECT_EQ(gNombreUsuario, "");
