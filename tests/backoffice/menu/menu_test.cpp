@@ -103,7 +103,8 @@ protected:
     }
     void TearDown() override
     {
-        for (const char* nombre : {"frmCatImpuesto", "frmCatGrupo", "frmCatGrupoCliente"})
+        for (const char* nombre : {"frmCatImpuesto", "frmCatGrupo", "frmCatGrupoCliente",
+                                   "frmCatCategoriaActualizacion"})
             RegistraFormaCatalogo(nombre, {});
         RegistraFormasCatalogos();   // the program's own forms back
         ServiciosImportacionAutomatica = {};
@@ -286,6 +287,22 @@ TEST_F(MenuCatalogos, EntryWithoutItsFormSaysSoAfterTheRight)
     menu.Accion("mnuSucursales")->trigger();
     EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatSucursal")});
     EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+
+    // the categories: without their form the definition is not even asked
+    ConClave(218, false);
+    script.Clear();
+    menu.Accion("mnuCategoriaActualizacion")->trigger();
+    EXPECT_EQ(script.Texts(),
+              QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatCategoriaActualizacion")});
+    // with it, a cancelled search of the definition opens nothing
+    RegistraFormaCatalogo<FormaPrueba>("frmCatCategoriaActualizacion");
+    script.Clear();
+    script.Modal(0);
+    menu.Accion("mnuCategoriaActualizacion")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmBuscaCatalogo");
+    EXPECT_EQ(menu.Forma("frmCatCategoriaActualizacion"), nullptr);
 
     // the format editor's kind is set before the check, even when refused
     ConClave(258, true);
