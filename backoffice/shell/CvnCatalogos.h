@@ -28,8 +28,9 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
-// What the main window asks of the form in one of its MDI children. The
-// catalogue base form implements it; other windows need not.
+// What the main window asks of the form in one of its MDI children. A form
+// may implement it; the catalogue base form answers through its own members
+// instead (EnlazaFormaCatalogo, below); other windows need neither.
 class IFormaMenuCatalogos {
 public:
     virtual ~IFormaMenuCatalogos() = default;
