@@ -420,8 +420,7 @@ void TFrmCatalogo::ConsultaF2(QLineEdit* caja, std::function<void()> consulta)
 {
     caja->setProperty("consultaF2", true);
     caja->installEventFilter(this);
-    connect(caja, &QObject::destroyed, this, [] {});
-    caja->setProperty("idConsulta", QVariant::fromValue<qintptr>(reinterpret_cast<qintptr>(caja)));
+    // the box's own action, run by F2 from the event filter
     auto* accion = new QAction(caja);
     accion->setObjectName("consultaF2");
     connect(accion, &QAction::triggered, this, [consulta] { consulta(); });

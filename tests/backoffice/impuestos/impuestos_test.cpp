@@ -4,6 +4,7 @@
 // sort, and the list report with its range and additional filter.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -280,6 +281,25 @@ TEST_F(Impuestos, UnSegundoClicMuestraLaMismaVentana)
     // the form's own menu sits in the menu bar while it is active
     EXPECT_EQ(forma->MenuForma()->title(), "Re&gistro");
     EXPECT_TRUE(forma->MenuForma()->actions().contains(forma->Accion("Aceptar")));
+}
+
+TEST_F(Impuestos, ConsultaF2DeLaCuentaContable)
+{
+    Script script;
+    Tecla("F5");
+    auto* cuenta = Control<QLineEdit>("edtCuentaContable");
+    cuenta->setFocus();
+    EXPECT_EQ(forma->Panel(2), "F2 Consulta");
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Búsqueda de Cuentas Contables");
+        return 0;
+    });
+    QTest::keyClick(cuenta, Qt::Key_F2);
+    EXPECT_EQ(script.Records(ui::testing::Kind::Modal).size(), 1);
+    EXPECT_EQ(forma->Estado, "ALTA");
+    Control<QLineEdit>("edtDescripcion")->setFocus();
+    EXPECT_EQ(forma->Panel(2), "");
+    Tecla("F4");
 }
 
 TEST_F(Impuestos, BuscarPorPlantilla)
