@@ -162,6 +162,9 @@ TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
 
 TfrmMenuCatalogos::~TfrmMenuCatalogos()
 {
+    // The children go after this body: the menu bar may be gone by the time
+    // the work area reports its last activation.
+    disconnect(mdiArea, nullptr, this, nullptr);
     if (frmMenuCatalogos == this)
         frmMenuCatalogos = nullptr;
 }
@@ -225,6 +228,7 @@ void TfrmMenuCatalogos::SubVentanaActivada(QMdiSubWindow* sub)
     // A modal dialog deactivates the area: the current child keeps its menu.
     if (!sub)
         sub = mdiArea->currentSubWindow();
+    ActualizaMenuVentanas();
     QMenu* menu = sub ? MenuDeForma(sub->widget()) : nullptr;
     if (menu == menuForma_)
         return;

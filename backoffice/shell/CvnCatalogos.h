@@ -100,6 +100,10 @@ public:
     bool CerrarTodo();
     void MinimizarTodo();
     void NormalizarTodo();
+    // The open windows at the foot of "Ventanas" ("&1 " + caption ...), the
+    // active one checked; an item activates its window, restoring it when
+    // minimised. Rebuilt whenever the menu opens or another child activates.
+    void ActualizaMenuVentanas();
 
     // The menu item of that object name ("mnuImpuestos", "mnuRespaldo" ...).
     QAction* Accion(const QString& nombre) const;
@@ -142,6 +146,8 @@ private:
     QPointer<QMenu> menuForma_;                          // the active child's menu
     QAction* accionMenuForma_ = nullptr;
     QMenu* menuVentanas_ = nullptr;
+    QAction* separadorVentanas_ = nullptr;
+    QList<QAction*> accionesVentanas_;   // one per open child
     int segundosDesasigna_ = 0;
     bool mostrada_ = false;
 };

@@ -201,10 +201,51 @@ void TfrmMenuCatalogos::BuildMenu()
     ventana("Minimizar todo", "mnuMinimizarTodo", [this] { MinimizarTodo(); });
     ventana("Normalizar todo", "mnuNormalizarTodo", [this] { NormalizarTodo(); });
     ventana("Cerrar todo", "mnuCerrarTodo", [this] { CerrarTodo(); });
+    separadorVentanas_ = menuVentanas_->addSeparator();
+    separadorVentanas_->setVisible(false);
+    connect(menuVentanas_, &QMenu::aboutToShow, this, [this] { ActualizaMenuVentanas(); });
 
     QAction* salir = menuBar()->addAction("&Salir");
     salir->setObjectName("mnuSalir");
     connect(salir, &QAction::triggered, this, [this] { close(); });
+}
+
+void TfrmMenuCatalogos::ActualizaMenuVentanas()
+{
+    // An item may be the one being triggered: it goes later, out of reach.
+    for (QAction* a : std::as_const(accionesVentanas_)) {
+        menuVentanas_->removeAction(a);
+        a->setParent(nullptr);
+        a->deleteLater();
+    }
+    accionesVentanas_.clear();
+    const auto hijas = mdiArea->subWindowList();
+    QMdiSubWindow* activa = mdiArea->currentSubWindow();
+    for (int i = 0; i < hijas.size(); ++i) {
+        QMdiSubWindow* sub = hijas[i];
+        QString titulo = sub->windowTitle();
+        if (titulo.isEmpty() && sub->widget())
+            titulo = sub->widget()->objectName();
+        // Captions may hold "&": doubled so it is not taken as a shortcut.
+        titulo.replace("&", "&&");
+        const QString texto =
+            i < 9 ? QString("&%1 %2").arg(i + 1).arg(titulo) : QString("%1 %2").arg(i + 1).arg(titulo);
+        QAction* a = menuVentanas_->addAction(texto);
+        a->setObjectName(QString("mnuVentana%1").arg(i + 1));
+        a->setCheckable(true);
+        a->setChecked(sub == activa);
+        QPointer<QMdiSubWindow> destino(sub);
+        connect(a, &QAction::triggered, this, [this, destino] {
+            if (!destino || !mdiArea->subWindowList().contains(destino))
+                return;
+            if (destino->isMinimized())
+                destino->showNormal();
+            mdiArea->setActiveSubWindow(destino);
+            ActualizaMenuVentanas();
+        });
+        accionesVentanas_ << a;
+    }
+    separadorVentanas_->setVisible(!hijas.isEmpty());
 }
 
 void TfrmMenuCatalogos::showEvent(QShowEvent* event)

@@ -4,13 +4,17 @@
 // the three timers and the hold that a form in edit puts on the release.
 #include <QAction>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -19,12 +23,22 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnMuestraPDF.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+
+// Stands for the desktop's PDF viewer: records the files it was asked to open.
+class VisorPrueba : public QObject {
+    Q_OBJECT
+public:
+    QStringList abiertos;
+public slots:
+    void Abre(const QUrl& url) { abiertos << url.toLocalFile(); }
+};
 
 namespace {
 
@@ -104,7 +118,7 @@ protected:
     void TearDown() override
     {
         for (const char* nombre : {"frmCatImpuesto", "frmCatGrupo", "frmCatGrupoCliente",
-                                   "frmCatCategoriaActualizacion"})
+                                   "frmCatCategoriaActualizacion", "frmConfiguraFactura"})
             RegistraFormaCatalogo(nombre, {});
         RegistraFormasCatalogos();   // the program's own forms back
         ServiciosImportacionAutomatica = {};
@@ -581,4 +595,217 @@ TEST_F(MenuCatalogos, SilentImportWithoutItsBodyWritesOneLogLineAndShowsNothing)
     EXPECT_TRUE(menu.TimerImportacion->isActive());
 }
 
+// Two test forms open from the menu: users' groups first, then customers'.
+struct DosFormas {
+    FormaPrueba* grupo = nullptr;
+    FormaPrueba* clientes = nullptr;
+};
+
+class VentanasMenu : public MenuCatalogos {
+protected:
+    DosFormas Abre(TfrmMenuCatalogos& menu)
+    {
+        RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
+        RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
+        ConClave(238, false);
+        ConClave(228, false);
+        menu.Accion("mnuGruposUsuarios")->trigger();
+        menu.Accion("mnuGruposClientes")->trigger();
+        DosFormas f{dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupo")),
+                    dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupoCliente"))};
+        EXPECT_TRUE(f.grupo && f.clientes);
+        return f;
+    }
+    static QMdiSubWindow* Marco(QWidget* forma)
+    {
+        return qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+    }
+};
+
+TEST_F(VentanasMenu, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    QMenu* ventanas = menu.Accion("mnuVentanas")->menu();
+    ASSERT_TRUE(ventanas);
+    emit ventanas->aboutToShow();
+    EXPECT_EQ(menu.Accion("mnuVentana1"), nullptr);
+
+    const DosFormas f = Abre(menu);
+    ASSERT_TRUE(f.grupo && f.clientes);
+    f.grupo->setWindowTitle("Grupos de Usuarios");
+    f.clientes->setWindowTitle("Grupos de clientes & socios");
+    emit ventanas->aboutToShow();
+    QAction* uno = menu.Accion("mnuVentana1");
+    QAction* dos = menu.Accion("mnuVentana2");
+    ASSERT_TRUE(uno && dos);
+    EXPECT_EQ(uno->text(), "&1 Grupos de Usuarios");
+    EXPECT_EQ(dos->text(), "&2 Grupos de clientes && socios");
+    EXPECT_TRUE(ventanas->actions().contains(uno));
+    EXPECT_TRUE(uno->isCheckable());
+    EXPECT_FALSE(uno->isChecked());
+    EXPECT_TRUE(dos->isChecked());
+    EXPECT_EQ(menu.Accion("mnuVentana3"), nullptr);
+
+    // a minimised window comes back restored and active, and takes the check
+    Marco(f.grupo)->showMinimized();
+    uno->trigger();
+    EXPECT_EQ(menu.mdiArea->currentSubWindow(), Marco(f.grupo));
+    EXPECT_FALSE(Marco(f.grupo)->isMinimized());
+    ASSERT_TRUE(menu.Accion("mnuVentana1"));
+    EXPECT_TRUE(menu.Accion("mnuVentana1")->isChecked());
+    EXPECT_FALSE(menu.Accion("mnuVentana2")->isChecked());
+    // the menu bar's own way there: the check follows the active child
+    menu.mdiArea->setActiveSubWindow(Marco(f.clientes));
+    EXPECT_TRUE(menu.Accion("mnuVentana2")->isChecked());
+
+    // a closed window leaves the list
+    f.clientes->close();
+    QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 1);
+    emit ventanas->aboutToShow();
+    ASSERT_TRUE(menu.Accion("mnuVentana1"));
+    EXPECT_EQ(menu.Accion("mnuVentana1")->text(), "&1 Grupos de Usuarios");
+    EXPECT_TRUE(menu.Accion("mnuVentana1")->isChecked());
+    EXPECT_EQ(menu.Accion("mnuVentana2"), nullptr);
+    menu.Accion("mnuCerrarTodo")->trigger();
+    QTRY_COMPARE(menu.mdiArea->subWindowList().size(), 0);
+    emit ventanas->aboutToShow();
+    EXPECT_EQ(menu.Accion("mnuVentana1"), nullptr);
+}
+
+TEST_F(VentanasMenu, CascadeAndTileArrangeTheOpenWindows)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    const DosFormas f = Abre(menu);
+    ASSERT_TRUE(f.grupo && f.clientes);
+    QMdiSubWindow* a = Marco(f.grupo);
+    QMdiSubWindow* b = Marco(f.clientes);
+    const QRect zona = menu.mdiArea->viewport()->rect();
+    ASSERT_GT(zona.width(), 100);
+    ASSERT_GT(zona.height(), 100);
+
+    // vertical: side by side, each the full height and half the width
+    menu.Accion("mnuMosaicoVertical")->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, zona.width() / 2, zona.height()));
+    EXPECT_EQ(b->geometry(), QRect(zona.width() / 2, 0, zona.width() / 2, zona.height()));
+
+    // horizontal: one above the other, each the full width
+    menu.Accion("mnuMosaicoHorizontal")->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, zona.width(), zona.height() / 2));
+    EXPECT_EQ(b->geometry(), QRect(0, zona.height() / 2, zona.width(), zona.height() / 2));
+
+    // a minimised window stays out of the tiling; the other fills the area
+    b->showMinimized();
+    menu.Accion("mnuMosaicoVertical")->trigger();
+    EXPECT_EQ(a->geometry(), QRect(0, 0, zona.width(), zona.height()));
+    EXPECT_TRUE(b->isMinimized());
+    b->showNormal();
+
+    // cascade: each window down and to the right of the one before
+    menu.Accion("mnuCascada")->trigger();
+    EXPECT_FALSE(a->isMinimized());
+    EXPECT_FALSE(b->isMinimized());
+    const QPoint pa = a->pos(), pb = b->pos();
+    EXPECT_NE(pa, pb);
+    EXPECT_TRUE((pa.x() < pb.x() && pa.y() < pb.y()) || (pb.x() < pa.x() && pb.y() < pa.y()))
+        << pa.x() << "," << pa.y() << " / " << pb.x() << "," << pb.y();
+    EXPECT_EQ(a->size(), b->size());
+}
+
+TEST_F(MenuCatalogos, HelpOffersTheManualsOfTheProgramFolderWithTheBackOfficesChosen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString modulo = gModulo, programa = gDirectorioPrograma;
+    gModulo = "CATALOGOS";
+    gDirectorioPrograma = dir.path() + "/";
+    VisorPrueba visor;
+    QDesktopServices::setUrlHandler("file", &visor, "Abre");
+    const auto restaura = qScopeGuard([&] {
+        QDesktopServices::unsetUrlHandler("file");
+        gModulo = modulo;
+        gDirectorioPrograma = programa;
+    });
+    TfrmMenuCatalogos menu;
+    menu.show();
+    EXPECT_EQ(menu.Accion("mnuAyuda")->shortcut(), QKeySequence("Alt+F1"));
+    {
+        // no manuals in the program's folder: said, nothing opened
+        Script script;
+        menu.Accion("mnuAyuda")->trigger();
+        EXPECT_EQ(script.Texts(), QStringList{"No existe archivo de ayuda para CATALOGOS\r\n en directorio " +
+                                              dir.path() + "/manual/"});
+        EXPECT_TRUE(visor.abiertos.isEmpty());
+    }
+    QDir(dir.path()).mkpath("manual");
+    for (const char* nombre : {"ManualVentasCorvanta.pdf", "ManualCatalogosCorvanta.pdf"}) {
+        QFile pdf(dir.path() + "/manual/" + nombre);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly));
+        pdf.write("%PDF-1.4\n");
+    }
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmMuestraPDF&>(d);
+            EXPECT_EQ(f.Items(), (QStringList{"Ventas", "Catalogos", "Salir"}));
+            EXPECT_EQ(f.ItemIndex(), 1);
+            return 0;
+        });
+        menu.Accion("mnuAyuda")->trigger();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].className, "TfrmMuestraPDF");
+        // the back office's manual goes to the viewer at once
+        EXPECT_EQ(visor.abiertos, QStringList{dir.path() + "/manual/ManualCatalogosCorvanta.pdf"});
+    }
+}
+
+TEST_F(MenuCatalogos, ChosenCategoryDefinitionOpensItsCategoriesForm)
+{
+    Ejecuta("delete from categorias_definicion");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "T"}, {"descripcion", "TEMPORADA"}}),
+              "");
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaPrueba>("frmCatCategoriaActualizacion");
+    ConClave(218, false);
+    gDefinicionCategoria = "X";
+    gDescripcionDefinicionCategoria = "ANTERIOR";
+    Script script;
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Búsqueda de Definición de Categorías"));
+        return 1;
+    });
+    menu.Accion("mnuCategoriaActualizacion")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmBuscaCatalogo");
+    EXPECT_EQ(gDefinicionCategoria, "T");
+    EXPECT_EQ(gDescripcionDefinicionCategoria, "TEMPORADA");
+    QWidget* forma = menu.Forma("frmCatCategoriaActualizacion");
+    ASSERT_TRUE(forma);
+    EXPECT_EQ(menu.mdiArea->currentSubWindow()->widget(), forma);
+}
+
+TEST_F(MenuCatalogos, OrderFormatsWhileTheInvoiceEditorIsOpenBringsThatEditorForward)
+{
+    TfrmMenuCatalogos menu;
+    menu.show();
+    RegistraFormaCatalogo<FormaPrueba>("frmConfiguraFactura");
+    ConClave(258, false);
+    menu.Accion("mnuConfiguraFactura")->trigger();
+    EXPECT_EQ(gTipoDocumentoFormato, "Factura");
+    QWidget* editor = menu.Forma("frmConfiguraFactura");
+    ASSERT_TRUE(editor);
+    menu.mdiArea->currentSubWindow()->showMinimized();
+    menu.Accion("mnuConfiguraPedido")->trigger();
+    EXPECT_EQ(gTipoDocumentoFormato, "Pedido");
+    EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.Forma("frmConfiguraFactura"), editor);
+    EXPECT_FALSE(menu.mdiArea->currentSubWindow()->isMinimized());
+}
+
 } // namespace
+
+#include "menu_test.moc"
