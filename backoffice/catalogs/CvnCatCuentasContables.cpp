@@ -120,6 +120,12 @@ QString TfrmCatCuentasContables::TextoAuditoriaRegistro() const
     return "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
 }
 
+void TfrmCatCuentasContables::TeclaEnRejillaEnOperacion()
+{
+    edtCuenta->setEnabled(false);
+    edtSucursal->setEnabled(false);
+}
+
 bool TfrmCatCuentasContables::RehusaOperacion(Operacion op)
 {
     FuncionSeguridad = kFuncionModifica;

@@ -38,6 +38,8 @@ protected:
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
     QString TextoAuditoriaRegistro() const override;
+    // the key of the record stays as it is
+    void TeclaEnRejillaEnOperacion() override;
 
 private:
     // A percentage outside 0..100 is refused and set to 0.

@@ -75,6 +75,8 @@ QString TfrmCatImpuesto::TextoAuditoriaRegistro() const
     return "Impuesto: " + Datos()->FieldByName("cod_impuesto").AsString().trimmed() + " ";
 }
 
+void TfrmCatImpuesto::TeclaEnRejillaEnOperacion() { edtClave->setEnabled(false); }
+
 bool TfrmCatImpuesto::RehusaOperacion(Operacion op)
 {
     FuncionSeguridad = kFuncionModifica;

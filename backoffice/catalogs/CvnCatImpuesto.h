@@ -33,6 +33,8 @@ protected:
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
     QString TextoAuditoriaRegistro() const override;
+    // the key of the record stays as it is
+    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaImpuestos();

@@ -26,10 +26,12 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
+#include "platform/data/Format.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -45,6 +47,46 @@ public:
         texto = texto.toUpper();
         return Acceptable;
     }
+};
+
+// The grid's titles: the search colours, and the sorted column in bold.
+class ModeloCatalogo final : public TModeloRejillaBusqueda {
+public:
+    using TModeloRejillaBusqueda::TModeloRejillaBusqueda;
+    int columnaOrden = -1;
+
+    QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
+    {
+        if (orientacion == Qt::Horizontal && rol == Qt::FontRole && seccion == columnaOrden) {
+            QFont f = QApplication::font("QHeaderView");
+            f.setBold(true);
+            return f;
+        }
+        return TModeloRejillaBusqueda::headerData(seccion, orientacion, rol);
+    }
+};
+
+// The wheel moves through the form's grids row by row: over the form, and
+// with the focus in it, a wheel step becomes an Up or Down key.
+class RuedaDeForma final : public QObject {
+public:
+    explicit RuedaDeForma(QWidget* forma) : QObject(forma), forma_(forma)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() != QEvent::Wheel)
+            return false;
+        auto* w = qobject_cast<QWidget*>(objeto);
+        QWidget* foco = QApplication::focusWidget();
+        if (!w || !foco || (w != forma_ && !forma_->isAncestorOf(w)) || !forma_->isAncestorOf(foco))
+            return false;
+        return RuedaComoFlechas(*forma_, evento);
+    }
+
+private:
+    QWidget* forma_;
 };
 
 struct DefinicionAccion {
@@ -64,6 +106,7 @@ TFrmCatalogo::TFrmCatalogo(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     CreaControles();
     CreaAcciones();
+    new RuedaDeForma(this);
 }
 
 TFrmCatalogo::~TFrmCatalogo()
@@ -286,15 +329,16 @@ void TFrmCatalogo::Inicia(data::Query* datos)
     if (!ConsultaBase.isEmpty() && datos_->SQL() != ConsultaBase)
         datos_->SetSQL(ConsultaBase);
     ligas_ = new data::FieldBinding(datos_, this);
-    modelo_ = new data::DataSetModel(datos_, this);
+    modelo_ = new ModeloCatalogo(datos_, this);
     if (!datos_->Active()) {
         datos_->DisableControls();
         if (!datos_->Open())
             ui::Message(datos_->LastError(), {}, ui::Icon::Error);
         datos_->EnableControls();
     }
-    datos_->First();
     modelo_->AttachView(DBGrid);
+    OrdenInicial();
+    datos_->First();
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
         ligas_->Bind(it.key(), it.value());
     for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
@@ -314,6 +358,8 @@ void TFrmCatalogo::Inicia(data::Query* datos)
     HabilitaBotones(true);
     HabilitaFiltrosReporte();
     PageControl->setCurrentIndex(0);
+    FormatoNumeros();
+    MarcaColumnaBusqueda();
     MuestraRegistro();
 }
 
@@ -555,9 +601,53 @@ void TFrmCatalogo::RestauraConsulta()
     if (!datos_->Open())
         ui::Message(datos_->LastError(), {}, ui::Icon::Error);
     DireccionOrden = QStringLiteral(" ASC");
-    columnaOrden_ = -1;
-    datos_->SetSort({});
+    FormatoNumeros();
+    OrdenInicial();
     MarcaColumnaBusqueda();
+}
+
+void TFrmCatalogo::FormatoNumeros()
+{
+    if (!datos_ || !datos_->Active() || datos_->IsEmpty())
+        return;
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it) {
+        const data::Field* f = datos_->FindField(it.value());
+        if (!f || (f->DataType() != data::FieldType::Float &&
+                   f->DataType() != data::FieldType::Currency))
+            continue;
+        QLineEdit* caja = it.key();
+        if (!numeros_.contains(caja)) {
+            numeros_.insert(caja, it.value());
+            caja->installEventFilter(this);
+            // the binding shows the bare value: put the mask back, unless
+            // the user is typing in the box
+            connect(caja, &QLineEdit::textChanged, this, [this, caja] {
+                if (!caja->hasFocus())
+                    MuestraNumero(caja, false);
+            });
+        }
+        MuestraNumero(caja, caja->hasFocus());
+    }
+}
+
+void TFrmCatalogo::MuestraNumero(QLineEdit* caja, bool tecleando)
+{
+    if (formateando_)
+        return;
+    const QString campo = numeros_.value(caja);
+    const data::Field* f = datos_ && datos_->Active() && datos_->CurrentRow() >= 0
+                               ? datos_->FindField(campo)
+                               : nullptr;
+    if (!f || f->IsNull())
+        return;
+    const QString mascara = gFormatoImporte.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoImporte;
+    const QString texto =
+        data::FormatFloat(tecleando ? QString(mascara).remove(QLatin1Char(',')) : mascara, f->AsFloat());
+    if (caja->text() == texto)
+        return;
+    formateando_ = true;
+    caja->setText(texto);
+    formateando_ = false;
 }
 
 // --- navigation -------------------------------------------------------------------
@@ -625,6 +715,10 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
         MuestraAyudaConsulta(*StBarCat, true);
     else if (evento->type() == QEvent::FocusOut && objeto->property("consultaF2").toBool())
         MuestraAyudaConsulta(*StBarCat, false);
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        if (auto* caja = qobject_cast<QLineEdit*>(objeto); caja && numeros_.contains(caja))
+            MuestraNumero(caja, evento->type() == QEvent::FocusIn && !caja->isReadOnly());
+    }
     if (evento->type() == QEvent::FocusIn && objeto == edtBusca)
         FijaPanel(2, QStringLiteral("F2 / Shift-F2 Cambia columna búsqueda"));
     if (evento->type() != QEvent::KeyPress)
@@ -656,6 +750,8 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     if (objeto == DBGrid) {
+        if (OperacionIniciada && EstaEditando())
+            TeclaEnRejillaEnOperacion();
         if (k == Qt::Key_Escape) {
             edtBusca->setFocus();
             return true;
@@ -683,6 +779,28 @@ void TFrmCatalogo::MarcaColumnaBusqueda()
     const int campo = modelo_->FieldIndex(ColumnaBusqueda);
     if (campo >= 0)
         FijaPanel(3, "Buscar por " + datos_->Fields(campo).FieldName());
+    ColoreaTitulos();
+}
+
+void TFrmCatalogo::ColoreaTitulos()
+{
+    auto* modelo = static_cast<ModeloCatalogo*>(modelo_);
+    if (!modelo)
+        return;
+    modelo->ultimaColumna = modelo->columnCount() - 1;
+    modelo->columnaBusqueda = ColumnaBusqueda;
+    modelo->columnaOrden = columnaOrden_;
+    modelo->Repinta();
+}
+
+void TFrmCatalogo::OrdenInicial()
+{
+    columnaOrden_ = -1;
+    const int indice = modelo_ ? modelo_->FieldIndex(0) : -1;
+    if (indice >= 0 && !datos_->Fields(indice).IsCalculated() &&
+        datos_->SetSort(datos_->Fields(indice).FieldName() + QStringLiteral(" ASC")))
+        columnaOrden_ = 0;
+    ColoreaTitulos();
 }
 
 void TFrmCatalogo::BuscaEnRejilla()
@@ -713,6 +831,9 @@ void TFrmCatalogo::BuscaEnRejilla()
         sql += " and cod_definicion = :definicion";
     sql += " ORDER BY " + campo;
     datos_->Close();
+    // the rows come in the order of the search column
+    datos_->SetSort({});
+    columnaOrden_ = -1;
     datos_->SetSQL(sql);
     datos_->ClearParams();
     datos_->SetParam(QStringLiteral("busca"), "%" + texto + "%");
@@ -732,10 +853,6 @@ void TFrmCatalogo::OrdenaPorColumna(int columna)
     DireccionOrden = DireccionOrden == QLatin1String(" ASC") ? QStringLiteral(" DESC")
                                                              : QStringLiteral(" ASC");
     datos_->SetSort(datos_->Fields(indice).FieldName() + DireccionOrden);
-    auto* cabecera = DBGrid->horizontalHeader();
-    QFont f = cabecera->font();
-    f.setBold(true);
-    cabecera->setProperty("columnaOrden", columna);
     columnaOrden_ = columna;
     ColumnaBusqueda = columna;
     MarcaColumnaBusqueda();

@@ -111,6 +111,15 @@ public:
     void BuscaEnRejilla();
     void MarcaColumnaBusqueda();
     void OrdenaPorColumna(int columna);
+    // Sorts by the first grid column, ascending, its title in bold.
+    void OrdenInicial();
+    // The grid column whose title is bold (the sorted one); -1 none.
+    int ColumnaOrden() const { return columnaOrden_; }
+
+    // Unless the data set is empty: every box bound to a floating-point
+    // field shows it with gFormatoImporte; while typed in, without the
+    // thousands separator, so what is typed is never misread.
+    void FormatoNumeros();
 
     // --- additional report filter -------------------------------------------
     // The condition on alias with its values bound as parameters on consulta;
@@ -210,6 +219,8 @@ protected:
     virtual QStringList ColumnasSecretas() const { return {}; }
     // The audit prefix of the current record ("Impuesto: B ").
     virtual QString TextoAuditoriaRegistro() const { return TextoAuditoria; }
+    // Any key that reaches the grid while a started operation is pending.
+    virtual void TeclaEnRejillaEnOperacion() {}
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -233,6 +244,7 @@ private:
     QString CamposCambiados() const;
     bool CondicionFiltro(int n, const QString& alias, data::Query& consulta, QString& texto);
     void ColoreaTitulos();
+    void MuestraNumero(QLineEdit* caja, bool tecleando);
 
     data::Query* datos_ = nullptr;
     data::DataSetModel* modelo_ = nullptr;
@@ -246,6 +258,8 @@ private:
     int parametros_ = 0;
     QHash<QLineEdit*, QString> edits_;
     QHash<QCheckBox*, QString> casillas_;
+    QHash<QLineEdit*, QString> numeros_;
+    bool formateando_ = false;
     QVariantList llaveAntesDeBuscar_;
     class QGridLayout* layout_ = nullptr;
 };

@@ -1,18 +1,26 @@
 // The catalogue base form on its own, through a bare descendant over the
 // taxes table: the readable save errors, a save whose side work fails after
 // the row (nothing written, no audit row, the typed values and the state
-// kept), secret columns in the change list, and Editar on an empty result.
+// kept), secret columns in the change list, Editar on an empty result, the
+// grid's titles, the wheel as arrow keys and the number masks of the boxes.
+#include <QApplication>
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
 
 #include "backoffice/shell/ObjCatalogo.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
+#include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
@@ -60,6 +68,7 @@ public:
         AgregaRenglon("Descripción:", EditMayusculas("edtDescripcion", "descripcion", 15));
         // an 'S'/'N' box over a text column of the table
         AgregaRenglon("Tipo:", CasillaSN("chkTipo", "IVA", "iva_o_ieps"));
+        AgregaRenglon("Porcentaje:", EditTexto("edtPorcentaje", "porcentaje"));
         Inicia(DMCorvanta->qryImpuesto.get());
     }
     std::function<bool(data::Connection&, QString&)> despues;
@@ -227,6 +236,126 @@ TEST_F(BaseCatalogo, EditarSinRenglonesEsUnAlta)
     EXPECT_FALSE(forma->findChild<QLineEdit*>("edtClave")->isReadOnly());
     forma->sMnCancelarClick();
     EXPECT_EQ(forma->Estado, "");
+}
+
+// The titles: sky blue, the search column yellow, the sorted one bold; a
+// title click moves both marks, restoring the query brings the first
+// column's back.
+TEST_F(BaseCatalogo, TitulosDeLaRejilla)
+{
+    Abre();
+    QAbstractItemModel* modelo = forma->DBGrid->model();
+    const int columnas = modelo->columnCount();
+    ASSERT_GT(columnas, 3);
+    const struct {
+        const char* nombre;
+        std::function<void()> accion;
+        int busqueda, negrita;
+        const char* primero;
+    } casos[] = {
+        {"al abrir", [] {}, 0, 0, "A"},
+        {"clic en la descripcion", [this] { forma->OrdenaPorColumna(1); }, 1, 1, nullptr},
+        {"F2 en la caja", [this] {
+             forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+             QTest::keyClick(forma->edtBusca, Qt::Key_F2);
+         }, 2, 1, nullptr},
+        {"consulta restaurada", [this] { forma->RestauraConsulta(); }, 2, 0, "A"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.accion();
+        for (int i = 0; i < columnas; ++i) {
+            const QColor color = modelo->headerData(i, Qt::Horizontal, Qt::BackgroundRole)
+                                     .value<QBrush>()
+                                     .color();
+            EXPECT_EQ(color, i == c.busqueda ? kColorColumnaBusqueda : kColorTituloBusqueda) << i;
+            const QVariant fuente = modelo->headerData(i, Qt::Horizontal, Qt::FontRole);
+            EXPECT_EQ(fuente.isValid() && fuente.value<QFont>().bold(), i == c.negrita) << i;
+        }
+        EXPECT_EQ(forma->ColumnaOrden(), c.negrita);
+        if (c.primero) {
+            forma->Datos()->First();
+            EXPECT_EQ(forma->Datos()->FieldByName("cod_impuesto").AsString(), c.primero);
+        }
+    }
+}
+
+// A wheel step over the grid moves one row: towards the user down, away up;
+// never past the last row; a step over another window does nothing here.
+TEST_F(BaseCatalogo, RuedaComoFlechas)
+{
+    Abre();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    forma->DBGrid->setFocus();
+    forma->Datos()->First();
+    const int total = forma->Datos()->RecordCount();
+    ASSERT_GT(total, 2);
+    QWidget otra;
+    otra.show();
+    auto rueda = [](QWidget* sobre, int delta) {
+        QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(sobre, &e);
+    };
+    const struct {
+        const char* nombre;
+        std::function<void()> antes;
+        QWidget* sobre;
+        int delta;
+        int renglon;
+    } casos[] = {
+        {"hacia el usuario", [] {}, forma->DBGrid->viewport(), -120, 2},
+        {"otra vez", [] {}, forma->DBGrid->viewport(), -120, 3},
+        {"alejandose", [] {}, forma->DBGrid->viewport(), 120, 2},
+        {"sobre la caja de busqueda", [] {}, forma->edtBusca, 120, 1},
+        {"sobre otra ventana", [] {}, &otra, -120, 1},
+        {"en el ultimo renglon", [this] { forma->Datos()->Last(); }, forma->DBGrid->viewport(), -120, total},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.antes();
+        forma->DBGrid->setFocus();
+        rueda(c.sobre, c.delta);
+        EXPECT_EQ(forma->Datos()->RecNo(), c.renglon);
+    }
+}
+
+// A floating-point box shows the amount mask; typed in, the bare number, so
+// "2500.5" is read as it is typed and not as 2.5005 or refused.
+TEST_F(BaseCatalogo, FormatoNumeros)
+{
+    gFormatoImporte = "#,##0.00";
+    ASSERT_EQ(test::InsertaFila("impuestos", {{"cod_impuesto", "Z"}, {"descripcion", "MILES"},
+                                              {"porcentaje", 1234.5}, {"iva_o_ieps", "I"}}),
+              "");
+    Abre();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    auto* porcentaje = forma->findChild<QLineEdit*>("edtPorcentaje");
+    auto* clave = forma->findChild<QLineEdit*>("edtClave");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_impuesto", "Z"));
+    EXPECT_EQ(porcentaje->text(), "1,234.50");
+    Script script;
+    forma->sMnEditarClick();
+    porcentaje->setFocus();
+    EXPECT_EQ(porcentaje->text(), "1234.50");
+    Escribe("edtPorcentaje", "2500.5");
+    EXPECT_EQ(porcentaje->text(), "2500.5");
+    EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("porcentaje").AsFloat(), 2500.5);
+    forma->findChild<QLineEdit*>("edtDescripcion")->setFocus();
+    EXPECT_EQ(porcentaje->text(), "2,500.50");
+    forma->sMnAceptarClick();
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join('|').toStdString();
+    EXPECT_DOUBLE_EQ(test::Valor("select porcentaje from impuestos where cod_impuesto = 'Z'").toDouble(), 2500.5);
+    EXPECT_EQ(porcentaje->text(), "2,500.50");
+    // other boxes keep their text; another record shows its own amount
+    EXPECT_EQ(clave->text(), "Z");
+    forma->Datos()->First();
+    EXPECT_EQ(porcentaje->text(),
+              data::FormatFloat("#,##0.00", forma->Datos()->FieldByName("porcentaje").AsFloat()));
+    EXPECT_EQ(test::Exec("delete from impuestos where cod_impuesto = 'Z'"), "");
 }
 
 } // namespace
