@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,44 @@ TEST_F(Cuentas, ReporteTraduceElMovimiento)
     const QString uno = lineas(report::TextOf(*forma->UltimoReporte));
     EXPECT_TRUE(uno.contains("PROVEEDORES"));
     EXPECT_FALSE(uno.contains("CAJA GENERAL"));
+}
+
+// A key that reaches the grid while a started change or delete is pending
+// disables the account and branch boxes; browsing it does not.
+TEST_F(Cuentas, TeclaEnLaRejillaDuranteUnaOperacion)
+{
+    Script script;
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    const struct { const char* nombre; const char* tecla; bool habilitadas; } casos[] = {
+        {"navegando", nullptr, true},
+        {"baja", "F6", false},
+        {"despues de cancelar", "F4", true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.tecla)
+            Tecla(c.tecla);
+        forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+        forma->DBGrid->setFocus();
+        QTest::keyClick(forma->DBGrid, Qt::Key_Right);
+        EXPECT_EQ(forma->edtCuenta->isEnabledTo(forma->PnlCat), c.habilitadas);
+        EXPECT_EQ(forma->edtSucursal->isEnabledTo(forma->PnlCat), c.habilitadas);
+    }
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+}
+
+// The transfer percentages carry the amount mask; 150 typed is still refused.
+TEST_F(Cuentas, PorcentajesConMascara)
+{
+    Script script;
+    ASSERT_TRUE(forma->Datos()->Locate("cuenta_poliza", "1101"));
+    EXPECT_EQ(forma->edtPorcentaje1->text(), "0.00");
+    Tecla("F7");
+    Escribe("edtPorcentaje1", "150");
+    forma->edtConcepto->setFocus();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"El porcentaje registrado es incorrecto."});
+    EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("ptje_transfiere1").AsFloat(), 0);
+    Tecla("F4");
 }
 
 } // namespace

@@ -423,4 +423,30 @@ TEST_F(Impuestos, ReporteConRangoYFiltroAdicional)
     EXPECT_FALSE(texto.contains("TASA O'BRIEN"));
 }
 
+// A key that reaches the grid while a started change or delete is pending
+// disables the code box; browsing it does not.
+TEST_F(Impuestos, TeclaEnLaRejillaDuranteUnaOperacion)
+{
+    Script script;
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    Ubica("X");
+    const struct { const char* nombre; const char* tecla; bool claveHabilitada; } casos[] = {
+        {"navegando", nullptr, true},
+        {"baja", "F6", false},
+        {"despues de cancelar", nullptr, true},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        if (c.tecla)
+            Tecla(c.tecla);
+        else if (!forma->Estado.isEmpty())
+            Tecla("F4");
+        forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+        forma->DBGrid->setFocus();
+        QTest::keyClick(forma->DBGrid, Qt::Key_Right);
+        EXPECT_EQ(forma->edtClave->isEnabledTo(forma->PnlCat), c.claveHabilitada);
+    }
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+}
+
 } // namespace
