@@ -367,6 +367,22 @@ void TFrmCatalogo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     ActualizaEstatus();
+    // the work area's child: its activation is the sub-window's
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && !sub->property("catalogoActivacion").toBool()) {
+        sub->setProperty("catalogoActivacion", true);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+                    if ((antes & Qt::WindowActive) == (ahora & Qt::WindowActive))
+                        return;
+                    if (ahora & Qt::WindowActive) {
+                        ActualizaEstatus();
+                    } else {
+                        FijaPanel(0, {});
+                        FijaPanel(1, {});
+                    }
+                });
+    }
 }
 
 // --- binding helpers --------------------------------------------------------
@@ -758,6 +774,17 @@ bool TFrmCatalogo::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (k == Qt::Key_Delete || k == Qt::Key_Insert)
             return true;
+        if ((k == Qt::Key_Return || k == Qt::Key_Enter) && modelo_) {
+            // Enter walks the columns, from the last to the next record's first
+            const QModelIndex i = DBGrid->currentIndex();
+            if (i.isValid()) {
+                if (i.column() < modelo_->columnCount() - 1)
+                    DBGrid->setCurrentIndex(modelo_->index(i.row(), i.column() + 1));
+                else if (i.row() < modelo_->rowCount() - 1)
+                    DBGrid->setCurrentIndex(modelo_->index(i.row() + 1, 0));
+            }
+            return true;
+        }
         if (k == Qt::Key_Down && datos_ && datos_->RecNo() >= datos_->RecordCount())
             return true;
     }

@@ -358,4 +358,33 @@ TEST_F(BaseCatalogo, FormatoNumeros)
     EXPECT_EQ(test::Exec("delete from impuestos where cod_impuesto = 'Z'"), "");
 }
 
+// Enter in the grid walks the columns, from the last one to the first of
+// the next record; on the last record's last column it stays.
+TEST_F(BaseCatalogo, EnterEnLaRejilla)
+{
+    Abre();
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    QTableView* rejilla = forma->DBGrid;
+    const int columnas = rejilla->model()->columnCount();
+    const int renglones = rejilla->model()->rowCount();
+    ASSERT_GT(renglones, 1);
+    const struct { const char* nombre; int renglon, columna, enters, renglonFinal, columnaFinal; } casos[] = {
+        {"siguiente columna", 0, 0, 1, 0, 1},
+        {"hasta la ultima", 0, 0, columnas - 1, 0, columnas - 1},
+        {"al siguiente registro", 0, columnas - 1, 1, 1, 0},
+        {"ultimo registro", renglones - 1, columnas - 1, 1, renglones - 1, columnas - 1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        rejilla->setFocus();
+        rejilla->setCurrentIndex(rejilla->model()->index(c.renglon, c.columna));
+        for (int i = 0; i < c.enters; ++i)
+            QTest::keyClick(rejilla, Qt::Key_Return);
+        EXPECT_EQ(rejilla->currentIndex().row(), c.renglonFinal);
+        EXPECT_EQ(rejilla->currentIndex().column(), c.columnaFinal);
+        EXPECT_EQ(forma->Datos()->RecNo(), c.renglonFinal + 1);
+        EXPECT_TRUE(forma->isVisible());
+    }
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
@@ -447,6 +449,29 @@ TEST_F(Impuestos, TeclaEnLaRejillaDuranteUnaOperacion)
         EXPECT_EQ(forma->edtClave->isEnabledTo(forma->PnlCat), c.claveHabilitada);
     }
     EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+}
+
+// Status panels 0 and 1 follow the form's activation in the work area:
+// cleared while another window is active, filled again when it comes back.
+TEST_F(Impuestos, PanelesSiguenLaActivacion)
+{
+    auto* propia = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+    ASSERT_TRUE(propia);
+    QMdiSubWindow* otra = menu->mdiArea->addSubWindow(new QWidget);
+    otra->show();
+    const struct { const char* nombre; QMdiSubWindow* activa; bool vacios; } casos[] = {
+        {"otra ventana", otra, true},
+        {"de vuelta", propia, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        menu->mdiArea->setActiveSubWindow(c.activa);
+        EXPECT_EQ(forma->Panel(0).isEmpty(), c.vacios);
+        EXPECT_EQ(forma->Panel(1).isEmpty(), c.vacios);
+    }
+    EXPECT_EQ(forma->Panel(0), "Catálogo de Impuestos");
+    EXPECT_TRUE(forma->Panel(1).startsWith("Registro 1 de ")) << forma->Panel(1).toStdString();
+    delete otra;
 }
 
 } // namespace
