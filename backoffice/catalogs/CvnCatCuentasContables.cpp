@@ -315,27 +315,10 @@ void TfrmCatCuentasContables::ConsultaSucursal()
 void TfrmCatCuentasContables::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    q.Close();
-    q.ClearParams();
-    QString sql = QStringLiteral("SELECT * FROM  cuentas_contables c");
-    if (!rango.Todos()) {
-        sql += QStringLiteral(" WHERE cuenta_poliza >= :inicial AND cuenta_poliza <= :final");
-        q.SetParam(QStringLiteral("inicial"), rango.Inicial());
-        q.SetParam(QStringLiteral("final"), rango.Final());
-    }
-    QString filtro;
-    if (!ArmaFiltroAdicional(QStringLiteral("c"), sql, q, filtro))
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  cuentas_contables c"),
+                          QStringLiteral(" WHERE cuenta_poliza >= :inicial AND cuenta_poliza <= :final"), rango,
+                          QStringLiteral("c"), QStringLiteral(" ORDER BY cuenta_poliza")))
         return;
-    sql += filtro + QStringLiteral(" ORDER BY cuenta_poliza");
-    q.SetSQL(sql);
-    if (!q.Open()) {
-        ui::Message(q.LastError(), {}, ui::Icon::Error);
-        return;
-    }
-    if (q.IsEmpty()) {
-        MuestraMensaje(QStringLiteral("No existen datos para generar el reporte."));
-        return;
-    }
     report::Report r;
     r.title = QStringLiteral("Catálogo de Cuentas Contables");
     r.page.orientation = report::Orientation::Landscape;

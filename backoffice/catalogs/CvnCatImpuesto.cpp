@@ -181,27 +181,10 @@ void TfrmCatImpuesto::ConsultaCuentas()
 void TfrmCatImpuesto::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    q.Close();
-    q.ClearParams();
-    QString sql = QStringLiteral("SELECT * FROM  impuestos i");
-    if (!rango.Todos()) {
-        sql += QStringLiteral(" WHERE cod_impuesto >= :inicial AND   cod_impuesto <= :final");
-        q.SetParam(QStringLiteral("inicial"), rango.Inicial());
-        q.SetParam(QStringLiteral("final"), rango.Final());
-    }
-    QString filtro;
-    if (!ArmaFiltroAdicional(QStringLiteral("i"), sql, q, filtro))
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  impuestos i"),
+                          QStringLiteral(" WHERE cod_impuesto >= :inicial AND   cod_impuesto <= :final"), rango,
+                          QStringLiteral("i"), QStringLiteral(" ORDER BY cod_impuesto")))
         return;
-    sql += filtro + QStringLiteral(" ORDER BY cod_impuesto");
-    q.SetSQL(sql);
-    if (!q.Open()) {
-        ui::Message(q.LastError(), {}, ui::Icon::Error);
-        return;
-    }
-    if (q.IsEmpty()) {
-        MuestraMensaje(QStringLiteral("No existen datos para generar el reporte."));
-        return;
-    }
     report::Report r;
     r.title = QStringLiteral("Catálogo de Impuestos");
     const QString todos = rango.Todos() ? QStringLiteral("") : QString();

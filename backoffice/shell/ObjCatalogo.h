@@ -189,6 +189,13 @@ public:
                     const QString& prefijo);
     // Items: (shown text, key).
     void LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items);
+    // The list report's rows on consulta: select, then condicionRango with
+    // its :inicial and :final bound to rango unless "Todos" is ticked, the
+    // additional filter on alias, and orden. False once the user was told
+    // why there is nothing to print (database error, bad filter, no rows).
+    bool AbreDatosReporte(data::Query& consulta, const QString& select,
+                          const QString& condicionRango, const Rango& rango,
+                          const QString& alias, const QString& orden);
 
 protected:
     // The descendant's constructor calls this last: opens the data set, the

@@ -206,6 +206,33 @@ void TFrmCatalogo::EncabezadoReporte(report::Report& reporte, const QString& tit
     }
 }
 
+bool TFrmCatalogo::AbreDatosReporte(data::Query& consulta, const QString& select,
+                                    const QString& condicionRango, const Rango& rango,
+                                    const QString& alias, const QString& orden)
+{
+    consulta.Close();
+    consulta.ClearParams();
+    QString sql = select;
+    if (!rango.Todos()) {
+        sql += condicionRango;
+        consulta.SetParam(QStringLiteral("inicial"), rango.Inicial());
+        consulta.SetParam(QStringLiteral("final"), rango.Final());
+    }
+    QString filtro;
+    if (!ArmaFiltroAdicional(alias, sql, consulta, filtro))
+        return false;
+    consulta.SetSQL(sql + filtro + orden);
+    if (!consulta.Open()) {
+        ui::Message(consulta.LastError(), {}, ui::Icon::Error);
+        return false;
+    }
+    if (consulta.IsEmpty()) {
+        MuestraMensaje(QStringLiteral("No existen datos para generar el reporte."));
+        return false;
+    }
+    return true;
+}
+
 void TFrmCatalogo::ImprimeReporte(report::Report& reporte, data::Query& filas)
 {
     report::DataSetSource fuente(filas);
