@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
@@ -126,4 +127,27 @@ void ReporteRazon::Finalize()
     ConsoleReporter::Finalize();
     if (tiempoMedido_ > 0 && tiempoBase_ > 0)
         imprime_(tiempoMedido_, tiempoBase_);
+}
+
+void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
+{
+    for (auto _ : state) {
+        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            state.SkipWithError("la sentencia falló");
+            return;
+        }
+        int leidas = 0;
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i)
+                benchmark::DoNotOptimize(q.value(i));
+            ++leidas;
+        }
+        if (leidas != filas) {
+            state.SkipWithError("filas de más o de menos");
+            return;
+        }
+    }
 }

@@ -34,6 +34,11 @@ bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStri
 // the common data module: the baseline of the look-up benchmarks.
 void SelectDirectoPorCodigoBarras(benchmark::State& state);
 
+// The bare read a goal is measured against: the statement on the published
+// connection, forward-only, every column of every row read. Reports the
+// benchmark as failed when the statement fails or the rows are not filas.
+void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas);
+
 // The console report plus one closing line comparing the run whose name
 // holds `medido` (its time divided by `divisor`) with every other run, the
 // baseline: imprime gets both in seconds.

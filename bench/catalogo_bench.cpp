@@ -3,8 +3,6 @@
 // by name and the sort by a title click.
 #include <QApplication>
 #include <QLineEdit>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -74,25 +72,7 @@ public:
 
 void BM_LecturaDirecta(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-        q.setForwardOnly(true);
-        if (!q.exec(kConsulta)) {
-            state.SkipWithError("la sentencia falló");
-            return;
-        }
-        int filas = 0;
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++filas;
-        }
-        if (filas != gFilas) {
-            state.SkipWithError("filas de más o de menos");
-            return;
-        }
-    }
+    LecturaDirectaBench(state, kConsulta, gFilas);
 }
 BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -6,8 +6,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -67,25 +65,7 @@ void BM_SentenciaAuditoria(benchmark::State& state)
         " FROM auditoria a, fun_usuarios u, fun_funciones f WHERE a.clave_usuario = u.clave_usuario"
         " AND  a.id_funcion = f.id_funcion AND  fecha_Hora_mov >= '2024/03/01' AND  fecha_hora_mov <"
         " '2024/03/11' AND  sucursal_operacion = '001' ORDER BY fecha_hora_mov DESC";
-    for (auto _ : state) {
-        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            state.SkipWithError("la sentencia falló");
-            return;
-        }
-        int filas = 0;
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++filas;
-        }
-        if (filas != kFilas) {
-            state.SkipWithError("filas de más o de menos");
-            return;
-        }
-    }
+    LecturaDirectaBench(state, sql, kFilas);
 }
 BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
