@@ -12,6 +12,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
 #include "core/startup/CvnTipos.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnVentas.h"
 
 namespace {
@@ -23,6 +24,8 @@ bool Arranca()
     if (!CreaDMComun())
         return false;
     {
+        // the program's order: the sale module before its window
+        TDMVenta dmVenta;
         TfrmVentas ventana;
         ventana.show();
         QCoreApplication::processEvents();
