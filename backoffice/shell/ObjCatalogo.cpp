@@ -168,6 +168,9 @@ void TFrmCatalogo::CreaControles()
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Rows carry no numbers; the numbered header also measured every row
+    // again whenever a title changed its font.
+    DBGrid->verticalHeader()->hide();
     rejilla->addWidget(DBGrid, 1);
     PageControl->addTab(TbShtGrid, QStringLiteral("&Tabla"));
 
