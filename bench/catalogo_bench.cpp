@@ -139,11 +139,19 @@ public:
         ConsoleReporter::Finalize();
         const double crudo = ms_["BM_LecturaDirecta/min_time:2.000"];
         const double muestra = ms_["BM_MuestraForma/min_time:2.000"];
-        std::printf("\nForma de catálogo sobre %d clientes: mostrar %.1f ms (meta < 1500), lectura "
-                    "directa %.1f ms, razón %.2f (meta <= 2); buscar por nombre %.1f ms, ordenar por "
-                    "título %.1f ms (metas < 300)\n",
-                    kClientes, muestra, crudo, crudo > 0 ? muestra / crudo : 0.0,
-                    ms_["BM_BuscaPorNombre/min_time:2.000"], ms_["BM_OrdenaPorTitulo/min_time:2.000"]);
+        const double busca = ms_["BM_BuscaPorNombre/min_time:2.000"];
+        const double ordena = ms_["BM_OrdenaPorTitulo/min_time:2.000"];
+        // one line per goal; the time goals give their ratio to the goal
+        std::printf("\nForma de catálogo sobre %d clientes, mostrar: %.1f ms; razón %.2f (meta <= 1 "
+                    "frente a 1500 ms)\n",
+                    kClientes, muestra, muestra / 1500.0);
+        std::printf("Forma de catálogo, mostrar frente a lectura directa (%.1f ms): razón %.2f "
+                    "(meta <= 2)\n",
+                    crudo, crudo > 0 ? muestra / crudo : 0.0);
+        std::printf("Buscar por nombre: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", busca,
+                    busca / 300.0);
+        std::printf("Ordenar por título: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", ordena,
+                    ordena / 300.0);
     }
 
 private:
