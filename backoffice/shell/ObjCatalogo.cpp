@@ -82,7 +82,7 @@ public:
         QWidget* foco = QApplication::focusWidget();
         if (!w || !foco || (w != forma_ && !forma_->isAncestorOf(w)) || !forma_->isAncestorOf(foco))
             return false;
-        return RuedaComoFlechas(*forma_, evento);
+        return RuedaComoFlechas(*forma_, evento, true);
     }
 
 private:

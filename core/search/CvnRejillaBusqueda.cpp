@@ -156,11 +156,12 @@ void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera)
 namespace {
 
 // Each step of the wheel: Down (towards the user) or Up for the focused widget.
-void FlechaDeRueda(QEvent* evento)
+void FlechaDeRueda(QEvent* evento, bool quietoAbajo = false)
 {
     auto* rueda = static_cast<QWheelEvent*>(evento);
     if (QWidget* destino = QApplication::focusWidget()) {
-        const int tecla = rueda->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up;
+        const int y = rueda->angleDelta().y();
+        const int tecla = y < 0 || (y == 0 && quietoAbajo) ? Qt::Key_Down : Qt::Key_Up;
         QKeyEvent flecha(QEvent::KeyPress, tecla, Qt::NoModifier);
         QApplication::sendEvent(destino, &flecha);
     }
@@ -169,11 +170,11 @@ void FlechaDeRueda(QEvent* evento)
 
 } // namespace
 
-bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento)
+bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento, bool quietoAbajo)
 {
     if (evento->type() != QEvent::Wheel || !dialogo.isVisible())
         return false;
-    FlechaDeRueda(evento);
+    FlechaDeRueda(evento, quietoAbajo);
     return true;
 }
 

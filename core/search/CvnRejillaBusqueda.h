@@ -96,7 +96,9 @@ void CierraPuertoBusqueda(QSerialPort* puerto, QTimer* espera);
 // the user) or Up (away) key for the focused widget: the grid moves one row
 // per step. True when the event was taken (an application event filter
 // returns it).
-bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento);
+// quietoAbajo: a wheel message with no vertical movement (a sideways turn)
+// is Down, as the catalogue forms take it; the search dialogs take it as Up.
+bool RuedaComoFlechas(const QWidget& dialogo, QEvent* evento, bool quietoAbajo = false);
 // The same for a window that stays open beside others: only a wheel event
 // of a widget of `ventana` while it is the active window.
 bool RuedaComoFlechasEnVentana(const QWidget& ventana, QObject* destino, QEvent* evento);

@@ -312,6 +312,8 @@ TEST_F(BaseCatalogo, RuedaComoFlechas)
         {"sobre la caja de busqueda", [] {}, forma->edtBusca, 120, 1},
         {"sobre otra ventana", [] {}, &otra, -120, 1},
         {"en el ultimo renglon", [this] { forma->Datos()->Last(); }, forma->DBGrid->viewport(), -120, total},
+        {"de lado (sin movimiento vertical) baja", [this] { forma->Datos()->First(); },
+         forma->DBGrid->viewport(), 0, 2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
