@@ -19,6 +19,7 @@
 #include "reports/CvnRepAuditoria.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "tests/reports/ModuloReporte.h"
 
 namespace {
 
@@ -55,24 +56,16 @@ void AgregaAuditoria()
     ASSERT_EQ(Auditoria(QDateTime(dia, QTime(14, 0)), "A1", 205, "otra sucursal", "002"), "");
 }
 
-class RepAuditoria : public test::ModuloSembrado<AgregaAuditoria> {
+class RepAuditoria : public test::ModuloReporte<AgregaAuditoria> {
 protected:
     void SetUp() override
     {
         ModuloSembrado::SetUp();
         if (!dm)
             return;
-        gSucursal = "001";
         gNombreSucursal = "CENTRO";
-        gCodigoPerfilCliente = "027";
         gRelojReportes = [] { return QDateTime(QDate(2024, 3, 20), QTime(8, 0)); };
-        QString error;
-        ASSERT_TRUE(dm->EjecutaSQL(false, false,
-                                   "update generales set sucursal_matriz = '001', numero_sucursal = '001'",
-                                   error));
-        dm->CargaGenerales();
-        dmCorvanta = test::ConectaDMCorvanta();
-        dmReporte = std::make_unique<TDMReporte>();
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001'");
         forma = new TfrmRepAuditoria;
         forma->show();
         forma->dtpFechaIni->setDate(QDate(2024, 3, 12));
@@ -81,22 +74,11 @@ protected:
     void TearDown() override
     {
         delete forma;
-        gRelojReportes = [] { return QDateTime::currentDateTime(); };
-        dmReporte.reset();
-        test::DescartaDMCorvanta(dmCorvanta);
-        ModuloSembrado::TearDown();
+        ModuloReporte::TearDown();
     }
     QStringList Acepta(bool conVistaPrevia = true)
     {
-        Script script;
-        if (conVistaPrevia)
-            script.Modal(0);
-        QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        QStringList textos;
-        for (const auto& r : script.Records(ui::testing::Kind::Message))
-            textos << r.text;
-        return textos;
+        return test::AceptaReporte(forma->btnAceptar, conVistaPrevia);
     }
     // The text lines of the report that hold one of the words.
     QStringList Lineas(const QStringList& palabras) const
@@ -117,8 +99,6 @@ protected:
         combo->setCurrentIndex(i);
     }
 
-    std::unique_ptr<TDMCorvanta> dmCorvanta;
-    std::unique_ptr<TDMReporte> dmReporte;
     TfrmRepAuditoria* forma = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "tests/reports/ModuloReporte.h"
 
 namespace {
 
@@ -109,57 +110,36 @@ void AgregaCortes()
     ASSERT_EQ(Entrega("C2", Momento(3, 22), 2, "EFE", 12345.6, 12345.6), "");
 }
 
-class RepCortes : public test::ModuloSembrado<AgregaCortes> {
+class RepCortes : public test::ModuloReporte<AgregaCortes> {
 protected:
     void SetUp() override
     {
         ModuloSembrado::SetUp();
         if (!dm)
             return;
-        gSucursal = "001";
         gNombreSucursal = "CENTRO";
-        gCodigoPerfilCliente = "027";
         gCaja = 1;
         gRelojReportes = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
-        QString error;
-        ASSERT_TRUE(dm->EjecutaSQL(false, false,
-                                   "update generales set sucursal_matriz = '001', numero_sucursal = "
-                                   "'001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00'",
-                                   error));
-        dm->CargaGenerales();
-        dmCorvanta = test::ConectaDMCorvanta();
-        dmReporte = std::make_unique<TDMReporte>();
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = "
+                       "'001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
     }
     void TearDown() override
     {
         ServiciosBuscaCortes = {};
-        gRelojReportes = [] { return QDateTime::currentDateTime(); };
-        dmReporte.reset();
-        test::DescartaDMCorvanta(dmCorvanta);
-        ModuloSembrado::TearDown();
+        ModuloReporte::TearDown();
     }
     // Shows the form on 1-3 March, clicks Aceptar with the preview answered.
     QStringList Corre(TfrmRepBase& forma, bool conVistaPrevia = true)
     {
         forma.dtpFechaIni->setDate(QDate(2024, 3, 1));
         forma.dtpFechaFin->setDate(QDate(2024, 3, 3));
-        Script script;
-        if (conVistaPrevia)
-            script.Modal(0);
-        QTest::mouseClick(forma.btnAceptar, Qt::LeftButton);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        QStringList textos;
-        for (const auto& r : script.Records(ui::testing::Kind::Message))
-            textos << r.text;
-        return textos;
+        return test::AceptaReporte(forma.btnAceptar, conVistaPrevia);
     }
     static bool Dorado(const TfrmRepBase& forma, const char* caso)
     {
         return test::CasoDorado("reports/cortes", caso)
             .Compara("reporte.txt", report::TextOf(forma.Documento).toUtf8());
     }
-    std::unique_ptr<TDMCorvanta> dmCorvanta;
-    std::unique_ptr<TDMReporte> dmReporte;
 };
 
 TEST_F(RepCortes, SalesByCutAndType)

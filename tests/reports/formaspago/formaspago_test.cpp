@@ -29,6 +29,7 @@
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "tests/reports/ModuloReporte.h"
 
 namespace {
 
@@ -67,8 +68,9 @@ void AgregaCortes()
               "");
     int id = 1;
     for (int dia = 1; dia <= 31; ++dia) {
-        if (dia != 10 && dia != 20)
+        if (dia != 10 && dia != 20) {
             ASSERT_EQ(Fila("001", Momento(3, dia, 12), id++, "EFE", 100, "010"), "");
+        }
         ASSERT_EQ(Fila("002", Momento(3, dia, 12), id++, "BAN", 50, "010"), "");
     }
     ASSERT_EQ(Fila("001", Momento(3, 5, 13), 500, "EFE", 30, "012"), "");
@@ -79,25 +81,20 @@ void AgregaCortes()
     ASSERT_EQ(Fila("002", Momento(3, 31, 12), id++, "EFE", 1000, "CJV"), "");
 }
 
-class FormasPago : public test::ModuloSembrado<AgregaCortes> {
+class FormasPago : public test::ModuloReporte<AgregaCortes> {
 protected:
     void SetUp() override
     {
         ModuloSembrado::SetUp();
         if (!dm)
             return;
-        gSucursal = "001";
         gNombreSucursal = "CENTRO";
         gNombreEmpresa = "FARMACIAS CORVANTA";
-        gCodigoPerfilCliente = "027";
         gImagenLogo = QImage();
         gCaja = 1;
         gRelojReportes = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
-        Ejecuta("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
-                "hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
-        dm->CargaGenerales();
-        dmCorvanta = test::ConectaDMCorvanta();
-        dmReporte = std::make_unique<TDMReporte>();
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
+                       "hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
         forma = new TfrmRepVentasXFormaPago;
         forma->show();
         forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
@@ -106,28 +103,12 @@ protected:
     void TearDown() override
     {
         delete forma;
-        gRelojReportes = [] { return QDateTime::currentDateTime(); };
-        dmReporte.reset();
-        test::DescartaDMCorvanta(dmCorvanta);
-        ModuloSembrado::TearDown();
-    }
-    void Ejecuta(const QString& sql)
-    {
-        QString error;
-        ASSERT_TRUE(dm->EjecutaSQL(false, false, sql, error)) << error.toStdString();
+        ModuloReporte::TearDown();
     }
     // Aceptar with the preview answered; the messages shown.
     QStringList Acepta(bool conVistaPrevia = true)
     {
-        Script script;
-        if (conVistaPrevia)
-            script.Modal(0);
-        QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
-        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        QStringList textos;
-        for (const auto& r : script.Records(ui::testing::Kind::Message))
-            textos << r.text;
-        return textos;
+        return test::AceptaReporte(forma->btnAceptar, conVistaPrevia);
     }
     QString Texto() const { return report::TextOf(forma->Documento); }
     QModelIndex Fila0(int fila) const
@@ -139,8 +120,6 @@ protected:
         return int(forma->dbgTiposMovimiento->selectionModel()->selectedRows().size());
     }
 
-    std::unique_ptr<TDMCorvanta> dmCorvanta;
-    std::unique_ptr<TDMReporte> dmReporte;
     TfrmRepVentasXFormaPago* forma = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "pos/cut/CvnBuscaCortes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "tests/reports/ModuloReporte.h"
 
 namespace {
 
@@ -55,38 +56,31 @@ void AgregaFilas()
               "");
 }
 
-class MenuReportes : public test::ModuloSembrado<AgregaFilas> {
+class MenuReportes : public test::ModuloReporte<AgregaFilas> {
 protected:
     void SetUp() override
     {
         ModuloSembrado::SetUp();
         if (!dm)
             return;
-        gSucursal = "001";
-        gCodigoPerfilCliente = "027";
         gUsuario.clear();
         gNombreUsuario.clear();
-        Generales("001", 0);
-        dmCorvanta = test::ConectaDMCorvanta();
-        dmReporte = std::make_unique<TDMReporte>();
+        PreparaReporte(TextoGenerales("001", 0));
     }
     void TearDown() override
     {
         ServiciosBuscaCortes = {};
         ServiciosBuscaMostrador = {};
-        dmReporte.reset();
-        test::DescartaDMCorvanta(dmCorvanta);
-        ModuloSembrado::TearDown();
+        ModuloReporte::TearDown();
+    }
+    static QString TextoGenerales(const QString& matriz, int segundos)
+    {
+        return "update generales set sucursal_matriz = '" + matriz +
+               "', numero_sucursal = '001', segundos_desasigna_usuarios = " + QString::number(segundos);
     }
     void Generales(const QString& matriz, int segundos)
     {
-        QString error;
-        ASSERT_TRUE(dm->EjecutaSQL(false, false,
-                                   "update generales set sucursal_matriz = '" + matriz +
-                                       "', numero_sucursal = '001', segundos_desasigna_usuarios = " +
-                                       QString::number(segundos),
-                                   error))
-            << error.toStdString();
+        Ejecuta(TextoGenerales(matriz, segundos));
         dm->CargaGenerales();
     }
     // Function 304 asks no password: the menu opens it for anybody.
@@ -99,8 +93,6 @@ protected:
                                        .arg(funcion),
                                    error));
     }
-    std::unique_ptr<TDMCorvanta> dmCorvanta;
-    std::unique_ptr<TDMReporte> dmReporte;
 };
 
 TEST_F(MenuReportes, ShowSetsCaptionTimeoutAndVisibility)
@@ -192,7 +184,8 @@ TEST_F(MenuReportes, RepaintOfTheWorkAreaRefreshesTheUserPanel)
     gUsuario = "10";
     gNombreUsuario = "CAJERO UNO";
     menu.mdiArea->viewport()->repaint();
-    QTest::qWaitFor([&] { return menu.PanelUsuario->text() == "Usuario: 10 CAJERO UNO"; }, 2000);
+    static_cast<void>(
+        QTest::qWaitFor([&] { return menu.PanelUsuario->text() == "Usuario: 10 CAJERO UNO"; }, 2000));
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
     // the refresh's own repaints do not keep asking for more
     QTest::qWait(50);
