@@ -104,15 +104,8 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
 
 void TfrmCatCuentasContables::LlenaRangoCuentas()
 {
-    QList<QPair<QString, QVariant>> items;
-    data::Query& q = *DMCorvanta->qryTemp;
-    q.SetSQL(QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
-    if (q.Open())
-        for (q.First(); !q.Eof(); q.Next())
-            items << qMakePair(q.Fields(0).AsString() + "  " + q.Fields(1).AsString(),
-                               QVariant(q.Fields(0).AsString()));
-    q.Close();
-    LlenaRango(rango, items);
+    LlenaRango(rango, *DMCorvanta->qryTemp,
+               QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
 }
 
 QString TfrmCatCuentasContables::TextoAuditoriaRegistro() const

@@ -59,15 +59,8 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
 
 void TfrmCatImpuesto::LlenaRangoImpuestos()
 {
-    QList<QPair<QString, QVariant>> items;
-    data::Query& q = *DMCorvanta->qryTemp;
-    q.SetSQL(QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
-    if (q.Open())
-        for (q.First(); !q.Eof(); q.Next())
-            items << qMakePair(q.Fields(0).AsString() + "  " + q.Fields(1).AsString(),
-                               QVariant(q.Fields(0).AsString()));
-    q.Close();
-    LlenaRango(rango, items);
+    LlenaRango(rango, *DMCorvanta->qryTemp,
+               QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
 }
 
 QString TfrmCatImpuesto::TextoAuditoriaRegistro() const

@@ -189,6 +189,9 @@ public:
                     const QString& prefijo);
     // Items: (shown text, key).
     void LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items);
+    // Items from a statement of two columns, code and description: shown as
+    // code + "  " + description, the code as key. Run on consulta, closed after.
+    void LlenaRango(Rango& rango, data::Query& consulta, const QString& sql);
     // The list report's rows on consulta: select, then condicionRango with
     // its :inicial and :final bound to rango unless "Todos" is ticked, the
     // additional filter on alias, and orden. False once the user was told

@@ -206,6 +206,18 @@ void TFrmCatalogo::EncabezadoReporte(report::Report& reporte, const QString& tit
     }
 }
 
+void TFrmCatalogo::LlenaRango(Rango& rango, data::Query& consulta, const QString& sql)
+{
+    QList<QPair<QString, QVariant>> items;
+    consulta.SetSQL(sql);
+    if (consulta.Open())
+        for (consulta.First(); !consulta.Eof(); consulta.Next())
+            items << qMakePair(consulta.Fields(0).AsString() + "  " + consulta.Fields(1).AsString(),
+                               QVariant(consulta.Fields(0).AsString()));
+    consulta.Close();
+    LlenaRango(rango, items);
+}
+
 bool TFrmCatalogo::AbreDatosReporte(data::Query& consulta, const QString& select,
                                     const QString& condicionRango, const Rango& rango,
                                     const QString& alias, const QString& orden)
