@@ -475,8 +475,7 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const QString fecha = data::dialect::Pick(TipoBase(), "convert (char (10),fecha_hora_corte,111)",
-                                              "DATE_FORMAT(fecha_hora_corte,'%Y/%m/%d')");
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), "fecha_hora_corte");
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, sucursal" +
            desdeDonde + " ORDER BY fecha,sucursal";
 }

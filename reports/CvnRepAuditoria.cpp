@@ -118,8 +118,7 @@ QString TfrmRepAuditoria::ArmaSentencia(QString& desdeDonde)
 
 QString TfrmRepAuditoria::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const QString fecha = data::dialect::Pick(TipoBase(), "convert (char (10),fecha_hora_mov,111)",
-                                              "DATE_FORMAT(fecha_hora_mov,'%Y/%m/%d')");
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), "fecha_hora_mov");
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha +
            " fecha, sucursal_operacion sucursal" + desdeDonde + " ORDER BY fecha,sucursal";
 }

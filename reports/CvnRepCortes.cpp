@@ -73,8 +73,7 @@ QString TfrmRepVentasXCorte::ArmaSentencia(QString& desdeDonde)
 
 QString TfrmRepVentasXCorte::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const QString fecha = data::dialect::Pick(TipoBase(), "convert (char (10),fecha_corte,111)",
-                                              "DATE_FORMAT(fecha_corte,'%Y/%m/%d')");
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), "fecha_corte");
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, sucursal" +
            desdeDonde + " ORDER BY fecha,sucursal";
 }
@@ -207,14 +206,6 @@ QString TfrmRepFaltantes::ArmaSentencia(QString& desdeDonde)
            " (imp_entregado_pesos - imp_por_entregar_pesos) as diferencia_pesos," +
            " (imp_entregado_dolares - imp_por_entregar_dolares) as diferencia_dolares" +
            desdeDonde + " ORDER BY cajero_corte,fecha_hora_corte";
-}
-
-QString TfrmRepFaltantes::SentenciaFaltantes(const QString& desdeDonde) const
-{
-    const QString fecha = data::dialect::Pick(TipoBase(), "convert (char (10),fecha_hora_corte,111)",
-                                              "DATE_FORMAT(fecha_hora_corte,'%Y/%m/%d')");
-    return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, sucursal " +
-           desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepFaltantes::RangoFaltantes(QString& sucursalIni, QString& sucursalFin, QDate& desde,

@@ -49,7 +49,6 @@ protected:
     void MuestraForma() override;
     bool ValidaParametros() override;
     QString ArmaSentencia(QString& desdeDonde) override;
-    QString SentenciaFaltantes(const QString& desdeDonde) const override;
     void RangoFaltantes(QString& sucursalIni, QString& sucursalFin, QDate& desde,
                         QDate& hasta) const override;
     void LlenaEncabezado(QList<QPair<QString, QString>>& lineas) override;

@@ -131,8 +131,7 @@ QString TfrmRepVentasRecolecciones::ArmaSentencia(QString& desdeDonde)
 
 QString TfrmRepVentasRecolecciones::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const QString fecha = data::dialect::Pick(TipoBase(), "convert (char (10),fecha_hora_movim,111)",
-                                              "DATE_FORMAT(fecha_hora_movim,'%Y/%m/%d')");
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), "fecha_hora_movim");
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha +
            " fecha, r.sucursal sucursal" + desdeDonde + " ORDER BY fecha,sucursal";
 }

@@ -96,6 +96,13 @@ QString DateOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (10),") + column + QStringLiteral(",103)");
 }
 
+QString DayTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y/%m/%d')");
+    return QStringLiteral("convert (char (10),") + column + QStringLiteral(",111)");
+}
+
 QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
                const QString& keyCondition)
 {

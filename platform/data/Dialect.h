@@ -40,6 +40,9 @@ QString DateTimeLiteral(const QDateTime& value);
 // The date part of a column as text to compare: convert(char(10), c, 103)
 // on SQL Server (dd/mm/yyyy), date(c) on MySQL.
 QString DateOfColumn(Kind kind, const QString& column);
+// The day of a column as "yyyy/mm/dd" text, for listing and sorting days:
+// convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
+QString DayTextOfColumn(Kind kind, const QString& column);
 
 // insert ... that updates the row instead when its key exists.
 // insertSql is a complete "insert into t (..) values (..)"; updateSet the

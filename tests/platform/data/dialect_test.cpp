@@ -29,6 +29,7 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::DatePrefix(k), "set dateformat ymd "},
         {dialect::DatePrefixDMY(k), "set dateformat dmy "},
         {dialect::DateOfColumn(k, "fecha"), "convert (char (10),fecha,103)"},
+        {dialect::DayTextOfColumn(k, "fecha"), "convert (char (10),fecha,111)"},
         {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
          "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
          "else insert into t (id, v) values (1, 2)"},
@@ -165,6 +166,8 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
     EXPECT_EQ(Row("select id from dial_filas where " + dialect::DateOfColumn(k, "fecha") + " = " +
                   dialect::DateLiteral(QDate(2024, 2, 29))),
               "1");
+    EXPECT_EQ(Row("select " + dialect::DayTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
+              "2024/02/29");
     const QDateTime now = QDateTime::currentDateTime();
     data::Query server(conn.get());
     server.SetSQL(dialect::ServerDateTimeSelect(k));
