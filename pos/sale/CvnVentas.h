@@ -271,6 +271,12 @@ private:
     bool ValidaRenglon(bool agrupa, bool aceptaRecibos, bool* registrado = nullptr);
     void ManejaEnter();
     bool FacturaGlobal(QObject* sender, bool mes);
+    // A fund movement of the cashier: authorised under funcion, posted as
+    // codigo when the authorising user is the cashier (or "00").
+    void RegistraFondo(const QString& codigo, double importe, int funcion, const QString& verbo);
+    // The cut or count of the till: the cashier is released first (asked as
+    // "... para obtener el " + que), then the cut search in its mode.
+    void ObtieneCorteDelCajero(const QString& que, int funcion, int modo);
     int MinutosImportacion();
 
     bool primeraVez_ = true;

@@ -161,18 +161,7 @@ void TfrmVentas::mnuRetiroFondoInicioClick()
         else if (ui::Ask(QStringLiteral("Desea retirar el fondo de inicio de ") +
                          FormateaNumero(gFormatoMoneda, fondo) + QStringLiteral(" ?"))) {
             CargaFormasPago(data::Fragment());
-            gImprimirTicketFactura = QStringLiteral("T");
-            gOperacionReimpresion = false;
-            gDatosAuditoria = AuditoriaFondo(-fondo);
-            if (PideAutorizacion(47)) {
-                if (gUsuario != CampoVenta("Cajero") && gUsuario != QLatin1String("00"))
-                    MuestraAviso(false, false, QStringLiteral("El fondo debe ser retirado por ") +
-                                                   CampoVenta("NombreCajero"));
-                else {
-                    int folio = 0, id = 0;
-                    RegistraOperacion(QStringLiteral("FOIR"), gUsuario, folio, -fondo, 0, id);
-                }
-            }
+            RegistraFondo(QStringLiteral("FOIR"), -fondo, 47, QStringLiteral("retirado"));
         }
     }
     AbreScanner();
@@ -194,21 +183,8 @@ void TfrmVentas::mnuAgregaFondoInicioClick()
             const double maximo =
                 DMComun->DataGenerales->FieldByName("importe_maximo_fondo_inicio").AsFloat();
             if (PideMonto(QStringLiteral("Agregar Fondo Inicio"), QString(), importe, maximo, 0) &&
-                importe > 0 && CargaFormasPago(data::Fragment())) {
-                gImprimirTicketFactura = QStringLiteral("T");
-                gOperacionReimpresion = false;
-                gDatosAuditoria = AuditoriaFondo(importe);
-                if (PideAutorizacion(52)) {
-                    if (gUsuario != CampoVenta("Cajero") && gUsuario != QLatin1String("00"))
-                        MuestraAviso(false, false,
-                                     QStringLiteral("El fondo debe ser agregado por ") +
-                                         CampoVenta("NombreCajero"));
-                    else {
-                        int folio = 0, id = 0;
-                        RegistraOperacion(QStringLiteral("FOIA"), gUsuario, folio, importe, 0, id);
-                    }
-                }
-            }
+                importe > 0 && CargaFormasPago(data::Fragment()))
+                RegistraFondo(QStringLiteral("FOIA"), importe, 52, QStringLiteral("agregado"));
         }
     }
     AbreScanner();
@@ -218,30 +194,43 @@ void TfrmVentas::mnuAgregaFondoInicioClick()
 // ----------------------------------------------------------------------------
 // cashier cuts and the end of day
 
-void TfrmVentas::MnuCortesFinTurnoClick()
+void TfrmVentas::RegistraFondo(const QString& codigo, double importe, int funcion,
+                               const QString& verbo)
+{
+    gImprimirTicketFactura = QStringLiteral("T");
+    gOperacionReimpresion = false;
+    gDatosAuditoria = AuditoriaFondo(importe);
+    if (!PideAutorizacion(funcion))
+        return;
+    if (gUsuario != CampoVenta("Cajero") && gUsuario != QLatin1String("00")) {
+        MuestraAviso(false, false, "El fondo debe ser " + verbo + " por " + CampoVenta("NombreCajero"));
+        return;
+    }
+    int folio = 0, id = 0;
+    RegistraOperacion(codigo, gUsuario, folio, importe, 0, id);
+}
+
+void TfrmVentas::ObtieneCorteDelCajero(const QString& que, int funcion, int modo)
 {
     CierraScanner();
     if (!CampoVenta("Cajero").isEmpty() &&
         ui::Ask(QStringLiteral("Finalizar asignación de ") + CampoVenta("NombreCajero") +
-                QStringLiteral(" para obtener el corte ?")))
+                QStringLiteral(" para obtener el ") + que + QStringLiteral(" ?")))
         DesasignaCajero();
     if (CampoVenta("Cajero").isEmpty())
-        ObtieneCorte(true, 39, 0);
+        ObtieneCorte(true, funcion, modo);
     AbreScanner();
     ActualizaEncabezado();
 }
 
+void TfrmVentas::MnuCortesFinTurnoClick()
+{
+    ObtieneCorteDelCajero(QStringLiteral("corte"), 39, 0);
+}
+
 void TfrmVentas::mnuCortesArqueoDeCajaClick()
 {
-    CierraScanner();
-    if (!CampoVenta("Cajero").isEmpty() &&
-        ui::Ask(QStringLiteral("Finalizar asignación de ") + CampoVenta("NombreCajero") +
-                QStringLiteral(" para obtener el Arqueo ?")))
-        DesasignaCajero();
-    if (CampoVenta("Cajero").isEmpty())
-        ObtieneCorte(true, 40, 1);
-    AbreScanner();
-    ActualizaEncabezado();
+    ObtieneCorteDelCajero(QStringLiteral("Arqueo"), 40, 1);
 }
 
 void TfrmVentas::MnuCortesDesglosadoClick()
