@@ -142,6 +142,15 @@ protected:
                     .arg(kCajaPrueba));
     }
     // con_clave of a function: 'S' asks a user, 'N' lets anybody in.
+    // The two group forms, under names that contain each other, open for
+    // anybody.
+    void RegistraGrupos()
+    {
+        RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
+        RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
+        ConClave(238, false);
+        ConClave(228, false);
+    }
     void ConClave(int funcion, bool clave)
     {
         Ejecuta(QString("delete from fun_funciones where id_funcion = %1").arg(funcion));
@@ -276,10 +285,7 @@ TEST_F(MenuCatalogos, NamesThatContainEachOtherAreDifferentWindows)
 {
     TfrmMenuCatalogos menu;
     menu.show();
-    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
-    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
-    ConClave(238, false);
-    ConClave(228, false);
+    RegistraGrupos();
     menu.Accion("mnuGruposUsuarios")->trigger();
     menu.Accion("mnuGruposClientes")->trigger();
     menu.Accion("mnuGruposUsuarios")->trigger();
@@ -332,10 +338,7 @@ TEST_F(MenuCatalogos, ActiveFormMenuJoinsTheMenuBarAndCloseAllRespectsARefusal)
 {
     TfrmMenuCatalogos menu;
     menu.show();
-    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupo");
-    RegistraFormaCatalogo<FormaPrueba>("frmCatGrupoCliente");
-    ConClave(238, false);
-    ConClave(228, false);
+    RegistraGrupos();
     menu.Accion("mnuGruposUsuarios")->trigger();
     auto* grupo = dynamic_cast<FormaPrueba*>(menu.Forma("frmCatGrupo"));
     ASSERT_TRUE(grupo);
