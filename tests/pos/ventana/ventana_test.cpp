@@ -44,6 +44,7 @@
 #include "pos/sale/CvnVentas.h"
 #include "support/Pty.h"
 #include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/EscanerPrueba.h"
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloVenta.h"
 
@@ -594,11 +595,7 @@ TEST_F(VentanaVentas, ScannedCodesBecomeLinesAndBadReadsLeaveNone)
 {
     test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
-    gPuertoScaner = pty.name;
-    gBaudRatePuertoScaner = 9600;
-    gDataBitsPuertoScaner = 8;
-    gStopBitsPuertoScaner = 1;
-    gParidadPuertoScaner = "NO";
+    test::EscanerEn(pty);
     const QString base = "750101055300";
     const QString barras = base + DigitoVerificador(base);
     ASSERT_TRUE(ValidaCodigoBarras(barras));

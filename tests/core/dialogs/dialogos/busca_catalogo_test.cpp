@@ -10,8 +10,6 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "core/search/CvnBuscaCatalogo.h"
@@ -22,6 +20,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/EscanerPrueba.h"
 
 using ui::testing::Script;
 
@@ -515,18 +514,10 @@ TEST_F(BuscaCatalogoTest, StatementsOfBothDialects)
 
 TEST_F(BuscaCatalogoTest, ScannerCodeGoesIntoTheBoxAndSearches)
 {
-    int maestro = -1, esclavo = -1;
-    char nombre[256] = {};
-    ASSERT_EQ(openpty(&maestro, &esclavo, nombre, nullptr, nullptr), 0);
-    termios t;
-    tcgetattr(esclavo, &t);
-    cfmakeraw(&t);
-    tcsetattr(esclavo, TCSANOW, &t);
-    gPuertoScaner = QString::fromLatin1(nombre);
-    gBaudRatePuertoScaner = 9600;
-    gDataBitsPuertoScaner = 8;
-    gStopBitsPuertoScaner = 1;
-    gParidadPuertoScaner = "NO";
+    test::Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    test::EscanerEn(pty);
+    const int maestro = pty.master;
     const Resultado r = Busca(2, "3", "", "categorias_maestro", [maestro](QDialog& d) {
         auto& b = Forma(d);
         EXPECT_TRUE(b.ComPortAnyPlaceIBM && b.ComPortAnyPlaceIBM->isOpen());
@@ -538,8 +529,6 @@ TEST_F(BuscaCatalogoTest, ScannerCodeGoesIntoTheBoxAndSearches)
         return ui::testing::DialogResult;
     });
     EXPECT_EQ(r.codigo, "VER");
-    ::close(esclavo);
-    ::close(maestro);
 }
 
 } // namespace

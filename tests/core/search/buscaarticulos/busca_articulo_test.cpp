@@ -24,6 +24,7 @@
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/Pty.h"
+#include "support/corvanta/EscanerPrueba.h"
 
 using ui::testing::Script;
 
@@ -532,11 +533,7 @@ TEST_F(BuscaArticuloTest, ScannedBarcodeActsAsEnter)
     ASSERT_TRUE(ValidaCodigoBarras(kCodigoBarras));
     test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
-    gPuertoScaner = pty.name;
-    gBaudRatePuertoScaner = 9600;
-    gDataBitsPuertoScaner = 8;
-    gStopBitsPuertoScaner = 1;
-    gParidadPuertoScaner = "NO";
+    test::EscanerEn(pty);
     const Resultado r = Abre([&pty](QDialog& d) {
         auto& b = Forma(d);
         EXPECT_TRUE(b.ComPortAnyPlaceIBM && b.ComPortAnyPlaceIBM->isOpen());

@@ -18,6 +18,7 @@
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/Pty.h"
+#include "support/corvanta/EscanerPrueba.h"
 
 using ui::testing::Script;
 
@@ -267,11 +268,7 @@ TEST_F(BuscaAtributoTest, ScannedCodeGoesIntoTheBoxAndFilters)
 {
     test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
-    gPuertoScaner = pty.name;
-    gBaudRatePuertoScaner = 9600;
-    gDataBitsPuertoScaner = 8;
-    gStopBitsPuertoScaner = 1;
-    gParidadPuertoScaner = "NO";
+    test::EscanerEn(pty);
     const Eleccion e = Elige("V001", "2", "", [&pty](QDialog& d) {
         auto& p = Forma(d);
         EXPECT_TRUE(p.ComPortAnyPlaceIBM && p.ComPortAnyPlaceIBM->isOpen());
