@@ -221,9 +221,9 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
         error = ErrorDe(conexion.LastError());
         MuestraAviso(true, true, error);
     }
-    // A transaction the server already cancelled still needs the rollback
-    // that lets the connection run statements again.
-    if (propia && !ok && (conexion.InTransaction() || conexion.TransactionLost()))
+    // Also after a transaction the server cancelled: the rollback is what
+    // lets the connection run statements again.
+    if (propia && !ok)
         conexion.RollbackTrans();
     cursor.reset();
     if (catalogos) {

@@ -27,7 +27,7 @@ public:
     explicit TransaccionPropia(data::Connection& conexion) : conexion_(conexion) {}
     ~TransaccionPropia()
     {
-        if (abierta_ && (conexion_.InTransaction() || conexion_.TransactionLost()))
+        if (abierta_)
             conexion_.RollbackTrans();
     }
     TransaccionPropia(const TransaccionPropia&) = delete;
