@@ -1,6 +1,6 @@
 #include "pos/customers/CvnBuscaApartado.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaApartado ServiciosBuscaApartado;
 [[maybe_unused]] const bool kServiciosBuscaApartado = RegistraServicios<ServiciosBuscaApartado>();

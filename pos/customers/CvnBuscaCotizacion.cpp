@@ -1,6 +1,6 @@
 #include "pos/customers/CvnBuscaCotizacion.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
 [[maybe_unused]] const bool kServiciosBuscaCotizacion =

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaMostrador ServiciosBuscaMostrador;
 [[maybe_unused]] const bool kServiciosBuscaMostrador = RegistraServicios<ServiciosBuscaMostrador>();

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnBuscaOrdenes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaOrdenes ServiciosBuscaOrdenes;
 [[maybe_unused]] const bool kServiciosBuscaOrdenes = RegistraServicios<ServiciosBuscaOrdenes>();

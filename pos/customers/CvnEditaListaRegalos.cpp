@@ -1,7 +1,7 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 
 #include "core/startup/CvnTipos.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
 [[maybe_unused]] const bool kServiciosEditaListaRegalos =

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnPideCliente.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosPideCliente ServiciosPideCliente;
 [[maybe_unused]] const bool kServiciosPideCliente = RegistraServicios<ServiciosPideCliente>();

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnPideDatosCliente.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosPideDatosCliente ServiciosPideDatosCliente;
 [[maybe_unused]] const bool kServiciosPideDatosCliente =

@@ -3,7 +3,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 #include "pos/sale/CvnDMVentas.h"
 
 TServiciosPideDatosReceta ServiciosPideDatosReceta;

@@ -1,6 +1,6 @@
 #include "pos/customers/CvnRecuperaDocumentos.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;
 [[maybe_unused]] const bool kServiciosRecuperaDocumentos =

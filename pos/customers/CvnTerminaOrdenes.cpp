@@ -1,6 +1,6 @@
 #include "pos/customers/CvnTerminaOrdenes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosTerminaOrdenes ServiciosTerminaOrdenes;
 [[maybe_unused]] const bool kServiciosTerminaOrdenes = RegistraServicios<ServiciosTerminaOrdenes>();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosUtilsVenta ServiciosUtilsVenta;
 [[maybe_unused]] const bool kServiciosUtilsVenta = RegistraServicios<ServiciosUtilsVenta>();

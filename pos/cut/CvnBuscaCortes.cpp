@@ -1,6 +1,6 @@
 #include "pos/cut/CvnBuscaCortes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaCortes ServiciosBuscaCortes;
 [[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();

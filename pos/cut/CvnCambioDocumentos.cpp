@@ -1,7 +1,7 @@
 #include "pos/cut/CvnCambioDocumentos.h"
 
 #include "platform/ui/Dialogs.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosCambioDocumentos ServiciosCambioDocumentos;
 [[maybe_unused]] const bool kServiciosCambioDocumentos =

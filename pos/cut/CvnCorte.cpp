@@ -1,6 +1,6 @@
 #include "pos/cut/CvnCorte.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosCorte ServiciosCorte;
 int gFolioCorte = 0;

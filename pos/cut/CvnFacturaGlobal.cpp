@@ -1,6 +1,6 @@
 #include "pos/cut/CvnFacturaGlobal.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosFacturaGlobal ServiciosFacturaGlobal;
 [[maybe_unused]] const bool kServiciosFacturaGlobal = RegistraServicios<ServiciosFacturaGlobal>();

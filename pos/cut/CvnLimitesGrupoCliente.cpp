@@ -1,6 +1,6 @@
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosLimitesGrupoCliente ServiciosLimitesGrupoCliente;
 [[maybe_unused]] const bool kServiciosLimitesGrupoCliente =

@@ -1,7 +1,7 @@
 #include "pos/cut/CvnRecoleccion.h"
 
 #include "platform/ui/Dialogs.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosRecoleccion ServiciosRecoleccion;
 [[maybe_unused]] const bool kServiciosRecoleccion = RegistraServicios<ServiciosRecoleccion>();

@@ -1,6 +1,6 @@
 #include "pos/invoices/CvnDatosFactura.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosDatosFactura ServiciosDatosFactura;
 [[maybe_unused]] const bool kServiciosDatosFactura = RegistraServicios<ServiciosDatosFactura>();

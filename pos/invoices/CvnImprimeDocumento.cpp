@@ -1,6 +1,6 @@
 #include "pos/invoices/CvnImprimeDocumento.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosImprimeDocumento ServiciosImprimeDocumento;
 [[maybe_unused]] const bool kServiciosImprimeDocumento =

@@ -1,6 +1,6 @@
 #include "pos/invoices/CvnValidaCFD.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosValidaCFD ServiciosValidaCFD;
 [[maybe_unused]] const bool kServiciosValidaCFD = RegistraServicios<ServiciosValidaCFD>();

@@ -1,6 +1,6 @@
 #include "pos/payments/CvnAbonosClientes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosAbonosClientes ServiciosAbonosClientes;
 [[maybe_unused]] const bool kServiciosAbonosClientes = RegistraServicios<ServiciosAbonosClientes>();

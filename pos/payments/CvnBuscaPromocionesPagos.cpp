@@ -1,6 +1,6 @@
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
 [[maybe_unused]] const bool kServiciosBuscaPromocionesPagos =

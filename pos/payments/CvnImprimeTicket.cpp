@@ -1,6 +1,6 @@
 #include "pos/payments/CvnImprimeTicket.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosImprimeTicket ServiciosImprimeTicket;
 [[maybe_unused]] const bool kServiciosImprimeTicket = RegistraServicios<ServiciosImprimeTicket>();

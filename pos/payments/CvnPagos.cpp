@@ -1,7 +1,7 @@
 #include "pos/payments/CvnPagos.h"
 
 #include "platform/ui/Dialogs.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TFrmPagos* FrmPagos = nullptr;
 TServiciosPagos ServiciosPagos;

@@ -1,7 +1,7 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
 #include "core/startup/CvnTipos.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
 [[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =

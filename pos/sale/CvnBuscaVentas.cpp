@@ -1,6 +1,6 @@
 #include "pos/sale/CvnBuscaVentas.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaVentas ServiciosBuscaVentas;
 [[maybe_unused]] const bool kServiciosBuscaVentas = RegistraServicios<ServiciosBuscaVentas>();

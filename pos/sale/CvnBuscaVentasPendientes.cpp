@@ -1,6 +1,6 @@
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;
 [[maybe_unused]] const bool kServiciosBuscaVentasPendientes =

@@ -2,7 +2,7 @@
 // they are built they answer through the replaceable bodies.
 #include "pos/sale/CvnDMVentasFacturas.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosDMVentasFacturas ServiciosDMVentasFacturas;
 [[maybe_unused]] const bool kServiciosDMVentasFacturas =

@@ -1,6 +1,6 @@
 #include "pos/sale/CvnEditaComponentes.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosEditaComponentes ServiciosEditaComponentes;
 [[maybe_unused]] const bool kServiciosEditaComponentes =

@@ -1,6 +1,6 @@
 #include "pos/sale/CvnPideVentasRecuperar.h"
 
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 
 TServiciosPideVentasRecuperar ServiciosPideVentasRecuperar;
 [[maybe_unused]] const bool kServiciosPideVentasRecuperar =

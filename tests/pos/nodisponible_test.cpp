@@ -17,7 +17,7 @@
 #include "exchange/CvnImportacionAutomatica.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
-#include "pos/CvnNoDisponible.h"
+#include "core/util/CvnNoDisponible.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnBuscaMostrador.h"
