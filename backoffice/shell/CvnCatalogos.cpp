@@ -54,13 +54,6 @@ CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre)
     return Registro().value(nombre);
 }
 
-TEnlaceFormaCatalogo::TEnlaceFormaCatalogo(QObject* forma, std::function<bool()> enEdicion,
-                                           std::function<QMenu*()> menu)
-    : QObject(forma), EnEdicion(std::move(enEdicion)), Menu(std::move(menu))
-{
-    setObjectName("EnlaceFormaCatalogo");
-}
-
 QTimer* TimerDesasignaUsuarioPrincipal()
 {
     return frmMenuCatalogos ? frmMenuCatalogos->TimerDesasignaUsuario : nullptr;
@@ -68,26 +61,16 @@ QTimer* TimerDesasignaUsuarioPrincipal()
 
 namespace {
 
-TEnlaceFormaCatalogo* Enlace(QWidget* forma)
-{
-    return forma ? forma->findChild<TEnlaceFormaCatalogo*>(QString(), Qt::FindDirectChildrenOnly)
-                 : nullptr;
-}
-
 bool FormaEnEdicion(QWidget* forma)
 {
-    if (auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma))
-        return f->EnEdicion();
-    auto* enlace = Enlace(forma);
-    return enlace && enlace->EnEdicion && enlace->EnEdicion();
+    auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma);
+    return f && f->EnEdicion();
 }
 
 QMenu* MenuDeForma(QWidget* forma)
 {
-    if (auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma))
-        return f->MenuForma();
-    auto* enlace = Enlace(forma);
-    return enlace && enlace->Menu ? enlace->Menu() : nullptr;
+    auto* f = dynamic_cast<IFormaMenuCatalogos*>(forma);
+    return f ? f->MenuForma() : nullptr;
 }
 
 } // namespace

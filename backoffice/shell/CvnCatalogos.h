@@ -28,9 +28,8 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
-// What the main window asks of the form in one of its MDI children. A form
-// may implement it; the catalogue base form answers through its own members
-// instead (EnlazaFormaCatalogo, below); other windows need neither.
+// What the main window asks of the form in one of its MDI children. The
+// catalogue base form implements it; other windows need not.
 class IFormaMenuCatalogos {
 public:
     virtual ~IFormaMenuCatalogos() = default;
@@ -163,25 +162,12 @@ void ActualizaPanelUsuario();
 void DetieneTimerDesasignaUsuario();
 void ReanudaTimerDesasignaUsuario();
 
-// A form that does not implement IFormaMenuCatalogos answers the main window
-// through this child object.
-class TEnlaceFormaCatalogo : public QObject {
-    Q_OBJECT
-public:
-    TEnlaceFormaCatalogo(QObject* forma, std::function<bool()> enEdicion,
-                         std::function<QMenu*()> menu);
-    std::function<bool()> EnEdicion;
-    std::function<QMenu*()> Menu;
-};
-
 // The main window's release timer, or nullptr without a main window.
 QTimer* TimerDesasignaUsuarioPrincipal();
 
 // Wires a new form to the main window by what it offers: a member
 // `QTimer* TimerLiberacion` gets the release timer it holds while editing, a
-// member `std::function<void()> ActualizaPanelUsuario` the panel refresh; a
-// form without IFormaMenuCatalogos that has `EstaEditando()` or
-// `MenuRegistro()` answers the window through a TEnlaceFormaCatalogo.
+// member `std::function<void()> ActualizaPanelUsuario` the panel refresh.
 template <class T>
 void EnlazaFormaCatalogo(T* f)
 {
@@ -189,16 +175,6 @@ void EnlazaFormaCatalogo(T* f)
         f->TimerLiberacion = TimerDesasignaUsuarioPrincipal();
     if constexpr (requires { f->ActualizaPanelUsuario = std::function<void()>(); })
         f->ActualizaPanelUsuario = [] { ::ActualizaPanelUsuario(); };
-    if constexpr (!std::is_base_of_v<IFormaMenuCatalogos, T>) {
-        std::function<bool()> edicion;
-        std::function<QMenu*()> menu;
-        if constexpr (requires { static_cast<bool>(f->EstaEditando()); })
-            edicion = [f] { return static_cast<bool>(f->EstaEditando()); };
-        if constexpr (requires { static_cast<QMenu*>(f->MenuRegistro()); })
-            menu = [f] { return static_cast<QMenu*>(f->MenuRegistro()); };
-        if (edicion || menu)
-            new TEnlaceFormaCatalogo(f, std::move(edicion), std::move(menu));
-    }
 }
 
 template <class T>

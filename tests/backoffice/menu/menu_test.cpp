@@ -73,16 +73,17 @@ protected:
     }
 };
 
-// A form that answers by its own members, as the catalogue base does.
-class FormaConMiembros : public QWidget {
+// A form wired by its members too (release timer, panel refresh), as the
+// catalogue base is.
+class FormaConMiembros : public QWidget, public IFormaMenuCatalogos {
 public:
     explicit FormaConMiembros(QWidget* owner)
         : QWidget(owner)
     {
         menu = new QMenu(QStringLiteral("Re&gistro"), this);
     }
-    bool EstaEditando() const { return edicion; }
-    QMenu* MenuRegistro() const { return menu; }
+    bool EnEdicion() const override { return edicion; }
+    QMenu* MenuForma() const override { return menu; }
     QTimer* TimerLiberacion = nullptr;
     std::function<void()> ActualizaPanelUsuario;
     QMenu* menu;
