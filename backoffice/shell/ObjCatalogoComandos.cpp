@@ -27,6 +27,7 @@ QString TraduceErrorBD(const QString& error, int codigo)
     const QString e = error.trimmed();
     if (e.isEmpty())
         return QStringLiteral("Error al actualizar verifique datos");
+    // without a number (a driver that gives none): the server's wording
     auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
     // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
     if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||
@@ -234,6 +235,8 @@ bool TFrmCatalogo::Guarda()
     data::Connection* anterior = datos_->GetConnection();
     datos_->SetConnection(conexion);
     QString error;
+    // the server's number of a failed write or commit picks the user's text
+    int codigo = 0;
     bool renglonEscrito = false;
     bool ok = AntesDelRenglon(*conexion, error);
     if (ok) {
@@ -255,8 +258,10 @@ bool TFrmCatalogo::Guarda()
             }
             ok = !editando || datos_->Post();
         }
-        if (!ok)
+        if (!ok) {
             error = datos_->LastError();
+            codigo = conexion->LastErrorCode();
+        }
         renglonEscrito = ok;
         // the audit row only once the row itself is written
         if (ok && !operacion.isEmpty())
@@ -267,6 +272,7 @@ bool TFrmCatalogo::Guarda()
     if (ok && propia && !conexion->CommitTrans()) {
         ok = false;
         error = conexion->LastError();
+        codigo = conexion->LastErrorCode();
     }
     if (!ok && propia)
         conexion->RollbackTrans();
@@ -291,7 +297,7 @@ bool TFrmCatalogo::Guarda()
             for (const auto& [campo, valor] : tecleado)
                 datos_->FieldByName(campo).SetAsVariant(valor);
     }
-    const QString texto = TraduceErrorBD(error);
+    const QString texto = TraduceErrorBD(error, codigo);
     ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
     return false;
 }

@@ -165,6 +165,7 @@ struct Connection::Private {
     bool inTransaction = false;
     QString lost;                 // the server's text when it cancelled the transaction
     QString error;
+    int errorCode = 0;
     int generation = 0;
     QHash<QString, QStringList> keys;
 };
@@ -453,6 +454,7 @@ bool Connection::Execute(const QString& sql, int* rowsAffected)
 }
 
 QString Connection::LastError() const { return d->error; }
+int Connection::LastErrorCode() const { return d->errorCode; }
 void Connection::SetLastError(const QString& text) { d->error = text; }
 
 QStringList Connection::PrimaryKey(const QString& table)
@@ -504,6 +506,7 @@ bool Ready(Connection* connection, QString& error)
         error = QStringLiteral("La conexión a la base de datos no está abierta");
         return false;
     }
+    connection->d->errorCode = 0;
     if (connection->TransactionLost()) {
         error = LostText(connection->d->lost);
         return false;
@@ -517,9 +520,10 @@ QString StatementFailed(Connection* connection, const QSqlError& error)
     if (text.isEmpty())
         text = QStringLiteral("Error al ejecutar la instrucción");
     auto& d = connection->d;
+    const QList<int> codes = NativeCodes(error);
+    d->errorCode = codes.value(0);
     if (!d->inTransaction)
         return text;
-    const QList<int> codes = NativeCodes(error);
     QSqlDatabase db = connection->Database();
     bool lost;
     if (d->kind == Kind::MySql) {

@@ -113,6 +113,10 @@ public:
     bool Execute(const QString& sql, int* rowsAffected = nullptr);
 
     QString LastError() const;
+    // The server's error number of the statement that failed last (the
+    // first one ODBC gives); 0 after a statement that ran, or when the
+    // failure carried none.
+    int LastErrorCode() const;
     void SetLastError(const QString& text);
 
     // Primary-key columns of a table from the database's metadata

@@ -439,8 +439,13 @@ TEST(Command, ReportsTheServersTextAndRowsAffected)
 
     EXPECT_FALSE(cmd.Execute("insert into cmd_prueba values (1, 'repetido')"));
     EXPECT_TRUE(cmd.LastError().startsWith("Duplicate entry '1'")) << cmd.LastError().toStdString();
+    EXPECT_EQ(c->LastErrorCode(), 1062);
     EXPECT_FALSE(cmd.Execute("selec 1"));
     EXPECT_TRUE(cmd.LastError().contains("SQL syntax")) << cmd.LastError().toStdString();
+    EXPECT_EQ(c->LastErrorCode(), 1064);
+    // a statement that runs leaves no number behind
+    ASSERT_TRUE(cmd.Execute("update cmd_prueba set nombre = 'uno' where id = 1"));
+    EXPECT_EQ(c->LastErrorCode(), 0);
 
     data::Command unbound;
     EXPECT_FALSE(unbound.Execute("select 1"));
