@@ -1,0 +1,411 @@
+#include "backoffice/shell/CvnRejillaDetalle.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+
+#include "backoffice/shell/ObjCatalogo.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+// The cell editor: upper case where the column asks for it, and the grid's
+// keys taken while a cell is being typed in (the value typed is kept first).
+class TDelegadoRejilla : public QStyledItemDelegate {
+public:
+    explicit TDelegadoRejilla(TRejillaDetalle* rejilla) : QStyledItemDelegate(rejilla), rejilla_(rejilla) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        auto* caja = qobject_cast<QLineEdit*>(editor);
+        if (caja && Mayusculas(index.column())) {
+            QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
+                const QString mayusculas = texto.toUpper();
+                if (mayusculas != texto) {
+                    const int cursor = caja->cursorPosition();
+                    caja->setText(mayusculas);
+                    caja->setCursorPosition(cursor);
+                }
+            });
+        }
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* caja = qobject_cast<QLineEdit*>(editor); caja && Mayusculas(index.column())) {
+            model->setData(index, caja->text().toUpper(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            const int tecla = k->key();
+            const bool propia = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down ||
+                                tecla == Qt::Key_Up || tecla == Qt::Key_Insert || tecla == Qt::Key_Escape ||
+                                tecla == Qt::Key_F2;
+            if (propia && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                if (tecla == Qt::Key_Escape) {
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                } else {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
+                if (tecla == Qt::Key_Up)
+                    rejilla_->setCurrentIndex(rejilla_->currentIndex().siblingAtRow(
+                        qMax(0, rejilla_->currentIndex().row() - 1)));
+                else
+                    rejilla_->Tecla(tecla);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
+private:
+    bool Mayusculas(int columna) const
+    {
+        return columna >= 0 && columna < rejilla_->columnas_.size() && rejilla_->columnas_[columna].mayusculas;
+    }
+    TRejillaDetalle* rejilla_;
+};
+
+TRejillaDetalle::TRejillaDetalle(QWidget* parent) : QTableView(parent)
+{
+    setItemDelegate(new TDelegadoRejilla(this));
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    verticalHeader()->hide();
+}
+
+TRejillaDetalle::~TRejillaDetalle()
+{
+    if (datos_) {
+        datos_->RemoveListener(escucha_);
+        datos_->OnNewRecord = nullptr;
+        datos_->BeforePost = nullptr;
+        datos_->AfterPost = nullptr;
+        datos_->BeforeDelete = nullptr;
+        datos_->AfterDelete = nullptr;
+    }
+}
+
+void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
+{
+    if (datos_)
+        datos_->RemoveListener(escucha_);
+    datos_ = datos;
+    columnas_ = columnas;
+    delete modelo_;
+    modelo_ = new data::DataSetModel(datos, this);
+    QList<data::DataSetModel::Column> cols;
+    for (const Columna& c : columnas) {
+        data::DataSetModel::Column m;
+        m.field = c.campo;
+        m.title = c.titulo;
+        m.width = c.ancho;
+        m.readOnly = c.soloLectura;
+        cols << m;
+    }
+    modelo_->SetColumns(cols);
+    modelo_->SetReadOnly(!editable_);
+    setModel(modelo_);
+    const QFontMetrics fm(font());
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].ancho > 0)
+            setColumnWidth(i, columnas[i].ancho * fm.averageCharWidth() + 8);
+
+    // the defaults alone do not make a row worth writing
+    datos->OnNewRecord = [this](data::DataSet& d) {
+        enNuevo_ = true;
+        if (ValoresNuevos)
+            ValoresNuevos(d);
+        enNuevo_ = false;
+        nuevoIntacto_ = true;
+    };
+    datos->BeforePost = [this](data::DataSet& d) {
+        operacion_ = d.State() == data::DataSetState::Insert ? QLatin1Char('A') : QLatin1Char('M');
+        if (!Valida)
+            return;
+        QString mensaje;
+        int columna = -1;
+        if (Valida(d, mensaje, columna))
+            return;
+        rechazado_ = true;
+        d.Abort(mensaje);
+        if (!mensaje.isEmpty())
+            ui::Message(mensaje);
+        if (columna >= 0)
+            IrAColumna(columna);
+    };
+    datos->AfterPost = [this](data::DataSet&) {
+        if (AlEscribir)
+            AlEscribir(operacion_, Renglon());
+    };
+    datos->BeforeDelete = [this](data::DataSet&) { borrado_ = Renglon(); };
+    datos->AfterDelete = [this](data::DataSet&) {
+        if (AlEscribir)
+            AlEscribir(QLatin1Char('B'), borrado_);
+    };
+    // the view follows the dataset's cursor (the model only tells rows)
+    escucha_ = datos->AddListener([this](data::DataChange cambio, int) {
+        if (cambio == data::DataChange::Row && !enNuevo_)
+            nuevoIntacto_ = false;
+        if (cambio != data::DataChange::Row && cambio != data::DataChange::State)
+            SincronizaVista();
+    });
+    SincronizaVista();
+}
+
+void TRejillaDetalle::FijaColumna(int columna, const QString& titulo, bool visible)
+{
+    if (columna < 0 || columna >= columnas_.size() || !modelo_)
+        return;
+    columnas_[columna].titulo = titulo;
+    QList<data::DataSetModel::Column> cols = modelo_->Columns();
+    if (columna < cols.size()) {
+        cols[columna].title = titulo;
+        cols[columna].readOnly = columnas_[columna].soloLectura || !visible;
+        modelo_->SetColumns(cols);
+    }
+    setColumnHidden(columna, !visible);
+    SincronizaVista();
+}
+
+void TRejillaDetalle::FijaEditable(bool editable)
+{
+    editable_ = editable;
+    if (modelo_)
+        modelo_->SetReadOnly(!editable);
+}
+
+QVariantMap TRejillaDetalle::Renglon() const
+{
+    QVariantMap r;
+    if (!datos_)
+        return r;
+    for (int i = 0; i < datos_->FieldCount(); ++i)
+        r.insert(datos_->Fields(i).FieldName(), datos_->Fields(i).AsVariant());
+    return r;
+}
+
+int TRejillaDetalle::ColumnaActual() const
+{
+    const QModelIndex i = currentIndex();
+    return i.isValid() ? i.column() : -1;
+}
+
+int TRejillaDetalle::PrimeraColumna() const
+{
+    for (int i = 0; i < columnas_.size(); ++i)
+        if (!isColumnHidden(i) && !columnas_[i].soloLectura)
+            return i;
+    return 0;
+}
+
+void TRejillaDetalle::IrAColumna(int columna)
+{
+    if (!modelo_ || !datos_ || datos_->CurrentRow() < 0)
+        return;
+    sincronizando_ = true;
+    setCurrentIndex(modelo_->index(datos_->CurrentRow(), columna));
+    sincronizando_ = false;
+}
+
+void TRejillaDetalle::SincronizaVista()
+{
+    if (!modelo_ || !datos_ || !selectionModel())
+        return;
+    const int renglon = datos_->CurrentRow();
+    if (renglon < 0 || renglon >= modelo_->rowCount())
+        return;
+    const QModelIndex actual = currentIndex();
+    if (actual.isValid() && actual.row() == renglon)
+        return;
+    sincronizando_ = true;
+    setCurrentIndex(modelo_->index(renglon, actual.isValid() ? actual.column() : PrimeraColumna()));
+    sincronizando_ = false;
+}
+
+void TRejillaDetalle::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (sincronizando_ || !datos_ || !current.isValid() || current.row() == datos_->CurrentRow())
+        return;
+    // leaving a row posts it, with its checks and its message
+    const int destino = current.row();
+    if (!Guarda() || destino >= datos_->RecordCount() || !datos_->SetRecNo(destino + 1)) {
+        const int columna = currentIndex().column();
+        sincronizando_ = true;
+        if (datos_->CurrentRow() >= 0)
+            setCurrentIndex(modelo_->index(datos_->CurrentRow(), qMax(0, columna)));
+        sincronizando_ = false;
+    }
+}
+
+bool TRejillaDetalle::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!editable_ || !datos_ || !datos_->Active())
+        return false;
+    return QTableView::edit(index, trigger, event);
+}
+
+void TRejillaDetalle::CierraEditor()
+{
+    if (QWidget* editor = indexWidget(currentIndex()); editor)
+        commitData(editor);
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w)) {
+            commitData(w);
+            closeEditor(w, QAbstractItemDelegate::NoHint);
+        }
+    }
+}
+
+bool TRejillaDetalle::Guarda()
+{
+    if (!datos_ || !datos_->Active())
+        return true;
+    const data::DataSetState estado = datos_->State();
+    if (estado != data::DataSetState::Edit && estado != data::DataSetState::Insert)
+        return true;
+    if (!datos_->Modified() || (estado == data::DataSetState::Insert && nuevoIntacto_))
+        return datos_->Cancel();
+    rechazado_ = false;
+    if (datos_->Post())
+        return true;
+    if (!rechazado_) {
+        const QString error = datos_->LastError();
+        const int codigo = datos_->GetConnection() ? datos_->GetConnection()->LastErrorCode() : 0;
+        const QString texto = TraduceErrorBD(error, codigo);
+        ui::Message(texto.isEmpty() ? error : texto, {}, ui::Icon::Error);
+    }
+    rechazado_ = false;
+    return false;
+}
+
+bool TRejillaDetalle::Agrega()
+{
+    if (!editable_ || !datos_ || !datos_->Active())
+        return false;
+    CierraEditor();
+    if (datos_->State() == data::DataSetState::Insert && (nuevoIntacto_ || !datos_->Modified()))
+        return true;   // the new row is still blank
+    if (!Guarda())
+        return false;
+    if (!datos_->Append())
+        return false;
+    IrAColumna(PrimeraColumna());
+    return true;
+}
+
+bool TRejillaDetalle::Avanza()
+{
+    if (!datos_ || !datos_->Active())
+        return false;
+    CierraEditor();
+    const int columna = qMax(0, ColumnaActual());
+    const int renglon = datos_->CurrentRow();
+    if (renglon >= 0 && renglon < datos_->RecordCount() - 1) {
+        if (!Guarda() || !datos_->SetRecNo(renglon + 2))
+            return false;
+        IrAColumna(columna);
+        return true;
+    }
+    if (!Guarda())
+        return false;
+    const bool agrega = PuedeAgregar ? PuedeAgregar(*datos_) : !datos_->IsEmpty();
+    if (!agrega || !editable_)
+        return true;
+    return Agrega();
+}
+
+bool TRejillaDetalle::Siguiente()
+{
+    CierraEditor();
+    const int actual = ColumnaActual();
+    for (int i = actual + 1; i < columnas_.size(); ++i) {
+        if (!isColumnHidden(i) && !columnas_[i].soloLectura) {
+            IrAColumna(i);
+            return true;
+        }
+    }
+    return Avanza();
+}
+
+bool TRejillaDetalle::Borra()
+{
+    if (!editable_ || !datos_ || !datos_->Active() || datos_->IsEmpty())
+        return false;
+    CierraEditor();
+    if (datos_->State() == data::DataSetState::Insert)
+        return datos_->Cancel();
+    if (datos_->Delete())
+        return true;
+    ui::Message(datos_->LastError(), {}, ui::Icon::Error);
+    return false;
+}
+
+void TRejillaDetalle::Cancela()
+{
+    if (state() == QAbstractItemView::EditingState) {
+        if (QWidget* w = focusWidget(); w && w != this && isAncestorOf(w))
+            closeEditor(w, QAbstractItemDelegate::RevertModelCache);
+    }
+    if (datos_ && datos_->Active())
+        datos_->Cancel();
+}
+
+bool TRejillaDetalle::Consulta()
+{
+    const int columna = ColumnaActual();
+    if (!editable_ || !datos_ || !datos_->Active() || columna < 0 || columna >= columnas_.size() ||
+        !columnas_[columna].consulta || isColumnHidden(columna))
+        return false;
+    CierraEditor();
+    data::Field& campo = datos_->FieldByName(columnas_[columna].campo);
+    QString valor = campo.AsString();
+    if (!columnas_[columna].consulta(valor))
+        return false;
+    if (datos_->IsEmpty() && !datos_->Append())
+        return false;
+    if (datos_->State() == data::DataSetState::Browse && !datos_->Edit())
+        return false;
+    campo.SetAsString(columnas_[columna].mayusculas ? valor.trimmed().toUpper() : valor.trimmed());
+    IrAColumna(columna);
+    return true;
+}
+
+bool TRejillaDetalle::Tecla(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: Siguiente(); return true;
+    case Qt::Key_Down: Avanza(); return true;
+    case Qt::Key_Insert: Agrega(); return true;
+    case Qt::Key_Delete: Borra(); return true;
+    case Qt::Key_Escape: Cancela(); return true;
+    case Qt::Key_F2: Consulta(); return true;
+    default: return false;
+    }
+}
+
+void TRejillaDetalle::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && Tecla(event->key())) {
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
