@@ -4,11 +4,15 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
+#include "backoffice/catalogs/CvnCatGeneral.h"
 
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
+    RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
+    RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
 }

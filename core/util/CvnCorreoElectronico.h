@@ -1,0 +1,33 @@
+#pragma once
+// Mail of the branch's SMTP settings: the electronic-invoice printout sends
+// its documents with it, the branch catalogue a test message. Until the
+// sending is built the routine reports plainly that it is not available yet
+// ("Función no disponible todavía: EnviaCorreo") in resultado and answers
+// false; its body can be put into the replaceable hook below (a test puts
+// its double there).
+#include <QString>
+#include <functional>
+
+// Sends one message: the attachments when not empty, the three copies and
+// the hidden copy when not empty, a return receipt when solicitaRespuesta is
+// "S". True when it was sent (resultado "Correo Electrónico enviado" when
+// registraBitacora); false with the failure's text in resultado, or with an
+// empty resultado when mail is not available on this workstation.
+bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& anexoPDF,
+                 const QString& anexoXML, const QString& servidor, const QString& puerto,
+                 const QString& usuario, const QString& password, const QString& remitente,
+                 const QString& destinatario, const QString& copia1, const QString& copia2,
+                 const QString& copia3, const QString& copiaOculta,
+                 const QString& solicitaRespuesta, bool registraBitacora, QString& resultado);
+
+struct TDatosCorreo {
+    QString asunto, cuerpo, anexoPDF, anexoXML, servidor, puerto, usuario, password, remitente,
+        destinatario, copia1, copia2, copia3, copiaOculta, solicitaRespuesta;
+    bool registraBitacora = false;
+};
+
+// Replaceable body; empty: not available yet. Reset with ServiciosCorreo = {}.
+struct TServiciosCorreo {
+    std::function<bool(const TDatosCorreo&, QString& resultado)> EnviaCorreo;
+};
+extern TServiciosCorreo ServiciosCorreo;
