@@ -4,7 +4,6 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
-#include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
@@ -13,6 +12,5 @@ void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
-    RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
 }
