@@ -5,6 +5,7 @@
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnUsuariosIniciales.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ QString AgregaDiagonal(const QString& texto, QChar separador)
     return texto + separador;
 }
 
+} // namespace
+
 QString QuitaEspaciosInstalador(const QString& texto)
 {
     qsizetype i = 0, j = texto.size();
@@ -44,8 +47,6 @@ QString QuitaEspaciosInstalador(const QString& texto)
         --j;
     return texto.mid(i, j - i);
 }
-
-} // namespace
 
 bool LeeInstruccionesScript(const QString& texto, int dialecto,
                             const std::function<bool(const QString&)>& ejecuta)
@@ -244,8 +245,18 @@ void TCreaBaseDatos::Cierra()
 
 QString TCreaBaseDatos::ArchivoScript() const
 {
-    if (TipoBaseDatos == 1)
-        return ArchivoScriptMySQL;
+    if (TipoBaseDatos == 1) {
+        // A bare name is looked for in the scripts folder, else beside the
+        // programs, never in whatever folder the program was started from.
+        if (ArchivoScriptMySQL.isEmpty() || QFileInfo(ArchivoScriptMySQL).isAbsolute())
+            return ArchivoScriptMySQL;
+        if (!DirectorioScripts.isEmpty()) {
+            const QString enScripts = AgregaDiagonal(DirectorioScripts, QLatin1Char('/')) + ArchivoScriptMySQL;
+            if (QFileInfo(enScripts).isFile())
+                return enScripts;
+        }
+        return QCoreApplication::applicationDirPath() + QLatin1Char('/') + ArchivoScriptMySQL;
+    }
     return AgregaDiagonal(DirectorioScripts, QLatin1Char('/')) + QLatin1String(kScriptSQLServer);
 }
 

@@ -18,6 +18,9 @@ class Query;
 } // namespace data
 
 
+// The text without the characters below 33 at either end.
+QString QuitaEspaciosInstalador(const QString& texto);
+
 // Colours of the installer's message panel.
 enum class TColorMensaje { Negro, Rojo, Azul };
 
@@ -47,7 +50,8 @@ public:
     QString Clave;
     QString DirectorioBaseDatos;    // folder of the SQL Server data files
     QString DirectorioScripts;      // folder of CorvantaScript.sql
-    QString ArchivoScriptMySQL;     // "CorvantaMySQL.sql": the current folder
+    QString ArchivoScriptMySQL;     // "CorvantaMySQL.sql"; a bare name is looked for in
+                                    // DirectorioScripts, else beside the programs
     // Password of the program user "Supervisor" (the users' initial-password
     // setting of the configuration file, ClaveSupervisorConfigurada).
     QString ClaveSupervisor;

@@ -27,12 +27,13 @@ namespace {
 // is readable by this user alone (its creation mask leaves out group and
 // others), so a dump of user hashes and branch secrets never exists with
 // wider permissions.
-int Ejecuta(const QString& programa, const QStringList& argumentos, QString* errores, bool archivosPrivados)
+int Ejecuta(const QString& programa, const QStringList& argumentos, QString* errores,
+            bool archivosPrivados, const QString& entrada = QString())
 {
     QProcess proceso;
     proceso.setProgram(programa);
     proceso.setArguments(argumentos);
-    proceso.setStandardInputFile(QProcess::nullDevice());
+    proceso.setStandardInputFile(entrada.isEmpty() ? QProcess::nullDevice() : entrada);
     if (archivosPrivados)
         proceso.setChildProcessModifier([] { ::umask(S_IRWXG | S_IRWXO); });
     proceso.start();
@@ -126,43 +127,17 @@ QString ValorOpcion(const QString& valor)
 }
 
 // MySQL: the dump program with an argument list; the user, password and
-// server go in an option file that only this user can read, removed as soon
-// as the program ends; the dump is written straight to its file.
+// server go in a private option file, removed as soon as the program ends;
+// the dump is written straight to its file.
 QString RespaldaMySQL(const QString& archivo)
 {
     const data::AdoText ado = data::ParseAdoText(gCadenaConexion);
-    const data::AdoText servidor =
-        data::ParseAdoText(QStringLiteral("Data Source=") + data::AdoValue(ServidorDeOrigenODBC(ado.DataSource())));
-
-    QString opciones = QStringLiteral("[client]\n");
-    if (!gSQLUser.isEmpty())
-        opciones += QStringLiteral("user=") + ValorOpcion(gSQLUser) + QLatin1Char('\n');
-    if (!gSQLPassword.isEmpty())
-        opciones += QStringLiteral("password=") + ValorOpcion(gSQLPassword) + QLatin1Char('\n');
-    if (!servidor.Socket().isEmpty()) {
-        opciones += QStringLiteral("socket=") + ValorOpcion(servidor.Socket()) + QLatin1Char('\n');
-    } else if (!servidor.Host().isEmpty()) {
-        opciones += QStringLiteral("host=") + ValorOpcion(servidor.Host()) + QLatin1Char('\n');
-        if (servidor.Port() > 0)
-            opciones += QStringLiteral("port=") + QString::number(servidor.Port()) + QLatin1Char('\n');
-    }
-
-    QTemporaryFile credenciales(QDir::tempPath() + QStringLiteral("/cvn_respaldo_XXXXXX.cnf"));
-    if (!credenciales.open())
-        return QStringLiteral("No se pudo crear el archivo de opciones del respaldo: ") +
-               credenciales.errorString();
-    // owner only, before the password is written
-    credenciales.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray contenido = opciones.toUtf8();
-    const bool escrito = credenciales.write(contenido) == contenido.size() && credenciales.flush();
-    credenciales.close();
-    if (!escrito) {
-        credenciales.remove();
-        return QStringLiteral("No se pudo escribir el archivo de opciones del respaldo");
-    }
+    const TArchivoOpcionesMySQL credenciales(gSQLUser, gSQLPassword, ado.DataSource());
+    if (!credenciales.Valido())
+        return credenciales.Error();
 
     const QStringList argumentos = {
-        QStringLiteral("--defaults-extra-file=") + credenciales.fileName(),
+        credenciales.Argumento(),
         QStringLiteral("--opt"),
         QStringLiteral("--extended-insert"),
         QStringLiteral("--result-file=") + archivo,
@@ -172,7 +147,6 @@ QString RespaldaMySQL(const QString& archivo)
     // A file left from an earlier run would keep its own permissions.
     QFile::remove(archivo);
     const int codigo = Ejecuta(ProgramaRespaldoMySQL(), argumentos, &errores, true);
-    credenciales.remove();
     if (codigo == 0)
         return {};
     if (!errores.trimmed().isEmpty())
@@ -185,6 +159,57 @@ QString RespaldaMySQL(const QString& archivo)
 int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos, QString* errores)
 {
     return Ejecuta(programa, argumentos, errores, false);
+}
+
+int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos, QString* errores,
+                         const QString& archivoEntrada, bool archivosPrivados)
+{
+    return Ejecuta(programa, argumentos, errores, archivosPrivados, archivoEntrada);
+}
+
+TArchivoOpcionesMySQL::TArchivoOpcionesMySQL(const QString& usuario, const QString& clave,
+                                             const QString& origen)
+{
+    const data::AdoText servidor =
+        data::ParseAdoText(QStringLiteral("Data Source=") + data::AdoValue(ServidorDeOrigenODBC(origen)));
+    QString opciones = QStringLiteral("[client]\n");
+    if (!usuario.isEmpty())
+        opciones += QStringLiteral("user=") + ValorOpcion(usuario) + QLatin1Char('\n');
+    if (!clave.isEmpty())
+        opciones += QStringLiteral("password=") + ValorOpcion(clave) + QLatin1Char('\n');
+    if (!servidor.Socket().isEmpty()) {
+        opciones += QStringLiteral("socket=") + ValorOpcion(servidor.Socket()) + QLatin1Char('\n');
+    } else if (!servidor.Host().isEmpty()) {
+        opciones += QStringLiteral("host=") + ValorOpcion(servidor.Host()) + QLatin1Char('\n');
+        if (servidor.Port() > 0)
+            opciones += QStringLiteral("port=") + QString::number(servidor.Port()) + QLatin1Char('\n');
+    }
+
+    QTemporaryFile archivo(QDir::tempPath() + QStringLiteral("/cvn_respaldo_XXXXXX.cnf"));
+    archivo.setAutoRemove(false);
+    if (!archivo.open()) {
+        error_ = QStringLiteral("No se pudo crear el archivo de opciones del cliente: ") + archivo.errorString();
+        return;
+    }
+    ruta_ = archivo.fileName();
+    // owner only, before the password is written
+    archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray contenido = opciones.toUtf8();
+    const bool escrito = archivo.write(contenido) == contenido.size() && archivo.flush();
+    archivo.close();
+    if (!escrito)
+        error_ = QStringLiteral("No se pudo escribir el archivo de opciones del cliente");
+}
+
+TArchivoOpcionesMySQL::~TArchivoOpcionesMySQL()
+{
+    if (!ruta_.isEmpty())
+        QFile::remove(ruta_);
+}
+
+QString TArchivoOpcionesMySQL::Argumento() const
+{
+    return QStringLiteral("--defaults-extra-file=") + ruta_;
 }
 
 QString ServidorDeOrigenODBC(const QString& origen)
@@ -202,6 +227,18 @@ QString ProgramaRespaldoMySQL()
         }
     }
     return QStringLiteral("mariadb-dump");
+}
+
+QString ProgramaClienteMySQL()
+{
+    if (!gDirectorioMySQL.isEmpty()) {
+        for (const char* nombre : {"mariadb", "mysql"}) {
+            const QFileInfo programa(gDirectorioMySQL + QLatin1String(nombre));
+            if (programa.isFile() && programa.isExecutable())
+                return programa.filePath();
+        }
+    }
+    return QStringLiteral("mariadb");
 }
 
 bool RespaldaBaseDatos(bool silencioso, QString& mensaje)

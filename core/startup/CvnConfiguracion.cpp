@@ -214,7 +214,8 @@ bool LeeConfiguracion(bool mensajes)
 {
     const QString nombre = NombreArchivoConfiguracion();
     gArchivoConfiguracion = nombre;
-    const QString ruta = QStringLiteral("./") + nombre;
+    // relative to the current folder; an absolute name stays where it points
+    const QString ruta = QDir(QStringLiteral(".")).filePath(nombre);
 
     if (!QFileInfo(ruta).isFile()) {
         const QString error = QStringLiteral("Archivo ") + nombre
@@ -301,7 +302,8 @@ bool LeeInterruptoresConfiguracion(bool mensajes)
     QString nombre = gArchivoConfiguracion;
     if (nombre.isEmpty())
         nombre = NombreArchivoConfiguracion();
-    const QString ruta = QStringLiteral("./") + nombre;
+    // relative to the current folder; an absolute name stays where it points
+    const QString ruta = QDir(QStringLiteral(".")).filePath(nombre);
     if (!QFileInfo(ruta).isFile())
         return true;   // nothing configured: every switch stays off
 

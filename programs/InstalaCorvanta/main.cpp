@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnPrograma.h"
 #include "installer/CvnInstala.h"
 
@@ -8,10 +7,11 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IniciaModulo("INSTALACION", app);
+    // a second copy says so and leaves without an error
     if (!VerificaInstanciaUnica())
-        return kCodigoInicioFallido;
+        return 0;
+    // the window reads the configuration file itself, where it points
     TfrmInstala frmInstala;
-    LeeConfiguracion(false);
     frmInstala.show();
     return app.exec();
 }

@@ -1,0 +1,98 @@
+#pragma once
+// What the installer does, apart from its window: the configuration it
+// reads and writes (one file, one path), the checks of what the machine
+// needs, the installation run and its log, the users notice and the desktop
+// shortcut. The window fills Parametros from its fields and shows the lines
+// handed to Panel; tests drive the same run through the window.
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "installer/CvnCreaBaseDatos.h"
+#include "installer/CvnRequisitos.h"
+
+struct TParametrosInstalacion {
+    QString proveedor;
+    QString servidor;
+    QString baseDatos;
+    QString usuario;
+    QString clave;
+    QString directorioBaseDatos;
+    QString directorioTrabajo;
+    QString directorioRespaldo;
+    QString directorioImagenes;
+    QString directorioExporta;
+    QString directorioScripts;
+    QString directorioMySQL;
+    QString logoEmpresa;
+};
+
+class TInstalacion {
+public:
+    TInstalacion();
+
+    TParametrosInstalacion Parametros;
+    bool SinConfiguracion = false;      // the file gave no work folder
+    QString RutaConfiguracion;          // absolute path of the configuration file
+    QString DirectorioInstalacion;      // its folder, with a trailing separator
+    QString DirectorioProgramas;        // the programs' folder (the installer's own)
+    bool EnInstalacion = false;
+    bool CancelaInstalacion = false;
+
+    // A line of the message panel.
+    std::function<void(const QString&, TColorMensaje)> Panel;
+    // Yes/No question without time-out (default PreguntaSNInstalador).
+    std::function<bool(const QString&)> Pregunta;
+    // A message box outside a run (default ui::Message).
+    std::function<void(const QString&)> Aviso;
+
+    // The proposals, then the file (LeeConfiguracionInstalador), then the
+    // folders left empty under DirectorioInstalacion; fills Parametros.
+    void LeeConfiguracion();
+    // "Guardar": the configuration file at RutaConfiguracion (owner only).
+    // False and the reason in error when the work folder cannot be made or
+    // the file cannot be written.
+    bool GuardaConfiguracion(QString& error);
+
+    // The creation engine set up from Parametros (its callbacks go to this
+    // object's), for one operation.
+    void PreparaMotor(TCreaBaseDatos& crea) const;
+    bool ExisteBaseDatos() const;
+    bool PruebaServidor(QString& error) const;
+
+    TRequisito RequisitoControlador() const;
+    TRequisito RequisitoClienteServidor() const;
+
+    // The installation run: the two checks, the database (creaBase), the
+    // configuration when none existed, the desktop entry (accesoDirecto);
+    // every line to Panel, the log saved afterwards. The flags come back
+    // cleared for the steps done.
+    void Ejecuta(bool& creaBase, bool& accesoDirecto);
+    // Lines of the last run, as the log holds them (the users' password masked).
+    QStringList Bitacora() const { return bitacora_; }
+    // Path of the last log written (empty when none).
+    QString ArchivoBitacora() const { return archivoBitacora_; }
+
+    // The users notice: the Supervisor and the initial password of the
+    // configuration's ClaveInicialUsuarios setting.
+    void MuestraUsuariosClaves();
+    QString ClaveUsuarios() const;
+
+    // The launcher beside the installer.
+    QString ProgramaLanzador() const;
+    // The shortcut into the desktop folder; false and a red panel line when
+    // the launcher is missing or the file cannot be written.
+    bool CreaAccesoDirecto(const QString& carpeta);
+
+    // Creates the folder when missing; true when it exists (an empty text
+    // counts as existing).
+    static bool VerificaDirectorio(const QString& directorio);
+
+private:
+    void Linea(const QString& texto, TColorMensaje color, const QString& enBitacora);
+    void Linea(const QString& texto, TColorMensaje color = TColorMensaje::Negro);
+    void GuardaBitacora();
+
+    QStringList bitacora_;
+    QString archivoBitacora_;
+};

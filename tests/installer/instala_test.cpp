@@ -1,0 +1,393 @@
+// The installer window: configuration read and written in one place, the
+// installation run from its own button, the checks of what the machine
+// needs, the log, the desktop entry and a second start.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "installer/CvnAccesoDirecto.h"
+#include "installer/CvnInstala.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/IniFile.h"
+#include "platform/sys/SingleInstance.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/BaseCorvanta.h"
+
+using ui::testing::Script;
+
+namespace {
+
+const QString kBase = QStringLiteral("corvanta_t");
+const QString kClaveUsuarios = QStringLiteral("SECRETO7");
+
+int Modo(const QString& archivo)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(archivo).constData(), &st) != 0)
+        return -1;
+    return int(st.st_mode & 0777);
+}
+
+QString Lee(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A variable of the environment set for one test and put back after it.
+class Entorno {
+public:
+    Entorno(const char* nombre, const QByteArray& valor) : nombre_(nombre)
+    {
+        habia_ = qEnvironmentVariableIsSet(nombre);
+        anterior_ = qgetenv(nombre);
+        qputenv(nombre, valor);
+    }
+    ~Entorno()
+    {
+        if (habia_)
+            qputenv(nombre_, anterior_);
+        else
+            qunsetenv(nombre_);
+    }
+
+private:
+    const char* nombre_;
+    bool habia_;
+    QByteArray anterior_;
+};
+
+// Each test runs in a fresh current folder; the configuration file is t.ini
+// there (argument 1 of the program, resolved against the current folder).
+class Instalador : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        anterior = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        FijaNombreArchivoConfiguracion("t.ini");
+        programas = dir.filePath("pro gramas") + "/";
+        QDir().mkpath(programas);
+    }
+    void TearDown() override
+    {
+        FijaNombreArchivoConfiguracion(QString());
+        QDir::setCurrent(anterior);
+    }
+
+    // t.ini for the test server.
+    void EscribeIni(const QString& directorios = QString())
+    {
+        const test::ServerInfo s = test::Server();
+        const QString texto = "[BaseDatos]\r\nSQLTipo=MySQL\r\nSQLServer=" + s.socket +
+                              "\r\nSQLProvider=MSDASQL.1\r\nSQLBaseDatos=" + kBase + "\r\nSQLUser=" + s.user +
+                              "\r\nSQLPassword=" + (s.password.isEmpty() ? QString() : CodificaClaveIni(s.password)) +
+                              "\r\n[Directorios]\r\nDirectorioTrabajo=" + dir.filePath("trabajo") +
+                              "\r\nDirectorioScripts=" + qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                              "/installer/scripts/\r\n" + directorios + "[Parametros]\r\nClaveInicialUsuarios=" +
+                              CodificaClaveIni(kClaveUsuarios) + "\r\n";
+        ASSERT_TRUE(files::WriteText(dir.filePath("t.ini"), texto));
+    }
+
+    // The window shown offscreen, its programs' folder the test's.
+    std::unique_ptr<TfrmInstala> Ventana()
+    {
+        auto w = std::make_unique<TfrmInstala>();
+        w->Instalacion.DirectorioProgramas = programas;
+        w->show();
+        return w;
+    }
+
+    QTemporaryDir dir;
+    QString anterior;
+    QString programas;
+};
+
+TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswords)
+{
+    CVN_REQUIRE_DATABASE();
+    ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+    test::Exec("DROP DATABASE IF EXISTS " + kBase);
+    EscribeIni();
+    auto w = Ventana();
+    EXPECT_EQ(w->EdtSQLBaseDatos->text(), kBase);
+    EXPECT_EQ(w->EdtSQLServidor->text(), test::Server().socket);
+    EXPECT_EQ(w->windowTitle(), "Instalación Corvanta Inicio 2.68");
+    EXPECT_FALSE(w->btnEjecutar->isEnabled());   // the agreement is the gate
+    EXPECT_FALSE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabBaseDatos)));
+
+    QTest::mouseClick(w->chbAcepto, Qt::LeftButton);
+    ASSERT_TRUE(w->btnEjecutar->isEnabled());
+    EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabBaseDatos)));
+    EXPECT_TRUE(w->chbCrearBaseDatos->isChecked());
+    EXPECT_EQ(w->chbCrearBaseDatos->text(), "Crear base de datos CORVANTA_T");
+    // the users notice: only the Supervisor, with the configured password
+    const QString aviso = w->LineasPanel().join('\n');
+    EXPECT_TRUE(aviso.contains("\"Supervisor\"")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains(kClaveUsuarios)) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("\"sa\"")) << aviso.toStdString();
+    w->chbAccesoDirecto->setChecked(false);
+
+    {
+        Script script;
+        QTest::mouseClick(w->btnEjecutar, Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    const QStringList panel = w->LineasPanel();
+    EXPECT_EQ(panel.last(), "Proceso de Instalación Terminado.") << panel.join('\n').toStdString();
+    EXPECT_FALSE(w->chbCrearBaseDatos->isChecked()) << panel.join('\n').toStdString();
+    EXPECT_TRUE(w->btnTerminar->isEnabled());
+
+    const QString b = kBase + ".";
+    EXPECT_EQ(test::Valor("select group_concat(cod_articulo order by cod_articulo) from " + b +
+                          "articulos_existencias")
+                  .toString(),
+              "1001,1002,1003,1004,1005,1006,1007,1008,1009,1010");
+    EXPECT_EQ(test::Valor("select group_concat(cod_pago order by cod_pago) from " + b + "pagos").toString(),
+              "BAN,EFE");
+    EXPECT_EQ(test::Valor("select count(*) from " + b + "movimientos_tipos").toInt(), 10);
+    EXPECT_EQ(test::Valor("select nombre from " + b + "clientes where numero_cliente=0").toString(),
+              "PUBLICO EN GENERAL");
+    EXPECT_EQ(test::Valor("select upper(nombre) from " + b + "fun_usuarios where clave_usuario='00'").toString(),
+              "SUPERVISOR");
+
+    // the log: in the work folder, owner only, every line but no password
+    const QString log = w->Instalacion.ArchivoBitacora();
+    ASSERT_FALSE(log.isEmpty());
+    EXPECT_TRUE(QFileInfo(log).fileName().startsWith("InstalaCorvanta_"));
+    EXPECT_EQ(QFileInfo(log).absolutePath(), dir.filePath("trabajo"));
+    EXPECT_EQ(Modo(log), 0600);
+    const QString texto = Lee(log);
+    EXPECT_TRUE(texto.contains("Proceso de Instalación Terminado.")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(kClaveUsuarios)) << texto.toStdString();
+    test::Exec("DROP DATABASE IF EXISTS " + kBase);
+}
+
+TEST_F(Instalador, WithoutTheDumpProgramTheCheckNamesItsPackage)
+{
+    EscribeIni();
+    QTemporaryDir vacio;
+    Entorno path("PATH", vacio.path().toUtf8());
+    auto w = Ventana();
+    QTest::mouseClick(w->chbAcepto, Qt::LeftButton);
+    EXPECT_TRUE(w->chbSQLExpress->text().contains("mariadb-client")) << w->chbSQLExpress->text().toStdString();
+    EXPECT_EQ(w->chbSQLExpress->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_FALSE(w->chbSQLExpress->text().contains("SQLExpress"));
+
+    // the run reports the same line in red and creates nothing
+    bool creaBase = true, acceso = false;
+    QStringList rojas;
+    w->Instalacion.Panel = [&](const QString& t, TColorMensaje c) {
+        if (c == TColorMensaje::Rojo)
+            rojas << t;
+    };
+    w->Instalacion.Ejecuta(creaBase, acceso);
+    EXPECT_TRUE(creaBase);
+    ASSERT_FALSE(rojas.isEmpty());
+    EXPECT_TRUE(rojas.first().contains("mariadb-client")) << rojas.join('\n').toStdString();
+}
+
+TEST_F(Instalador, SaveWritesEveryFieldWhereItWasReadOwnerOnly)
+{
+    EscribeIni("DirectorioMySQL=/usr/bin/\r\n");
+    auto w = Ventana();
+    w->EdtSQLServidor->setText("db.tienda.mx:3307");
+    w->EdtSQLBaseDatos->setText("tienda");
+    w->EdtSQLUsuario->setText("cajero");
+    w->EdtSQLPassword->setText("cl;a=ve\"");
+    w->edtSQLProvider->setText("MSDASQL.1");
+    w->EdtPathDirRespaldo->setText(dir.filePath("resp") + "/");
+    w->EdtPathDirImagenes->setText(dir.filePath("img") + "/");
+    w->edtPathDirExporta->setText(dir.filePath("exp") + "/");
+    w->EdtPathDirScripts->setText(dir.filePath("scr") + "/");
+    EXPECT_TRUE(w->ParametrosModificados);
+    {
+        Script script;
+        QTest::mouseClick(w->btnGuardar, Qt::LeftButton);
+        EXPECT_EQ(script.Texts(), QStringList{"Configuracion guardada en " + dir.filePath("t.ini")});
+    }
+    EXPECT_FALSE(w->ParametrosModificados);
+    EXPECT_EQ(Modo(dir.filePath("t.ini")), 0600);
+
+    TInstalacion otra;
+    otra.LeeConfiguracion();
+    const TParametrosInstalacion& p = otra.Parametros;
+    EXPECT_EQ(p.servidor, "db.tienda.mx:3307");
+    EXPECT_EQ(p.baseDatos, "tienda");
+    EXPECT_EQ(p.usuario, "cajero");
+    EXPECT_EQ(p.clave, "cl;a=ve\"");
+    EXPECT_EQ(p.proveedor, "MSDASQL.1");
+    EXPECT_EQ(p.directorioTrabajo, dir.filePath("trabajo"));
+    EXPECT_EQ(p.directorioRespaldo, dir.filePath("resp") + "/");
+    EXPECT_EQ(p.directorioImagenes, dir.filePath("img") + "/");
+    EXPECT_EQ(p.directorioExporta, dir.filePath("exp") + "/");
+    EXPECT_EQ(p.directorioScripts, dir.filePath("scr") + "/");
+    EXPECT_EQ(p.directorioMySQL, "/usr/bin/");   // a key the window does not show stays
+    EXPECT_EQ(gTipoBaseDatos, 1);
+    EXPECT_EQ(files::IniFile(dir.filePath("t.ini")).ReadString("BaseDatos", "SQLTipo"), "MySQL");
+}
+
+TEST_F(Instalador, AFailedSaveIsShownAndKeepsTheChangesPending)
+{
+    // an absolute argument is read and written where it points, here
+    // under a "folder" that is a file
+    ASSERT_TRUE(files::WriteText(dir.filePath("archivo"), "x"));
+    FijaNombreArchivoConfiguracion(dir.filePath("archivo/t.ini"));
+    Script inicio;
+    auto w = Ventana();
+    EXPECT_EQ(w->Instalacion.RutaConfiguracion, dir.filePath("archivo/t.ini"));
+    // the proposed folders beside it cannot be made either: each is said
+    EXPECT_EQ(inicio.Texts().value(0), "No se puede crear directorio\r\n" + dir.filePath("archivo/Trabajo"));
+    inicio.Clear();
+    w->EdtPathDirTrabajo->setText(dir.filePath("trabajo"));
+    {
+        Script script;
+        QTest::mouseClick(w->btnGuardar, Qt::LeftButton);
+        ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        EXPECT_TRUE(script.Texts().first().startsWith("No se pudo escribir el archivo " + dir.filePath("archivo/t.ini")))
+            << script.Texts().first().toStdString();
+    }
+    EXPECT_TRUE(w->ParametrosModificados);
+    // closing asks to save; "No" closes without it
+    Script script;
+    script.Modal(7);
+    EXPECT_TRUE(w->close());
+    EXPECT_EQ(script.Records().first().text, "Se modificaron parámetros. Desea guardar los cambios?");
+}
+
+TEST_F(Instalador, WithoutAFileTheProposalsAreMySQLWithoutPasswordAndFoldersBesideIt)
+{
+    auto w = Ventana();
+    const TParametrosInstalacion& p = w->Instalacion.Parametros;
+    EXPECT_EQ(gTipoBaseDatos, 1);
+    EXPECT_EQ(p.servidor, "localhost");
+    EXPECT_EQ(p.proveedor, "MSDASQL.1");
+    EXPECT_EQ(p.baseDatos, "corvanta");
+    EXPECT_EQ(p.usuario, "");
+    EXPECT_EQ(p.clave, "");
+    EXPECT_TRUE(w->Instalacion.SinConfiguracion);
+    EXPECT_EQ(p.directorioTrabajo, dir.filePath("Trabajo"));
+    EXPECT_EQ(p.directorioScripts, dir.filePath("Scripts"));
+    EXPECT_EQ(p.logoEmpresa, dir.filePath("Imagenes/LogoCorvanta.jpg"));
+    EXPECT_TRUE(QFileInfo(dir.filePath("Trabajo")).isDir());
+    EXPECT_TRUE(QFileInfo(dir.filePath("Respaldo")).isDir());
+
+    // SQL Server keeps its own proposals, still without a password
+    ASSERT_TRUE(files::WriteText(dir.filePath("t.ini"), "[BaseDatos]\r\nSQLTipo=SQLServer\r\n"));
+    TInstalacion s;
+    s.LeeConfiguracion();
+    EXPECT_EQ(gTipoBaseDatos, 0);
+    EXPECT_EQ(s.Parametros.usuario, "sa");
+    EXPECT_EQ(s.Parametros.proveedor, "SQLOLEDB.1");
+    EXPECT_TRUE(s.Parametros.servidor.endsWith("\\SQLEXPRESS"));
+    EXPECT_EQ(s.Parametros.clave, "");
+    gTipoBaseDatos = 1;
+}
+
+TEST_F(Instalador, ConnectionDialogSetsTheFieldsOneByOne)
+{
+    EscribeIni();
+    auto w = Ventana();
+    w->EdtSQLServidor->setText("db:3307");
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto* servidor = d.findChild<QLineEdit*>("edtServidor");
+        auto* clave = d.findChild<QLineEdit*>("edtClave");
+        EXPECT_EQ(servidor->text(), "db");
+        servidor->setText("otro");
+        clave->setText("a;Password=b");
+        return 1;
+    });
+    QTest::mouseClick(w->btnGeneraConexion, Qt::LeftButton);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(w->EdtSQLServidor->text(), "otro:3307");
+    EXPECT_EQ(w->EdtSQLPassword->text(), "a;Password=b");
+    EXPECT_EQ(w->EdtSQLBaseDatos->text(), kBase);
+}
+
+TEST_F(Instalador, DesktopEntryStartsTheLauncherWithTheConfigurationFile)
+{
+    EscribeIni();
+    QTemporaryDir casa;
+    Entorno home("HOME", casa.path().toUtf8());
+    Entorno xdg("XDG_CONFIG_HOME", (casa.path() + "/.config").toUtf8());
+    ASSERT_TRUE(files::WriteText(programas + "Corvanta", "#!/bin/sh\n"));
+    TInstalacion i;
+    i.DirectorioProgramas = programas;
+    i.LeeConfiguracion();
+    QStringList lineas;
+    i.Panel = [&](const QString& t, TColorMensaje) { lineas << t; };
+    bool creaBase = false, acceso = true;
+    i.Ejecuta(creaBase, acceso);
+    EXPECT_FALSE(acceso);
+    EXPECT_TRUE(lineas.contains("Acceso directo de Corvanta creado en el escritorio.")) << lineas.join('\n').toStdString();
+    const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    EXPECT_TRUE(escritorio.startsWith(casa.path()));
+    const QString entrada = escritorio + "/Corvanta.desktop";
+    EXPECT_EQ(Modo(entrada), 0755);
+    const QStringList texto = Lee(entrada).split('\n');
+    EXPECT_TRUE(texto.contains("Exec=\"" + programas + "Corvanta\" \"" + dir.filePath("t.ini") + "\""))
+        << Lee(entrada).toStdString();
+    EXPECT_TRUE(texto.contains("Path=" + programas.chopped(1))) << Lee(entrada).toStdString();
+
+    // without the launcher: a red line naming where it was looked for
+    QFile::remove(programas + "Corvanta");
+    lineas.clear();
+    EXPECT_FALSE(i.CreaAccesoDirecto(escritorio));
+    EXPECT_EQ(lineas.value(0), "No se pudo crear acceso directo de Corvanta\r\n No existe en " + programas.chopped(1));
+}
+
+TEST(AccesoDirecto, ExecArgumentsAreQuotedByTheDesktopEntryRules)
+{
+    const struct {
+        const char* argumento;
+        const char* exec;
+        const char* valor;
+    } casos[] = {
+        {"/opt/cv/Corvanta", R"("/opt/cv/Corvanta")", R"("/opt/cv/Corvanta")"},
+        {"/a b/t.ini", R"("/a b/t.ini")", R"("/a b/t.ini")"},
+        {R"(/x"y$z`w\v%1)", R"("/x\"y\$z\`w\\v%%1")", R"("/x\\"y\\$z\\`w\\\\v%%1")"},
+    };
+    for (const auto& c : casos) {
+        const QString exec = ArgumentoExecEscritorio(c.argumento);
+        EXPECT_EQ(exec, c.exec) << c.argumento;
+        EXPECT_EQ(ValorEscritorio(exec), c.valor) << c.argumento;
+    }
+}
+
+TEST_F(Instalador, ASecondInstallerSaysSoAndEndsWithoutError)
+{
+    const QString programa = QCoreApplication::applicationDirPath() + "/../programs/InstalaCorvanta";
+    ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
+    QTemporaryDir runtime;
+    Entorno xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    sys::SingleInstance primera("INSTALACION");
+    ASSERT_TRUE(primera.Acquire());
+    QProcess segunda;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    segunda.setProcessEnvironment(env);
+    segunda.setProcessChannelMode(QProcess::MergedChannels);
+    segunda.start(programa, {});
+    ASSERT_TRUE(segunda.waitForFinished(60000));
+    const QString salida = QString::fromUtf8(segunda.readAll());
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("INSTALACION ya esta en ejecución")) << salida.toStdString();
+}
+
+} // namespace
