@@ -1,0 +1,135 @@
+// The customer prompt of the till over 100,000 customers in three
+// branches: opening it (branch list, first list, grid) and a search of a
+// name fragment on nombre.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "BaseBench.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "pos/customers/CvnPideCliente.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_cliente";
+constexpr int kClientes = 100000;
+
+bool LlenaClientes()
+{
+    data::Connection con;
+    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase))
+        return false;
+    // a third of the customers in each branch, numbered within it
+    const QString sql =
+        "insert into clientes (numero_cliente, sucursal, nombre, rfc, telefono, status) select"
+        " 1 + (seq - 1) div 3, elt(1 + seq % 3, '001', '002', '003'),"
+        " concat(elt(1 + seq % 5, 'ALVAREZ ', 'BECERRA ', 'CASTRO ', 'DOMINGUEZ ', 'ESPINOZA '),"
+        " 'CLIENTE ', seq), concat('XAXX', lpad(seq, 6, '0')), lpad(seq, 10, '5'), 'A'"
+        " from seq_1_to_" + QString::number(kClientes);
+    if (!con.Execute("delete from clientes") || !con.Execute(sql)) {
+        std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<TFrmPideCliente> AbrePrompt()
+{
+    auto forma = std::make_unique<TFrmPideCliente>();
+    forma->Columnas = ColumnasBuscaClientes(gOrdenCamposBuscaClientes);
+    forma->FormShow();
+    forma->show();
+    QApplication::processEvents();
+    return forma;
+}
+
+void BM_AbrePrompt(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto forma = AbrePrompt();
+        if (forma->qryConsulta->RecordCount() != 200) {
+            state.SkipWithError("la primera lista no tiene 200 clientes");
+            return;
+        }
+        state.PauseTiming();
+        forma.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_AbrePrompt)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_BuscaNombre(benchmark::State& state)
+{
+    auto forma = AbrePrompt();
+    forma->ColumnaBusqueda = 2;   // nombre
+    forma->MarcaColumnaBusqueda();
+    for (auto _ : state) {
+        forma->edtBuscar->setText(QStringLiteral("CASTRO CLIENTE 12"));
+        forma->BuscaDatos(false);
+        QApplication::processEvents();
+        if (forma->qryConsulta->RecordCount() == 0) {
+            state.SkipWithError("no encontró nada");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_BuscaNombre)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+class Resumen : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            ms_[r.run_name.str()] = r.GetAdjustedRealTime() /
+                                    benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const double abre = ms_["BM_AbrePrompt/min_time:2.000"];
+        const double busca = ms_["BM_BuscaNombre/min_time:2.000"];
+        std::printf("\nPrompt de clientes sobre %d clientes en 3 sucursales, abrir: %.1f ms; razón "
+                    "%.2f (meta <= 1 frente a 300 ms)\n",
+                    kClientes, abre, abre / 300.0);
+        std::printf("Prompt de clientes, buscar fragmento de nombre: %.1f ms; razón %.2f (meta <= 1 "
+                    "frente a 300 ms)\n",
+                    busca, busca / 300.0);
+    }
+
+private:
+    std::map<std::string, double> ms_;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaClientes())
+        return 1;
+    InicializaVariablesGlobales();
+    gModulo = "VENTAS";
+    if (!CreaDMComun())
+        return 1;
+    gSucursal = "001";
+    gSucursalClientes = "001";
+    gIndiceBusquedaInicialClientes = 2;
+
+    benchmark::Initialize(&argc, argv);
+    Resumen resumen;
+    benchmark::RunSpecifiedBenchmarks(&resumen);
+    benchmark::Shutdown();
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
+}

@@ -1,0 +1,244 @@
+// The customer dialog of the till: new numbers (also when two tills
+// register at once), the server's date, the branch rule, the checks of the
+// boxes, and what a change keeps.
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "ClientesCaja.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Query.h"
+#include "pos/customers/CvnPideCliente.h"
+#include "pos/customers/CvnPideDatosCliente.h"
+
+namespace {
+
+TFrmPideAltasCliente& Datos(QDialog& d)
+{
+    auto* f = qobject_cast<TFrmPideAltasCliente*>(&d);
+    EXPECT_NE(f, nullptr) << d.metaObject()->className();
+    return *f;
+}
+
+// Fills name and e-mail and presses "F10 Aceptar".
+int Acepta(TFrmPideAltasCliente& f, const QString& nombre = {})
+{
+    if (!nombre.isEmpty())
+        f.edtNombre->setText(nombre);
+    if (f.edtCorreo->text().isEmpty())
+        f.edtCorreo->setText("a@b.mx");
+    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    return ui::testing::DialogResult;
+}
+
+} // namespace
+
+class PideDatosClienteTest : public ClientesCaja {
+protected:
+    QVariant Campo(int numero, const QString& sucursal, const char* campo)
+    {
+        return test::Valor(QString("select %1 from clientes where numero_cliente=%2 and sucursal=%3")
+                               .arg(campo)
+                               .arg(numero)
+                               .arg(data::Quote(sucursal)));
+    }
+};
+
+TEST_F(PideDatosClienteTest, BlankNumberTakesTheBranchsNextNumberWithEveryColumn)
+{
+    Cliente(40, otra, "DE OTRA SUCURSAL");
+    for (const int esperado : {1, 2}) {
+        SCOPED_TRACE(esperado);
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            EXPECT_EQ(f.windowTitle(), "Datos Gererales del Cliente");
+            f.edtRfc->setText("OBRJ800101AB1");
+            f.edtCalle->setText("CALLE 1");
+            f.edtDescuento->setText("1,500");
+            return Acepta(f, "O'BRIEN JUAN");
+        });
+        const QDateTime antes = AhoraServidor();
+        EXPECT_TRUE(PideDatosCliente(true, true, false, 0, "", 0));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(dm->DataClientes->FieldByName("numero_cliente").AsInteger(), esperado);
+        EXPECT_EQ(Campo(esperado, propia, "nombre").toString(), "O'BRIEN JUAN");
+        EXPECT_EQ(Campo(esperado, propia, "modificado").toString(), "S");
+        EXPECT_EQ(Campo(esperado, propia, "muestra_saldo").toString(), "S");
+        EXPECT_EQ(Campo(esperado, propia, "status").toString(), "A");
+        EXPECT_DOUBLE_EQ(Campo(esperado, propia, "descuento").toDouble(), 1500);
+        const QDateTime alta = Campo(esperado, propia, "fecha_alta").toDateTime();
+        EXPECT_GE(alta, antes.addSecs(-1));
+        EXPECT_LE(alta, AhoraServidor().addSecs(1));
+        EXPECT_EQ(Campo(esperado, propia, "fecha_ult_compra").toDateTime().date(), QDate(1899, 12, 30));
+    }
+}
+
+TEST_F(PideDatosClienteTest, TwoTillsRegisteringAtOnceGetTwoNumbers)
+{
+    Cliente(9, propia, "PRIMERO");
+    // This till's transaction has already read the customers when the other
+    // till registers number 10: the number read here is stale.
+    data::Connection& conexion = *dm->Conexion0();
+    ASSERT_TRUE(conexion.BeginTrans());
+    data::Query lectura(&conexion);
+    lectura.SetSQL("select max(numero_cliente) from clientes");
+    ASSERT_TRUE(lectura.Open());
+    {
+        auto otraCaja = test::ConectaOtroDMComun();
+        ASSERT_TRUE(otraCaja);
+        QString error;
+        ASSERT_TRUE(otraCaja->EjecutaSQL(false, false,
+                                         "insert into clientes (numero_cliente,sucursal,nombre) values (10," +
+                                             data::Quote(propia) + ",'OTRA CAJA')",
+                                         error))
+            << error.toStdString();
+    }
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) { return Acepta(Datos(d), "ESTA CAJA"); });
+    EXPECT_TRUE(PideDatosCliente(true, true, false, 1, "", 0));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(conexion.CommitTrans());
+    EXPECT_EQ(Campo(10, propia, "nombre").toString(), "OTRA CAJA");
+    EXPECT_EQ(Campo(11, propia, "nombre").toString(), "ESTA CAJA");
+}
+
+TEST_F(PideDatosClienteTest, RefusedSavesKeepTheDialogOpenAndWriteNothing)
+{
+    ConcentradorEnMatriz();   // at the head office the branch box is editable
+    const struct {
+        const char* caso;
+        QString sucursal, numero, nombre, descuento;
+        QString mensaje;
+    } casos[] = {
+        {"otra sucursal", otra, "77", "X", "", "Solo se pueden dar de alta clientes para la sucursal \r\n" + otra},
+        {"sin nombre", propia, "", "", "", "El Nombre del cliente no puede quedar vacio"},
+        {"sucursal desconocida", "999", "", "X", "", "Sucursal 999 no existente"},
+        {"numero cero", propia, "0", "X", "", "El número de cliente debe ser mayor que cero"},
+        {"descuento con coma", propia, "", "X", "1,5", "% Descuento incorrecto"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            EXPECT_TRUE(f.edtSucursal->isEnabled());
+            f.edtSucursal->setText(c.sucursal);
+            f.edtNumero->setText(c.numero);
+            f.edtDescuento->setText(c.descuento);
+            f.edtNombre->setText(c.nombre);
+            f.edtCorreo->setText("a@b.mx");
+            f.accept();
+            EXPECT_TRUE(f.isVisible());
+            return 0;
+        });
+        script.Modal(1);
+        EXPECT_FALSE(PideDatosCliente(true, true, false, 0, "", 0));
+        // the notice shows the line break of "\r\n" as one line break
+        EXPECT_EQ(Avisos(script), QStringList({QString(c.mensaje).replace("\r\n", "\n")}));
+        EXPECT_EQ(test::Valor("select count(*) from clientes").toInt(), 0);
+    }
+
+    // e-mail required unless the caller makes it optional
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        TFrmPideAltasCliente& f = Datos(d);
+        f.edtNombre->setText("X");
+        f.accept();
+        return 0;
+    });
+    script.Modal(1);
+    EXPECT_FALSE(PideDatosCliente(true, true, false, 0, "", 0));
+    EXPECT_EQ(Avisos(script), QStringList({"El Correo del cliente no puede quedar vacio"}));
+}
+
+TEST_F(PideDatosClienteTest, DiscountTypedWithACommaIsRefusedNotReadAsFifteen)
+{
+    const struct {
+        const char* texto;
+        bool valido;
+        double valor;
+    } casos[] = {{"", true, 0},          {"15", true, 15},       {"1.5", true, 1.5},
+                 {"1,500", true, 1500},  {"1,234.5", true, 1234.5}, {"-2.5", true, -2.5},
+                 {"1,5", false, 0},      {"12,34", false, 0},    {",500", false, 0},
+                 {"1,5000", false, 0},   {"abc", false, 0},      {".", false, 0}};
+    for (const auto& c : casos) {
+        double valor = -1;
+        EXPECT_EQ(LeeNumeroCaptura(c.texto, valor), c.valido) << c.texto;
+        if (c.valido)
+            EXPECT_DOUBLE_EQ(valor, c.valor) << c.texto;
+    }
+
+    // leaving the box: the message, then "0"
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        TFrmPideAltasCliente& f = Datos(d);
+        f.edtDescuento->setFocus();
+        f.edtDescuento->setText("1,5");
+        f.edtBonificacion->setFocus();
+        EXPECT_EQ(f.edtDescuento->text(), "0");
+        EXPECT_EQ(f.Descuento, 0);
+        return 0;
+    });
+    script.Modal(1);
+    PideDatosCliente(true, true, false, 1, "", 0);
+    EXPECT_EQ(Avisos(script), QStringList({"Porcentaje de descuento incorrecto"}));
+}
+
+TEST_F(PideDatosClienteTest, ChangeKeepsCreditAndGenerarNuevoClienteCopiesIt)
+{
+    Cliente(15, propia, "CARLOS RUIZ",
+            {{"rfc", "RUCA800101AB1"}, {"limite_credito1", 1000}, {"limite_credito2", 500},
+             {"dias_credito", 30}, {"direccion", "VIEJA 1"}, {"tarjeta_cf", "99887766"},
+             {"email", "c@r.mx"}});
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            EXPECT_EQ(f.edtNombre->text(), "CARLOS RUIZ");
+            EXPECT_FALSE(f.edtLimite1->isEnabled());
+            f.edtCalle->setText("NUEVA 2");
+            return Acepta(f);
+        });
+        EXPECT_TRUE(PideDatosCliente(true, true, false, 0, "15", 0));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Campo(15, propia, "direccion").toString(), "NUEVA 2");
+        EXPECT_DOUBLE_EQ(Campo(15, propia, "limite_credito1").toDouble(), 1000);
+        EXPECT_DOUBLE_EQ(Campo(15, propia, "limite_credito2").toDouble(), 500);
+        EXPECT_EQ(Campo(15, propia, "dias_credito").toInt(), 30);
+    }
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideAltasCliente& f = Datos(d);
+            EXPECT_TRUE(f.chkGeneraNuevo->isEnabled());
+            f.chkGeneraNuevo->setChecked(true);
+            EXPECT_EQ(f.edtNumero->text(), "");
+            EXPECT_EQ(f.edtTarjetaCF->text(), "");
+            return Acepta(f);
+        });
+        EXPECT_TRUE(PideDatosCliente(true, true, false, 0, "15", 0));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Campo(16, propia, "nombre").toString(), "CARLOS RUIZ");
+    EXPECT_EQ(Campo(16, propia, "rfc").toString(), "RUCA800101AB1");
+    EXPECT_EQ(Campo(16, propia, "direccion").toString(), "NUEVA 2");
+    EXPECT_EQ(Campo(16, propia, "tarjeta_cf").toString(), "");
+    EXPECT_EQ(Campo(15, propia, "tarjeta_cf").toString(), "99887766");
+}
+
+TEST_F(PideDatosClienteTest, SavedFromThePromptItIsChosen)
+{
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F8);   // "F8 &Nuevo/Modifica"
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) { return Acepta(Datos(d), "NUEVO DESDE CAJA"); });
+    Funcion27(false);
+    EXPECT_TRUE(PideCliente(false, false, true));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Encabezado("NumeroCliente"), "1");
+    EXPECT_EQ(Encabezado("NombreCliente"), "NUEVO DESDE CAJA (1)");
+}
