@@ -3,40 +3,42 @@
 #include <cmath>
 
 #include "core/util/CvnNoDisponible.h"
+#include "pos/customers/CvnUtilsVentaInterno.h"
 
 TServiciosUtilsVenta ServiciosUtilsVenta;
 [[maybe_unused]] const bool kServiciosUtilsVenta = RegistraServicios<ServiciosUtilsVenta>();
 
 namespace {
 TServiciosUtilsVenta& S = ServiciosUtilsVenta;
+namespace cuerpo = utilsventa::cuerpo;
 }
 
 bool ValidaAnticipoApartado(QString& mensaje, double importe)
 {
     if (S.ValidaAnticipoApartado)
         return S.ValidaAnticipoApartado(mensaje, importe);
-    return NoDisponible("ValidaAnticipoApartado", mensaje);
+    return cuerpo::ValidaAnticipoApartado(mensaje, importe);
 }
 
 bool ValidaClienteVenta(QString& mensaje)
 {
     if (S.ValidaClienteVenta)
         return S.ValidaClienteVenta(mensaje);
-    return NoDisponible("ValidaClienteVenta", mensaje);
+    return cuerpo::ValidaClienteVenta(mensaje);
 }
 
 bool AsignaClienteRecuperado(int numeroCliente, const QString& sucursalCliente, QString& mensaje)
 {
     if (S.AsignaClienteRecuperado)
         return S.AsignaClienteRecuperado(numeroCliente, sucursalCliente, mensaje);
-    return NoDisponible("AsignaClienteRecuperado", mensaje);
+    return cuerpo::AsignaClienteRecuperado(numeroCliente, sucursalCliente, mensaje);
 }
 
 bool AsignaVendedorRecuperado(const QString& codigoVendedor, QString& mensaje)
 {
     if (S.AsignaVendedorRecuperado)
         return S.AsignaVendedorRecuperado(codigoVendedor, mensaje);
-    return NoDisponible("AsignaVendedorRecuperado", mensaje);
+    return cuerpo::AsignaVendedorRecuperado(codigoVendedor, mensaje);
 }
 
 bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatus,
@@ -46,28 +48,29 @@ bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatu
     if (S.ActualizaEstatusMostrador)
         return S.ActualizaEstatusMostrador(numeroOperacion, folioCobro, estatus, fechaHora,
                                            codigoMovimiento, mensaje);
-    return NoDisponible("ActualizaEstatusMostrador", mensaje);
+    return cuerpo::ActualizaEstatusMostrador(numeroOperacion, folioCobro, estatus, fechaHora,
+                                           codigoMovimiento, mensaje);
 }
 
 bool CobraMostradoresRecuperados(int folio, QString& mensaje, const QDateTime& fechaHora)
 {
     if (S.CobraMostradoresRecuperados)
         return S.CobraMostradoresRecuperados(folio, mensaje, fechaHora);
-    return NoDisponible("CobraMostradoresRecuperados", mensaje);
+    return cuerpo::CobraMostradoresRecuperados(folio, mensaje, fechaHora);
 }
 
 bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& fechaHora)
 {
     if (S.RegistraMostrador)
         return S.RegistraMostrador(numeroOperacion, mensaje, fechaHora);
-    return NoDisponible("RegistraMostrador", mensaje);
+    return cuerpo::RegistraMostrador(numeroOperacion, mensaje, fechaHora);
 }
 
 bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
 {
     if (S.RegistraMostradorDetalle)
         return S.RegistraMostradorDetalle(numeroOperacion, mensaje);
-    return NoDisponible("RegistraMostradorDetalle", mensaje);
+    return cuerpo::RegistraMostradorDetalle(numeroOperacion, mensaje);
 }
 
 bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, QString& mensaje,
@@ -76,14 +79,15 @@ bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, 
     if (S.RegistraOrdenServicio)
         return S.RegistraOrdenServicio(folio, prorrateaAnticipo, numeroOrden, mensaje, fechaHora,
                                        anticipo);
-    return NoDisponible("RegistraOrdenServicio", mensaje);
+    return cuerpo::RegistraOrdenServicio(folio, prorrateaAnticipo, numeroOrden, mensaje, fechaHora,
+                                       anticipo);
 }
 
 bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QDateTime& fechaHora)
 {
     if (S.RegistraApartado)
         return S.RegistraApartado(folio, numeroApartado, mensaje, fechaHora);
-    return NoDisponible("RegistraApartado", mensaje);
+    return cuerpo::RegistraApartado(folio, numeroApartado, mensaje, fechaHora);
 }
 
 bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int numeroFactura,
@@ -94,7 +98,9 @@ bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int nu
         return S.RegistraCotizacion(serieFactura, numerosReservar, numeroFactura, fechaHora,
                                     fechaHoraFactura, idMovimientoCobro, numeroCotizacion,
                                     mensaje);
-    return NoDisponible("RegistraCotizacion", mensaje);
+    return cuerpo::RegistraCotizacion(serieFactura, numerosReservar, numeroFactura, fechaHora,
+                                    fechaHoraFactura, idMovimientoCobro, numeroCotizacion,
+                                    mensaje);
 }
 
 bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimientoCobro,
@@ -104,14 +110,15 @@ bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimien
     if (S.ActualizaCotizacion)
         return S.ActualizaCotizacion(numeroCotizacion, numeroFactura, idMovimientoCobro,
                                      serieFactura, fechaHoraFactura, mensaje);
-    return NoDisponible("ActualizaCotizacion", mensaje);
+    return cuerpo::ActualizaCotizacion(numeroCotizacion, numeroFactura, idMovimientoCobro,
+                                     serieFactura, fechaHoraFactura, mensaje);
 }
 
 bool BorraCotizacion(int numeroCotizacion, QString& mensaje)
 {
     if (S.BorraCotizacion)
         return S.BorraCotizacion(numeroCotizacion, mensaje);
-    return NoDisponible("BorraCotizacion", mensaje);
+    return cuerpo::BorraCotizacion(numeroCotizacion, mensaje);
 }
 
 bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
@@ -119,28 +126,28 @@ bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
 {
     if (S.ActualizaClienteVenta)
         return S.ActualizaClienteVenta(idMovimiento, folio, mensaje, fechaHora);
-    return NoDisponible("ActualizaClienteVenta", mensaje);
+    return cuerpo::ActualizaClienteVenta(idMovimiento, folio, mensaje, fechaHora);
 }
 
 void CalculaPuntosVenta(int& ganados, int& redimidos)
 {
     if (S.CalculaPuntosVenta)
         return S.CalculaPuntosVenta(ganados, redimidos);
-    NoDisponible("CalculaPuntosVenta");
+    return cuerpo::CalculaPuntosVenta(ganados, redimidos);
 }
 
 void CalculaPuntosGanados(int& ganados)
 {
     if (S.CalculaPuntosGanados)
         return S.CalculaPuntosGanados(ganados);
-    NoDisponible("CalculaPuntosGanados");
+    return cuerpo::CalculaPuntosGanados(ganados);
 }
 
 void CalculaPuntosRedimidos(int& puntos)
 {
     if (S.CalculaPuntosRedimidos)
         return S.CalculaPuntosRedimidos(puntos);
-    NoDisponible("CalculaPuntosRedimidos");
+    return cuerpo::CalculaPuntosRedimidos(puntos);
 }
 
 void CalculaPuntos(QChar tipo, int& puntos, double factor, double importe)
@@ -160,7 +167,8 @@ bool RegistraCreditoCliente(int idMovimiento, int folio, QString& mensaje,
     if (S.RegistraCreditoCliente)
         return S.RegistraCreditoCliente(idMovimiento, folio, mensaje, vencimiento, fechaHora,
                                         tipoCambio, dolares, importe, saldoAfecta);
-    return NoDisponible("RegistraCreditoCliente", mensaje);
+    return cuerpo::RegistraCreditoCliente(idMovimiento, folio, mensaje, vencimiento, fechaHora,
+                                        tipoCambio, dolares, importe, saldoAfecta);
 }
 
 bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& mensaje,
@@ -168,14 +176,14 @@ bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& men
 {
     if (S.RegistraAbonosCliente)
         return S.RegistraAbonosCliente(folio, fechaHoraMonedero, mensaje, fechaHora);
-    return NoDisponible("RegistraAbonosCliente", mensaje);
+    return cuerpo::RegistraAbonosCliente(folio, fechaHoraMonedero, mensaje, fechaHora);
 }
 
 bool RegistraRegalosAdquiridos(int idMovimiento, QString& mensaje, const QDateTime& fechaHora)
 {
     if (S.RegistraRegalosAdquiridos)
         return S.RegistraRegalosAdquiridos(idMovimiento, mensaje, fechaHora);
-    return NoDisponible("RegistraRegalosAdquiridos", mensaje);
+    return cuerpo::RegistraRegalosAdquiridos(idMovimiento, mensaje, fechaHora);
 }
 
 bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar codigo,
@@ -187,5 +195,6 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
         return S.RegistraMovimientoMonedero(idMovimiento, tarjeta, codigo, autorizacion, idOpera,
                                             referencia, cargaInicial, importe, saldo, fechaHora,
                                             mensaje);
-    return NoDisponible("RegistraMovimientoMonedero", mensaje);
+    return cuerpo::RegistraMovimientoMonedero(idMovimiento, tarjeta, codigo, autorizacion, idOpera,
+                                              cargaInicial, importe, saldo, fechaHora, mensaje);
 }

@@ -6,11 +6,7 @@
 // The writers run inside the posting's transaction on the first run-time
 // connection, report through their message (true when it stays empty) and
 // never show anything.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): in its message
-// argument with a false result, or shown when it has none. Its body can be
-// put into the replaceable hook below (a test puts its double there).
-// CalculaPuntos is plain arithmetic and is built already.
+// A test may put a double of any routine into the replaceable hook below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -81,7 +77,7 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
                                 const QString& referencia, double cargaInicial, double importe,
                                 double saldo, QDateTime& fechaHora, QString& mensaje);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosUtilsVenta = {}.
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosUtilsVenta = {}.
 struct TServiciosUtilsVenta {
     std::function<bool(QString&, double)> ValidaAnticipoApartado;
     std::function<bool(QString&)> ValidaClienteVenta;

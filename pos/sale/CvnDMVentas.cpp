@@ -2,6 +2,7 @@
 // routines and the module's own events. Totals, taxes and tenders are in
 // CvnDMVentasTotales.cpp.
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasFacturas.h"
 
 #include <QDate>
 #include <QHash>
@@ -346,6 +347,7 @@ TDMVenta::TDMVenta(QObject* parent)
     DataGridVenta->AfterPost = [this](data::DataSet& c) { DataGridVentaAfterPost(c); };
     DataGridVenta->AfterDelete = [this](data::DataSet& c) { DataGridVentaAfterDelete(c); };
     PreparaValidacionRenglon();
+    PreparaGuardasDocumentos(*this);
     DataFormasPago->BeforePost = [this](data::DataSet& c) { DataFormasPagoBeforePost(c); };
     DataGridAbonos->OnNewRecord = [](data::DataSet& c) {
         c.FieldByName(QStringLiteral("IdMovimOpera")).SetAsInteger(0);

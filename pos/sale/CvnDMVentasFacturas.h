@@ -1,16 +1,14 @@
 #pragma once
 // Replaceable bodies of the sale document's invoice links and
-// customer-document views (declared on TDMVenta). Until they are built each
-// reports plainly that it is not available yet ("Función no disponible
-// todavía: <routine>"): in its error text with a false result, or shown when
-// it has none. A test puts its double here.
+// customer-document views (declared on TDMVenta): a test puts its double
+// here; empty, the module's own body runs.
 #include <QChar>
 #include <QString>
 #include <functional>
 
 #include "pos/sale/CvnDMVentas.h"
 
-// Empty: not available yet. Reset with ServiciosDMVentasFacturas = {}.
+// Empty: the module's own. Reset with ServiciosDMVentasFacturas = {}.
 struct TServiciosDMVentasFacturas {
     std::function<bool(TDMVenta&, const QString&, const QString&, QChar, int, int, double, double,
                        double, QString&)>
@@ -28,3 +26,8 @@ struct TServiciosDMVentasFacturas {
     std::function<bool(TDMVenta&, int)> AbreApartadoPagos;
 };
 extern TServiciosDMVentasFacturas ServiciosDMVentasFacturas;
+
+// The guards of DataTerminaOrden (quantity and price limits, its Total and
+// the header's TotalOrdenTerminada) and of DataDevolucionManual (the most
+// that may be returned); the module gives them when it is created.
+void PreparaGuardasDocumentos(TDMVenta& dm);

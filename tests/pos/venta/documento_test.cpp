@@ -221,45 +221,9 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_EQ(script.Records().size(), 4);
 }
 
-TEST_F(Documento, InvoiceLinksAndDocumentViewsSayTheyAreNotAvailableYet)
+TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)
 {
-    // links report through their error text, nothing shown
     QString error;
-    const std::pair<const char*, std::function<bool()>> enlaces[] = {
-        {"RegistraFacturaMovimiento",
-         [&] { return venta->RegistraFacturaMovimiento("001", "A", 'S', 1, 2, 10, 1, 0, error); }},
-        {"ActualizaImportesFactura",
-         [&] { return venta->ActualizaImportesFactura("A", 1, 2, 10, 1, 0, error); }},
-        {"CancelaFacturasRecuperadas", [&] { return venta->CancelaFacturasRecuperadas(error); }},
-    };
-    {
-        ui::testing::Script script;
-        for (const auto& [rutina, llama] : enlaces) {
-            error.clear();
-            EXPECT_FALSE(llama()) << rutina;
-            EXPECT_EQ(error, QStringLiteral("Función no disponible todavía: ") + rutina);
-        }
-        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-    }
-
-    // the views and the routines without an error text show it
-    const std::pair<const char*, std::function<bool()>> vistas[] = {
-        {"AbreMostradorMaestro", [&] { return venta->AbreMostradorMaestro("1", " DESC"); }},
-        {"AbreMostradorDetalle", [&] { return venta->AbreMostradorDetalle("1"); }},
-        {"AbreOrdenesServicio", [&] { return venta->AbreOrdenesServicio("1", " DESC", 0); }},
-        {"AbreApartadoMaestro", [&] { return venta->AbreApartadoMaestro("1", " DESC"); }},
-        {"AbreApartadoArticulos", [&] { return venta->AbreApartadoArticulos("1"); }},
-        {"AbreApartadoPagos", [&] { return venta->AbreApartadoPagos(1); }},
-        {"AgregaFacturaRecuperada", [&] { venta->AgregaFacturaRecuperada("A", 1, 2); return false; }},
-        {"ObtieneMonederoDevolucion", [&] { venta->ObtieneMonederoDevolucion(); return false; }},
-    };
-    for (const auto& [rutina, llama] : vistas) {
-        ui::testing::Script script;
-        EXPECT_FALSE(llama()) << rutina;
-        EXPECT_EQ(script.Texts(), QStringList({QStringLiteral("Función no disponible todavía: ") +
-                                               rutina}));
-    }
-
     // a double receives the module and the arguments
     ServiciosDMVentasFacturas.RegistraFacturaMovimiento =
         [&](TDMVenta& modulo, const QString& sucursal, const QString&, QChar tipo, int id, int,

@@ -1,0 +1,638 @@
+// Counter sales, service orders, layaways and quotations written from the
+// sale document. Numbers are taken under the series lock inside the
+// caller's transaction; a new document is a plain insert (a duplicate key
+// fails instead of overwriting another till's document) and only the
+// recovered document's own number is deleted and written again.
+#include <algorithm>
+
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Sql.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/customers/CvnUtilsVentaInterno.h"
+#include "pos/cut/CvnCorte.h"
+
+namespace utilsventa {
+namespace {
+
+// Marks the current line with the document it went into; the line's own
+// guards are not run again for the mark.
+void MarcaRenglon(data::DataSet& g, QChar tipo, int folio)
+{
+    auto antes = std::move(g.BeforePost);
+    g.BeforePost = nullptr;
+    g.Edit();
+    g.FieldByName("Tipo_recuperado").SetAsString(QString(tipo));
+    g.FieldByName("Folio_recuperado").SetAsInteger(folio);
+    g.Post();
+    g.BeforePost = std::move(antes);
+}
+
+QString Tr(const data::DataSet& c, const char* campo)
+{
+    return Txt(c.FieldByName(QLatin1String(campo)).AsString().trimmed());
+}
+
+QString Nm(const data::DataSet& c, const char* campo)
+{
+    return Num(c.FieldByName(QLatin1String(campo)).AsFloat());
+}
+
+QString En(const data::DataSet& c, const char* campo)
+{
+    return Ent(c.FieldByName(QLatin1String(campo)).AsInteger());
+}
+
+QString TV(const char* campo)
+{
+    return Txt(CampoVenta(campo).trimmed());
+}
+
+QString NV(const char* campo)
+{
+    return Num(NumeroVenta(campo));
+}
+
+// --- service orders ---------------------------------------------------------------
+
+QChar EstatusOrdenNueva()
+{
+    if (TipoNumero("ptje_minimo_pago_apartado") > 0)
+        return TipoLetra("termina_ordenes_en_ventas") == 'N' ? QChar('I') : QChar('D');
+    return QChar('R');
+}
+
+struct Orden {
+    int numero = 0;
+    int id = 1;
+    QChar estatus;
+    QDateTime recibe, entrega;
+    int folio = 0;
+    double anticipo = 0;
+};
+
+// One ordenes_servicio row: the line's values, or a component's (c set).
+bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c, QString& mensaje)
+{
+    QString codigo, atributo1, atributo2;
+    if (c) {
+        codigo = c->FieldByName("CodArticulo").AsString().trimmed();
+        atributo1 = c->FieldByName("CodAtributo1").AsString().trimmed();
+        atributo2 = c->FieldByName("CodAtributo2").AsString().trimmed();
+    } else {
+        const Llave l = LlaveRenglon(g);
+        codigo = l.codigo;
+        atributo1 = l.atributo1;
+        atributo2 = l.atributo2;
+    }
+    const Columnas columnas = {
+        {"numero_orden", Ent(o.numero)},
+        {"id_orden", Ent(o.id)},
+        {"estatus_orden", Txt(QString(o.estatus))},
+        {"numero_alterno", Tr(g, "NumOrdenAlterno")},
+        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+        {"fecha_hora_recibe", Fec(o.recibe)},
+        {"folio_venta_recibe", Ent(o.folio)},
+        {"cajero_recibe", TV("Cajero")},
+        {"anticipo_recibe", Num(o.anticipo)},
+        {"caja_recibe", Ent(CajaActual())},
+        {"opera_recibe", Txt(Tipo("codigo_movimiento"))},
+        {"fecha_hora_entrega", Fec(o.entrega)},
+        {"folio_venta_entrega", Ent(0)},
+        {"cajero_entrega", Txt(QString())},
+        {"caja_entrega", Ent(0)},
+        {"opera_entrega", Txt(QString())},
+        {"descuento_fin_venta", NV("DescuentoFinVenta")},
+        {"bonifica_fin_venta", NV("BonificaFinVenta")},
+        {"quien_modifica", Txt(QString())},
+        {"fecha_hora_modifica", Fec(FechaCero())},
+        {"cantidad_articulos", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
+        {"cod_articulo", Txt(codigo)},
+        {"cod_atributo1", Txt(atributo1)},
+        {"cod_atributo2", Txt(atributo2)},
+        {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
+        {"total", c ? Num(0) : Nm(g, "Total")},
+        {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
+        {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
+        {"observaciones", Tr(g, "Observaciones")},
+        {"numero_recibo", En(g, "Numero_recibo")},
+        {"cod_vendedor1", Tr(g, "Num_vendedor1")},
+        {"cod_vendedor2", Tr(g, "Num_vendedor2")},
+        {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
+    };
+    return Ejecuta(Insert("ordenes_servicio", columnas), mensaje);
+}
+
+// A recovered order delivered, paid, or cancelled by a return.
+bool ActualizaOrden(int numero, int folio, const QDateTime& fechaHora, double recibido,
+                    QString& mensaje)
+{
+    const bool devolucion = EsDevolucion();
+    const bool salidaSinPago = TipoLetra("salida_sin_pago") == 'S';
+    const QChar clase = TipoLetra("tipo_de_operacion");
+    QChar estatus = 'E';
+    if (devolucion) {
+        estatus = 'C';
+        recibido = -recibido;
+    } else if ((clase == 'V' || clase == 'J') && salidaSinPago && numero > 0) {
+        estatus = 'I';
+    }
+    Columnas columnas = {{"estatus_orden", Txt(QString(estatus))}};
+    if (salidaSinPago && !devolucion)
+        columnas.push_back({"anticipo_recibe", Num(recibido)});
+    else
+        columnas.push_back({"fecha_hora_entrega", Fec(fechaHora)});
+    columnas.push_back({"opera_entrega", Txt(Tipo("codigo_movimiento"))});
+    columnas.push_back({"folio_venta_entrega", Ent(folio)});
+    columnas.push_back({"caja_entrega", Ent(CajaActual())});
+    columnas.push_back({"cajero_entrega", TV("Cajero")});
+    return Ejecuta(Prefijo() + "update ordenes_servicio SET" + Asignaciones(columnas) +
+                       " where numero_orden=" + Ent(numero),
+                   mensaje);
+}
+
+// --- layaways -------------------------------------------------------------------
+
+QChar EstatusApartado()
+{
+    if (EsDevolucion())
+        return 'C';
+    return RedondeaMultiplo(NumeroVenta("RestaPorPagar"), 0.01) > 0.01 ? QChar('P') : QChar('G');
+}
+
+double TotalAbonado(QChar estatus)
+{
+    if (estatus == 'C')
+        return 0;
+    return NumeroVenta("AnticipoPagado") + NumeroVenta("TotalRecibido") - NumeroVenta("Cambio");
+}
+
+bool InsertaPagosApartado(int numero, int folio, const QDateTime& fechaHora, QString& mensaje)
+{
+    data::DataSet& f = *DMVenta->DataFormasPago;
+    const auto marca = f.GetBookmark();
+    double cambio = NumeroVenta("Cambio");
+    int id = 0;
+    bool ok = true;
+    f.DisableControls();
+    for (f.First(); ok && !f.Eof(); f.Next()) {
+        const double pagado = f.FieldByName("CantPagada").AsFloat();
+        if (pagado <= 0)
+            continue;
+        double importe = pagado - cambio;
+        cambio = 0;
+        if (EsDevolucion())
+            importe = -importe;
+        const Columnas columnas = {
+            {"num_apartado", Ent(numero)},
+            {"fecha_hora_movim", Fec(fechaHora)},
+            {"cod_pago", Tr(f, "Sigla")},
+            {"id_pago", Ent(++id)},
+            {"importe_pago", Num(importe)},
+            {"cod_movimiento", Txt(Tipo("codigo_movimiento"))},
+            {"folio_movimiento", Ent(folio)},
+            {"sucursal", Txt(gSucursal.trimmed())},
+            {"fecha_hora_corte", Fec(gFechaHoraCorte)},
+            {"cajero_corte", TV("Cajero")},
+            {"folio_corte", Ent(gFolioCorte)},
+        };
+        ok = Ejecuta(Insert("apartados_pagos", columnas), mensaje);
+    }
+    if (marca && f.BookmarkValid(marca))
+        f.GotoBookmark(marca);
+    f.EnableControls();
+    return ok;
+}
+
+// --- quotations --------------------------------------------------------------------
+
+bool EscribeDetalleCotizacion(int numero, QString& mensaje)
+{
+    int id = 0;
+    bool ok = true;
+    RecorreRenglones([&](data::DataSet& g) {
+        if (!RenglonConPrecio(g))
+            return true;
+        const Llave l = LlaveRenglon(g);
+        const Columnas columnas = {
+            {"num_cotiza", Ent(numero)},
+            {"id_cotiza", Ent(++id)},
+            {"cantidad", Nm(g, "Cantidad")},
+            {"cod_articulo", Txt(l.codigo)},
+            {"cod_atributo1", Txt(l.atributo1)},
+            {"cod_atributo2", Txt(l.atributo2)},
+            {"cod_depto", Txt(l.depto)},
+            {"precio", Nm(g, "Precio")},
+            {"total", Nm(g, "Total")},
+            {"descuento", Nm(g, "Descuento1")},
+            {"bonificacion", Nm(g, "Bonificacion")},
+            {"observaciones", Tr(g, "Observaciones")},
+            {"numero_recibo", En(g, "Numero_recibo")},
+            {"cod_vendedor1", Tr(g, "Num_vendedor1")},
+            {"cod_vendedor2", Tr(g, "Num_vendedor2")},
+            {"descuento2", Nm(g, "Descuento2")},
+        };
+        ok = Ejecuta(Insert("cotiza_detalle", columnas), mensaje);
+        if (ok)
+            ok = RecorreComponentes(g, [&](const data::DataSet& c) {
+                const Columnas componente = {
+                    {"num_cotiza", Ent(numero)},
+                    {"id_cotiza", Ent(++id)},
+                    {"cantidad", Nm(c, "Cantidad")},
+                    {"cod_articulo", Tr(c, "CodArticulo")},
+                    {"cod_atributo1", Tr(c, "CodAtributo1")},
+                    {"cod_atributo2", Tr(c, "CodAtributo2")},
+                    {"cod_depto", Txt(QString())},
+                    {"precio", Nm(c, "Precio")},
+                    {"total", Num(0)},
+                    {"descuento", Num(0)},
+                    {"bonificacion", Num(0)},
+                    {"observaciones", Tr(g, "Observaciones")},
+                    {"numero_recibo", En(g, "Numero_recibo")},
+                    {"cod_vendedor1", Tr(g, "Num_vendedor1")},
+                    {"cod_vendedor2", Tr(g, "Num_vendedor2")},
+                    {"descuento2", Num(0)},
+                };
+                return Ejecuta(Insert("cotiza_detalle", componente), mensaje);
+            });
+        if (ok)
+            MarcaRenglon(g, 'C', numero);
+        return ok;
+    });
+    return ok;
+}
+
+} // namespace
+} // namespace utilsventa
+
+namespace utilsventa::cuerpo {
+
+bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatus,
+                               const QDateTime& fechaHora, const QString& codigoMovimiento,
+                               QString& mensaje)
+{
+    const Columnas columnas = {
+        {"estatus_operacion", Txt(QString(estatus))},
+        {"fecha_hora_cobro", Fec(fechaHora)},
+        {"opera_cobro", Txt(codigoMovimiento)},
+        {"numero_folio_cobro", Ent(folioCobro)},
+        {"caja_cobro", Ent(CajaActual())},
+        {"cajero_cobro", Txt(gUsuario)},
+        {"descuento_fin_venta", NV("DescuentoFinVenta")},
+        {"bonifica_fin_venta", NV("BonificaFinVenta")},
+    };
+    return Ejecuta(Prefijo() + "update mostrador_maestro SET" + Asignaciones(columnas) +
+                       " where numero_operacion=" + Ent(numeroOperacion),
+                   mensaje);
+}
+
+bool CobraMostradoresRecuperados(int folio, QString& mensaje, const QDateTime& fechaHora)
+{
+    int anterior = 0;
+    bool ok = true;
+    RecorreRenglones([&](data::DataSet& g) {
+        const int numero = g.FieldByName("Folio_recuperado").AsInteger();
+        if (!RenglonConPrecio(g) || g.FieldByName("Tipo_recuperado").AsString() != "S" ||
+            numero <= 0 || numero == anterior)
+            return true;
+        anterior = numero;
+        ok = ::ActualizaEstatusMostrador(numero, folio, 'T', fechaHora, Tipo("codigo_movimiento"),
+                                         mensaje);
+        return ok;
+    });
+    return ok && mensaje.isEmpty();
+}
+
+bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& fechaHora)
+{
+    if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
+        !Ejecuta(Prefijo() + " delete from mostrador_maestro where numero_operacion=" +
+                     Ent(numeroOperacion),
+                 mensaje))
+        return false;
+    const Columnas columnas = {
+        {"numero_operacion", Ent(numeroOperacion)},
+        {"fecha_hora_operacion", Fec(fechaHora)},
+        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+        {"num_vendedor", TV("CodigoVendedor")},
+        {"caja_operacion", Ent(CajaActual())},
+        {"estatus_operacion", Txt("P")},
+        {"fecha_hora_cobro", Fec(FechaCero())},
+        {"opera_cobro", Txt(QString())},
+        {"numero_folio_cobro", Ent(0)},
+        {"caja_cobro", Ent(0)},
+        {"cajero_cobro", Txt(QString())},
+        {"descuento_fin_venta", NV("DescuentoFinVenta")},
+        {"bonifica_fin_venta", NV("BonificaFinVenta")},
+    };
+    return Ejecuta(Insert("mostrador_maestro", columnas), mensaje);
+}
+
+bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
+{
+    if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
+        !Ejecuta(Prefijo() + " delete from mostrador_detalle where numero_operacion=" +
+                     Ent(numeroOperacion),
+                 mensaje))
+        return false;
+    bool ok = true;
+    RecorreRenglones([&](data::DataSet& g) {
+        if (!RenglonConPrecio(g))
+            return true;
+        const Llave l = LlaveRenglon(g);
+        const Columnas columnas = {
+            {"numero_operacion", Ent(numeroOperacion)},
+            {"id_articulo", En(g, "IdRenglonVenta")},
+            {"cantidad", Nm(g, "Cantidad")},
+            {"cod_articulo", Txt(l.codigo)},
+            {"cod_atributo1", Txt(l.atributo1)},
+            {"cod_atributo2", Txt(l.atributo2)},
+            {"cod_depto", Txt(l.depto)},
+            {"precio", Nm(g, "Precio")},
+            {"total", Nm(g, "Total")},
+            {"descuento", Nm(g, "Descuento1")},
+            {"bonificacion", Nm(g, "Bonificacion")},
+            {"observaciones", Tr(g, "Observaciones")},
+            {"numero_recibo", En(g, "Numero_recibo")},
+            {"num_vendedor1", Tr(g, "Num_vendedor1")},
+            {"num_vendedor2", Tr(g, "Num_vendedor2")},
+            {"descuento2", Nm(g, "Descuento2")},
+        };
+        ok = Ejecuta(Insert("mostrador_detalle", columnas), mensaje);
+        return ok;
+    });
+    return ok;
+}
+
+bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, QString& mensaje,
+                           const QDateTime& fechaHora, double anticipo)
+{
+    const double recibido = NumeroVenta("TotalRecibido") - NumeroVenta("Cambio");
+    const double totalVenta = NumeroVenta("Total");
+    bool ok = true;
+    if (TipoLetra("tipo_de_operacion") != 'O' || EsDevolucion()) {
+        // Only the recovered orders change.
+        RecorreRenglones([&](data::DataSet& g) {
+            const int numero = g.FieldByName("Folio_recuperado").AsInteger();
+            if (!RenglonConPrecio(g) || g.FieldByName("Tipo_recuperado").AsString() != "O" ||
+                numero <= 0)
+                return true;
+            ok = ActualizaOrden(numero, folio, fechaHora, recibido, mensaje);
+            return ok;
+        });
+        return ok && mensaje.isEmpty();
+    }
+
+    // Every priced line is an order of its own, each number taken under the
+    // series lock of the caller's transaction.
+    const QChar estatus = EstatusOrdenNueva();
+    RecorreRenglones([&](data::DataSet& g) {
+        if (!RenglonConPrecio(g))
+            return true;
+        QString error;
+        const int numero = ObtieneFolio(Conexion(), "FOR", 0, error);
+        if (numero <= 0) {
+            mensaje = error.isEmpty() ? QStringLiteral("No se pudo obtener el folio FOR") : error;
+            ok = false;
+            return false;
+        }
+        Orden o;
+        o.numero = numero;
+        o.estatus = estatus;
+        o.recibe = fechaHora;
+        o.folio = folio;
+        o.anticipo = anticipo;
+        if (prorrateaAnticipo)
+            o.anticipo = totalVenta == 0 ? 0
+                                         : RedondeaDecimales(Decimales(), recibido *
+                                                                              g.FieldByName("Total").AsFloat() /
+                                                                              totalVenta);
+        if (estatus == 'R')
+            o.anticipo = -o.anticipo;
+        const int dias = g.FieldByName("Dias_de_entrega").AsInteger();
+        o.entrega = dias < 0 ? fechaHora.addSecs(qint64(-dias) * 3600) : fechaHora.addDays(dias);
+        ok = InsertaOrden(o, g, nullptr, mensaje);
+        if (ok) {
+            Orden componente = o;
+            componente.anticipo = 0;
+            ok = RecorreComponentes(g, [&](const data::DataSet& c) {
+                ++componente.id;
+                return InsertaOrden(componente, g, &c, mensaje);
+            });
+        }
+        if (!ok)
+            return false;
+        MarcaRenglon(g, 'O', numero);
+        numeroOrden = numero;
+        return true;
+    });
+    return ok && mensaje.isEmpty();
+}
+
+bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QDateTime& fechaHora)
+{
+    const QChar estatus = EstatusApartado();
+    const bool recuperado = gFolioApartadoRecuperado >= 1;
+    if (!recuperado) {
+        QString error;
+        numeroApartado = ObtieneFolio(Conexion(), "FAP", 0, error);
+        if (numeroApartado <= 0) {
+            mensaje = error.isEmpty() ? QStringLiteral("No se pudo obtener el folio FAP") : error;
+            return false;
+        }
+        QDateTime entrega = FechaCero();
+        if (estatus != 'P')
+            DMComun->FechaHoraServidor(entrega);
+        const Columnas columnas = {
+            {"num_apartado", Ent(numeroApartado)},
+            {"fecha_hora_recibe", Fec(fechaHora)},
+            {"estatus", Txt(QString(estatus))},
+            {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
+            {"sucursal_cliente", Txt(CampoVenta("SucursalCliente"))},
+            {"cod_vendedor", TV("CodigoVendedor")},
+            {"fecha_hora_entrega", Fec(entrega)},
+            {"descuento_fin_venta", NV("DescuentoFinVenta")},
+            {"bonifica_fin_venta", NV("BonificaFinVenta")},
+            {"total_apartado", NV("Total")},
+            {"total_abonado", Num(TotalAbonado(estatus))},
+        };
+        if (!Ejecuta(Insert("apartados_maestro", columnas), mensaje))
+            return false;
+    } else {
+        numeroApartado = gFolioApartadoRecuperado;
+        Columnas columnas = {
+            {"total_apartado", NV("Total")},
+            {"total_abonado", Num(TotalAbonado(estatus))},
+            {"estatus", Txt(QString(estatus))},
+        };
+        if (estatus != 'P')
+            columnas.push_back({"fecha_hora_entrega", Fec(fechaHora)});
+        if (!Ejecuta(Prefijo() + "update apartados_maestro SET" + Asignaciones(columnas) +
+                         " where num_apartado=" + Ent(numeroApartado),
+                     mensaje))
+            return false;
+    }
+    if (!InsertaPagosApartado(numeroApartado, folio, fechaHora, mensaje))
+        return false;
+    if (recuperado &&
+        !Ejecuta(Prefijo() + " delete from apartados_articulos where num_apartado=" +
+                     Ent(numeroApartado),
+                 mensaje))
+        return false;
+
+    const int numero = numeroApartado;
+    int id = 0;
+    bool ok = true;
+    auto fila = [&](const data::DataSet& g, const data::DataSet* c) {
+        const Llave l = c ? Llave{c->FieldByName("CodArticulo").AsString().trimmed(),
+                                  c->FieldByName("CodAtributo1").AsString().trimmed(),
+                                  c->FieldByName("CodAtributo2").AsString().trimmed(), {}}
+                          : LlaveRenglon(g);
+        const Columnas columnas = {
+            {"num_apartado", Ent(numero)},
+            {"id_apartado", Ent(++id)},
+            {"cantidad", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
+            {"cod_articulo", Txt(l.codigo)},
+            {"cod_atributo1", Txt(l.atributo1)},
+            {"cod_atributo2", Txt(l.atributo2)},
+            {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
+            {"total", c ? Num(0) : Nm(g, "Total")},
+            {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
+            {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
+            {"observaciones", Tr(g, "Observaciones")},
+            {"numero_recibo", En(g, "Numero_recibo")},
+            {"cod_vendedor1", Tr(g, "Num_vendedor1")},
+            {"cod_vendedor2", Tr(g, "Num_vendedor2")},
+            {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
+        };
+        return Ejecuta(Insert("apartados_articulos", columnas), mensaje);
+    };
+    RecorreRenglones([&](data::DataSet& g) {
+        if (!RenglonConPrecio(g))
+            return true;
+        ok = fila(g, nullptr) &&
+             RecorreComponentes(g, [&](const data::DataSet& c) { return fila(g, &c); });
+        if (!ok)
+            return false;
+        MarcaRenglon(g, 'A', numero);
+        gFolioApartadoRecuperado = numero;
+        return true;
+    });
+    return ok && mensaje.isEmpty();
+}
+
+bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int numeroFactura,
+                        const QDateTime& fechaHora, const QDateTime& fechaHoraFactura,
+                        int idMovimientoCobro, int& numeroCotizacion, QString& mensaje)
+{
+    DMComun->ADOCommand->SetCommandTimeout(1200);
+    const QChar clase = TipoLetra("tipo_de_operacion");
+    const bool recuperada = gFolioCotizacionRecuperado >= 1;
+    bool borrada = false;
+    if (!recuperada) {
+        QString serie = Tipo("serie_facturacion");
+        if (serie.isEmpty())
+            serie = "COT";
+        // A count below 1 would hand the last number out again.
+        int actual = 0, primero = 0, ultimo = 0;
+        QString error;
+        ReservaFolios(Conexion(), serie, std::max(1, numerosReservar), actual, primero, ultimo,
+                      error);
+        if (!error.isEmpty() || primero <= 0) {
+            mensaje = error.isEmpty() ? "No se pudo obtener el folio " + serie : error;
+            return false;
+        }
+        numeroCotizacion = primero;
+        const Columnas columnas = {
+            {"num_cotiza", Ent(numeroCotizacion)},
+            {"cod_movimiento",
+             Txt(DMComun->DataTipoMov->FieldByName("codigo_movimiento").AsString())},
+            {"fecha_hora_cotiza", Fec(fechaHora)},
+            {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
+            {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+            {"cod_vendedor", TV("CodigoVendedor")},
+            {"descuento_fin_venta", NV("DescuentoFinVenta")},
+            {"bonifica_fin_venta", NV("BonificaFinVenta")},
+            {"total_cotiza", NV("Total")},
+            {"serie_factura", Txt(QString())},
+            {"num_factura", Ent(0)},
+            {"fecha_hora_factura", Fec(FechaCero())},
+            {"concepto_factura", TV("ConceptoFactura")},
+            {"observaciones_factura", TV("ObservacionesFactura")},
+            {"tipo_cambio", Num(gTipoCambio)},
+            {"id_movimiento_cobro", Ent(idMovimientoCobro)},
+            {"estatus_entregas", Txt("N")},
+        };
+        if (!Ejecuta(Insert("cotiza_maestro", columnas), mensaje))
+            return false;
+    } else {
+        numeroCotizacion = gFolioCotizacionRecuperado;
+        if (clase != 'C' && TipoLetra("eliminar_cotizacion") == 'S' &&
+            !ExisteCotizacionEntrega(numeroCotizacion)) {
+            if (!::BorraCotizacion(numeroCotizacion, mensaje))
+                return false;
+            borrada = true;
+        } else if (!::ActualizaCotizacion(numeroCotizacion, numeroFactura, idMovimientoCobro,
+                                          serieFactura, fechaHoraFactura, mensaje)) {
+            return false;
+        }
+    }
+    if (clase == 'T' || borrada)
+        return mensaje.isEmpty();
+    if (recuperada && !Ejecuta(Prefijo() + " delete from cotiza_detalle where num_cotiza=" +
+                                   Ent(numeroCotizacion),
+                               mensaje))
+        return false;
+    return EscribeDetalleCotizacion(numeroCotizacion, mensaje) && mensaje.isEmpty();
+}
+
+bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimientoCobro,
+                         const QString& serieFactura, const QDateTime& fechaHoraFactura,
+                         QString& mensaje)
+{
+    Columnas columnas = {
+        {"cod_vendedor", TV("CodigoVendedor")},
+        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+        {"descuento_fin_venta", NV("DescuentoFinVenta")},
+        {"bonifica_fin_venta", NV("BonificaFinVenta")},
+        {"total_cotiza", NV("Total")},
+        {"concepto_factura", TV("ConceptoFactura")},
+        {"observaciones_factura", TV("ObservacionesFactura")},
+        {"tipo_cambio", Num(gTipoCambio)},
+        {"id_movimiento_cobro", Ent(idMovimientoCobro)},
+    };
+    if (numeroFactura > 0 && fechaHoraFactura.isValid() && fechaHoraFactura > FechaCero()) {
+        columnas.push_back({"serie_factura", Txt(serieFactura.trimmed())});
+        columnas.push_back({"num_factura", Ent(numeroFactura)});
+        columnas.push_back({"fecha_hora_factura", Fec(fechaHoraFactura)});
+    }
+    return Ejecuta(Prefijo() + "update cotiza_maestro SET" + Asignaciones(columnas) +
+                       " where num_cotiza=" + Ent(numeroCotizacion),
+                   mensaje);
+}
+
+bool BorraCotizacion(int numeroCotizacion, QString& mensaje)
+{
+    TransaccionPropia transaccion;
+    if (!transaccion.Inicio(mensaje))
+        return false;
+    const QString donde = " where num_cotiza=" + Ent(numeroCotizacion);
+    const QString sentencias[] = {
+        Prefijo() + " delete from cotiza_maestro" + donde,
+        Prefijo() + " delete from cotiza_detalle" + donde,
+        " delete from cotiza_entrega_maestro" + donde,
+        " delete from cotiza_entrega_detalle" + donde,
+    };
+    for (const QString& sql : sentencias)
+        if (mensaje.isEmpty())
+            Ejecuta(sql, mensaje);
+    transaccion.Termina(mensaje.isEmpty());
+    return mensaje.isEmpty();
+}
+
+} // namespace utilsventa::cuerpo
