@@ -391,3 +391,25 @@ TEST_F(Instalador, ASecondInstallerSaysSoAndEndsWithoutError)
 }
 
 } // namespace
+
+namespace {
+
+// The MySQL script: the scripts folder when it holds it, else the copy
+// beside the programs; never the folder the program was started from.
+TEST_F(Instalador, MySQLScriptFromTheScriptsFolderElseBesideThePrograms)
+{
+    ASSERT_TRUE(files::WriteText(dir.filePath("CorvantaMySQL.sql"), "actual"));
+    QDir(dir.path()).mkpath("scripts");
+    ASSERT_TRUE(files::WriteText(dir.filePath("scripts/CorvantaMySQL.sql"), "scripts"));
+    TCreaBaseDatos crea;
+    crea.TipoBaseDatos = 1;
+    crea.ArchivoScriptMySQL = "CorvantaMySQL.sql";
+    crea.DirectorioScripts = dir.filePath("scripts");
+    EXPECT_EQ(crea.ArchivoScript(), dir.filePath("scripts/CorvantaMySQL.sql"));
+    crea.DirectorioScripts = dir.filePath("vacio");
+    EXPECT_EQ(crea.ArchivoScript(), QCoreApplication::applicationDirPath() + "/CorvantaMySQL.sql");
+    crea.ArchivoScriptMySQL = "/otro/CorvantaMySQL.sql";
+    EXPECT_EQ(crea.ArchivoScript(), "/otro/CorvantaMySQL.sql");
+}
+
+} // namespace
