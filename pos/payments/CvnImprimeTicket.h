@@ -1,9 +1,9 @@
 #pragma once
-// The sale ticket, printed on the till's ticket printer.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The till's printouts on its ticket printer: the sale ticket with its card
+// vouchers, the store gift-card notes, the receipts of cash operations and
+// of suspended sales. Text files in the work folder (Windows-1252, CR LF),
+// printed raw. Each routine's body can be replaced through the hooks below
+// (a test of another unit puts its double there).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -13,11 +13,13 @@ class Connection;
 }
 
 // Builds the operation's ticket text file from DMVenta and prints it on the
-// till's ticket printer. idMovimiento 0 after finishing a counter sale or
-// service orders; anticipoPagado when an advance was taken. Failures come back
-// in mensaje.
-bool ImprimeTicketVenta(int numeroDocumento, int idMovimiento, bool anticipoPagado,
-                        QString& mensaje, const QDateTime& fechaHora);
+// till's ticket printer, then the card vouchers. idMovimiento 0 after saving
+// a counter sale or service order; abreCajon opens the cash drawer first.
+// False when the file could not be created or written whole (then nothing
+// is printed); the reason, naming the file, and any printing error come
+// back in mensaje.
+bool ImprimeTicketVenta(int folio, int idMovimiento, bool abreCajon, const QDateTime& fechaHora,
+                        QString& mensaje);
 
 // Numbers the next store gift card of a branch: a step of the posting, on its
 // connection and inside its transaction, so two tills never take one number
@@ -26,7 +28,9 @@ bool GeneraTarjetaRegalo(data::Connection& conexion, const QString& sucursal, in
                          const QDateTime& fechaHora, int& idTarjeta, QString& mensaje);
 
 // One note per store gift card sold, printed after the commit from the numbers
-// the posting took. Errors of a note go to mensaje; the result is always true.
+// the posting took (gTarjetasRegaloVenta) or the serial numbers assigned to
+// the line; it numbers nothing. Errors of a note go to mensaje; the result is
+// always true.
 bool ImprimeNotasRegalo(int folio, int idMovimiento, QString& mensaje, const QDateTime& fechaHora);
 
 // Receipt of a cash operation (pickup, fund withdrawal or addition, document
@@ -38,9 +42,9 @@ bool ImprimeTicketMovimientoCaja(int folio, const QString& codigo, const QString
 // Receipt the customer takes to pay a suspended sale later.
 bool ImprimeReciboVentaPendiente(QString& mensaje, const QDateTime& fechaHora);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosImprimeTicket = {}.
+// Replaceable bodies; empty: the routines of this unit. Reset with ServiciosImprimeTicket = {}.
 struct TServiciosImprimeTicket {
-    std::function<bool(int, int, bool, QString&, const QDateTime&)> ImprimeTicketVenta;
+    std::function<bool(int, int, bool, const QDateTime&, QString&)> ImprimeTicketVenta;
     std::function<bool(data::Connection&, const QString&, int, const QDateTime&, int&, QString&)>
         GeneraTarjetaRegalo;
     std::function<bool(int, int, QString&, const QDateTime&)> ImprimeNotasRegalo;
@@ -50,3 +54,9 @@ struct TServiciosImprimeTicket {
     std::function<bool(QString&, const QDateTime&)> ImprimeReciboVentaPendiente;
 };
 extern TServiciosImprimeTicket ServiciosImprimeTicket;
+
+// Where every till printout writes its file before it is printed; tests put
+// a device that fails here. Empty (the start value): a file at that path.
+#include <QIODevice>
+#include <memory>
+extern std::function<std::unique_ptr<QIODevice>(const QString& ruta)> gArchivoImpresionTicket;

@@ -80,7 +80,6 @@ bool seguir = true;
 const Servicio kServicios[] = {
     {"PideAbonosCliente", [](QString&) { return PideAbonosCliente(); }, false},
     {"AplicaPromocionesPago", [](QString& s) { AplicaPromocionesPago(s); return false; }, false},
-    {"ImprimeTicketVenta", [](QString& s) { return ImprimeTicketVenta(1, 2, false, s, {}); }, true},
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
      false},

@@ -1,0 +1,147 @@
+// Sale tickets compared byte for byte with their golden files: every case
+// folder tests/pos/casos/ticket_* describes a finished sale in
+// entrada/parametros.txt and holds in esperado/ the ticket text file and
+// every raw job the printer received.
+//
+// parametros.txt ("clave=valor", applied in key order):
+//   sql.N=<statement>                       run first
+//   tipomov.<column>=v, generales.<column>=v, caja.<column>=v
+//                                           the TKT type, the general row, till 1
+//   cliente=<number>;<branch>               the sale's customer
+//   renglon.N=<code>;<quantity>[;<price>][;<Field>=<value>...]
+//   venta.<Field>=v                         a header field (before the totals)
+//   final.<Field>=v                         a header field after the totals
+//   pago.N=<tender>;<amount>[;<Field>=<value>...]
+//   abono.N=<movement>;<still owed>;<paid>
+//   folio=, movimiento=, cajon=S, reimpresion=S, promocion=<text>,
+//   barras=<prefix>;<sequence codes>;<operations>
+#include <QRegularExpression>
+
+#include "ImpresionCaja.h"
+#include "core/util/CvnUtils.h"
+#include "support/CasosDorados.h"
+
+namespace {
+
+QList<QPair<QString, QVariant>> Campos(const QStringList& partes, int desde)
+{
+    QList<QPair<QString, QVariant>> campos;
+    for (int i = desde; i < partes.size(); ++i) {
+        const qsizetype igual = partes[i].indexOf('=');
+        if (igual > 0)
+            campos.append({partes[i].left(igual), partes[i].mid(igual + 1)});
+    }
+    return campos;
+}
+
+bool EsNumero(const QString& texto)
+{
+    bool ok = false;
+    texto.toDouble(&ok);
+    return ok;
+}
+
+} // namespace
+
+class Tickets : public ImpresionCaja, public ::testing::WithParamInterface<test::CasoDorado> {
+protected:
+    void Aplica(const test::CasoDorado& caso)
+    {
+        const QMap<QString, QString> p = caso.Parametros();
+        for (auto it = p.begin(); it != p.end(); ++it)
+            if (it.key().startsWith("sql."))
+                Ejecuta(it.value());
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            const QString clave = it.key();
+            const QString campo = clave.section('.', 1);
+            if (clave.startsWith("tipomov."))
+                TipoMov(campo, it.value());
+            else if (clave.startsWith("generales."))
+                Ejecuta("update generales set " + campo + "=" + data::Quote(it.value()));
+            else if (clave.startsWith("caja."))
+                Ejecuta("update cajas set " + campo + "=" + data::Quote(it.value()) + " where numero=1");
+        }
+        Recarga();
+        ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+        if (p.contains("cliente")) {
+            const QStringList c = p["cliente"].split(';');
+            ASSERT_TRUE(dm->LocalizaCliente(c[0].toInt(), c.value(1)));
+            FijaEncabezado("NumeroCliente", c[0].toInt());
+            FijaEncabezado("SucursalCliente", c.value(1));
+        }
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            if (!it.key().startsWith("renglon."))
+                continue;
+            const QStringList r = it.value().split(';');
+            const bool conPrecio = r.size() > 2 && EsNumero(r[2]);
+            AgregaRenglon(r[0], r[1].toDouble(), conPrecio ? r[2].toDouble() : -1,
+                          Campos(r, conPrecio ? 3 : 2));
+        }
+        venta->CalculaSubtotalVenta();
+        for (auto it = p.begin(); it != p.end(); ++it)
+            if (it.key().startsWith("venta."))
+                FijaEncabezado(it.key().section('.', 1).toLatin1().constData(), it.value());
+        venta->CalculaTotalVenta();
+        for (auto it = p.begin(); it != p.end(); ++it)
+            if (it.key().startsWith("final."))
+                FijaEncabezado(it.key().section('.', 1).toLatin1().constData(), it.value());
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            if (it.key().startsWith("pago.")) {
+                const QStringList r = it.value().split(';');
+                Paga(r[0], r[1].toDouble(), Campos(r, 2));
+            } else if (it.key().startsWith("abono.")) {
+                const QStringList r = it.value().split(';');
+                data::DataSet& a = *venta->DataGridAbonos;
+                ASSERT_TRUE(a.Append());
+                a.FieldByName("IdMovimOpera").SetAsInteger(r[0].toInt());
+                a.FieldByName("RestaPorPagar").SetAsFloat(r[1].toDouble());
+                a.FieldByName("CantidadPagada").SetAsFloat(r[2].toDouble());
+                ASSERT_TRUE(a.Post());
+            }
+        }
+        venta->CalculaPagosVenta();
+        if (p.value("reimpresion") == "S") {
+            gOperacionReimpresion = true;
+            gLeyendaAutorizo = "Autorizo: GERENTE";
+            gNombreCajeroRecuperado = "PEDRO RUIZ";
+            // the server's clock the reprint line shows
+            data::Query q(dm->Conexion0());
+            q.SetSQL("set timestamp=unix_timestamp('2026-12-13 09:00:00')");
+            ASSERT_TRUE(q.ExecSQL()) << q.LastError().toStdString();
+        }
+        gLeyendaPromocion = p.value("promocion");
+        if (p.contains("barras")) {
+            const QStringList b = p["barras"].split(';');
+            gTicketPrefijoCodigoBarras = b[0];
+            gTicketSecuenciaCodigoBarras = CodigosATexto(b[1]);
+            gTicketOperacionesCodigoBarras = b[2];
+        }
+    }
+};
+
+TEST_P(Tickets, PrintsTheGoldenTicket)
+{
+    const test::CasoDorado& caso = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Aplica(caso));
+    const QMap<QString, QString> p = caso.Parametros();
+    QString mensaje = "sin limpiar";
+    EXPECT_TRUE(ImprimeTicketVenta(p.value("folio", "1").toInt(), p.value("movimiento", "0").toInt(),
+                                   false, Momento(), mensaje))
+        << mensaje.toStdString();
+    EXPECT_EQ(mensaje, "");
+    EXPECT_TRUE(caso.ComparaCarpeta(captura));
+}
+
+// The till's printouts are the cases of tests/pos/casos named ticket_*.
+std::vector<test::CasoDorado> CasosTicket()
+{
+    std::vector<test::CasoDorado> casos;
+    for (const test::CasoDorado& caso : test::ListaCasosDorados("pos"))
+        if (caso.Nombre().startsWith("ticket_"))
+            casos.push_back(caso);
+    if (casos.empty())
+        casos.emplace_back("pos", "ticket_sin_casos", "no hay casos ticket_* en tests/pos/casos");
+    return casos;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, Tickets, ::testing::ValuesIn(CasosTicket()), test::NombreCasoDorado);
