@@ -7,10 +7,12 @@
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
+#include "backoffice/catalogs/CvnCatGrupoClientes.h"
 
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
+    RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
 }

@@ -1,0 +1,279 @@
+#include "backoffice/catalogs/CvnCatGrupoClientes.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+constexpr int kFuncionModifica = 229;
+
+const char* const kEtiquetas[6] = {"Departamento:", "Familia:",     "Temporada:",
+                                   "Categoría 4:",  "Categoría 5:", "Categoría 6:"};
+
+} // namespace
+
+TfrmCatGrupoClientes::TfrmCatGrupoClientes(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatGrupoCliente");
+    setWindowTitle(QStringLiteral("Catálogo de Grupos de Clientes"));
+    Tabla = QStringLiteral("clientes_grupos");
+    CamposLlave = {QStringLiteral("num_grupo")};
+    ConsultaBase = QStringLiteral("select * from clientes_grupos order by num_grupo");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    dbeClave = EditMayusculas("dbeClave", "num_grupo", 9);
+    dbeNombre = EditMayusculas("dbeNombre", "nombre", 30);
+    AgregaRenglon(QStringLiteral("Clave:"), dbeClave);
+    AgregaRenglon(QStringLiteral("Nombre:"), dbeNombre);
+
+    auto* limites = new QWidget;
+    limites->setObjectName("pnlLimites");
+    auto* g = new QGridLayout(limites);
+    g->addWidget(new QLabel(QStringLiteral("Unidades")), 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Importes")), 0, 2);
+    for (int i = 0; i < 6; ++i) {
+        const QString n = QString::number(i + 1);
+        lblCategoria[i] = new QLabel(QString::fromUtf8(kEtiquetas[i]));
+        lblCategoria[i]->setObjectName("lblCategoria" + n);
+        dbeUnidades[i] = EditTexto("dbeUnidades" + n, "limite_udes_categ" + n);
+        dbeUnidades[i]->setMaxLength(6);
+        dbeImportes[i] = EditTexto("dbeImportes" + n, "limite_impo_categ" + n);
+        dbeImportes[i]->setMaxLength(10);
+        g->addWidget(lblCategoria[i], i + 1, 0);
+        g->addWidget(dbeUnidades[i], i + 1, 1);
+        g->addWidget(dbeImportes[i], i + 1, 2);
+    }
+    dbeLimiteUnidades = EditTexto("dbeLimiteUnidades", "limite_unidades");
+    dbeLimiteUnidades->setMaxLength(6);
+    dbeLimiteImporte = EditTexto("dbeLimiteImporte", "limite_importe");
+    dbeLimiteImporte->setMaxLength(10);
+    g->addWidget(new QLabel(QStringLiteral("Máximo ventas por mes:")), 7, 0);
+    g->addWidget(dbeLimiteUnidades, 7, 1);
+    g->addWidget(dbeLimiteImporte, 7, 2);
+    AgregaRenglon(QStringLiteral("Límites de ventas por mes:"), limites);
+    dbeLimiteUnidades->installEventFilter(this);
+    dbeLimiteImporte->installEventFilter(this);
+    ConsultaF2(dbeClave, [this] {
+        QString codigo = dbeClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de clientes"),
+                      QStringLiteral("clientes_grupos"), codigo, descripcion);
+    });
+
+    rango = CreaRango(QStringLiteral("Todos los grupos"), QStringLiteral("Grupo Inicial:"),
+                      QStringLiteral("Grupo Final:"), QStringLiteral("Grupo"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoGrupos();
+    });
+    Inicia(DMCorvanta->qryClienteGpo.get());
+    MuestraDefiniciones();
+    LlenaRangoGrupos();
+}
+
+void TfrmCatGrupoClientes::MuestraDefiniciones()
+{
+    for (int i = 0; i < 6; ++i) {
+        lblCategoria[i]->setVisible(false);
+        dbeUnidades[i]->setVisible(false);
+        dbeImportes[i]->setVisible(false);
+        descripciones_[i].clear();
+    }
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, q,
+                               "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE "
+                               "cod_definicion >= " + data::Quote("1") +
+                                   " AND  cod_definicion <= " + data::Quote("6"),
+                               error))
+        return;
+    for (q.First(); !q.Eof(); q.Next()) {
+        bool ok = false;
+        const int n = q.FieldByName("cod_definicion").AsString().trimmed().toInt(&ok);
+        if (!ok || n < 1 || n > 6)
+            continue;
+        descripciones_[n - 1] = q.FieldByName("descripcion").AsString().trimmed();
+        lblCategoria[n - 1]->setText(descripciones_[n - 1]);
+        lblCategoria[n - 1]->setVisible(true);
+        dbeUnidades[n - 1]->setVisible(true);
+        dbeImportes[n - 1]->setVisible(true);
+    }
+    q.Close();
+}
+
+void TfrmCatGrupoClientes::LlenaRangoGrupos()
+{
+    // The whole number is the key of each item, so groups of three or more
+    // digits bound the range as they are.
+    QList<QPair<QString, QVariant>> items;
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    if (DMComun->AbreConsulta(true, true, q,
+                              QStringLiteral("SELECT num_grupo, nombre FROM clientes_grupos ORDER BY num_grupo"),
+                              error))
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int n = q.FieldByName("num_grupo").AsInteger();
+            items.append({QString::number(n).leftJustified(4) + " " +
+                              q.FieldByName("nombre").AsString().trimmed(),
+                          n});
+        }
+    q.Close();
+    LlenaRango(rango, items);
+}
+
+void TfrmCatGrupoClientes::SumaLimites(bool unidades)
+{
+    data::Query& d = *Datos();
+    if (d.State() != data::DataSetState::Edit && d.State() != data::DataSetState::Insert)
+        return;
+    const char* total = unidades ? "limite_unidades" : "limite_importe";
+    if (d.FieldByName(total).AsFloat() != 0)
+        return;
+    double suma = 0;
+    for (int i = 1; i <= 6; ++i)
+        suma += d.FieldByName((unidades ? "limite_udes_categ" : "limite_impo_categ") + QString::number(i))
+                    .AsFloat();
+    if (unidades)
+        d.FieldByName(total).SetAsInteger(qRound(suma));
+    else
+        d.FieldByName(total).SetAsFloat(qRound64(suma * 100) / 100.0);
+    Ligas()->Refresh();
+}
+
+bool TfrmCatGrupoClientes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusIn) {
+        if (objeto == dbeLimiteUnidades)
+            SumaLimites(true);
+        else if (objeto == dbeLimiteImporte)
+            SumaLimites(false);
+    }
+    return TFrmCatalogo::eventFilter(objeto, evento);
+}
+
+QString TfrmCatGrupoClientes::TextoAuditoriaRegistro() const
+{
+    return "Grupo: " + Datos()->FieldByName("num_grupo").AsString().trimmed() + " ";
+}
+
+void TfrmCatGrupoClientes::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
+
+bool TfrmCatGrupoClientes::RehusaOperacion(Operacion op)
+{
+    FuncionSeguridad = kFuncionModifica;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = TextoAuditoriaRegistro();
+    return false;
+}
+
+bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        dbeClave->setEnabled(true);
+        dbeClave->setFocus();
+    } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
+        dbeClave->setEnabled(false);
+        dbeNombre->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatGrupoClientes::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString numero = d.FieldByName("num_grupo").AsString().trimmed();
+    if (numero.isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la Clave.");
+        control = dbeClave;
+        return false;
+    }
+    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar nombre del grupo del cliente.");
+        control = dbeNombre;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteGrupoClientes(numero)) {
+        mensaje = "El grupo de cliente: " + numero + ", ya se encuentra registrado.";
+        d.FieldByName("num_grupo").SetAsVariant(QVariant());
+        Ligas()->Refresh();
+        control = dbeClave;
+        return false;
+    }
+    return true;
+}
+
+bool TfrmCatGrupoClientes::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de clientes"),
+                         QStringLiteral("clientes_grupos"), codigo, descripcion);
+}
+
+void TfrmCatGrupoClientes::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  clientes_grupos c"),
+                          QStringLiteral(" WHERE num_grupo >= :inicial AND   num_grupo <= :final"),
+                          rango, QStringLiteral("c"), QStringLiteral(" ORDER BY num_grupo")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catàlogo de Grupos de Clientes");
+    r.page.orientation = report::Orientation::Landscape;
+    EncabezadoReporte(r, r.title,
+                      {"Grupo inicial: " + rango.TextoInicial().trimmed(),
+                       "Grupo final  : " + rango.TextoFinal().trimmed()});
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 34, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    auto titulo = [&](const QString& texto, double left, double width, double top, bool derecha) {
+        report::Item t;
+        t.text = texto;
+        t.left = left;
+        t.top = top;
+        t.width = width;
+        t.font.bold = true;
+        t.align = derecha ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+    };
+    auto campo = [&](const QString& nombre, double left, double width, const QString& mascara) {
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = nombre;
+        f.left = left;
+        f.width = width;
+        f.mask = mascara;
+        f.align = mascara.isEmpty() && nombre == QLatin1String("nombre") ? report::Align::Left
+                                                                         : report::Align::Right;
+        detalle.Add(f);
+    };
+    titulo(QStringLiteral("Clave"), 0, 40, 16, true);
+    campo(QStringLiteral("num_grupo"), 0, 40, QString());
+    titulo(QStringLiteral("Nombre"), 46, 130, 16, false);
+    campo(QStringLiteral("nombre"), 46, 130, QString());
+    double x = 180;
+    for (int i = 0; i < 7; ++i) {
+        const QString n = QString::number(i + 1);
+        const QString encabezado =
+            i < 6 ? (descripciones_[i].isEmpty() ? "Atributo " + n : descripciones_[i])
+                  : QStringLiteral("Lìmite por mes");
+        titulo(encabezado, x, 100, 0, false);
+        titulo(QStringLiteral("Cant"), x, 36, 16, true);
+        titulo(QStringLiteral("Importe"), x + 38, 62, 16, true);
+        campo(i < 6 ? "limite_udes_categ" + n : QStringLiteral("limite_unidades"), x, 36, QString());
+        campo(i < 6 ? "limite_impo_categ" + n : QStringLiteral("limite_importe"), x + 38, 62,
+              QStringLiteral("###,##0.00"));
+        x += 104;
+    }
+    ImprimeReporte(r, q);
+}
