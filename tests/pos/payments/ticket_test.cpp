@@ -13,7 +13,8 @@
 //   final.<Field>=v                         a header field after the totals
 //   pago.N=<tender>;<amount>[;<Field>=<value>...]
 //   abono.N=<movement>;<still owed>;<paid>
-//   folio=, movimiento=, cajon=S, reimpresion=S, promocion=<text>,
+//   folio=, movimiento=, reimpresion=S, promocion=<text>,
+//   puntos=<earned>;<used>                  the points of the sale
 //   barras=<prefix>;<sequence codes>;<operations>
 #include <QRegularExpression>
 
@@ -110,6 +111,10 @@ protected:
             ASSERT_TRUE(q.ExecSQL()) << q.LastError().toStdString();
         }
         gLeyendaPromocion = p.value("promocion");
+        if (p.contains("puntos")) {
+            gPuntosOtorgados = p["puntos"].section(';', 0, 0).toInt();
+            gPuntosRedimidos = p["puntos"].section(';', 1, 1).toInt();
+        }
         if (p.contains("barras")) {
             const QStringList b = p["barras"].split(';');
             gTicketPrefijoCodigoBarras = b[0];
