@@ -9,6 +9,7 @@
 //                                           the TKT type, the general row, till 1
 //   cliente=<number>;<branch>               the sale's customer
 //   renglon.N=<code>;<quantity>[;<price>][;<Field>=<value>...]
+//   serie.N=<line id>;<serial>;<customs number>;<customs>;<yyyy-MM-dd>;<information>
 //   venta.<Field>=v                         a header field (before the totals)
 //   final.<Field>=v                         a header field after the totals
 //   pago.N=<tender>;<amount>[;<Field>=<value>...]
@@ -77,6 +78,22 @@ protected:
             const bool conPrecio = r.size() > 2 && EsNumero(r[2]);
             AgregaRenglon(r[0], r[1].toDouble(), conPrecio ? r[2].toDouble() : -1,
                           Campos(r, conPrecio ? 3 : 2));
+        }
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            if (!it.key().startsWith("serie."))
+                continue;
+            const QStringList r = it.value().split(';');
+            data::DataSet& s = *dm->DataGridSeriesAsignadas;
+            ASSERT_TRUE(s.Active() || s.CreateDataSet());
+            ASSERT_TRUE(s.Append());
+            s.FieldByName("IdSerie").SetAsInteger(r[0].toInt());
+            s.FieldByName("NumeroSerie").SetAsString(r.value(1));
+            s.FieldByName("NumPedimento").SetAsString(r.value(2));
+            s.FieldByName("Aduana").SetAsString(r.value(3));
+            if (!r.value(4).isEmpty())
+                s.FieldByName("FechaEntrada").SetAsDate(QDate::fromString(r.value(4), "yyyy-MM-dd"));
+            s.FieldByName("InfoAdicional").SetAsString(r.value(5));
+            ASSERT_TRUE(s.Post());
         }
         venta->CalculaSubtotalVenta();
         for (auto it = p.begin(); it != p.end(); ++it)
