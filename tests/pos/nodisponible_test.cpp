@@ -73,7 +73,6 @@ QString tarjeta;
 double importe = 0, carga = 0;
 bool banda = false, notaTickets = false, notaMonedero = false;
 QDate desde, hasta;
-QDateTime momento;
 QString texto;
 bool seguir = true;
 
@@ -86,16 +85,10 @@ const Servicio kServicios[] = {
     {"ObtieneCorte", [](QString&) { return ObtieneCorte(false, 0, 0); }, false},
     {"PideFechas", [](QString&) { return PideFechas("Cortes", desde, hasta); }, false},
     {"CorteFinDia", [](QString&) { return CorteFinDia(false, "001", "001", {}, {}); }, false},
-    {"AsignaCajero", [](QString& s) { return AsignaCajero(s); }, true},
-    {"DesasignaCajero", [](QString&) { DesasignaCajero(); return false; }, false},
-    {"VerificaCajeroAsignado", [](QString&) { return VerificaCajeroAsignado(); }, false},
-    {"AbreCorteResumen", [](QString& s) { return AbreCorteResumen("C1", 'A', 1, s, {}); }, true},
-    {"RegistraOperacion", [](QString&) { return RegistraOperacion("010", "C1", n, 1, 0, id); }, false},
     {"GeneraFacturaGlobal",
      [](QString&) { return GeneraFacturaGlobal("F", "N", notaTickets, notaMonedero, {}, {}); }, false},
     {"GeneraNotaCreditoGlobal", [](QString&) { return GeneraNotaCreditoGlobal("N", {}, {}); }, false},
     {"GeneraNotaCreditoMonedero", [](QString&) { return GeneraNotaCreditoMonedero("N", {}, {}); }, false},
-    {"ValidaLimitesGrupoCliente", [](QString&) { return ValidaLimitesGrupoCliente(); }, false},
     {"PideDatosFactura", [](QString&) { return PideDatosFactura(true); }, false},
     {"ImprimeDocumento",
      [](QString& s) { return ImprimeDocumento("A", n, id, false, false, false, {}, hojas, s); }, true},
@@ -116,8 +109,6 @@ const Servicio kServicios[] = {
     {"TerminaOrdenServicio", [](QString&) { return TerminaOrdenServicio(seguir) || seguir; }, false},
     {"ValidaTerminaApartado", [](QString&) { return ValidaTerminaApartado(); }, false},
     // suspended sales, the invoice check, past sales, kits
-    {"BuscaVentaPendiente", [](QString&) { return BuscaVentaPendiente(texto, tarjeta); }, false},
-    {"BorraVentaPendiente", [](QString& s) { return BorraVentaPendiente(1, "03", momento, s); }, true},
     {"RecuperaVentas", [](QString&) { return RecuperaVentas(); }, false},
     {"BuscaVentas", [](QString&) { return BuscaVentas(n, id, texto); }, false},
     {"EditaComponentes", [](QString&) { EditaComponentes(); return false; }, false},
@@ -208,8 +199,6 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     EXPECT_FALSE(ServiciosPagos.TransaccionTerminal);
     ui::testing::Script script;
     EXPECT_FALSE(PideCliente(true, false, false));
-    EXPECT_FALSE(AsignaCajero(mensaje));
-    EXPECT_EQ(mensaje, "Función no disponible todavía: AsignaCajero");
     EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente"}));
     EXPECT_EQ(llamadas, 1);
 }
