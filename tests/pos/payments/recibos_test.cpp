@@ -109,6 +109,33 @@ TEST_F(TarjetasRegalo, FailedPostingLeavesNoCard)
     EXPECT_EQ(UltimaTarjeta(), 42);
 }
 
+TEST_F(TarjetasRegalo, SecondTillWaitsForTheFirstPostingAndTakesTheNextNumber)
+{
+    std::unique_ptr<TDMComun> otra = test::ConectaOtroDMComun();
+    ASSERT_TRUE(otra);
+    data::Connection& a = *dm->Conexion0();
+    data::Connection& b = *otra->Conexion0();
+    ASSERT_TRUE(b.Execute("set innodb_lock_wait_timeout=1"));
+    ASSERT_TRUE(a.BeginTrans());
+    int idA = 0, idB = 0;
+    QString mensaje;
+    ASSERT_TRUE(GeneraTarjetaRegalo(a, "001", 910, Momento(), idA, mensaje)) << mensaje.toStdString();
+    EXPECT_EQ(idA, 42);
+    // While the first posting runs, the second till can't even read the
+    // last card: it never takes 42 too.
+    ASSERT_TRUE(b.BeginTrans());
+    EXPECT_FALSE(GeneraTarjetaRegalo(b, "001", 911, Momento(), idB, mensaje));
+    EXPECT_TRUE(mensaje.startsWith("No se pudo leer la ultima tarjeta de regalo")) << mensaje.toStdString();
+    EXPECT_EQ(idB, 0);
+    b.RollbackTrans();
+    ASSERT_TRUE(a.CommitTrans());
+    ASSERT_TRUE(b.BeginTrans());
+    ASSERT_TRUE(GeneraTarjetaRegalo(b, "001", 911, Momento(), idB, mensaje)) << mensaje.toStdString();
+    ASSERT_TRUE(b.CommitTrans());
+    EXPECT_EQ(idB, 43);
+    test::DescartaDMComun(otra);
+}
+
 TEST_F(TarjetasRegalo, FirstCardOfABranchIsOne)
 {
     Ejecuta("delete from tarjetas_regalo");
