@@ -4,7 +4,11 @@
 #include <QBuffer>
 
 #include "ImpresionCaja.h"
+#include <QImage>
+
+#include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnUtils.h"
+#include "platform/files/Encoding.h"
 #include "core/util/TPString.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/cut/CvnTarjetasRegaloVenta.h"
@@ -328,6 +332,23 @@ TEST_F(Vouchers, PromissoryNoteGroupsTheCardNumberAndNoFileGivesNoVoucher)
     ASSERT_TRUE(ImprimeTicketVenta(42, 502, false, Momento(), mensaje));
     EXPECT_TRUE(Trabajos("Pagare_Caja1").isEmpty());
     EXPECT_EQ(Trabajos().size(), 1);
+}
+
+TEST_F(RecibosCaja, LogoIsLeftOutWithALogLineWhenThePrinterIsNoQueue)
+{
+    Ejecuta("update impresoras set tipo_impresora='L' where id_impresora='EPSONT'");
+    TipoMov("imprime_logo_empresa", "S");
+    Recarga();
+    gImagenLogo = QImage(20, 10, QImage::Format_RGB32);
+    gImagenLogo.fill(Qt::black);
+    AgregaRenglon("1001", 1);
+    Totaliza();
+    QString mensaje;
+    EXPECT_TRUE(ImprimeTicketVenta(43, 503, false, Momento(), mensaje)) << mensaje.toStdString();
+    EXPECT_EQ(Trabajos(), QStringList({"000001_Ticket_Caja1.prn"}));
+    QString bitacora;
+    files::ReadText(ArchivoBitacora(QDateTime::currentDateTime()), bitacora);
+    EXPECT_TRUE(bitacora.contains("Logo no impreso en " + captura)) << bitacora.toStdString();
 }
 
 // --- a file not written whole ------------------------------------------------------------
