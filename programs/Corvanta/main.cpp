@@ -1,6 +1,5 @@
 #include <QApplication>
 
-#include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnPrograma.h"
 #include "launcher/CvnCorvantaPrincipal.h"
 
@@ -8,8 +7,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IniciaModulo("CORVANTA", app);
+    // the window reads the configuration each time it is shown
     TfrmCorvantaPrincipal frmCorvantaPrincipal;
-    LeeConfiguracion(false);
     frmCorvantaPrincipal.show();
     return app.exec();
 }
