@@ -7,6 +7,7 @@
 #include <QSqlIndex>
 #include <QSqlQuery>
 
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 
 namespace data {
@@ -594,6 +595,8 @@ QStringList Placeholders(const QString& sql)
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
          const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
+    if (InjectedFault(connection, sql, error))
+        return false;
     if (!connection->ApplyCommandTimeout(timeout)) {
         error = connection->LastError();
         return false;

@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 
 #include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
 #include "platform/data/Sql.h"
 
@@ -327,6 +328,8 @@ QStringList Query::Private::KeyConditions(Kind kind, const std::vector<QVariant>
 bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds,
                          QString& error) const
 {
+    if (internal::InjectedFault(connection, sql, error))
+        return false;
     if (!connection->ApplyCommandTimeout(timeout)) {
         error = connection->LastError();
         return false;

@@ -1,6 +1,7 @@
 #include "pos/cut/CvnCorte.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "pos/cut/CvnCorteInterno.h"
 
 TServiciosCorte ServiciosCorte;
 int gFolioCorte = 0;
@@ -15,7 +16,7 @@ bool AsignaCajero(QString& mensaje)
 {
     if (ServiciosCorte.AsignaCajero)
         return ServiciosCorte.AsignaCajero(mensaje);
-    return NoDisponible("AsignaCajero", mensaje);
+    return corte::AsignaCajeroPropio(mensaje);
 }
 
 void DesasignaCajero()
@@ -24,14 +25,14 @@ void DesasignaCajero()
         ServiciosCorte.DesasignaCajero();
         return;
     }
-    NoDisponible("DesasignaCajero");
+    corte::DesasignaCajeroPropio();
 }
 
 bool VerificaCajeroAsignado()
 {
     if (ServiciosCorte.VerificaCajeroAsignado)
         return ServiciosCorte.VerificaCajeroAsignado();
-    return NoDisponible("VerificaCajeroAsignado");
+    return corte::VerificaCajeroAsignadoPropio();
 }
 
 bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
@@ -40,7 +41,7 @@ bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QStr
     if (ServiciosCorte.AbreCorteResumen)
         return ServiciosCorte.AbreCorteResumen(cajero, estatus, folioCorte, mensaje,
                                                fechaHoraCorte);
-    return NoDisponible("AbreCorteResumen", mensaje);
+    return corte::AbreCorteResumenPropio(cajero, estatus, folioCorte, mensaje, fechaHoraCorte);
 }
 
 bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio, double importe,
@@ -49,5 +50,5 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
     if (ServiciosCorte.RegistraOperacion)
         return ServiciosCorte.RegistraOperacion(codigo, usuario, folio, importe, cambio,
                                                 idMovimiento);
-    return NoDisponible("RegistraOperacion");
+    return corte::RegistraOperacionPropia(codigo, usuario, folio, importe, cambio, idMovimiento);
 }

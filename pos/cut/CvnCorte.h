@@ -1,13 +1,12 @@
 #pragma once
 // Cashier assignment, cut records and the posting of a finished operation.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// A test of another unit may put a double of a routine into the replaceable
+// hook below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 // With a cashier already in DataVenta.Cajero: true and "Ya hay " +
 // generales.nombre_cajero + " asignado". Otherwise asks the authorisation of
@@ -41,12 +40,49 @@ bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QStr
 bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio, double importe,
                        double cambio, int& idMovimiento);
 
+// --- cut records (on connection element 0, in the caller's transaction) --------
+// A value of ActualizaCorteResumen that is not given is left as stored; a
+// given one is written even when it is 0.
+struct TValoresCorte {
+    std::optional<int> RecoleccionesRealizo;
+    std::optional<double> ImporteRecolecciones;
+    std::optional<double> EfectivoEnCaja;   // written never below 0
+    std::optional<double> TotalArticulos;
+    std::optional<double> TotalVenta;
+    std::optional<double> FondoInicio;
+};
+
+bool RegistraCorteResumen(int folio, const QString& cajero, const QString& nombreCajero,
+                          const QDateTime& fechaHoraCorte, const QString& estatusProceso,
+                          QChar estatusCorte, int caja, int cajon, double fondo,
+                          QString& mensaje);
+// Sets the given values and always estatus_corte, estatus_proceso and
+// caja_corte of the cut by its key. False when the cut row is not there.
+bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fechaHoraCorte,
+                           QChar estatusCorte, const QString& estatusProceso, int caja,
+                           const TValoresCorte& valores, QString& mensaje);
+// One cortes_detalle row; idPago grows by one when it was written.
+bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
+                          const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
+                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          const QString& codigo, const QString& numDocumento,
+                          const QString& autorizacion, const QString& idSeguimiento,
+                          const QString& quienAutorizo, double importeVenta, double pesos,
+                          double dolares, double tipoCambio, int doctos, int& idPago,
+                          QString& mensaje);
+// Adds one posting to the assigned cashier's open cut (DataVenta.Cajero,
+// gFolioCorte, gFechaHoraCorte). False, "Corte <folio> del cajero <cajero> no
+// encontrado", when that cut is not there. avisoRecoleccion: the cash in the
+// till reached generales.tope_aviso_recoleccion.
+bool ActualizaTotalesCorte(const QString& codigo, bool& avisoRecoleccion, QString& mensaje,
+                           double efectivo, double articulos, double importeVenta);
+
 // The assigned cashier's current cut: its folio and opening date-time (set
 // when his cut is opened or continued; cleared when he is released).
 extern int gFolioCorte;
 extern QDateTime gFechaHoraCorte;
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosCorte = {}.
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosCorte = {}.
 struct TServiciosCorte {
     std::function<bool(QString&)> AsignaCajero;
     std::function<void()> DesasignaCajero;

@@ -1,9 +1,6 @@
 #pragma once
 // Monthly purchase limits of customer groups.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// A test of another unit may put a double of the routine into the hook below.
 #include <functional>
 
 // Checks the monthly purchase limits of the sale customer's group against
@@ -11,7 +8,7 @@
 // none is exceeded.
 bool ValidaLimitesGrupoCliente();
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosLimitesGrupoCliente = {}.
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosLimitesGrupoCliente = {}.
 struct TServiciosLimitesGrupoCliente {
     std::function<bool()> ValidaLimitesGrupoCliente;
 };

@@ -89,6 +89,8 @@ int gPuntosRedimidos = 0;
 double gSaldoMonedero = 0;
 QString gIdOperaMonedero;
 int gStanMonedero = 0;
+int gIdReceta = 0;
+double gImporteMonedero = 0;
 
 void InicializaEstadoVenta()
 {
@@ -116,7 +118,8 @@ void InicializaEstadoVenta()
     gTipoCambio = 1.0;
     gDescuentoMonederoDevolucion = gDescuentoCotizacionRecuperada = gSaldoMonedero = 0;
     gAgrupaArticulos = gVentaPendienteRecuperada = gGenerandoNotaCreditoGlobal = false;
-    gPuntosOtorgados = gPuntosRedimidos = gStanMonedero = 0;
+    gPuntosOtorgados = gPuntosRedimidos = gStanMonedero = gIdReceta = 0;
+    gImporteMonedero = 0;
 }
 
 // --- field definitions ------------------------------------------------------------------

@@ -298,6 +298,10 @@ extern int gPuntosRedimidos;
 extern double gSaldoMonedero;
 extern QString gIdOperaMonedero;
 extern int gStanMonedero;
+// Prescription number of the operation (taken by its first controlled line).
+extern int gIdReceta;
+// Amount of the sale's own wallet operation (credited, or taken back in a return).
+extern double gImporteMonedero;
 
 // Every variable above back to its start value.
 void InicializaEstadoVenta();

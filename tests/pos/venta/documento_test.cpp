@@ -186,23 +186,19 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     QString mensaje;
     EXPECT_FALSE(PideCliente(true, false, false));
     EXPECT_FALSE(BuscaVentaMostrador(numero));
-    EXPECT_FALSE(RegistraOperacion("010", "00", folio, 0, 0, id));
     EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente",
-                                           "Función no disponible todavía: BuscaVentaMostrador",
-                                           "Función no disponible todavía: RegistraOperacion"}))
+                                           "Función no disponible todavía: BuscaVentaMostrador"}))
         << script.Report().toStdString();
 
     // routines with a message argument answer there, without a dialog
-    EXPECT_FALSE(AsignaCajero(mensaje));
-    EXPECT_EQ(mensaje, "Función no disponible todavía: AsignaCajero");
     EXPECT_FALSE(ImprimeDocumento("", numero, id, false, false, false, QDateTime(), hojas, mensaje));
     EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeDocumento");
-    EXPECT_EQ(script.Records().size(), 3);
+    EXPECT_EQ(script.Records().size(), 2);
 
     // the promotions run shows its messages to the cashier itself
     QString formaPago;
     AplicaPromocionesPago(formaPago);
-    EXPECT_EQ(script.Texts().value(3), "Función no disponible todavía: AplicaPromocionesPago");
+    EXPECT_EQ(script.Texts().value(2), "Función no disponible todavía: AplicaPromocionesPago");
 
     // a double answers in their place
     ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
@@ -218,7 +214,7 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
     ServiciosPideCliente = {};
-    EXPECT_EQ(script.Records().size(), 4);
+    EXPECT_EQ(script.Records().size(), 3);
 }
 
 TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)

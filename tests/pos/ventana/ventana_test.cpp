@@ -394,14 +394,16 @@ TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
-TEST_F(VentanaVentas, WithoutTheCashierServiceASaleStopsAndReturnsToTheSelector)
+TEST_F(VentanaVentas, WithoutACashierASaleStopsAndReturnsToTheSelector)
 {
+    // the assignment refuses: function 1 does not ask for a password here
     ServiciosCorte.AsignaCajero = nullptr;
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(1);
     Inicia("010");
-    EXPECT_EQ(Avisos(script), QStringList({"Función no disponible todavía: AsignaCajero"}));
+    EXPECT_EQ(Avisos(script),
+              QStringList({"La funcion 1 debe estar programada para pedir clave de usuario"}));
     EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
     EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);

@@ -1,0 +1,293 @@
+// Cut rows of a posting and the store gift cards paid with.
+#include <QVariant>
+#include <memory>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/cut/CvnCorteInterno.h"
+#include "pos/sale/CvnDMVentas.h"
+
+namespace corte {
+
+namespace {
+
+QString S(const data::DataSet& d, const char* campo)
+{
+    return d.FieldByName(QLatin1String(campo)).AsString();
+}
+double F(const data::DataSet& d, const char* campo)
+{
+    return d.FieldByName(QLatin1String(campo)).AsFloat();
+}
+
+QString CajeroVenta() { return S(*DMVenta->DataVenta, "Cajero").trimmed(); }
+
+bool Detalle(TRegistro& r, const QString& sigla, const QString& documento,
+             const QString& autorizacion, const QString& seguimiento, double venta, double pesos,
+             double dolares, double tipoCambio, int doctos)
+{
+    return RegistraCorteDetalle(CajeroVenta(), gFolioCorte, r.idMovimiento, gFechaHoraCorte,
+                                r.folio, r.apartado, r.fechaHora, sigla, r.codigo, documento,
+                                autorizacion, seguimiento, r.usuario, venta, pesos, dolares,
+                                tipoCambio, doctos, r.idPago, r.mensaje);
+}
+
+// Whole bank-card numbers never reach the cut (it goes to the head office):
+// a credit or debit card (the tender's es_tarjeta_credito) keeps its last
+// four digits.
+QString DocumentoCorte(const data::DataSet& pago, const QString& numero)
+{
+    if (numero.isEmpty() || S(pago, "EsTarjetaCredito").trimmed() != QLatin1String("S"))
+        return numero;
+    return QStringLiteral("**") + numero.trimmed().right(4);
+}
+
+} // namespace
+
+bool RegistraMovimientoEfectivoCorte(TRegistro& r, const QString& sigla, double pesos,
+                                     double dolares)
+{
+    if (!Detalle(r, sigla, QString(), QString(), QString(), 0, pesos, dolares, 1, 0))
+        return false;
+    return ActualizaTotalesCorte(r.codigo, r.avisoRecoleccion, r.mensaje, pesos, 0, 0);
+}
+
+bool RegistraPagosCorte(TRegistro& r)
+{
+    const data::DataSet& v = *DMVenta->DataVenta;
+    const bool caja = r.codigo == "CDO" || r.codigo == "REC" || r.codigo == "FOIA" ||
+                      r.codigo == "FOIR";
+    double venta = caja ? 0 : r.importe;
+    if (!gMonedaFactura.isEmpty())
+        venta = RedondeaMultiplo(venta * gTipoCambio, 0.01);
+    const bool entrada = OperacionConEntrada() || r.codigo == QLatin1String("REC");
+    if (entrada)
+        venta = -venta;
+    double efectivo = 0;
+    bool ok = true;
+    data::DataSet& fp = *DMVenta->DataFormasPago;
+    fp.DisableControls();
+    for (fp.First(); ok && !fp.Eof(); fp.Next()) {
+        const double pagado = F(fp, "CantPagada");
+        if (pagado == 0)
+            continue;
+        QString tipo = S(fp, "TipoPago");
+        if (tipo.isEmpty())
+            tipo = QStringLiteral(" ");
+        if (tipo.startsWith(QLatin1Char('C')) || tipo.startsWith(QLatin1Char('L')))
+            r.tarjetasRegalo = true;
+        if (!r.abreCajon)
+            r.abreCajon = S(fp, "PermiteDarCambio") == QLatin1String("S") || r.cambio > 0 ||
+                          DMComun->EsPerfil059();
+        const double tc = F(fp, "TipoCambio");
+        double pesos = pagado, dolares = 0;
+        if (tc > 1) {
+            dolares = pagado;
+            pesos = RedondeaMultiplo(pagado * tc, 0.01);
+        }
+        if (entrada) {
+            pesos = -pesos;
+            dolares = -dolares;
+        }
+        const QString sigla = S(fp, "Sigla").trimmed();
+        ok = Detalle(r, sigla, DocumentoCorte(fp, S(fp, "NumTarjeta")),
+                     S(fp, "NumAutorizacion"), S(fp, "IdSeguimientoBanco"), venta, pesos,
+                     dolares, tc, fp.FieldByName("DoctosEntregados").AsInteger());
+        if (!ok)
+            break;
+        if (sigla == QLatin1String("EFE"))
+            efectivo += pesos;
+        const QString t = tipo.trimmed();
+        if (gUsaMonedero && !t.isEmpty() && (t == "D" || t == "J" || t == "R")) {
+            const double importe = t == "D" ? pagado : -pagado;
+            if (!RegistraMovimientoMonedero(r.idMovimiento, S(fp, "NumTarjeta"), t.at(0),
+                                            S(fp, "NumAutorizacion"), S(fp, "IdStanMonedero"),
+                                            QString(), 0, importe, F(fp, "SaldoMonedero"),
+                                            r.fechaHoraRenglon, r.mensaje)) {
+                if (r.mensaje.isEmpty())
+                    r.mensaje = QStringLiteral("No se pudo completar esta operación.");
+                ok = false;
+            }
+        }
+    }
+    if (ok && r.cambio > 0) {
+        const QString siglaCambio =
+            gMonedaFactura.isEmpty() ? QStringLiteral("EFE") : gMonedaFactura.trimmed();
+        if (fp.Locate(QStringLiteral("Sigla"), siglaCambio)) {
+            double pesos = -r.cambio, dolares = 0;
+            if (!gMonedaFactura.isEmpty()) {
+                dolares = -r.cambio;
+                pesos = -RedondeaMultiplo(r.cambio * gTipoCambio, 0.05);
+            }
+            ok = Detalle(r, siglaCambio, QString(), QString(), QString(), venta, pesos, dolares,
+                         F(fp, "TipoCambio"), 0);
+            if (ok && siglaCambio == QLatin1String("EFE"))
+                efectivo -= std::abs(pesos);
+        }
+    }
+    fp.First();
+    fp.EnableControls();
+    if (!ok)
+        return false;
+    return ActualizaTotalesCorte(r.codigo, r.avisoRecoleccion, r.mensaje, efectivo,
+                                 F(v, "NumeroArticulos"), F(v, "Total"));
+}
+
+bool RegistraFondoCorte(TRegistro& r)
+{
+    const data::DataSet& v = *DMVenta->DataVenta;
+    const QString cajero = CajeroVenta();
+    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, r.mensaje,
+                                gFechaHoraCorte)) {
+        if (r.mensaje.isEmpty())
+            r.mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
+                        " no encontrado";
+        return false;
+    }
+    Q_UNUSED(v);
+    const data::Query& c = *DMComun->DataCorteResumen;
+    const QString cajeroCorte = S(c, "cajero_corte").trimmed();
+    const double fondo =
+        r.codigo == QLatin1String("FOIA") ? F(c, "fondo_inicio") + r.importe : r.importe;
+    TValoresCorte valores;
+    valores.EfectivoEnCaja = F(c, "imp_efectivo_en_caja") + r.importe;
+    valores.FondoInicio = fondo;
+    const QString estatus = S(c, "estatus_corte").trimmed();
+    if (!ActualizaCorteResumen(cajeroCorte, gFolioCorte, gFechaHoraCorte,
+                               estatus.isEmpty() ? QLatin1Char('A') : estatus.at(0),
+                               S(c, "estatus_proceso").trimmed(), gCaja, valores, r.mensaje))
+        return false;
+    return RegistraCorteDetalle(cajeroCorte, gFolioCorte, 0, gFechaHoraCorte, r.folio, 0,
+                                r.fechaHora, QStringLiteral("EFE"), r.codigo, QString(),
+                                QString(), QString(), cajeroCorte, 0, r.importe, 0, 1, 0,
+                                r.idPago, r.mensaje);
+}
+
+// --- store gift cards paid with -------------------------------------------------------
+
+namespace {
+
+// The head office's database while its card updates wait for the local commit.
+std::unique_ptr<data::Connection>& Matriz()
+{
+    static std::unique_ptr<data::Connection> conexion;
+    return conexion;
+}
+
+bool ConectaMatriz(TRegistro& r, QString& servidor, QString& base)
+{
+    const QString matriz =
+        DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString().trimmed();
+    if (!DMComun->LocalizaSucursal(matriz)) {
+        r.mensaje = QStringLiteral("Sucursal matriz indefinida en parámetros generales del sistema");
+        return false;
+    }
+    const data::DataSet& s = *DMComun->DataSucursales;
+    servidor = S(s, "servidor").trimmed();
+    base = S(s, "base_datos").trimmed();
+    const QString proveedor = S(s, "provider").trimmed();
+    if (servidor.isEmpty() || base.isEmpty() || proveedor.isEmpty()) {
+        r.mensaje = "Sucursal matriz " + matriz + " sin parámetros de conexión definidos";
+        return false;
+    }
+    const QString texto = ArmaCadenaConexion(servidor, base, proveedor, S(s, "usuario").trimmed(),
+                                             DecodificaClaveIni(S(s, "clave").trimmed()));
+    auto conexion = std::make_unique<data::Connection>();
+    conexion->SetName(QStringLiteral("ADOConectOtraSucursal"));
+    conexion->SetConnectionTimeout(30);
+    if (!conexion->Open(TipoBase(), texto, base) ||
+        !conexion->SetCommandTimeout(30) || !conexion->BeginTrans()) {
+        r.mensaje = "No se pudo conectar el servidor de la matriz \r\n" + servidor;
+        return false;
+    }
+    Matriz() = std::move(conexion);
+    return true;
+}
+
+} // namespace
+
+bool CanjeaTarjetasRegalo(TRegistro& r)
+{
+    DeshaceTarjetasMatriz();
+    data::DataSet& fp = *DMVenta->DataFormasPago;
+    fp.DisableControls();
+    QString elegido;   // "L" or "C": the database chosen at the first card
+    QString servidor, base;
+    bool ok = true;
+    for (fp.First(); ok && !fp.Eof(); fp.Next()) {
+        const QString tipo = S(fp, "TipoPago").trimmed();
+        const QString tarjeta = S(fp, "NumTarjeta").trimmed();
+        if (F(fp, "CantPagada") == 0 || tarjeta.isEmpty() || (tipo != "C" && tipo != "L"))
+            continue;
+        if (elegido.isEmpty()) {
+            elegido = tipo;
+            if (tipo == QLatin1String("C") && !ConectaMatriz(r, servidor, base)) {
+                r.mensaje += "\r\n para actualizar la tarjeta de regalo " + tarjeta;
+                ok = false;
+                break;
+            }
+        }
+        const QString sucursal = tarjeta.mid(0, 3).trimmed();
+        const int id = tarjeta.mid(3, 10).trimmed().toInt();
+        const QString sql = Prefijo() + "update tarjetas_regalo SET fecha_canjea=" +
+                            Fecha(r.fechaHora) + ", sucursal_canjea=" + Txt(gSucursal) +
+                            ", id_movimiento_canjea=" + Ent(r.idMovimiento) +
+                            " where sucursal_genera=" + data::Quote(sucursal) +
+                            " and id_tarjeta=" + QString::number(id) +
+                            " and id_movimiento_canjea=0";
+        int filas = 0;
+        QString error;
+        if (elegido == QLatin1String("C")) {
+            data::Connection& m = *Matriz();
+            if (!m.Execute(sql, &filas))
+                error = m.LastError() + "\r\n al verificar tarjeta de regalo " + tarjeta +
+                        "\r\n en servidor " + servidor + "  bd: " + base;
+        } else if (!Conexion().Execute(sql, &filas)) {
+            error = Conexion().LastError() + "\r\n al verificar tarjeta de regalo " + tarjeta;
+        }
+        if (error.isEmpty() && filas != 1)
+            error = "Tarjeta de Regalo " + tarjeta + " ya utilizada";
+        if (!error.isEmpty()) {
+            r.mensaje = error;
+            ok = false;
+        }
+    }
+    fp.First();
+    fp.EnableControls();
+    if (!ok)
+        DeshaceTarjetasMatriz();
+    return ok;
+}
+
+void ConfirmaTarjetasMatriz(TRegistro& r)
+{
+    auto& m = Matriz();
+    if (!m)
+        return;
+    if (!m->CommitTrans())
+        r.mensaje = m->LastError();
+    m->Close();
+    m.reset();
+}
+
+void DeshaceTarjetasMatriz()
+{
+    auto& m = Matriz();
+    if (!m)
+        return;
+    if (m->InTransaction())
+        m->RollbackTrans();
+    m->Close();
+    m.reset();
+}
+
+} // namespace corte

@@ -1,0 +1,165 @@
+// Cashier assignment: his cut opened with its fund, continued, released.
+#include "RegistroCorte.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QComboBox>
+#include <QTest>
+
+#include "core/devices/CvnPuertoSerie.h"
+#include "core/security/CvnClaves.h"
+#include "core/security/CvnPideUsuario.h"
+#include "pos/sale/CvnPideMonto.h"
+
+using ui::testing::Script;
+
+namespace {
+
+// The login answered by user 03.
+ui::testing::ModalHandler Cajero03()
+{
+    return [](QDialog& d) {
+        auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+        if (!p)
+            return 0;
+        auto& f = *p;
+        if (f.CmbUsuarios->isEnabled())
+            f.CmbUsuarios->setEditText("03");
+        QTest::keyClicks(f.EdtContrasena, "CAJA3");
+        QTest::mouseClick(f.BitAceptar, Qt::LeftButton);
+        if (d.isVisible())
+            QTest::mouseClick(f.btnSalir, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    };
+}
+
+ui::testing::ModalHandler Fondo(const QString& monto)
+{
+    return [monto](QDialog& d) {
+        auto* p = qobject_cast<TFrmMonto*>(&d);
+        if (!p)
+            return 0;
+        auto& f = *p;
+        f.EdtMonto->setText(monto);
+        f.accept();
+        return ui::testing::DialogResult;
+    };
+}
+
+} // namespace
+
+TEST_F(RegistroCorte, AssignmentOpensTheCutWithItsFundAndDrawer)
+{
+    QDir(trabajo.path()).mkpath("impresora");
+    const QString carpeta = trabajo.path() + "/impresora/";
+    Ejecuta("delete from fun_funciones where id_funcion in (1,3)");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+            "values (1,'ASIGNA CAJERO','S','N'),(3,'ABRE CORTE','N','N')");
+    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03' and funcion=1");
+    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+            "('U','03',1,'S','N')");
+    Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
+            ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31' where "
+            "clave_usuario='03'");
+    Ejecuta("update generales set pedir_fondo_inicio='S', importe_maximo_fondo_inicio=1000, "
+            "nombre_cajero='Cajero'");
+    Ejecuta("delete from impresoras where id_impresora='TK1'");
+    Ejecuta("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')");
+    Ejecuta("delete from cajas where numero=1");
+    Ejecuta("insert into cajas (numero, nombre, tipo_de_maquina, impresora_ticket, "
+            "id_impresora_ticket) values (1,'CAJA1','1'," + data::Quote(carpeta) + ",'TK1')");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    TfrmPuertoSerie puerto;
+    frmPuertoSerie = &puerto;
+    struct Quita {
+        ~Quita() { frmPuertoSerie = nullptr; }
+    } quita;
+
+    QString mensaje;
+    {
+        Script script;
+        script.Modal(Cajero03()).Modal(Fondo("100"));
+        ASSERT_TRUE(AsignaCajero(mensaje)) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
+    EXPECT_EQ(venta->DataVenta->FieldByName("NombreCajero").AsString(), "CAJERO (03)");
+    EXPECT_EQ(gFolioCorte, 1);
+    EXPECT_EQ(Texto("select concat(sucursal,'|',cajero_corte,'|',folio_corte,'|',estatus_corte,'|',"
+                    "estatus_proceso,'|',caja_corte,'|',nombre_cajero,'|',fondo_inicio,'|',"
+                    "imp_efectivo_en_caja,'|',numero_cajon) from cortes_resumen"),
+              "001|03|1|A|VP|1|CAJERO (03)|100|100|1");
+    EXPECT_EQ(Entero("select folio from folios where id_folio='FCC' and id_caja=0"), 1);
+    EXPECT_EQ(Texto("select group_concat(concat(id_movimiento,'|',id_pago,'|',cod_movimiento,'|',"
+                    "sigla_pago,'|',importe_pago_pesos,'|',tipo_cambio,'|',quien_autorizo)) "
+                    "from cortes_detalle"),
+              "0|1|FOIA|EFE|100|1|03");
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files).filter("Abre_Caja1").size(), 1)
+        << QDir(carpeta).entryList(QDir::Files).join(' ').toStdString();
+    EXPECT_EQ(gFechaHoraCorte,
+              test::Valor("select fecha_hora_corte from cortes_resumen").toDateTime());
+
+    // assigned already: nothing changes
+    EXPECT_TRUE(AsignaCajero(mensaje));
+    EXPECT_EQ(mensaje, "Ya hay Cajero asignado");
+    EXPECT_EQ(Entero("select count(*) from cortes_resumen"), 1);
+
+    // released: the cut stays open and idle; assigned again it continues
+    DesasignaCajero();
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "");
+    EXPECT_EQ(gFolioCorte, 0);
+    EXPECT_EQ(Texto("select concat(estatus_corte,'|',estatus_proceso) from cortes_resumen"), "A|");
+    {
+        Script script;
+        script.Modal(Cajero03());
+        ASSERT_TRUE(AsignaCajero(mensaje)) << script.Report().toStdString();
+    }
+    EXPECT_EQ(gFolioCorte, 1);
+    EXPECT_EQ(Texto("select concat(count(*),'|',max(estatus_proceso),'|',max(fondo_inicio)) from "
+                    "cortes_resumen"),
+              "1|VP|100");
+}
+
+TEST_F(RegistroCorte, FundOperationsAndPickupsMoveTheCut)
+{
+    struct Caso {
+        const char* codigo;
+        double importe;
+        const char* resumen;   // fondo|efectivo|recolecciones|importe recolectado
+    };
+    // each on a cut opened with 500 in the till
+    const Caso casos[] = {
+        {"FOIA", 200, "700|700|0|0"},
+        {"REC", -300, "500|200|1|300"},
+        {"FOIR", -500, "-500|0|0|0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        Ejecuta("delete from cortes_resumen");
+        Ejecuta("delete from cortes_detalle");
+        NuevaVenta();
+        AbreCorte("03", 500);
+        if (QString(c.codigo) == "REC") {
+            venta->DataVenta->Edit();
+            venta->DataVenta->FieldByName("TotalRecoleccion").SetAsFloat(-c.importe);
+            venta->DataVenta->Post();
+            Paga("EFE", -c.importe);
+        }
+        QString mensaje;
+        ASSERT_TRUE(AbreCorteResumen("03", ' ', gFolioCorte, mensaje, gFechaHoraCorte));
+        int folio = 0, id = 0;
+        Script script;
+        ASSERT_TRUE(RegistraOperacion(c.codigo, "03", folio, c.importe, 0, id))
+            << script.Report().toStdString();
+        EXPECT_EQ(folio, 1);
+        EXPECT_EQ(id, 0);
+        EXPECT_EQ(Texto("select concat(fondo_inicio,'|',imp_efectivo_en_caja,'|',"
+                        "num_recolecciones_realizo,'|',imp_recolecciones_realizo) from "
+                        "cortes_resumen"),
+                  c.resumen);
+        EXPECT_EQ(Texto("select concat(count(*),'|',sum(importe_pago_pesos),'|',max(quien_autorizo))"
+                        " from cortes_detalle where cod_movimiento=" + data::Quote(c.codigo)),
+                  QString("1|%1|03").arg(c.importe));
+    }
+}
