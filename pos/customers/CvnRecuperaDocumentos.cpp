@@ -1,6 +1,24 @@
 #include "pos/customers/CvnRecuperaDocumentos.h"
 
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaOrdenes.h"
+#include "pos/customers/CvnTerminaOrdenes.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/payments/CvnImprimeTicket.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideOpciones.h"
 
 TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;
 [[maybe_unused]] const bool kServiciosRecuperaDocumentos =
@@ -8,54 +26,478 @@ TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;
 
 namespace {
 TServiciosRecuperaDocumentos& S = ServiciosRecuperaDocumentos;
+
+QString Tipo(const char* columna)
+{
+    return DMComun->DataTipoMov->FieldByName(QLatin1String(columna)).AsString().trimmed();
 }
+
+QChar Letra(const QString& texto)
+{
+    return texto.isEmpty() ? QChar(' ') : texto.at(0);
+}
+
+QChar Clase()
+{
+    return Letra(Tipo("tipo_de_operacion"));
+}
+
+bool EsDevolucion()
+{
+    return Tipo("tipo_movim") == "E";
+}
+
+data::DataSet& Venta()
+{
+    return *DMVenta->DataVenta;
+}
+
+QString Cajero()
+{
+    return Venta().FieldByName("Cajero").AsString();
+}
+
+// The audit text of the operation type's authorisation.
+void DatosAuditoria()
+{
+    gDatosAuditoria = "Operacion " + Tipo("codigo_movimiento") + " " +
+                      FormateaNumero(gFormatoMoneda, Venta().FieldByName("Total").AsFloat());
+}
+
+bool AutorizaOperacion()
+{
+    DatosAuditoria();
+    return DerechoNivelPrecio(true, Cajero(), Tipo("requiere_autorizacion"));
+}
+
+// A line of the sale already holding document `numero` of that kind.
+bool YaRecuperado(QChar tipo, int numero)
+{
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    const auto marca = g.GetBookmark();
+    bool hay = false;
+    for (g.First(); !g.Eof() && !hay; g.Next())
+        hay = g.FieldByName("Tipo_recuperado").AsString() == QString(tipo) &&
+              g.FieldByName("Folio_recuperado").AsInteger() == numero;
+    if (marca && g.BookmarkValid(marca))
+        g.GotoBookmark(marca);
+    return hay;
+}
+
+// The current line when it is still empty, else a new one at the end.
+void NuevoRenglon(bool agrega)
+{
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    if (agrega || g.IsEmpty() || !g.FieldByName("Codigo").AsString().trimmed().isEmpty())
+        g.Append();
+    else
+        g.Edit();
+}
+
+QString Llave(const QString& codigo, const QString& atributo1, const QString& atributo2)
+{
+    QString llave;
+    DMComun->UneLlaveArticulo(codigo, atributo1, atributo2, llave);
+    return llave;
+}
+
+bool ValidaRenglon(QObject* grid)
+{
+    int folio = 0, orden = 0;
+    return DMVenta->ValidaRenglonVenta(grid, false, false, false, folio, orden);
+}
+
+// After a save, the operation's receipt: the ticket, or its number shown.
+void ImprimeRecibo(int numero, const QDateTime& fechaHora, bool anticipo, QString& mensaje)
+{
+    const QString recibo = Tipo("tipo_recibo_impresion");
+    if (recibo == "B" || recibo == "R" || recibo == "S") {
+        QString error;
+        if (!ImprimeTicketVenta(numero, 0, anticipo, fechaHora, error))
+            mensaje = error;
+    } else if (recibo == "P") {
+        MuestraAviso(false, false, "Operación número " + QString::number(numero));
+    }
+}
+
+bool TransaccionPropia(bool& propia, QString& mensaje)
+{
+    data::Connection& c = *DMComun->Conexion0();
+    propia = !c.InTransaction();
+    if (propia && !c.BeginTrans()) {
+        mensaje = c.LastError();
+        return false;
+    }
+    return true;
+}
+
+void TerminaTransaccion(bool propia, bool exito)
+{
+    if (!propia)
+        return;
+    data::Connection& c = *DMComun->Conexion0();
+    if (!exito || !c.CommitTrans())
+        c.RollbackTrans();
+}
+
+// --- counter sales --------------------------------------------------------------------
+
+void RecuperaMostrador(int numero, QObject* grid)
+{
+    if (gFolioMostradorRecuperado != 0 && Clase() == 'S') {
+        MuestraAviso(false, false,
+                     QStringLiteral("Venta de mostrador ya recuperada. Primero termine esta operación"));
+        return;
+    }
+    if (numero == 0 && !BuscaVentaMostrador(numero))
+        return;
+    if (numero <= 0 || !DMVenta->AbreMostradorMaestro(QString::number(numero), " DESC"))
+        return;
+    const data::Query& m = *DMVenta->DataMostradorMaestro;
+    DMVenta->AbreMostradorDetalle(QString::number(numero));
+    if (YaRecuperado('S', numero)) {
+        MuestraAviso(false, false, "Venta de mostrador " + QString::number(numero) + " ya recuperada");
+        return;
+    }
+    QString mensaje;
+    if (!AsignaClienteRecuperado(m.FieldByName("num_cliente").AsInteger(),
+                                 m.FieldByName("suc_cliente").AsString(), mensaje) ||
+        !AsignaVendedorRecuperado(m.FieldByName("num_vendedor").AsString(), mensaje)) {
+        MuestraAviso(false, false, mensaje);
+        return;
+    }
+    if (!ConfirmaRecuperarMostrador(Letra(m.FieldByName("estatus_operacion").AsString().trimmed())))
+        return;
+
+    gMostradorRecuperado = true;
+    Venta().Edit();
+    Venta().FieldByName("DescuentoFinVenta").SetAsFloat(m.FieldByName("descuento_fin_venta").AsFloat());
+    Venta().FieldByName("BonificaFinVenta").SetAsFloat(m.FieldByName("bonifica_fin_venta").AsFloat());
+    Venta().Post();
+    data::Query& d = *DMVenta->DataMostradorDetalle;
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    if (d.Active()) {
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString articulo = d.FieldByName("cod_articulo").AsString().trimmed();
+            const QString depto = d.FieldByName("cod_depto").AsString().trimmed();
+            const bool esDepto = articulo.isEmpty() && !depto.isEmpty();
+            const QString llave = esDepto ? depto
+                                          : Llave(d.FieldByName("cod_articulo").AsString(),
+                                                  d.FieldByName("cod_atributo1").AsString(),
+                                                  d.FieldByName("cod_atributo2").AsString());
+            NuevoRenglon(false);
+            g.FieldByName("Cantidad").SetAsFloat(d.FieldByName("cantidad").AsFloat());
+            g.FieldByName("CantidadPrevia").SetAsFloat(0);
+            g.FieldByName("EsDepartamento").SetAsBoolean(esDepto);
+            g.FieldByName("Codigo").SetAsString(llave);
+            g.FieldByName("CodigoPrevio").SetAsString(llave);
+            for (const auto& [campo, previo, columna] :
+                 {std::tuple{"Precio", "PrecioPrevio", "precio"},
+                  std::tuple{"Descuento1", "DescuentoPrevio1", "descuento"},
+                  std::tuple{"Descuento2", "DescuentoPrevio2", "descuento2"},
+                  std::tuple{"Bonificacion", "BonificacionPrevia", "bonificacion"}}) {
+                const double valor = d.FieldByName(QLatin1String(columna)).AsFloat();
+                g.FieldByName(QLatin1String(campo)).SetAsFloat(valor);
+                g.FieldByName(QLatin1String(previo)).SetAsFloat(valor);
+            }
+            g.FieldByName("Tipo_recuperado").SetAsString("S");
+            g.FieldByName("Folio_recuperado").SetAsInteger(numero);
+            g.FieldByName("Observaciones").SetAsString(d.FieldByName("observaciones").AsString());
+            g.FieldByName("Numero_recibo").SetAsInteger(d.FieldByName("numero_recibo").AsInteger());
+            g.FieldByName("Num_vendedor1").SetAsString(d.FieldByName("num_vendedor1").AsString());
+            g.FieldByName("Num_vendedor2").SetAsString(d.FieldByName("num_vendedor2").AsString());
+            if (ValidaRenglon(grid))
+                gFolioMostradorRecuperado = numero;
+        }
+    }
+    gMostradorRecuperado = false;
+}
+
+bool ConfirmaMostrador(QChar estatus)
+{
+    if ((estatus != 'C' && estatus != 'T') || Clase() == 'C')
+        return true;
+    const QString pregunta = QStringLiteral("Venta de mostrador ya ") +
+                             (estatus == 'T' ? "cobrada" : "cancelada") + ". Recuperarla de nuevo ?";
+    return PreguntaSN(0, pregunta) && PideAutorizacion(32);
+}
+
+bool TerminaMostrador()
+{
+    const QString descripcion = Tipo("descripcion");
+    QChar accion = ' ';
+    if (gFolioMostradorRecuperado >= 1 && Clase() == 'S') {
+        const QChar opcion = PideOpciones(descripcion, "&Terminar", "&Cancelar");
+        if (opcion == '1')
+            accion = 'T';
+        else if (opcion == '2' && PideAutorizacion(7))
+            accion = 'C';
+    } else if (PreguntaSN(0, "Terminar " + descripcion + " ?")) {
+        accion = 'T';
+    }
+    if (accion == ' ')
+        return false;
+
+    QString mensaje;
+    if (!ValidaClienteVenta(mensaje)) {
+        MuestraAviso(false, true, mensaje);
+        return false;
+    }
+    if (!AutorizaOperacion())
+        return false;
+    DMVenta->CalculaTotalVenta();
+    QDateTime fechaHora;
+    DMComun->FechaHoraServidor(fechaHora);
+    bool propia = false;
+    if (!TransaccionPropia(propia, mensaje)) {
+        MuestraAviso(false, true, mensaje);
+        return false;
+    }
+    int numero = gFolioMostradorRecuperado;
+    bool ok;
+    if (accion == 'T') {
+        if (numero < 1) {
+            QString error;
+            numero = ObtieneFolio(*DMComun->Conexion0(), "FVM", 0, error);
+            if (numero <= 0)
+                mensaje = error.isEmpty() ? QStringLiteral("No se pudo obtener el folio FVM") : error;
+        }
+        ok = mensaje.isEmpty() && RegistraMostrador(numero, mensaje, fechaHora) &&
+             RegistraMostradorDetalle(numero, mensaje);
+    } else {
+        ok = ActualizaEstatusMostrador(numero, 0, 'C', fechaHora, QString(), mensaje);
+    }
+    if (ok && gFolioCotizacionRecuperado > 0 && Clase() != 'C' &&
+        Tipo("eliminar_cotizacion") == "S" && !ExisteCotizacionEntrega(gFolioCotizacionRecuperado))
+        ok = BorraCotizacion(gFolioCotizacionRecuperado, mensaje);
+    ok = ok && mensaje.isEmpty();
+    TerminaTransaccion(propia, ok);
+    if (ok && accion == 'T')
+        ImprimeRecibo(numero, fechaHora, false, mensaje);
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, true, mensaje);
+    return ok && mensaje.isEmpty();
+}
+
+// --- service orders ---------------------------------------------------------------------
+
+bool OrdenRecuperable(QChar estatus, bool muestra, double anticipo)
+{
+    QString mensaje;
+    const bool salidaSinPago = Tipo("salida_sin_pago") == "S";
+    if (!salidaSinPago) {
+        if (estatus != 'D' && estatus != 'T')
+            mensaje = estatus == 'E'   ? QStringLiteral("Orden no recuperable porque ya fue entregada")
+                      : estatus == 'C' ? QStringLiteral("Orden no recuperable porque ya fue cancelada")
+                                       : QStringLiteral("Orden no recuperable por no estar terminada");
+    } else if (!EsDevolucion()) {
+        if (estatus != 'R' || anticipo >= 0)
+            mensaje = QStringLiteral("Orden no recuperable por no tener anticipo que pagar");
+    } else if (anticipo <= 0) {
+        mensaje = QStringLiteral("Orden no recuperable por no tener anticipo a devolver");
+    }
+    if (!mensaje.isEmpty() && muestra)
+        MuestraAviso(false, false, mensaje);
+    return mensaje.isEmpty();
+}
+
+void RecuperaOrden(int numero, QObject* grid)
+{
+    if (gFolioOrdenServicioRecuperado != 0 && Clase() == 'O' && !EsDevolucion()) {
+        MuestraAviso(false, false,
+                     QStringLiteral("Orden de servicio ya recuperada. Primero termine esta operación"));
+        return;
+    }
+    const bool elegida = numero == 0;
+    if (numero == 0 && !BuscaOrdenServicio(numero))
+        return;
+    if (numero <= 0 || !DMVenta->AbreOrdenesServicio(QString::number(numero), " DESC", 0))
+        return;
+    if (YaRecuperado('O', numero)) {
+        MuestraAviso(false, false, "Orden de servicio " + QString::number(numero) + " ya recuperada");
+        return;
+    }
+    data::Query& o = *DMVenta->DataOrdenes;
+    o.First();
+    QString mensaje;
+    if (!AsignaClienteRecuperado(o.FieldByName("num_cliente").AsInteger(),
+                                 o.FieldByName("suc_cliente").AsString(), mensaje) ||
+        !AsignaVendedorRecuperado(o.FieldByName("cod_vendedor1").AsString(), mensaje)) {
+        MuestraAviso(false, false, mensaje);
+        return;
+    }
+    const QChar estatus = Letra(o.FieldByName("estatus_orden").AsString().trimmed());
+    if (!ValidaOrdenRecuperable(estatus, true, o.FieldByName("anticipo_recibe").AsFloat()))
+        return;
+
+    struct Renglon {
+        QString llave;
+        double precio, cantidad;
+    };
+    QList<Renglon> renglones;
+    if (estatus == 'D' && !EsDevolucion()) {
+        if (PideTerminaOrdenes(elegida)) {
+            data::DataSet& t = *DMVenta->DataTerminaOrden;
+            for (t.First(); !t.Eof(); t.Next())
+                if (t.FieldByName("IdOrden").AsInteger() == 1)
+                    renglones.append({Llave(t.FieldByName("CodArticulo").AsString(),
+                                            t.FieldByName("CodAtributo1").AsString(),
+                                            t.FieldByName("CodAtributo2").AsString()),
+                                      t.FieldByName("Precio").AsFloat(),
+                                      t.FieldByName("Cantidad").AsFloat()});
+        }
+    } else {
+        for (o.First(); !o.Eof(); o.Next())
+            if (o.FieldByName("id_orden").AsInteger() == 1)
+                renglones.append({Llave(o.FieldByName("cod_articulo").AsString(),
+                                        o.FieldByName("cod_atributo1").AsString(),
+                                        o.FieldByName("cod_atributo2").AsString()),
+                                  o.FieldByName("precio").AsFloat(),
+                                  o.FieldByName("cantidad_articulos").AsFloat()});
+    }
+    // The order's own row (id_orden 1) gives the other values of the line.
+    o.First();
+    while (!o.Eof() && o.FieldByName("id_orden").AsInteger() != 1)
+        o.Next();
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    double anticipos = 0;
+    for (const Renglon& r : renglones) {
+        NuevoRenglon(true);
+        g.FieldByName("Cantidad").SetAsFloat(r.cantidad);
+        g.FieldByName("CantidadPrevia").SetAsFloat(0);
+        g.FieldByName("Precio").SetAsFloat(r.precio);
+        g.FieldByName("PrecioPrevio").SetAsFloat(r.precio);
+        g.FieldByName("Codigo").SetAsString(r.llave);
+        g.FieldByName("CodigoPrevio").SetAsString(r.llave);
+        g.FieldByName("NumOrdenAlterno").SetAsString(o.FieldByName("numero_alterno").AsString());
+        for (const auto& [campo, previo, columna] :
+             {std::tuple{"Descuento1", "DescuentoPrevio1", "descuento"},
+              std::tuple{"Descuento2", "DescuentoPrevio2", "descuento2"},
+              std::tuple{"Bonificacion", "BonificacionPrevia", "bonificacion"}}) {
+            const double valor = o.FieldByName(QLatin1String(columna)).AsFloat();
+            g.FieldByName(QLatin1String(campo)).SetAsFloat(valor);
+            g.FieldByName(QLatin1String(previo)).SetAsFloat(valor);
+        }
+        g.FieldByName("Tipo_recuperado").SetAsString("O");
+        g.FieldByName("Folio_recuperado").SetAsInteger(numero);
+        g.FieldByName("Observaciones").SetAsString(o.FieldByName("observaciones").AsString());
+        g.FieldByName("Numero_recibo").SetAsInteger(o.FieldByName("numero_recibo").AsInteger());
+        g.FieldByName("Num_vendedor1").SetAsString(o.FieldByName("cod_vendedor1").AsString());
+        g.FieldByName("Num_vendedor2").SetAsString(o.FieldByName("cod_vendedor2").AsString());
+        const double anticipo = o.FieldByName("anticipo_recibe").AsFloat();
+        if (anticipo > 0)
+            g.FieldByName("AnticipoPagado").SetAsFloat(anticipo);
+        if (ValidaRenglon(grid)) {
+            gFolioOrdenServicioRecuperado = numero;
+            if (anticipo > 0)
+                anticipos += anticipo;
+        }
+    }
+    DMVenta->SumaAnticipoPagado(anticipos);
+}
+
+bool ImporteMinimo(QString& mensaje)
+{
+    const double minimo = DMComun->DataTipoMov->FieldByName("importe_minimo_apartado").AsFloat();
+    if (minimo > 0 && minimo > Venta().FieldByName("Total").AsFloat()) {
+        mensaje = "El importe mínimo de esta operación debe ser " + FormateaNumero(gFormatoMoneda, minimo);
+        return false;
+    }
+    return true;
+}
+
+bool TerminaOrden(bool& continuaPago)
+{
+    QDateTime fechaHora;
+    DMComun->FechaHoraServidor(fechaHora);
+    double anticipo = 0;
+    continuaPago = DMComun->DataTipoMov->FieldByName("ptje_minimo_pago_apartado").AsFloat() > 0 ||
+                   Tipo("termina_ordenes_en_ventas") == "S" || EsDevolucion();
+    DMVenta->CalculaTotalVenta();
+    QString mensaje;
+    bool ok = ValidaClienteVenta(mensaje) && ImporteMinimo(mensaje);
+    if (ok && !continuaPago) {
+        ok = AutorizaOperacion();
+        if (ok) {
+            anticipo = Venta().FieldByName("Total").AsFloat();
+            ok = PideMonto(QStringLiteral("Importe Anticipo"), QString(), anticipo,
+                           Venta().FieldByName("Total").AsFloat(), 0) &&
+                 ValidaAnticipoApartado(mensaje, anticipo);
+        }
+        if (ok) {
+            bool propia = false;
+            int numero = 0;
+            ok = TransaccionPropia(propia, mensaje) &&
+                 RegistraOrdenServicio(0, false, numero, mensaje, fechaHora, anticipo);
+            ok = ok && mensaje.isEmpty();
+            TerminaTransaccion(propia, ok);
+            if (ok)
+                ImprimeRecibo(numero, fechaHora, anticipo != 0, mensaje);
+        }
+    }
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, true, mensaje);
+    return ok && mensaje.isEmpty();
+}
+
+bool TerminaApartado()
+{
+    DMVenta->CalculaTotalVenta();
+    QString mensaje;
+    if (!ImporteMinimo(mensaje)) {
+        MuestraAviso(false, false, mensaje);
+        return false;
+    }
+    return AutorizaOperacion();
+}
+
+} // namespace
 
 void RecuperaVentaMostrador(int numero, QObject* grid)
 {
     if (S.RecuperaVentaMostrador)
         return S.RecuperaVentaMostrador(numero, grid);
-    NoDisponible("RecuperaVentaMostrador");
+    RecuperaMostrador(numero, grid);
 }
 
 bool ConfirmaRecuperarMostrador(QChar estatus)
 {
     if (S.ConfirmaRecuperarMostrador)
         return S.ConfirmaRecuperarMostrador(estatus);
-    return NoDisponible("ConfirmaRecuperarMostrador");
+    return ConfirmaMostrador(estatus);
 }
 
 bool TerminaVentaMostrador()
 {
     if (S.TerminaVentaMostrador)
         return S.TerminaVentaMostrador();
-    return NoDisponible("TerminaVentaMostrador");
+    return TerminaMostrador();
 }
 
 void RecuperaOrdenServicio(int numero, QObject* grid)
 {
     if (S.RecuperaOrdenServicio)
         return S.RecuperaOrdenServicio(numero, grid);
-    NoDisponible("RecuperaOrdenServicio");
+    RecuperaOrden(numero, grid);
 }
 
 bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo)
 {
     if (S.ValidaOrdenRecuperable)
         return S.ValidaOrdenRecuperable(estatus, muestraMensaje, anticipo);
-    return NoDisponible("ValidaOrdenRecuperable");
+    return OrdenRecuperable(estatus, muestraMensaje, anticipo);
 }
 
 bool TerminaOrdenServicio(bool& continuaPago)
 {
     if (S.TerminaOrdenServicio)
         return S.TerminaOrdenServicio(continuaPago);
-    continuaPago = false;
-    return NoDisponible("TerminaOrdenServicio");
+    return TerminaOrden(continuaPago);
 }
 
 bool ValidaTerminaApartado()
 {
     if (S.ValidaTerminaApartado)
         return S.ValidaTerminaApartado();
-    return NoDisponible("ValidaTerminaApartado");
+    return TerminaApartado();
 }

@@ -2,10 +2,9 @@
 // Counter sales, service orders and layaways at the till: pulling one into
 // the current sale by its number, and finishing a counter-sale or
 // service-order operation without the payment dialog.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"), shown, with a
-// false result. Its body can be put into the replaceable hook below (a test
-// puts its double there).
+// The saves run in one transaction of their own on connection element 0
+// (or the caller's, when one is open). A test may put a double of any
+// routine into the hook below.
 #include <QChar>
 #include <functional>
 
@@ -28,7 +27,7 @@ bool TerminaOrdenServicio(bool& continuaPago);
 // May the layaway operation go on to payment.
 bool ValidaTerminaApartado();
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosRecuperaDocumentos = {}.
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosRecuperaDocumentos = {}.
 struct TServiciosRecuperaDocumentos {
     std::function<void(int, QObject*)> RecuperaVentaMostrador;
     std::function<bool(QChar)> ConfirmaRecuperarMostrador;

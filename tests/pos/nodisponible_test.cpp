@@ -74,7 +74,6 @@ double importe = 0, carga = 0;
 bool banda = false, notaTickets = false, notaMonedero = false;
 QDate desde, hasta;
 QString texto;
-bool seguir = true;
 
 const Servicio kServicios[] = {
     {"PideAbonosCliente", [](QString&) { return PideAbonosCliente(); }, false},
@@ -100,14 +99,6 @@ const Servicio kServicios[] = {
     {"PideCliente", [](QString&) { return PideCliente(true, false, false); }, false},
     {"PideDatosCliente", [](QString&) { return PideDatosCliente(true, true, true, 0, "", 0); }, false},
     {"PideTerminaOrdenes", [](QString&) { return PideTerminaOrdenes(false); }, false},
-    // counter sales, service orders and layaways at the till
-    {"RecuperaVentaMostrador", [](QString&) { RecuperaVentaMostrador(0, nullptr); return false; }, false},
-    {"ConfirmaRecuperarMostrador", [](QString&) { return ConfirmaRecuperarMostrador('P'); }, false},
-    {"TerminaVentaMostrador", [](QString&) { return TerminaVentaMostrador(); }, false},
-    {"RecuperaOrdenServicio", [](QString&) { RecuperaOrdenServicio(0, nullptr); return false; }, false},
-    {"ValidaOrdenRecuperable", [](QString&) { return ValidaOrdenRecuperable('R', true, 0); }, false},
-    {"TerminaOrdenServicio", [](QString&) { return TerminaOrdenServicio(seguir) || seguir; }, false},
-    {"ValidaTerminaApartado", [](QString&) { return ValidaTerminaApartado(); }, false},
     // suspended sales, the invoice check, past sales, kits
     {"RecuperaVentas", [](QString&) { return RecuperaVentas(); }, false},
     {"BuscaVentas", [](QString&) { return BuscaVentas(n, id, texto); }, false},

@@ -1,0 +1,189 @@
+// Counter sales and service orders recovered into the sale or finished at
+// the till without the payment dialog.
+#include <QDir>
+
+#include "DocumentosCliente.h"
+#include "pos/customers/CvnRecuperaDocumentos.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/payments/CvnImprimeTicket.h"
+
+namespace {
+
+class TerminaDocumentos : public DocumentosCliente {
+protected:
+    void SetUp() override
+    {
+        DocumentosCliente::SetUp();
+        Ejecuta("update generales set permite_vender_sin_existencia='S'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        // the steps recompute the totals from the lines
+        gCalculaTotales = true;
+        Encabezado({{"Cajero", "03"}});
+        ServiciosImprimeTicket.ImprimeTicketVenta = [this](int folio, int, bool cajon,
+                                                           const QDateTime&, QString&) {
+            tickets << QString("%1/%2").arg(folio).arg(cajon ? "cajon" : "");
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        ServiciosImprimeTicket = {};
+        DocumentosCliente::TearDown();
+    }
+
+    void Mostrador(int numero, const QString& estatus)
+    {
+        Ejecuta(QString("delete from mostrador_maestro where numero_operacion=%1").arg(numero));
+        Ejecuta(QString("delete from mostrador_detalle where numero_operacion=%1").arg(numero));
+        ASSERT_EQ(test::InsertaFila("mostrador_maestro", {{"numero_operacion", numero},
+                                                          {"estatus_operacion", estatus},
+                                                          {"suc_cliente", "001"}}),
+                  "");
+        ASSERT_EQ(test::InsertaFila("mostrador_detalle", {{"numero_operacion", numero},
+                                                          {"id_articulo", 1},
+                                                          {"cantidad", 2},
+                                                          {"cod_articulo", "1001"},
+                                                          {"precio", 12.5}}),
+                  "");
+    }
+
+    QStringList tickets;
+};
+
+TEST_F(TerminaDocumentos, ACounterSaleIsRecoveredOnceIntoTheSale)
+{
+    Operacion("COB", "V", "S");
+    Mostrador(12, "P");
+    {
+        ui::testing::Script script;
+        RecuperaVentaMostrador(12, nullptr);
+        EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(gFolioMostradorRecuperado, 12);
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.RecordCount(), 1);
+    EXPECT_EQ(g.FieldByName("Tipo_recuperado").AsString(), "S");
+    EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+    EXPECT_FALSE(gMostradorRecuperado);
+
+    ui::testing::Script script;
+    script.Modal(1);
+    RecuperaVentaMostrador(12, nullptr);
+    EXPECT_EQ(Avisos(script), QStringList({"Venta de mostrador 12 ya recuperada"}));
+    EXPECT_EQ(g.RecordCount(), 1);
+}
+
+TEST_F(TerminaDocumentos, AChargedCounterSaleAsksBeforeItIsRecoveredAgain)
+{
+    Operacion("COB", "V", "S");
+    {
+        ui::testing::Script script;
+        script.Modal(0);   // No
+        EXPECT_FALSE(ConfirmaRecuperarMostrador('T'));
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records().first().text, "Venta de mostrador ya cobrada. Recuperarla de nuevo ?");
+    }
+    {
+        // Yes, then the authorisation of function 32
+        Ejecuta("delete from fun_funciones where id_funcion=32");
+        Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria)"
+                " values (32, 'recupera mostrador', 'N', 'N')");
+        ui::testing::Script script;
+        script.Modal(6);
+        EXPECT_TRUE(ConfirmaRecuperarMostrador('C'));
+        EXPECT_EQ(script.Records().first().text,
+                  "Venta de mostrador ya cancelada. Recuperarla de nuevo ?");
+    }
+    // a quotation takes it without asking
+    Operacion("COT", "C", "N");
+    ui::testing::Script script;
+    EXPECT_TRUE(ConfirmaRecuperarMostrador('T'));
+    EXPECT_TRUE(script.Records().isEmpty());
+}
+
+TEST_F(TerminaDocumentos, SavingACounterSaleTakesTheNextNumberAndShowsIt)
+{
+    Operacion("MOS", "S", "N", {{"tipo_recibo_impresion", "P"}});
+    Renglon("1001", 1, 10);
+    QString error;
+    ASSERT_TRUE(FijaFolio("FVM", 0, 80, error));
+    ui::testing::Script script;
+    script.Modal(6).Modal(1);   // "Terminar ... ?", then the number
+    ASSERT_TRUE(TerminaVentaMostrador()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records().first().text, "Terminar Prueba MOS ?");
+    EXPECT_EQ(Avisos(script), QStringList({"Operación número 81"}));
+    EXPECT_EQ(Valor("select estatus_operacion from mostrador_maestro where numero_operacion=81")
+                  .toString(),
+              "P");
+    EXPECT_EQ(Valor("select count(*) from mostrador_detalle where numero_operacion=81").toInt(), 1);
+    EXPECT_FALSE(dm->Conexion0()->InTransaction());
+    EXPECT_TRUE(tickets.isEmpty());
+}
+
+TEST_F(TerminaDocumentos, AnOrderWithoutMinimumPaymentAsksTheAdvanceAndIsWrittenAtOnce)
+{
+    Operacion("ORD", "O", "S",
+              {{"ptje_minimo_pago_apartado", 0}, {"termina_ordenes_en_ventas", "N"},
+               {"tipo_recibo_impresion", "B"}});
+    Renglon("1001", 1, 50);
+    Encabezado({{"Total", 50.0}});
+    QString error;
+    ASSERT_TRUE(FijaFolio("FOR", 0, 5000, error));
+    Ejecuta("delete from ordenes_servicio where numero_orden>5000");
+    ui::testing::Script script;
+    QString titulo;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        return int(QDialog::Accepted);
+    });
+    bool continua = true;
+    ASSERT_TRUE(TerminaOrdenServicio(continua)) << script.Report().toStdString();
+    EXPECT_FALSE(continua);
+    EXPECT_EQ(titulo, "Importe Anticipo");
+    const int numero = Folio("FOR");
+    EXPECT_EQ(Valor(QString("select estatus_orden from ordenes_servicio where numero_orden=%1")
+                        .arg(numero))
+                  .toString(),
+              "R");
+    EXPECT_EQ(Valor(QString("select anticipo_recibe from ordenes_servicio where numero_orden=%1")
+                        .arg(numero))
+                  .toDouble(),
+              -50);
+    EXPECT_EQ(tickets, QStringList({QString("%1/cajon").arg(numero)}));
+
+    // an operation that goes on to the payment dialog writes nothing here
+    Operacion("ORD", "O", "S", {{"termina_ordenes_en_ventas", "S"}});
+    ui::testing::Script otro;
+    ASSERT_TRUE(TerminaOrdenServicio(continua));
+    EXPECT_TRUE(continua);
+    EXPECT_EQ(Folio("FOR"), numero);
+}
+
+TEST_F(TerminaDocumentos, OnlyOrdersInTheRightStateAreRecovered)
+{
+    struct Caso {
+        const char* salidaSinPago;
+        const char* movim;
+        QChar estatus;
+        double anticipo;
+        const char* mensaje;
+    } casos[] = {
+        {"N", "S", 'T', 0, ""},
+        {"N", "S", 'E', 0, "Orden no recuperable porque ya fue entregada"},
+        {"N", "S", 'C', 0, "Orden no recuperable porque ya fue cancelada"},
+        {"N", "S", 'R', 0, "Orden no recuperable por no estar terminada"},
+        {"S", "S", 'R', -10, ""},
+        {"S", "S", 'R', 10, "Orden no recuperable por no tener anticipo que pagar"},
+        {"S", "E", 'R', 0, "Orden no recuperable por no tener anticipo a devolver"},
+    };
+    for (const Caso& c : casos) {
+        Operacion("ENT", "V", c.movim, {{"salida_sin_pago", c.salidaSinPago}});
+        ui::testing::Script script;
+        if (*c.mensaje)
+            script.Modal(1);
+        EXPECT_EQ(ValidaOrdenRecuperable(c.estatus, true, c.anticipo), !*c.mensaje);
+        EXPECT_EQ(Avisos(script).join(""), c.mensaje);
+    }
+}
+
+} // namespace
