@@ -331,3 +331,30 @@ TEST_F(Documentos, RecoveredCustomersAndSalespeopleFitTheSaleOrAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Documentos, ChargingASaleMarksEachRecoveredCounterSaleOnce)
+{
+    Operacion("COB", "V", "S");
+    gUsuario = "07";
+    for (int n : {21, 22}) {
+        Ejecuta(QString("delete from mostrador_maestro where numero_operacion=%1").arg(n));
+        ASSERT_EQ(test::InsertaFila("mostrador_maestro",
+                                    {{"numero_operacion", n}, {"estatus_operacion", "P"}}),
+                  "");
+    }
+    Renglon("1001", 1, 10, {{"Tipo_recuperado", "S"}, {"Folio_recuperado", 21}});
+    Renglon("1002", 1, 10, {{"Tipo_recuperado", "S"}, {"Folio_recuperado", 21}});
+    Renglon("1003", 1, 10);
+    QString mensaje;
+    ASSERT_TRUE(EnTransaccion(
+        [&](QString& m) { return CobraMostradoresRecuperados(55, m, momento); }, mensaje))
+        << mensaje.toStdString();
+    const QString sql = "select concat(estatus_operacion,'/',numero_folio_cobro,'/',opera_cobro,'/',"
+                        "cajero_cobro) from mostrador_maestro where numero_operacion=%1";
+    EXPECT_EQ(Valor(sql.arg(21)).toString(), "T/55/COB/07");
+    EXPECT_EQ(Valor(sql.arg(22)).toString(), "P/0//");
+}
+
+} // namespace

@@ -243,3 +243,30 @@ TEST_F(ConfiguracionCFD, OtherFormatsNeedOnlyTheirFile)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FacturasVenta, TheReturnedSalesWalletCardAndAmountAreFound)
+{
+    Ejecuta("delete from movimientos_monedero where id_movimiento=350");
+    for (const auto& [minuto, opera, tarjeta] :
+         {std::tuple{0, "RECARGA", "T0"}, std::tuple{1, "PROMOCION", "T1"},
+          std::tuple{2, "REDENCION", "T2"}})
+        ASSERT_EQ(test::InsertaFila("movimientos_monedero",
+                                    {{"id_movimiento", 350},
+                                     {"sucursal", "001"},
+                                     {"fecha", momento.addSecs(60 * minuto)},
+                                     {"id_monedero", tarjeta},
+                                     {"nombre_opera", opera}}),
+                  "");
+    gIdMovimientoRecuperado = 350;
+    gFiltroFormaPago = "EFE";
+    Renglon("1001", 1, 10, {{"ImporteDescuentoMonedero", 1.234}});
+    Renglon("1002", 1, 10, {{"ImporteDescuentoMonedero", 2.005}});
+    venta->ObtieneMonederoDevolucion();
+    EXPECT_NEAR(gDescuentoMonederoDevolucion, 1.23 + 2.01, 1e-9);
+    EXPECT_EQ(gTarjetaMonedero, "T1");
+    EXPECT_TRUE(gFiltroFormaPago.isEmpty());
+}
+
+} // namespace
