@@ -79,6 +79,9 @@ TFrmBuscaVentasPendientes::TFrmBuscaVentasPendientes(QWidget* owner)
                                   gFormatoMoneda);
     DSVentasPendientes->SetReadOnly(true);
     DSVentasPendientes->AttachView(GridPendientes);
+    // the search column (the cashier, the only one) has the yellow title
+    GridPendientes->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section:first { background-color: yellow; }"));
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(lblBuscar);
