@@ -18,6 +18,7 @@
 #include "installer/CvnEsquema.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
@@ -199,7 +200,7 @@ bool TCreaBaseDatos::PruebaConexionBaseDatos()
     bool ok = ADOConnectionCorvantaAux->Open(kind, CadenaConexionServidor() + ParteUsuarioConexion(Usuario) +
                                                        ParteClaveConexion(Clave));
     if (ok) {
-        ADOQuery->SetSQL(QStringLiteral("use ") + Nombre());
+        ADOQuery->SetSQL(QStringLiteral("use ") + data::dialect::QuoteName(kind, Nombre()));
         ok = ADOQuery->ExecSQL();
         if (ok)
             UsaMaster();
@@ -308,8 +309,9 @@ bool TCreaBaseDatos::CreaBaseDatos()
         QString fallo = ok ? QString() : ADOConnectionCorvantaAux->LastError();
         bool borrado = true;
         if (ok && existe) {
-            ADOQuery->SetSQL(data::dialect::Pick(kind, QStringLiteral("DROP DataBase ") + Nombre(),
-                                                 QStringLiteral("DROP SCHEMA IF EXISTS ") + Nombre()));
+            const QString nombre = data::dialect::QuoteName(kind, Nombre());
+            ADOQuery->SetSQL(data::dialect::Pick(kind, QStringLiteral("DROP DataBase ") + nombre,
+                                                 QStringLiteral("DROP SCHEMA IF EXISTS ") + nombre));
             borrado = ADOQuery->ExecSQL();
             if (borrado)
                 MuestraAvance(++pasos_);
@@ -319,15 +321,17 @@ bool TCreaBaseDatos::CreaBaseDatos()
         if (ok && borrado) {
             const QString nombre = Nombre();
             const QString dir = AgregaDiagonal(DirectorioBaseDatos, QLatin1Char('\\'));
+            // the name is a checked identifier, quoted all the same
+            const auto q = [kind](const QString& n) { return data::dialect::QuoteName(kind, n); };
             ADOQuery->SetSQL(data::dialect::Pick(
                 kind,
-                QStringLiteral("CREATE DataBase ") + nombre + QStringLiteral(" ON") +
-                    QStringLiteral(" (NAME = ") + nombre + QStringLiteral("_dat,") +
+                QStringLiteral("CREATE DataBase ") + q(nombre) + QStringLiteral(" ON") +
+                    QStringLiteral(" (NAME = ") + q(nombre + QStringLiteral("_dat")) + QStringLiteral(",") +
                     QStringLiteral(" FILENAME = ") + data::Quote(dir + nombre + QStringLiteral("_dat.mdf")) +
-                    QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") + nombre +
-                    QStringLiteral("_log,") + QStringLiteral(" FILENAME = ") +
+                    QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") +
+                    q(nombre + QStringLiteral("_log")) + QStringLiteral(",") + QStringLiteral(" FILENAME = ") +
                     data::Quote(dir + nombre + QStringLiteral("_log.ldf")) + QStringLiteral(")"),
-                QStringLiteral("CREATE SCHEMA ") + nombre +
+                QStringLiteral("CREATE SCHEMA ") + q(nombre) +
                     QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci")));
             ok = ADOQuery->ExecSQL();
             if (ok)

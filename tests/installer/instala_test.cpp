@@ -394,6 +394,43 @@ TEST_F(Instalador, ASecondInstallerSaysSoAndEndsWithoutError)
 
 namespace {
 
+// With no file, a run that finds the database saves the configuration and
+// shows the users notice: the password on the panel, masked in the log.
+TEST_F(Instalador, WithoutAFileTheRunSavesTheConfigurationAndMasksThePasswordInTheLog)
+{
+    CVN_REQUIRE_DATABASE();
+    const QString base = test::CreaBaseCorvanta();
+    ASSERT_FALSE(base.isEmpty());
+    TInstalacion i;
+    i.DirectorioProgramas = programas;
+    i.LeeConfiguracion();
+    ASSERT_TRUE(i.SinConfiguracion);
+    i.Parametros.servidor = test::Server().socket;
+    i.Parametros.usuario = test::Server().user;
+    i.Parametros.clave = test::Server().password;
+    i.Parametros.baseDatos = base;
+    QStringList panel, preguntas;
+    i.Panel = [&](const QString& t, TColorMensaje) { panel << t; };
+    i.Pregunta = [&](const QString& t) {
+        preguntas << t;
+        return false;   // the existing database is not created again
+    };
+    bool creaBase = true, acceso = false;
+    i.Ejecuta(creaBase, acceso);
+    ASSERT_EQ(preguntas.size(), 1);
+    EXPECT_TRUE(preguntas.first().startsWith("Ya existe la base de datos " + base.toUpper()));
+    EXPECT_FALSE(i.SinConfiguracion);
+    EXPECT_EQ(Modo(dir.filePath("t.ini")), 0600);
+    EXPECT_EQ(files::IniFile(dir.filePath("t.ini")).ReadString("BaseDatos", "SQLBaseDatos"), base);
+    const QString clave = i.ClaveUsuarios();
+    EXPECT_TRUE(panel.contains("Este usuario se crea con la clave de acceso:  " + clave)) << panel.join('\n').toStdString();
+    const QString log = Lee(i.ArchivoBitacora());
+    EXPECT_TRUE(log.contains("Este usuario se crea con la clave de acceso:  " + QString(clave.size(), '*')))
+        << log.toStdString();
+    EXPECT_FALSE(log.contains(clave)) << log.toStdString();
+    EXPECT_EQ(Modo(i.ArchivoBitacora()), 0600);
+}
+
 // The MySQL script: the scripts folder when it holds it, else the copy
 // beside the programs; never the folder the program was started from.
 TEST_F(Instalador, MySQLScriptFromTheScriptsFolderElseBesideThePrograms)
