@@ -92,3 +92,102 @@ TEST_F(RegistroCorte, UnknownCustomerWritesNothing)
     EXPECT_EQ(folio, 0);
     EXPECT_TRUE(caja.tickets.isEmpty());
 }
+
+TEST_F(RegistroCorte, AReturnFromTwoSalesGivesEachHeaderItsOwnLines)
+{
+    AbreCorte("03", 0);
+    for (const auto& [codigo, precio] : {std::pair{"1001", 6.5}, std::pair{"1002", 32.0}}) {
+        NuevaVenta();
+        Renglon(codigo, 1, precio);
+        Totales(precio);
+        Paga("EFE", precio);
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    }
+    NuevaVenta("020");
+    Renglon("1001", 1, 6.5, {}, 1);
+    Renglon("1002", 1, 32, {}, 2);
+    data::DataSet& g = *venta->DataGridVenta;
+    g.First();
+    g.Edit();
+    g.FieldByName("ValorIva").SetAsFloat(0.9);
+    g.Post();
+    g.Next();
+    g.Edit();
+    g.FieldByName("ValorIva").SetAsFloat(4.41);
+    g.Post();
+    Totales(38.5);
+    data::DataSet& v = *venta->DataVenta;
+    v.Edit();
+    v.FieldByName("Iva").SetAsFloat(5.31);
+    v.Post();
+    Paga("EFE", 38.5);
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("020", folio, id, script)) << script.Report().toStdString();
+    EXPECT_EQ(id, 4);
+    EXPECT_EQ(Texto("select group_concat(concat(id_movimiento,':',total_movimiento,':',total_iva) "
+                    "order by id_movimiento) from movimientos_maestro where id_movimiento>2"),
+              "3:-6.5:-0.9,4:-32:-4.41");
+    EXPECT_EQ(Texto("select group_concat(concat(id_movimiento,':',id_articulo,':',"
+                    "id_movim_cancela) order by id_articulo) from movimientos_detalle where "
+                    "id_movimiento>2"),
+              "3:1:1,4:2:2");
+    // the cut takes the return once
+    EXPECT_EQ(Real("select total_venta from cortes_resumen"), 0);
+}
+
+TEST_F(RegistroCorte, TheCutKeepsOnlyTheLastDigitsOfABankCard)
+{
+    AbreCorte("03", 0);
+    Renglon("1001", 2, 6.5);
+    Totales(13);
+    Paga("BAN", 13, "4111111111111111");
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select num_documento from cortes_detalle where sigla_pago='BAN'"), "**1111");
+}
+
+TEST_F(RegistroCorte, AHeadOfficeGiftCardIsRedeemedThereWithTheSale)
+{
+    const QString matriz = test::CreaBaseCorvantaExtra("matriz");
+    ASSERT_FALSE(matriz.isEmpty());
+    Ejecuta("delete from `" + matriz + "`.tarjetas_regalo");
+    Ejecuta("insert into `" + matriz + "`.tarjetas_regalo (sucursal_genera, id_tarjeta) values "
+            "('000', 5), ('000', 6)");
+    Ejecuta("update `" + matriz + "`.tarjetas_regalo set id_movimiento_canjea=9 where id_tarjeta=6");
+    Ejecuta("delete from sucursales where id_sucursal='000'");
+    Ejecuta("insert into sucursales (id_sucursal, nombre, servidor, base_datos, provider, usuario) "
+            "values ('000','MATRIZ'," + data::Quote(test::Server().socket) + "," +
+            data::Quote(matriz) + ",'MSDASQL.1'," + data::Quote(test::Server().user) + ")");
+    Ejecuta("update generales set sucursal_matriz='000'");
+    Ejecuta("delete from pagos where cod_pago='TRC'");
+    Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+            "tipo_pago, tipo_cambio, limite_pago) values ('TRC','TARJETA MATRIZ',4,'N','C',1,50000)");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    AbreCorte("03", 0);
+    Renglon("1001", 2, 6.5);
+    Totales(13);
+    // a card used already: the sale is not written here either
+    Paga("TRC", 13, "0000000000006");
+    const QString antes = Foto();
+    {
+        Script script;
+        script.Modal(1);
+        int folio = 0, id = 0;
+        EXPECT_FALSE(Registra("010", folio, id, script));
+        EXPECT_EQ(Avisos(script), QStringList{"Tarjeta de Regalo 0000000000006 ya utilizada"});
+        EXPECT_EQ(Foto(), antes);
+    }
+    Paga("TRC", 13, "0000000000005");
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select concat(sucursal_canjea,'|',id_movimiento_canjea) from `" + matriz +
+                    "`.tarjetas_regalo where id_tarjeta=5"),
+              "001|" + QString::number(id));
+    EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 1);
+}
