@@ -5,14 +5,18 @@
 #include "backoffice/shell/CvnCatalogos.h"
 
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
+#include "backoffice/catalogs/CvnCatFuncion.h"
+#include "backoffice/catalogs/CvnCatGrupo.h"
+#include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
-#include "backoffice/catalogs/CvnCatGrupoClientes.h"
 
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
+    RegistraFormaCatalogo<TfrmCatFuncion>("frmCatFuncion");
+    RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");
+    RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
-    RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
 }

@@ -1,0 +1,168 @@
+#include "backoffice/catalogs/CvnCatFuncion.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+
+namespace {
+constexpr int kFuncionModifica = 209;
+
+QString Clave(const data::Query& d) { return d.FieldByName("id_funcion").AsString().trimmed(); }
+} // namespace
+
+void ApagaComandos(TFrmCatalogo& forma, const QStringList& acciones)
+{
+    for (const QString& n : acciones) {
+        QAction* a = forma.Accion(n);
+        if (!a)
+            continue;
+        a->setEnabled(false);
+        QObject::connect(a, &QAction::changed, &forma, [a] {
+            if (a->isEnabled())
+                a->setEnabled(false);
+        });
+    }
+}
+
+TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatFuncion");
+    setWindowTitle(QStringLiteral("Catálogo de Funciones"));
+    Tabla = QStringLiteral("fun_funciones");
+    CamposLlave = {QStringLiteral("id_funcion")};
+    ConsultaBase = QStringLiteral("select * from fun_funciones order by id_funcion");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    edtClave = EditMayusculas("edtClave", "id_funcion", 5);
+    edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 60);
+    chkConClave = CasillaSN("chkConClave", QStringLiteral("Pedir clave secreta al utilizar esta función"),
+                            "con_clave");
+    chkRegistraAuditoria = CasillaSN("chkRegistraAuditoria",
+                                     QStringLiteral("Registrar en auditoría el uso de esta función"),
+                                     "registra_auditoria");
+    AgregaRenglon(QStringLiteral("Clave:"), edtClave);
+    AgregaRenglon(QStringLiteral("Descripción:"), edtDescripcion);
+    AgregaRenglon(QString(), chkConClave);
+    AgregaRenglon(QString(), chkRegistraAuditoria);
+    // no audit of a function that asks for no password
+    connect(chkConClave, &QCheckBox::toggled, this, [this](bool marcada) {
+        if (!EstaEditando() || Estado == QLatin1String("BAJA"))
+            return;
+        if (!marcada && chkRegistraAuditoria->isChecked())
+            chkRegistraAuditoria->click();
+        chkRegistraAuditoria->setEnabled(marcada);
+    });
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Funciones de seguridad"),
+                      QStringLiteral("fun_funciones"), codigo, descripcion);
+    });
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    Inicia(DMCorvanta->qryFuncion.get());
+    ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
+}
+
+QString TfrmCatFuncion::TextoAuditoriaRegistro() const { return "Función: " + Clave(*Datos()) + " "; }
+
+bool TfrmCatFuncion::RehusaOperacion(Operacion op)
+{
+    // functions are the seeding's: none is added or deleted here
+    if (op == Operacion::Nuevo || op == Operacion::Borrar)
+        return true;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Función: " + Clave(*Datos()) + " ";
+    return false;
+}
+
+bool TfrmCatFuncion::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Editar) {
+        edtClave->setEnabled(false);
+        chkRegistraAuditoria->setEnabled(chkConClave->isChecked());
+        edtDescripcion->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatFuncion::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString clave = Clave(d);
+    if (clave.isEmpty()) {
+        mensaje = QStringLiteral("Debe seleccionar la Función.");
+        control = edtClave;
+        return false;
+    }
+    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la descripción.");
+        control = edtDescripcion;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteFuncion(clave)) {
+        mensaje = "La función: " + clave + ", ya se encuentra registrada.";
+        d.FieldByName("id_funcion").Clear();
+        d.FieldByName("descripcion").SetAsString(QString());
+        Ligas()->Refresh();
+        control = edtClave;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatFuncion::MuestraRegistro()
+{
+    if (Estado.isEmpty())
+        edtClave->setEnabled(true);
+}
+
+bool TfrmCatFuncion::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Funciones de seguridad"),
+                         QStringLiteral("fun_funciones"), codigo, descripcion);
+}
+
+void TfrmCatFuncion::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    Rango todos;
+    QCheckBox marcada;
+    marcada.setChecked(true);
+    todos.todos = &marcada;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM fun_funciones f"), QString(), todos, QStringLiteral("f"),
+                          QStringLiteral(" ORDER BY id_funcion")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de funciones");
+    EncabezadoReporte(r, r.title, {});
+    struct Columna { const char* titulo; const char* campo; double left, width; };
+    const Columna columnas[] = {{"Clave", "id_funcion", 0, 50},
+                                {"Descripción", "descripcion", 60, 380},
+                                {"Pide clave", "con_clave", 450, 80},
+                                {"Registra en auditoría", "registra_auditoria", 540, 140}};
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = QString::fromLatin1(c.campo);
+        f.left = c.left;
+        f.width = c.width;
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+}

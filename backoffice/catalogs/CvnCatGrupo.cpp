@@ -1,0 +1,254 @@
+#include "backoffice/catalogs/CvnCatGrupo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "backoffice/catalogs/CvnAsignaFunciones.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+constexpr int kFuncionModifica = 239;
+
+QString Clave(data::Query& d) { return d.FieldByName("clave_grupo").AsString().trimmed(); }
+} // namespace
+
+QString NivelUsuarioActual()
+{
+    if (gUsuario.trimmed() == QLatin1String("00"))
+        return QStringLiteral("9");
+    return gNivelUsuario.trimmed().left(1);
+}
+
+TfrmCatGrupo::TfrmCatGrupo(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatGrupo");
+    setWindowTitle(QStringLiteral("Catálogo de Grupos"));
+    Tabla = QStringLiteral("fun_grupos");
+    CamposLlave = {QStringLiteral("clave_grupo")};
+    // groups above the user's level are neither listed nor editable
+    ConsultaBase = ConsultaDelNivel();
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    edtClave = EditMayusculas("edtClave", "clave_grupo", 6);
+    edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 60);
+    QStringList niveles;
+    for (int n = 9; n >= 0; --n)
+        niveles << QString::number(n);
+    cmbNivel = ListaPrefijo("cmbNivel", niveles);
+    BtnFunEjecuta = new QPushButton(QStringLiteral("Funciones &Ejecuta"));
+    BtnFunEjecuta->setObjectName("BtnFunEjecuta");
+    BtnFunOtorga = new QPushButton(QStringLiteral("Funciones &Otorga"));
+    BtnFunOtorga->setObjectName("BtnFunOtorga");
+    AgregaRenglon(QStringLiteral("&Clave:"), edtClave);
+    AgregaRenglon(QStringLiteral("&Descripción:"), edtDescripcion);
+    AgregaRenglon(QStringLiteral("&Nivel:"), cmbNivel);
+    AgregaRenglon(QString(), BtnFunEjecuta, BtnFunOtorga);
+    Derechos = new TfrmAsignaFunciones(this);
+    Derechos->setWindowFlag(Qt::Window);
+    connect(BtnFunEjecuta, &QPushButton::clicked, this, [this] { AbreDerechos(true); });
+    connect(BtnFunOtorga, &QPushButton::clicked, this, [this] { AbreDerechos(false); });
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de Usuarios"), QStringLiteral("fun_grupos"),
+                      codigo, descripcion);
+    });
+    rango = CreaRango(QStringLiteral("Todos los grupos"), QStringLiteral("Grupo Inicial:"),
+                      QStringLiteral("Grupo Final:"), QStringLiteral("Grupo"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    auto llena = [this] {
+        LlenaRango(rango, *DMCorvanta->qryTemp,
+                   "select clave_grupo, descripcion from fun_grupos where estatus <= " +
+                       data::Quote(NivelUsuarioActual()) + " order by clave_grupo");
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            llena();
+    });
+    Inicia(DMCorvanta->qryGrupo.get());
+    llena();
+}
+
+QString TfrmCatGrupo::ConsultaDelNivel()
+{
+    return "select * from fun_grupos where estatus <= " + data::Quote(NivelUsuarioActual()) + " order by clave_grupo";
+}
+
+void TfrmCatGrupo::AplicaNivel()
+{
+    const QString sql = ConsultaDelNivel();
+    if (!Estado.isEmpty() || (sql == ConsultaBase && Datos()->SQL() == sql))
+        return;
+    ConsultaBase = sql;
+    Datos()->SetSQL(sql);
+    if (!Datos()->Open())
+        ui::Message(Datos()->LastError(), {}, ui::Icon::Error);
+    Datos()->First();
+}
+
+void TfrmCatGrupo::showEvent(QShowEvent* event)
+{
+    AplicaNivel();
+    TFrmCatalogo::showEvent(event);
+}
+
+QString TfrmCatGrupo::TextoAuditoriaRegistro() const { return "Grupo: " + Clave(*Datos()) + " "; }
+
+void TfrmCatGrupo::AbreDerechos(bool ejecuta)
+{
+    Derechos->Grupo = Clave(*Datos());
+    Derechos->Usuario.clear();
+    Derechos->SinDerechosPropios = false;
+    Derechos->TipoLista = ejecuta ? TfrmAsignaFunciones::Tipo::Ejecuta : TfrmAsignaFunciones::Tipo::Otorga;
+    Derechos->Editable = Accion("Aceptar")->isEnabled() && Estado != QLatin1String("BAJA") &&
+                         Estado != QLatin1String("BUSCANDO");
+    ui::RunModal(*Derechos);
+}
+
+bool TfrmCatGrupo::RehusaOperacion(Operacion op)
+{
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Grupo: " + Clave(*Datos()) + " ";
+    return false;
+}
+
+bool TfrmCatGrupo::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        Derechos->LimpiaListas();
+        edtClave->setEnabled(true);
+        edtClave->setFocus();
+    } else if (op == Operacion::Editar || op == Operacion::Borrar) {
+        // the user who was granted the change may be another one
+        if (Datos()->FieldByName("estatus").AsString().trimmed() > NivelUsuarioActual()) {
+            MuestraMensaje(QStringLiteral("No puede asignar un nivel mayor al suyo"));
+            return false;
+        }
+        if (op == Operacion::Editar) {
+            Derechos->Grupo = Clave(*Datos());
+            Derechos->Usuario.clear();
+            Derechos->SinDerechosPropios = false;
+            Derechos->CargaAmbas();
+            edtClave->setEnabled(false);
+            edtDescripcion->setFocus();
+        }
+    }
+    return true;
+}
+
+bool TfrmCatGrupo::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString clave = Clave(d);
+    if (clave.isEmpty()) {
+        mensaje = QStringLiteral("Debe seleccionar la clave.");
+        control = edtClave;
+        return false;
+    }
+    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el nombre.");
+        control = edtDescripcion;
+        return false;
+    }
+    if (cmbNivel->currentText().trimmed().left(1) > NivelUsuarioActual()) {
+        mensaje = QStringLiteral("No puede asignar un nivel mayor al suyo");
+        control = cmbNivel;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteGrupoUsuarios(clave)) {
+        mensaje = "El Grupo: " + clave + ", ya se encuentra registrado.";
+        d.FieldByName("clave_grupo").SetAsString(QString());
+        d.FieldByName("descripcion").SetAsString(QString());
+        Ligas()->Refresh();
+        control = edtClave;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatGrupo::EscribeControlesNoLigados()
+{
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"))
+        EscribeLista(cmbNivel, "estatus", 1);
+}
+
+// Inside the save transaction: the group's rights with the row, or, for a
+// deletion, the refusal while users belong to it and then its rights.
+bool TfrmCatGrupo::AntesDelRenglon(data::Connection&, QString& error)
+{
+    const QString clave = Clave(*Datos());
+    if (Estado == QLatin1String("BAJA")) {
+        if (DMCorvanta->GrupoTieneUsuarios(clave)) {
+            error = "El Grupo " + clave + ", esta asignado a uno o varios usuarios";
+            return false;
+        }
+        return DMComun->EjecutaSQL(false, true,
+                                   "DELETE FROM fun_derechos WHERE clave = " + data::Quote(clave) +
+                                       " AND grupo_usuario = " + data::Quote("G"),
+                                   error);
+    }
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"))
+        return Derechos->GuardaDerechos(clave, QStringLiteral("G"), QString(), &error);
+    return true;
+}
+
+void TfrmCatGrupo::MuestraRegistro()
+{
+    if (!Datos() || !Datos()->Active())
+        return;
+    if (Estado.isEmpty() || Estado == QLatin1String("BAJA"))
+        MuestraLista(cmbNivel, "estatus");
+    const bool edita = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
+    BtnFunEjecuta->setEnabled(true);
+    BtnFunOtorga->setEnabled(true);
+    if (!edita)
+        edtClave->setEnabled(true);
+}
+
+bool TfrmCatGrupo::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de Usuarios"),
+                         QStringLiteral("fun_grupos"), codigo, descripcion);
+}
+
+void TfrmCatGrupo::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, "SELECT * FROM fun_grupos g WHERE estatus <= " + data::Quote(NivelUsuarioActual()),
+                          QStringLiteral(" AND clave_grupo >= :inicial AND clave_grupo <= :final"), rango,
+                          QStringLiteral("g"), QStringLiteral(" ORDER BY clave_grupo")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catalogo de Grupos de Usuarios");
+    EncabezadoReporte(r, r.title, {"Grupo inicial: " + rango.TextoInicial(), "Grupo final  : " + rango.TextoFinal()});
+    struct Columna { const char* titulo; const char* campo; double left, width; };
+    const Columna columnas[] = {
+        {"Clave", "clave_grupo", 0, 80}, {"Nivel", "estatus", 90, 50}, {"Descripción", "descripcion", 150, 400}};
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = QString::fromLatin1(c.campo);
+        f.left = c.left;
+        f.width = c.width;
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+}
