@@ -10,6 +10,7 @@
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
+#include "backoffice/catalogs/CvnCatGrupoClientes.h"
 
 void RegistraFormasCatalogos()
 {
@@ -19,4 +20,5 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");
     RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
+    RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
 }
