@@ -10,6 +10,7 @@
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
+#include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 
 void RegistraFormasCatalogos()
@@ -21,4 +22,5 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
+    RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
 }

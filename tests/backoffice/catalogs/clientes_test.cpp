@@ -1,0 +1,182 @@
+// The back-office customer catalogue: the credit fields under function 257
+// and the audit row of a limit change written with the save only, the RFC
+// and alternate-code checks, new numbers, and the balances report.
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "FuncionesClientes.h"
+#include "backoffice/catalogs/CvnCatCliente.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+void SiembraClientes()
+{
+    ASSERT_EQ(test::Exec("delete from clientes"), "");
+    const QString s = test::Valor("select numero_sucursal from generales").toString().trimmed();
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 7}, {"sucursal", s}, {"nombre", "SIETE"},
+                                             {"rfc", "SIET800101AB1"}, {"codigo_alterno", "AB12"},
+                                             {"status", "A"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 15}, {"sucursal", s},
+                                             {"nombre", "QUINCE"}, {"rfc", "QUIN800101AB1"},
+                                             {"status", "R"}, {"limite_credito1", 1000},
+                                             {"limite_credito2", 0}, {"saldo_actual1", -200},
+                                             {"saldo_actual2", 0}, {"muestra_saldo", "S"}}),
+              "");
+}
+
+class Clientes
+    : public test::ArnesCatalogo<TfrmCatCliente, prueba::SiembraFuncionesClientes, SiembraClientes> {
+protected:
+    QString EntradaMenu() const override { return "mnuClientes"; }
+    QString NombreForma() const override { return "frmCatCliente"; }
+    void SetUp() override
+    {
+        test::ArnesCatalogo<TfrmCatCliente, prueba::SiembraFuncionesClientes, SiembraClientes>::SetUp();
+        sucursal = test::Valor("select numero_sucursal from generales").toString().trimmed();
+        gSucursalClientes = sucursal;
+    }
+    void Ubica(int numero) { ASSERT_TRUE(forma->Datos()->Locate("numero_cliente", numero)); }
+    QList<QString> AuditoriaCredito()
+    {
+        QList<QString> r;
+        data::Query q;
+        q.SetConnection(dm->Conexion0());
+        // the limit changes (the rights checks of 257 leave rows of their own)
+        q.SetSQL("select datos from auditoria where id_funcion=257 and operacion='C' and datos like "
+                 "'%Limite1=%' order by fecha_hora_mov");
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                r << q.Fields(0).AsString();
+        return r;
+    }
+    QVariant Campo(int numero, const char* campo)
+    {
+        return test::Valor(QString("select %1 from clientes where numero_cliente=%2").arg(campo).arg(numero));
+    }
+    QString sucursal;
+};
+
+TEST_F(Clientes, RaisingALimitWritesOne257RowWithTheSaveOnly)
+{
+    Ubica(15);
+    const int antes = int(test::AuditoriaCambios(227).size());
+    {
+        Script script;
+        Tecla("F7");
+        EXPECT_TRUE(forma->PuedeCambiarCredito());
+        Escribe("dbeLimite2", "500");
+        Tecla("F3");
+        EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_DOUBLE_EQ(Campo(15, "limite_credito2").toDouble(), 500);
+    EXPECT_EQ(Campo(15, "status").toString(), "R");   // kept when another field changes
+    EXPECT_EQ(Campo(15, "modificado").toString(), "S");
+    EXPECT_EQ(int(test::AuditoriaCambios(227).size()), antes + 1);
+    const QList<QString> credito = AuditoriaCredito();
+    ASSERT_EQ(credito.size(), 1);
+    EXPECT_TRUE(credito[0].endsWith(" Limite2=500.00")) << credito[0].toStdString();
+
+    // a save that fails writes neither row
+    Ubica(15);
+    {
+        Script script;
+        Tecla("F7");
+        Escribe("dbeLimite1", "2000");
+        // another till deletes the customer meanwhile: the change finds no row
+        ASSERT_EQ(test::Exec("delete from clientes where numero_cliente=15"), "");
+        Tecla("F3");
+        EXPECT_FALSE(test::Mensajes(script).isEmpty());
+        forma->sMnCancelarClick();
+    }
+    EXPECT_EQ(AuditoriaCredito().size(), 1);
+    EXPECT_EQ(int(test::AuditoriaCambios(227).size()), antes + 1);
+    SiembraClientes();
+}
+
+TEST_F(Clientes, WithoutFunction257TheCreditFieldsStayAndEnteringThemSaysWhy)
+{
+    prueba::SiembraFuncion(257, "Modifica limites credito cliente", false);
+    forma->sMnRefreshClick();
+    Ubica(15);
+    Script script;
+    Tecla("F7");   // the right is looked at, never asked for
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    EXPECT_FALSE(forma->PuedeCambiarCredito());
+    EXPECT_TRUE(forma->dbeLimite1->isReadOnly());
+    forma->dbeNombre->setFocus();
+    forma->dbeLimite1->setFocus();
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList({"Se requiere permiso sobre la función 257 para alterar esta información"}));
+    // a limit written around the box still does not reach the database
+    forma->Datos()->FieldByName("limite_credito1").SetAsFloat(99999);
+    Escribe("dbeTelefono", "5551234");
+    Tecla("F3");
+    EXPECT_DOUBLE_EQ(Campo(15, "limite_credito1").toDouble(), 1000);
+    EXPECT_EQ(Campo(15, "telefono").toString(), "5551234");
+    prueba::SiembraFuncion(257, "Modifica limites credito cliente", true);
+}
+
+TEST_F(Clientes, RefusalsOfTheRecord)
+{
+    {
+        Ubica(15);
+        Script script;
+        Tecla("F7");
+        Escribe("dbeRfc", "QUIN800101A");
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList({"Longitud RFC debe ser de 12 o 13"}));
+        EXPECT_EQ(forma->Estado, "MODIFICA");
+        forma->sMnCancelarClick();
+    }
+    {
+        Ubica(15);
+        Script script;
+        Tecla("F7");
+        Escribe("dbeCodigoAlterno", "AB12");
+        forma->dbeNombre->setFocus();
+        EXPECT_EQ(test::Mensajes(script),
+                  QStringList({"El codigo alterno AB12, ya está asignado al cliente 7"}));
+        EXPECT_EQ(forma->dbeCodigoAlterno->text(), "");
+        forma->sMnCancelarClick();
+    }
+}
+
+TEST_F(Clientes, ANewCustomerWithoutNumberTakesTheBranchsNext)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("dbeNombre", "NUEVO");
+    Escribe("dbeRfc", "NUEV800101AB1");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << test::Mensajes(script).join("|").toStdString();
+    EXPECT_EQ(Campo(16, "nombre").toString(), "NUEVO");
+    EXPECT_EQ(Campo(16, "sucursal").toString(), sucursal);
+    EXPECT_EQ(Campo(16, "modificado").toString(), "S");
+    ASSERT_EQ(test::Exec("delete from clientes where numero_cliente=16"), "");
+}
+
+TEST_F(Clientes, BalancesReportAddsBothCreditLines)
+{
+    ASSERT_EQ(test::Exec("update clientes set limite_credito2=500 where numero_cliente=15"), "");
+    forma->sMnRefreshClick();
+    forma->SeleccionaReporte(7);
+    Script script;
+    script.Modal(0);   // the preview
+    Tecla("F9");
+    ASSERT_TRUE(forma->UltimoReporte);
+    const QString texto = report::TextOf(*forma->UltimoReporte);
+    for (const char* cifra : {"1,300.00", "1,500.00", "-200.00"})
+        EXPECT_TRUE(texto.contains(cifra)) << cifra << "\n" << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Catálogo de saldos del cliente"));
+    ASSERT_EQ(test::Exec("update clientes set limite_credito2=0 where numero_cliente=15"), "");
+}
+
+} // namespace
