@@ -10,6 +10,8 @@
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
+#include "backoffice/catalogs/CvnCatSucursal.h"
+#include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 
@@ -21,6 +23,8 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");
     RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
+    RegistraFormaCatalogo<TfrmCatSucursal>("frmCatSucursal");
+    RegistraFormaCatalogo<TfrmConfiguraFactura>("frmConfiguraFactura");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
 }

@@ -304,6 +304,7 @@ TEST_F(MenuCatalogos, EntryWithoutItsFormSaysSoAfterTheRight)
     TfrmMenuCatalogos menu;
     menu.show();
     ConClave(200, false);
+    RegistraFormaCatalogo("frmCatSucursal", {});
     Script script;
     menu.Accion("mnuSucursales")->trigger();
     EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatSucursal")});

@@ -1,0 +1,539 @@
+#include "backoffice/shell/CvnConfiguraFactura.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBrush>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "backoffice/shell/CvnSeleccionaCampo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/util/CvnNoDisponible.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/sale/CvnDMVentas.h"
+
+// --- the grid's model ------------------------------------------------------------------
+
+TModeloFormato::TModeloFormato(QObject* parent)
+    : QAbstractTableModel(parent)
+{
+}
+
+QString TModeloFormato::Texto(int fila, int columna) const
+{
+    const TRenglonFormato& r = Formato.Renglon(fila);
+    return columna == 0 ? r.banda : r.celdas.value(columna);
+}
+
+QVariant TModeloFormato::data(const QModelIndex& indice, int rol) const
+{
+    if (!indice.isValid())
+        return {};
+    const int fila = indice.row() + 1;
+    const int columna = indice.column();
+    if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
+        if (columna == 0)
+            return fila;
+        return Texto(fila, columna - 1);
+    }
+    if (rol == Qt::BackgroundRole) {
+        // beyond the printer's width: kept, shaded
+        if (columna >= 2 && columna - 1 > Columnas)
+            return QBrush(QColor(0xA0, 0xA0, 0xA0), Qt::BDiagPattern);
+        const QString banda = Formato.Renglon(fila).banda;
+        if (banda == QLatin1String("D"))
+            return QColor(0xC0, 0xC0, 0xC0);
+        if (banda == QLatin1String("T"))
+            return QColor(0xC0, 0xDC, 0xC0);
+        if (banda == QLatin1String("O"))
+            return QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+        if (banda == QLatin1String("I"))
+            return QColor(0xA4, 0xA0, 0xA0);
+        if (banda == QLatin1String("F"))
+            return QColor(0x80, 0x00, 0x00);
+    }
+    return {};
+}
+
+QVariant TModeloFormato::headerData(int seccion, Qt::Orientation orientacion, int rol) const
+{
+    if (orientacion != Qt::Horizontal || rol != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(seccion, orientacion, rol);
+    if (seccion == 0)
+        return QStringLiteral("Fila");
+    if (seccion == 1)
+        return QStringLiteral("Banda");
+    return "Columna " + QString::number(seccion - 1);
+}
+
+Qt::ItemFlags TModeloFormato::flags(const QModelIndex& indice) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(indice);
+    if (indice.column() > 0)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TModeloFormato::setData(const QModelIndex& indice, const QVariant& valor, int rol)
+{
+    if (!indice.isValid() || rol != Qt::EditRole || indice.column() == 0)
+        return false;
+    TRenglonFormato& r = Formato.Renglon(indice.row() + 1);
+    if (indice.column() == 1) {
+        // a pick-list item stores its letter
+        const QString banda = valor.toString().trimmed().left(1).toUpper();
+        if (!BandaFormatoValida(banda)) {
+            MuestraAviso(false, false, "No puede seleccionar el tipo de banda: " + banda);
+            return false;
+        }
+        r.banda = banda;
+        emit dataChanged(index(indice.row(), 0), index(indice.row(), columnCount() - 1));
+    } else {
+        const QString texto = valor.toString().left(kLargoCeldaFormato);
+        if (texto.isEmpty())
+            r.celdas.remove(indice.column() - 1);
+        else
+            r.celdas[indice.column() - 1] = texto;
+        emit dataChanged(indice, indice);
+    }
+    Modificado = true;
+    return true;
+}
+
+void TModeloFormato::Reinicia(const TFormatoDocumento& formato)
+{
+    beginResetModel();
+    Formato = formato;
+    endResetModel();
+}
+
+void TModeloFormato::InsertaFila(int fila)
+{
+    const QString banda = Formato.Renglon(fila).banda;
+    for (int r = kRenglonesFormato; r > fila; --r)
+        Formato.Renglon(r) = Formato.Renglon(r - 1);
+    Formato.Renglon(fila) = TRenglonFormato{banda, {}};
+    Modificado = true;
+    emit dataChanged(index(0, 0), index(kRenglonesFormato - 1, columnCount() - 1));
+}
+
+void TModeloFormato::BorraFila(int fila)
+{
+    for (int r = fila; r < kRenglonesFormato; ++r)
+        Formato.Renglon(r) = Formato.Renglon(r + 1);
+    Formato.Renglon(kRenglonesFormato) = TRenglonFormato{};
+    Modificado = true;
+    emit dataChanged(index(0, 0), index(kRenglonesFormato - 1, columnCount() - 1));
+}
+
+// --- the editor --------------------------------------------------------------------------
+
+namespace {
+
+const char* const kBandas[] = {"E  Encabezado",         "D  Detalle  Articulos", "I   Impuestos Desglosados",
+                               "O  Observaciones Finales", "T  Totales",         "F   Fin de Documento",
+                               "C  Configuración"};
+
+} // namespace
+
+TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName("frmConfiguraFactura");
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto* raiz = new QVBoxLayout(this);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(new QLabel(QStringLiteral("Concepto seleccionado:")));
+    lblCampo = new QLabel;
+    lblCampo->setObjectName("lblCampo");
+    fila->addWidget(lblCampo, 1);
+    raiz->addLayout(fila);
+    DatFactura = new TModeloFormato(this);
+    dbgFactura = new QTableView;
+    dbgFactura->setObjectName("dbgFactura");
+    dbgFactura->setModel(DatFactura);
+    dbgFactura->verticalHeader()->hide();
+    dbgFactura->setSelectionMode(QAbstractItemView::SingleSelection);
+    dbgFactura->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                QAbstractItemView::AnyKeyPressed);
+    dbgFactura->horizontalHeader()->resizeSection(0, 30);
+    dbgFactura->horizontalHeader()->resizeSection(1, 40);
+    for (int c = 2; c < DatFactura->columnCount(); ++c)
+        dbgFactura->horizontalHeader()->resizeSection(c, 65);
+    dbgFactura->installEventFilter(this);
+    dbgFactura->setContextMenuPolicy(Qt::DefaultContextMenu);
+    raiz->addWidget(dbgFactura, 1);
+    pnlArchivo = new QLabel;
+    pnlArchivo->setObjectName("pnlArchivo");
+    raiz->addWidget(pnlArchivo);
+    auto* botones = new QHBoxLayout;
+    auto boton = [botones](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto);
+        b->setObjectName(nombre);
+        botones->addWidget(b);
+        return b;
+    };
+    btnCargar = boton("btnCargar", QStringLiteral("&Cargar formato"));
+    btnGuardar = boton("btnGuardar", QStringLiteral("&Guardar formato"));
+    btnVistaPrevia = boton("btnVistaPrevia", QStringLiteral("&Vista previa"));
+    btnSalir = boton("btnSalir", QStringLiteral("&Salir"));
+    raiz->addLayout(botones);
+    connect(btnCargar, &QPushButton::clicked, this, [this] { BtnCargarClick(); });
+    connect(btnGuardar, &QPushButton::clicked, this, [this] { BtnGuardarClick(); });
+    connect(btnVistaPrevia, &QPushButton::clicked, this, [this] { BtnVistaPreviaClick(); });
+    connect(btnSalir, &QPushButton::clicked, this, [this] { BtnSalirClick(); });
+    connect(dbgFactura->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ActualizaEtiqueta(); });
+    connect(DatFactura, &QAbstractItemModel::dataChanged, this, [this] { ActualizaEtiqueta(); });
+
+    // the band menu and the cell menu of the grid
+    menuBanda_ = new QMenu(this);
+    menuBanda_->setObjectName("menuBanda");
+    menuCelda_ = new QMenu(this);
+    menuCelda_->setObjectName("menuCelda");
+    for (const char* b : kBandas) {
+        const QString texto = QString::fromUtf8(b);
+        QAction* a = menuBanda_->addAction(texto);
+        connect(a, &QAction::triggered, this, [this, texto] { FijaBanda(texto.left(1)); });
+    }
+    menuBanda_->addSeparator();
+    auto accion = [this](const QString& texto, const QKeySequence& tecla, std::function<void()> f) {
+        auto* a = new QAction(texto, this);
+        a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, f);
+        return a;
+    };
+    QAction* busca = accion(QStringLiteral("Busca"), QKeySequence(Qt::Key_F3), [this] { EligeConcepto(); });
+    QAction* copiar = accion(QStringLiteral("Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C), [this] { Copiar(); });
+    QAction* cortar = accion(QStringLiteral("Cortar"), QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Cortar(); });
+    QAction* pegar = accion(QStringLiteral("Pegar"), QKeySequence(Qt::CTRL | Qt::Key_V), [this] { Pegar(); });
+    QAction* inserta = accion(QStringLiteral("Insertar fila"), QKeySequence(Qt::Key_Insert), [this] { InsertaFila(); });
+    QAction* borra = accion(QStringLiteral("Borrar fila"), QKeySequence(Qt::CTRL | Qt::Key_Delete),
+                            [this] { BorraFila(); });
+    inserta->setObjectName("mnuInsertarFila");
+    borra->setObjectName("mnuBorrarFila");
+    menuBanda_->addActions({copiar, cortar, pegar, inserta, borra});
+    menuCelda_->addActions({busca, copiar, cortar, pegar, inserta, borra});
+
+    ArmaRejillaFormato();
+}
+
+void TfrmConfiguraFactura::ArmaRejillaFormato()
+{
+    setWindowTitle("Edición de formatos de impresión de " +
+                   (gTipoDocumentoFormato == QLatin1String("Factura") ? QStringLiteral("facturas")
+                                                                      : QStringLiteral("pedidos")));
+    ArchivoActual.clear();
+    pnlArchivo->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const int columnas = DMComun ? ColumnasImpresoraFacturas() : 0;
+    DatFactura->Columnas = columnas > 0 ? qMin(columnas, kColumnasFormato) : kColumnasFormato;
+    DatFactura->Reinicia(TFormatoDocumento{});
+    DatFactura->Modificado = false;
+    QApplication::restoreOverrideCursor();
+    dbgFactura->setCurrentIndex(DatFactura->index(0, 1));
+    lblCampo->clear();
+}
+
+void TfrmConfiguraFactura::ActualizaEtiqueta()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    lblCampo->setText(i.isValid() && i.column() > 0 ? DatFactura->Texto(i.row() + 1, i.column() - 1)
+                                                    : QString());
+}
+
+bool TfrmConfiguraFactura::GuardaFormato(const QString& archivo)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = GuardaArchivoFormato(archivo, DatFactura->Formato, error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ui::Message(error, {}, ui::Icon::Error);
+        return false;
+    }
+    ArchivoActual = archivo;
+    DatFactura->Modificado = false;
+    pnlArchivo->setText("Configurando formato: " + archivo);
+    dbgFactura->setCurrentIndex(DatFactura->index(0, 1));
+    return true;
+}
+
+bool TfrmConfiguraFactura::CargaFormato(const QString& archivo)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TFormatoDocumento formato;
+    QString error;
+    const bool ok = CargaArchivoFormato(archivo, formato, error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        ui::Message(error, {}, ui::Icon::Error);
+        return false;
+    }
+    DatFactura->Reinicia(formato);
+    DatFactura->Modificado = false;
+    dbgFactura->setCurrentIndex(DatFactura->index(0, 1));
+    ActualizaEtiqueta();
+    return true;
+}
+
+void TfrmConfiguraFactura::InsertaFila()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    const int fila = i.isValid() ? i.row() + 1 : 1;
+    DatFactura->InsertaFila(fila);
+    dbgFactura->setCurrentIndex(DatFactura->index(fila - 1, 1));
+}
+
+void TfrmConfiguraFactura::BorraFila()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    const int fila = i.isValid() ? i.row() + 1 : 1;
+    DatFactura->BorraFila(fila);
+    dbgFactura->setCurrentIndex(DatFactura->index(fila - 1, qMax(1, i.column())));
+}
+
+void TfrmConfiguraFactura::EligeConcepto()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    if (!i.isValid() || i.column() < 2)
+        return;
+    QString concepto;
+    if (SeleccionaCampo(concepto))
+        DatFactura->setData(i, "@." + concepto);
+    ActualizaEtiqueta();
+}
+
+void TfrmConfiguraFactura::FijaBanda(const QString& letra)
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    if (i.isValid())
+        DatFactura->setData(DatFactura->index(i.row(), 1), letra);
+}
+
+void TfrmConfiguraFactura::Copiar()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    if (i.isValid())
+        Portapapeles = i.column() == 0 ? QString::number(i.row() + 1) : DatFactura->Texto(i.row() + 1, i.column() - 1);
+}
+
+void TfrmConfiguraFactura::Cortar()
+{
+    Copiar();
+    Limpiar();
+}
+
+void TfrmConfiguraFactura::Pegar()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    if (i.isValid() && i.column() > 0)
+        DatFactura->setData(i, Portapapeles);
+}
+
+void TfrmConfiguraFactura::Limpiar()
+{
+    const QModelIndex i = dbgFactura->currentIndex();
+    if (i.isValid() && i.column() > 0)
+        DatFactura->setData(i, QString());
+}
+
+bool TfrmConfiguraFactura::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == dbgFactura && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const QModelIndex i = dbgFactura->currentIndex();
+        const Qt::KeyboardModifiers m = k->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (k->key() == Qt::Key_F3 && m == Qt::NoModifier) {
+            EligeConcepto();
+            return true;
+        }
+        if (k->key() == Qt::Key_Insert && m == Qt::NoModifier) {
+            InsertaFila();
+            return true;
+        }
+        if (k->key() == Qt::Key_Delete) {
+            if (m == Qt::ControlModifier)
+                BorraFila();
+            else
+                Limpiar();
+            return true;
+        }
+        if (m == Qt::ControlModifier && (k->key() == Qt::Key_C || k->key() == Qt::Key_X || k->key() == Qt::Key_V)) {
+            if (k->key() == Qt::Key_C)
+                Copiar();
+            else if (k->key() == Qt::Key_X)
+                Cortar();
+            else
+                Pegar();
+            return true;
+        }
+        // a key typed in the band column is the band, upper-cased
+        if (i.isValid() && i.column() == 1 && !k->text().isEmpty() && k->text().at(0).isLetter() &&
+            (m & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            DatFactura->setData(i, k->text().toUpper());
+            return true;
+        }
+    }
+    if (objeto == dbgFactura && (evento->type() == QEvent::KeyRelease))
+        ActualizaEtiqueta();
+    if (objeto == dbgFactura && evento->type() == QEvent::ContextMenu) {
+        auto* c = static_cast<QContextMenuEvent*>(evento);
+        const QModelIndex i = dbgFactura->currentIndex();
+        (i.isValid() && i.column() == 1 ? menuBanda_ : menuCelda_)->popup(c->globalPos());
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+QString TfrmConfiguraFactura::ArchivoDeDialogo(bool guardar)
+{
+    if (PideArchivo)
+        return PideArchivo(guardar);
+    QFileDialog d(this, guardar ? QStringLiteral("Seleccione el formato a guardar")
+                                : QStringLiteral("Seleccione el formato a cargar"));
+    d.setObjectName(guardar ? "dlgGuardarFormato" : "dlgCargarFormato");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setNameFilter(QStringLiteral("*.fdi"));
+    d.setDefaultSuffix(QStringLiteral("fdi"));
+    d.setAcceptMode(guardar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    d.setFileMode(guardar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (guardar && !ArchivoActual.isEmpty())
+        d.selectFile(ArchivoActual);
+    else
+        d.setDirectory(gDirectorioScripts);
+    if (ui::RunModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return {};
+    return d.selectedFiles().first();
+}
+
+void TfrmConfiguraFactura::BtnCargarClick()
+{
+    QString archivo = ArchivoDeDialogo(false);
+    if (archivo.isEmpty())
+        return;
+    if (QFileInfo(archivo).suffix().isEmpty() && !QFileInfo::exists(archivo))
+        archivo += QStringLiteral(".fdi");
+    if (!QFileInfo::exists(archivo)) {
+        MuestraAviso(false, false, "No se encuentra el formato \r\n" + archivo);
+        return;
+    }
+    if (DatFactura->Modificado &&
+        ui::Ask(QStringLiteral("Desea guardar los cambios antes de cambiar de formato ?")))
+        BtnGuardarClick();
+    if (!CargaFormato(archivo))
+        return;
+    ArchivoActual = archivo;
+    pnlArchivo->setText("Configurando formato: " + archivo);
+}
+
+void TfrmConfiguraFactura::BtnGuardarClick()
+{
+    QString archivo = ArchivoDeDialogo(true);
+    if (archivo.isEmpty())
+        return;
+    if (QFileInfo(archivo).suffix().isEmpty())
+        archivo += QStringLiteral(".fdi");
+    GuardaFormato(archivo);
+}
+
+void TfrmConfiguraFactura::BtnVistaPreviaClick()
+{
+    if (gTipoDocumentoFormato == QLatin1String("Factura"))
+        VistaPreviaFactura();
+    else
+        VistaPreviaPedido();
+}
+
+void TfrmConfiguraFactura::BtnSalirClick()
+{
+    if (DatFactura->Modificado && ui::Ask(QStringLiteral("Desea guardar los cambios antes de salir ?")))
+        BtnGuardarClick();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+namespace {
+
+// True when the statement gives a row; false (and nothing shown) otherwise.
+bool HayFilas(const QString& sql)
+{
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    const bool hay = DMComun->AbreConsulta(true, true, q, sql, error) && !q.IsEmpty();
+    q.Close();
+    return hay;
+}
+
+} // namespace
+
+void TfrmConfiguraFactura::VistaPreviaFactura()
+{
+    const data::Kind tipo = TipoBase();
+    const QString vacio = data::Quote(QString());
+    if (!HayFilas("select * from movimientos_tipos where ticket_o_factura=" + data::Quote("F"))) {
+        MuestraAviso(false, false, QStringLiteral("Programe un tipo de movimiento para imprimir facturas"));
+        return;
+    }
+    if (!HayFilas(data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                                      "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2"))) {
+        MuestraAviso(false, false, QString::fromUtf8("Defina un artículo para la prueba"));
+        return;
+    }
+    if (!HayFilas(data::dialect::Pick(
+            tipo, "select top 1 * from clientes where rfc<>" + vacio + " order by rfc desc",
+            "select * from clientes where rfc<>" + vacio + " order by rfc desc limit 0,1"))) {
+        MuestraAviso(false, false, QStringLiteral("Programe un cliente con RFC para la prueba"));
+        return;
+    }
+    // the printer reads the format as last loaded or saved
+    gModoConfiguraFormato = true;
+    const QString formatoAnterior = gFormatoImpresion;
+    gFormatoImpresion = ArchivoActual;
+    int numero = 12345, id = 56789, hojas = 0;
+    QString mensaje;
+    ImprimeDocumento(QString(), numero, id, false, false, true, QDateTime::currentDateTime(), hojas, mensaje);
+    gFormatoImpresion = formatoAnterior;
+    gModoConfiguraFormato = false;
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, false, mensaje);
+}
+
+void TfrmConfiguraFactura::VistaPreviaPedido()
+{
+    const data::Kind tipo = TipoBase();
+    const QString vacio = data::Quote(QString());
+    if (!HayFilas("select * from movimientos_tipos where tipo_de_operacion=" + data::Quote("M") + " and " +
+                  "formato_impresion<>" + vacio)) {
+        MuestraAviso(false, false, QStringLiteral("Programe un tipo de movimiento para imprimir pedidos"));
+        return;
+    }
+    if (!HayFilas(data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                                      "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2"))) {
+        MuestraAviso(false, false, QString::fromUtf8("Defina un artículo para la prueba"));
+        return;
+    }
+    QString mensaje;
+    NoDisponible("ImprimePedidoProgramable", mensaje);
+    MuestraAviso(false, false, mensaje);
+}

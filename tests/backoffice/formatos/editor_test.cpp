@@ -1,0 +1,256 @@
+// The document-format editor opened from its menu entries: bands and their
+// refusal, inserting and deleting rows, the concept picker, a cell beyond an
+// 80-column printer kept through load and save, leaving with and without
+// changes, and the invoice preview's checks with a double of the printer.
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/shell/CvnConfiguraFactura.h"
+#include "backoffice/shell/CvnSeleccionaCampo.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+using ui::testing::Script;
+
+void SiembraEditor()
+{
+    ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = 258"), "");
+    ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", 258},
+                                                 {"permite", "S"}, {"otorga", "S"}}),
+              "");
+}
+
+bool Dijo(const Script& script, const QString& texto)
+{
+    for (const QString& t : script.Texts())
+        if (t.contains(texto))
+            return true;
+    return false;
+}
+
+class Editor : public test::ModuloSembrado<SiembraEditor> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = QStringLiteral("001");
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        dmCorvanta = test::ConectaDMCorvanta();
+        ASSERT_TRUE(dmCorvanta);
+        {
+            Script inicio;
+            menu = std::make_unique<TfrmMenuCatalogos>();
+            menu->resize(1000, 700);
+            menu->show();
+            inicio.Clear();
+        }
+        gUsuario = QStringLiteral("00");
+        editor = Abre("mnuConfiguraFactura");
+        ASSERT_TRUE(editor);
+    }
+    void TearDown() override
+    {
+        ServiciosImprimeDocumento = {};
+        menu.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    TfrmConfiguraFactura* Abre(const QString& entrada)
+    {
+        Script script;
+        menu->Accion(entrada)->trigger();
+        return qobject_cast<TfrmConfiguraFactura*>(menu->Forma("frmConfiguraFactura"));
+    }
+    void Celda(int fila, int columna)   // columna 0 the band, 1..132 the cells
+    {
+        editor->dbgFactura->setFocus();
+        editor->dbgFactura->setCurrentIndex(editor->DatFactura->index(fila - 1, columna + 1));
+    }
+    QString Texto(int fila, int columna) const { return editor->DatFactura->Texto(fila, columna); }
+
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+    QPointer<TfrmConfiguraFactura> editor;
+};
+
+TEST_F(Editor, BandasYFilas)
+{
+    EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("Edición de formatos de impresión de facturas"));
+    // always 132 cell columns
+    EXPECT_EQ(editor->DatFactura->columnCount(), 134);
+    {
+        Script script;
+        script.Modal(1);
+        Celda(4, 0);
+        QTest::keyClick(editor->dbgFactura, Qt::Key_X);
+        EXPECT_TRUE(Dijo(script, "No puede seleccionar el tipo de banda: X")) << script.Report().toStdString();
+        QTest::keyClick(editor->dbgFactura, Qt::Key_T);
+    }
+    EXPECT_EQ(Texto(4, 0), "T");
+
+    // Insertar fila on row 80 leaves an empty row 80 of its band
+    editor->DatFactura->setData(editor->DatFactura->index(79, 1), "F");
+    editor->DatFactura->setData(editor->DatFactura->index(79, 10), "FIN");
+    Celda(80, 9);
+    QTest::keyClick(editor->dbgFactura, Qt::Key_Insert);
+    EXPECT_EQ(Texto(80, 0), "F");
+    EXPECT_EQ(Texto(80, 9), "");
+    EXPECT_EQ(Texto(4, 0), "T");
+
+    // Insertar fila in the middle moves the rows down; Borrar fila moves them back
+    editor->DatFactura->setData(editor->DatFactura->index(4, 3), "QUINTA");
+    Celda(4, 1);
+    QTest::keyClick(editor->dbgFactura, Qt::Key_Insert);
+    EXPECT_EQ(Texto(4, 0), "T");
+    EXPECT_EQ(Texto(5, 0), "T");
+    EXPECT_EQ(Texto(6, 2), "QUINTA");
+    Celda(4, 1);
+    QTest::keyClick(editor->dbgFactura, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Texto(5, 2), "QUINTA");
+    EXPECT_EQ(Texto(80, 0), "");
+    // Borrar fila on row 80 leaves an empty row 80 without band
+    Celda(80, 1);
+    editor->BorraFila();
+    EXPECT_EQ(Texto(80, 0), "");
+    EXPECT_EQ(Texto(79, 0), "");
+
+    // copy and paste of a cell, and the label of the selected cell
+    Celda(5, 2);
+    QTest::keyClick(editor->dbgFactura, Qt::Key_C, Qt::ControlModifier);
+    Celda(7, 40);
+    QTest::keyClick(editor->dbgFactura, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Texto(7, 40), "QUINTA");
+    EXPECT_EQ(editor->lblCampo->text(), "QUINTA");
+}
+
+TEST_F(Editor, ElegirConceptoPorTipoDeDocumento)
+{
+    Celda(3, 10);
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = dynamic_cast<TfrmSeleccionaCampo&>(d);
+        EXPECT_EQ(f.windowTitle(), "Conceptos a incluir en la factura");
+        EXPECT_EQ(f.rbGrupo[2]->text(), "Factura");
+        f.rbGrupo[3]->click();
+        f.cmbCampo->setCurrentText("RFC_cliente,15");
+        return 1;
+    });
+    QTest::keyClick(editor->dbgFactura, Qt::Key_F3);
+    EXPECT_EQ(Texto(3, 10), "@.RFC_cliente,15");
+
+    // the order kind: the lists follow it
+    gTipoDocumentoFormato = "Pedido";
+    Celda(3, 20);
+    script.Modal([](QDialog& d) {
+        auto& f = dynamic_cast<TfrmSeleccionaCampo&>(d);
+        EXPECT_EQ(f.windowTitle(), "Conceptos a incluir en el pedido");
+        EXPECT_EQ(f.rbGrupo[3]->text(), "Provedores");
+        return 0;
+    });
+    QTest::keyClick(editor->dbgFactura, Qt::Key_F3);
+    EXPECT_EQ(Texto(3, 20), "");
+    EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+}
+
+TEST_F(Editor, CeldaFueraDelAnchoDeLaImpresoraSeConserva)
+{
+    QTemporaryDir carpeta;
+    const QString entrada = qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/printing/formatos/casos/columna_120/entrada/formato.fdi";
+    // an 80-column till printer
+    editor->DatFactura->Columnas = 80;
+    ASSERT_TRUE(editor->CargaFormato(entrada));
+    EXPECT_EQ(Texto(5, 120), "@.Folio_factura,12");
+    EXPECT_TRUE(editor->DatFactura->data(editor->DatFactura->index(4, 121), Qt::BackgroundRole).isValid());
+    const QString salida = carpeta.filePath("salida.fdi");
+    ASSERT_TRUE(editor->GuardaFormato(salida));
+    QFile a(entrada), b(salida);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(b.readAll(), a.readAll());
+    EXPECT_EQ(editor->pnlArchivo->text(), "Configurando formato: " + salida);
+}
+
+TEST_F(Editor, SalirPreguntaSoloConCambios)
+{
+    {
+        Script script;
+        editor->DatFactura->setData(editor->DatFactura->index(1, 5), "HOLA");
+        script.No();
+        QTest::mouseClick(editor->btnSalir, Qt::LeftButton);
+        EXPECT_EQ(script.Texts(), QStringList{"Desea guardar los cambios antes de salir ?"});
+    }
+    QTest::qWait(0);
+    EXPECT_FALSE(editor);
+    editor = Abre("mnuConfiguraFactura");
+    ASSERT_TRUE(editor);
+    Script script;
+    QTest::mouseClick(editor->btnSalir, Qt::LeftButton);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    QTest::qWait(0);
+    EXPECT_FALSE(editor);
+}
+
+TEST_F(Editor, VistaPreviaDeFactura)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set ticket_o_factura = 'T'"), "");
+    {
+        Script script;
+        script.Modal(1);
+        QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
+        EXPECT_TRUE(Dijo(script, "Programe un tipo de movimiento para imprimir facturas")) << script.Report().toStdString();
+    }
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FACP"}, {"ticket_o_factura", "F"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::Exec("update clientes set rfc = ''"), "");
+    {
+        Script script;
+        script.Modal(1);
+        QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
+        EXPECT_TRUE(Dijo(script, "Programe un cliente con RFC para la prueba")) << script.Report().toStdString();
+    }
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 9001}, {"sucursal", "001"}, {"rfc", "XAXX010101000"}}), "");
+    // the printer gets the sample numbers and the format as last saved
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(editor->GuardaFormato(carpeta.filePath("f.fdi")));
+    int numero = 0, id = 0;
+    bool modo = false;
+    QString formato;
+    ServiciosImprimeDocumento.ImprimeDocumento = [&](const QString&, int& n, int& i, bool, bool, bool,
+                                                     const QDateTime&, int&, QString& mensaje) {
+        numero = n;
+        id = i;
+        modo = gModoConfiguraFormato;
+        formato = gFormatoImpresion;
+        mensaje = "Vista previa lista";
+        return true;
+    };
+    Script script;
+    script.Modal(1);
+    QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
+    EXPECT_TRUE(Dijo(script, "Vista previa lista")) << script.Report().toStdString();
+    EXPECT_EQ(numero, 12345);
+    EXPECT_EQ(id, 56789);
+    EXPECT_TRUE(modo);
+    EXPECT_FALSE(gModoConfiguraFormato);
+    EXPECT_EQ(formato, carpeta.filePath("f.fdi"));
+}
+
+} // namespace

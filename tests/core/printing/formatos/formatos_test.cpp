@@ -1,0 +1,99 @@
+// Document format files: golden cases of what the editor writes (an empty
+// grid, cells of a band, a sample read and written again, a cell beyond an
+// 80-column printer, duplicate and missing lines), the numeric configuration
+// entries the printers read, and the concept lists of both kinds.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/printing/CvnArchivoFormato.h"
+#include "support/CasosDorados.h"
+
+namespace {
+
+// entrada/formato.fdi (when present) is read; parametros.txt then places
+// "banda.<fila>=<letra>" and "celda.<fila>.<columna>=<texto>"; the file
+// written goes against esperado/formato.fdi.
+class ArchivosFormato : public ::testing::TestWithParam<test::CasoDorado> {};
+
+TEST_P(ArchivosFormato, EscribeLoEsperado)
+{
+    const test::CasoDorado& caso = GetParam();
+    TFormatoDocumento formato;
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    if (caso.TieneEntrada("formato.fdi")) {
+        QString error;
+        ASSERT_TRUE(CargaArchivoFormato(caso.RutaEntrada("formato.fdi"), formato, error)) << error.toStdString();
+    }
+    const QMap<QString, QString> p = caso.Parametros();
+    for (auto it = p.cbegin(); it != p.cend(); ++it) {
+        const QStringList k = it.key().split('.');
+        if (k.value(0) == "banda")
+            formato.Renglon(k.value(1).toInt()).banda = it.value();
+        else if (k.value(0) == "celda")
+            formato.Renglon(k.value(1).toInt()).celdas[k.value(2).toInt()] = it.value();
+    }
+    const QString archivo = carpeta.filePath("formato.fdi");
+    QString error;
+    ASSERT_TRUE(GuardaArchivoFormato(archivo, formato, error)) << error.toStdString();
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(caso.Compara("formato.fdi", f.readAll()));
+    // what was written reads back as the same grid
+    TFormatoDocumento leido;
+    ASSERT_TRUE(CargaArchivoFormato(archivo, leido, error));
+    EXPECT_EQ(TextoArchivoFormato(leido), TextoArchivoFormato(formato));
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ArchivosFormato, test::CasosDorados("core/printing/formatos"),
+                         test::NombreCasoDorado);
+
+TEST(ArchivoFormato, UnArchivoQueNoSePuedeEscribirDejaElAnterior)
+{
+    QTemporaryDir carpeta;
+    const QString archivo = carpeta.filePath("formato.fdi");
+    TFormatoDocumento formato;
+    formato.Renglon(1).celdas[1] = "ANTERIOR";
+    QString error;
+    ASSERT_TRUE(GuardaArchivoFormato(archivo, formato, error));
+    // a folder that does not exist
+    EXPECT_FALSE(GuardaArchivoFormato(carpeta.filePath("no/existe.fdi"), formato, error));
+    EXPECT_FALSE(error.isEmpty());
+    TFormatoDocumento leido;
+    ASSERT_TRUE(CargaArchivoFormato(archivo, leido, error));
+    EXPECT_EQ(leido.Renglon(1).celdas.value(1), "ANTERIOR");
+    EXPECT_FALSE(CargaArchivoFormato(carpeta.filePath("falta.fdi"), leido, error));
+}
+
+TEST(ArchivoFormato, EntradasNumericasDeConfiguracion)
+{
+    const std::pair<const char*, int> casos[] = {
+        {"@.Alto_Linea_Renglon_Factura=15", 15}, {"@.Alto_Linea_Renglon_Factura=20", 20},
+        {"@.Alto_Linea_Renglon_Factura= 20", 20}, {"@.Ancho_Font_Renglon_Factura=7", 7},
+        {"@.Alto_Linea_Renglon_Factura=", 0},    {"@.Ajusta_Espacio_Entre_Detalle_y_Total", 0},
+    };
+    for (const auto& [celda, valor] : casos)
+        EXPECT_EQ(ValorEntradaConfiguracion(celda), valor) << celda;
+}
+
+TEST(ArchivoFormato, ConceptosDeCadaTipo)
+{
+    EXPECT_EQ(GruposConceptos(TTipoFormato::Factura),
+              (QStringList{"Articulos", "Sucursales empresas", "Factura", "Clientes"}));
+    EXPECT_EQ(GruposConceptos(TTipoFormato::Pedido),
+              (QStringList{"Articulos", "Sucursales empresas", "Pedidos", "Provedores"}));
+    const QStringList facturaArticulos = ConceptosFormato(TTipoFormato::Factura, 0);
+    const QStringList pedidoArticulos = ConceptosFormato(TTipoFormato::Pedido, 0);
+    EXPECT_EQ(facturaArticulos.size(), 42);
+    // orders add their six cost and price items
+    EXPECT_EQ(pedidoArticulos.size(), 48);
+    EXPECT_TRUE(pedidoArticulos.contains("Costo_con_impuesto_articulo,12,$#,##0.00"));
+    EXPECT_FALSE(facturaArticulos.contains("Costo_con_impuesto_articulo,12,$#,##0.00"));
+    EXPECT_TRUE(ConceptosFormato(TTipoFormato::Factura, 2).contains("Alto_Linea_Renglon_Factura=15"));
+    EXPECT_TRUE(ConceptosFormato(TTipoFormato::Pedido, 2).contains("Desglosa_impuestos_pedido"));
+    EXPECT_EQ(ConceptosFormato(TTipoFormato::Factura, 3).size(), 27);
+    EXPECT_EQ(ConceptosFormato(TTipoFormato::Pedido, 3).first(), "Codigo_provedor,12");
+    EXPECT_EQ(ConceptosFormato(TTipoFormato::Factura, 1), ConceptosFormato(TTipoFormato::Pedido, 1));
+}
+
+} // namespace
