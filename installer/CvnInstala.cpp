@@ -129,7 +129,7 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     RichEdit = new QTextEdit(grbTextoInstala);
     RichEdit->setObjectName(QStringLiteral("RichEdit"));
     RichEdit->setReadOnly(true);
-    RichEdit->setLineWrapMode(QTextEdit::NoWrap);
+    RichEdit->setLineWrapMode(QTextEdit::WidgetWidth);
     QPalette tip = RichEdit->palette();
     tip.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
     RichEdit->setPalette(tip);
@@ -152,6 +152,8 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     lo->addRow(btnAyudaSQlExpress, chbSQLExpress);
     lo->addRow(btnAyudaCrearBaseDatos, chbCrearBaseDatos);
     lo->addRow(btnAyudaAccesoDirecto, chbAccesoDirecto);
+    for (QPushButton* b : {btnAyudaDotNet, btnAyudaSQlExpress, btnAyudaCrearBaseDatos, btnAyudaAccesoDirecto})
+        b->setFixedWidth(b->sizeHint().height());
     // the two checks are shown, not chosen: nothing is installed here
     for (QCheckBox* c : {chbDotNet, chbSQLExpress}) {
         c->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -286,7 +288,9 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
         if (!Instalacion.EnInstalacion)
             MuestraPDF(Instalacion.DirectorioProgramas);
     });
-    connect(lblPoliticaPrivacidad, &QLabel::linkActivated, this, [](const QString&) {});
+    // failures to open it are ignored
+    connect(lblPoliticaPrivacidad, &QLabel::linkActivated, this,
+            [](const QString& enlace) { QDesktopServices::openUrl(QUrl(enlace)); });
     for (auto [opcion, ayuda, accion] :
          {std::tuple{chbDotNet, btnAyudaDotNet, &TfrmInstala::AyudaControlador},
           std::tuple{chbSQLExpress, btnAyudaSQlExpress, &TfrmInstala::AyudaClienteServidor},
@@ -360,7 +364,12 @@ void TfrmInstala::showEvent(QShowEvent* event)
 void TfrmInstala::FormShow()
 {
     setWindowTitle(QStringLiteral("Instalación Corvanta Inicio ") + NumeroATextoSQL(gVersionPrograma));
-    lblPoliticaPrivacidad->setToolTip(gDireccionAvisoPrivacidad + QStringLiteral("AvisoDePrivacidadVestaro.html"));
+    const QString aviso = gDireccionAvisoPrivacidad + QStringLiteral("AvisoDePrivacidadVestaro.html");
+    lblPoliticaPrivacidad->setToolTip(aviso);
+    // a link only where there is an address to go to
+    if (!gDireccionAvisoPrivacidad.isEmpty())
+        lblPoliticaPrivacidad->setText(QStringLiteral("<a href=\"") + aviso.toHtmlEscaped() +
+                                       QStringLiteral("\">Politica de Privacidad</a>"));
     Instalacion.EnInstalacion = false;
     Instalacion.CancelaInstalacion = false;
     for (QWidget* w : {static_cast<QWidget*>(chbDotNet), static_cast<QWidget*>(chbSQLExpress),
