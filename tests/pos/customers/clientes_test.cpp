@@ -1,4 +1,7 @@
 // Customer statistics, points, receivables and wallet rows of a posting.
+#include <QDir>
+#include <QFile>
+
 #include "DocumentosCliente.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "support/corvanta/OtraCaja.h"
@@ -239,6 +242,63 @@ TEST_F(ClientesVenta, GiftRegistryPurchasesAreRecordedPerLine)
     ASSERT_TRUE(RegistraRegalosAdquiridos(940, mensaje, momento)) << mensaje.toStdString();
     EXPECT_EQ(Valor("select count(*) from mesa_regalos_adquiridos where id_movimiento=940").toInt(), 1);
     EXPECT_EQ(Valor("select cantidad from mesa_regalos_adquiridos where id_movimiento=940").toDouble(), 2);
+}
+
+} // namespace
+
+namespace {
+
+QString Bitacoras()
+{
+    QString todo;
+    const QDir dir(gDirectorioTrabajo);
+    for (const QString& f : dir.entryList({"*.LOG"}, QDir::Files)) {
+        QFile archivo(dir.filePath(f));
+        if (archivo.open(QIODevice::ReadOnly))
+            todo += QString::fromLatin1(archivo.readAll());
+    }
+    return todo;
+}
+
+TEST_F(ClientesVenta, AFailedWalletShareUpdateIsLoggedAndThePaymentGoesOn)
+{
+    Operacion("ABO", "B", "N", {{"afectar_saldo_cliente", "1"}});
+    Cliente(55);
+    gUsaMonedero = true;
+    gDescuentoMonederoDevolucion = 5;
+    gTarjetaMonedero = "TARJ9";
+    Ejecuta("delete from movimientos_detalle where id_movimiento=850");
+    ASSERT_EQ(test::InsertaFila("movimientos_detalle",
+                                {{"id_movimiento", 850}, {"sucursal", "001"}, {"id_articulo", 1}}),
+              "");
+    Ejecuta("drop trigger if exists falla_monedero");
+    Ejecuta("create trigger falla_monedero before update on movimientos_detalle for each row "
+            "signal sqlstate '45000' set message_text='detalle bloqueado'");
+    Renglon("1001", 1, 100,
+            {{"Id_movim_recuperado", 850}, {"Id_artic_recuperado", 1},
+             {"PtjeDescuentoMonedero", 5}, {"ImporteDescuentoMonedero", 5}});
+    data::DataSet& a = *venta->DataGridAbonos;
+    ASSERT_TRUE(a.Append());
+    a.FieldByName("IdMovimOpera").SetAsInteger(850);
+    a.FieldByName("CantidadPagada").SetAsFloat(100);
+    ASSERT_TRUE(a.Post());
+    QDateTime monedero = momento;
+    QString mensaje;
+    const bool ok = EnTransaccion(
+        [&](QString& m) { return RegistraAbonosCliente(3, monedero, m, momento); }, mensaje);
+    Ejecuta("drop trigger falla_monedero");
+    ASSERT_TRUE(ok) << mensaje.toStdString();
+    EXPECT_TRUE(Bitacoras().contains(
+        "No se actualizó el descuento de monedero del movimiento 850: "))
+        << Bitacoras().toStdString();
+    EXPECT_EQ(Valor("select importe from movimientos_monedero where id_movimiento=850 and "
+                    "nombre_opera='PROMOCION'")
+                  .toDouble(),
+              5);
+    EXPECT_EQ(Valor("select importe_abonado from clientes_cobrar_maestro where numero_cliente=55 "
+                    "and id_movim_opera=850")
+                  .toDouble(),
+              -100);
 }
 
 } // namespace
