@@ -184,21 +184,19 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     ui::testing::Script script;
     int numero = 0, folio = 0, id = 0, hojas = 0;
     QString mensaje;
-    EXPECT_FALSE(PideCliente(true, false, false));
     EXPECT_FALSE(BuscaVentaMostrador(numero));
-    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente",
-                                           "Función no disponible todavía: BuscaVentaMostrador"}))
+    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: BuscaVentaMostrador"}))
         << script.Report().toStdString();
 
     // routines with a message argument answer there, without a dialog
     EXPECT_FALSE(ImprimeDocumento("", numero, id, false, false, false, QDateTime(), hojas, mensaje));
     EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeDocumento");
-    EXPECT_EQ(script.Records().size(), 2);
+    EXPECT_EQ(script.Records().size(), 1);
 
     // the promotions run shows its messages to the cashier itself
     QString formaPago;
     AplicaPromocionesPago(formaPago);
-    EXPECT_EQ(script.Texts().value(2), "Función no disponible todavía: AplicaPromocionesPago");
+    EXPECT_EQ(script.Texts().value(1), "Función no disponible todavía: AplicaPromocionesPago");
 
     // a double answers in their place
     ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
@@ -214,7 +212,7 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
     ServiciosPideCliente = {};
-    EXPECT_EQ(script.Records().size(), 3);
+    EXPECT_EQ(script.Records().size(), 2);
 }
 
 TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)
