@@ -4,6 +4,7 @@
 
 #include "DocumentosCliente.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
+#include "pos/customers/CvnTerminaOrdenes.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/payments/CvnImprimeTicket.h"
 
@@ -184,6 +185,58 @@ TEST_F(TerminaDocumentos, OnlyOrdersInTheRightStateAreRecovered)
         EXPECT_EQ(ValidaOrdenRecuperable(c.estatus, true, c.anticipo), !*c.mensaje);
         EXPECT_EQ(Avisos(script).join(""), c.mensaje);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinishingScreen)
+{
+    Operacion("ENT", "V", "S");
+    Ejecuta("delete from ordenes_servicio where numero_orden in (610,611)");
+    for (const auto& [numero, estatus] : {std::pair{610, "T"}, std::pair{611, "D"}})
+        ASSERT_EQ(test::InsertaFila("ordenes_servicio", {{"numero_orden", numero},
+                                                         {"id_orden", 1},
+                                                         {"estatus_orden", estatus},
+                                                         {"suc_cliente", "001"},
+                                                         {"cod_articulo", "1001"},
+                                                         {"cantidad_articulos", 2},
+                                                         {"precio", 40},
+                                                         {"anticipo_recibe", 30},
+                                                         {"numero_alterno", "ALT"}}),
+                  "");
+    int pantallas = 0;
+    ServiciosTerminaOrdenes.PideTerminaOrdenes = [&](bool elegida) {
+        ++pantallas;
+        EXPECT_FALSE(elegida);
+        data::DataSet& t = *DMVenta->DataTerminaOrden;
+        t.EmptyDataSet();
+        t.Append();
+        t.FieldByName("IdOrden").SetAsInteger(1);
+        t.FieldByName("CodArticulo").SetAsString("1002");
+        t.FieldByName("Cantidad").SetAsFloat(1);
+        t.FieldByName("Precio").SetAsFloat(55);
+        t.Post();
+        return true;
+    };
+    ui::testing::Script script;
+    RecuperaOrdenServicio(610, nullptr);
+    RecuperaOrdenServicio(611, nullptr);
+    ServiciosTerminaOrdenes = {};
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(pantallas, 1);
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.RecordCount(), 2);
+    g.First();
+    EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 610);
+    EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+    EXPECT_EQ(g.FieldByName("NumOrdenAlterno").AsString(), "ALT");
+    g.Next();
+    EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 611);
+    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 55);
+    EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 60);
+    EXPECT_EQ(gFolioOrdenServicioRecuperado, 611);
 }
 
 } // namespace
