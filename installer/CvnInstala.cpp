@@ -762,11 +762,10 @@ void TfrmInstala::btnCreaBaseDatosClick()
         ProgressBar1->show();
         ProgressBar1->setValue(qMin(n, ProgressBar1->maximum()));
     };
+    // the engine shows its own outcome outside a run
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ok = crea.CreaBaseDatos();
+    crea.CreaBaseDatos();
     QGuiApplication::restoreOverrideCursor();
-    if (ok && !crea.TextoResultado().isEmpty())
-        ui::Message(crea.TextoResultado());
 }
 
 void TfrmInstala::HabilitaControles(bool habilitados)

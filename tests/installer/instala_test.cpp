@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -429,6 +430,28 @@ TEST_F(Instalador, WithoutAFileTheRunSavesTheConfigurationAndMasksThePasswordInT
         << log.toStdString();
     EXPECT_FALSE(log.contains(clave)) << log.toStdString();
     EXPECT_EQ(Modo(i.ArchivoBitacora()), 0600);
+}
+
+// "Crear Base Datos" outside a run: the engine's outcome once, the
+// progress bar hidden again.
+TEST_F(Instalador, CreateButtonShowsTheOutcomeOnce)
+{
+    CVN_REQUIRE_DATABASE();
+    ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+    const QString base = kBase + "2";
+    test::Exec("DROP DATABASE IF EXISTS " + base);
+    EscribeIni();
+    auto w = Ventana();
+    w->EdtSQLBaseDatos->setText(base);
+    {
+        Script script;
+        QTest::mouseClick(w->btnCreaBaseDatos, Qt::LeftButton);
+        EXPECT_EQ(script.Texts(), QStringList{"Tablas iniciales de " + base.toUpper() + " creadas correctamente"});
+    }
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+    EXPECT_EQ(test::Valor("select count(*) from " + base + ".movimientos_tipos").toInt(), 10);
+    test::Exec("DROP DATABASE IF EXISTS " + base);
+    w->ParametrosModificados = false;
 }
 
 // The MySQL script: the scripts folder when it holds it, else the copy
