@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -238,6 +239,7 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     g->addRow(QStringLiteral("Archivo Sat Llave (key)"), EditTexto("edtArchivoKey", "cfd_archivo_key"));
     g->addRow(QStringLiteral("Password  Archivo Certificado"), edtClaveCertificado);
     g->addRow(QStringLiteral("Directorio Archivos CFD's"), edtDirectorioCfd);
+    connect(edtDirectorioCfd, &QLineEdit::editingFinished, this, [this] { CreaDirectorioCfd(); });
 
     VerClaves = new QAction(QStringLiteral("C_F2 Ver Claves"), this);
     VerClaves->setObjectName("sMnVerClaves");
@@ -253,7 +255,15 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     connect(btnConectaVpn, &QPushButton::clicked, this, [this] { ConectaVpn(); });
     connect(btnPruebaCorreo, &QPushButton::clicked, this, [this] { PruebaCorreo(); });
 
+    rango = CreaRango(QStringLiteral("Todas las sucrusales"), QStringLiteral("Sucursal Inicial:"),
+                      QStringLiteral("Sucursal Final:"), QStringLiteral("Sucursal"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoSucursales();
+    });
     Inicia(DMCorvanta->qrySucursal.get());
+    LlenaRangoSucursales();
     Ligas()->Bind(cmbProveedorCfd, "cfd_pac");
     data::Query& q = *DMCorvanta->qryTemp;
     LlenaCombo(q, *cmbEntradaTraspaso, QStringLiteral("MOVE"), QString(), false);
@@ -282,6 +292,66 @@ QStringList TfrmCatSucursal::ColumnasSecretas() const
 QString TfrmCatSucursal::TextoAuditoriaRegistro() const
 {
     return "Sucursal: " + Datos()->FieldByName("id_sucursal").AsString().trimmed() + " ";
+}
+
+bool TfrmCatSucursal::CreaDirectorioCfd()
+{
+    const QString carpeta = edtDirectorioCfd->text().trimmed();
+    if (carpeta.isEmpty() || !Editando())
+        return true;
+    if (!QDir().mkpath(carpeta)) {
+        MuestraMensaje("No se puede crear directorio\r\n" + carpeta);
+        edtDirectorioCfd->setFocus();
+        return false;
+    }
+    const QString conDiagonal = AgregaDiagonal(carpeta);
+    if (Datos()->FieldByName("cfd_directorio_archivos").AsString() != conDiagonal) {
+        Datos()->FieldByName("cfd_directorio_archivos").SetAsString(conDiagonal);
+        Ligas()->Refresh();
+    }
+    return true;
+}
+
+void TfrmCatSucursal::LlenaRangoSucursales()
+{
+    LlenaRango(rango, *DMCorvanta->qryTemp,
+               "select id_sucursal, nombre from sucursales where id_sucursal<>" + data::Quote(QString()) +
+                   " order by id_sucursal");
+}
+
+void TfrmCatSucursal::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  sucursales s"),
+                          QStringLiteral(" WHERE id_sucursal >= :inicial AND   id_sucursal <= :final"), rango,
+                          QStringLiteral("s"), QStringLiteral(" ORDER BY id_sucursal")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de sucursales");
+    EncabezadoReporte(r, r.title,
+                      {"Sucursal inicial: " + rango.TextoInicial().trimmed(),
+                       "Sucursal final  : " + rango.TextoFinal().trimmed()});
+    struct Columna { const char* titulo; const char* campo; double left, width; };
+    const Columna columnas[] = {
+        {"Clave", "id_sucursal", 0, 60}, {"Sucursal", "nombre", 70, 250}, {"Cuenta", "cuenta_poliza", 330, 200}};
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = QString::fromLatin1(c.campo);
+        f.left = c.left;
+        f.width = c.width;
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+    q.Close();
 }
 
 void TfrmCatSucursal::OcultaTodasLasClaves()

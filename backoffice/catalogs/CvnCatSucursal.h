@@ -34,6 +34,7 @@ public:
     QPushButton *btnGeneraConexion = nullptr, *btnVerificaConexion = nullptr,
                 *btnConectaVpn = nullptr, *btnPruebaCorreo = nullptr;
     QAction* VerClaves = nullptr;
+    Rango rango;
     // The passwords are masked on the next toggle.
     bool OcultaClaves = true;
 
@@ -42,6 +43,9 @@ public:
     void ConectaVpn();
     void PruebaCorreo();
     void MuestraClaves();
+    // Leaving "Directorio Archivos CFD's": the folder is made when missing;
+    // false (said, the focus kept) when it cannot be.
+    bool CreaDirectorioCfd();
 
 protected:
     bool RehusaOperacion(Operacion op) override;
@@ -53,6 +57,7 @@ protected:
     void MuestraRegistro() override;
     QStringList ColumnasSecretas() const override;
     QString TextoAuditoriaRegistro() const override;
+    void SolicitaReporte() override;
 
 private:
     void HabilitaPaginas();
@@ -62,4 +67,5 @@ private:
     bool ClaveTOD();
     bool Editando() const;
     QString ClaveBaseDatos() const;
+    void LlenaRangoSucursales();
 };

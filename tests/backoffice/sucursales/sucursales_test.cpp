@@ -3,8 +3,11 @@
 // final "/", the connection built from the shared dialog's fields and
 // tested, dialling, and the mail test through a double of the mail routine.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +22,7 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -155,6 +159,23 @@ TEST_F(Sucursales, VersionDelProveedorYDirectorios)
     }
     EXPECT_EQ(Columna("002", "autbanco_directorio"), "/srv/banco/");
     EXPECT_EQ(Columna("002", "cfd_directorio_archivos"), "/srv/cfd/");
+
+    // leaving the invoice folder makes it when missing
+    QTemporaryDir carpeta;
+    const QString nueva = carpeta.filePath("cfd/2026");
+    Script script;
+    Tecla("F7");
+    Escribe("edtDirectorioCfd", nueva);
+    EXPECT_TRUE(forma->CreaDirectorioCfd());
+    EXPECT_TRUE(QDir(nueva).exists());
+    EXPECT_EQ(forma->edtDirectorioCfd->text(), nueva + "/");
+    QFile archivo(carpeta.filePath("archivo"));
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    Escribe("edtDirectorioCfd", carpeta.filePath("archivo/sub"));
+    EXPECT_FALSE(forma->CreaDirectorioCfd());
+    EXPECT_EQ(test::Mensajes(script), QStringList{"No se puede crear directorio\r\n" + carpeta.filePath("archivo/sub")});
+    Tecla("F4");
 }
 
 TEST_F(Sucursales, LasClavesNuncaSeMuestranNiSeAuditan)
@@ -333,6 +354,22 @@ TEST_F(Sucursales, PruebaDeCorreo)
     EXPECT_TRUE(Dijo(script, QString::fromUtf8("Función no disponible todavía: EnviaCorreo")))
         << script.Report().toStdString();
     Tecla("F4");
+}
+
+TEST_F(Sucursales, ReporteConRango)
+{
+    Script script;
+    script.Modal(0);
+    forma->rango.todos->setChecked(false);
+    forma->rango.inicial->setCurrentIndex(forma->rango.inicial->findData("002"));
+    forma->rango.final->setCurrentIndex(forma->rango.final->findData("003"));
+    Tecla("F9");
+    ASSERT_TRUE(forma->UltimoReporte);
+    const QString texto = report::TextOf(*forma->UltimoReporte);
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Catálogo de sucursales"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Sucursal inicial: 002")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("SUR"));
+    EXPECT_FALSE(texto.contains("CENTRO"));
 }
 
 } // namespace
