@@ -142,10 +142,13 @@ void PreparaVistas(TDMVenta& dm)
         Calculado(am, "NombreCliente", 40);
         am.OnCalcFields = [](data::DataSet& c) {
             c.FieldByName("NombreEstatus").SetAsString(NombreEstatusApartado(Letra(c, "estatus")));
-            if (DMComun->LocalizaCliente(c.FieldByName("num_cliente").AsInteger(),
-                                         c.FieldByName("sucursal_cliente").AsString()))
-                c.FieldByName("NombreCliente")
-                    .SetAsString(DMComun->DataClientes->FieldByName("nombre").AsString());
+            // read on its own query: DataClientes keeps the sale's customer
+            data::Query q(DMComun->Conexion0());
+            q.SetSQL("select nombre from clientes where numero_cliente=" +
+                     data::Quote(c.FieldByName("num_cliente").AsInteger()) +
+                     " and sucursal=" + data::Quote(c.FieldByName("sucursal_cliente").AsString()));
+            if (q.Open() && q.RecordCount() == 1)
+                c.FieldByName("NombreCliente").SetAsString(q.FieldByName("nombre").AsString());
         };
         am.AfterScroll = [&dm](data::DataSet& c) {
             if (c.IsEmpty())

@@ -270,3 +270,36 @@ TEST_F(FacturasVenta, TheReturnedSalesWalletCardAndAmountAreFound)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FacturasVenta, ALayawayViewNamesItsStateAndCustomerAndOpensItsRows)
+{
+    Cliente(61);
+    Ejecuta("delete from clientes where numero_cliente=62");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 62}, {"sucursal", "001"},
+                                             {"nombre", "OTRO CLIENTE"}}),
+              "");
+    for (const char* t : {"apartados_maestro", "apartados_articulos", "apartados_pagos"})
+        Ejecuta(QString("delete from %1 where num_apartado=77").arg(t));
+    ASSERT_EQ(test::InsertaFila("apartados_maestro", {{"num_apartado", 77},
+                                                      {"estatus", "G"},
+                                                      {"num_cliente", 62},
+                                                      {"sucursal_cliente", "001"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("apartados_articulos",
+                                {{"num_apartado", 77}, {"id_apartado", 1}, {"cod_articulo", "1001"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("apartados_pagos", {{"num_apartado", 77}, {"importe_pago", 9}}), "");
+    ASSERT_TRUE(venta->AbreApartadoMaestro("77", " DESC"));
+    EXPECT_EQ(venta->DataApartadoMaestro->FieldByName("NombreEstatus").AsString(), "Pagado");
+    EXPECT_EQ(venta->DataApartadoMaestro->FieldByName("NombreCliente").AsString(), "OTRO CLIENTE");
+    // the sale's own customer stays current
+    EXPECT_EQ(dm->DataClientes->FieldByName("numero_cliente").AsInteger(), 61);
+    EXPECT_EQ(venta->DataApartadoArticulos->RecordCount(), 1);
+    EXPECT_FALSE(venta->DataApartadoArticulos->FieldByName("NombreArticulo").AsString().isEmpty());
+    EXPECT_TRUE(venta->AbreApartadoPagos(77));
+    EXPECT_EQ(venta->DataApartadoPagos->FieldByName("importe_pago").AsFloat(), 9);
+}
+
+} // namespace
