@@ -12,7 +12,9 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QComboBox>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -20,6 +22,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "core/util/CvnNoDisponible.h"
@@ -152,6 +155,53 @@ const char* const kBandas[] = {"E  Encabezado",         "D  Detalle  Articulos",
                                "O  Observaciones Finales", "T  Totales",         "F   Fin de Documento",
                                "C  Configuración"};
 
+const char* const kListaBandas[] = {"E Encabezado",        "D Detalle Articulos", "I Impuestos Desglosados",
+                                    "O Observaciones Finales", "T Totales",       "F Fin de Documento",
+                                    "C Configuración"};
+
+// The band column's pick list: a choice stores its letter.
+class DelegadoBanda final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(padre);
+        c->setObjectName("cmbBanda");
+        c->addItem(QString());
+        for (const char* b : kListaBandas)
+            c->addItem(QString::fromUtf8(b));
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& indice) const override
+    {
+        auto* c = static_cast<QComboBox*>(editor);
+        const QString banda = indice.data(Qt::EditRole).toString();
+        for (int i = 1; i < c->count(); ++i)
+            if (!banda.isEmpty() && c->itemText(i).startsWith(banda))
+                c->setCurrentIndex(i);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& indice) const override
+    {
+        modelo->setData(indice, static_cast<QComboBox*>(editor)->currentText().left(1));
+    }
+};
+
+// While the editor exists a wheel turn is a Down or Up key, in the whole program.
+class RuedaDelEditor final : public QObject {
+public:
+    explicit RuedaDelEditor(QWidget* editor) : QObject(editor), editor_(editor)
+    {
+        qApp->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* evento) override
+    {
+        return evento->type() == QEvent::Wheel && RuedaComoFlechas(*editor_, evento, true);
+    }
+
+private:
+    QWidget* editor_;
+};
+
 } // namespace
 
 TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
@@ -179,6 +229,8 @@ TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
     for (int c = 2; c < DatFactura->columnCount(); ++c)
         dbgFactura->horizontalHeader()->resizeSection(c, 65);
     dbgFactura->installEventFilter(this);
+    dbgFactura->setItemDelegateForColumn(1, new DelegadoBanda(dbgFactura));
+    new RuedaDelEditor(this);
     dbgFactura->setContextMenuPolicy(Qt::DefaultContextMenu);
     raiz->addWidget(dbgFactura, 1);
     pnlArchivo = new QLabel;

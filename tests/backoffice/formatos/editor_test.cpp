@@ -106,6 +106,16 @@ TEST_F(Editor, BandasYFilas)
         QTest::keyClick(editor->dbgFactura, Qt::Key_T);
     }
     EXPECT_EQ(Texto(4, 0), "T");
+    // the band's pick list stores the letter
+    {
+        QAbstractItemDelegate* lista = editor->dbgFactura->itemDelegateForColumn(1);
+        const QModelIndex banda = editor->DatFactura->index(5, 1);
+        std::unique_ptr<QWidget> w(lista->createEditor(editor->dbgFactura->viewport(), {}, banda));
+        static_cast<QComboBox*>(w.get())->setCurrentText("O Observaciones Finales");
+        lista->setModelData(w.get(), editor->DatFactura, banda);
+        EXPECT_EQ(Texto(6, 0), "O");
+        editor->DatFactura->setData(banda, "");
+    }
 
     // Insertar fila on row 80 leaves an empty row 80 of its band
     editor->DatFactura->setData(editor->DatFactura->index(79, 1), "F");
