@@ -220,10 +220,7 @@ QString NombreArchivoRespaldo(const QString& directorio, const QString& baseDato
     const QString raiz = AgregaDiagonal(directorio) + Mayusculas(QuitaEspaciosInstalador(baseDatos)) +
                          QLatin1Char('_') + Version() + QStringLiteral("__") +
                          ahora.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString nombre = raiz;
-    for (int n = 2; QFileInfo::exists(nombre + extension) || QFileInfo::exists(nombre + QStringLiteral(".ZIP")); ++n)
-        nombre = raiz + QLatin1Char('_') + QString::number(n);
-    return nombre + extension;
+    return ArchivoRespaldoLibre(raiz + extension);
 }
 
 bool GeneraRespaldo(const TDatosRespaldo& d, bool sinSalto, QString& mensaje, QString* salida)

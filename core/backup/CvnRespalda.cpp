@@ -161,6 +161,20 @@ int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos,
     return Ejecuta(programa, argumentos, errores, false);
 }
 
+QString ArchivoRespaldoLibre(const QString& archivo)
+{
+    const QFileInfo info(archivo);
+    const QString nombre = info.fileName();
+    const qsizetype punto = nombre.lastIndexOf(QLatin1Char('.'));
+    const QString raiz = punto < 0 ? archivo : archivo.left(archivo.size() - (nombre.size() - punto));
+    const QString extension = punto < 0 ? QString() : nombre.mid(punto);
+    QString candidato = raiz;
+    for (int n = 2; QFileInfo::exists(candidato + extension) || QFileInfo::exists(candidato + QStringLiteral(".ZIP"));
+         ++n)
+        candidato = raiz + QLatin1Char('_') + QString::number(n);
+    return candidato + extension;
+}
+
 int EjecutaProcesoEspera(const QString& programa, const QStringList& argumentos, QString* errores,
                          const QString& archivoEntrada, bool archivosPrivados)
 {
@@ -253,10 +267,12 @@ bool RespaldaBaseDatos(bool silencioso, QString& mensaje)
         archivo = gDirectorioRespaldo + gSQLBaseDatos + QLatin1Char('_') + VersionTexto() +
                   QLatin1Char('_') + gSucursal + QLatin1Char('_') +
                   ahora.toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".bck");
+        archivo = ArchivoRespaldoLibre(archivo);
         error = RespaldaSQLServer(archivo);
     } else {
-        archivo = gDirectorioRespaldo + gSQLBaseDatos + VersionTexto() +
-                  ahora.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".sql");
+        // a second backup in the same minute keeps the first one
+        archivo = ArchivoRespaldoLibre(gDirectorioRespaldo + gSQLBaseDatos + VersionTexto() +
+                                       ahora.toString(QStringLiteral("yyyyMMddHHmm")) + QStringLiteral(".sql"));
         error = RespaldaMySQL(archivo);
     }
 

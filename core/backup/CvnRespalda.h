@@ -11,6 +11,11 @@
 // error (compression and the invoice archive do not change the result).
 bool RespaldaBaseDatos(bool silencioso, QString& mensaje);
 
+// archivo when neither it nor the same name with ".ZIP" exists; else the
+// first free name with "_2", "_3"... before the extension, so a backup never
+// replaces an earlier one.
+QString ArchivoRespaldoLibre(const QString& archivo);
+
 // Runs programa with its arguments (no shell), waits without limit and
 // returns its exit code: 127 when it cannot be started, 255 when it crashed.
 // errores, when given, receives what it wrote to its error output.
