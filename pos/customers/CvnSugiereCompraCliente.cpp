@@ -1,6 +1,7 @@
 #include "pos/customers/CvnSugiereCompraCliente.h"
 
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -156,7 +157,12 @@ bool TFrmSugiereCompraCliente::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // Leaving "Hasta" loads the list again for the dates shown.
-    if (watched == dtpHasta && event->type() == QEvent::FocusOut) {
+    // (not when its calendar or another window takes the focus for a while)
+    const auto razon = event->type() == QEvent::FocusOut
+                           ? static_cast<QFocusEvent*>(event)->reason()
+                           : Qt::OtherFocusReason;
+    if (watched == dtpHasta && event->type() == QEvent::FocusOut &&
+        razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason) {
         CargaCompras();
         GridCompras->setFocus();
     }

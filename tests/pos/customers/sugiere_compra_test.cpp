@@ -76,9 +76,11 @@ TEST_F(SugiereCompraTest, ListsTheCustomersSaleLinesNewestFirst)
             EXPECT_EQ(queso, QString(cantidad) == "2.500" ? QString(cantidad)
                                                           : data::FormatFloat(gFormatoEntero, 2.5));
 
-            // an earlier "Desde" lists the older purchase too
+            // an earlier "Desde", then leaving "Hasta", lists the older purchase too
             f->dtpDesde->setDate(AhoraServidor().date().addDays(-60));
-            f->CargaCompras();
+            f->dtpHasta->setFocus();
+            f->dtpDesde->setFocus();
+            EXPECT_EQ(f->focusWidget(), f->GridCompras);
             EXPECT_EQ(f->DSCompras->rowCount(), 3);
             EXPECT_EQ(f->DSCompras->DisplayText(2, 1), "VIEJO");
             return 0;
