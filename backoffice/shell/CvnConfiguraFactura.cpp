@@ -26,7 +26,9 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Format.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -558,15 +560,107 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
         MuestraAviso(false, false, QStringLiteral("Programe un cliente con RFC para la prueba"));
         return;
     }
-    // the printer reads the format as last loaded or saved
-    gModoConfiguraFormato = true;
+    // the sample sale: a module of its own unless the program has one
+    std::unique_ptr<TDMVenta> propio;
+    if (!DMVenta)
+        propio = std::make_unique<TDMVenta>();
     const QString formatoAnterior = gFormatoImpresion;
+    struct Restaura {
+        QString formato;
+        ~Restaura()
+        {
+            if (DMVenta) {
+                DMVenta->DataGridVenta->EmptyDataSet();
+                DMVenta->DataFormasPago->EmptyDataSet();
+                DMVenta->LimpiaVenta();
+            }
+            gFormatoImpresion = formato;
+            gModoConfiguraFormato = false;
+        }
+    } restaura{formatoAnterior};
+    gModoConfiguraFormato = true;
+    // the printer reads the format as last loaded or saved
     gFormatoImpresion = ArchivoActual;
+    gTipoCambio = 1;
+    gMonedaFactura.clear();
+    TDMVenta& venta = *DMVenta;
+    venta.LimpiaVenta();
+    data::DataSet& v = *venta.DataVenta;
+    v.Edit();
+    v.FieldByName("DescuentoFinVenta").SetAsFloat(10);
+    v.FieldByName("BonificaFinVenta").SetAsFloat(5);
+    v.FieldByName("ObservacionesFactura").SetAsString(QStringLiteral("Observaciones finales de la factura"));
+    v.FieldByName("Cajero").SetAsString(QStringLiteral("01"));
+    v.FieldByName("NombreCajero").SetAsString(QStringLiteral("Nombre Cajero"));
+    v.FieldByName("CodigoVendedor").SetAsString(QStringLiteral("02"));
+    v.FieldByName("NombreVendedor").SetAsString(QStringLiteral("Nombre Vendedor"));
+    v.Post();
+    venta.DataGridVenta->EmptyDataSet();
+    venta.DataFormasPago->EmptyDataSet();
+    CargaImpuestos();
+    DMComun->LocalizaSucursal(gSucursal);
+
+    data::Query& articulos = *DMCorvanta->qryTemp;
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, articulos,
+                               data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                                                   "select * from articulos_maestro where cod_iva<>" + vacio +
+                                                       " limit 0,2"),
+                               error))
+        return;
+    struct Muestra {
+        QString codigo, iva, ieps;
+    };
+    QList<Muestra> muestras;
+    for (articulos.First(); !articulos.Eof(); articulos.Next())
+        muestras << Muestra{articulos.FieldByName("cod_articulo").AsString(),
+                            articulos.FieldByName("cod_iva").AsString(),
+                            articulos.FieldByName("cod_ieps").AsString()};
+    articulos.Close();
+    auto porcentaje = [&articulos, &error](const QString& codigo) {
+        double valor = 0;
+        if (!codigo.trimmed().isEmpty() &&
+            DMComun->AbreConsulta(true, true, articulos,
+                                  "select porcentaje from impuestos where cod_impuesto=" + data::Quote(codigo),
+                                  error) &&
+            !articulos.IsEmpty())
+            valor = articulos.Fields(0).AsFloat();
+        articulos.Close();
+        return valor;
+    };
+    const QString descripcion = "Articulo con Descuento1 " + data::FormatFloat(QStringLiteral("#,##0.00%"), 10).trimmed() +
+                                " y Descuento2 " + data::FormatFloat(QStringLiteral("#,##0.00%"), 10).trimmed() +
+                                " y Bonificacion de " + data::FormatFloat(gFormatoImporte, 1).trimmed();
+    data::DataSet& renglones = *venta.DataGridVenta;
+    for (int k = 1; k <= muestras.size(); ++k) {
+        const Muestra& m = muestras[k - 1];
+        renglones.Append();
+        renglones.FieldByName("Cantidad").SetAsFloat(k);
+        renglones.FieldByName("Codigo").SetAsString(m.codigo);
+        renglones.FieldByName("Precio").SetAsFloat(1000);
+        for (const char* campo : {"Descuento1", "Descuento2", "DescuentoPrevio1", "DescuentoPrevio2"})
+            renglones.FieldByName(campo).SetAsFloat(10);
+        renglones.FieldByName("Bonificacion").SetAsFloat(1);
+        renglones.FieldByName("BonificacionPrevia").SetAsFloat(1);
+        renglones.FieldByName("Descripcion").SetAsString(descripcion);
+        renglones.FieldByName("PtjeIva").SetAsFloat(porcentaje(m.iva));
+        renglones.FieldByName("PtjeIeps").SetAsFloat(porcentaje(m.ieps));
+        renglones.FieldByName("cod_iva").SetAsString(m.iva);
+        renglones.FieldByName("cod_ieps").SetAsString(m.ieps);
+        renglones.FieldByName("Tiene_componentes").SetAsString(QStringLiteral("N"));
+        renglones.FieldByName("que_promocion").SetAsString(QStringLiteral("PROMOC"));
+        renglones.FieldByName("cuantos_x_uno").SetAsInteger(1);
+        renglones.FieldByName("num_artic_gratis").SetAsInteger(2);
+        renglones.FieldByName("cod_artic_gratis").SetAsString(QString());
+        renglones.FieldByName("Id_componente").SetAsInteger(0);
+        renglones.FieldByName("Total").SetAsFloat(venta.CalculaTotalRenglon());
+        renglones.Post();
+    }
+    venta.CalculaTotalVenta();
+
     int numero = 12345, id = 56789, hojas = 0;
     QString mensaje;
     ImprimeDocumento(QString(), numero, id, false, false, true, QDateTime::currentDateTime(), hojas, mensaje);
-    gFormatoImpresion = formatoAnterior;
-    gModoConfiguraFormato = false;
     if (!mensaje.isEmpty())
         MuestraAviso(false, false, mensaje);
 }

@@ -19,6 +19,7 @@
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/startup/CvnTipos.h"
+#include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -229,6 +230,7 @@ TEST_F(Editor, VistaPreviaDeFactura)
     }
     ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FACP"}, {"ticket_o_factura", "F"}}), "");
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA2"}, {"cod_iva", "A"}}), "");
     ASSERT_EQ(test::Exec("update clientes set rfc = ''"), "");
     {
         Script script;
@@ -242,13 +244,23 @@ TEST_F(Editor, VistaPreviaDeFactura)
     ASSERT_TRUE(editor->GuardaFormato(carpeta.filePath("f.fdi")));
     int numero = 0, id = 0;
     bool modo = false;
-    QString formato;
+    QString formato, vendedor, descripcion;
+    int renglones = 0;
+    double descuento = 0, cantidad = 0, total = 0;
     ServiciosImprimeDocumento.ImprimeDocumento = [&](const QString&, int& n, int& i, bool, bool, bool,
                                                      const QDateTime&, int&, QString& mensaje) {
         numero = n;
         id = i;
         modo = gModoConfiguraFormato;
         formato = gFormatoImpresion;
+        // the sample sale the printer finds
+        vendedor = DMVenta->DataVenta->FieldByName("NombreVendedor").AsString();
+        descuento = DMVenta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat();
+        renglones = DMVenta->DataGridVenta->RecordCount();
+        DMVenta->DataGridVenta->Last();
+        cantidad = DMVenta->DataGridVenta->FieldByName("Cantidad").AsFloat();
+        total = DMVenta->DataGridVenta->FieldByName("Total").AsFloat();
+        descripcion = DMVenta->DataGridVenta->FieldByName("Descripcion").AsString();
         mensaje = "Vista previa lista";
         return true;
     };
@@ -261,6 +273,15 @@ TEST_F(Editor, VistaPreviaDeFactura)
     EXPECT_TRUE(modo);
     EXPECT_FALSE(gModoConfiguraFormato);
     EXPECT_EQ(formato, carpeta.filePath("f.fdi"));
+    EXPECT_EQ(vendedor, "Nombre Vendedor");
+    EXPECT_EQ(descuento, 10);
+    ASSERT_EQ(renglones, 2);
+    EXPECT_EQ(cantidad, 2);
+    // 2 x 1000, less 10 %, less 1, less 10 %
+    EXPECT_NEAR(total, (2000 * 0.9 - 1) * 0.9, 0.01);
+    EXPECT_TRUE(descripcion.startsWith("Articulo con Descuento1 10.00%")) << descripcion.toStdString();
+    // the sample module goes with the preview
+    EXPECT_EQ(DMVenta, nullptr);
 }
 
 } // namespace
