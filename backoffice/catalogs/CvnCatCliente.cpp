@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -615,7 +616,9 @@ bool TfrmCatCliente::eventFilter(QObject* objeto, QEvent* evento)
             AbrePuerto();
         } else if (tipo == QEvent::FocusOut) {
             CierraPuerto();
-            if (objeto == dbeCodigoAlterno && EstaEditando()) {
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            const bool sale = razon != Qt::PopupFocusReason && razon != Qt::ActiveWindowFocusReason;
+            if (objeto == dbeCodigoAlterno && sale && EstaEditando()) {
                 const QString codigo = dbeCodigoAlterno->text().trimmed();
                 if (!codigo.isEmpty() && codigo != alternoAnterior_ &&
                     DMCorvanta->CodigoAlternoClienteRepetido(
