@@ -92,6 +92,24 @@ void SeparaPuerto(const QString& servidor, bool mysql, QString& host, int& puert
     }
 }
 
+// The platform's folder or file dialog, through the dialog seam; empty
+// when cancelled.
+QString EligeRuta(QWidget* padre, const QString& titulo, const QString& inicial, bool carpeta)
+{
+    QFileDialog dialogo(padre, titulo, inicial);
+    dialogo.setObjectName(QStringLiteral("dlgRuta"));
+    if (carpeta) {
+        dialogo.setFileMode(QFileDialog::Directory);
+        dialogo.setOption(QFileDialog::ShowDirsOnly);
+    } else {
+        dialogo.setFileMode(QFileDialog::ExistingFile);
+        dialogo.setNameFilter(QStringLiteral("Todos los archivos (*)"));
+    }
+    if (ui::RunModal(dialogo) != QDialog::Accepted)
+        return {};
+    return dialogo.selectedFiles().value(0);
+}
+
 } // namespace
 
 TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
@@ -332,7 +350,7 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     });
     const auto examina = [this](QPushButton* boton, QLineEdit* campo, const QString& titulo, bool diagonal) {
         connect(boton, &QPushButton::clicked, this, [this, campo, titulo, diagonal] {
-            const QString d = QFileDialog::getExistingDirectory(this, titulo, campo->text());
+            const QString d = EligeRuta(this, titulo, campo->text(), true);
             if (!d.isEmpty())
                 campo->setText(diagonal ? AgregaDiagonal(d) : d);
         });
@@ -345,8 +363,7 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     examina(btnDirBase, edtDirectorioBaseDatos,
             QStringLiteral("Seleccione el Diretorio de creación de la base de datos:"), true);
     connect(btnSelecciona, &QPushButton::clicked, this, [this] {
-        const QString f = QFileDialog::getOpenFileName(this, QString(), EdtPathDirRespaldo->text(),
-                                                       QStringLiteral("Todos los archivos (*)"));
+        const QString f = EligeRuta(this, QString(), EdtPathDirRespaldo->text(), false);
         if (!f.isEmpty())
             edtArchRestaura->setText(f);
     });

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
@@ -430,6 +431,33 @@ TEST_F(Instalador, WithoutAFileTheRunSavesTheConfigurationAndMasksThePasswordInT
         << log.toStdString();
     EXPECT_FALSE(log.contains(clave)) << log.toStdString();
     EXPECT_EQ(Modo(i.ArchivoBitacora()), 0600);
+}
+
+// The browse buttons go through the dialog seam; the backup folder takes a
+// separator, the work folder does not.
+TEST_F(Instalador, BrowseButtonsFillTheirFields)
+{
+    EscribeIni();
+    auto w = Ventana();
+    QDir(dir.path()).mkpath("elegida");
+    const QString elegida = dir.filePath("elegida");
+    Script script;
+    for (int i = 0; i < 2; ++i)
+        script.Modal([&](QDialog& d) {
+            static_cast<QFileDialog&>(d).setDirectory(elegida);
+            return int(QDialog::Accepted);
+        });
+    script.Modal(0);
+    QTest::mouseClick(w->BtnDirRespaldo, Qt::LeftButton);
+    QTest::mouseClick(w->Button1, Qt::LeftButton);
+    const QString antes = w->EdtPathDirImagenes->text();
+    QTest::mouseClick(w->BtnDirImagenes, Qt::LeftButton);   // cancelled
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(w->EdtPathDirRespaldo->text(), elegida + "/");
+    EXPECT_EQ(w->EdtPathDirTrabajo->text(), elegida);
+    EXPECT_EQ(w->EdtPathDirImagenes->text(), antes);
+    EXPECT_EQ(script.Records()[0].caption, "Seleccione el Diretorio de Respaldo:");
+    w->ParametrosModificados = false;
 }
 
 // "Crear Base Datos" outside a run: the engine's outcome once, the
