@@ -106,6 +106,74 @@ bool RenumeraSucursal(data::Connection& conexion, const QString& anterior, const
 
 namespace {
 
+// The range checks, in their order: column, bounds, message, page, box.
+struct Limite {
+    const char* campo;
+    qint64 minimo, maximo;
+    const char* mensaje;
+    const char* pagina;
+    const char* caja;
+};
+const Limite kTablaLimites[] = {
+    {"dias_sin_depurar", 1, 10000, "Los dias sin depurar deben estar entre 1 y 10,000.", "tabGenerales",
+     "edtDiasSinDepurar"},
+    {"frecuencia_cambio_clave", 0, 32000,
+     "Los días para cambiar las claves secretas deben estar entre 0 y 32,000", "tabGenerales",
+     "edtFrecuenciaClave"},
+    {"cantidad_minima", 0, 99999, "La cantidad mínima de artículos debe estar entre 0 y 99,999",
+     "tabGenerales", "edtCantidadMinima"},
+    {"cantidad_maxima", 0, 99999, "La cantidad máxima de artículos debe estar entre 0 y 99,999",
+     "tabGenerales", "edtCantidadMaxima"},
+    {"limite_precio_inferior", 0, 1000000, "El importe mínimo de artículos debe estar entre 0 y 1,000,000",
+     "tabGenerales", "edtPrecioInferior"},
+    {"limite_precio_superior", 0, 1000000, "El importe máximo de artículos debe estar entre 0 y 1,000,000",
+     "tabGenerales", "edtPrecioSuperior"},
+    {"tope_aviso_recoleccion", 0, 1000000, "El importe de recolección estar entre 0 y 1,000,000", "tabDinero",
+     "edtTopeRecoleccion"},
+    {"puntos_minimos", 0, 100000, "La cantidad de puntos a redimir debe estar entre 0 y 100,000.",
+     "tabClienteFrecuente", "edtPuntosMinimos"},
+    {"tiempo_validez_puntos_cf", 0, 50, "Los años para que caduquen los puntos debe estar entre 0 y 50.",
+     "tabClienteFrecuente", "edtValidezPuntos"},
+    {"segundos_desasigna_usuarios", 0, 36000,
+     "Los segundos para desasignar usuarios deben estar entre 0 y 36,000.", "tabGenerales",
+     "edtSegundosDesasigna"},
+};
+constexpr int kLimites = int(std::size(kTablaLimites));
+
+} // namespace
+
+bool TfrmCatGeneral::RevisaLimite(int i, QString& mensaje, QWidget*& control)
+{
+    const Limite& l = kTablaLimites[i];
+    // compared as whole numbers
+    const qint64 valor = qint64(Datos()->FieldByName(QString::fromLatin1(l.campo)).AsFloat());
+    if (valor >= l.minimo && valor <= l.maximo)
+        return true;
+    mensaje = QString::fromUtf8(l.mensaje);
+    if (auto* pagina = findChild<QWidget*>(QString::fromLatin1(l.pagina)))
+        PageControl->setCurrentWidget(pagina);
+    control = findChild<QWidget*>(QString::fromLatin1(l.caja));
+    return false;
+}
+
+void TfrmCatGeneral::RevisaAlSalir(int i)
+{
+    if (revisando_ || (Estado != QLatin1String("MODIFICA") && Estado != QLatin1String("ALTA")))
+        return;
+    QString mensaje;
+    QWidget* control = nullptr;
+    if (RevisaLimite(i, mensaje, control))
+        return;
+    revisando_ = true;
+    MuestraMensaje(mensaje);
+    if (control)
+        control->setFocus();
+    revisando_ = false;
+}
+
+
+namespace {
+
 QWidget* Pagina(const char* nombre)
 {
     auto* w = new QWidget;
@@ -340,6 +408,17 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     g->addRow(CasillaSN("chk_importa_cuentas_usuarios", QStringLiteral("Cuentas Contables"),
                         "importa_cuentas_usuarios"));
 
+    // leaving a checked box runs its check; "Días para sugerir compras" the
+    // password days and the maximum starting fund the collection amount
+    QHash<QString, int> revisa;
+    for (int i = 0; i < kLimites; ++i)
+        revisa.insert(QString::fromLatin1(kTablaLimites[i].caja), i);
+    revisa.insert(QStringLiteral("edtDiasSugiere"), 1);
+    revisa.insert(QStringLiteral("edtMaximoFondo"), 6);
+    for (auto it = revisa.cbegin(); it != revisa.cend(); ++it)
+        if (auto* caja = findChild<QLineEdit*>(it.key()))
+            connect(caja, &QLineEdit::editingFinished, this, [this, i = it.value()] { RevisaAlSalir(i); });
+
     Inicia(DMCorvanta->qryGeneral.get());
     LlenaListas();
     MuestraRegistro();
@@ -451,50 +530,9 @@ bool TfrmCatGeneral::Valida(QString& mensaje, QWidget*& control)
         control = cmbSucursales;
         return false;
     }
-    struct Limite {
-        const char* campo;
-        qint64 minimo, maximo;
-        const char* mensaje;
-        QWidget* pagina;
-        const char* caja;
-    };
-    const Limite limites[] = {
-        {"dias_sin_depurar", 1, 10000, "Los dias sin depurar deben estar entre 1 y 10,000.",
-         tabGenerales, "edtDiasSinDepurar"},
-        {"frecuencia_cambio_clave", 0, 32000,
-         "Los días para cambiar las claves secretas deben estar entre 0 y 32,000", tabGenerales,
-         "edtFrecuenciaClave"},
-        {"cantidad_minima", 0, 99999, "La cantidad mínima de artículos debe estar entre 0 y 99,999",
-         tabGenerales, "edtCantidadMinima"},
-        {"cantidad_maxima", 0, 99999, "La cantidad máxima de artículos debe estar entre 0 y 99,999",
-         tabGenerales, "edtCantidadMaxima"},
-        {"limite_precio_inferior", 0, 1000000,
-         "El importe mínimo de artículos debe estar entre 0 y 1,000,000", tabGenerales,
-         "edtPrecioInferior"},
-        {"limite_precio_superior", 0, 1000000,
-         "El importe máximo de artículos debe estar entre 0 y 1,000,000", tabGenerales,
-         "edtPrecioSuperior"},
-        {"tope_aviso_recoleccion", 0, 1000000, "El importe de recolección estar entre 0 y 1,000,000",
-         tabDinero, "edtTopeRecoleccion"},
-        {"puntos_minimos", 0, 100000, "La cantidad de puntos a redimir debe estar entre 0 y 100,000.",
-         tabClienteFrecuente, "edtPuntosMinimos"},
-        {"tiempo_validez_puntos_cf", 0, 50,
-         "Los años para que caduquen los puntos debe estar entre 0 y 50.", tabClienteFrecuente,
-         "edtValidezPuntos"},
-        {"segundos_desasigna_usuarios", 0, 36000,
-         "Los segundos para desasignar usuarios deben estar entre 0 y 36,000.", tabGenerales,
-         "edtSegundosDesasigna"},
-    };
-    for (const Limite& l : limites) {
-        // compared as whole numbers
-        const qint64 valor = qint64(d.FieldByName(QString::fromLatin1(l.campo)).AsFloat());
-        if (valor >= l.minimo && valor <= l.maximo)
-            continue;
-        mensaje = QString::fromUtf8(l.mensaje);
-        PageControl->setCurrentWidget(l.pagina);
-        control = findChild<QWidget*>(QString::fromLatin1(l.caja));
-        return false;
-    }
+    for (int i = 0; i < kLimites; ++i)
+        if (!RevisaLimite(i, mensaje, control))
+            return false;
     QString error;
     if (!ValidaRFC(d.FieldByName("rfc").AsString(), error)) {
         mensaje = error;

@@ -65,6 +65,10 @@ protected:
 
 private:
     QList<QWidget*> Paginas() const;
+    // Range check i of the table; false with its message, page forward, box.
+    bool RevisaLimite(int i, QString& mensaje, QWidget*& control);
+    void RevisaAlSalir(int i);
+    bool revisando_ = false;
     void HabilitaPaginas(bool habilitadas);
     QLineEdit* Numero(const QString& nombre, const QString& campo, int digitos = 0);
     QStringList soloLectura_;   // object names of the boxes shown, never edited

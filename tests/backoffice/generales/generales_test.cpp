@@ -223,4 +223,23 @@ TEST_F(Generales, SoloElNombreComercialAuditaEseCampo)
     EXPECT_FALSE(forma->tabGenerales->isEnabled());
 }
 
+TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
+{
+    forma->PageControl->setCurrentWidget(forma->tabGenerales);
+    Script script;
+    Tecla("F7");
+    ASSERT_EQ(forma->PageControl->currentWidget(), forma->tabGenerales);
+    Escribe("edtDiasSinDepurar", "0");
+    Control<QLineEdit>("edtFrecuenciaClave")->setFocus();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Los dias sin depurar deben estar entre 1 y 10,000."});
+    EXPECT_EQ(QApplication::focusWidget(), Control<QLineEdit>("edtDiasSinDepurar"));
+    // a value within the bounds passes quietly
+    script.Clear();
+    Escribe("edtDiasSinDepurar", "45");
+    Control<QLineEdit>("edtFrecuenciaClave")->setFocus();
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    Tecla("F4");
+    EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), 30);
+}
+
 } // namespace
