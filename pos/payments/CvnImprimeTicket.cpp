@@ -332,7 +332,7 @@ void LineaCajaFecha(TTrabajoTicket& t)
             + FechaHoraTicket(t.fechaHora));
 }
 
-void LineasFolio(TTrabajoTicket& t)
+void LineasFolio(TTrabajoTicket& t, bool conReceta)
 {
     const QString tipo = TipoOperacion();
     t.Linea(RellenaDerecha(tipo == QLatin1String("S") ? QStringLiteral("Folio Mostrador:")
@@ -350,6 +350,8 @@ void LineasFolio(TTrabajoTicket& t)
     if (tipo == QLatin1String("A"))
         t.Linea(RellenaDerecha(QStringLiteral("Folio Apartado:"), 17)
                 + Entero(gFolioApartadoRecuperado));
+    if (conReceta && gIdReceta > 0)
+        t.Linea(RellenaDerecha(QStringLiteral("Numero Receta:"), 19) + Entero(gIdReceta));
 }
 
 // --- logo, drawer, printing -------------------------------------------------------------

@@ -84,7 +84,8 @@ void LineaReimpresion(TTrabajoTicket& t);
 void LineaVendedor(TTrabajoTicket& t);
 void LineaCajero(TTrabajoTicket& t, const QString& nombre);
 void LineaCajaFecha(TTrabajoTicket& t);
-void LineasFolio(TTrabajoTicket& t);
+// The folio lines; the prescription number only when asked (the ticket).
+void LineasFolio(TTrabajoTicket& t, bool conReceta);
 
 // Logo job before the text (mode "L" and the operation asks for it).
 void ImprimeLogo(const TTrabajoTicket& t);

@@ -149,6 +149,21 @@ void PagosTicket(TTrabajoTicket& t)
 {
     if (!t.correcto)
         return;
+    if (gUsaMonedero && gImporteMonedero > 0) {
+        t.Vacia();
+        const QString tarjeta = QStringLiteral("**") + Ultimos4(gTarjetaMonedero);
+        if (!EsDevolucion()) {
+            t.Linea(QStringLiteral("PROMOCION MONEDERO OLVENTO"));
+            t.Linea(QStringLiteral("SE ABONARON ") + Moneda(gImporteMonedero));
+            t.Linea(QStringLiteral("A LA TARJETA ") + tarjeta);
+        } else {
+            t.Linea(QStringLiteral("CANCELACION MONEDERO OLVENTO"));
+            t.Linea(QStringLiteral("SE DESCONTARON ") + Moneda(gImporteMonedero));
+            t.Linea(QStringLiteral("DE LA TARJETA ") + tarjeta);
+        }
+        t.Linea(QStringLiteral("Aut. ") + gAutorizacionMonedero);
+        t.Linea(QStringLiteral("SALDO ") + Moneda(gSaldoMonedero));
+    }
     t.Vacia();
     data::DataSet& fp = *DMVenta->DataFormasPago;
     for (fp.First(); !fp.Eof() && t.correcto; fp.Next()) {

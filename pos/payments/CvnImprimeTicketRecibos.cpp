@@ -103,7 +103,7 @@ void NotaRegalo(const QString& numero, int folio, int idMovimiento, const QDateT
     LineaCajero(t, gOperacionReimpresion ? gNombreCajeroRecuperado
                                          : Texto(*DMVenta->DataVenta, "NombreCajero").trimmed());
     LineaCajaFecha(t);
-    LineasFolio(t);
+    LineasFolio(t, false);
     t.Vacia();
 
     const QString inicio = ControlLetra(gImpresora.tipo_letra_inicio, "\x1b!0");

@@ -502,7 +502,7 @@ void EncabezadoTicket(TTrabajoTicket& t)
     LineaCajero(t, gOperacionReimpresion ? gNombreCajeroRecuperado
                                          : Texto(v, "NombreCajero").trimmed());
     LineaCajaFecha(t);
-    LineasFolio(t);
+    LineasFolio(t, true);
     t.Vacia();
 }
 

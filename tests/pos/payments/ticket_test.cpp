@@ -16,6 +16,8 @@
 //   abono.N=<movement>;<still owed>;<paid>
 //   folio=, movimiento=, reimpresion=S, promocion=<text>,
 //   puntos=<earned>;<used>                  the points of the sale
+//   receta=<number>                         the prescription of the sale
+//   monedero=<credited>;<card>;<authorisation>;<balance>   the wallet on
 //   barras=<prefix>;<sequence codes>;<operations>
 #include <QRegularExpression>
 
@@ -128,6 +130,15 @@ protected:
             ASSERT_TRUE(q.ExecSQL()) << q.LastError().toStdString();
         }
         gLeyendaPromocion = p.value("promocion");
+        gIdReceta = p.value("receta", "0").toInt();
+        if (p.contains("monedero")) {
+            const QStringList m = p["monedero"].split(';');
+            gUsaMonedero = true;
+            gImporteMonedero = m[0].toDouble();
+            gTarjetaMonedero = m.value(1);
+            gAutorizacionMonedero = m.value(2);
+            gSaldoMonedero = m.value(3).toDouble();
+        }
         if (p.contains("puntos")) {
             gPuntosOtorgados = p["puntos"].section(';', 0, 0).toInt();
             gPuntosRedimidos = p["puntos"].section(';', 1, 1).toInt();
