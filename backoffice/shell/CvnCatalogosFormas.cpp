@@ -4,6 +4,7 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
@@ -18,6 +19,7 @@
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
+    RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
     RegistraFormaCatalogo<TfrmCatFuncion>("frmCatFuncion");
     RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");

@@ -1,0 +1,857 @@
+// The article form: its widgets, opening, showing an article with its main
+// stock row, the enabling by state, the search by barcode and the scanner.
+#include "backoffice/articles/CvnCatArticulo.h"
+
+#include "backoffice/articles/CvnConsultaSatelite.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+constexpr int kFuncionModifica = 223;
+constexpr int kFuncionCostoPromedio = 263;
+
+class Mayusculas : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& texto, int&) const override
+    {
+        texto = texto.toUpper();
+        return Acceptable;
+    }
+};
+
+QLineEdit* Caja(const char* nombre, int ancho = 0, bool mayusculas = false)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    if (ancho > 0)
+        e->setMaxLength(ancho);
+    if (mayusculas)
+        e->setValidator(new Mayusculas(e));
+    return e;
+}
+
+QDateEdit* Fecha(const char* nombre)
+{
+    auto* d = new QDateEdit;
+    d->setObjectName(nombre);
+    // the picker's own format: the program's date format stays as it is
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    d->setMinimumDate(QDate(1899, 12, 30));
+    d->setEnabled(false);
+    return d;
+}
+
+QString PrimeraPalabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+} // namespace
+
+TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
+    : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatArticulo");
+    setWindowTitle(QStringLiteral("Catálogo de Artículos"));
+    Tabla = QStringLiteral("articulos_maestro");
+    CamposLlave = {QStringLiteral("cod_articulo")};
+    ConsultaBase = QStringLiteral("select * from articulos_maestro order by cod_articulo");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    qryExistencia = std::make_unique<data::Query>(DMComun->Conexion0());
+    qryExistencia->SetName(QStringLiteral("qryExistencia"));
+    // the main stock row is written by the save's own statement
+    qryExistencia->SetMemoryOnly(true);
+    QryExi = std::make_unique<data::Query>(DMComun->Conexion0());
+    QryExi->SetName(QStringLiteral("QryExi"));
+    ligasExistencia_ = new data::FieldBinding(qryExistencia.get(), this);
+
+    CreaEncabezado();
+    CreaPaginas();
+    CreaRejillas();
+    CreaPaginaReporte();
+
+    auto* barras = new QAction(QStringLiteral("Busca x Barras"), this);
+    barras->setObjectName("mnuBuscaxBarras");
+    barras->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    barras->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(barras);
+    connect(barras, &QAction::triggered, this, [this] { mnuBuscaxBarrasClick(); });
+    auto* etiquetas = new QAction(QStringLiteral("Imprimir Etiquetas"), this);
+    etiquetas->setObjectName("mnuImprimirEtiquetas");
+    etiquetas->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    etiquetas->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(etiquetas);
+    connect(etiquetas, &QAction::triggered, this, [this] { CargaArticulosEtiquetas(); });
+    auto* duplica = new QAction(QStringLiteral("Duplicar articulo"), this);
+    duplica->setObjectName("mnuDuplicarArticulo");
+    duplica->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    duplica->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(duplica);
+    connect(duplica, &QAction::triggered, this, [this] { DuplicaArticulo(); });
+    MenuRegistro()->addSeparator();
+    for (QAction* a : {etiquetas, barras, duplica}) {
+        MenuRegistro()->addAction(a);
+        ToolBarCat->addAction(a);
+    }
+    Accion("Refresh")->setText(QStringLiteral("CtrlA Actualizar"));
+    Accion("Primero")->setText(QStringLiteral("CF11 Primero"));
+    Accion("Ultimo")->setText(QStringLiteral("CF12 Ultimo"));
+    barras->setText(QStringLiteral("CtrlB Buscar"));
+    etiquetas->setText(QStringLiteral("CtrlE Etiquetas"));
+    duplica->setText(QStringLiteral("Duplicar"));
+    // Ctrl+A reloads the lists besides the rows
+    disconnect(Accion("Refresh"), &QAction::triggered, nullptr, nullptr);
+    connect(Accion("Refresh"), &QAction::triggered, this, [this] { sMnActualizarClick(); });
+
+    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [](QSerialPort& puerto) {
+        // the serial search that takes the scanned code is not built yet
+        puerto.readAll();
+    });
+
+    MuestraCategorias();
+    LlenaListas();
+    Inicia(DMCorvanta->qryArticulo.get());
+    // the detail filter offers the stock row's columns
+    if (!qryExistencia->Active())
+        AbreExistenciaPrincipal(QString());
+    LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia1);
+    LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia2);
+    HabilitaControles();
+    MuestraDatosArticulo();
+    resize(974, 640);
+}
+
+TfrmCatArticulo::~TfrmCatArticulo()
+{
+    // the grids and the bound edits listen to the queries: they go first
+    for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos})
+        delete r;
+    delete ligasExistencia_;
+}
+
+// --- widgets -----------------------------------------------------------------------------
+
+void TfrmCatArticulo::CreaEncabezado()
+{
+    auto* g = static_cast<QGridLayout*>(PnlCat->layout());
+    dbeClave = EditMayusculas("dbeClave", "cod_articulo", 20);
+    edtCodigoAlterno = EditMayusculas("edtCodigoAlterno", "cod_alterno", 20);
+    dbeDescCorta = EditMayusculas("dbeDescCorta", "descripcion_corta", 30);
+    dbeDescLarga = EditMayusculas("dbeDescLarga", "descripcion_larga", 60);
+    dbeMoneda = EditMayusculas("dbeMoneda", "moneda", 3);
+    dbeUdesEntrada = EditMayusculas("dbeUdesEntrada", "udes_entrada", 3);
+    dbeUdesSalida = EditMayusculas("dbeUdesSalida", "udes_salida", 3);
+    edtCodigoBarras = Caja("edtCodigoBarras", 20, true);
+    edtPromocion = Caja("edtPromocion", 6, true);
+    edtPromocionFija = Caja("edtPromocionFija", 6, true);
+    edtIva = Caja("edtIva");
+    edtIEPS = Caja("edtIEPS");
+    edtIva->setEnabled(false);
+    edtIEPS->setEnabled(false);
+    dbePrecioVenta = Caja("dbePrecioVenta", 12);
+    dbeCostoPromedio1 = Caja("dbeCostoPromedio1", 12);
+    dbeExistenciaActual1 = Caja("dbeExistenciaActual1");
+    dbeExistenciaActual1->setReadOnly(true);
+    DBPideBascula = CasillaSN("DBPideBascula", QStringLiteral("Usa báscula:"), "usa_bascula");
+    DBPideNumeroSerie = CasillaSN("DBPideNumeroSerie", QStringLiteral("Pide número serie"), "pide_numero_serie");
+    DBActivo = CasillaSN("DBActivo", QStringLiteral("Activo:"), "activo");
+    cmbVentaBajoCosto = ListaPrefijo("cmbVentaBajoCosto", {QStringLiteral("P  PROMEDIO"),
+                                                           QStringLiteral("U  ULTIMO COSTO"),
+                                                           QStringLiteral("N  NO IMPEDIR")});
+    cmbDondeSeVende = ListaPrefijo("cmbDondeSeVende", {QStringLiteral("C  CAJA"), QStringLiteral("M  MOSTRADOR"),
+                                                       QStringLiteral("A  AMBAS")});
+    cmbDescuentoClientes = ListaPrefijo("cmbDescuentoClientes", {});
+    cmbTipoArticulo = ListaPrefijo("cmbTipoArticulo", {});
+
+    const auto etiqueta = [](const QString& texto, QWidget* buddy) {
+        auto* l = new QLabel(texto);
+        l->setBuddy(buddy);
+        return l;
+    };
+    int f = 0;
+    const auto par = [&](int fila, int col, const QString& texto, QWidget* w) {
+        g->addWidget(etiqueta(texto, w), fila, col);
+        g->addWidget(w, fila, col + 1);
+    };
+    par(f, 0, QStringLiteral("Código:"), dbeClave);
+    par(f, 2, QStringLiteral("Código alterno:"), edtCodigoAlterno);
+    par(f++, 4, QStringLiteral("Código barras:"), edtCodigoBarras);
+    par(f, 0, QStringLiteral("Descripción corta:"), dbeDescCorta);
+    par(f++, 2, QStringLiteral("Descripción larga:"), dbeDescLarga);
+    par(f, 0, QStringLiteral("Promoción:"), edtPromocion);
+    par(f, 2, QStringLiteral("Promoción Fija:"), edtPromocionFija);
+    par(f++, 4, QStringLiteral("Moneda"), dbeMoneda);
+    par(f, 0, QStringLiteral("IVA:"), edtIva);
+    par(f, 2, QStringLiteral("IEPS:"), edtIEPS);
+    par(f++, 4, QStringLiteral("Impide venta bajo costo:"), cmbVentaBajoCosto);
+    par(f, 0, QStringLiteral("Donde se permite vender:"), cmbDondeSeVende);
+    par(f, 2, QStringLiteral("Aplica descuento clientes:"), cmbDescuentoClientes);
+    par(f++, 4, QStringLiteral("Tipo Articulo:"), cmbTipoArticulo);
+    par(f, 0, QStringLiteral("Precio de Venta"), dbePrecioVenta);
+    par(f, 2, QStringLiteral("Costo promedio"), dbeCostoPromedio1);
+    par(f++, 4, QStringLiteral("Existencia Actual"), dbeExistenciaActual1);
+    auto* unidades = new QGroupBox(QStringLiteral("Tipo unidades"));
+    auto* gu = new QHBoxLayout(unidades);
+    gu->addWidget(etiqueta(QStringLiteral("Entrada:"), dbeUdesEntrada));
+    gu->addWidget(dbeUdesEntrada);
+    gu->addWidget(etiqueta(QStringLiteral("Salida:"), dbeUdesSalida));
+    gu->addWidget(dbeUdesSalida);
+    g->addWidget(unidades, f, 0, 1, 2);
+    g->addWidget(DBPideBascula, f, 2);
+    g->addWidget(DBPideNumeroSerie, f, 3);
+    g->addWidget(DBActivo, f, 4);
+
+    ligasExistencia_->Bind(edtCodigoBarras, "cod_barras");
+    ligasExistencia_->Bind(edtPromocion, "cod_promocion");
+    ligasExistencia_->Bind(edtPromocionFija, "cod_promocion_fija");
+    ligasExistencia_->Bind(dbePrecioVenta, "precio_venta");
+    ligasExistencia_->Bind(dbeCostoPromedio1, "costo_promedio");
+    ligasExistencia_->Bind(dbeExistenciaActual1, "existencia");
+
+    ConsultaF2(dbeClave, [this] {
+        CierraPuertoScanner();
+        QString codigo = dbeClave->text();
+        const bool ok = BuscaArticulo(false, codigo);
+        AbrePuertoScanner();
+        if (ok && Estado == QLatin1String("BUSCANDO")) {
+            Datos()->FieldByName("cod_articulo").SetAsString(codigo);
+            Ligas()->Refresh();
+        }
+    });
+    ConsultaF2(dbeMoneda, [this] {
+        QString codigo = dbeMoneda->text(), descripcion;
+        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Formas de Pago"), QStringLiteral("pagos"),
+                          codigo, descripcion) &&
+            (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert)) {
+            Datos()->FieldByName("moneda").SetAsString(codigo.trimmed());
+            Ligas()->Refresh();
+        }
+    });
+    dbeClave->installEventFilter(this);
+    dbeDescCorta->installEventFilter(this);
+    connect(DBPideNumeroSerie, &QCheckBox::toggled, this, [this] { HabilitaRejillas(); });
+}
+
+void TfrmCatArticulo::CreaPaginas()
+{
+    pagDetalle = new QTabWidget;
+    pagDetalle->setObjectName("pagDetalle");
+    static_cast<QVBoxLayout*>(TbShtReg->layout())->addWidget(pagDetalle, 1);
+    const auto pagina = [this](const char* nombre, const QString& titulo) {
+        auto* w = new QWidget;
+        w->setObjectName(nombre);
+        pagDetalle->addTab(w, titulo);
+        return w;
+    };
+    tabClasificacion = pagina("tabClasificacion", QStringLiteral("&Clasificación "));
+    tabProveedores = pagina("tabProveedores", QStringLiteral("&Otros Proveedores"));
+    tabExistencia = pagina("tabExistencia", QStringLiteral("&Existencia    "));
+    tabComponentes = pagina("tabComponentes", QStringLiteral("Co&mponentes"));
+    tabPrecio = pagina("tabPrecio", QStringLiteral("&Precios Variables"));
+    TabSerie = pagina("TabSerie", QStringLiteral("&Series"));
+    TabGenericos = pagina("TabGenericos", QStringLiteral("Genericos"));
+    tabPreciosSucursales = pagina("tabPreciosSucursales", QStringLiteral("P&recios Sucursales"));
+
+    // Clasificación
+    auto* gc = new QGridLayout(tabClasificacion);
+    cmbProveedor = new QComboBox;
+    cmbProveedor->setObjectName("cmbProveedor");
+    gc->addWidget(new QLabel(QStringLiteral("Proveedor principal:")), 0, 0);
+    gc->addWidget(cmbProveedor, 0, 1);
+    for (int i = 0; i < 6; ++i) {
+        cmbCatego[i] = new QComboBox;
+        cmbCatego[i]->setObjectName(QStringLiteral("cmbCatego%1").arg(i + 1));
+        lblCatego[i] = new QLabel(i == 0 ? QStringLiteral("Departamento:") : QStringLiteral("Categoría %1:").arg(i + 1));
+        lblCatego[i]->setObjectName(QStringLiteral("lblCatego%1").arg(i + 1));
+        lblCatego[i]->setBuddy(cmbCatego[i]);
+        gc->addWidget(lblCatego[i], i + 1, 0);
+        gc->addWidget(cmbCatego[i], i + 1, 1);
+        cmbCatego[i]->installEventFilter(this);
+    }
+    cmbProveedor->installEventFilter(this);
+    imgArticulo = new QLabel;
+    imgArticulo->setObjectName("imgArticulo");
+    imgArticulo->setFixedSize(160, 160);
+    imgArticulo->setScaledContents(true);
+    imgArticulo->hide();
+    gc->addWidget(imgArticulo, 0, 2, 5, 1);
+    dbmObservaciones = new QPlainTextEdit;
+    dbmObservaciones->setObjectName("dbmObservaciones");
+    gc->addWidget(new QLabel(QStringLiteral("Observaciones:")), 7, 0);
+    gc->addWidget(dbmObservaciones, 7, 1, 1, 2);
+    connect(cmbCatego[0], &QComboBox::activated, this, [this] { MuestraImpuestosDepartamento(); });
+
+    // Existencia
+    auto* ge = new QGridLayout(tabExistencia);
+    auto* fechas = new QGroupBox(QStringLiteral("Ultimas Fechas"));
+    auto* gf = new QGridLayout(fechas);
+    dtpEntrada = Fecha("dtpEntrada");
+    dtpSalida = Fecha("dtpSalida");
+    dtpVenta = Fecha("dtpVenta");
+    dtpCompra = Fecha("dtpCompra");
+    dtpCambioPrecio = Fecha("dtpCambioPrecio");
+    int i = 0;
+    for (auto [t, d] : {std::pair{"Entrada", dtpEntrada}, {"Salida", dtpSalida}, {"Venta", dtpVenta},
+                        {"Compra", dtpCompra}, {"Cambio Precio", dtpCambioPrecio}}) {
+        gf->addWidget(new QLabel(QString::fromUtf8(t)), i, 0);
+        gf->addWidget(d, i++, 1);
+    }
+    ge->addWidget(fechas, 0, 0, 2, 1);
+    auto* costos = new QGroupBox(QStringLiteral("Costos y margenes de utilidad"));
+    auto* gco = new QGridLayout(costos);
+    dbeCostoPromedio = Caja("dbeCostoPromedio", 12);
+    dbeUltimoCosto = Caja("dbeUltimoCosto", 12);
+    dbeUltimoCosto->setEnabled(false);
+    dbeCostoReposicion = Caja("dbeCostoReposicion", 10);
+    gco->addWidget(new QLabel(QStringLiteral("Costo promedio")), 0, 0);
+    gco->addWidget(dbeCostoPromedio, 0, 1);
+    gco->addWidget(new QLabel(QStringLiteral("Ultimo costo")), 1, 0);
+    gco->addWidget(dbeUltimoCosto, 1, 1);
+    gco->addWidget(new QLabel(QStringLiteral("Costo actualizado")), 2, 0);
+    gco->addWidget(dbeCostoReposicion, 2, 1);
+    ge->addWidget(costos, 0, 1);
+    auto* loc = new QGroupBox(QStringLiteral("Localizaciones"));
+    auto* gl = new QHBoxLayout(loc);
+    dbeLocFisica1 = Caja("dbeLocFisica1", 4, true);
+    dbeLocFisica2 = Caja("dbeLocFisica2", 4, true);
+    gl->addWidget(dbeLocFisica1);
+    gl->addWidget(dbeLocFisica2);
+    ge->addWidget(loc, 1, 1);
+    auto* exi = new QGroupBox(QStringLiteral("Existencia actual"));
+    auto* gx = new QHBoxLayout(exi);
+    dbcInventariable = CasillaSN("dbcInventariable", QStringLiteral("Inventariable:"), "inventariable");
+    dbeExistencia = Caja("dbeExistencia");
+    dbeExistencia->setEnabled(false);
+    gx->addWidget(dbcInventariable);
+    gx->addWidget(dbeExistencia);
+    ge->addWidget(exi, 2, 0);
+    auto* reorden = new QGroupBox(QStringLiteral("Punto de Reorden"));
+    auto* gr = new QHBoxLayout(reorden);
+    dbeMaximo = Caja("dbeMaximo", 10);
+    dbeReorden = Caja("dbeReorden", 10);
+    gr->addWidget(new QLabel(QStringLiteral("Máximo")));
+    gr->addWidget(dbeMaximo);
+    gr->addWidget(new QLabel(QStringLiteral("Reorden")));
+    gr->addWidget(dbeReorden);
+    ge->addWidget(reorden, 2, 1);
+    ge->setRowStretch(3, 1);
+    ligasExistencia_->Bind(dbeCostoPromedio, "costo_promedio");
+    ligasExistencia_->Bind(dbeUltimoCosto, "costo_ultima_entrada");
+    ligasExistencia_->Bind(dbeCostoReposicion, "costo_reposicion");
+    ligasExistencia_->Bind(dbeLocFisica1, "loc_fisica1");
+    ligasExistencia_->Bind(dbeLocFisica2, "loc_fisica2");
+    ligasExistencia_->Bind(dbeExistencia, "existencia");
+    ligasExistencia_->Bind(dbeMaximo, "maximo");
+    ligasExistencia_->Bind(dbeReorden, "reorden");
+
+    // Componentes
+    auto* gk = new QVBoxLayout(tabComponentes);
+    cmbTieneComponentes = new QComboBox;
+    cmbTieneComponentes->setObjectName("cmbTieneComponentes");
+    cmbTieneComponentes->addItems({QStringLiteral("N  NO "), QStringLiteral("S  SI ( NO IMPRIMIR )"),
+                                   QStringLiteral("I   SI ( IMPRIMIR )"), QStringLiteral("P  SI ( PREGUNTAR )")});
+    auto* fk = new QHBoxLayout;
+    fk->addWidget(new QLabel(QStringLiteral("Tiene componentes:")));
+    fk->addWidget(cmbTieneComponentes, 1);
+    gk->addLayout(fk);
+    lblTotalComponentes = new QLabel;
+    lblTotalComponentes->setObjectName("lblTotalComponentes");
+    gk->addStretch(1);
+    gk->addWidget(lblTotalComponentes);
+
+    // Precios Variables
+    auto* gp = new QGridLayout(tabPrecio);
+    dbeCobroMinimo = EditTexto("dbeCobroMinimo", "cobro_minimo");
+    dbeUnidades = EditTexto("dbeUnidades", "factor_unidades");
+    dbePuntos = EditTexto("dbePuntos", "puntos_otorga");
+    dbeDiasEntrega = EditTexto("dbeDiasEntrega", "dias_entrega");
+    for (QLineEdit* e : {dbeCobroMinimo, dbeUnidades, dbePuntos})
+        e->setMaxLength(10);
+    dbeDiasEntrega->setMaxLength(3);
+    dbeDiasEntrega->installEventFilter(this);
+    gp->addWidget(new QLabel(QStringLiteral("Cobro mínimo:")), 0, 0);
+    gp->addWidget(dbeCobroMinimo, 0, 1);
+    gp->addWidget(new QLabel(QStringLiteral("Unidades:")), 0, 2);
+    gp->addWidget(dbeUnidades, 0, 3);
+    gp->addWidget(new QLabel(QStringLiteral("Puntos:")), 0, 4);
+    gp->addWidget(dbePuntos, 0, 5);
+    gp->addWidget(new QLabel(QStringLiteral("Días entrega:")), 0, 6);
+    gp->addWidget(dbeDiasEntrega, 0, 7);
+    gp->setRowStretch(1, 1);
+
+    // Series: the serial search group
+    auto* gs = new QVBoxLayout(TabSerie);
+    pnlSeries = new QGroupBox(QStringLiteral("Busca Series"));
+    pnlSeries->setObjectName("pnlSeries");
+    auto* gss = new QHBoxLayout(pnlSeries);
+    edtBuscaSerieNumero = Caja("edtBuscaSerieNumero", 20, false);
+    edtSerieArticulo = Caja("edtBuscaSerieArticulo", 20, true);
+    auto* buscar = new QPushButton(QStringLiteral("Buscar"));
+    buscar->setObjectName("btnBuscaSerie");
+    gss->addWidget(new QLabel(QStringLiteral("Número Serie")));
+    gss->addWidget(edtBuscaSerieNumero);
+    gss->addWidget(new QLabel(QStringLiteral("Artículo")));
+    gss->addWidget(edtSerieArticulo);
+    gss->addWidget(buscar);
+    gs->addStretch(1);
+    gs->addWidget(pnlSeries);
+    connect(buscar, &QPushButton::clicked, this, [this] { BuscaSerie(); });
+
+    (new QVBoxLayout(tabProveedores))->addStretch(1);
+    (new QVBoxLayout(TabGenericos))->addStretch(1);
+    (new QVBoxLayout(tabPreciosSucursales))->addStretch(1);
+}
+
+// --- opening ------------------------------------------------------------------------------
+
+void TfrmCatArticulo::MuestraCategorias()
+{
+    for (int i = 0; i < 6; ++i) {
+        lblCatego[i]->hide();
+        cmbCatego[i]->hide();
+    }
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.Close();
+    q.SetSQL("SELECT cod_definicion, descripcion FROM categorias_definicion WHERE cod_definicion >= " +
+             data::Quote("1") + " AND  cod_definicion <= " + data::Quote("6"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int n = q.FieldByName("cod_definicion").AsString().trimmed().toInt();
+            if (n < 1 || n > 6)
+                continue;
+            lblCatego[n - 1]->setText(q.FieldByName("descripcion").AsString().trimmed() + ":");
+            lblCatego[n - 1]->show();
+            cmbCatego[n - 1]->show();
+        }
+    q.Close();
+}
+
+void TfrmCatArticulo::LlenaListas()
+{
+    data::Query& q = *DMCorvanta->qryTemp;
+    LlenaCombo(q, *cmbProveedor, QStringLiteral("PROVE"), QString(), true);
+    static const char* const palabras[6] = {"CATDEPTO", "CATEG2", "CATEG3", "CATEG4", "CATEG5", "CATEG6"};
+    for (int i = 0; i < 6; ++i)
+        if (!cmbCatego[i]->isHidden() || i == 0)
+            LlenaCombo(q, *cmbCatego[i], QString::fromLatin1(palabras[i]), QString(), true);
+    cmbDescuentoClientes->clear();
+    cmbDescuentoClientes->addItems({QStringLiteral("S Si"), QStringLiteral("N No")});
+    if (gUsaMonedero)
+        cmbDescuentoClientes->addItem(QStringLiteral("Y Si, no a monedero"));
+    cmbTipoArticulo->clear();
+    cmbTipoArticulo->addItem(QStringLiteral("N Normal"));
+    if (gUsaMonedero)
+        cmbTipoArticulo->addItems({QStringLiteral("A Activa Monedero"), QStringLiteral("C Carga Monedero")});
+    if (gUsaMonedero && DMComun->EsPerfil002())
+        cmbTipoArticulo->addItems({QStringLiteral("J Activa Tarjeta Regalo"),
+                                   QStringLiteral("G Recarga Tarjeta Regalo")});
+    if (DMComun->EsPerfil037())
+        cmbTipoArticulo->addItems({QStringLiteral("R Tarjeta Regalo"), QStringLiteral("I Tarjeta Regalo (Imp)")});
+}
+
+void TfrmCatArticulo::sMnActualizarClick()
+{
+    if (!Estado.isEmpty())
+        return;
+    MuestraCategorias();
+    LlenaListas();
+    MuestraDatosArticulo();
+}
+
+// --- showing an article ---------------------------------------------------------------------
+
+QString TfrmCatArticulo::Departamento() const { return PrimeraPalabra(cmbCatego[0]->currentText()); }
+
+void TfrmCatArticulo::MuestraRegistro()
+{
+    if (refrescaTrasGuardar_ && Estado.isEmpty()) {
+        refrescaTrasGuardar_ = false;
+        HabilitaControles();
+        if (actualizaKits_)
+            ActualizaPrecioEnKits();
+        actualizaKits_ = false;
+    }
+    if (!mostrando_)
+        MuestraDatosArticulo();
+}
+
+void TfrmCatArticulo::MuestraDatosArticulo()
+{
+    data::Query* d = Datos();
+    if (!d || !d->Active() || mostrando_)
+        return;
+    mostrando_ = true;
+    const auto posiciona = [this, d](QComboBox* c, const char* campo) {
+        const QString valor = d->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
+        int indice = -1;
+        for (int i = 0; i < c->count(); ++i) {
+            const QString palabra = PrimeraPalabra(c->itemText(i));
+            if (palabra.compare(valor, Qt::CaseInsensitive) == 0) {
+                indice = i;
+                break;
+            }
+        }
+        if (indice < 0 && valor.isEmpty() && c->count() > 0 && c->itemText(0).trimmed().isEmpty())
+            indice = 0;
+        c->setCurrentIndex(indice);
+    };
+    posiciona(cmbProveedor, "cod_provedor");
+    static const char* const categorias[6] = {"cod_cate1", "cod_cate2", "cod_cate3", "cod_cate4", "cod_cate5",
+                                              "cod_cate6"};
+    for (int i = 0; i < 6; ++i)
+        posiciona(cmbCatego[i], categorias[i]);
+    posiciona(cmbVentaBajoCosto, "impide_venta_bajo_costo");
+    posiciona(cmbDondeSeVende, "donde_se_vende");
+    posiciona(cmbTieneComponentes, "tiene_componentes");
+    posiciona(cmbDescuentoClientes, "aplica_descuento_clientes");
+    posiciona(cmbTipoArticulo, "tipo_articulo");
+    {
+        QSignalBlocker b(dbmObservaciones);
+        dbmObservaciones->setPlainText(d->FieldByName("observaciones").AsString());
+    }
+    const QString codigo = d->IsEmpty() ? QString() : d->FieldByName("cod_articulo").AsString();
+    AbreExistenciaPrincipal(codigo);
+    AbreSatelites(codigo);
+    HabilitaRejillas();
+    MuestraImpuestosDepartamento();
+    MuestraTotalComponentes();
+
+    const bool matriz = DMComun->DataGenerales && DMComun->DataGenerales->Active() &&
+                        DMComun->DataGenerales->FieldByName("numero_sucursal").AsString() ==
+                            DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+    pagDetalle->setTabVisible(pagDetalle->indexOf(TabSerie), gUsaSeries);
+    pagDetalle->setTabVisible(pagDetalle->indexOf(TabGenericos), gEsFarmacia);
+    pagDetalle->setTabVisible(pagDetalle->indexOf(tabPreciosSucursales), gEnlaceConcentrador >= 1 && matriz);
+    DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
+    if (Estado.isEmpty())
+        MuestraImagenArticulo();
+    mostrando_ = false;
+}
+
+void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
+{
+    data::Query& q = *qryExistencia;
+    q.Close();
+    q.ClearParams();
+    q.SetSQL(QStringLiteral("SELECT *  FROM articulos_existencias  WHERE cod_articulo = :codigo AND   sucursal = "
+                            ":sucursal AND  cod_atributo1 = '' AND  cod_atributo2 = ''"));
+    q.SetParam(QStringLiteral("codigo"), codigo);
+    q.SetParam(QStringLiteral("sucursal"), gSucursal);
+    if (!q.Open()) {
+        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        return;
+    }
+    // an article shown where it has no stock row yet gets one
+    if (q.IsEmpty() && !codigo.trimmed().isEmpty() && ArticuloExiste(codigo)) {
+        QString error;
+        DMComun->EjecutaSQL(true, true,
+                            "INSERT INTO articulos_existencias (cod_articulo, sucursal, cod_atributo1, "
+                            "cod_atributo2) VALUES(" + data::Quote(codigo) + "," + data::Quote(gSucursal) +
+                                ",'','')",
+                            error);
+        q.Open();
+    }
+    if (q.IsEmpty())
+        NuevaExistenciaEnMemoria();
+    ligasExistencia_->Refresh();
+    MuestraFechas();
+
+    QryExi->Close();
+    QryExi->ClearParams();
+    QryExi->SetSQL(QStringLiteral(
+        "SELECT  cod_articulo,cod_barras,sucursal,existencia,fecha_hora_actualizacion,fecha_ultima_entrada,"
+        "fecha_ultima_salida,fecha_ultima_venta,fecha_ultima_compra,fecha_ultimo_cambio_precio, costo_promedio,"
+        "costo_ultima_entrada,costo_reposicion, precio_venta,cod_promocion,minimo,maximo,reorden,"
+        "piezas_por_empaque,loc_fisica1,loc_fisica2 FROM articulos_existencias  WHERE cod_articulo = :codigo "
+        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''"));
+    QryExi->SetParam(QStringLiteral("codigo"), codigo);
+    QryExi->Open();
+}
+
+// The starting values of a new article's main stock row, in memory: the row
+// itself is written once the new code is known.
+void TfrmCatArticulo::NuevaExistenciaEnMemoria()
+{
+    data::Query& q = *qryExistencia;
+    if (!q.Active())
+        return;
+    q.Append();
+    const QDateTime inicial(QDate(1900, 1, 1), QTime(0, 0));
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        data::Field& f = q.Fields(i);
+        switch (f.DataType()) {
+        case data::FieldType::DateTime:
+        case data::FieldType::Date: f.SetAsDateTime(inicial); break;
+        case data::FieldType::String:
+        case data::FieldType::Memo: f.SetAsString(QString()); break;
+        default: f.SetAsFloat(0); break;
+        }
+    }
+    q.FieldByName("sucursal").SetAsString(gSucursal);
+    q.FieldByName("piezas_por_empaque").SetAsInteger(1);
+    q.Post();
+}
+
+void TfrmCatArticulo::MuestraFechas()
+{
+    const data::Query& q = *qryExistencia;
+    const auto fija = [&q](QDateEdit* d, const char* campo) {
+        const QDate f = q.Active() && !q.IsEmpty() ? q.FieldByName(QString::fromLatin1(campo)).AsDate() : QDate();
+        d->setDate(f.isValid() ? f : QDate(1899, 12, 30));
+    };
+    fija(dtpEntrada, "fecha_ultima_entrada");
+    fija(dtpSalida, "fecha_ultima_salida");
+    fija(dtpVenta, "fecha_ultima_venta");
+    fija(dtpCompra, "fecha_ultima_compra");
+    fija(dtpCambioPrecio, "fecha_ultimo_cambio_precio");
+}
+
+void TfrmCatArticulo::MuestraImpuestosDepartamento()
+{
+    QString textoIva, textoIeps;
+    DMCorvanta->ImpuestosDepartamento(Departamento(), ivaCodigo_, textoIva, iepsCodigo_, textoIeps);
+    edtIva->setText(ivaCodigo_.isEmpty() ? QString() : ivaCodigo_ + " " + textoIva);
+    edtIEPS->setText(iepsCodigo_.isEmpty() ? QString() : iepsCodigo_ + " " + textoIeps);
+}
+
+void TfrmCatArticulo::MuestraImagenArticulo()
+{
+    bool hallada = false;
+    const QString codigo = Datos() && Datos()->Active() && !Datos()->IsEmpty()
+                               ? Datos()->FieldByName("cod_articulo").AsString()
+                               : QString();
+    for (const QString& archivo : ArchivosImagenArticulo(gDirectorioImagenes, codigo)) {
+        if (!QFileInfo::exists(archivo))
+            continue;
+        QPixmap imagen(archivo);
+        if (imagen.isNull())
+            continue;
+        imgArticulo->setPixmap(imagen);
+        hallada = true;
+    }
+    imgArticulo->setVisible(hallada);
+}
+
+void TfrmCatArticulo::MuestraTotalComponentes()
+{
+    const QString codigo = Datos() && Datos()->Active() && !Datos()->IsEmpty()
+                               ? Datos()->FieldByName("cod_articulo").AsString()
+                               : QString();
+    TotalPrecioKit = TotalCostoPromedioKit = TotalCostoUltimaKit = TotalCostoReposicionKit = 0;
+    if (!codigo.trimmed().isEmpty())
+        DMCorvanta->TotalesComponentes(codigo, TotalPrecioKit, TotalCostoPromedioKit, TotalCostoUltimaKit,
+                                       TotalCostoReposicionKit);
+    lblTotalComponentes->setText("Total " + FormateaNumero(gFormatoMoneda, TotalPrecioKit));
+}
+
+// --- enabling -------------------------------------------------------------------------------
+
+void TfrmCatArticulo::HabilitaControles()
+{
+    const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
+                         Estado == QLatin1String("BUSCANDO");
+    const bool buscando = Estado == QLatin1String("BUSCANDO");
+    for (QWidget* pagina : {tabClasificacion, tabExistencia, tabComponentes, tabPrecio})
+        for (QWidget* w : pagina->findChildren<QWidget*>())
+            if (!qobject_cast<QLabel*>(w) && !qobject_cast<QGroupBox*>(w))
+                w->setEnabled(captura);
+    cmbTieneComponentes->setEnabled(captura && !buscando);
+    DBPideNumeroSerie->setEnabled(captura && gUsaSeries);
+    edtIva->setEnabled(false);
+    edtIEPS->setEnabled(false);
+    // stock, last cost and the dates are never typed
+    for (QWidget* w : std::initializer_list<QWidget*>{dbeExistencia, dbeExistenciaActual1, dbeUltimoCosto, dtpEntrada,
+                                                      dtpSalida, dtpVenta, dtpCompra, dtpCambioPrecio})
+        w->setEnabled(false);
+    for (const char* n : {"mnuBuscaxBarras", "mnuImprimirEtiquetas", "mnuDuplicarArticulo"})
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(n)))
+            a->setEnabled(!captura);
+    pnlSeries->setVisible(!captura);
+    edtSerieArticulo->setEnabled(!captura);
+    // the barcode belongs to the article while it has no attribute axes
+    const bool atributos = Datos() && Datos()->Active() && !Datos()->IsEmpty() &&
+                           (!Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty() ||
+                            !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty());
+    edtCodigoBarras->setEnabled(captura && !atributos);
+    const bool costo = AsignaUsuarioActual(gUsuario, kFuncionCostoPromedio, false);
+    dbeCostoPromedio->setReadOnly(!costo);
+    dbeCostoPromedio1->setReadOnly(!costo);
+    for (QLineEdit* e : {edtCodigoBarras, edtPromocion, edtPromocionFija, dbePrecioVenta, dbeCostoReposicion,
+                         dbeLocFisica1, dbeLocFisica2, dbeMaximo, dbeReorden})
+        e->setReadOnly(!captura);
+    HabilitaRejillas();
+}
+
+void TfrmCatArticulo::TeclaEnRejillaEnOperacion()
+{
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA") ||
+        Estado == QLatin1String("BUSCANDO")) {
+        HabilitaControles();
+        dbeClave->setEnabled(false);
+    }
+}
+
+// --- search -----------------------------------------------------------------------------------
+
+bool TfrmCatArticulo::BuscaConsulta(QString& codigo)
+{
+    CierraPuertoScanner();
+    const bool ok = BuscaArticulo(false, codigo);
+    AbrePuertoScanner();
+    return ok;
+}
+
+void TfrmCatArticulo::mnuBuscaxBarrasClick()
+{
+    if (!Estado.isEmpty())
+        return;
+    QString codigo = edtCodigoBarras->text(), descripcion;
+    CierraPuertoScanner();
+    const bool ok = BuscaCatalogo(0, QString(), QString(), QStringLiteral("Articulos"),
+                                  QStringLiteral("articulos_existencias"), codigo, descripcion);
+    AbrePuertoScanner();
+    if (!ok)
+        return;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(QStringLiteral("SELECT * from articulos_existencias WHERE cod_barras = :barras AND   sucursal = "
+                            ":sucursal ORDER BY cod_barras"));
+    q.SetParam(QStringLiteral("barras"), codigo.trimmed());
+    q.SetParam(QStringLiteral("sucursal"), gSucursal);
+    if (!q.Open() || q.IsEmpty()) {
+        MuestraMensaje(QStringLiteral("Codigo de barras no existente"));
+        return;
+    }
+    const QString articulo = q.FieldByName("cod_articulo").AsString();
+    data::Query& d = *Datos();
+    d.Close();
+    d.ClearParams();
+    d.SetSQL(QStringLiteral("SELECT * from articulos_maestro WHERE cod_articulo = :articulo ORDER BY  cod_articulo"));
+    d.SetParam(QStringLiteral("articulo"), articulo);
+    if (!d.Open())
+        ui::Message(d.LastError(), {}, ui::Icon::Error);
+    if (d.IsEmpty())
+        MuestraMensaje(QStringLiteral("Articulo no existente"));
+    HabilitaBotones(true);
+    MuestraDatosArticulo();
+}
+
+// --- scanner and keys -------------------------------------------------------------------------
+
+void TfrmCatArticulo::AbrePuertoScanner() { AbrePuertoBusqueda(this, ComPortAnyPlaceIBM, esperaScanner_); }
+
+void TfrmCatArticulo::CierraPuertoScanner() { CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_); }
+
+bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const auto tipo = evento->type();
+    if (objeto == dbeClave || objeto == edtBusca) {
+        if (tipo == QEvent::FocusIn)
+            AbrePuertoScanner();
+        else if (tipo == QEvent::FocusOut) {
+            if (objeto == dbeClave && Estado == QLatin1String("ALTA"))
+                dbeClaveExit();
+            CierraPuertoScanner();
+        }
+    } else if (objeto == dbeDescCorta && tipo == QEvent::FocusOut) {
+        if (dbeDescLarga->text().trimmed().isEmpty() && !dbeDescCorta->text().isEmpty() &&
+            (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert)) {
+            Datos()->FieldByName("descripcion_larga").SetAsString(dbeDescCorta->text());
+            Ligas()->Refresh();
+        }
+    } else if (objeto == dbeDiasEntrega && tipo == QEvent::FocusOut) {
+        dbeDiasEntregaExit();
+    } else if (tipo == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+        auto* combo = qobject_cast<QComboBox*>(objeto);
+        int eje = -1;
+        for (int i = 0; i < 6; ++i)
+            if (combo == cmbCatego[i])
+                eje = i + 1;
+        if (combo && (eje > 0 || combo == cmbProveedor)) {
+            QString codigo = PrimeraPalabra(combo->currentText()), descripcion;
+            bool ok = false;
+            if (combo == cmbProveedor) {
+                ok = BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
+                                   QStringLiteral("provedores_maestro"), codigo, descripcion);
+            } else if (DMComun->LocalizaDefinicionCategoria(QString::number(eje))) {
+                QString titulo;
+                DMCorvanta->DescripcionDefinicion(QString::number(eje), titulo);
+                ok = BuscaCatalogo(0, QString::number(eje), QString(), titulo.trimmed(),
+                                   QStringLiteral("categorias_maestro"), codigo, descripcion);
+            }
+            if (ok) {
+                const int i = BuscaEnCombo(combo, codigo.trimmed(), int(codigo.trimmed().size()));
+                if (i >= 0)
+                    combo->setCurrentIndex(i);
+                if (combo == cmbCatego[0])
+                    MuestraImpuestosDepartamento();
+            }
+            return true;
+        }
+    }
+    return TFrmCatalogo::eventFilter(objeto, evento);
+}
+
+void TfrmCatArticulo::dbeDiasEntregaExit()
+{
+    const QString mensaje = ValidaDiasEntregaAlSalir(dbeDiasEntrega->text().trimmed().toInt());
+    if (mensaje.isEmpty())
+        return;
+    MuestraMensaje(mensaje);
+    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
+        Datos()->FieldByName("dias_entrega").SetAsInteger(0);
+        Ligas()->Refresh();
+    }
+    QTimer::singleShot(0, dbeDiasEntrega, [e = dbeDiasEntrega] { e->setFocus(); });
+}
+
+void TfrmCatArticulo::closeEvent(QCloseEvent* event)
+{
+    TFrmCatalogo::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    CierraPuertoScanner();
+    qryExistencia->Close();
+    QryExi->Close();
+}
+
+QString TfrmCatArticulo::TextoAuditoriaRegistro() const
+{
+    return "Artículo: " + Datos()->FieldByName("cod_articulo").AsString().trimmed();
+}

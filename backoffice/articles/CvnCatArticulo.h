@@ -1,0 +1,192 @@
+#pragma once
+// The article master: articulos_maestro with its main stock row at this
+// branch (both attributes empty) and the satellite tables. Opened under
+// function 222; new, edit and delete need 223, which is also the function
+// of its audit rows ("Artículo: " + code).
+//
+// Slices: CvnCatArticulo.cpp (widgets, opening, showing an article),
+// CvnCatArticuloGuarda.cpp (new, edit, delete, accept, cancel and the save
+// transaction), CvnCatArticuloReporte.cpp (the report-filter page and the
+// listings), CvnCatArticuloPendientes.cpp (routines not built yet).
+#include <QDate>
+#include <memory>
+
+#include "backoffice/articles/CvnValidaArticulo.h"
+#include "backoffice/shell/ObjCatalogo.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QRadioButton;
+class QButtonGroup;
+class QSerialPort;
+class QTabWidget;
+class QTimer;
+class TConsultaSatelite;
+class TRejillaDetalle;
+
+namespace data {
+class Connection;
+class FieldBinding;
+class Query;
+} // namespace data
+
+// The detail filter of the listings over the stock rows: field (one of the
+// row's columns), condition (one of six) and value converted to the field's
+// type and bound as parameter nombre. False with a message naming the field.
+bool CondicionFiltroDetalle(const data::DataSet& renglon, const QString& alias, const QString& campo,
+                            const QString& condicion, const QString& valorTexto, const QString& parametro,
+                            data::Query& consulta, QString& texto, QString& mensaje);
+
+class TfrmCatArticulo : public TFrmCatalogo {
+    Q_OBJECT
+public:
+    explicit TfrmCatArticulo(QWidget* parent = nullptr);
+    ~TfrmCatArticulo() override;
+
+    // --- header ----------------------------------------------------------------
+    QLineEdit *dbeClave = nullptr, *edtCodigoAlterno = nullptr, *dbeDescCorta = nullptr,
+              *dbeDescLarga = nullptr, *edtCodigoBarras = nullptr, *edtPromocion = nullptr,
+              *edtPromocionFija = nullptr, *edtIva = nullptr, *edtIEPS = nullptr, *dbeMoneda = nullptr,
+              *dbePrecioVenta = nullptr, *dbeCostoPromedio1 = nullptr, *dbeExistenciaActual1 = nullptr,
+              *dbeUdesEntrada = nullptr, *dbeUdesSalida = nullptr;
+    QCheckBox *DBPideBascula = nullptr, *DBPideNumeroSerie = nullptr, *DBActivo = nullptr;
+    QComboBox *cmbVentaBajoCosto = nullptr, *cmbDondeSeVende = nullptr, *cmbDescuentoClientes = nullptr,
+              *cmbTipoArticulo = nullptr;
+
+    // --- detail pages ------------------------------------------------------------
+    QTabWidget* pagDetalle = nullptr;
+    QWidget *tabClasificacion = nullptr, *tabProveedores = nullptr, *tabExistencia = nullptr,
+            *tabComponentes = nullptr, *tabPrecio = nullptr, *TabSerie = nullptr, *TabGenericos = nullptr,
+            *tabPreciosSucursales = nullptr;
+    QComboBox* cmbProveedor = nullptr;
+    QComboBox* cmbCatego[6] = {};
+    QLabel* lblCatego[6] = {};
+    QLabel* imgArticulo = nullptr;
+    QPlainTextEdit* dbmObservaciones = nullptr;
+    QDateEdit *dtpEntrada = nullptr, *dtpSalida = nullptr, *dtpVenta = nullptr, *dtpCompra = nullptr,
+              *dtpCambioPrecio = nullptr;
+    QLineEdit *dbeCostoPromedio = nullptr, *dbeUltimoCosto = nullptr, *dbeCostoReposicion = nullptr,
+              *dbeLocFisica1 = nullptr, *dbeLocFisica2 = nullptr, *dbeExistencia = nullptr, *dbeMaximo = nullptr,
+              *dbeReorden = nullptr;
+    QCheckBox* dbcInventariable = nullptr;
+    QComboBox* cmbTieneComponentes = nullptr;
+    QLabel* lblTotalComponentes = nullptr;
+    QLineEdit *dbeCobroMinimo = nullptr, *dbeUnidades = nullptr, *dbePuntos = nullptr, *dbeDiasEntrega = nullptr;
+    QWidget* pnlSeries = nullptr;        // the serial search group
+    QLineEdit *edtBuscaSerieNumero = nullptr, *edtSerieArticulo = nullptr;
+
+    // --- report-filter page ------------------------------------------------------
+    QButtonGroup* rgpReporte = nullptr;
+    QCheckBox* cbxRepTodasArticulos = nullptr;
+    QLineEdit *edtArtIni = nullptr, *edtArtFin = nullptr;
+    QComboBox *cmbFiltroExistencia1 = nullptr, *cmbFiltroExistenciaCond1 = nullptr,
+              *cmbFiltroExistenciaOper = nullptr, *cmbFiltroExistencia2 = nullptr,
+              *cmbFiltroExistenciaCond2 = nullptr;
+    QLineEdit *edtFiltroExistencia1 = nullptr, *edtFiltroExistencia2 = nullptr;
+    QCheckBox* cbxAplicaFiltroAdicionalDetalle = nullptr;
+    QLabel *lblFechaDetalle1 = nullptr, *lblFechaDetalle2 = nullptr;
+
+    // The main stock row of the shown article at this branch (values kept in
+    // memory; the save writes them), and its rows of every branch.
+    std::unique_ptr<data::Query> qryExistencia, QryExi;
+    // The satellite grids: each row written at once, with its traces.
+    std::unique_ptr<TConsultaSatelite> qryComponente, qryProveedores, qryPrecioVariable, qrySeries, qryGenericos;
+    TRejillaDetalle *dbgComponente = nullptr, *dbgProveedores = nullptr, *dbgPrecioVariable = nullptr,
+                    *dbgSeries = nullptr, *dbgGenericos = nullptr;
+    QSerialPort* ComPortAnyPlaceIBM = nullptr;
+
+    // Kept for the save: the price when Edit began, the kit totals.
+    double PrecioAlEditar = 0;
+    double TotalPrecioKit = 0, TotalCostoPromedioKit = 0, TotalCostoUltimaKit = 0, TotalCostoReposicionKit = 0;
+
+    // --- operations ---------------------------------------------------------------
+    void MuestraDatosArticulo();
+    void AbreExistenciaPrincipal(const QString& codigo);
+    void HabilitaControles();
+    void MuestraCategorias();
+    void MuestraImpuestosDepartamento();
+    void MuestraImagenArticulo();
+    void MuestraTotalComponentes();
+    void AbreSatelites(const QString& codigo);
+    void HabilitaRejillas();
+    void GrabaRenglonesPendientes();
+    // The article the grids' rows belong to (the typed code while adding).
+    QString CodigoArticulo() const;
+    void mnuBuscaxBarrasClick();
+    void sMnActualizarClick();
+    void dbeClaveExit();
+    void dbeDiasEntregaExit();
+    void AbrePuertoScanner();
+    void CierraPuertoScanner();
+    // Routines whose forms are not built yet.
+    void CargaArticulosEtiquetas();
+    void BuscaSerie();
+    void DuplicaArticulo();
+    void ActualizaPrecioEnKits();
+
+    // The listing chosen on the report page, by its index (0 "General").
+    void ReporteGeneral();
+    QString DescribeFiltroDetalle() const;
+    // The clock of the listings' dates (tests fix it); empty: now.
+    report::Clock RelojReporte;
+    // The detail filter X(alias, sin atributos) bound on consulta; false with
+    // the message shown when a value does not convert.
+    bool FiltroDetalleExistencias(const QString& alias, bool sinAtributos, const QString& sql,
+                                  data::Query& consulta, QString& condicion);
+
+protected:
+    bool RehusaOperacion(Operacion op) override;
+    bool DespuesDeIniciar(Operacion op) override;
+    bool Valida(QString& mensaje, QWidget*& control) override;
+    void EscribeControlesNoLigados() override;
+    bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
+    bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
+    void DespuesDeConfirmar() override;
+    void AlCancelar(const QString& llaveTecleada) override;
+    void MuestraRegistro() override;
+    bool BuscaConsulta(QString& codigo) override;
+    void SolicitaReporte() override;
+    QString TextoAuditoriaRegistro() const override;
+    void TeclaEnRejillaEnOperacion() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreaEncabezado();
+    void CreaPaginas();
+    void CreaPaginaReporte();
+    void CreaRejillas();
+    void CreaRejillaComponentes();
+    void CreaRejillaProveedores();
+    void CreaRejillaPreciosVariables();
+    void CreaRejillaSeries();
+    void CreaRejillaGenericos();
+    void LlenaListas();
+    void AsignaClasificacion();
+    void CreaExistenciaSucursal();
+    void NuevaExistenciaEnMemoria();
+    bool BorraDatosArticulo(data::Connection& conexion, const QString& codigo, QString& error);
+    bool GuardaExistenciaPrincipal(data::Connection& conexion, QString& error);
+    bool EjecutaEn(data::Connection& conexion, const QString& sql, QString& error);
+    bool ArticuloExiste(const QString& codigo);
+    bool TieneExistencia(const QString& codigo);
+    void LlenaRangoArticulos();
+    void MuestraFechas();
+    QString Departamento() const;
+    ConsultasArticulo Consultas();
+
+    data::FieldBinding* ligasExistencia_ = nullptr;
+    QTimer* esperaScanner_ = nullptr;
+    QString estadoGuardado_;
+    QString codigoGuardado_;     // the code of the row being saved
+    QString codigoNuevo_;        // the code whose rows this addition wrote
+    bool precioDeKit_ = false;   // the kit's price total replaces the price
+    QString ivaCodigo_, iepsCodigo_;
+    bool mostrando_ = false;
+    QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
+    bool refrescaTrasGuardar_ = false, actualizaKits_ = false;
+};

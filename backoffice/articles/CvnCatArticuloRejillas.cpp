@@ -1,0 +1,557 @@
+// The five satellite grids of the article form on the shared detail grid:
+// kit components, other suppliers, variable prices, serial numbers and
+// active substances. Each row is checked by its function of
+// CvnValidaArticulo, written at once, and written together with its audit
+// row and head-office change log in one transaction.
+#include "backoffice/articles/CvnCatArticulo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "backoffice/articles/CvnConsultaSatelite.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+constexpr int kFuncionModifica = 223;
+
+QString SucursalMatriz()
+{
+    if (!DMComun->DataGenerales || !DMComun->DataGenerales->Active())
+        return {};
+    return DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+}
+
+QString Separador()
+{
+    if (!DMComun->DataGenerales || !DMComun->DataGenerales->Active())
+        return {};
+    return DMComun->DataGenerales->FieldByName("separador_articulos").AsString();
+}
+
+int Columna(const QList<TRejillaDetalle::Columna>& columnas, const QString& campo)
+{
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].campo.compare(campo, Qt::CaseInsensitive) == 0)
+            return i;
+    return 0;
+}
+
+// A refused row: its message and column; a row to drop goes once the
+// grid is done with the post.
+bool Rehusa(TRejillaDetalle* rejilla, const QList<TRejillaDetalle::Columna>& columnas, const ResultadoRenglon& r,
+            QString& mensaje, int& columna)
+{
+    mensaje = r.mensaje;
+    columna = r.columna.isEmpty() ? -1 : Columna(columnas, r.columna);
+    if (r.accion != AccionRenglon::Ninguna)
+        QTimer::singleShot(0, rejilla, [rejilla] { rejilla->Cancela(); });
+    return false;
+}
+
+QString Texto(const QVariantMap& r, const char* campo) { return r.value(QString::fromLatin1(campo)).toString(); }
+
+bool ConsultaCatalogo(const QString& titulo, const QString& tabla, QString& valor, const QString& definicion = {})
+{
+    QString descripcion;
+    return BuscaCatalogo(0, definicion, QString(), titulo, tabla, valor, descripcion);
+}
+
+} // namespace
+
+// --- creation ---------------------------------------------------------------------------
+
+void TfrmCatArticulo::CreaRejillas()
+{
+    const auto consulta = [](const char* nombre) {
+        auto q = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
+        q->SetName(QString::fromLatin1(nombre));
+        return q;
+    };
+    qryComponente = consulta("qryComponente");
+    qryProveedores = consulta("qryProveedores");
+    qryPrecioVariable = consulta("qryPrecioVariable");
+    qrySeries = consulta("qrySeries");
+    qryGenericos = consulta("qryGenericos");
+    qryComponente->AddField(QStringLiteral("descripcion"), data::FieldType::String, 60, data::FieldKind::Calculated);
+    qryProveedores->AddField(QStringLiteral("nombreproveedor"), data::FieldType::String, 60,
+                             data::FieldKind::Calculated);
+    qrySeries->AddField(QStringLiteral("Proveedor"), data::FieldType::String, 40, data::FieldKind::Calculated);
+    qrySeries->AddField(QStringLiteral("FechaPedido"), data::FieldType::String, 12, data::FieldKind::Calculated);
+    qryGenericos->AddField(QStringLiteral("NombreSustancia"), data::FieldType::String, 60, data::FieldKind::Calculated);
+    qryComponente->OnCalcFields = [](data::DataSet& d) {
+        QString descripcion;
+        DMCorvanta->DescripcionArticulo(d.FieldByName("cod_componente").AsString(), descripcion);
+        d.FieldByName("descripcion").SetAsString(descripcion);
+    };
+    qryProveedores->OnCalcFields = [](data::DataSet& d) {
+        QString nombre;
+        DMCorvanta->NombreProveedor(d.FieldByName("cod_provedor").AsString(), nombre);
+        d.FieldByName("nombreproveedor").SetAsString(nombre);
+    };
+    qrySeries->OnCalcFields = [](data::DataSet& d) {
+        QString proveedor, fecha;
+        const int pedido = d.FieldByName("id_pedido").AsInteger();
+        if (pedido > 0) {
+            data::Query q(DMComun->Conexion0());
+            q.SetSQL(QStringLiteral("SELECT * FROM pedidos_maestro  WHERE id_pedido= :p and sucursal= :s"));
+            q.SetParam(QStringLiteral("p"), pedido);
+            q.SetParam(QStringLiteral("s"), gSucursal);
+            if (q.Open() && !q.IsEmpty()) {
+                QString nombre;
+                DMCorvanta->NombreProveedor(q.FieldByName("cod_provedor").AsString(), nombre);
+                proveedor = q.FieldByName("cod_provedor").AsString() + " " + nombre;
+                const QDate f = q.FieldByName("fecha_hora_pedido").AsDate();
+                fecha = QStringLiteral("%1 %2 %3")
+                            .arg(f.day(), 2, 10, QLatin1Char('0'))
+                            .arg(QString::fromLatin1(gAbreviaturasMes[qBound(0, f.month() - 1, 11)]))
+                            .arg(f.year());
+            }
+        }
+        d.FieldByName("Proveedor").SetAsString(proveedor);
+        d.FieldByName("FechaPedido").SetAsString(fecha);
+    };
+    qryGenericos->OnCalcFields = [](data::DataSet& d) {
+        QString nombre;
+        DMCorvanta->NombreSustancia(d.FieldByName("codigo_sustancia").AsString(), nombre);
+        d.FieldByName("NombreSustancia").SetAsString(nombre);
+    };
+    AbreSatelites(QString());
+
+    const auto coloca = [](QWidget* pagina, TRejillaDetalle* rejilla, const char* nombre) {
+        rejilla->setObjectName(nombre);
+        if (auto* v = qobject_cast<QVBoxLayout*>(pagina->layout()))
+            v->insertWidget(qMax(0, v->count() - 1), rejilla, 1);
+        else if (auto* g = qobject_cast<QGridLayout*>(pagina->layout()))
+            g->addWidget(rejilla, 1, 0, 1, g->columnCount());
+    };
+    dbgComponente = new TRejillaDetalle;
+    dbgProveedores = new TRejillaDetalle;
+    dbgPrecioVariable = new TRejillaDetalle;
+    dbgSeries = new TRejillaDetalle;
+    dbgGenericos = new TRejillaDetalle;
+    coloca(tabComponentes, dbgComponente, "dbgComponente");
+    coloca(tabProveedores, dbgProveedores, "dbgProveedores");
+    coloca(tabPrecio, dbgPrecioVariable, "dbgPrecioVariable");
+    coloca(TabSerie, dbgSeries, "dbgSeries");
+    coloca(TabGenericos, dbgGenericos, "dbgGenericos");
+    for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos}) {
+        r->FijaEditable(false);
+        r->PuedeAgregar = [r](data::DataSet&) { return r->Editable(); };
+    }
+    CreaRejillaComponentes();
+    CreaRejillaProveedores();
+    CreaRejillaPreciosVariables();
+    CreaRejillaSeries();
+    CreaRejillaGenericos();
+}
+
+void TfrmCatArticulo::AbreSatelites(const QString& codigo)
+{
+    struct Apertura { TConsultaSatelite* q; const char* sql; };
+    const Apertura aperturas[] = {
+        {qryComponente.get(), "SELECT * FROM articulos_componentes  WHERE cod_articulo_base = :c ORDER BY cod_componente"},
+        {qryProveedores.get(), "SELECT * FROM provedores_costos  WHERE cod_articulo_base = :c ORDER BY cod_provedor"},
+        {qryPrecioVariable.get(), "SELECT * FROM articulos_precios_variables  WHERE cod_articulo = :c ORDER BY num_cliente"},
+        {qrySeries.get(), "SELECT * FROM articulos_series  WHERE cod_articulo = :c ORDER BY numero_serie"},
+        {qryGenericos.get(), "SELECT * FROM articulos_genericos  WHERE cod_articulo = :c ORDER BY codigo_sustancia"},
+    };
+    for (const Apertura& a : aperturas) {
+        a.q->SetSQL(QString::fromLatin1(a.sql));
+        // substances are read only in a pharmacy: an empty list otherwise
+        a.q->SetParam(QStringLiteral("c"), a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo);
+        a.q->Open();
+    }
+}
+
+QString TfrmCatArticulo::CodigoArticulo() const
+{
+    return Datos() && Datos()->Active() && !Datos()->IsEmpty()
+               ? Datos()->FieldByName("cod_articulo").AsString().trimmed()
+               : dbeClave->text().trimmed();
+}
+
+void TfrmCatArticulo::HabilitaRejillas()
+{
+    const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
+    const bool kit = !cmbTieneComponentes->currentText().trimmed().startsWith(QLatin1Char('N'));
+    dbgComponente->FijaEditable(captura && kit);
+    dbgProveedores->FijaEditable(captura);
+    dbgPrecioVariable->FijaEditable(captura);
+    dbgSeries->FijaEditable(captura && DBPideNumeroSerie->isChecked());
+    dbgGenericos->FijaEditable(captura);
+    // the attribute columns only for the article's axes
+    const bool a1 = Datos() && !Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
+    const bool a2 = Datos() && !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty();
+    QString t1, t2;
+    if (a1)
+        DMCorvanta->DescripcionDefinicion(Datos()->FieldByName("cod_subcate1").AsString(), t1);
+    if (a2)
+        DMCorvanta->DescripcionDefinicion(Datos()->FieldByName("cod_subcate2").AsString(), t2);
+    tituloAtributo1_ = a1 && !t1.trimmed().isEmpty() ? t1.trimmed() : QStringLiteral("Atributo1");
+    tituloAtributo2_ = a2 && !t2.trimmed().isEmpty() ? t2.trimmed() : QStringLiteral("Atributo2");
+    dbgPrecioVariable->FijaColumna(0, tituloAtributo1_, true);
+    dbgPrecioVariable->FijaColumna(1, tituloAtributo2_, true);
+    dbgComponente->FijaColumna(1, tituloAtributo1_, true);
+    dbgComponente->FijaColumna(2, tituloAtributo2_, true);
+}
+
+// Rows the grids hold unposted, before the article is checked: the first
+// refusal ends the step (its grid showed why).
+void TfrmCatArticulo::GrabaRenglonesPendientes()
+{
+    for (TRejillaDetalle* r : {dbgProveedores, dbgComponente, dbgPrecioVariable, dbgSeries, dbgGenericos})
+        if (!r->Guarda())
+            return;
+}
+
+// --- kit -----------------------------------------------------------------------------------
+
+void TfrmCatArticulo::CreaRejillaComponentes()
+{
+    const QList<TRejillaDetalle::Columna> columnas{
+        {"cod_componente", "Codigo", 20, true, false,
+         [this](QString& valor) {
+             CierraPuertoScanner();
+             const bool ok = BuscaArticulo(false, valor);
+             AbrePuertoScanner();
+             return ok;
+         }},
+        {"cod_compo_atributo1", "Atributo1", 6, true, true, {}},
+        {"cod_compo_atributo2", "Atributo2", 6, true, true, {}},
+        {"descripcion", "Descripción", 40, false, true, {}},
+        {"cantidad", "Cantidad", 8, false, false, {}},
+        {"precio", "Precio", 10, false, false, {}},
+    };
+    dbgComponente->Asigna(qryComponente.get(), columnas);
+    dbgComponente->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo_base").SetAsString(CodigoArticulo());
+        d.FieldByName("cantidad").SetAsFloat(1);
+        d.FieldByName("precio").SetAsFloat(0);
+    };
+    dbgComponente->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
+        const bool inserta = d.State() == data::DataSetState::Insert;
+        const QString articulo = CodigoArticulo();
+        QString componente = d.FieldByName("cod_componente").AsString().trimmed();
+        const QString previo = inserta ? QString() : d.FieldByName("cod_componente").OldValue().toString().trimmed();
+        if (articulo.isEmpty()) {
+            mensaje = QStringLiteral("Debe seleccionar la clave del artículo.");
+            columna = 0;
+            return false;
+        }
+        // a typed or changed component is resolved first (barcode, code, alternate code)
+        if (!componente.isEmpty() && componente.compare(previo, Qt::CaseInsensitive) != 0) {
+            ConsultasCapturado c;
+            c.resuelve = [](const QString& codigo) {
+                ArticuloResuelto a;
+                QString llave = codigo, promocion, fija, error;
+                double peso = 0;
+                bool bascula = false;
+                LeeCodigoBascula(true, peso, llave, bascula);
+                if (!bascula)
+                    llave = codigo;
+                double existencia = 0;
+                a.ok = ValidaArticulo(false, existencia, llave, promocion, fija, error);
+                a.error = error;
+                if (a.ok) {
+                    a.llave = llave;
+                    a.descripcionLarga = DMComun->DataArticulos->FieldByName("descripcion_larga").AsString();
+                    a.usaBascula = DMComun->DataArticulos->FieldByName("usa_bascula").AsString() == QLatin1String("S");
+                    a.precioVenta = DMComun->DataExistencias->FieldByName("precio_venta").AsFloat();
+                }
+                return a;
+            };
+            c.separa = [](const QString& llave, QString& codigo, QString& a1, QString& a2) {
+                DMComun->SeparaLlaveArticulo(llave, codigo, a1, a2);
+            };
+            const ResultadoCapturado r = ValidaComponenteCapturado(
+                {articulo, componente, previo, false, d.FieldByName("cantidad").AsFloat(), d.FieldByName("precio").AsFloat()},
+                c);
+            if (!r.resultado.ok)
+                return Rehusa(dbgComponente, columnas, r.resultado, mensaje, columna);
+            if (r.cambia) {
+                componente = r.componente;
+                d.FieldByName("cod_componente").SetAsString(r.componente);
+                d.FieldByName("cod_compo_atributo1").SetAsString(r.atributo1);
+                d.FieldByName("cod_compo_atributo2").SetAsString(r.atributo2);
+                d.FieldByName("precio").SetAsFloat(r.precio);
+            }
+        }
+        ConsultasComponente c;
+        c.existeArticulo = [](const QString& codigo, const QString& a1, const QString& a2) {
+            QString descripcion;
+            if (!DMCorvanta->DescripcionArticulo(codigo, descripcion))
+                return false;
+            return (a1.isEmpty() && a2.isEmpty()) || DMCorvanta->ExisteArticuloSucursal(codigo, a1, a2, gSucursal);
+        };
+        c.existeComponente = [](const QString& k, const QString& comp, const QString& a1, const QString& a2) {
+            return DMCorvanta->ExisteComponente(k, comp, a1, a2);
+        };
+        c.usaBascula = [](const QString& a) { return DMCorvanta->UsaBascula(a); };
+        RenglonComponente r{articulo,
+                            Separador(),
+                            componente,
+                            d.FieldByName("cod_compo_atributo1").AsString(),
+                            d.FieldByName("cod_compo_atributo2").AsString(),
+                            d.FieldByName("cantidad").AsFloat(),
+                            inserta};
+        const ResultadoRenglon res = ValidaComponente(r, c);
+        if (!res.ok)
+            return Rehusa(dbgComponente, columnas, res, mensaje, columna);
+        d.FieldByName("cod_componente").SetAsString(r.componente);
+        d.FieldByName("cod_compo_atributo1").SetAsString(r.atributo1);
+        d.FieldByName("cod_compo_atributo2").SetAsString(r.atributo2);
+        d.FieldByName("precio").SetAsFloat(std::fabs(d.FieldByName("precio").AsFloat()));
+        return true;
+    };
+    qryComponente->AlEscribir = [this](QChar op, const QVariantMap& r, QString&) {
+        if (op == QLatin1Char('B')) {
+            QString datos = "Articulo base: " + Texto(r, "cod_articulo_base") + "componente: " +
+                            Texto(r, "cod_componente") + " " + "atributo1: " + Texto(r, "cod_compo_atributo1") + " " +
+                            "atributo2: " + Texto(r, "cod_compo_atributo2");
+            RegistraAuditoria(kFuncionModifica, gUsuario, QStringLiteral("B"), datos);
+        }
+        return true;
+    };
+    dbgComponente->AlEscribir = [this](QChar, const QVariantMap&) { MuestraTotalComponentes(); };
+    connect(cmbTieneComponentes, &QComboBox::activated, this, [this] {
+        HabilitaRejillas();
+        if (dbgComponente->Editable())
+            dbgComponente->setFocus();
+    });
+}
+
+// --- suppliers ---------------------------------------------------------------------------
+
+void TfrmCatArticulo::CreaRejillaProveedores()
+{
+    const QList<TRejillaDetalle::Columna> columnas{
+        {"cod_provedor", "Provedor", 6, true, false,
+         [](QString& v) { return ConsultaCatalogo(QStringLiteral("Proveedores"), QStringLiteral("provedores_maestro"), v); }},
+        {"nombreproveedor", "Nombre", 40, false, true, {}},
+        {"ultimo_costo", "Ultimo costo", 10, false, false, {}},
+        {"estatus", "Estatus", 13, true, false, {}},
+        {"cod_articulo_provedor", "Cod.Articulo", 8, true, false, {}},
+    };
+    dbgProveedores->Asigna(qryProveedores.get(), columnas);
+    dbgProveedores->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo_base").SetAsString(CodigoArticulo());
+        d.FieldByName("estatus").SetAsString(QStringLiteral("N"));
+    };
+    dbgProveedores->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
+        const QString estatus = EstatusProveedor(d.FieldByName("estatus").AsString());
+        if (estatus != d.FieldByName("estatus").AsString())
+            d.FieldByName("estatus").SetAsString(estatus);
+        d.FieldByName("ultimo_costo").SetAsFloat(std::fabs(d.FieldByName("ultimo_costo").AsFloat()));
+        ConsultasProveedor c;
+        c.existeProveedor = [](const QString& p) { return DMCorvanta->ExisteProveedor(p); };
+        c.existeProveedorArticulo = [](const QString& p, const QString& a) {
+            return DMCorvanta->ExisteProveedorArticulo(p, a);
+        };
+        const ResultadoRenglon r =
+            ValidaProveedor({CodigoArticulo(), d.FieldByName("cod_provedor").AsString(), estatus,
+                             d.State() == data::DataSetState::Insert},
+                            c);
+        return r.ok || Rehusa(dbgProveedores, columnas, r, mensaje, columna);
+    };
+    qryProveedores->AlEscribir = [](QChar op, const QVariantMap& r, QString&) {
+        const QString articulo = Texto(r, "cod_articulo_base"), proveedor = Texto(r, "cod_provedor");
+        if (op == QLatin1Char('B')) {
+            QString datos = "Provedor Articulo: " + articulo + " " + "provedor: " + proveedor;
+            RegistraAuditoria(kFuncionModifica, gUsuario, QStringLiteral("B"), datos);
+        }
+        if (!proveedor.trimmed().isEmpty())
+            DMComun->RegistraModificacion(QStringLiteral("prco"), articulo, proveedor,
+                                          op == QLatin1Char('B') ? QStringLiteral("B") : QStringLiteral("A"),
+                                          SucursalMatriz());
+        return true;
+    };
+}
+
+// --- variable prices -----------------------------------------------------------------------
+
+void TfrmCatArticulo::CreaRejillaPreciosVariables()
+{
+    const auto atributo = [this](int eje) {
+        return [this, eje](QString& v) {
+            const QString definicion = Datos()->FieldByName(eje == 1 ? "cod_subcate1" : "cod_subcate2").AsString();
+            if (definicion.trimmed().isEmpty())
+                return false;
+            return ConsultaCatalogo(eje == 1 ? tituloAtributo1_ : tituloAtributo2_, QStringLiteral("categorias_maestro"),
+                                    v, definicion);
+        };
+    };
+    const QList<TRejillaDetalle::Columna> columnas{
+        {"cod_atributo1", "Atributo1", 6, true, false, atributo(1)},
+        {"cod_atributo2", "Atributo2", 6, true, false, atributo(2)},
+        {"sucursal", "Sucursal", 3, true, false,
+         [](QString& v) { return ConsultaCatalogo(QStringLiteral("Sucursales"), QStringLiteral("sucursales"), v); }},
+        {"num_cliente", "Cliente", 8, false, false,
+         [](QString& v) { return ConsultaCatalogo(QStringLiteral("Clientes"), QStringLiteral("clientes"), v); }},
+        {"num_grupo_clientes", "Grupo Clientes", 8, false, false,
+         [](QString& v) {
+             return ConsultaCatalogo(QStringLiteral("Grupos de Clientes"), QStringLiteral("clientes_grupos"), v);
+         }},
+        {"cantidad_minima", "Límite Inferior", 8, false, false, {}},
+        {"cantidad_maxima", "Límite Superior", 8, false, false, {}},
+        {"precio_venta", "Precio Venta", 10, false, false, {}},
+        {"proximo_precio", "Próximo Precio", 10, false, false, {}},
+        {"fecha_hora_nuevo_precio", "Fecha Inicio", 16, false, false, {}},
+        {"cod_promocion", "Promoción", 6, true, false,
+         [this](QString& v) {
+             v = edtPromocion->text();
+             return ConsultaCatalogo(QStringLiteral("Promociones"), QStringLiteral("promociones"), v);
+         }},
+    };
+    dbgPrecioVariable->Asigna(qryPrecioVariable.get(), columnas);
+    dbgPrecioVariable->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        d.FieldByName("num_cliente").SetAsInteger(0);
+        d.FieldByName("suc_cliente").SetAsString(gSucursalClientes);
+        d.FieldByName("num_grupo_clientes").SetAsInteger(0);
+        for (const char* c : {"cantidad_minima", "cantidad_maxima", "precio_venta", "proximo_precio"})
+            d.FieldByName(QString::fromLatin1(c)).SetAsFloat(0);
+        d.FieldByName("fecha_hora_nuevo_precio").SetAsDateTime(QDateTime::currentDateTime());
+        d.FieldByName("cod_promocion").SetAsString(QString());
+    };
+    dbgPrecioVariable->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
+        for (const char* c : {"cantidad_minima", "cantidad_maxima", "precio_venta", "proximo_precio"})
+            d.FieldByName(QString::fromLatin1(c)).SetAsFloat(std::fabs(d.FieldByName(QString::fromLatin1(c)).AsFloat()));
+        for (const char* c : {"num_cliente", "num_grupo_clientes"})
+            d.FieldByName(QString::fromLatin1(c)).SetAsInteger(std::abs(d.FieldByName(QString::fromLatin1(c)).AsInteger()));
+        RenglonPrecioVariable r;
+        r.articulo = CodigoArticulo();
+        r.atributo1 = d.FieldByName("cod_atributo1").AsString().trimmed();
+        r.atributo2 = d.FieldByName("cod_atributo2").AsString().trimmed();
+        r.sucursal = d.FieldByName("sucursal").AsString().trimmed();
+        r.promocion = d.FieldByName("cod_promocion").AsString().trimmed();
+        r.cliente = d.FieldByName("num_cliente").AsInteger();
+        r.grupo = d.FieldByName("num_grupo_clientes").AsInteger();
+        r.cantidadMinima = d.FieldByName("cantidad_minima").AsFloat();
+        r.cantidadMaxima = d.FieldByName("cantidad_maxima").AsFloat();
+        r.insertando = d.State() == data::DataSetState::Insert;
+        r.usaAtributo1 = !Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
+        r.usaAtributo2 = !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty();
+        r.tituloAtributo1 = tituloAtributo1_;
+        r.tituloAtributo2 = tituloAtributo2_;
+        r.sucursalActual = gSucursal;
+        r.clientesCentralizados = gClientesCentralizados;
+        r.sucursalClientes = gSucursalClientes;
+        ConsultasPrecioVariable c;
+        c.existeArticuloSucursal = [](const QString& a, const QString& a1, const QString& a2, const QString& s) {
+            return DMCorvanta->ExisteArticuloSucursal(a, a1, a2, s);
+        };
+        c.existeSucursal = [](const QString& s) { return DMCorvanta->ExisteSucursal(s); };
+        c.existeCliente = [](int n, const QString& s) { return DMCorvanta->ExisteCliente(n, s); };
+        c.existeGrupo = [](int g) { return DMCorvanta->ExisteGrupoClientes(QString::number(g)); };
+        c.existePromocion = [](const QString& p) { return DMCorvanta->ExistePromocion(p); };
+        c.existePrecio = [](const RenglonPrecioVariable& p) {
+            return DMCorvanta->ExistePrecioVariable(p.articulo, p.atributo1, p.atributo2, p.sucursal, p.cliente,
+                                                    p.grupo, p.cantidadMinima);
+        };
+        const ResultadoRenglon res = ValidaPrecioVariable(r, c);
+        if (!res.ok)
+            return Rehusa(dbgPrecioVariable, columnas, res, mensaje, columna);
+        d.FieldByName("suc_cliente").SetAsString(r.sucCliente);
+        return true;
+    };
+    qryPrecioVariable->AlEscribir = [](QChar op, const QVariantMap& r, QString&) {
+        if (op == QLatin1Char('B')) {
+            QString datos = "Precio Variable: " + Texto(r, "cod_articulo") + " " + "At1: " + Texto(r, "cod_atributo1") +
+                            " " + "At2: " + Texto(r, "cod_atributo2") + " " + "Cli: " + Texto(r, "num_cliente") + " " +
+                            "Grupo: " + Texto(r, "num_grupo_clientes") + " " + "C.Min: " + Texto(r, "cantidad_minima") +
+                            " " + "C.MAx: " + Texto(r, "cantidad_maxima");
+            RegistraAuditoria(kFuncionModifica, gUsuario, QStringLiteral("B"), datos);
+        }
+        return true;
+    };
+}
+
+// --- serial numbers and substances --------------------------------------------------------
+
+void TfrmCatArticulo::CreaRejillaSeries()
+{
+    const QList<TRejillaDetalle::Columna> columnas{
+        {"numero_serie", "Número serie", 20, true, false, {}},
+        {"id_venta", "Id. Venta", 8, false, true, {}},
+        {"id_pedido", "Id. Pedido", 8, false, true, {}},
+        {"disponible", "Disponible", 3, true, false, {}},
+        {"Proveedor", "Proveedor del Pedido", 30, false, true, {}},
+        {"FechaPedido", "Fecha Pedido", 12, false, true, {}},
+        {"num_pedimento", "Num. Pedimento", 20, true, false, {}},
+        {"aduana", "Aduana", 30, false, false, {}},
+        {"fecha_entrada", "Fecha Entrada", 12, false, false, {}},
+        {"info_adicional", "Informacion Adicional", 30, false, false, {}},
+    };
+    dbgSeries->Asigna(qrySeries.get(), columnas);
+    dbgSeries->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
+        d.FieldByName("numero_serie").SetAsString(QString());
+        d.FieldByName("id_venta").SetAsInteger(0);
+        d.FieldByName("id_pedido").SetAsInteger(0);
+        d.FieldByName("disponible").SetAsString(QStringLiteral("S"));
+        d.FieldByName("fecha_entrada").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    };
+    dbgSeries->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
+        const ResultadoRenglon r = ValidaSerie(
+            {CodigoArticulo(), d.FieldByName("numero_serie").AsString(), d.FieldByName("disponible").AsString(),
+             d.State() == data::DataSetState::Insert},
+            [](const QString& a, const QString& s) { return DMCorvanta->ExisteSerie(a, s); });
+        return r.ok || Rehusa(dbgSeries, columnas, r, mensaje, columna);
+    };
+    qrySeries->AlEscribir = [](QChar op, const QVariantMap& r, QString&) {
+        if (op == QLatin1Char('B')) {
+            QString datos = "Serie: " + Texto(r, "numero_serie") + " de articulo: " + Texto(r, "cod_articulo") +
+                            " eliminada";
+            RegistraAuditoria(kFuncionModifica, gUsuario, QStringLiteral("B"), datos);
+        }
+        return true;
+    };
+}
+
+void TfrmCatArticulo::CreaRejillaGenericos()
+{
+    const QList<TRejillaDetalle::Columna> columnas{
+        {"codigo_sustancia", "Código", 10, true, false,
+         [](QString& v) {
+             return ConsultaCatalogo(QStringLiteral("Sustancias Activas"), QStringLiteral("sustancias_activas"), v);
+         }},
+        {"NombreSustancia", "Nombre Sustancia Activa", 40, false, true, {}},
+        {"cantidad", "Cantidad", 8, false, false, {}},
+        {"unidades", "Unidad", 10, false, false, {}},
+    };
+    dbgGenericos->Asigna(qryGenericos.get(), columnas);
+    dbgGenericos->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
+    };
+    dbgGenericos->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
+        d.FieldByName("cantidad").SetAsFloat(std::fabs(d.FieldByName("cantidad").AsFloat()));
+        ConsultasSustancia c;
+        c.existeSustancia = [](const QString& s) {
+            QString nombre;
+            return DMCorvanta->NombreSustancia(s, nombre);
+        };
+        c.existeSustanciaArticulo = [](const QString& s, const QString& a) {
+            return DMCorvanta->ExisteSustanciaArticulo(s, a);
+        };
+        const ResultadoRenglon r = ValidaSustancia(
+            {CodigoArticulo(), d.FieldByName("codigo_sustancia").AsString(), d.State() == data::DataSetState::Insert}, c);
+        return r.ok || Rehusa(dbgGenericos, columnas, r, mensaje, columna);
+    };
+}

@@ -1,0 +1,580 @@
+// The article form through the catalogue harness, at branch 001 with the
+// head-office exchange on (head office 000): opening and the pages the
+// switches show, adding with its rows and change log, the checks that
+// refuse a save, the department taxes, the kit price, deleting with its
+// stock rule and its one transaction, cancelling a new article, the
+// search by barcode and the "General" listing.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/util/CvnNoDisponible.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "support/CasosDorados.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+void SiembraArticulos()
+{
+    for (const int f : {222, 223, 263}) {
+        const QString id = QString::number(f);
+        ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + id), "");
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", f}, {"descripcion", "ARTICULOS " + id},
+                                                      {"con_clave", "S"}, {"registra_auditoria", "S"}}),
+                  "");
+        ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = " + id),
+                  "");
+        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", f},
+                                                     {"permite", "S"}, {"otorga", "S"}}),
+                  "");
+    }
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000', "
+                         "separador_articulos = '/'"),
+              "");
+    for (const char* s : {"000", "001", "002"})
+        ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
+                                                   {"servidor", "srv"}, {"base_datos", "bd"}}),
+                  "");
+    ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", "P1"}, {"nombre", "PROVEEDOR UNO"}}), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "3"}, {"descripcion", ""}}), "");
+    // a barcode that only branch 002 knows
+    ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "1001"}, {"sucursal", "002"},
+                                                          {"cod_barras", "7501"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "1001"}, {"cod_componente", "1002"},
+                                                          {"cantidad", 1}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", "1001"}, {"cod_provedor", "P1"},
+                                                      {"estatus", "N"}}),
+              "");
+}
+
+// An article straight into the tables: master, stock rows by branch.
+void Articulo(const QString& codigo, const QList<QPair<QString, double>>& existencias,
+              const QString& kit = QStringLiteral("N"))
+{
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", codigo}, {"descripcion_corta", "D " + codigo},
+                                                      {"descripcion_larga", "D " + codigo}, {"cod_cate1", "01"},
+                                                      {"cod_iva", "A"}, {"tiene_componentes", kit}}),
+              "");
+    for (const auto& [sucursal, existencia] : existencias)
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", sucursal},
+                                                              {"existencia", existencia}, {"precio_venta", 10}}),
+                  "");
+}
+
+class Articulos : public test::ArnesCatalogo<TfrmCatArticulo, SiembraArticulos> {
+protected:
+    void SetUp() override
+    {
+        gEnlaceConcentrador = 1;
+        gUsaSeries = false;
+        gEsFarmacia = false;
+        ArnesCatalogo::SetUp();
+    }
+    void TearDown() override
+    {
+        ArnesCatalogo::TearDown();
+        gEnlaceConcentrador = 0;
+        gUsaSeries = false;
+        gEsFarmacia = false;
+    }
+    QString EntradaMenu() const override { return "mnuArticulos"; }
+    QString NombreForma() const override { return "frmCatArticulo"; }
+
+    void Ubica(const QString& codigo)
+    {
+        forma->sMnRefreshClick();
+        ASSERT_TRUE(forma->Datos()->Locate("cod_articulo", codigo)) << codigo.toStdString();
+    }
+    void Departamento(const QString& codigo)
+    {
+        QComboBox* c = Control<QComboBox>("cmbCatego1");
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).startsWith(codigo))
+                c->setCurrentIndex(i);
+    }
+    // F5 with code, descriptions and a department; F3 is left to the caller.
+    void Captura(const QString& codigo, const QString& corta = "NUEVO")
+    {
+        Tecla("F5");
+        Escribe("dbeClave", codigo);
+        Escribe("dbeDescCorta", corta);
+        Escribe("edtCodigoAlterno", "");   // leaves the short description
+        Departamento("01");
+    }
+    int Filas(const QString& tabla, const QString& condicion) { return test::CuentaFilas(tabla, condicion); }
+    // Every row the article has anywhere.
+    int TodasLasFilas(const QString& c)
+    {
+        const QString q = "'" + c + "'";
+        return Filas("articulos_maestro", "cod_articulo = " + q) + Filas("articulos_existencias", "cod_articulo = " + q) +
+               Filas("articulos_componentes", "cod_articulo_base = " + q) +
+               Filas("provedores_costos", "cod_articulo_base = " + q) +
+               Filas("articulos_precios_variables", "cod_articulo = " + q) +
+               Filas("articulos_series", "cod_articulo = " + q) + Filas("articulos_genericos", "cod_articulo = " + q);
+    }
+};
+
+TEST_F(Articulos, AperturaPaginasYDerechos)
+{
+    // the exchange on at a branch: no branch prices; switches off: no series, no generics
+    QTabWidget* paginas = Control<QTabWidget>("pagDetalle");
+    const auto visible = [&](const char* nombre) {
+        return paginas->isTabVisible(paginas->indexOf(Control(nombre)));
+    };
+    EXPECT_FALSE(visible("TabSerie"));
+    EXPECT_FALSE(visible("TabGenericos"));
+    EXPECT_FALSE(visible("tabPreciosSucursales"));
+    EXPECT_FALSE(Control<QLineEdit>("dbeCostoPromedio")->isReadOnly());
+    EXPECT_EQ(Control<QDateEdit>("dtpEntrada")->displayFormat(), "dd/MM/yyyy");
+    forma->close();
+    menu.reset();
+    test::DescartaDMCorvanta(dmCorvanta);
+
+    // the head office with series and pharmacy, a user without 263
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '000'"), "");
+    ASSERT_EQ(test::Exec("delete from fun_derechos where clave = '00' and funcion = 263"), "");
+    gUsaSeries = true;
+    gEsFarmacia = true;
+    dmCorvanta = test::ConectaDMCorvanta();
+    dm->CargaGenerales();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    paginas = Control<QTabWidget>("pagDetalle");
+    EXPECT_TRUE(visible("TabSerie"));
+    EXPECT_TRUE(visible("TabGenericos"));
+    EXPECT_TRUE(visible("tabPreciosSucursales"));
+    EXPECT_TRUE(Control<QLineEdit>("dbeCostoPromedio")->isReadOnly());
+    EXPECT_TRUE(Control<QLineEdit>("dbeCostoPromedio1")->isReadOnly());
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001'"), "");
+    ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", 263},
+                                                 {"permite", "S"}, {"otorga", "S"}}),
+              "");
+    dm->CargaGenerales();
+    forma->sMnCerrarClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(menu->Forma("frmCatArticulo"), nullptr);
+
+    // without 222 the entry opens nothing
+    ASSERT_EQ(test::Exec("delete from fun_usuarios where clave_usuario = 'ZZ'"), "");
+    ASSERT_EQ(test::InsertaFila("fun_usuarios", {{"clave_usuario", "ZZ"}, {"nombre", "SIN DERECHOS"}}), "");
+    gUsuario = "ZZ";
+    Script script;
+    script.Modal(0);   // nobody authorises
+    menu->Accion("mnuArticulos")->trigger();
+    EXPECT_EQ(menu->Forma("frmCatArticulo"), nullptr);
+}
+
+TEST_F(Articulos, AltaEscribeMaestroExistenciaCambioYAuditoria)
+{
+    const auto antes = test::AuditoriaCambios(223).size();
+    Script script;
+    Captura("X1", "ARTICULO X1");
+    // the stock row is written once the code is left, never with an empty code
+    EXPECT_EQ(Filas("articulos_existencias", "cod_articulo = ''"), 0);
+    EXPECT_EQ(Filas("articulos_existencias", "cod_articulo = 'X1' and sucursal = '001'"), 1);
+    Escribe("dbePrecioVenta", "15.5");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select concat(modificado, activo, inventariable, impide_venta_bajo_costo, cod_iva, "
+                          "descripcion_larga) from articulos_maestro where cod_articulo = 'X1'")
+                  .toString(),
+              "SSSPAARTICULO X1");
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo = 'X1' and "
+                          "sucursal = '001' and cod_atributo1 = '' and cod_atributo2 = ''")
+                  .toDouble(),
+              15.5);
+    EXPECT_EQ(Filas("articulos_existencias", "cod_articulo = ''"), 0);
+    EXPECT_EQ(Filas("concentrador_modificados_articulos", "cod_articulo = 'X1' and accion_cm = 'A' and sucursal = '001'"),
+              1);
+    const auto filas = test::AuditoriaCambios(223);
+    ASSERT_GE(filas.size(), antes + 1);
+    EXPECT_TRUE(std::any_of(filas.begin() + antes, filas.end(), [](const test::FilaAuditoria& f) {
+        return f.operacion == "A" && f.datos.trimmed() == QString::fromUtf8("Artículo: X1");
+    }));
+}
+
+TEST_F(Articulos, ValidacionRehusaSinEscribir)
+{
+    struct Caso {
+        const char* nombre;
+        const char* codigo;
+        std::function<void()> llena;
+        QStringList mensajes;
+    };
+    const Caso casos[] = {
+        {"separador", "X/1", {}, {QString::fromUtf8("Codigo de artículo no permite usar el caracter /")}},
+        {"dias", "XD", [this] {
+             QTabWidget* p = Control<QTabWidget>("pagDetalle");
+             p->setCurrentWidget(Control("tabPrecio"));
+             Escribe("dbeDiasEntrega", "301");
+             Escribe("dbeCobroMinimo", "1");   // leaves the days: refused with the comma
+             Escribe("dbeDiasEntrega", "301");
+         },
+         {QString::fromUtf8("Los días de entrega seleccionados, no son válidos."),
+          QString::fromUtf8("Los días de entrega seleccionados no son válidos.")}},
+        {"barras de otro", "XB", [this] { Escribe("edtCodigoBarras", "7501"); },
+         {QString::fromUtf8("El código de barras: 7501, ya lo tiene registrado el artículo: 1001")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const auto auditoria = test::AuditoriaCambios(223).size();
+        Script script;
+        Captura(c.codigo);
+        if (c.llena)
+            c.llena();
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), c.mensajes);
+        EXPECT_EQ(forma->Estado, "ALTA");
+        EXPECT_EQ(Filas("articulos_maestro", QString("cod_articulo = '%1'").arg(c.codigo)), 0);
+        EXPECT_EQ(Filas("concentrador_modificados_articulos", QString("cod_articulo = '%1'").arg(c.codigo)), 0);
+        EXPECT_EQ(test::AuditoriaCambios(223).size(), auditoria);
+        Tecla("F4");
+        EXPECT_EQ(TodasLasFilas(c.codigo), 0);
+    }
+    // 300 days pass
+    Script script;
+    Captura("XE");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabPrecio"));
+    Escribe("dbeDiasEntrega", "300");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(test::Valor("select dias_entrega from articulos_maestro where cod_articulo = 'XE'").toInt(), 300);
+}
+
+TEST_F(Articulos, SoloElDepartamentoReescribeLosImpuestos)
+{
+    Articulo("XT", {{"001", 0}});
+    // taxes stored unlike the department's: kept while the department stays
+    ASSERT_EQ(test::Exec("update articulos_maestro set cod_iva = 'T' where cod_articulo = 'XT'"), "");
+    Ubica("XT");
+    Script script;
+    Tecla("F7");
+    Escribe("dbeDescLarga", "OTRA DESCRIPCION");
+    Tecla("F3");
+    EXPECT_EQ(test::Valor("select cod_iva from articulos_maestro where cod_articulo = 'XT'").toString(), "T");
+    Tecla("F7");
+    Departamento("02");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(test::Valor("select concat(cod_cate1, cod_iva) from articulos_maestro where cod_articulo = 'XT'").toString(),
+              "02E");
+}
+
+TEST_F(Articulos, PrecioDelKitPorSusComponentes)
+{
+    Articulo("XK", {{"001", 0}}, "S");
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "XK"}, {"cod_componente", "1002"},
+                                                          {"cantidad", 1}, {"precio", 10.004}}),
+              "");
+    Ubica("XK");
+    {
+        // 10.004 and 10.00 round alike: nothing asked; the costs become the totals
+        Script script;
+        Tecla("F7");
+        Tecla("F3");
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(test::Valor("select concat(precio_venta, '/', costo_promedio) from articulos_existencias where "
+                              "cod_articulo = 'XK' and sucursal = '001'")
+                      .toString(),
+                  "10/15.8");
+    }
+    ASSERT_EQ(test::Exec("update articulos_componentes set precio = 12 where cod_articulo_base = 'XK'"), "");
+    Script script;
+    script.Modal(6);   // Sí
+    Tecla("F7");
+    Tecla("F3");
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_TRUE(script.Records().first().text.contains("Desea cambiar el precio con el importe de los componentes ?"));
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo = 'XK' and sucursal = '001'")
+                  .toDouble(),
+              12);
+}
+
+TEST_F(Articulos, BorradoConExistenciaEnCualquierSucursalSeRehusa)
+{
+    Articulo("XA", {{"001", 0.5}});
+    Articulo("XC", {{"001", 0}, {"002", 3}});
+    for (const char* codigo : {"XA", "XC"}) {
+        SCOPED_TRACE(codigo);
+        Ubica(codigo);
+        Script script;
+        Tecla("F6");
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8("No se puede borrar un artículo con existencia")});
+        EXPECT_EQ(forma->Estado, "");
+        EXPECT_EQ(Filas("articulos_maestro", QString("cod_articulo = '%1'").arg(codigo)), 1);
+    }
+}
+
+TEST_F(Articulos, BorradoQuitaTodoEnUnaTransaccion)
+{
+    const auto llena = [](const QString& c) {
+        Articulo(c, {{"001", 0}, {"002", 0}});
+        ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", c}, {"cod_componente", "1002"},
+                                                              {"cantidad", 1}}),
+                  "");
+        ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", c}, {"cod_provedor", "P1"}}), "");
+        ASSERT_EQ(test::InsertaFila("articulos_precios_variables", {{"cod_articulo", c}, {"cantidad_maxima", 5}}), "");
+        ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", c}, {"numero_serie", "S1"}}), "");
+        ASSERT_EQ(test::InsertaFila("articulos_genericos", {{"cod_articulo", c}, {"codigo_sustancia", "PARA"}}), "");
+    };
+    llena("XF");
+    llena("XG");
+    ASSERT_EQ(test::Exec("create trigger falla_borrado before delete on articulos_existencias for each row "
+                         "begin if old.cod_articulo = 'XF' then signal sqlstate '45000' set message_text = "
+                         "'borrado rechazado'; end if; end"),
+              "");
+    {
+        // the stock rows refuse to go: nothing goes, nothing is announced
+        Ubica("XF");
+        Script script;
+        Tecla("F6");
+        Tecla("F3");
+        EXPECT_EQ(script.Texts().size(), 1);
+        EXPECT_EQ(forma->Estado, "BAJA");
+        EXPECT_EQ(TodasLasFilas("XF"), 8);
+        EXPECT_EQ(Filas("concentrador_modificados_articulos", "cod_articulo = 'XF'"), 0);
+        EXPECT_EQ(Filas("concentrador_modificados", "codigo1 = 'XF'"), 0);
+        Tecla("F4");
+    }
+    ASSERT_EQ(test::Exec("drop trigger falla_borrado"), "");
+    const auto auditoria = test::AuditoriaCambios(223).size();
+    Ubica("XG");
+    Script script;
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(TodasLasFilas("XG"), 0);
+    EXPECT_EQ(Filas("concentrador_modificados_articulos", "cod_articulo = 'XG' and accion_cm = 'B'"), 1);
+    EXPECT_EQ(Filas("concentrador_modificados",
+                    "id_tabla = 'prco' and codigo1 = 'XG' and codigo2 = 'P1' and accion_cm = 'B' and sucursal = '001'"),
+              1);
+    const auto filas = test::AuditoriaCambios(223);
+    ASSERT_EQ(filas.size(), auditoria + 1);
+    EXPECT_TRUE(std::any_of(filas.begin(), filas.end(), [](const test::FilaAuditoria& f) {
+        return f.operacion == "B" && f.datos.trimmed() == QString::fromUtf8("Artículo: XG");
+    }));
+}
+
+TEST_F(Articulos, CancelarUnaAltaQuitaSoloLoSuyo)
+{
+    Script script;
+    Captura("X2");
+    // rows the grids posted for the new code
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "X2"}, {"cod_componente", "1002"},
+                                                          {"cantidad", 1}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", "X2"}, {"cod_provedor", "P1"}}), "");
+    Tecla("F4");
+    EXPECT_EQ(TodasLasFilas("X2"), 0);
+    EXPECT_EQ(Filas("concentrador_modificados", "id_tabla = 'prco' and codigo1 = 'X2' and accion_cm = 'B'"), 1);
+
+    // an existing article typed as the code and F4 before leaving it
+    const int antes = TodasLasFilas("1001");
+    Tecla("F5");
+    Escribe("dbeClave", "1001");
+    Tecla("F4");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(TodasLasFilas("1001"), antes);
+    EXPECT_EQ(Filas("provedores_costos", "cod_articulo_base = '1001'"), 1);
+}
+
+// A row typed into a grid and posted as leaving it does; the texts shown.
+QStringList CapturaRenglon(TRejillaDetalle* rejilla, const test::Valores& valores)
+{
+    Script script;
+    EXPECT_TRUE(rejilla->Agrega());
+    data::Query* d = rejilla->Datos();
+    for (const auto& [campo, valor] : valores)
+        d->FieldByName(campo).SetAsVariant(valor);
+    rejilla->Guarda();
+    QCoreApplication::processEvents();   // a refused row goes once the post is over
+    return test::Mensajes(script);
+}
+
+TEST_F(Articulos, RejillaDeComponentes)
+{
+    Articulo("XK2", {{"001", 0}}, "S");
+    Articulo("XP", {{"001", 0}});
+    ASSERT_EQ(test::Exec("update articulos_maestro set usa_bascula = 'S' where cod_articulo = 'XP'"), "");
+    // an article with attributes, known at this branch by its barcode
+    Articulo("XR", {});
+    ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "XR"}, {"sucursal", "001"},
+                                                          {"cod_atributo1", "CH"}, {"cod_atributo2", "AZ"},
+                                                          {"cod_barras", "XRB1"}, {"precio_venta", 7}}),
+              "");
+    Ubica("XK2");
+    Tecla("F7");
+    auto* rejilla = Control<TRejillaDetalle>("dbgComponente");
+    ASSERT_TRUE(rejilla->Editable());
+    struct Caso {
+        const char* nombre;
+        const char* componente;
+        double cantidad;
+        const char* mensaje;
+        const char* guardado;   // what stands in the table afterwards ("" none)
+    };
+    const Caso casos[] = {
+        {"el mismo", "XK2", 1, "El componente no puede ser el mismo articulo", ""},
+        {"fraccion por pieza", "1002", 0.5, "Este articulo no esta programado para aceptar cantidades fraccionarias",
+         ""},
+        {"cero", "1003", 0, "La cantidad del componente debe ser mayor a cero.", ""},
+        {"fraccion pesada", "XP", 0.5, nullptr, "XP||0.5"},
+        {"por barras con atributos", "XRB1", 1, nullptr, "XR|CH|AZ|1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QStringList textos = CapturaRenglon(rejilla, {{"cod_componente", c.componente}, {"cantidad", c.cantidad}});
+        EXPECT_EQ(textos, c.mensaje ? QStringList{QString::fromUtf8(c.mensaje)} : QStringList{});
+        EXPECT_NE(rejilla->Datos()->State(), data::DataSetState::Insert);
+        const QString guardado =
+            test::Valor("select group_concat(concat(cod_componente, '|', cod_compo_atributo1, "
+                        "if(cod_compo_atributo2 = '', '', concat('|', cod_compo_atributo2)), '|', cantidad)) "
+                        "from articulos_componentes where cod_articulo_base = 'XK2' and cod_componente = '" +
+                        QString(c.componente == QString("XRB1") ? "XR" : c.componente) + "'")
+                .toString();
+        EXPECT_EQ(guardado, QString::fromUtf8(c.guardado));
+    }
+    EXPECT_EQ(Filas("articulos_componentes", "cod_articulo_base = 'XK2'"), 2);
+    // the kit's price total follows the rows: 0.5 x 10 + 1 x 7
+    EXPECT_EQ(forma->TotalPrecioKit, 12);
+    Tecla("F4");
+}
+
+TEST_F(Articulos, RejillaDeProveedores)
+{
+    Articulo("XS", {{"001", 0}});
+    Ubica("XS");
+    Tecla("F7");
+    auto* rejilla = Control<TRejillaDetalle>("dbgProveedores");
+    EXPECT_EQ(CapturaRenglon(rejilla, {{"cod_provedor", "P1"}, {"estatus", "x"}}),
+              QStringList{"El Estatus solamente acepta los valores: Normal Agotado Descontiuado Baja"});
+    rejilla->Cancela();
+    EXPECT_TRUE(CapturaRenglon(rejilla, {{"cod_provedor", "P1"}, {"estatus", "Descontinuado"}, {"ultimo_costo", -5}})
+                    .isEmpty());
+    EXPECT_EQ(test::Valor("select concat(estatus, '/', ultimo_costo) from provedores_costos where "
+                          "cod_articulo_base = 'XS'")
+                  .toString(),
+              "D/5");
+    EXPECT_EQ(Filas("concentrador_modificados", "id_tabla = 'prco' and codigo1 = 'XS' and accion_cm = 'A'"), 1);
+
+    // a delete the table refuses leaves the row, and writes no audit and no change log
+    ASSERT_EQ(test::Exec("create trigger falla_proveedor before delete on provedores_costos for each row "
+                         "signal sqlstate '45000' set message_text = 'no se borra'"),
+              "");
+    const auto auditoria = test::AuditoriaCambios(223).size();
+    {
+        Script script;
+        EXPECT_FALSE(rejilla->Borra());
+        EXPECT_EQ(script.Texts().size(), 1);
+    }
+    ASSERT_EQ(test::Exec("drop trigger falla_proveedor"), "");
+    EXPECT_EQ(Filas("provedores_costos", "cod_articulo_base = 'XS'"), 1);
+    EXPECT_EQ(test::AuditoriaCambios(223).size(), auditoria);
+    EXPECT_EQ(Filas("concentrador_modificados", "codigo1 = 'XS' and accion_cm = 'B'"), 0);
+
+    rejilla->Datos()->Requery();
+    Script script;
+    EXPECT_TRUE(rejilla->Borra());
+    EXPECT_EQ(Filas("provedores_costos", "cod_articulo_base = 'XS'"), 0);
+    const auto filas = test::AuditoriaCambios(223);
+    EXPECT_TRUE(std::any_of(filas.begin(), filas.end(), [](const test::FilaAuditoria& f) {
+        return f.operacion == "B" && f.datos == "Provedor Articulo: XS provedor: P1";
+    }));
+    EXPECT_EQ(Filas("concentrador_modificados",
+                    "id_tabla = 'prco' and codigo1 = 'XS' and codigo2 = 'P1' and accion_cm = 'B' and sucursal = '001'"),
+              1);
+    Tecla("F4");
+}
+
+TEST_F(Articulos, RejillaDePreciosVariables)
+{
+    Articulo("XV", {{"001", 0}});
+    Ubica("XV");
+    Tecla("F7");
+    auto* rejilla = Control<TRejillaDetalle>("dbgPrecioVariable");
+    // both limits 0: gone without a word; 0 and 10 stay
+    EXPECT_TRUE(CapturaRenglon(rejilla, {{"cantidad_maxima", 0}, {"precio_venta", 9}}).isEmpty());
+    EXPECT_EQ(Filas("articulos_precios_variables", "cod_articulo = 'XV'"), 0);
+    EXPECT_TRUE(CapturaRenglon(rejilla, {{"cantidad_maxima", 10}, {"precio_venta", -9}}).isEmpty());
+    EXPECT_EQ(test::Valor("select concat(sucursal, '/', precio_venta) from articulos_precios_variables where "
+                          "cod_articulo = 'XV'")
+                  .toString(),
+              "001/9");
+    EXPECT_EQ(CapturaRenglon(rejilla, {{"cantidad_maxima", 20}}), QStringList{"Precio ya registrado"});
+    EXPECT_EQ(Filas("articulos_precios_variables", "cod_articulo = 'XV'"), 1);
+    Tecla("F4");
+}
+
+TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
+{
+    Script script;
+    script.Modal(1);
+    Control<QLineEdit>("edtCodigoBarras")->setText("7501");
+    forma->mnuBuscaxBarrasClick();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Codigo de barras no existente"});
+    EXPECT_GT(forma->Datos()->RecordCount(), 1);
+}
+
+TEST_F(Articulos, RutinasPendientesLoDicen)
+{
+    Script script;
+    Tecla("Ctrl+E");
+    EXPECT_EQ(test::Mensajes(script), QStringList{TextoNoDisponible("CargaArticulosEtiquetas")});
+}
+
+TEST_F(Articulos, ReporteGeneralConFiltroDetalle)
+{
+    Articulo("X3", {{"001", 2}, {"002", 0}});
+    Articulo("X4", {{"001", 0}, {"002", 5}});
+    ASSERT_EQ(test::Exec("update articulos_maestro set cod_cate3 = 'C' where cod_articulo = 'X3'"), "");
+    forma->sMnRefreshClick();
+    forma->RelojReporte = [] { return QDateTime(QDate(2026, 1, 2), QTime(10, 30)); };
+    Control<QCheckBox>("cbxRepTodasArticulos")->setChecked(false);
+    Control<QLineEdit>("edtArtIni")->setText("X1  ARTICULO");
+    Control<QLineEdit>("edtArtFin")->setText("X9  ULTIMO");
+    Control<QCheckBox>("cbxAplicaFiltroAdicionalDetalle")->setChecked(true);
+    QComboBox* campo = Control<QComboBox>("cmbFiltroExistencia1");
+    campo->setCurrentIndex(campo->findText("existencia"));
+    Control<QComboBox>("cmbFiltroExistenciaCond1")->setCurrentIndex(2);   // ">"
+    Control<QLineEdit>("edtFiltroExistencia1")->setText("0");
+    {
+        Script script;
+        script.Modal(0);   // the preview
+        Tecla("F9");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    }
+    ASSERT_TRUE(forma->UltimoReporte);
+    const test::CasoDorado caso("backoffice/articles", "general");
+    EXPECT_TRUE(caso.Compara("reporte.txt", report::TextOf(*forma->UltimoReporte).toUtf8()));
+
+    // a value that is not a number names the field
+    Control<QLineEdit>("edtFiltroExistencia1")->setText("'a'");
+    forma->UltimoReporte.reset();
+    Script script;
+    Tecla("F9");
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList{"El valor del filtro adicional no corresponde al campo existencia: 'a'"});
+    EXPECT_FALSE(forma->UltimoReporte);
+}
+
+} // namespace
