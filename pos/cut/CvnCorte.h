@@ -77,6 +77,14 @@ bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
 bool ActualizaTotalesCorte(const QString& codigo, bool& avisoRecoleccion, QString& mensaje,
                            double efectivo, double articulos, double importeVenta);
 
+// Adds the cut's rows (fund movements aside) to the amounts to deliver of
+// DMVenta->DataFormasPago, per tender; errors are shown.
+void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
+// Records a declaration of the cut (modo 1 a count, else the end of the
+// shift): its deliveries replaced and its status, in one transaction (the
+// caller's when one is open). A failure is shown and logged. True: committed.
+bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fechaHoraCorte);
+
 // The assigned cashier's current cut: its folio and opening date-time (set
 // when his cut is opened or continued; cleared when he is released).
 extern int gFolioCorte;

@@ -78,6 +78,8 @@ struct TMovimiento {
     QString esComponente = QStringLiteral("N");
     int vinculada = 0;         // the sale the header's lines return
     const data::DataSet* linea = nullptr;
+    const struct TCatalogo* catalogo = nullptr;
+    QStringList filas;         // detail rows not inserted yet
 };
 
 double Convierte(double valor)
@@ -156,12 +158,100 @@ bool RegistraMovimientoMaestro(TMovimiento& m)
     return true;
 }
 
-bool LocalizaExistenciaPropia(const QString& codigo, const QString& a1, const QString& a2,
-                              bool& encontrada, QString& error)
+// What the posting reads of the articles it moves, in one statement per table.
+struct TArticulo {
+    QString inventariable, cate1, iva, ieps;
+};
+struct TExistencia {
+    double existencia = 0, costoPromedio = 0, costoUltimo = 0, piezas = 0;
+};
+
+QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
 {
-    error.clear();
-    encontrada = DMComun->LocalizaExistencia(codigo, a1, a2, QString(), gSucursal, error);
-    return error.isEmpty();
+    return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +
+            a2.trimmed())
+        .toUpper();
+}
+
+struct TCatalogo {
+    QHash<QString, TArticulo> articulos;       // by Llave(codigo)
+    QHash<QString, TExistencia> existencias;   // by Llave(codigo, a1, a2), this branch
+
+    bool Carga(const QStringList& codigos, bool conArticulos, QString& error)
+    {
+        articulos.clear();
+        existencias.clear();
+        QStringList lista = codigos;
+        lista.removeDuplicates();
+        lista.removeAll(QString());
+        if (lista.isEmpty())
+            return true;
+        data::Query q(&Conexion());
+        if (conArticulos) {
+            if (!Abre(q,
+                      "select cod_articulo, inventariable, cod_cate1, cod_iva, cod_ieps from "
+                      "articulos_maestro where cod_articulo in (" + data::QuoteList(lista) + ")",
+                      error))
+                return false;
+            for (q.First(); !q.Eof(); q.Next())
+                articulos.insert(Llave(S(q, "cod_articulo")),
+                                 {S(q, "inventariable").trimmed(), S(q, "cod_cate1"),
+                                  S(q, "cod_iva"), S(q, "cod_ieps")});
+        }
+        if (!Abre(q,
+                  "select cod_articulo, cod_atributo1, cod_atributo2, existencia, costo_promedio, "
+                  "costo_ultima_entrada, piezas_por_empaque from articulos_existencias where "
+                  "sucursal=" + Txt(gSucursal) + " and cod_articulo in (" +
+                      data::QuoteList(lista) + ")",
+                  error))
+            return false;
+        for (q.First(); !q.Eof(); q.Next())
+            existencias.insert(Llave(S(q, "cod_articulo"), S(q, "cod_atributo1"),
+                                     S(q, "cod_atributo2")),
+                               {F(q, "existencia"), F(q, "costo_promedio"),
+                                F(q, "costo_ultima_entrada"), F(q, "piezas_por_empaque")});
+        return true;
+    }
+    const TArticulo* Articulo(const QString& codigo) const
+    {
+        auto it = articulos.constFind(Llave(codigo));
+        return it == articulos.constEnd() ? nullptr : &*it;
+    }
+    const TExistencia* Existencia(const QString& codigo, const QString& a1, const QString& a2) const
+    {
+        auto it = existencias.constFind(Llave(codigo, a1, a2));
+        return it == existencias.constEnd() ? nullptr : &*it;
+    }
+};
+
+// Every article code a sale moves: its lines, their kit components and
+// their free articles.
+QStringList CodigosVenta()
+{
+    QStringList codigos;
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    Recorrido rec(g);
+    for (; !g.Eof(); g.Next()) {
+        if (S(g, "Codigo").isEmpty() || F(g, "Precio") <= 0)
+            continue;
+        QString c, a1, a2;
+        if (!g.FieldByName(QStringLiteral("EsDepartamento")).AsBoolean()) {
+            DMComun->SeparaLlaveArticulo(S(g, "Codigo"), c, a1, a2);
+            codigos << c;
+        }
+        const int idKit = I(g, "Id_componente");
+        if (TieneComponentes(S(g, "Tiene_componentes")) && idKit > 0)
+            RecorreComponentes(idKit, [&](const data::DataSet& k) {
+                codigos << S(k, "CodArticulo");
+                return true;
+            });
+        const QString gratis = S(g, "cod_artic_gratis").trimmed();
+        if (!gratis.isEmpty()) {
+            DMComun->SeparaLlaveArticulo(gratis, c, a1, a2);
+            codigos << c;
+        }
+    }
+    return codigos;
 }
 
 bool RegistraMovimientoDetalle(TMovimiento& m, const QString& codigo, const QString& atributo1,
@@ -174,21 +264,15 @@ bool RegistraMovimientoDetalle(TMovimiento& m, const QString& codigo, const QStr
     TRegistro& r = m.r;
     const data::DataSet& g = *m.linea;
     double existencia = 0, existenciaAtributo = 0, costoPromedio = 0, costoUltimo = 0;
-    bool hay = false;
-    if (!LocalizaExistenciaPropia(codigo, QString(), QString(), hay, r.mensaje))
-        return false;
-    if (hay) {
-        const data::DataSet& e = *DMComun->DataExistencias;
-        existencia = F(e, "existencia");
-        costoPromedio = F(e, "costo_promedio");
-        costoUltimo = F(e, "costo_ultima_entrada");
+    if (const TExistencia* base = m.catalogo->Existencia(codigo, QString(), QString())) {
+        existencia = base->existencia;
+        costoPromedio = base->costoPromedio;
+        costoUltimo = base->costoUltimo;
         if (!atributo1.isEmpty() || !atributo2.isEmpty()) {
-            if (!LocalizaExistenciaPropia(codigo, atributo1, atributo2, hay, r.mensaje))
-                return false;
-            if (hay) {
-                existenciaAtributo = F(e, "existencia");
-                costoPromedio = F(e, "costo_promedio");
-                costoUltimo = F(e, "costo_ultima_entrada");
+            if (const TExistencia* a = m.catalogo->Existencia(codigo, atributo1, atributo2)) {
+                existenciaAtributo = a->existencia;
+                costoPromedio = a->costoPromedio;
+                costoUltimo = a->costoUltimo;
             }
         }
     }
@@ -231,16 +315,7 @@ bool RegistraMovimientoDetalle(TMovimiento& m, const QString& codigo, const QStr
     const int cancela = gDevolucionLibre && gIdVentaAsociadaDevolucion > 0
                             ? gIdVentaAsociadaDevolucion
                             : I(g, "Id_movim_recuperado");
-    const QString sql =
-        Prefijo() +
-        "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
-        "id_movim_cancela, motivo_cancela, codigo_articulo, cod_atributo1, cod_atributo2, "
-        "cod_depto, id_componente, cod_articulo_base, es_un_componente, cantidad, precio, "
-        "total_neto, ptje_descuento, bonificacion, valor_descuentos, valor_iva, valor_ieps, "
-        "codigo_iva, codigo_ieps, observaciones, numero_recibo, cod_vendedor1, cod_vendedor2, "
-        "existencia_articulo, existencia_atributo, costo_promedio, costo_ultima_entrada, "
-        "cuantos_gratis, cantidad_sin_cargo, puntos, ptje_descuento2, ptje_descuento_monedero, "
-        "importe_descuento_monedero) values (" +
+    m.filas << "(" +
         Ent(r.idMovimiento) + "," + Txt(gSucursal) + "," + Ent(m.renglon) + "," + Ent(cancela) +
         "," + Txt(S(*DMVenta->DataVenta, "MotivoDevolucion").trimmed().left(1)) + "," +
         Txt(codigo) + "," + Txt(atributo1) + "," + Txt(atributo2) + "," + data::Quote(depto) +
@@ -254,7 +329,27 @@ bool RegistraMovimientoDetalle(TMovimiento& m, const QString& codigo, const QStr
         Txt(S(g, "Num_vendedor2")) + "," + Num(existencia) + "," + Num(existenciaAtributo) + "," +
         Num(costoPromedio) + "," + Num(costoUltimo) + "," + Num(gratis) + ",'0'," + Ent(puntos) +
         "," + Num(descuento2) + "," + Num(ptjeMonedero) + "," + Num(importeMonedero) + ")";
-    return Ejecuta(sql, r.mensaje);
+    return true;
+}
+
+// The detail rows walked so far, in one statement.
+bool InsertaDetalles(TMovimiento& m)
+{
+    if (m.filas.isEmpty())
+        return true;
+    const QString sql =
+        Prefijo() +
+        "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+        "id_movim_cancela, motivo_cancela, codigo_articulo, cod_atributo1, cod_atributo2, "
+        "cod_depto, id_componente, cod_articulo_base, es_un_componente, cantidad, precio, "
+        "total_neto, ptje_descuento, bonificacion, valor_descuentos, valor_iva, valor_ieps, "
+        "codigo_iva, codigo_ieps, observaciones, numero_recibo, cod_vendedor1, cod_vendedor2, "
+        "existencia_articulo, existencia_atributo, costo_promedio, costo_ultima_entrada, "
+        "cuantos_gratis, cantidad_sin_cargo, puntos, ptje_descuento2, ptje_descuento_monedero, "
+        "importe_descuento_monedero) values " +
+        m.filas.join(QLatin1Char(','));
+    m.filas.clear();
+    return Ejecuta(sql, m.r.mensaje);
 }
 
 bool RegistraControlReceta(TMovimiento& m)
@@ -400,6 +495,11 @@ bool RegistraMovimientoVenta(TRegistro& r)
     data::DataSet& g = *DMVenta->DataGridVenta;
     TMovimiento m{r};
     m.linea = &g;
+    // stock and costs as the stock step left them, read once
+    TCatalogo catalogo;
+    if (!catalogo.Carga(CodigosVenta(), true, r.mensaje))
+        return false;
+    m.catalogo = &catalogo;
     size_t encabezado = 0;
     {
         Recorrido rec(g);
@@ -460,25 +560,20 @@ bool RegistraMovimientoVenta(TRegistro& r)
             }
             const QString gratis = S(g, "cod_artic_gratis").trimmed();
             if (!gratis.isEmpty()) {
-                QString gc, g1, g2, error;
+                QString gc, g1, g2;
                 DMComun->SeparaLlaveArticulo(gratis, gc, g1, g2);
-                const bool existe = DMComun->LocalizaArticulo(gc, QString(), QString(), error);
-                if (!error.isEmpty()) {
-                    r.mensaje = error;
-                    break;
-                }
-                if (existe) {
-                    const data::DataSet& a = *DMComun->DataArticulos;
+                if (const TArticulo* a = catalogo.Articulo(gc)) {
                     m.esComponente = QStringLiteral("N");
-                    if (!RegistraMovimientoDetalle(m, gc, g1, g2, S(a, "cod_cate1"),
+                    if (!RegistraMovimientoDetalle(m, gc, g1, g2, a->cate1,
                                                    I(g, "num_artic_gratis"), gTolerancia, 0, 0, 0,
-                                                   0, 0, 0, 0, 0, 0, S(a, "cod_iva"),
-                                                   S(a, "cod_ieps")))
+                                                   0, 0, 0, 0, 0, 0, a->iva, a->ieps))
                         break;
                 }
             }
         }
     }
+    if (r.mensaje.isEmpty() && !InsertaDetalles(m))
+        return false;
     if (r.mensaje.isEmpty() && gUsaMonedero && gImporteMonedero != 0) {
         const bool entrada = r.Entrada();
         if (!RegistraMovimientoMonedero(r.idMovimiento, gTarjetaMonedero,
@@ -496,71 +591,79 @@ bool RegistraMovimientoVenta(TRegistro& r)
 
 namespace {
 
-bool ActualizaExistenciaArticulo(TRegistro& r, const QString& codigo, const QString& a1,
-                                 const QString& a2, double cantidad)
-{
-    if (r.tipoMovim == QLatin1String("N"))
-        return true;
-    QString error;
-    const bool existe = DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
-    if (!error.isEmpty()) {
-        r.mensaje = error;
-        return false;
-    }
-    if (!existe) {
-        r.mensaje = "Articulo " + codigo + " no existe para actualizar";
-        return false;
-    }
-    const bool inventariable =
-        DMComun->DataArticulos->FieldByName("inventariable").AsString().trimmed() != "N";
-    QDateTime ahora;
-    if (!FechaHoraServidor(ahora, r.mensaje))
-        return false;
-    const bool entrada = r.Entrada();
-    const QString fechas = " fecha_hora_actualizacion=" + Fecha(ahora) +
-                           (entrada ? ", fecha_ultima_entrada=" : ", fecha_ultima_venta=") +
-                           Fecha(ahora);
-    const QString signo = entrada ? QStringLiteral("+") : QStringLiteral("-");
-    double factor = 1;
-    if ((!a1.isEmpty() || !a2.isEmpty()) && gUsaAtributos && inventariable) {
-        bool hay = false;
-        if (!LocalizaExistenciaPropia(codigo, a1, a2, hay, r.mensaje))
+// Applies one quantity of one article; the articles changed are marked
+// together at the end of the walk.
+struct TExistencias {
+    TRegistro& r;
+    TCatalogo catalogo;
+    QStringList marcados;
+
+    bool Aplica(const QString& codigo, const QString& a1, const QString& a2, double cantidad)
+    {
+        if (r.tipoMovim == QLatin1String("N"))
+            return true;
+        const TArticulo* articulo = catalogo.Articulo(codigo);
+        if (!articulo) {
+            r.mensaje = "Articulo " + codigo + " no existe para actualizar";
             return false;
-        if (hay) {
-            const double piezas = F(*DMComun->DataExistencias, "piezas_por_empaque");
-            if (piezas > 0)
-                factor = piezas;
-            if (!Ejecuta(Prefijo() + " update articulos_existencias set " + fechas +
-                             ", existencia=existencia" + signo + Num(cantidad) +
-                             " where cod_articulo=" + data::Quote(codigo) +
-                             " and cod_atributo1=" + data::Quote(a1) +
-                             " and cod_atributo2=" + data::Quote(a2) +
-                             " and sucursal=" + Txt(gSucursal),
-                         r.mensaje))
-                return false;
         }
+        const bool inventariable = articulo->inventariable != QLatin1String("N");
+        const bool entrada = r.Entrada();
+        // the posting's own date-time: every row of one operation shares it
+        const QString fechas = " fecha_hora_actualizacion=" + Fecha(r.fechaHora) +
+                               (entrada ? ", fecha_ultima_entrada=" : ", fecha_ultima_venta=") +
+                               Fecha(r.fechaHora);
+        const QString signo = entrada ? QStringLiteral("+") : QStringLiteral("-");
+        double factor = 1;
+        if ((!a1.isEmpty() || !a2.isEmpty()) && gUsaAtributos && inventariable) {
+            if (const TExistencia* e = catalogo.Existencia(codigo, a1, a2)) {
+                if (e->piezas > 0)
+                    factor = e->piezas;
+                if (!Ejecuta(Prefijo() + " update articulos_existencias set " + fechas +
+                                 ", existencia=existencia" + signo + Num(cantidad) +
+                                 " where cod_articulo=" + data::Quote(codigo) +
+                                 " and cod_atributo1=" + data::Quote(a1) +
+                                 " and cod_atributo2=" + data::Quote(a2) +
+                                 " and sucursal=" + Txt(gSucursal),
+                             r.mensaje))
+                    return false;
+            }
+        }
+        QString sql = Prefijo() + " update articulos_existencias set " + fechas;
+        if (inventariable)
+            sql += ", existencia=existencia" + signo + Num(RedondeaDecimales(3, cantidad * factor));
+        sql += " where sucursal=" + Txt(gSucursal) + " and cod_articulo=" + data::Quote(codigo) +
+               " and cod_atributo1=" + data::Quote(QString()) +
+               " and cod_atributo2=" + data::Quote(QString());
+        if (!Ejecuta(sql, r.mensaje))
+            return false;
+        if (!marcados.contains(codigo))
+            marcados << codigo;
+        return true;
     }
-    QString sql = Prefijo() + " update articulos_existencias set " + fechas;
-    if (inventariable)
-        sql += ", existencia=existencia" + signo + Num(RedondeaDecimales(3, cantidad * factor));
-    sql += " where sucursal=" + Txt(gSucursal) + " and cod_articulo=" + data::Quote(codigo) +
-           " and cod_atributo1=" + data::Quote(QString()) +
-           " and cod_atributo2=" + data::Quote(QString());
-    if (!Ejecuta(sql, r.mensaje))
-        return false;
-    if (!Ejecuta(Prefijo() + " update articulos_maestro set  modificado='S' where cod_articulo=" +
-                     data::Quote(codigo),
-                 r.mensaje))
-        return false;
-    DMComun->RegistraArticuloModificado(codigo, QStringLiteral("A"));
-    return true;
-}
+
+    bool MarcaModificados()
+    {
+        if (marcados.isEmpty())
+            return true;
+        if (!Ejecuta(Prefijo() + " update articulos_maestro set  modificado='S' where cod_articulo in (" +
+                         data::QuoteList(marcados) + ")",
+                     r.mensaje))
+            return false;
+        for (const QString& codigo : marcados)
+            DMComun->RegistraArticuloModificado(codigo, QStringLiteral("A"));
+        return true;
+    }
+};
 
 } // namespace
 
 bool ActualizaExistenciasVenta(TRegistro& r)
 {
     r.notasRegalo = false;
+    TExistencias e{r};
+    if (!e.catalogo.Carga(CodigosVenta(), true, r.mensaje))
+        return false;
     data::DataSet& g = *DMVenta->DataGridVenta;
     Recorrido rec(g);
     for (; r.mensaje.isEmpty() && !g.Eof(); g.Next()) {
@@ -572,13 +675,13 @@ bool ActualizaExistenciasVenta(TRegistro& r)
             r.notasRegalo = true;
         const double cantidad =
             RedondeaDecimales(3, F(g, "Cantidad") + I(g, "cuantos_x_uno"));
-        if (!ActualizaExistenciaArticulo(r, codigo, a1, a2, cantidad))
+        if (!e.Aplica(codigo, a1, a2, cantidad))
             break;
         const int idKit = I(g, "Id_componente");
         if (TieneComponentes(S(g, "Tiene_componentes")) && idKit > 0 &&
             !RecorreComponentes(idKit, [&](const data::DataSet& c) {
-                return ActualizaExistenciaArticulo(r, S(c, "CodArticulo"), S(c, "CodAtributo1"),
-                                                   S(c, "CodAtributo2"), F(c, "Cantidad"));
+                return e.Aplica(S(c, "CodArticulo"), S(c, "CodAtributo1"), S(c, "CodAtributo2"),
+                                F(c, "Cantidad"));
             }))
             break;
         const QString promocion = S(g, "que_promocion").trimmed();
@@ -597,11 +700,11 @@ bool ActualizaExistenciasVenta(TRegistro& r)
         if (!gratis.isEmpty()) {
             QString gc, g1, g2;
             DMComun->SeparaLlaveArticulo(gratis, gc, g1, g2);
-            if (!ActualizaExistenciaArticulo(r, gc, g1, g2, I(g, "num_artic_gratis")))
+            if (!e.Aplica(gc, g1, g2, I(g, "num_artic_gratis")))
                 break;
         }
     }
-    return r.mensaje.isEmpty();
+    return r.mensaje.isEmpty() && e.MarcaModificados();
 }
 
 // --- store gift cards sold -------------------------------------------------------

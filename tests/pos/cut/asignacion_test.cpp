@@ -10,6 +10,7 @@
 #include "core/devices/CvnPuertoSerie.h"
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnPideUsuario.h"
+#include "platform/data/FaultInjection.h"
 #include "pos/sale/CvnPideMonto.h"
 
 using ui::testing::Script;
@@ -162,4 +163,45 @@ TEST_F(RegistroCorte, FundOperationsAndPickupsMoveTheCut)
                         " from cortes_detalle where cod_movimiento=" + data::Quote(c.codigo)),
                   QString("1|%1|03").arg(c.importe));
     }
+}
+
+TEST_F(RegistroCorte, ADeclarationReplacesTheDeliveriesTogetherOrNotAtAll)
+{
+    AbreCorte("03", 100);
+    Renglon("1001", 2, 6.5);
+    Totales(20, 7);
+    Paga("EFE", 20);
+    {
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    }
+    const QString corte = "'" + gFechaHoraCorte.toString("yyyy-MM-dd hh:mm:ss") + "'";
+    // the deliveries of an earlier count
+    Ejecuta("insert into cortes_entregas (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+            "sigla_pago, num_doctos_por_entregar, imp_por_entregar_pesos) values ('001'," + corte +
+            ",'03',1,'EFE',1,5)");
+    const QString entregas = "select group_concat(concat(sigla_pago,'|',num_doctos_por_entregar,"
+                             "'|',imp_por_entregar_pesos)) from cortes_entregas";
+    {
+        // a save that fails keeps the deliveries it found
+        venta->LimpiaFormasPago();
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.contains("insert into cortes_entregas") ? QString("disco lleno") : QString();
+        });
+        Script script;
+        script.Modal(1);
+        EXPECT_FALSE(GuardaCorte("03", 1, 0, gFechaHoraCorte));
+        data::SetStatementFault({});
+        EXPECT_EQ(Avisos(script), QStringList{"disco lleno"});
+        EXPECT_EQ(Texto(entregas), "EFE|1|5");
+        EXPECT_EQ(Texto("select concat(estatus_corte,'|',estatus_proceso) from cortes_resumen"),
+                  "A|VP");
+    }
+    // the end of the shift: what the cut took in cash, the fund aside
+    venta->LimpiaFormasPago();
+    Script script;
+    ASSERT_TRUE(GuardaCorte("03", 1, 0, gFechaHoraCorte)) << script.Report().toStdString();
+    EXPECT_EQ(Texto(entregas), "EFE|2|13");
+    EXPECT_EQ(Texto("select concat(estatus_corte,'|',estatus_proceso) from cortes_resumen"), "C|CP");
 }
