@@ -6,6 +6,7 @@
 
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
+#include "backoffice/catalogs/CvnCatCorridas.h"
 #include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
@@ -21,6 +22,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
+    RegistraFormaCatalogo<TfrmCatCorridas>("frmCatCorridas");
     RegistraFormaCatalogo<TfrmCatFuncion>("frmCatFuncion");
     RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");
     RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");

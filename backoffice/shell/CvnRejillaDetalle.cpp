@@ -160,6 +160,11 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
     };
     // the view follows the dataset's cursor (the model only tells rows)
     escucha_ = datos->AddListener([this](data::DataChange cambio, int) {
+        // a dataset that goes first (a form's member) leaves no pointer here
+        if (cambio == data::DataChange::Destroyed) {
+            datos_ = nullptr;
+            return;
+        }
         if (cambio == data::DataChange::Row && !enNuevo_)
             nuevoIntacto_ = false;
         if (cambio != data::DataChange::Row && cambio != data::DataChange::State)
