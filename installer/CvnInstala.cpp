@@ -292,6 +292,10 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     PageControl1->addTab(TabDirectorios, QStringLiteral("Directorios"));
 
     Instalacion.Panel = [this](const QString& t, TColorMensaje c) { AgregaLinea(t, c); };
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabBaseDatos)
+            btnProbarConexion->setFocus();
+    });
 
     connect(chbAcepto, &QCheckBox::clicked, this, [this] { chbAceptoClick(); });
     connect(btnEjecutar, &QPushButton::clicked, this, [this] { btnEjecutarClick(); });
