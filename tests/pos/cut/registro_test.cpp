@@ -4,6 +4,7 @@
 
 #include "platform/data/FaultInjection.h"
 #include "pos/customers/CvnUtilsVenta.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/cut/CvnTarjetasRegaloVenta.h"
 
 using ui::testing::Script;
@@ -190,4 +191,36 @@ TEST_F(RegistroCorte, AHeadOfficeGiftCardIsRedeemedThereWithTheSale)
                     "`.tarjetas_regalo where id_tarjeta=5"),
               "001|" + QString::number(id));
     EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 1);
+}
+
+TEST_F(RegistroCorte, AnInvoiceOnThreeSheetsTakesThreeNumbersOfItsSeries)
+{
+    AbreCorte("03", 0);
+    NuevaVenta("012");
+    gImprimirTicketFactura = "F";
+    Ejecuta("insert into folios (id_folio, id_caja, folio, descripcion) values ('FAC', 0, 6, 'FAC')");
+    QStringList impresos;
+    ServiciosImprimeDocumento.ImprimeDocumento =
+        [&](const QString& serie, int& numero, int& id, bool soloPrepara, bool, bool,
+            const QDateTime&, int& hojas, QString&) {
+            if (soloPrepara)
+                hojas = 3;
+            else
+                impresos << QString("%1 %2 %3").arg(serie).arg(numero).arg(id);
+            return true;
+        };
+    Renglon("1001", 2, 6.5);
+    Totales(13);
+    Paga("EFE", 13);
+    Script script;
+    int folio = 0, id = 0;
+    const bool ok = Registra("012", folio, id, script);
+    ServiciosImprimeDocumento = {};
+    ASSERT_TRUE(ok) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select concat(num_documento,'|',serie_factura,'|',num_factura,'|',"
+                    "num_factura_fin) from movimientos_maestro"),
+              "0|FAC|7|9");
+    EXPECT_EQ(Entero("select folio from folios where id_folio='FAC' and id_caja=0"), 9);
+    EXPECT_EQ(impresos, QStringList{"FAC 7 1"});
+    EXPECT_TRUE(caja.tickets.isEmpty());
 }
