@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -78,6 +80,20 @@ QString PideEmail()
     return edtEmail->text().trimmed();
 }
 
+// A box with its "..." button beside it.
+QWidget* ConBoton(QLineEdit* caja, const char* nombre, QPushButton*& boton)
+{
+    auto* w = new QWidget;
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(caja, 1);
+    boton = new QPushButton(QStringLiteral("..."));
+    boton->setObjectName(nombre);
+    boton->setMaximumWidth(30);
+    l->addWidget(boton);
+    return w;
+}
+
 QLineEdit* CajaClave(const char* nombre)
 {
     auto* e = new QLineEdit;
@@ -105,6 +121,12 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     AgregaRenglon(QStringLiteral("&Clave"), edtClave);
     AgregaRenglon(QStringLiteral("Nombre"), edtNombre);
     connect(edtClave, &QLineEdit::editingFinished, this, [this] { ClaveTOD(); });
+    // F2 in the key box looks the branches up, for looking only
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"), QStringLiteral("sucursales"),
+                      codigo, descripcion);
+    });
 
     pgcDetalle = new QTabWidget;
     pgcDetalle->setObjectName("pgcDetalle");
@@ -195,8 +217,18 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     f = new QFormLayout(tabBanco);
     f->addRow(QStringLiteral("Proveedor Autorizaciones"), EditMayusculas("edtFormatoBanco", "autbanco_formato", 10));
     edtDirectorioBanco = EditTexto("edtDirectorioBanco", "autbanco_directorio");
-    f->addRow(QStringLiteral("Directorio Interfase"), edtDirectorioBanco);
-    f->addRow(QStringLiteral("Programa Autorizacion"), EditTexto("edtProgramaBanco", "autbanco_programa"));
+    QPushButton* boton = nullptr;
+    f->addRow(QStringLiteral("Directorio Interfase"), ConBoton(edtDirectorioBanco, "btnDirectorioBanco", boton));
+    connect(boton, &QPushButton::clicked, this, [this] {
+        EligeArchivo("autbanco_directorio", QStringLiteral("Seleccione el Diretorio de Interfase:"), QString(),
+                     Datos()->FieldByName("autbanco_directorio").AsString(), true);
+    });
+    f->addRow(QStringLiteral("Programa Autorizacion"),
+              ConBoton(EditTexto("edtProgramaBanco", "autbanco_programa"), "btnProgramaBanco", boton));
+    connect(boton, &QPushButton::clicked, this, [this] {
+        EligeArchivo("autbanco_programa", QStringLiteral("Programa Autorizacion"), QString(),
+                     QFileInfo(Datos()->FieldByName("autbanco_programa").AsString()).path(), false);
+    });
 
     // --- Factura Electrónica
     tabFactura = pagina("tabFactura", QStringLiteral("Factura Electrónica"));
@@ -233,12 +265,44 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
     edtDirectorioCfd = EditTexto("edtDirectorioCfd", "cfd_directorio_archivos");
     g->addRow(QStringLiteral("Año Aprobación"), EditTexto("edtAnoAprobacion", "cfd_ano_aprobacion"));
     g->addRow(QStringLiteral("Número Aprobación"), EditTexto("edtNumAprobacion", "cfd_num_aprobacion"));
-    g->addRow(QStringLiteral("Archivo Codigo Barras Bidimensional"), EditTexto("edtArchivoCbb", "cfd_archivo_cbb"));
-    g->addRow(QStringLiteral("Archivo Logo RFC"), EditTexto("edtArchivoLogo", "cfd_archivo_logo_rfc"));
-    g->addRow(QStringLiteral("Archivo Sat Certificado (cer)"), EditTexto("edtArchivoCer", "cfd_archivo_cer"));
-    g->addRow(QStringLiteral("Archivo Sat Llave (key)"), EditTexto("edtArchivoKey", "cfd_archivo_key"));
-    g->addRow(QStringLiteral("Password  Archivo Certificado"), edtClaveCertificado);
-    g->addRow(QStringLiteral("Directorio Archivos CFD's"), edtDirectorioCfd);
+    // a file starts at the current one, else at the invoice folder (the
+    // certificate and its key at each other)
+    auto inicio = [this](const char* campo, const char* otro) {
+        const QString actual = Datos()->FieldByName(campo).AsString().trimmed();
+        return !actual.isEmpty() ? actual : Datos()->FieldByName(otro).AsString().trimmed();
+    };
+    struct Archivo {
+        const char* caja;
+        const char* campo;
+        const char* boton;
+        const char* titulo;
+        const char* filtro;
+        const char* otro;
+    };
+    const Archivo archivos[] = {
+        {"edtArchivoCbb", "cfd_archivo_cbb", "btnArchivoCbb", "Archivo Codigo Barras Bidimensional", "",
+         "cfd_directorio_archivos"},
+        {"edtArchivoLogo", "cfd_archivo_logo_rfc", "btnArchivoLogo", "Archivo Logo RFC", "",
+         "cfd_directorio_archivos"},
+        {"edtArchivoCer", "cfd_archivo_cer", "btnArchivoCer", "Archivo Sat Certificado (cer)",
+         "Archivos *.cer (*.cer *.CER)", "cfd_archivo_key"},
+        {"edtArchivoKey", "cfd_archivo_key", "btnArchivoKey", "Archivo Sat Llave (key)",
+         "Archivos *.key (*.key *.KEY)", "cfd_archivo_cer"},
+    };
+    for (const Archivo& a : archivos) {
+        g->addRow(QString::fromLatin1(a.titulo), ConBoton(EditTexto(a.caja, a.campo), a.boton, boton));
+        connect(boton, &QPushButton::clicked, this, [this, a, inicio] {
+            EligeArchivo(a.campo, QString::fromLatin1(a.titulo), QString::fromLatin1(a.filtro),
+                         inicio(a.campo, a.otro), false);
+        });
+        if (QLatin1String(a.campo) == QLatin1String("cfd_archivo_key"))
+            g->addRow(QStringLiteral("Password  Archivo Certificado"), edtClaveCertificado);
+    }
+    g->addRow(QStringLiteral("Directorio Archivos CFD's"), ConBoton(edtDirectorioCfd, "btnDirectorioCfd", boton));
+    connect(boton, &QPushButton::clicked, this, [this] {
+        EligeArchivo("cfd_directorio_archivos", QStringLiteral("Seleccione el Directorio de Archivos de Facturas:"),
+                     QString(), Datos()->FieldByName("cfd_directorio_archivos").AsString(), true);
+    });
     connect(edtDirectorioCfd, &QLineEdit::editingFinished, this, [this] { CreaDirectorioCfd(); });
 
     VerClaves = new QAction(QStringLiteral("C_F2 Ver Claves"), this);
@@ -281,6 +345,18 @@ bool TfrmCatSucursal::Editando() const
                        Datos()->State() == data::DataSetState::Insert);
 }
 
+bool TfrmCatSucursal::BuscaConsulta(QString& codigo)
+{
+    // chosen or not, the template is located at once
+    const QString tecleado = codigo;
+    QString descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"), QStringLiteral("sucursales"),
+                       codigo, descripcion))
+        codigo = tecleado;
+    codigo = codigo.trimmed();
+    return true;
+}
+
 QStringList TfrmCatSucursal::ColumnasSecretas() const
 {
     QStringList columnas;
@@ -292,6 +368,35 @@ QStringList TfrmCatSucursal::ColumnasSecretas() const
 QString TfrmCatSucursal::TextoAuditoriaRegistro() const
 {
     return "Sucursal: " + Datos()->FieldByName("id_sucursal").AsString().trimmed() + " ";
+}
+
+void TfrmCatSucursal::EligeArchivo(const char* campo, const QString& titulo, const QString& filtro,
+                                   const QString& inicio, bool carpeta)
+{
+    if (!Editando())
+        return;
+    QFileDialog d(this, titulo);
+    d.setObjectName(carpeta ? "dlgEligeCarpeta" : "dlgEligeArchivo");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(carpeta ? QFileDialog::Directory : QFileDialog::ExistingFile);
+    if (carpeta)
+        d.setOption(QFileDialog::ShowDirsOnly);
+    if (!filtro.isEmpty())
+        d.setNameFilter(filtro);
+    const QFileInfo info(inicio);
+    if (!inicio.isEmpty()) {
+        if (carpeta || info.isDir())
+            d.setDirectory(inicio);
+        else
+            d.selectFile(inicio);
+    }
+    if (ui::RunModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return;
+    QString elegido = d.selectedFiles().first();
+    if (carpeta)
+        elegido = AgregaDiagonal(elegido);
+    Datos()->FieldByName(QString::fromLatin1(campo)).SetAsString(elegido);
+    Ligas()->Refresh();
 }
 
 bool TfrmCatSucursal::CreaDirectorioCfd()
@@ -473,7 +578,10 @@ bool TfrmCatSucursal::DespuesDeIniciar(Operacion op)
     HabilitaPaginas();
     if (op == Operacion::Nuevo) {
         pgcDetalle->setCurrentWidget(tabDatos);
-        ReiniciaCombos();
+        FijaValorCasillas(QStringLiteral("N"));
+        // no transfer type until one is chosen
+        cmbEntradaTraspaso->setCurrentIndex(cmbEntradaTraspaso->count() - 1);
+        cmbSalidaTraspaso->setCurrentIndex(cmbSalidaTraspaso->count() - 1);
         edtClave->setEnabled(true);
         edtClave->setFocus();
     } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {

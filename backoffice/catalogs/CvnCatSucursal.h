@@ -46,6 +46,9 @@ public:
     // Leaving "Directorio Archivos CFD's": the folder is made when missing;
     // false (said, the focus kept) when it cannot be.
     bool CreaDirectorioCfd();
+    // The "..." buttons: a folder (with its final "/") or a file into the column.
+    void EligeArchivo(const char* campo, const QString& titulo, const QString& filtro,
+                      const QString& inicio, bool carpeta);
 
 protected:
     bool RehusaOperacion(Operacion op) override;
@@ -58,6 +61,7 @@ protected:
     QStringList ColumnasSecretas() const override;
     QString TextoAuditoriaRegistro() const override;
     void SolicitaReporte() override;
+    bool BuscaConsulta(QString& codigo) override;
 
 private:
     void HabilitaPaginas();

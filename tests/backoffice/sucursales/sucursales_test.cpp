@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QFile>
 #include <QLineEdit>
@@ -175,7 +176,31 @@ TEST_F(Sucursales, VersionDelProveedorYDirectorios)
     Escribe("edtDirectorioCfd", carpeta.filePath("archivo/sub"));
     EXPECT_FALSE(forma->CreaDirectorioCfd());
     EXPECT_EQ(test::Mensajes(script), QStringList{"No se puede crear directorio\r\n" + carpeta.filePath("archivo/sub")});
+
+    // the "..." of the bank folder: the chosen folder with its final "/"
+    script.Clear();
+    script.Modal([&carpeta](QDialog& d) {
+        auto& f = dynamic_cast<QFileDialog&>(d);
+        EXPECT_EQ(f.windowTitle(), "Seleccione el Diretorio de Interfase:");
+        f.setDirectory(carpeta.filePath("cfd"));
+        return 1;
+    });
+    QTest::mouseClick(Control<QPushButton>("btnDirectorioBanco"), Qt::LeftButton);
+    EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(forma->edtDirectorioBanco->text(), carpeta.filePath("cfd") + "/");
     Tecla("F4");
+}
+
+TEST_F(Sucursales, BuscarUbicaLaSucursal)
+{
+    Ubica("003");
+    Script script;
+    // the branch search cancelled: the template's key is located at once
+    script.Modal(0);
+    Tecla("F8");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(forma->Datos()->FieldByName("id_sucursal").AsString(), "003");
+    EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
 }
 
 TEST_F(Sucursales, LasClavesNuncaSeMuestranNiSeAuditan)
