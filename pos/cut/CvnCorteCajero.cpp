@@ -1,6 +1,4 @@
 // Cashier assignment and the opening or continuation of his cut.
-#include <QLocale>
-
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/devices/CvnPuertoSerie.h"
@@ -8,6 +6,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/cut/CvnCorte.h"
@@ -94,7 +93,7 @@ bool AbreCorte(QString& mensaje)
             return false;
         if (inicio.date() < ahora.date() &&
             !PreguntaSN(0, "Desea seguir vendiendo con el corte del " +
-                               QLocale(QLocale::Spanish).toString(inicio, "dd MMM yyyy")))
+                               FormateaFechaHora("dd mmm yyyy", inicio)))
             return false;
         gFechaHoraCorte = inicio;
         gFolioCorte = folio;

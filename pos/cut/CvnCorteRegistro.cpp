@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QVariant>
 #include <exception>
 #include <type_traits>
@@ -381,7 +380,7 @@ bool Reimprime(TRegistro& r)
     DMComun->FormateaCantidad(id, r.idMovimiento);
     DMComun->FormateaCantidad(folio, r.folio);
     gDatosAuditoria = "Id. Movim: " + id + " Folio Opera: " + folio + " " +
-                      QLocale(QLocale::Spanish).toString(r.fechaHora, "dd MMM yyyy hh:mm");
+                      FormateaFechaHora("dd mmm yyyy hh:mm", r.fechaHora);
     RegistraAuditoria(46, gUsuario, QStringLiteral("C"), gDatosAuditoria);
     return true;
 }

@@ -120,6 +120,20 @@ TEST_F(RegistroCorte, AssignmentOpensTheCutWithItsFundAndDrawer)
     EXPECT_EQ(Texto("select concat(count(*),'|',max(estatus_proceso),'|',max(fondo_inicio)) from "
                     "cortes_resumen"),
               "1|VP|100");
+
+    // a cut of yesterday: the cashier declines it and stays unassigned, no new cut
+    DesasignaCajero();
+    Ejecuta("update cortes_resumen set fecha_hora_corte='2026-01-15 09:30:00'");
+    {
+        Script script;
+        script.Modal(Cajero03()).Modal(0);
+        EXPECT_FALSE(AsignaCajero(mensaje)) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 2);
+        EXPECT_EQ(script.Records()[1].text, "Desea seguir vendiendo con el corte del 15 Ene 2026");
+    }
+    EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "");
+    EXPECT_EQ(gFolioCorte, 0);
+    EXPECT_EQ(Entero("select count(*) from cortes_resumen"), 1);
 }
 
 TEST_F(RegistroCorte, FundOperationsAndPickupsMoveTheCut)
