@@ -166,3 +166,25 @@ void TfrmCatFuncion::SolicitaReporte()
     }
     ImprimeReporte(r, q);
 }
+
+void AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas)
+{
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const ColumnaReporte& c : columnas) {
+        report::Item t;
+        t.text = c.titulo;
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        t.align = c.numero ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = c.campo;
+        f.left = c.left;
+        f.width = c.width;
+        f.align = t.align;
+        detalle.Add(f);
+    }
+}

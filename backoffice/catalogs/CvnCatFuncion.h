@@ -32,3 +32,13 @@ protected:
 // command the form does not offer stays unusable from its button, its menu
 // entry and its key.
 void ApagaComandos(TFrmCatalogo& forma, const QStringList& acciones);
+
+// One column of a simple list report: title, field, position and width.
+struct ColumnaReporte {
+    QString titulo;
+    QString campo;
+    double left = 0, width = 0;
+    bool numero = false;
+};
+// The column header band and the detail band of a list report.
+void AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas);

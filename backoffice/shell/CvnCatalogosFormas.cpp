@@ -6,6 +6,8 @@
 
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
+#include "backoffice/catalogs/CvnCatImpresora.h"
+#include "backoffice/catalogs/CvnCatFolio.h"
 #include "backoffice/catalogs/CvnCatCorridas.h"
 #include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
@@ -22,6 +24,9 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
+    RegistraFormaCatalogo<TfrmCatImpresora>("frmCatImpresora");
+    RegistraFormaCatalogo<TfrmCatFolio>("frmCatFolio");
+    RegistraFormaCatalogo<TfrmCatMotivoDevolucion>("frmCatMotivoDevolucion");
     RegistraFormaCatalogo<TfrmCatCorridas>("frmCatCorridas");
     RegistraFormaCatalogo<TfrmCatFuncion>("frmCatFuncion");
     RegistraFormaCatalogo<TfrmCatGrupo>("frmCatGrupo");

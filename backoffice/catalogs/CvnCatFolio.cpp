@@ -1,0 +1,263 @@
+#include "backoffice/catalogs/CvnCatFolio.h"
+
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "backoffice/catalogs/CvnCatFuncion.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+constexpr int kModificaFolios = 211;
+constexpr int kModificaMotivos = 231;
+
+QString Codigo(const data::Query& d, const char* campo) { return d.FieldByName(campo).AsString().trimmed(); }
+} // namespace
+
+// --- folio series -----------------------------------------------------------------------
+
+TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatFolio");
+    setWindowTitle(QStringLiteral("Catálogo de Folios"));
+    Tabla = QStringLiteral("folios");
+    CamposLlave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")};
+    ConsultaBase = QStringLiteral("select * from folios order by id_folio");
+    FuncionSeguridad = kModificaFolios;
+    FuncionAuditoria = kModificaFolios;
+
+    edtClave = EditMayusculas("edtClave", "id_folio", 3);
+    edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
+    edtCaja = EditTexto("edtCaja", "id_caja");
+    edtFolio = EditTexto("edtFolio", "folio");
+    edtFolioLimite = EditTexto("edtFolioLimite", "folio_limite");
+    AgregaRenglon(QStringLiteral("Clave del folio:"), edtClave);
+    AgregaRenglon(QStringLiteral("Descripción:"), edtDescripcion);
+    AgregaRenglon(QStringLiteral("Caja:"), edtCaja);
+    AgregaRenglon(QStringLiteral("Folio Turno:"), edtFolio);
+    AgregaRenglon(QStringLiteral("Folio Limite:"), edtFolioLimite);
+    edtFolioLimite->setVisible(gUsaFacturaElectronica);
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
+                      descripcion);
+    });
+    rango = CreaRango(QStringLiteral("Todos los folios"), QStringLiteral("Folio Inicial:"),
+                      QStringLiteral("Folio Final:"), QStringLiteral("Folio"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    auto llena = [this] {
+        LlenaRango(rango, *DMCorvanta->qryTemp,
+                   QStringLiteral("select distinct id_folio, descripcion from folios order by id_folio"));
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            llena();
+    });
+    Inicia(DMCorvanta->qryFolio.get());
+    llena();
+    ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
+}
+
+QString TfrmCatFolio::TextoAuditoriaRegistro() const { return "Folio: " + Codigo(*Datos(), "id_folio") + " "; }
+
+bool TfrmCatFolio::RehusaOperacion(Operacion op)
+{
+    // the programs create the series; none is added or deleted here
+    if (op == Operacion::Nuevo || op == Operacion::Borrar)
+        return true;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Folio: " + Codigo(*Datos(), "id_folio") + " ";
+    return false;
+}
+
+bool TfrmCatFolio::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Editar) {
+        edtClave->setEnabled(false);
+        edtCaja->setEnabled(false);
+        edtDescripcion->setFocus();
+    }
+    return true;
+}
+
+// A number below the last one used makes the next documents repeat numbers:
+// the user is asked, and No keeps the stored number.
+bool TfrmCatFolio::Valida(QString&, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    if (Estado != QLatin1String("MODIFICA"))
+        return true;
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, q,
+                               "select folio from folios where id_folio = " + data::Quote(Codigo(d, "id_folio")) +
+                                   " and id_caja = " + data::QuoteValue(d.FieldByName("id_caja").OldValue().isNull()
+                                                                            ? d.FieldByName("id_caja").AsVariant()
+                                                                            : d.FieldByName("id_caja").OldValue()),
+                               error))
+        return false;
+    if (q.IsEmpty())
+        return true;
+    const qint64 ultimo = q.FieldByName("folio").AsLargeInt();
+    const qint64 nuevo = d.FieldByName("folio").AsLargeInt();
+    if (nuevo >= ultimo)
+        return true;
+    if (ui::Ask("El folio " + QString::number(nuevo) + " es menor al último utilizado (" + QString::number(ultimo) +
+                "); se repetirán folios. ¿Desea continuar?",
+                QString(), ui::Answer::No, ui::Icon::Warning))
+        return true;
+    d.FieldByName("folio").SetAsLargeInt(ultimo);
+    Ligas()->Refresh();
+    control = edtFolio;
+    return false;
+}
+
+void TfrmCatFolio::MuestraRegistro()
+{
+    if (Estado.isEmpty()) {
+        edtClave->setEnabled(true);
+        edtCaja->setEnabled(true);
+    }
+}
+
+bool TfrmCatFolio::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
+                         descripcion);
+}
+
+void TfrmCatFolio::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  folios f"),
+                          QStringLiteral(" WHERE id_folio >= :inicial AND   id_folio <= :final"), rango,
+                          QStringLiteral("f"), QStringLiteral(" ORDER BY id_folio")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Folios de Operaciones");
+    EncabezadoReporte(r, r.title, {"Folio inicial: " + rango.TextoInicial(), "Folio final  : " + rango.TextoFinal()});
+    AgregaColumnasReporte(r, {{"Clave", "id_folio", 0, 60},
+                              {"Caja", "id_caja", 70, 60, true},
+                              {"Folio", "folio", 140, 90, true},
+                              {QStringLiteral("Descripción"), "descripcion", 250, 300}});
+    ImprimeReporte(r, q);
+}
+
+// --- return reasons ---------------------------------------------------------------------
+
+TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatMotivoDevolucion");
+    setWindowTitle(QStringLiteral("Catálogo Motivos de Devolución"));
+    Tabla = QStringLiteral("motivos_devolucion");
+    CamposLlave = {QStringLiteral("cod_motivo")};
+    ConsultaBase = QStringLiteral("select * from motivos_devolucion order by cod_motivo");
+    FuncionSeguridad = kModificaMotivos;
+    FuncionAuditoria = kModificaMotivos;
+
+    edtClave = EditMayusculas("edtClave", "cod_motivo", 1);
+    edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
+    AgregaRenglon(QStringLiteral("Clave:"), edtClave);
+    AgregaRenglon(QStringLiteral("Descripción:"), edtDescripcion);
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
+                      QStringLiteral("motivos_devolucion"), codigo, descripcion);
+    });
+    rango = CreaRango(QStringLiteral("Todos los motivos de devolución"), QStringLiteral("Clave Inicial:"),
+                      QStringLiteral("Clave Final:"), QStringLiteral("Motivo"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    auto llena = [this] {
+        LlenaRango(rango, *DMCorvanta->qryTemp,
+                   QStringLiteral("select cod_motivo, descripcion from motivos_devolucion order by cod_motivo"));
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            llena();
+    });
+    Inicia(DMCorvanta->qryDevolucion.get());
+    llena();
+}
+
+QString TfrmCatMotivoDevolucion::TextoAuditoriaRegistro() const
+{
+    return "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
+}
+
+bool TfrmCatMotivoDevolucion::RehusaOperacion(Operacion op)
+{
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
+    return false;
+}
+
+bool TfrmCatMotivoDevolucion::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        edtClave->setEnabled(true);
+        edtClave->setFocus();
+    } else if (op == Operacion::Editar) {
+        edtClave->setEnabled(false);
+        edtDescripcion->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatMotivoDevolucion::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString clave = Codigo(d, "cod_motivo");
+    if (clave.isEmpty()) {
+        mensaje = QStringLiteral("Debe seleccionar la clave de la devolución.");
+        control = edtClave;
+        return false;
+    }
+    if (Codigo(d, "descripcion").isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la descripción de la devolución.");
+        control = edtDescripcion;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteMotivoDevolucion(clave)) {
+        mensaje = QStringLiteral("El Motivo de Devolución: ") + clave + ", ya se encuentra registrado.";
+        d.FieldByName("cod_motivo").SetAsString(QString());
+        d.FieldByName("descripcion").SetAsString(QString());
+        Ligas()->Refresh();
+        control = edtClave;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatMotivoDevolucion::MuestraRegistro()
+{
+    if (Estado.isEmpty())
+        edtClave->setEnabled(true);
+}
+
+bool TfrmCatMotivoDevolucion::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
+                         QStringLiteral("motivos_devolucion"), codigo, descripcion);
+}
+
+void TfrmCatMotivoDevolucion::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  motivos_devolucion"),
+                          QStringLiteral(" WHERE cod_motivo >= :inicial AND   cod_motivo <= :final"), rango,
+                          QStringLiteral("motivos_devolucion"), QStringLiteral(" ORDER BY cod_motivo")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de motivos de devolución");
+    EncabezadoReporte(r, r.title, {"Clave inicial: " + rango.TextoInicial(), "Clave final  : " + rango.TextoFinal()});
+    AgregaColumnasReporte(r, {{"Clave", "cod_motivo", 0, 60}, {QStringLiteral("Descripción"), "descripcion", 70, 300}});
+    ImprimeReporte(r, q);
+}

@@ -1,0 +1,166 @@
+#include "backoffice/catalogs/CvnCatImpresora.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
+
+#include "backoffice/catalogs/CvnCatFuncion.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+
+namespace {
+constexpr int kFuncionModifica = 205;
+
+QString Clave(const data::Query& d) { return d.FieldByName("id_impresora").AsString().trimmed(); }
+} // namespace
+
+TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatImpresora");
+    setWindowTitle(QStringLiteral("Catálogo de Impresoras"));
+    Tabla = QStringLiteral("impresoras");
+    CamposLlave = {QStringLiteral("id_impresora")};
+    ConsultaBase = QStringLiteral("select * from impresoras order by id_impresora");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    edtClave = EditMayusculas("edtClave", "id_impresora", 6);
+    edtDescripcion = EditMayusculas("edtDescripcion", "nombre", 30);
+    cmbTipoImpresora = ListaPrefijo("cmbTipoImpresora", {QStringLiteral("A   ARCHIVO"), QStringLiteral("L   LASER CON PCL"),
+                                                         QStringLiteral("S  LASER SIN PCL"), QStringLiteral("M  MATRICIAL")});
+    chkVistaPrevia = CasillaSN("chkVistaPrevia", QStringLiteral("Vista Previa"), "vista_previa");
+    AgregaRenglon(QStringLiteral("&Clave:"), edtClave);
+    AgregaRenglon(QStringLiteral("&Descripción:"), edtDescripcion);
+    AgregaRenglon(QStringLiteral("Tipo impresora:"), cmbTipoImpresora, chkVistaPrevia);
+    const struct { const char* etiqueta; const char* campo; } secuencias[] = {
+        {"&Retorno de Carro:", "retorno_de_carro"}, {"Salto de linea:", "salto_linea"},
+        {"Salto de hoja:", "salto_hoja"}, {"Salto de líneas inicio:", "salta_lineas_inicio"},
+        {"Salto de líneas final:", "salta_lineas_final"}, {"Tipo de letra:", "tipo_letra"},
+        {"Tipo de letra inicio linea:", "tipo_letra_inicio"}, {"Tipo de letra fin linea:", "tipo_letra_fin"},
+        {"Separación entre lineas:", "separacion_entre_lineas"}, {"Paso comprimido:", "paso_comprimido"},
+        {"Líneas por página:", "lineas_por_pagina"}, {"Corta papel:", "corta_papel"},
+        {"Suelta hoja:", "suelta_hoja"}, {"Reinicio impresora:", "reset_impresora"},
+        {"Lectura báscula:", "lectura_bascula"}, {"Abre cajón:", "abre_cajon"},
+        {"Código barras:", "codigo_barras"}, {"Calor impresora:", "calor_impresora"},
+        {"Columnas:", "columnas"}};
+    for (const auto& s : secuencias) {
+        const QString campo = QString::fromLatin1(s.campo);
+        QLineEdit* e = campo == QLatin1String("calor_impresora") || campo == QLatin1String("columnas")
+                           ? EditTexto("edt_" + campo, campo)
+                           : EditMayusculas("edt_" + campo, campo, 50);
+        AgregaRenglon(QString::fromUtf8(s.etiqueta), e);
+    }
+    ConsultaF2(edtClave, [this] {
+        QString codigo = edtClave->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impresoras"), QStringLiteral("impresoras"), codigo,
+                      descripcion);
+    });
+    connect(edtClave, &QLineEdit::textChanged, this, [this] {
+        if (Estado.isEmpty())
+            MuestraRegistro();
+    });
+    rango = CreaRango(QStringLiteral("Todas las impresoras"), QStringLiteral("Impresora Inicial:"),
+                      QStringLiteral("Impresora Final:"), QStringLiteral("Impresora"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    auto llena = [this] {
+        LlenaRango(rango, *DMCorvanta->qryTemp,
+                   QStringLiteral("select id_impresora, nombre from impresoras order by id_impresora"));
+    };
+    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            llena();
+    });
+    Inicia(DMCorvanta->qryImpresora.get());
+    llena();
+}
+
+QString TfrmCatImpresora::TextoAuditoriaRegistro() const { return "Impresora: " + Clave(*Datos()) + " "; }
+
+bool TfrmCatImpresora::RehusaOperacion(Operacion op)
+{
+    if (op == Operacion::Editar)
+        gDatosAuditoria = "Impresora: " + Clave(*Datos()) + " ";
+    return false;
+}
+
+bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        cmbTipoImpresora->setCurrentIndex(0);
+        edtClave->setEnabled(true);
+        edtClave->setFocus();
+    } else if (op == Operacion::Editar) {
+        edtClave->setEnabled(false);
+        if (PageControl->currentWidget() == TbShtGrid)
+            DBGrid->setFocus();
+        else
+            edtDescripcion->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatImpresora::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString clave = Clave(d);
+    if (clave.isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la Clave.");
+        control = edtClave;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteImpresora(clave)) {
+        mensaje = "La impresora: " + clave + ", ya se encuentra registrada.";
+        d.FieldByName("id_impresora").SetAsString(QString());
+        Ligas()->Refresh();
+        control = edtClave;
+        return false;
+    }
+    return true;
+}
+
+void TfrmCatImpresora::EscribeControlesNoLigados()
+{
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"))
+        EscribeLista(cmbTipoImpresora, "tipo_impresora", 1);
+}
+
+void TfrmCatImpresora::MuestraRegistro()
+{
+    if (!Datos() || !Datos()->Active())
+        return;
+    if (Estado.isEmpty() || Estado == QLatin1String("BAJA"))
+        MuestraLista(cmbTipoImpresora, "tipo_impresora");
+    if (Estado.isEmpty())
+        edtClave->setEnabled(true);
+}
+
+bool TfrmCatImpresora::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impresoras"), QStringLiteral("impresoras"), codigo,
+                         descripcion);
+}
+
+void TfrmCatImpresora::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  impresoras i"),
+                          QStringLiteral(" WHERE id_impresora >= :inicial AND   id_impresora <= :final"), rango,
+                          QStringLiteral("i"), QStringLiteral(" ORDER BY id_impresora")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Impresoras");
+    EncabezadoReporte(r, r.title,
+                      {"Impresora inicial: " + rango.TextoInicial(), "Impresora final  : " + rango.TextoFinal()});
+    AgregaColumnasReporte(r, {{"Clave", "id_impresora", 0, 70},
+                              {QStringLiteral("Descripción"), "nombre", 80, 250},
+                              {"Tipo", "tipo_impresora", 340, 40},
+                              {"Columnas", "columnas", 390, 70, true},
+                              {"Vista previa", "vista_previa", 470, 80}});
+    ImprimeReporte(r, q);
+}
