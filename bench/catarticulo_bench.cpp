@@ -4,12 +4,14 @@
 // against the bare reads that show one; F7, a new price and F3 against the
 // bare statements of that save.
 #include <QApplication>
+#include <QStringList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <vector>
 #include <memory>
 
 #include "BaseBench.h"
@@ -96,64 +98,110 @@ BENCHMARK(BM_AbreForma)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // The articles a walk shows: one with satellites, then one without.
 QString Articulo(int paso) { return QStringLiteral("A%1").arg((paso % 999 + 1) * 100 + (paso % 2)); }
 
+// Every row and column of a statement, bare.
+void Lee(QSqlQuery& q, const QString& sql)
+{
+    q.exec(sql);
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            benchmark::DoNotOptimize(q.value(i));
+}
+
+// The reads that show an article, as the form sends them: the master row,
+// the main stock row here and at every branch, the five satellite lists,
+// each component's and supplier's name, the department's taxes and the
+// kit totals.
+void LeeArticulo(QSqlQuery& q, const QString& codigo)
+{
+    const QString c = "'" + codigo + "'";
+    Lee(q, "select * from articulos_maestro where cod_articulo = " + c);
+    Lee(q, "select * from articulos_existencias where cod_articulo = " + c +
+               " and sucursal = '001' and cod_atributo1 = '' and cod_atributo2 = ''");
+    Lee(q, "select cod_articulo, cod_barras, sucursal, existencia, precio_venta from articulos_existencias where "
+           "cod_articulo = " + c + " and cod_atributo1 = '' and cod_atributo2 = ''");
+    QStringList componentes, proveedores;
+    q.exec("select * from articulos_componentes where cod_articulo_base = " + c + " order by cod_componente");
+    while (q.next())
+        componentes << q.value(1).toString();
+    q.exec("select * from provedores_costos where cod_articulo_base = " + c + " order by cod_provedor");
+    while (q.next())
+        proveedores << q.value(1).toString();
+    Lee(q, "select * from articulos_precios_variables where cod_articulo = " + c + " order by num_cliente");
+    Lee(q, "select * from articulos_series where cod_articulo = " + c + " order by numero_serie");
+    for (const QString& k : componentes)
+        Lee(q, "select descripcion_larga from articulos_maestro where cod_articulo = '" + k + "'");
+    for (const QString& p : proveedores)
+        Lee(q, "select nombre from provedores_maestro where cod_provedor = '" + p + "'");
+    if (!componentes.isEmpty())
+        Lee(q, "select sum(c.cantidad * c.precio), sum(c.cantidad * e.costo_promedio) from articulos_componentes c, "
+               "articulos_existencias e where c.cod_articulo_base = " + c + " and e.cod_articulo = c.cod_componente "
+               "and e.sucursal = '001' and e.cod_atributo1 = c.cod_compo_atributo1 and e.cod_atributo2 = "
+               "c.cod_compo_atributo2");
+}
+
 void BM_LecturasDeUnArticulo(benchmark::State& state)
 {
     QSqlQuery q(DMComun->Conexion0()->Database());
     q.setForwardOnly(true);
     int paso = 0;
-    for (auto _ : state) {
-        const QString c = "'" + Articulo(paso++) + "'";
-        const QString lecturas[] = {
-            "select * from articulos_maestro where cod_articulo = " + c,
-            "select * from articulos_existencias where cod_articulo = " + c +
-                " and sucursal = '001' and cod_atributo1 = '' and cod_atributo2 = ''",
-            "select * from articulos_existencias where cod_articulo = " + c +
-                " and cod_atributo1 = '' and cod_atributo2 = ''",
-            "select * from articulos_componentes where cod_articulo_base = " + c,
-            "select * from provedores_costos where cod_articulo_base = " + c,
-            "select * from articulos_precios_variables where cod_articulo = " + c,
-            "select * from articulos_series where cod_articulo = " + c,
-            "select cod_iva, cod_ieps from categorias_maestro where cod_categoria = '01' and cod_definicion = '1'",
-        };
-        for (const QString& sql : lecturas) {
-            q.exec(sql);
-            while (q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    benchmark::DoNotOptimize(q.value(i));
-        }
-    }
+    for (auto _ : state)
+        LeeArticulo(q, Articulo(paso++));
 }
 BENCHMARK(BM_LecturasDeUnArticulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_MuestraOtroArticulo(benchmark::State& state)
 {
     auto forma = AbreForma();
-    int paso = 0;
-    for (auto _ : state) {
-        if (!forma->Datos()->Locate(QStringLiteral("cod_articulo"), Articulo(paso++))) {
+    // where each article of the walk stands (found once, outside the measure)
+    std::vector<int> renglones;
+    for (int paso = 0; paso < 1998; ++paso) {
+        if (!forma->Datos()->Locate(QStringLiteral("cod_articulo"), Articulo(paso))) {
             state.SkipWithError("sin artículo");
-            break;
+            Cierra(forma);
+            return;
         }
+        renglones.push_back(forma->Datos()->RecNo());
+    }
+    size_t paso = 0;
+    for (auto _ : state) {
+        forma->Datos()->SetRecNo(renglones[paso++ % renglones.size()]);
         QApplication::processEvents();
     }
     Cierra(forma);
 }
 BENCHMARK(BM_MuestraOtroArticulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The statements of F7, a price and F3 as the form sends them, bare: the
+// rights checks, the uniqueness of the barcode, the master row, the change
+// log, the main stock row and its audit in one transaction, then the
+// article shown again.
 void BM_SentenciasDelGuardado(benchmark::State& state)
 {
     data::Connection& con = *DMComun->Conexion0();
     QSqlQuery q(con.Database());
+    q.setForwardOnly(true);
     int precio = 10;
     for (auto _ : state) {
         const QString p = QString::number(precio++ % 90 + 10);
+        for (int i = 0; i < 3; ++i)
+            Lee(q, "select * from fun_funciones where id_funcion = 223");
+        Lee(q, "select * from articulos_existencias where cod_articulo = 'A500' and sucursal = '001' and "
+               "cod_atributo1 = '' and cod_atributo2 = ''");
+        Lee(q, "select cod_articulo from articulos_existencias where cod_articulo <> 'A500' and cod_barras = "
+               "'7500000000500'");
+        Lee(q, "select cod_iva, cod_ieps from categorias_maestro where cod_categoria = '01' and cod_definicion = '1'");
         con.BeginTrans();
         q.exec("update articulos_maestro set modificado = 'S' where cod_articulo = 'A500'");
+        Lee(q, "select * from sucursales where servidor <> '' and base_datos <> '' and id_sucursal = '001'");
+        Lee(q, "select cod_articulo from articulos_existencias where cod_articulo = 'A500' and sucursal = '001' and "
+               "cod_atributo1 = '' and cod_atributo2 = ''");
         q.exec("update articulos_existencias set precio_venta = " + p +
                " where cod_articulo = 'A500' and sucursal = '001' and cod_atributo1 = '' and cod_atributo2 = ''");
+        Lee(q, "select registra_auditoria from fun_funciones where id_funcion = 223");
         q.exec("insert into auditoria (sucursal_operacion, fecha_hora_mov, clave_usuario, id_funcion, caja, "
                "operacion, datos) values ('001', now(6), '00', 223, 1, 'M', 'precio')");
         con.CommitTrans();
+        LeeArticulo(q, QStringLiteral("A500"));
     }
 }
 BENCHMARK(BM_SentenciasDelGuardado)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -94,6 +94,8 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     FuncionSeguridad = kFuncionModifica;
     FuncionAuditoria = kFuncionModifica;
 
+    qryArticulo = std::make_unique<data::Query>(DMCorvanta->qryArticulo->GetConnection());
+    qryArticulo->SetName(QStringLiteral("qryArticulo"));
     qryExistencia = std::make_unique<data::Query>(DMComun->Conexion0());
     qryExistencia->SetName(QStringLiteral("qryExistencia"));
     // the main stock row is written by the save's own statement
@@ -147,7 +149,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
 
     MuestraCategorias();
     LlenaListas();
-    Inicia(DMCorvanta->qryArticulo.get());
+    Inicia(qryArticulo.get());
     // the detail filter offers the stock row's columns
     if (!qryExistencia->Active())
         AbreExistenciaPrincipal(QString());
@@ -492,6 +494,7 @@ void TfrmCatArticulo::sMnActualizarClick()
         return;
     MuestraCategorias();
     LlenaListas();
+    impuestosDepartamento_.clear();
     MuestraDatosArticulo();
 }
 
@@ -645,8 +648,17 @@ void TfrmCatArticulo::MuestraFechas()
 
 void TfrmCatArticulo::MuestraImpuestosDepartamento()
 {
-    QString textoIva, textoIeps;
-    DMCorvanta->ImpuestosDepartamento(Departamento(), ivaCodigo_, textoIva, iepsCodigo_, textoIeps);
+    // each department is read once per refresh (Ctrl+A reads them again)
+    const QString departamento = Departamento();
+    auto it = impuestosDepartamento_.constFind(departamento);
+    if (it == impuestosDepartamento_.cend()) {
+        QString iva, textoIva, ieps, textoIeps;
+        DMCorvanta->ImpuestosDepartamento(departamento, iva, textoIva, ieps, textoIeps);
+        it = impuestosDepartamento_.insert(departamento, {iva, textoIva, ieps, textoIeps});
+    }
+    ivaCodigo_ = it->value(0);
+    iepsCodigo_ = it->value(2);
+    const QString textoIva = it->value(1), textoIeps = it->value(3);
     edtIva->setText(ivaCodigo_.isEmpty() ? QString() : ivaCodigo_ + " " + textoIva);
     edtIEPS->setText(iepsCodigo_.isEmpty() ? QString() : iepsCodigo_ + " " + textoIeps);
 }
@@ -675,7 +687,10 @@ void TfrmCatArticulo::MuestraTotalComponentes()
                                ? Datos()->FieldByName("cod_articulo").AsString()
                                : QString();
     TotalPrecioKit = TotalCostoPromedioKit = TotalCostoUltimaKit = TotalCostoReposicionKit = 0;
-    if (!codigo.trimmed().isEmpty())
+    // without kit rows the totals are 0: nothing to read
+    const bool sinRenglones = qryComponente && qryComponente->Active() && qryComponente->IsEmpty() &&
+                              qryComponente->Param(QStringLiteral("c")).toString() == codigo;
+    if (!codigo.trimmed().isEmpty() && !sinRenglones)
         DMCorvanta->TotalesComponentes(codigo, TotalPrecioKit, TotalCostoPromedioKit, TotalCostoUltimaKit,
                                        TotalCostoReposicionKit);
     lblTotalComponentes->setText("Total " + FormateaNumero(gFormatoMoneda, TotalPrecioKit));
@@ -710,7 +725,12 @@ void TfrmCatArticulo::HabilitaControles()
                            (!Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty() ||
                             !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty());
     edtCodigoBarras->setEnabled(captura && !atributos);
-    const bool costo = AsignaUsuarioActual(gUsuario, kFuncionCostoPromedio, false);
+    // the right is asked again only when the current user changed
+    if (!usuarioCosto_.has_value() || *usuarioCosto_ != gUsuario) {
+        puedeCosto_ = AsignaUsuarioActual(gUsuario, kFuncionCostoPromedio, false);
+        usuarioCosto_ = gUsuario;
+    }
+    const bool costo = puedeCosto_;
     dbeCostoPromedio->setReadOnly(!costo);
     dbeCostoPromedio1->setReadOnly(!costo);
     for (QLineEdit* e : {edtCodigoBarras, edtPromocion, edtPromocionFija, dbePrecioVenta, dbeCostoReposicion,

@@ -9,7 +9,10 @@
 // transaction), CvnCatArticuloReporte.cpp (the report-filter page and the
 // listings), CvnCatArticuloPendientes.cpp (routines not built yet).
 #include <QDate>
+#include <QHash>
+#include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "backoffice/articles/CvnValidaArticulo.h"
 #include "backoffice/shell/ObjCatalogo.h"
@@ -90,6 +93,9 @@ public:
     QCheckBox* cbxAplicaFiltroAdicionalDetalle = nullptr;
     QLabel *lblFechaDetalle1 = nullptr, *lblFechaDetalle2 = nullptr;
 
+    // The articles (the catalogue's rows): the form's own, so that nothing
+    // of a closed form stays attached to a query that outlives it.
+    std::unique_ptr<data::Query> qryArticulo;
     // The main stock row of the shown article at this branch (values kept in
     // memory; the save writes them), and its rows of every branch.
     std::unique_ptr<data::Query> qryExistencia, QryExi;
@@ -186,6 +192,9 @@ private:
     QString codigoNuevo_;        // the code whose rows this addition wrote
     bool precioDeKit_ = false;   // the kit's price total replaces the price
     QString ivaCodigo_, iepsCodigo_;
+    QHash<QString, QStringList> impuestosDepartamento_;
+    std::optional<QString> usuarioCosto_;   // whose right to change the average cost was asked
+    bool puedeCosto_ = false;
     bool mostrando_ = false;
     QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
     bool refrescaTrasGuardar_ = false, actualizaKits_ = false;

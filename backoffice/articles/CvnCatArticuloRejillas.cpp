@@ -172,8 +172,10 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         {qryGenericos.get(), "SELECT * FROM articulos_genericos  WHERE cod_articulo = :c ORDER BY codigo_sustancia"},
     };
     for (const Apertura& a : aperturas) {
+        // substances only in a pharmacy: elsewhere the list stays empty
+        if (a.q == qryGenericos.get() && !gEsFarmacia && a.q->Active())
+            continue;
         a.q->SetSQL(QString::fromLatin1(a.sql));
-        // substances are read only in a pharmacy: an empty list otherwise
         a.q->SetParam(QStringLiteral("c"), a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo);
         a.q->Open();
     }

@@ -525,6 +525,19 @@ TEST_F(Articulos, RejillaDePreciosVariables)
     Tecla("F4");
 }
 
+TEST_F(Articulos, CerrarYVolverAAbrir)
+{
+    // nothing of the closed form stays behind on a query that outlives it
+    forma->sMnCerrarClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_FALSE(forma);
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    forma->sMnSiguienteClick();
+    forma->sMnPrimeroClick();
+    EXPECT_EQ(forma->Datos()->RecNo(), 1);
+}
+
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
 {
     Script script;
