@@ -335,6 +335,15 @@ bool RegistraMovimientoDetalle(TMovimiento& m, const QString& codigo, const QStr
 // The detail rows walked so far, in one statement.
 bool InsertaDetalles(TMovimiento& m)
 {
+    // SQL Server takes at most 1000 rows in one values list
+    constexpr int kPorSentencia = 500;
+    while (m.filas.size() > kPorSentencia) {
+        TMovimiento parte{m.r};
+        parte.filas = m.filas.mid(0, kPorSentencia);
+        m.filas.remove(0, kPorSentencia);
+        if (!InsertaDetalles(parte))
+            return false;
+    }
     if (m.filas.isEmpty())
         return true;
     const QString sql =

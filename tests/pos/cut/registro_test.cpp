@@ -224,3 +224,19 @@ TEST_F(RegistroCorte, AnInvoiceOnThreeSheetsTakesThreeNumbersOfItsSeries)
     EXPECT_EQ(impresos, QStringList{"FAC 7 1"});
     EXPECT_TRUE(caja.tickets.isEmpty());
 }
+
+TEST_F(RegistroCorte, ALongSaleIsWrittenWhole)
+{
+    AbreCorte("03", 0);
+    constexpr int kRenglones = 1001;
+    for (int i = 0; i < kRenglones; ++i)
+        Renglon("1003", 1, 1);
+    Totales(kRenglones);
+    Paga("EFE", kRenglones);
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select concat(count(*),'|',min(id_articulo),'|',max(id_articulo),'|',"
+                    "count(distinct id_articulo)) from movimientos_detalle"),
+              "1001|1|1001|1001");
+}
