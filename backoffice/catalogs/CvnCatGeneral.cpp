@@ -488,6 +488,11 @@ void TfrmCatGeneral::MuestraRegistro()
     const QString articulos = d.FieldByName("separador_articulos").AsString();
     elige(cmbSeparadorArticulos, articulos.isEmpty() ? QStringLiteral(".") : articulos,
           {".", ",", ";", "-"});
+    // what was shown: a choice is written only when the user changes it
+    mostrados_.clear();
+    for (QComboBox* c : {cmbAplicaPrecios, cmbDecimales, cmbImportaSeparador, cmbSugiereCosto,
+                         cmbSeparadorArticulos})
+        mostrados_.insert(c, c->currentIndex());
 }
 
 bool TfrmCatGeneral::RehusaOperacion(Operacion op)
@@ -553,14 +558,17 @@ void TfrmCatGeneral::EscribeControlesNoLigados()
     EscribeLista(cmbEntradaTransferencia, "op_entrada_transferencia", 4);
     EscribeLista(cmbSalidaTransferencia, "op_salida_transferencia", 4);
     EscribeLista(cmbFormaPuntos, "forma_asignar_puntos_cf", 1);
-    EscribeLista(cmbAplicaPrecios, "aplica_nuevos_precios", 1);
+    auto elegida = [this](QComboBox* c) {
+        return c->currentIndex() >= 0 && c->currentIndex() != mostrados_.value(c, -1);
+    };
+    if (elegida(cmbAplicaPrecios))
+        EscribeLista(cmbAplicaPrecios, "aplica_nuevos_precios", 1);
     auto escribe = [&d](const char* campo, const QString& valor) {
         data::Field& f = d.FieldByName(QString::fromLatin1(campo));
         if (f.AsString() != valor)
             f.SetAsString(valor);
     };
-    if (cmbDecimales->currentIndex() >= 0 &&
-        d.FieldByName("decimales").AsInteger() != cmbDecimales->currentIndex())
+    if (elegida(cmbDecimales) && d.FieldByName("decimales").AsInteger() != cmbDecimales->currentIndex())
         d.FieldByName("decimales").SetAsInteger(cmbDecimales->currentIndex());
     const QDateTime hora = d.FieldByName("hora_inicio_nuevo_dia").AsDateTime();
     if (hora.time().hour() != tmHoraInicio->time().hour() ||
@@ -570,13 +578,13 @@ void TfrmCatGeneral::EscribeControlesNoLigados()
             .SetAsDateTime(QDateTime(dia, QTime(tmHoraInicio->time().hour(), tmHoraInicio->time().minute())));
     }
     const QStringList separadores{",", ";", "\t"};
-    if (cmbImportaSeparador->currentIndex() >= 0)
+    if (elegida(cmbImportaSeparador))
         escribe("importa_separador", separadores[cmbImportaSeparador->currentIndex()]);
     const QStringList costos{"U", "P", "A", "V", "N"};
-    if (cmbSugiereCosto->currentIndex() >= 0)
+    if (elegida(cmbSugiereCosto))
         escribe("sugiere_costo_pedido", costos[cmbSugiereCosto->currentIndex()]);
     const QStringList articulos{".", ",", ";", "-"};
-    if (cmbSeparadorArticulos->currentIndex() >= 0)
+    if (elegida(cmbSeparadorArticulos))
         escribe("separador_articulos", articulos[cmbSeparadorArticulos->currentIndex()]);
 }
 

@@ -7,6 +7,7 @@
 // Changing numero_sucursal moves the branch's data to the new number: the
 // row, its audit row and the 37 renumbering statements are one transaction,
 // so a failing statement leaves every table at the old number.
+#include <QHash>
 #include <functional>
 
 #include "backoffice/shell/ObjCatalogo.h"
@@ -69,6 +70,7 @@ private:
     bool RevisaLimite(int i, QString& mensaje, QWidget*& control);
     void RevisaAlSalir(int i);
     bool revisando_ = false;
+    QHash<QComboBox*, int> mostrados_;
     void HabilitaPaginas(bool habilitadas);
     QLineEdit* Numero(const QString& nombre, const QString& campo, int digitos = 0);
     QStringList soloLectura_;   // object names of the boxes shown, never edited

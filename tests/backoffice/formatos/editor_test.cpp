@@ -228,6 +228,9 @@ TEST_F(Editor, VistaPreviaDeFactura)
         QTest::mouseClick(editor->btnVistaPrevia, Qt::LeftButton);
         EXPECT_TRUE(Dijo(script, "Programe un tipo de movimiento para imprimir facturas")) << script.Report().toStdString();
     }
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'FACP'"), "");
+    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo in ('PRUEBA1','PRUEBA2')"), "");
+    ASSERT_EQ(test::Exec("delete from clientes where numero_cliente = 9001"), "");
     ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "FACP"}, {"ticket_o_factura", "F"}}), "");
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA2"}, {"cod_iva", "A"}}), "");

@@ -82,8 +82,15 @@ void SiembraRenumeracion()
     }
     // keys of their own where the seed rows already hold branch 001
     filas["clientes"] << qMakePair(QString("numero_cliente"), QVariant(7777));
-    for (const QString& tabla : orden)
+    for (const QString& tabla : orden) {
+        // a run again on the same database starts from the same rows
+        ASSERT_EQ(test::Exec("delete from " + tabla + " where " + filas.value(tabla).first().first +
+                             " in ('001','002')"),
+                  "");
         ASSERT_EQ(test::InsertaFila(tabla, filas.value(tabla)), "") << tabla.toStdString();
+    }
+    ASSERT_EQ(test::Exec("delete from articulos_precios_variables where cod_articulo = 'VACIA'"), "");
+    ASSERT_EQ(test::Exec("delete from clientes_monedero where id_tarjeta = 'T1'"), "");
     ASSERT_EQ(test::InsertaFila("articulos_precios_variables",
                                 {{"sucursal", "009"}, {"suc_cliente", ""}, {"cod_articulo", "VACIA"}}),
               "");
@@ -199,6 +206,11 @@ TEST_F(Generales, SoloElNombreComercialAuditaEseCampo)
 {
     EXPECT_FALSE(forma->Accion("Nuevo")->isEnabled());
     EXPECT_FALSE(forma->Accion("Borrar")->isEnabled());
+    // choices stored empty show their first item; they are written only when chosen
+    ASSERT_EQ(test::Exec("update generales set aplica_nuevos_precios = '', sugiere_costo_pedido = '', "
+                         "separador_articulos = ''"),
+              "");
+    forma->sMnRefreshClick();
     const auto antes = test::AuditoriaCambios(203);
     {
         Script script;
@@ -219,12 +231,15 @@ TEST_F(Generales, SoloElNombreComercialAuditaEseCampo)
     // the row is never added or deleted here
     EXPECT_FALSE(forma->Accion("Nuevo")->isEnabled());
     EXPECT_FALSE(forma->Accion("Borrar")->isEnabled());
+    EXPECT_EQ(test::Valor("select concat(aplica_nuevos_precios, '|', sugiere_costo_pedido, '|', "
+                          "separador_articulos) from generales").toString(), "||");
     // the pages after the first are read-only again
     EXPECT_FALSE(forma->tabGenerales->isEnabled());
 }
 
 TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
 {
+    const int antes = test::Valor("select dias_sin_depurar from generales").toInt();
     forma->PageControl->setCurrentWidget(forma->tabGenerales);
     Script script;
     Tecla("F7");
@@ -239,7 +254,7 @@ TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
     Control<QLineEdit>("edtFrecuenciaClave")->setFocus();
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     Tecla("F4");
-    EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), 30);
+    EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), antes);
 }
 
 } // namespace

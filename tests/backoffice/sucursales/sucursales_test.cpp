@@ -305,8 +305,11 @@ TEST_F(Sucursales, VerificarConexionYConectar)
     Ubica("002");
     Script script;
     Tecla("F7");
-    Pon("servidor", test::Server().socket);
     Pon("base_datos", otra);
+    // typed and left: the button follows the server box
+    Escribe("edtServidor", test::Server().socket);
+    forma->edtBaseDatos->setFocus();
+    ASSERT_TRUE(forma->btnVerificaConexion->isEnabled());
     Pon("provider", "MSDASQL.1");
     Pon("usuario", test::Server().user);
     // the box left empty: the stored password serves
@@ -314,6 +317,14 @@ TEST_F(Sucursales, VerificarConexionYConectar)
     script.Modal(1);
     QTest::mouseClick(forma->btnVerificaConexion, Qt::LeftButton);
     EXPECT_TRUE(Dijo(script, QString::fromUtf8("Conexión correcta"))) << script.Report().toStdString();
+
+    // a ';' in a value stays inside it: no option of its own
+    script.Clear();
+    Pon("usuario", "nadie;User ID=" + test::Server().user);
+    script.Modal(1);
+    forma->VerificaConexion();
+    EXPECT_FALSE(Dijo(script, QString::fromUtf8("Conexión correcta"))) << script.Report().toStdString();
+    Pon("usuario", test::Server().user);
 
     script.Clear();
     Pon("servidor", "");
