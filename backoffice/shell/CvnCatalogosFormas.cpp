@@ -15,6 +15,8 @@
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
 #include "backoffice/catalogs/CvnCatSucursal.h"
+#include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
@@ -33,6 +35,8 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatUsuario>("frmCatUsuario");
     RegistraFormaCatalogo<TfrmCatGeneral>("frmCatGeneral");
     RegistraFormaCatalogo<TfrmCatSucursal>("frmCatSucursal");
+    RegistraFormaCatalogo<TfrmCatTipoMovimientos>("frmCatTipoMovimientos");
+    RegistraFormaCatalogo<TfrmCatFormaPago>("frmCatFormaPago");
     RegistraFormaCatalogo<TfrmConfiguraFactura>("frmConfiguraFactura");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");

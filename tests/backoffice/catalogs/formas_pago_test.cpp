@@ -1,0 +1,310 @@
+// Tenders through the catalogue harness: the checks of a save, the cash
+// tender that is never deleted, both restriction grids written row by row
+// with their checks and audit rows, a deleted tender taking its restriction
+// rows with it in one transaction, and the promissory-note file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+#include "backoffice/catalogs/CvnCatFormaPago.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "platform/data/Query.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "FuncionesTiposPagos.h"
+
+namespace {
+
+using ui::testing::Script;
+
+class FormasPago : public test::ArnesCatalogo<TfrmCatFormaPago, test::SiembraTiposYPagos> {
+protected:
+    void SetUp() override
+    {
+        ArnesCatalogo::SetUp();
+        if (!forma)
+            return;
+        ASSERT_EQ(test::Exec("drop trigger if exists tst_falla_pago"), "");
+        ASSERT_EQ(test::Exec("delete from pagos where cod_pago not in ('EFE', 'BAN')"), "");
+        ASSERT_EQ(test::Exec("delete from pagos_restringidos"), "");
+        ASSERT_EQ(test::Exec("delete from pagos_restringidos_clientes"), "");
+        ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "TAR"}, {"descripcion", "TARJETA"}, {"tipo_cambio", 1}}), "");
+        ASSERT_TRUE(forma->Datos()->Requery());
+        ASSERT_TRUE(dir.isValid());
+        gDirectorioScripts = dir.path() + "/";
+    }
+    void TearDown() override
+    {
+        ArnesCatalogo::TearDown();
+        test::Exec("drop trigger if exists tst_falla_pago");
+        gDirectorioScripts.clear();
+    }
+    QString EntradaMenu() const override { return "mnuFormasPago"; }
+    QString NombreForma() const override { return "frmCatFormaPago"; }
+
+    void Teclas(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    }
+    void Pulsa(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+    // Types a row into a grid, cell by cell, each followed by Enter.
+    void Renglon(TRejillaDetalle* rejilla, const QStringList& celdas)
+    {
+        rejilla->setFocus();
+        if (rejilla->Datos()->State() != data::DataSetState::Insert)
+            Pulsa(Qt::Key_Insert);
+        rejilla->IrAColumna(0);
+        for (const QString& c : celdas) {
+            Teclas(c);
+            Pulsa(Qt::Key_Return);
+        }
+    }
+    void EditaTar()
+    {
+        ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "TAR"));
+        Tecla("F7");
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+    }
+    static QStringList Auditoria()
+    {
+        QStringList r;
+        for (const test::FilaAuditoria& f : test::AuditoriaCambios(225))
+            r << f.operacion + " " + f.datos;
+        return r;
+    }
+    QTemporaryDir dir;
+};
+
+TEST_F(FormasPago, RevisionesDelRegistro)
+{
+    Script script;
+    ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "EFE"));
+    Tecla("F6");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"La forma de pago: EFE, no se puede borrar."});
+    EXPECT_EQ(forma->Estado, "");
+
+    struct Caso {
+        const char* comision;
+        bool acepta;
+    };
+    for (const Caso& c : {Caso{"100", true}, Caso{"100.5", false}, Caso{"-1", false}, Caso{"0", true}}) {
+        SCOPED_TRACE(c.comision);
+        script.Clear();
+        ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "BAN"));
+        Tecla("F7");
+        ASSERT_EQ(forma->Estado, "MODIFICA") << test::Mensajes(script).join("|").toStdString();
+        // the box takes no minus sign: a negative value is put in as a
+        // paste would
+        if (QString(c.comision).startsWith('-'))
+            forma->Datos()->FieldByName("comision_bancaria").SetAsFloat(QString(c.comision).toDouble());
+        else
+            Escribe("dbeComision", c.comision);
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script),
+                  c.acepta ? QStringList{} : QStringList{"El % de comisión bancaria debe estar entre 0 y 100"});
+        EXPECT_EQ(forma->Estado, c.acepta ? "" : "MODIFICA");
+        if (!c.acepta)
+            Tecla("F4");
+        else
+            EXPECT_EQ(test::Valor("select comision_bancaria from pagos where cod_pago = 'BAN'").toDouble(),
+                      QString(c.comision).toDouble());
+    }
+
+    script.Clear();
+    Tecla("F5");
+    Escribe("dbeClave", "BAN");
+    Escribe("dbeDescripcion", "OTRA");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"La forma de pago: BAN, ya se encuentra registrada."});
+    EXPECT_EQ(forma->Estado, "ALTA");
+    EXPECT_EQ(forma->dbeClave->text(), "");
+    Tecla("F4");
+}
+
+TEST_F(FormasPago, MovimientosRestringidos)
+{
+    EditaTar();
+    Script script;
+    TRejillaDetalle* g = forma->dbgMovimientos;
+    Renglon(g, {"X", "", ""});
+    EXPECT_EQ(test::Mensajes(script), QStringList{"El movimiento: X, no se encuentra registrado."});
+    Pulsa(Qt::Key_Escape);
+    script.Clear();
+    Renglon(g, {"010", "3", "500"});
+    EXPECT_EQ(test::Valor("select concat(cod_movimiento, '|', cantidad_dia, '|', importe_dia) from "
+                          "pagos_restringidos where cod_pago = 'TAR'").toString(),
+              "010|3|500");
+    Renglon(g, {"010", "", ""});
+    EXPECT_EQ(test::Mensajes(script), QStringList{"El Pago: TAR, ya tiene registrado el movimiento: 010"});
+    Pulsa(Qt::Key_Escape);
+    // an empty new row goes without a word
+    script.Clear();
+    g->setFocus();
+    Pulsa(Qt::Key_Insert);
+    Pulsa(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_TRUE(test::Mensajes(script).isEmpty());
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos"), 1);
+    // a changed row, then a deleted one
+    Pulsa(Qt::Key_Escape);
+    ASSERT_TRUE(forma->Restringidos()->Locate("cod_movimiento", "010"));
+    g->setFocus();
+    g->IrAColumna(1);
+    Teclas("7");
+    Pulsa(Qt::Key_Down);
+    Pulsa(Qt::Key_Escape);
+    EXPECT_EQ(test::Valor("select cantidad_dia from pagos_restringidos where cod_pago = 'TAR'").toInt(), 7);
+    ASSERT_TRUE(forma->Restringidos()->Locate("cod_movimiento", "010"));
+    g->setFocus();
+    Pulsa(Qt::Key_Delete);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos"), 0);
+    // rows written in the same second keep no order of their own: each is looked for
+    const QStringList auditoria = Auditoria();
+    EXPECT_TRUE(auditoria.contains("A Pago restringido: TAR movimiento: 010")) << auditoria.join("\n").toStdString();
+    EXPECT_TRUE(auditoria.contains("M Pago Restringido: TAR movimiento: 010 cantidad_dia: 7"))
+        << auditoria.join("\n").toStdString();
+    EXPECT_TRUE(auditoria.contains("B Pago Restringido: TAR movimiento: 010")) << auditoria.join("\n").toStdString();
+    EXPECT_TRUE(script.Failures().isEmpty());
+
+    // a row posted stays when the tender's edit is cancelled
+    Renglon(g, {"A01", "", ""});
+    Pulsa(Qt::Key_Escape);
+    Tecla("F4");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos", "cod_pago = 'TAR' and cod_movimiento = 'A01'"), 1);
+}
+
+TEST_F(FormasPago, ClientesRestringidosYBorradoDelPago)
+{
+    EditaTar();
+    Script script;
+    TRejillaDetalle* g = forma->dbgClientes;
+    Renglon(g, {"999", "001"});
+    EXPECT_EQ(test::Mensajes(script), QStringList{"El cliente: 999, no se encuentra registrado."});
+    Pulsa(Qt::Key_Escape);
+    script.Clear();
+    Renglon(g, {"5", "001"});
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes", "cod_pago = 'TAR' and num_cliente = 5"), 1);
+    EXPECT_EQ(forma->Clientes()->RecordCount() >= 1, true);
+    Renglon(g, {"5", "001"});
+    EXPECT_EQ(test::Mensajes(script), QStringList{"El Pago: TAR, ya tiene registrado al cliente: 5 sucursal: 001"});
+    Pulsa(Qt::Key_Escape);
+    EXPECT_TRUE(Auditoria().contains("A Pago restringido: TAR cliente: 5 sucursal: 001"))
+        << Auditoria().join("\n").toStdString();
+    // Del takes the tender's own row by its whole key, never another tender's
+    ASSERT_EQ(test::InsertaFila("pagos_restringidos_clientes",
+                                {{"cod_pago", "BAN"}, {"num_cliente", 5}, {"suc_cliente", "001"}}),
+              "");
+    ASSERT_TRUE(forma->Clientes()->Locate("num_cliente", 5));
+    g->setFocus();
+    Pulsa(Qt::Key_Delete);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes", "cod_pago = 'TAR'"), 0);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes", "cod_pago = 'BAN'"), 1);
+    Renglon(g, {"5", "001"});
+    Pulsa(Qt::Key_Escape);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes", "cod_pago = 'TAR'"), 1);
+    Renglon(forma->dbgMovimientos, {"010", "", ""});
+    Pulsa(Qt::Key_Escape);
+    Tecla("F3");
+    ASSERT_EQ(forma->Estado, "");
+    ASSERT_EQ(test::CuentaFilas("pagos_restringidos", "cod_pago = 'TAR'"), 1);
+    // another tender's rows are never touched
+    ASSERT_EQ(test::InsertaFila("pagos_restringidos", {{"cod_pago", "BAN"}, {"cod_movimiento", "010"}}), "");
+
+    // a failing delete of the tender leaves every row
+    ASSERT_EQ(test::Exec("create trigger tst_falla_pago before delete on pagos for each row "
+                         "signal sqlstate '45000' set message_text = 'borrado impedido'"),
+              "");
+    script.Clear();
+    ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "TAR"));
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script).size(), 1);
+    EXPECT_EQ(test::CuentaFilas("pagos", "cod_pago = 'TAR'"), 1);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos"), 2);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes"), 2);
+    if (!forma->Estado.isEmpty())
+        Tecla("F4");
+
+    ASSERT_EQ(test::Exec("drop trigger tst_falla_pago"), "");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "TAR"));
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("pagos", "cod_pago = 'TAR'"), 0);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos", "cod_pago = 'TAR'"), 0);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes", "cod_pago = 'TAR'"), 0);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos"), 1);
+    EXPECT_EQ(test::CuentaFilas("pagos_restringidos_clientes"), 1);
+    EXPECT_TRUE(Auditoria().contains("B Forma pago: TAR")) << Auditoria().join("\n").toStdString();
+}
+
+TEST_F(FormasPago, Pagare)
+{
+    const QString ruta = dir.filePath("PAGARE_TAR.txt");
+    // a missing file: an empty editor; saving writes the lines as the till
+    // reads them
+    EditaTar();
+    forma->chkPagare->click();
+    EXPECT_TRUE(forma->gbxPagare->isVisibleTo(forma));
+    EXPECT_EQ(forma->gbxPagare->title(), "PAGARE_TAR.txt");
+    EXPECT_TRUE(forma->memPagare->toPlainText().isEmpty());
+    const QStringList lineas{"PAGARE No. ________", "Bueno por $ ________", "Debo y pagaré incondicionalmente",
+                             "a la orden de ________________", "en esta ciudad la cantidad de",
+                             "$ ____________ (________________)", "valor recibido a mi entera",
+                             "satisfacción. Este pagaré causa", "intereses del ___% mensual",
+                             "desde su vencimiento hasta", "su total liquidación.", "",
+                             "Lugar y fecha: ________ de ____", "del año ______", "Nombre: ________________",
+                             "Firma: _________________", "Niño Peña S.A."};
+    forma->memPagare->setPlainText(lineas.join("\n"));
+    Script script;
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+    ASSERT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select imprime_voucher from pagos where cod_pago = 'TAR'").toString(), "S");
+    QFile escrito(ruta), dorado(qEnvironmentVariable("CORVANTA_SOURCE_DIR") +
+                                "/tests/backoffice/catalogs/casos/pagare/esperado/PAGARE_TAR.txt");
+    ASSERT_TRUE(escrito.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(dorado.open(QIODevice::ReadOnly)) << dorado.fileName().toStdString();
+    EXPECT_EQ(escrito.readAll(), dorado.readAll());
+    escrito.close();
+
+    // a file of 20 lines shows lines 1 to 17
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= 20; ++i)
+            f.write(QByteArray("LINEA ") + QByteArray::number(i) + "\r\n");
+    }
+    forma->MuestraPagare();
+    const QStringList mostradas = forma->memPagare->toPlainText().split('\n');
+    EXPECT_EQ(mostradas.size(), 17);
+    EXPECT_EQ(mostradas.last(), "LINEA 17");
+
+    // a code that would name a file elsewhere writes nothing and is refused
+    for (const char* clave : {"A/B", "A\\B", "..A"}) {
+        SCOPED_TRACE(clave);
+        script.Clear();
+        Tecla("F5");
+        forma->dbeClave->setText(clave);
+        forma->Datos()->FieldByName("cod_pago").SetAsString(clave);
+        Escribe("dbeDescripcion", "MALA");
+        forma->chkPagare->click();
+        forma->memPagare->setPlainText("TEXTO");
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Clave de forma de pago inválida para el archivo de pagaré"});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        Tecla("F4");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PAGARE_TAR.txt"});
+    EXPECT_EQ(test::CuentaFilas("pagos", "descripcion = 'MALA'"), 0);
+}
+
+} // namespace

@@ -1,0 +1,280 @@
+// Operation types through the catalogue harness: the checks of a save, the
+// folio series a save creates, F5's defaults kept while the code is typed,
+// the kind rules run before every save, the kinds and formats offered by
+// the switches and the scripts folder, and the two list reports.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "FuncionesTiposPagos.h"
+
+namespace {
+
+using ui::testing::Script;
+
+class TiposMovimiento : public test::ArnesCatalogo<TfrmCatTipoMovimientos, test::SiembraTiposYPagos> {
+protected:
+    void SetUp() override
+    {
+        gUsaOrdenesServicio = true;
+        ArnesCatalogo::SetUp();
+        if (!forma)
+            return;
+        ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento like 'Z%'"), "");
+        ASSERT_EQ(test::Exec("delete from folios where id_folio like 'Z%'"), "");
+        ASSERT_TRUE(forma->Datos()->Requery());
+    }
+    void TearDown() override
+    {
+        ArnesCatalogo::TearDown();
+        gUsaOrdenesServicio = false;
+        gCodigoPerfilCliente.clear();
+        gUsaFacturaElectronica = false;
+        gDirectorioScripts.clear();
+    }
+    QString EntradaMenu() const override { return "mnuTipoMovimientos"; }
+    QString NombreForma() const override { return "frmCatTipoMovimientos"; }
+
+    // Chooses the entry of a column's list that starts with the code.
+    void Elige(const QString& columna, const QString& codigo)
+    {
+        QComboBox* c = forma->Lista(columna);
+        ASSERT_TRUE(c) << columna.toStdString();
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).startsWith(codigo)) {
+                c->setCurrentIndex(i);
+                return;
+            }
+        ADD_FAILURE() << "no entry " << codigo.toStdString() << " in " << columna.toStdString();
+    }
+    void Nuevo(const QString& clave)
+    {
+        Tecla("F5");
+        Escribe("dbeClave", clave);
+        Escribe("dbeDescripcion", "TIPO " + clave);
+    }
+    static QString Columna(const QString& clave, const QString& columna)
+    {
+        return test::Valor("select " + columna + " from movimientos_tipos where codigo_movimiento = '" + clave + "'")
+            .toString();
+    }
+    static QStringList Items(QComboBox* c)
+    {
+        QStringList r;
+        for (int i = 0; i < c->count(); ++i)
+            r << c->itemText(i);
+        return r;
+    }
+};
+
+TEST_F(TiposMovimiento, SeriesReservadasYFolioDeLaSerie)
+{
+    Script script;
+    Nuevo("ZZ1");
+    for (const char* serie : {"VEN", "NVE", "FAF", "FRF", "FCC", "FRP", "FAP", "FCA", "FVM", "FOR", "COT", "PZI",
+                              "PZD", "TRA", "PED", "PRF", "PME"}) {
+        SCOPED_TRACE(serie);
+        script.Clear();
+        Escribe("dbeSerie", serie);
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script),
+                  QStringList{QString("Clave folio movimiento %1 reservada por el Corvanta. Utilice otra clave").arg(serie)});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        EXPECT_EQ(Control<QLineEdit>("dbeSerie")->text(), "");
+    }
+    Escribe("dbeSerie", "ZZS");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select concat(id_folio, '|', id_caja, '|', folio, '|', descripcion) from folios "
+                          "where id_folio = 'ZZS'").toString(),
+              "ZZS|0|0|OPERACION ZZ1");
+    // saving again adds none; a blank series adds none
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "ZZ1"));
+    Tecla("F7");
+    Tecla("F3");
+    EXPECT_EQ(test::CuentaFilas("folios", "id_folio = 'ZZS'"), 1);
+    const int folios = test::CuentaFilas("folios");
+    Nuevo("ZZ2");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("folios"), folios);
+}
+
+TEST_F(TiposMovimiento, ValoresDeF5YReglasAlGuardar)
+{
+    Script script;
+    // F5, code and description only: the lists' first entries and what the
+    // kind rules set, not blanks
+    Nuevo("ZZ3");
+    Tecla("F3");
+    ASSERT_EQ(forma->Estado, "");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+    const QStringList columnas{"tipo_de_operacion", "pide_codigo_barras", "tipo_movim", "afecta_costos",
+                               "pide_provedor", "requiere_autorizacion", "pedir_cliente", "pide_vendedor",
+                               "ticket_o_factura", "datos_cliente_imprimir", "imprime_ticket_depto",
+                               "tipo_recibo_impresion", "forma_de_endosar", "codigo_pago_bancario",
+                               "desglosar_departamentos_ffd", "salida_sin_pago"};
+    QStringList valores;
+    for (const QString& c : columnas)
+        valores << Columna("ZZ3", c);
+    EXPECT_EQ(valores, (QStringList{"V", "A", "E", "N", "", "N", "N", "N", "T", "F", "A", "", "", "", "N", "N"}));
+    EXPECT_TRUE(test::AuditoriaCambios(241).last().datos.startsWith("Movimiento: ZZ3"))
+        << test::AuditoriaCambios(241).last().datos.toStdString();
+
+    // a kind B needs its balance number
+    script.Clear();
+    Nuevo("ZZ4");
+    Elige("tipo_de_operacion", "B");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Debe registrar el número del saldo a afectar."});
+    EXPECT_EQ(forma->Estado, "ALTA");
+    Elige("afectar_saldo_cliente", "2");
+    Tecla("F3");
+    EXPECT_EQ(Columna("ZZ4", "afectar_saldo_cliente"), "2");
+
+    // whatever the disabled lists were made to show, the kinds' invariants
+    // are what is stored
+    for (const char* tipo : {"S", "O", "F", "C", "R", "V"}) {
+        SCOPED_TRACE(tipo);
+        const QString clave = QString("ZK") + tipo;
+        Nuevo(clave);
+        Elige("tipo_de_operacion", tipo);
+        Elige("tipo_movim", "E");
+        Elige("afecta_costos", "P");
+        Elige("pide_provedor", "S");
+        Tecla("F3");
+        ASSERT_EQ(forma->Estado, "");
+        EXPECT_EQ(Columna(clave, "tipo_movim"), QString(tipo) == "V" ? "E" : "N");
+        EXPECT_EQ(Columna(clave, "afecta_costos"), "N");
+        EXPECT_EQ(Columna(clave, "pide_provedor"), "");
+    }
+    // a blank kind is refused
+    script.Clear();
+    Nuevo("ZZ5");
+    forma->cmbTipoOperacion->setCurrentIndex(-1);
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"Debe seleccionar el tipo de operación."});
+    EXPECT_EQ(test::CuentaFilas("movimientos_tipos", "codigo_movimiento = 'ZZ5'"), 0);
+}
+
+TEST_F(TiposMovimiento, MinimoTecleadoContraGuardado)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("codigo_movimiento", "A01"));
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    Escribe("dbeImporteMinimo", "250");
+    Elige("tipo_de_operacion", "V");
+    EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("importe_minimo_apartado").AsFloat(), 0);
+    Tecla("F4");
+    Tecla("F7");
+    Elige("tipo_de_operacion", "V");
+    EXPECT_DOUBLE_EQ(forma->Datos()->FieldByName("importe_minimo_apartado").AsFloat(), 100);
+    EXPECT_FALSE(forma->Control("importe_minimo_apartado")->isEnabled());
+    Tecla("F4");
+}
+
+TEST_F(TiposMovimiento, TiposYFormatosOfrecidos)
+{
+    auto tipos = [this] {
+        forma->LlenaTipos();
+        QStringList r;
+        for (const QString& t : Items(forma->cmbTipoOperacion))
+            r << t.left(1);
+        return r.join("");
+    };
+    gUsaOrdenesServicio = false;
+    EXPECT_EQ(tipos(), "VMASFTCBR");
+    gUsaOrdenesServicio = true;
+    gCodigoPerfilCliente = "002";
+    EXPECT_EQ(tipos(), "VMASOFTCBRJ");
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* nombre : {"factura.fdi", "Pedido.FDI", "notas.txt"}) {
+        QFile f(dir.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    gDirectorioScripts = dir.path() + "/";
+    gUsaFacturaElectronica = true;
+    Nuevo("ZZ6");
+    struct Caso {
+        const char* tipo;
+        const char* impresion;
+        bool electronicos;
+    };
+    for (const Caso& c : {Caso{"V", "T", false}, Caso{"V", "F", true}, Caso{"V", "P", false}, Caso{"R", "T", true}}) {
+        SCOPED_TRACE(std::string(c.tipo) + c.impresion);
+        Elige("tipo_de_operacion", c.tipo);
+        Elige("ticket_o_factura", c.impresion);
+        forma->LlenaFormatos();
+        const QStringList items = Items(forma->cmbFormato);
+        EXPECT_EQ(items.contains("CFDI_CARTA"), c.electronicos);
+        EXPECT_EQ(items.contains("CFCBB_TICKET"), c.electronicos);
+        EXPECT_TRUE(items.contains("FACTURA_GRAFICA"));
+        EXPECT_TRUE(items.contains("FACTURA.FDI"));
+        EXPECT_TRUE(items.contains("PEDIDO.FDI"));
+        EXPECT_FALSE(items.contains("NOTAS.TXT"));
+    }
+    gUsaFacturaElectronica = false;
+    Elige("tipo_de_operacion", "V");
+    Elige("ticket_o_factura", "F");
+    forma->LlenaFormatos();
+    EXPECT_FALSE(Items(forma->cmbFormato).contains("CFDI_CARTA"));
+    // the format file is stored by its upper-case name
+    forma->cmbFormato->setCurrentIndex(forma->cmbFormato->findText("FACTURA.FDI"));
+    Tecla("F3");
+    EXPECT_EQ(Columna("ZZ6", "formato_impresion"), "FACTURA.FDI");
+}
+
+TEST_F(TiposMovimiento, ReportesGenerales)
+{
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "Z'Q"}, {"descripcion", "CON COMILLA"},
+                                                      {"tipo_de_operacion", "V"}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    forma->PageControl->setCurrentWidget(forma->tabFiltroReporte);
+    forma->rango.todos->setChecked(false);
+    auto elige = [](QComboBox* c, const QString& clave) {
+        const int i = c->findData(clave);
+        ASSERT_GE(i, 0) << clave.toStdString();
+        c->setCurrentIndex(i);
+    };
+    elige(forma->rango.inicial, "Z'Q");
+    elige(forma->rango.final, "Z'Q");
+    for (bool primero : {true, false}) {
+        SCOPED_TRACE(primero);
+        (primero ? forma->rbGenerales1 : forma->rbGenerales2)->setChecked(true);
+        Script script;
+        script.Modal(0);   // the preview
+        Tecla("F9");
+        ASSERT_TRUE(forma->UltimoReporte);
+        const QString texto = report::TextOf(*forma->UltimoReporte);
+        forma->UltimoReporte.reset();
+        EXPECT_TRUE(texto.contains("Catálogo de tipos de movimientos en el inventario"));
+        EXPECT_TRUE(texto.contains("Movimiento inicial: "));
+        EXPECT_TRUE(texto.contains("Movimiento final  : "));
+        EXPECT_TRUE(texto.contains("CON COMILLA"));
+        EXPECT_FALSE(texto.contains("APARTADO"));
+        for (const char* leyenda : primero ? std::initializer_list<const char*>{"Tipo de operación", "Serie facturación",
+                                                                                 "Puerto impresión factura"}
+                                           : std::initializer_list<const char*>{"Con cifras control", "Cuenta póliza",
+                                                                                 "Exportación adirace"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(leyenda))) << leyenda;
+    }
+    // the range's rows are gone: nothing to print
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'Z''Q'"), "");
+    Script script;
+    Tecla("F9");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"No existen datos para generar el reporte."});
+    EXPECT_FALSE(forma->UltimoReporte);
+}
+
+} // namespace
