@@ -240,3 +240,50 @@ TEST_F(RegistroCorte, ALongSaleIsWrittenWhole)
                     "count(distinct id_articulo)) from movimientos_detalle"),
               "1001|1|1001|1001");
 }
+
+TEST_F(RegistroCorte, CutRowsOfTendersChangeAndForeignCurrency)
+{
+    Ejecuta("delete from pagos where cod_pago='DOL'");
+    Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+            "tipo_pago, tipo_cambio, limite_pago) values ('DOL','DOLARES',2,'N','N',17.5,50000)");
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    struct Caso {
+        const char* nombre;
+        double precio, pagado, cambio;
+        const char* sigla;
+        const char* moneda;    // the document's currency
+        double tipoCambio;     // of the document
+        const char* filas;     // sigla|pesos|dolares|importe_venta, by id_pago
+        double efectivo;       // cash added to the till
+    };
+    const Caso casos[] = {
+        {"cambio en efectivo", 80, 100, 20, "EFE", "", 1, "EFE|100|0|80 EFE|-20|0|80", 80},
+        {"dolares sin cambio", 175, 10, 0, "DOL", "", 1, "DOL|175|10|175", 0},
+        {"documento en dolares", 10, 11.23, 1.23, "DOL", "DOL", 17.3,
+         "DOL|196.53|11.23|173 DOL|-21.3|-1.23|173", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta("delete from cortes_resumen");
+        Ejecuta("delete from cortes_detalle");
+        NuevaVenta();
+        gMonedaFactura = c.moneda;
+        gTipoCambio = c.tipoCambio;
+        AbreCorte("03", 0);
+        Renglon("1004", 1, c.precio);
+        Totales(c.pagado, c.cambio);
+        Paga(c.sigla, c.pagado);
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+        EXPECT_EQ(Texto("select group_concat(concat(sigla_pago,'|',round(importe_pago_pesos,2)*1e0,"
+                        "'|',round(importe_pago_dolares,2)*1e0,'|',round(importe_venta,2)*1e0) "
+                        "order by id_pago "
+                        "separator ' ') from cortes_detalle where id_movimiento=" +
+                        QString::number(id)),
+                  c.filas);
+        EXPECT_NEAR(Real("select imp_efectivo_en_caja from cortes_resumen"), c.efectivo, 1e-9);
+    }
+    gMonedaFactura.clear();
+    gTipoCambio = 1;
+}
