@@ -287,3 +287,44 @@ TEST_F(RegistroCorte, CutRowsOfTendersChangeAndForeignCurrency)
     gMonedaFactura.clear();
     gTipoCambio = 1;
 }
+
+TEST_F(RegistroCorte, WalletTendersAndTheSalesOwnWalletCreditAreWritten)
+{
+    Ejecuta("delete from pagos where cod_pago='MON'");
+    Ejecuta("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, "
+            "tipo_pago, tipo_cambio, limite_pago) values ('MON','MONEDERO',2,'N','R',1,50000)");
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    gUsaMonedero = true;
+    gImporteMonedero = 3.5;
+    gTarjetaMonedero = "7000123";
+    QStringList monedero;
+    ServiciosUtilsVenta.RegistraMovimientoMonedero =
+        [&](int id, const QString& tarjeta, QChar codigo, const QString& autorizacion,
+            const QString& opera, const QString&, double, double importe, double,
+            QDateTime& fechaHora, QString&) {
+            monedero << QString("%1 %2 %3 %4 %5 %6")
+                            .arg(id)
+                            .arg(tarjeta, QString(codigo), autorizacion, opera)
+                            .arg(importe);
+            fechaHora = fechaHora.addSecs(60);
+            return true;
+        };
+    AbreCorte("03", 0);
+    Renglon("1002", 2, 32);
+    Totales(64);
+    Paga("EFE", 14);
+    Paga("MON", 50, "7000123");
+    data::DataSet& fp = *venta->DataFormasPago;
+    ASSERT_TRUE(fp.Locate("Sigla", "MON"));
+    fp.Edit();
+    fp.FieldByName("NumAutorizacion").SetAsString("A1");
+    fp.FieldByName("IdStanMonedero").SetAsString("77");
+    fp.Post();
+    Script script;
+    int folio = 0, id = 0;
+    const bool ok = Registra("010", folio, id, script);
+    ServiciosUtilsVenta = {};
+    gUsaMonedero = false;
+    ASSERT_TRUE(ok) << script.Report().toStdString();
+    EXPECT_EQ(monedero, QStringList({"1 7000123 P  0 3.5", "1 7000123 R A1 77 -50"}));
+}
