@@ -328,3 +328,27 @@ TEST_F(RegistroCorte, WalletTendersAndTheSalesOwnWalletCreditAreWritten)
     ASSERT_TRUE(ok) << script.Report().toStdString();
     EXPECT_EQ(monedero, QStringList({"1 7000123 P  0 3.5", "1 7000123 R A1 77 -50"}));
 }
+
+TEST_F(RegistroCorte, AReprintWritesOnlyItsAuditRow)
+{
+    Ejecuta("delete from auditoria");
+    Ejecuta("delete from fun_funciones where id_funcion=46");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+            "values (46,'REIMPRIME TICKETS DE VENTA','N','S')");
+    AbreCorte("03", 0);
+    Renglon("1001", 2, 6.5);
+    Totales(13);
+    gOperacionReimpresion = true;
+    gIdMovimientoRecuperado = 5;
+    gFolioVentaRecuperado = 9;
+    gFechaHoraMovimientoRecuperado = QDateTime(QDate(2026, 3, 2), QTime(10, 15));
+    const QString antes = Foto();
+    Script script;
+    int folio = 0, id = 0;
+    ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    EXPECT_EQ(folio, 9);
+    EXPECT_EQ(id, 5);
+    EXPECT_EQ(caja.tickets, QStringList{"9/5"});
+    EXPECT_EQ(Foto(), antes);
+    EXPECT_EQ(Entero("select count(*) from auditoria where id_funcion=46"), 1);
+}
