@@ -1,14 +1,692 @@
 #include "pos/sale/CvnEditaComponentes.h"
 
+#include <QApplication>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnDMVentas.h"
 
 TServiciosEditaComponentes ServiciosEditaComponentes;
 [[maybe_unused]] const bool kServiciosEditaComponentes =
     RegistraServicios<ServiciosEditaComponentes>();
 
+namespace {
+
+constexpr int kColumnaCodigo = 0;
+constexpr int kColumnaCantidad = 2;
+
+QString FiltroKits()
+{
+    return " and tiene_componentes <> " + data::Quote("N") + " ";
+}
+
+bool Ejecuta(const QString& sql, QString& error)
+{
+    data::Command& comando = *DMComun->ADOCommand;
+    comando.SetConnection(DMComun->Conexion0());
+    if (comando.Execute(sql))
+        return true;
+    error = comando.LastError();
+    if (error.isEmpty())
+        error = QStringLiteral("Sin conexión a la base de datos");
+    return false;
+}
+
+bool Igual(double a, double b)
+{
+    return std::fabs(a - b) < 1e-9;
+}
+
+} // namespace
+
+TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
+    : QDialog(owner ? owner : ui::Parent()), DataGridComponentes(std::make_unique<data::DataSet>())
+{
+    setObjectName(QStringLiteral("frmEditaComponentes"));
+    setWindowTitle(QStringLiteral("Edición de componentes de artículos"));
+    data::DataSet& c = *DataGridComponentes;
+    c.SetName(QStringLiteral("DataGridComponentes"));
+    c.AddField(QStringLiteral("CodArticulo"), data::FieldType::String, 20);
+    c.AddField(QStringLiteral("Nombre"), data::FieldType::String, 60);
+    c.AddField(QStringLiteral("Cantidad"), data::FieldType::Float);
+    c.AddField(QStringLiteral("Precio"), data::FieldType::Float);
+    c.AddField(QStringLiteral("CodPrevio"), data::FieldType::String, 20);
+    c.AddField(QStringLiteral("CantidadPrevia"), data::FieldType::Float);
+    c.AddField(QStringLiteral("PrecioPrevio"), data::FieldType::Float);
+    c.CreateDataSet();
+    c.OnNewRecord = [](data::DataSet& d) {
+        d.FieldByName("Cantidad").SetAsFloat(1);
+        d.FieldByName("CantidadPrevia").SetAsFloat(1);
+        d.FieldByName("Precio").SetAsFloat(0);
+        d.FieldByName("PrecioPrevio").SetAsFloat(0);
+    };
+    c.BeforePost = [this](data::DataSet& d) { AntesDeGrabar(d); };
+
+    auto* etiqueta = new QLabel(QStringLiteral("Código de artículo con componentes"), this);
+    edtBuscar = new QLineEdit(this);
+    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
+    edtBuscar->setMaxLength(60);
+    GridComponentes = new QTableView(this);
+    GridComponentes->setObjectName(QStringLiteral("GridComponentes"));
+    modelo_ = new data::DataSetModel(&c, this);
+    modelo_->AddColumn("CodArticulo", "Código", 20);
+    modelo_->AddColumn("Nombre", "Descripción", 40);
+    modelo_->AddColumn("Cantidad", "Cantidad", 10, "#,##0.000");
+    modelo_->AddColumn("Precio", "Precio", 10, "#,##0.00");
+    auto columnas = modelo_->Columns();
+    columnas[1].readOnly = true;
+    columnas[3].readOnly = true;
+    modelo_->SetColumns(columnas);
+    modelo_->AttachView(GridComponentes);
+    btnBuscar = new QPushButton(QStringLiteral("F2 &Buscar"), this);
+    btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
+    btnBuscar->setAutoDefault(false);
+    btnGuardar = new QPushButton(QStringLiteral("F10 &Guardar"), this);
+    btnGuardar->setObjectName(QStringLiteral("btnGuardar"));
+    btnGuardar->setAutoDefault(false);
+    btnSalir = new QPushButton(QStringLiteral("Esc &Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnSalir->setAutoDefault(false);
+    auto* total = new QGroupBox(QStringLiteral("TOTAL"), this);
+    lblTotalArticulo = new QLabel(total);
+    lblTotalArticulo->setObjectName(QStringLiteral("lblTotalArticulo"));
+    (new QHBoxLayout(total))->addWidget(lblTotalArticulo);
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(etiqueta);
+    arriba->addWidget(edtBuscar, 1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(btnBuscar);
+    abajo->addWidget(btnGuardar);
+    abajo->addWidget(btnSalir);
+    abajo->addStretch();
+    abajo->addWidget(total);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(arriba);
+    todo->addWidget(GridComponentes, 1);
+    todo->addLayout(abajo);
+    resize(760, 420);
+
+    connect(edtBuscar, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (t != t.toUpper())
+            edtBuscar->setText(t.toUpper());
+    });
+    connect(btnBuscar, &QPushButton::clicked, this, [this] {
+        QString codigo;
+        if (edtBuscar->hasFocus() || Kit.isEmpty()) {
+            gFiltroBuscaArticulos = FiltroKits();
+            if (BuscaArticulo(false, codigo)) {
+                edtBuscar->setText(codigo);
+                CargaComponentes();
+            }
+            return;
+        }
+        data::DataSet& d = *DataGridComponentes;
+        codigo = d.FieldByName("CodArticulo").AsString();
+        if (BuscaArticulo(false, codigo)) {
+            d.Edit();
+            d.FieldByName("CodArticulo").SetAsString(codigo);
+            ValidaRenglon(true);
+        }
+    });
+    connect(btnGuardar, &QPushButton::clicked, this, [this] {
+        if (Guarda())
+            done(QDialog::Accepted);
+    });
+    connect(btnSalir, &QPushButton::clicked, this, [this] { done(QDialog::Rejected); });
+    connect(GridComponentes->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int columna) {
+                direccion_ = direccion_ == QLatin1String(" ASC") ? QStringLiteral(" DESC")
+                                                                 : QStringLiteral(" ASC");
+                const auto cols = modelo_->Columns();
+                if (columna >= 0 && columna < cols.size())
+                    DataGridComponentes->SetSort(cols[columna].field + direccion_);
+            });
+    edtBuscar->installEventFilter(this);
+    GridComponentes->installEventFilter(this);
+}
+
+TfrmEditaComponentes::~TfrmEditaComponentes()
+{
+    // a lock never outlives the dialog that took it
+    LiberaEdicion();
+    gFiltroBuscaArticulos.clear();
+}
+
+void TfrmEditaComponentes::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    DataGridComponentes->EmptyDataSet();
+    gFiltroBuscaArticulos.clear();
+    Total = 0;
+    lblTotalArticulo->setText(FormateaNumero(gFormatoMoneda, 0));
+    direccion_ = QStringLiteral(" ASC");
+    calculando_ = true;
+    Kit.clear();
+    ivaKit_ = iepsKit_ = 0;
+    btnGuardar->setEnabled(false);
+    edtBuscar->setFocus(Qt::OtherFocusReason);
+}
+
+int TfrmEditaComponentes::CajaEditando(const QString& kit)
+{
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL("select numero_caja from articulos_componentes_edicion where cod_articulo_base=" +
+             data::Quote(kit));
+    if (!q.Open() || q.IsEmpty())
+        return 0;
+    return q.FieldByName("numero_caja").AsInteger();
+}
+
+bool TfrmEditaComponentes::BloqueaEdicion(const QString& kit, QString& mensaje)
+{
+    const int caja = CajaEditando(kit);
+    if (caja == int(gCaja))
+        return true;
+    if (caja != 0) {
+        mensaje = "La caja " + QString::number(caja) + " esta editando este artículo";
+        return false;
+    }
+    QString error;
+    // the key of the table keeps out a till that inserts at the same moment
+    if (!Ejecuta("insert into articulos_componentes_edicion values (" + data::Quote(kit) + "," +
+                     QString::number(gCaja) + ")",
+                 error)) {
+        mensaje = QStringLiteral("Hay una caja editando este artículo");
+        return false;
+    }
+    return true;
+}
+
+void TfrmEditaComponentes::LiberaEdicion()
+{
+    if (Kit.isEmpty() || !DMComun)
+        return;
+    QString error;
+    Ejecuta("delete from articulos_componentes_edicion where" + QStringLiteral(" cod_articulo_base=") +
+                data::Quote(Kit) + " and numero_caja=" + QString::number(gCaja),
+            error);
+}
+
+void TfrmEditaComponentes::CargaComponentes()
+{
+    data::DataSet& c = *DataGridComponentes;
+    // the lock of a kit left for another one goes with it
+    LiberaEdicion();
+    c.EmptyDataSet();
+    Kit.clear();
+    ivaKit_ = iepsKit_ = 0;
+    const QString llave = ExtraeCampo(edtBuscar->text().trimmed(), " ", 1).trimmed();
+    if (llave.isEmpty())
+        return;
+    QString codigo = llave, promocion, promocionFija, mensaje;
+    double existencia = 0;
+    if (!ValidaArticulo(false, existencia, codigo, promocion, promocionFija, mensaje)) {
+        if (mensaje.isEmpty())
+            mensaje = "Artículo " + llave + " no existente";
+    } else {
+        data::DataSet& a = *DMComun->DataArticulos;
+        // kinds 'I', 'P' and 'S' carry components; an article stored with
+        // the column empty has none
+        if (!TieneComponentes(a.FieldByName("tiene_componentes").AsString().trimmed())) {
+            mensaje = "Artículo " + llave + " " + a.FieldByName("descripcion_corta").AsString() +
+                      "\r\n no esta programado para tener componentes";
+        } else if (BloqueaEdicion(codigo, mensaje)) {
+            Kit = codigo;
+            DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_iva").AsString(), ivaKit_);
+            DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_ieps").AsString(), iepsKit_);
+            {
+                const QSignalBlocker b(edtBuscar);
+                edtBuscar->setText(codigo + " " + a.FieldByName("descripcion_larga").AsString());
+            }
+            calculando_ = false;
+            if (BuscaComponentes(Kit)) {
+                data::Query& q = *DMComun->DataComponentes;
+                // read ahead: validating a row reopens the module's look-ups
+                QList<std::tuple<QString, double, double>> filas;
+                for (q.First(); !q.Eof(); q.Next())
+                    if (!q.FieldByName("cod_componente").AsString().trimmed().isEmpty())
+                        filas.append({q.FieldByName("cod_componente").AsString().trimmed(),
+                                      q.FieldByName("cantidad").AsFloat(),
+                                      q.FieldByName("precio").AsFloat()});
+                for (const auto& [componente, cantidad, precio] : filas) {
+                    c.Append();
+                    c.FieldByName("CodArticulo").SetAsString(componente);
+                    c.FieldByName("Cantidad").SetAsFloat(cantidad);
+                    c.FieldByName("Precio").SetAsFloat(precio);
+                    c.Post();
+                    ValidaRenglon(false);
+                }
+            }
+            calculando_ = true;
+            CalculaTotal();
+            btnGuardar->setEnabled(false);
+            GridComponentes->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    MuestraAviso(false, false, mensaje);
+    edtBuscar->clear();
+    edtBuscar->setFocus(Qt::OtherFocusReason);
+}
+
+void TfrmEditaComponentes::AntesDeGrabar(data::DataSet& c)
+{
+    data::Field& codigo = c.FieldByName("CodArticulo");
+    const QString previo = c.FieldByName("CodPrevio").AsString();
+    if (c.State() == data::DataSetState::Edit && !previo.isEmpty()) {
+        if (codigo.AsString().trimmed().isEmpty()) {
+            codigo.SetAsString(previo);
+        } else if (codigo.AsString().trimmed().toUpper() != previo) {
+            codigo.SetAsString(previo);
+            MuestraAviso(false, false,
+                         QStringLiteral("Para cambiar este artículo, primero elimine el renglón"));
+        }
+    }
+    for (const char* n : {"Cantidad", "Precio"}) {
+        data::Field& f = c.FieldByName(QLatin1String(n));
+        if (f.AsFloat() < 0)
+            f.SetAsFloat(-f.AsFloat());
+    }
+    if (c.FieldByName("Cantidad").AsFloat() == 0)
+        c.FieldByName("Cantidad").SetAsFloat(c.FieldByName("CantidadPrevia").AsFloat());
+}
+
+void TfrmEditaComponentes::CalculaTotal()
+{
+    if (!calculando_)
+        return;
+    data::DataSet& c = *DataGridComponentes;
+    const int iCantidad = c.FieldByName("Cantidad").Index();
+    const int iPrecio = c.FieldByName("Precio").Index();
+    double total = 0;
+    for (int fila = 0; fila < c.RecordCount(); ++fila)
+        total += RedondeaMultiplo(c.RowValue(fila, iCantidad).toDouble() *
+                                      c.RowValue(fila, iPrecio).toDouble(),
+                                  0.05);
+    Total = RedondeaDecimales(2, total);
+    lblTotalArticulo->setText(FormateaNumero(gFormatoMoneda, Total));
+}
+
+bool TfrmEditaComponentes::ValidaRenglon(bool duplicados)
+{
+    data::DataSet& c = *DataGridComponentes;
+    if (c.IsEmpty())
+        return true;
+    if (c.State() != data::DataSetState::Browse && !c.Post())
+        return false;
+    QString codigo = Mayusculas(c.FieldByName("CodArticulo").AsString().trimmed());
+    if (codigo.isEmpty())
+        return true;
+    const QString previo = c.FieldByName("CodPrevio").AsString();
+    double cantidad = c.FieldByName("Cantidad").AsFloat();
+    double precio = c.FieldByName("Precio").AsFloat();
+    if (codigo == previo && Igual(cantidad, c.FieldByName("CantidadPrevia").AsFloat()) &&
+        Igual(precio, c.FieldByName("PrecioPrevio").AsFloat()))
+        return true;
+    QString mensaje;
+    double peso = 0;
+    bool bascula = false;
+    LeeCodigoBascula(false, peso, codigo, bascula);
+    if (bascula)
+        cantidad = peso;
+    QString promocion, promocionFija;
+    double existencia = 0;
+    bool valido = ValidaArticulo(true, existencia, codigo, promocion, promocionFija, mensaje);
+    if (!valido && mensaje.isEmpty())
+        mensaje = "Artículo " + codigo + " no existente";
+    if (valido && duplicados && codigo != previo) {
+        const int iCodigo = c.FieldByName("CodArticulo").Index();
+        const int iNombre = c.FieldByName("Nombre").Index();
+        const int actual = c.CurrentRow();
+        for (int fila = 0; fila < c.RecordCount(); ++fila) {
+            if (fila == actual || c.RowValue(fila, iNombre).toString().isEmpty() ||
+                c.RowValue(fila, iCodigo).toString() != codigo)
+                continue;
+            if (previo.isEmpty()) {
+                c.Delete();
+            } else {
+                c.Edit();
+                c.FieldByName("CodArticulo").SetAsString(previo);
+                c.Post();
+            }
+            c.Locate("CodArticulo", codigo);
+            return false;
+        }
+    }
+    data::DataSet& a = *DMComun->DataArticulos;
+    if (valido && TieneComponentes(a.FieldByName("tiene_componentes").AsString().trimmed())) {
+        valido = false;
+        mensaje = QStringLiteral("No se permite registrar un artículo con componentes dentro de otro");
+    }
+    if (valido && precio == 0) {
+        const data::DataSet& v = *DMVenta->DataVenta;
+        DMVenta->ObtienePrecioRenglon(v.FieldByName("NumeroCliente").AsInteger(),
+                                      v.FieldByName("SucursalCliente").AsString(), cantidad,
+                                      v.FieldByName("GrupoCliente").AsInteger(), true, precio);
+        double iva = 0, ieps = 0;
+        DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_iva").AsString(), iva);
+        DMVenta->ObtienePorcentajeImpuesto(a.FieldByName("cod_ieps").AsString(), ieps);
+        if (PreciosIncluyenImpuesto() && iva == 0 && ieps == 0) {
+            double impuesto1 = 0, impuesto2 = 0;
+            CalculaImpuestos(impuesto1, impuesto2, ivaKit_, iepsKit_, precio);
+            precio = RedondeaMultiplo(precio + impuesto1 + impuesto2, 0.05);
+        }
+    }
+    c.Edit();
+    if (valido) {
+        c.FieldByName("CodArticulo").SetAsString(codigo);
+        c.FieldByName("CodPrevio").SetAsString(codigo);
+        c.FieldByName("Nombre").SetAsString(a.FieldByName("descripcion_larga").AsString());
+        c.FieldByName("Cantidad").SetAsFloat(cantidad);
+        c.FieldByName("CantidadPrevia").SetAsFloat(cantidad);
+        c.FieldByName("Precio").SetAsFloat(precio);
+        c.FieldByName("PrecioPrevio").SetAsFloat(precio);
+    } else {
+        // a new row is not a change of article: its code may go back to empty
+        c.FieldByName("CodArticulo").SetAsString(previo);
+        c.FieldByName("Cantidad").SetAsFloat(c.FieldByName("CantidadPrevia").AsFloat());
+        c.FieldByName("Precio").SetAsFloat(c.FieldByName("PrecioPrevio").AsFloat());
+    }
+    const auto antes = c.BeforePost;
+    c.BeforePost = nullptr;
+    c.Post();
+    c.BeforePost = antes;
+    if (valido) {
+        CalculaTotal();
+        btnGuardar->setEnabled(true);
+    }
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, false, mensaje);
+    return valido;
+}
+
+bool TfrmEditaComponentes::ActualizaCostosKit(double promedio, double ultima, double reposicion,
+                                              QString& error)
+{
+    return Ejecuta("update articulos_existencias set" + QStringLiteral(" precio_venta=") +
+                       data::Quote(NumeroATextoSQL(Total)) +
+                       ",costo_promedio=" + data::Quote(NumeroATextoSQL(promedio)) +
+                       ",costo_ultima_entrada=" + data::Quote(NumeroATextoSQL(ultima)) +
+                       ",costo_reposicion=" + data::Quote(NumeroATextoSQL(reposicion)) +
+                       " where cod_articulo=" + data::Quote(Kit) + " and cod_atributo1=" +
+                       data::Quote("") + " and cod_atributo2=" + data::Quote("") +
+                       " and sucursal=" + data::Quote(gSucursal),
+                   error);
+}
+
+bool TfrmEditaComponentes::Guarda()
+{
+    if (Kit.isEmpty() || !btnGuardar->isEnabled() || !ValidaRenglon(true))
+        return false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    data::Connection& conexion = *DMComun->Conexion0();
+    const bool propia = !conexion.InTransaction();
+    QString error;
+    if (propia && !conexion.BeginTrans())
+        error = conexion.LastError();
+    if (error.isEmpty())
+        Ejecuta("DELETE FROM articulos_componentes where cod_articulo_base=" + data::Quote(Kit),
+                error);
+    double promedio = 0, ultima = 0, reposicion = 0;
+    data::DataSet& c = *DataGridComponentes;
+    const auto marca = c.GetBookmark();
+    c.DisableControls();
+    for (c.First(); !c.Eof() && error.isEmpty(); c.Next()) {
+        const QString llave = c.FieldByName("CodArticulo").AsString();
+        if (llave.isEmpty())
+            continue;
+        const double cantidad = c.FieldByName("Cantidad").AsFloat();
+        QString codigo, atributo1, atributo2;
+        DMComun->SeparaLlaveArticulo(llave, codigo, atributo1, atributo2);
+        if (!Ejecuta("insert INTO articulos_componentes values (" + data::Quote(Kit.trimmed()) +
+                         "," + data::Quote(codigo) + "," + data::Quote(atributo1) + "," +
+                         data::Quote(atributo2) + "," + data::Quote(NumeroATextoSQL(cantidad)) +
+                         "," + data::Quote(NumeroATextoSQL(c.FieldByName("Precio").AsFloat())) +
+                         ")",
+                     error))
+            break;
+        QString sinExistencia;
+        if (DMComun->LocalizaExistencia(codigo, atributo1, atributo2, QString(), gSucursal,
+                                        sinExistencia)) {
+            const data::DataSet& e = *DMComun->DataExistencias;
+            promedio += cantidad * e.FieldByName("costo_promedio").AsFloat();
+            ultima += cantidad * e.FieldByName("costo_ultima_entrada").AsFloat();
+            reposicion += cantidad * e.FieldByName("costo_reposicion").AsFloat();
+        }
+    }
+    if (marca && c.BookmarkValid(marca))
+        c.GotoBookmark(marca);
+    c.EnableControls();
+    if (error.isEmpty())
+        ActualizaCostosKit(promedio, ultima, reposicion, error);
+    if (propia) {
+        if (error.isEmpty() && !conexion.CommitTrans())
+            error = conexion.LastError();
+        if (!error.isEmpty())
+            conexion.RollbackTrans();
+    }
+    QApplication::restoreOverrideCursor();
+    if (!error.isEmpty()) {
+        MuestraAviso(false, false, error);
+        return false;
+    }
+    btnGuardar->setEnabled(false);
+    c.Last();
+    return true;
+}
+
+void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    data::DataSet& c = *DataGridComponentes;
+    const bool shiftCtrl = modificadores & (Qt::ShiftModifier | Qt::ControlModifier);
+    const int columna = GridComponentes->currentIndex().isValid()
+                            ? GridComponentes->currentIndex().column()
+                            : kColumnaCodigo;
+    auto irA = [&](int col) {
+        GridComponentes->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), col));
+    };
+    switch (tecla) {
+    case Qt::Key_Insert: return;
+    case Qt::Key_Delete:
+        if (shiftCtrl)
+            return;
+        if (c.IsEmpty()) {
+            c.Append();
+        } else {
+            c.Delete();
+            btnGuardar->setEnabled(true);
+            CalculaTotal();
+        }
+        return;
+    case Qt::Key_F11:
+    case Qt::Key_F12: {
+        if (c.IsEmpty())
+            return;
+        const double cantidad = c.FieldByName("Cantidad").AsFloat();
+        if (tecla == Qt::Key_F12 && cantidad <= 1)
+            return;
+        c.Edit();
+        c.FieldByName("Cantidad").SetAsFloat(cantidad + (tecla == Qt::Key_F11 ? 1 : -1));
+        c.Post();
+        ValidaRenglon(true);
+        CalculaTotal();
+        return;
+    }
+    case Qt::Key_Escape: done(QDialog::Rejected); return;
+    case Qt::Key_Down:
+        if (c.FieldByName("CodArticulo").AsString().isEmpty())
+            return;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Up:
+    case Qt::Key_Tab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_F3: break;
+    default: return;
+    }
+    if (!ValidaRenglon(true))
+        return;
+    if (c.FieldByName("CodArticulo").AsString().isEmpty() && tecla != Qt::Key_Up)
+        return;
+    const bool ultimo = c.RecNo() >= c.RecordCount();
+    switch (tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F3:
+        if (!ultimo) {
+            c.Next();
+            irA(columna);
+        } else if (columna == kColumnaCodigo) {
+            irA(kColumnaCantidad);
+        } else {
+            c.Append();
+            irA(kColumnaCodigo);
+        }
+        break;
+    case Qt::Key_Down:
+        if (!ultimo)
+            c.Next();
+        break;
+    case Qt::Key_Up: c.Prior(); break;
+    case Qt::Key_PageUp:
+    case Qt::Key_Home: c.First(); break;
+    case Qt::Key_PageDown:
+    case Qt::Key_End: c.Last(); break;
+    default: break;
+    }
+}
+
+void TfrmEditaComponentes::done(int resultado)
+{
+    // a refused close keeps the kit on screen, and so its lock
+    if (GridComponentes->hasFocus() && resultado != QDialog::Accepted) {
+        edtBuscar->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (resultado != QDialog::Accepted && btnGuardar->isEnabled() &&
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+        Guarda();
+    LiberaEdicion();
+    Kit.clear();
+    DataGridComponentes->EmptyDataSet();
+    gFiltroBuscaArticulos.clear();
+    QDialog::done(resultado);
+}
+
+bool TfrmEditaComponentes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // a window coming up over the dialog takes the focus without the
+    // cashier moving: only a move inside the dialog counts
+    const bool foco = evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut;
+    const bool movido =
+        foco && static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason;
+    if (objeto == edtBuscar && evento->type() == QEvent::FocusIn)
+        gFiltroBuscaArticulos = FiltroKits();
+    if (objeto == GridComponentes && evento->type() == QEvent::FocusIn && movido) {
+        gFiltroBuscaArticulos.clear();
+        data::DataSet& c = *DataGridComponentes;
+        if (c.IsEmpty()) {
+            c.Append();
+        } else {
+            c.Last();
+            if (!c.FieldByName("Nombre").AsString().isEmpty())
+                c.Append();
+        }
+    }
+    if (objeto == GridComponentes && evento->type() == QEvent::FocusOut && movido &&
+        btnGuardar->isEnabled() && isVisible()) {
+        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+            Guarda();
+        else
+            btnGuardar->setEnabled(false);
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == edtBuscar) {
+        switch (k->key()) {
+        case Qt::Key_Insert:
+        case Qt::Key_Delete: return true;
+        case Qt::Key_Escape: done(QDialog::Rejected); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: CargaComponentes(); return true;
+        case Qt::Key_F2: btnBuscar->click(); return true;
+        case Qt::Key_F10: Guarda(); return true;
+        default: break;
+        }
+    } else if (objeto == GridComponentes) {
+        if (k->key() == Qt::Key_F10) {
+            Guarda();
+            return true;
+        }
+        if (k->key() == Qt::Key_F2) {
+            btnBuscar->click();
+            return true;
+        }
+        switch (k->key()) {
+        case Qt::Key_Insert:
+        case Qt::Key_Delete:
+        case Qt::Key_F11:
+        case Qt::Key_F12:
+        case Qt::Key_Escape:
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Up:
+        case Qt::Key_Tab:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_F3:
+            TeclaRejilla(k->key(), k->modifiers());
+            return true;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
 void EditaComponentes()
 {
     if (ServiciosEditaComponentes.EditaComponentes)
         return ServiciosEditaComponentes.EditaComponentes();
-    NoDisponible("EditaComponentes");
+    if (!DMComun || !DMVenta) {
+        NoDisponible("EditaComponentes");
+        return;
+    }
+    TfrmEditaComponentes forma;
+    ui::RunModal(forma);
 }

@@ -1,15 +1,80 @@
 #pragma once
 // Editing the components of a kit article at the till ("Edición de
-// componentes de artículos").
-// Until this unit is built the routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"), shown. Its body
-// can be put into the replaceable hook below (a test puts its double there).
+// componentes de artículos"): which articles, how many and at what price.
+// Saving rewrites the kit's components and sets its sale price and costs at
+// this branch, all in one transaction. A row of articulos_componentes_edicion
+// keeps other tills from editing the same kit meanwhile.
+#include <QDialog>
+#include <QString>
 #include <functional>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+namespace data {
+class DataSet;
+class DataSetModel;
+} // namespace data
+
+class TfrmEditaComponentes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEditaComponentes(QWidget* owner = nullptr);
+    ~TfrmEditaComponentes() override;
+
+    QLineEdit* edtBuscar;         // "Código de artículo con componentes"
+    QTableView* GridComponentes;
+    QPushButton* btnBuscar;       // "F2 &Buscar"
+    QPushButton* btnGuardar;      // "F10 &Guardar" (OK)
+    QPushButton* btnSalir;        // "Esc &Salir"
+    QLabel* lblTotalArticulo;
+    std::unique_ptr<data::DataSet> DataGridComponentes;
+
+    // The kit on screen (empty when none) and its running total.
+    QString Kit;
+    double Total = 0;
+
+    // The till editing kit `kit` (0 when none; a failing read counts as none).
+    int CajaEditando(const QString& kit);
+    // The lock of `kit` for this till; false with the message when another
+    // till holds it.
+    bool BloqueaEdicion(const QString& kit, QString& mensaje);
+    // This till's lock of the kit on screen goes.
+    void LiberaEdicion();
+    // Enter in the article box: the kit of the typed code.
+    void CargaComponentes();
+    // The current row checked; duplicados: refused when another row holds
+    // the same article.
+    bool ValidaRenglon(bool duplicados);
+    void CalculaTotal();
+    // F10: components, price and costs in one transaction. False (shown)
+    // when nothing was saved.
+    bool Guarda();
+    // A key of the grid as the user presses it (the tests press them here).
+    void TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void AntesDeGrabar(data::DataSet& c);
+    bool ActualizaCostosKit(double promedio, double ultima, double reposicion, QString& error);
+    double ivaKit_ = 0, iepsKit_ = 0;
+    bool calculando_ = true;
+    QString direccion_ = QStringLiteral(" ASC");
+    data::DataSetModel* modelo_ = nullptr;
+};
 
 // Shows the kit editor modally.
 void EditaComponentes();
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosEditaComponentes = {}.
+// Replaceable bodies; empty: the dialog. Reset with ServiciosEditaComponentes = {}.
 struct TServiciosEditaComponentes {
     std::function<void()> EditaComponentes;
 };

@@ -1,0 +1,64 @@
+#pragma once
+// Manual return capture ("Captura Devolución de Articulos"): some articles,
+// or part of their quantities, of one past sale. For each article typed the
+// dialog proposes what is still returnable of that sale, split by price,
+// discounts and rebate; F10 turns the rows into recovered sale lines.
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace data {
+class DataSetModel;
+} // namespace data
+
+class TfrmCapturaDevolucionManual : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCapturaDevolucionManual(int idMovimiento, QWidget* owner = nullptr);
+    ~TfrmCapturaDevolucionManual() override;
+
+    QTableView* GridEntrega;
+    QLabel* lblTotImporte;
+    QLabel* lblTotCantidad;
+    QPushButton* btnBuscar;     // "F2 Buscar"
+    QPushButton* btnDevolver;   // "F10 Devolver"
+    QPushButton* btnSalir;      // "Esc Salir"
+
+    // The current row checked (the article resolved and filled from the
+    // sale, or its quantity taken). False when refused.
+    bool ValidaRenglon();
+    // The rows of one article from the sale; false (message) when refused.
+    bool CargaArticuloDevolucion(const QString& llave, QString& mensaje);
+    // The rows into recovered sale lines.
+    void RegistraDevolucion();
+    void CalculaTotales();
+    // F2: an article from the search, then Enter.
+    void BuscaArticuloRenglon();
+    // A key of the grid, as the user presses it (the tests press them here).
+    void TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+    // F10 / Esc.
+    void Devolver();
+    void Salir();
+
+    void done(int resultado) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    int idMovimiento_;
+    QChar salida_ = QLatin1Char('S');
+    bool valido_ = true;
+    // The sold line (id_articulo) of each capture row, by its key, price,
+    // discounts and rebate.
+    QHash<QString, int> renglonVendido_;
+    data::DataSetModel* modelo_ = nullptr;
+};
+
+// The capture over a movement of this branch; true when it closed with OK.
+bool CapturaDevolucionManual(int idMovimiento);

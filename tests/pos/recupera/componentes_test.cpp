@@ -1,0 +1,259 @@
+// Kit editing at the till: the edit lock between tills, the kit total, the
+// save of components, price and costs in one transaction.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "Recupera.h"
+#include "core/util/CvnFormato.h"
+#include "platform/data/FaultInjection.h"
+#include "pos/sale/CvnEditaComponentes.h"
+
+using ui::testing::Script;
+
+namespace {
+
+class Componentes : public Recupera {
+protected:
+    void SetUp() override
+    {
+        Recupera::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* sql : {"delete from articulos_existencias where cod_articulo in ('ROPA','KIT2')",
+                                "delete from articulos_maestro where cod_articulo in ('ROPA','KIT2')"})
+            Ejecuta(sql);
+        CreaKit();
+        venta->DataGridVenta->EmptyDataSet();
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        gCaja = 1;
+        Recupera::TearDown();
+    }
+
+    // The editor driven by `maneja`; it is closed afterwards when still open.
+    void Edita(Script& script, std::function<void(TfrmEditaComponentes&)> maneja)
+    {
+        script.Modal([maneja](QDialog& d) {
+            auto& f = static_cast<TfrmEditaComponentes&>(d);
+            maneja(f);
+            if (f.isVisible()) {
+                f.edtBuscar->setFocus();
+                f.done(QDialog::Rejected);
+            }
+            return ui::testing::DialogResult;
+        });
+    }
+
+    static void Carga(TfrmEditaComponentes& f, const QString& kit)
+    {
+        f.edtBuscar->setText(kit);
+        f.CargaComponentes();
+    }
+
+    static void Agrega(TfrmEditaComponentes& f, const QString& codigo, double cantidad,
+                       double precio)
+    {
+        data::DataSet& c = *f.DataGridComponentes;
+        c.Last();
+        if (c.IsEmpty() || !c.FieldByName("Nombre").AsString().isEmpty())
+            c.Append();
+        else
+            c.Edit();
+        c.FieldByName("CodArticulo").SetAsString(codigo);
+        c.FieldByName("Cantidad").SetAsFloat(cantidad);
+        c.FieldByName("Precio").SetAsFloat(precio);
+        f.ValidaRenglon(true);
+    }
+
+    static QString Componentes1()
+    {
+        return test::Valor("select group_concat(concat(cod_componente,'|',cod_compo_atributo1,'|',"
+                           "cod_compo_atributo2,'|',cantidad+0,'|',precio+0) order by cod_componente"
+                           " separator ' ') from articulos_componentes where cod_articulo_base='KIT1'")
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(Componentes, AKitBeingEditedAtAnotherTillIsRefused)
+{
+    ASSERT_EQ(test::InsertaFila("articulos_componentes_edicion",
+                                {{"cod_articulo_base", "KIT1"}, {"numero_caja", 1}}),
+              "");
+    gCaja = 2;
+    Script script;
+    QString kit = "?";
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        kit = f.Kit;
+    });
+    Cierra(script);
+    EditaComponentes();
+    EXPECT_EQ(kit, "");
+    EXPECT_EQ(Avisos(script), QStringList{"La caja 1 esta editando este artículo"});
+    EXPECT_EQ(test::Valor("select numero_caja from articulos_componentes_edicion").toInt(), 1);
+
+    // the till that holds it goes on with its own edit, and lets it go on leaving
+    gCaja = 1;
+    Script propia;
+    int filas = 0;
+    Edita(propia, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        const data::DataSet& c = *f.DataGridComponentes;
+        for (int fila = 0; fila < c.RecordCount(); ++fila)
+            filas += !c.RowValue(fila, c.FieldByName("Nombre").Index()).toString().isEmpty();
+    });
+    EditaComponentes();
+    EXPECT_TRUE(propia.Done()) << propia.Report().toStdString();
+    EXPECT_EQ(filas, 2);
+    EXPECT_EQ(test::Valor("select count(*) from articulos_componentes_edicion").toInt(), 0);
+}
+
+TEST_F(Componentes, TwoTillsTakingTheLockAtOnceLeaveItToOne)
+{
+    // till 3 inserts its row between this till's read and its insert
+    bool dentro = false;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (!dentro && sql.startsWith("insert into articulos_componentes_edicion values")) {
+            dentro = true;
+            test::Exec("insert into articulos_componentes_edicion (cod_articulo_base, numero_caja)"
+                       " values ('KIT1', 3)");
+        }
+        return QString();
+    });
+    gCaja = 2;
+    Script script;
+    QString kit = "?";
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        kit = f.Kit;
+    });
+    Cierra(script);
+    EditaComponentes();
+    data::SetStatementFault({});
+    EXPECT_TRUE(dentro);
+    EXPECT_EQ(kit, "");
+    EXPECT_EQ(Avisos(script), QStringList{"Hay una caja editando este artículo"});
+    EXPECT_EQ(test::Valor("select group_concat(numero_caja) from articulos_componentes_edicion")
+                  .toString(),
+              "3");
+}
+
+TEST_F(Componentes, SavingWritesComponentsPriceAndCostsOfTheKit)
+{
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "ROPA"},
+                                                      {"descripcion_corta", "PLAYERA"},
+                                                      {"descripcion_larga", "PLAYERA"},
+                                                      {"cod_iva", "A"},
+                                                      {"tiene_componentes", "N"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "ROPA"},
+                                                          {"cod_atributo1", "CH"},
+                                                          {"cod_atributo2", "AZ"},
+                                                          {"sucursal", "001"},
+                                                          {"cod_barras", "7700"},
+                                                          {"precio_venta", 50.0},
+                                                          {"costo_promedio", 10.0},
+                                                          {"costo_ultima_entrada", 11.0},
+                                                          {"costo_reposicion", 12.0}}),
+              "");
+    Ejecuta("update articulos_existencias set costo_promedio=0.8, costo_ultima_entrada=0.9,"
+            " costo_reposicion=1 where cod_articulo='1003' and sucursal='001'");
+    Script script;
+    QStringList totales;
+    bool guardado = false, habilitado = true;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        totales << f.lblTotalArticulo->text();
+        for (const char* codigo : {"1001", "1005"}) {
+            ASSERT_TRUE(f.DataGridComponentes->Locate("CodArticulo", codigo));
+            f.TeclaRejilla(Qt::Key_Delete);
+        }
+        Agrega(f, "1003", 3, 10.02);
+        totales << f.lblTotalArticulo->text();
+        Agrega(f, "7700", 1, 5);
+        totales << f.lblTotalArticulo->text();
+        guardado = f.Guarda();
+        habilitado = f.btnGuardar->isEnabled();
+    });
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(totales, (QStringList{FormateaNumero(gFormatoMoneda, 15),
+                                    FormateaNumero(gFormatoMoneda, 30.05),
+                                    FormateaNumero(gFormatoMoneda, 35.05)}));
+    EXPECT_TRUE(guardado);
+    EXPECT_FALSE(habilitado);
+    EXPECT_EQ(Componentes1(), "1003|||3|10.02 ROPA|CH|AZ|1|5");
+    EXPECT_EQ(test::Valor("select concat(precio_venta+0,'|',costo_promedio+0,'|',"
+                          "costo_ultima_entrada+0,'|',costo_reposicion+0) from "
+                          "articulos_existencias where cod_articulo='KIT1' and sucursal='001'")
+                  .toString(),
+              "35.05|12.4|13.7|15");
+}
+
+TEST_F(Componentes, AFailingSaveLeavesEverythingAsItWasAndF10Enabled)
+{
+    const QString antes = Componentes1();
+    const QString precio =
+        test::Valor("select precio_venta from articulos_existencias where cod_articulo='KIT1'").toString();
+    Script script;
+    bool guardado = true, habilitado = false;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        ASSERT_TRUE(f.DataGridComponentes->Locate("CodArticulo", "1005"));
+        f.TeclaRejilla(Qt::Key_F11);   // one more of a component
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.startsWith("insert INTO articulos_componentes") && sql.contains("'1005'")
+                       ? QStringLiteral("falla de prueba")
+                       : QString();
+        });
+        guardado = f.Guarda();
+        data::SetStatementFault({});
+        habilitado = f.btnGuardar->isEnabled();
+    });
+    Cierra(script);        // the error
+    script.Modal(2);       // leaving the grid without saving
+    EditaComponentes();
+    EXPECT_FALSE(guardado);
+    EXPECT_TRUE(habilitado);
+    EXPECT_EQ(Avisos(script).value(0), "falla de prueba");
+    EXPECT_EQ(Componentes1(), antes);
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo='KIT1'")
+                  .toString(),
+              precio);
+}
+
+TEST_F(Componentes, AKitIsNoComponentOfAnother)
+{
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "KIT2"},
+                                                      {"descripcion_corta", "OTRO PAQUETE"},
+                                                      {"descripcion_larga", "OTRO PAQUETE"},
+                                                      {"cod_iva", "A"},
+                                                      {"tiene_componentes", "I"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_existencias",
+                                {{"cod_articulo", "KIT2"}, {"sucursal", "001"}, {"precio_venta", 9.0}}),
+              "");
+    Script script;
+    int filas = 0;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        Carga(f, "KIT1");
+        Agrega(f, "KIT2", 1, 9);
+        filas = 0;
+        const data::DataSet& c = *f.DataGridComponentes;
+        for (int fila = 0; fila < c.RecordCount(); ++fila)
+            filas += c.RowValue(fila, c.FieldByName("CodArticulo").Index()).toString() == "KIT2";
+    });
+    Cierra(script);
+    EditaComponentes();
+    EXPECT_EQ(Avisos(script),
+              QStringList{"No se permite registrar un artículo con componentes dentro de otro"});
+    EXPECT_EQ(filas, 0);
+    EXPECT_EQ(test::Valor("select count(*) from articulos_componentes where cod_componente='KIT2'")
+                  .toInt(),
+              0);
+}
