@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -223,9 +224,17 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     auto formulario = [this](QWidget* pagina, const QString& titulo) {
         PageControl->insertTab(PageControl->indexOf(TbShtGrid), pagina, titulo);
         auto* raiz = new QVBoxLayout(pagina);
+        raiz->setContentsMargins(0, 0, 0, 0);
+        // a page taller than the window scrolls
+        auto* desplaza = new QScrollArea;
+        desplaza->setWidgetResizable(true);
+        auto* interior = new QWidget;
+        auto* v = new QVBoxLayout(interior);
         auto* f = new QFormLayout;
-        raiz->addLayout(f);
-        raiz->addStretch(1);
+        v->addLayout(f);
+        v->addStretch(1);
+        desplaza->setWidget(interior);
+        raiz->addWidget(desplaza);
         return f;
     };
     auto grupo = [](QFormLayout* f, const QString& titulo) {

@@ -223,6 +223,7 @@ TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
     dbgFactura->setObjectName("dbgFactura");
     dbgFactura->setModel(DatFactura);
     dbgFactura->verticalHeader()->hide();
+    dbgFactura->verticalHeader()->setDefaultSectionSize(20);
     dbgFactura->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgFactura->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                 QAbstractItemView::AnyKeyPressed);
