@@ -801,6 +801,15 @@ void TfrmCatArticulo::CierraPuertoScanner() { CierraPuertoBusqueda(ComPortAnyPla
 bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
 {
     const auto tipo = evento->type();
+    if (auto* rejilla = qobject_cast<TRejillaDetalle*>(objeto)) {
+        // an editable grid entered without rows offers the first one
+        if (tipo == QEvent::FocusIn && rejilla->Editable() && rejilla->Datos() && rejilla->Datos()->Active() &&
+            rejilla->Datos()->IsEmpty())
+            rejilla->Agrega();
+        if (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut)
+            MuestraAyudaConsulta(*Barra(), tipo == QEvent::FocusIn && rejilla->Editable() && rejilla != dbgSeries);
+        return TFrmCatalogo::eventFilter(objeto, evento);
+    }
     if (objeto == dbeClave || objeto == edtBusca) {
         if (tipo == QEvent::FocusIn)
             AbrePuertoScanner();

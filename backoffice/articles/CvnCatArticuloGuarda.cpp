@@ -220,6 +220,8 @@ void TfrmCatArticulo::CreaExistenciaSucursal()
         return;
     }
     codigoNuevo_ = codigo;
+    // rows of a code typed before went with it
+    AbreSatelites(codigo);
     if (qryExistencia->Active() && !qryExistencia->IsEmpty()) {
         const bool editando = qryExistencia->State() != data::DataSetState::Browse;
         if (!editando)

@@ -10,6 +10,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableView>
+#include <QTabWidget>
 #include <QTimer>
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -153,7 +156,43 @@ void TfrmCatArticulo::CreaRejillas()
     for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos}) {
         r->FijaEditable(false);
         r->PuedeAgregar = [r](data::DataSet&) { return r->Editable(); };
+        r->installEventFilter(this);
     }
+    // leaving a page posts the row its grid holds pending
+    connect(pagDetalle, &QTabWidget::currentChanged, this, [this](int) {
+        for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos})
+            if (!r->isVisibleTo(pagDetalle->currentWidget()))
+                r->Guarda();
+        lblTotalComponentes->clear();
+        if (pagDetalle->currentWidget() == tabComponentes)
+            MuestraTotalComponentes();
+    });
+
+    // the article's stock rows without attributes at every branch, under the table
+    auto* existencias = new QTableView;
+    existencias->setObjectName("DBGridExistencias");
+    existencias->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    existencias->setSelectionBehavior(QAbstractItemView::SelectRows);
+    auto* modelo = new data::DataSetModel(QryExi.get(), existencias);
+    QList<data::DataSetModel::Column> columnasExi;
+    for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"cod_articulo", "Cod_articulo"}, {"cod_barras", "Cod_barras"}, {"sucursal", "Sucursal"},
+             {"existencia", "Existencia"}, {"fecha_ultima_entrada", "Ultima entrada"},
+             {"fecha_ultima_salida", "Ultima salida"}, {"costo_promedio", "Costo_promedio"},
+             {"costo_ultima_entrada", "Ultimo costo"}, {"costo_reposicion", "Costo_actualizado"},
+             {"precio_venta", "Precio venta"}, {"cod_promocion", "Promocion"}, {"maximo", "Maximo"},
+             {"reorden", "Reorden"}}) {
+        data::DataSetModel::Column c;
+        c.field = QString::fromLatin1(campo);
+        c.title = QString::fromLatin1(titulo);
+        c.readOnly = true;
+        columnasExi << c;
+    }
+    modelo->SetColumns(columnasExi);
+    modelo->SetReadOnly(true);
+    existencias->setModel(modelo);
+    existencias->setMaximumHeight(140);
+    static_cast<QVBoxLayout*>(TbShtGrid->layout())->addWidget(existencias);
     CreaRejillaComponentes();
     CreaRejillaProveedores();
     CreaRejillaPreciosVariables();

@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCatArticulo.h"
@@ -536,6 +538,34 @@ TEST_F(Articulos, CerrarYVolverAAbrir)
     forma->sMnSiguienteClick();
     forma->sMnPrimeroClick();
     EXPECT_EQ(forma->Datos()->RecNo(), 1);
+}
+
+TEST_F(Articulos, ProveedorTecleadoEnLaRejilla)
+{
+    // as the user does it: the page, the grid, the keys
+    Articulo("XU", {{"001", 0}});
+    Ubica("XU");
+    Script script;
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabProveedores"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgProveedores");
+    rejilla->setFocus();
+    ASSERT_EQ(rejilla->Datos()->State(), data::DataSetState::Insert);   // the first row is offered
+    // each key where the focus is: the first opens the cell's editor
+    for (const char c : {'p', '1'})
+        QTest::keyClick(QApplication::focusWidget(), c);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    EXPECT_EQ(test::Valor("select concat(cod_provedor, estatus) from provedores_costos where cod_articulo_base = 'XU'")
+                  .toString(),
+              "P1N");
+    // the name comes from the row's calculated column; Down left a fresh row below it
+    data::Query* d = rejilla->Datos();
+    EXPECT_EQ(d->RowValue(0, d->FindField("nombreproveedor")->Index()).toString(), "PROVEEDOR UNO");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_FALSE(rejilla->Editable());
 }
 
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
