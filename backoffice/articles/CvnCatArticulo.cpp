@@ -165,6 +165,8 @@ TfrmCatArticulo::~TfrmCatArticulo()
     // the grids and the bound edits listen to the queries: they go first
     for (TRejillaDetalle* r : {dbgComponente, dbgProveedores, dbgPrecioVariable, dbgSeries, dbgGenericos})
         delete r;
+    if (qrySeries)
+        qrySeries->AfterScroll = nullptr;
     delete ligasExistencia_;
 }
 

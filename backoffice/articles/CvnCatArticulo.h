@@ -98,7 +98,7 @@ public:
     std::unique_ptr<data::Query> qryArticulo;
     // The main stock row of the shown article at this branch (values kept in
     // memory; the save writes them), and its rows of every branch.
-    std::unique_ptr<data::Query> qryExistencia, QryExi;
+    std::unique_ptr<data::Query> qryExistencia, QryExi, QrySerieEntradas;
     // The satellite grids: each row written at once, with its traces.
     std::unique_ptr<TConsultaSatelite> qryComponente, qryProveedores, qryPrecioVariable, qrySeries, qryGenericos;
     TRejillaDetalle *dbgComponente = nullptr, *dbgProveedores = nullptr, *dbgPrecioVariable = nullptr,

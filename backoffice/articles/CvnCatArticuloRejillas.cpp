@@ -556,6 +556,60 @@ void TfrmCatArticulo::CreaRejillaSeries()
             [](const QString& a, const QString& s) { return DMCorvanta->ExisteSerie(a, s); });
         return r.ok || Rehusa(dbgSeries, columnas, r, mensaje, columna);
     };
+    // the movements that brought in and took the current serial number
+    QrySerieEntradas = std::make_unique<data::Query>(DMComun->Conexion0());
+    QrySerieEntradas->SetName(QStringLiteral("QrySerieEntradas"));
+    QrySerieEntradas->AddField(QStringLiteral("NombreCliente"), data::FieldType::String, 60,
+                               data::FieldKind::Calculated);
+    QrySerieEntradas->OnCalcFields = [](data::DataSet& d) {
+        QString nombre;
+        if (d.FieldByName("num_cliente").AsInteger() > 0)
+            DMCorvanta->NombreCliente(d.FieldByName("num_cliente").AsString(),
+                                      d.FieldByName("sucursal_cliente").AsString(), nombre);
+        d.FieldByName("NombreCliente").SetAsString(nombre);
+    };
+    qrySeries->AfterScroll = [this](data::DataSet& d) {
+        const int pedido = d.IsEmpty() ? 0 : d.FieldByName("id_pedido").AsInteger();
+        const int venta = d.IsEmpty() ? 0 : d.FieldByName("id_venta").AsInteger();
+        data::Query& q = *QrySerieEntradas;
+        const QString vacia = QStringLiteral("SELECT * FROM movimientos_maestro WHERE id_movimiento = -1");
+        if (pedido <= 0 && venta <= 0 && q.Active() && q.SQL() == vacia)
+            return;   // already the empty list
+        q.Close();
+        q.ClearParams();
+        if (pedido <= 0 && venta <= 0) {
+            q.SetSQL(vacia);
+        } else {
+            q.SetSQL(QStringLiteral("SELECT * FROM movimientos_maestro  WHERE id_movimiento = :pedido or "
+                                    "id_movimiento = :venta"));
+            q.SetParam(QStringLiteral("pedido"), pedido);
+            q.SetParam(QStringLiteral("venta"), venta);
+        }
+        q.Open();
+    };
+    auto* entradas = new QTableView;
+    entradas->setObjectName("DBGridSeriesEntradas");
+    entradas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* modelo = new data::DataSetModel(QrySerieEntradas.get(), entradas);
+    QList<data::DataSetModel::Column> cols;
+    for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"id_movimiento", "Id.Movimiento"}, {"fecha_hora_movim", "Fecha Movimiento"}, {"num_documento", "Ticket"},
+             {"num_factura", "Factura"}, {"cod_movimiento", "Cod. Movim."}, {"total_movimiento", "Importe"},
+             {"num_cliente", "Cliente"}, {"NombreCliente", "Nombre Cliente"}}) {
+        data::DataSetModel::Column c;
+        c.field = QString::fromLatin1(campo);
+        c.title = QString::fromUtf8(titulo);
+        c.readOnly = true;
+        cols << c;
+    }
+    modelo->SetColumns(cols);
+    modelo->SetReadOnly(true);
+    entradas->setModel(modelo);
+    entradas->setMaximumHeight(120);
+    if (auto* v = qobject_cast<QVBoxLayout*>(TabSerie->layout()))
+        v->insertWidget(qMax(0, v->count() - 1), entradas);
+    qrySeries->AfterScroll(*qrySeries);
+
     qrySeries->AlEscribir = [](QChar op, const QVariantMap& r, QString&) {
         if (op == QLatin1Char('B')) {
             QString datos = "Serie: " + Texto(r, "numero_serie") + " de articulo: " + Texto(r, "cod_articulo") +

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/util/CvnNoDisponible.h"
 #include "platform/data/Query.h"
@@ -566,6 +567,25 @@ TEST_F(Articulos, ProveedorTecleadoEnLaRejilla)
     Tecla("F3");
     EXPECT_EQ(forma->Estado, "");
     EXPECT_FALSE(rejilla->Editable());
+}
+
+TEST_F(Articulos, MovimientosDeUnaSerie)
+{
+    Articulo("XN", {{"001", 0}});
+    ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", "XN"}, {"numero_serie", "N1"}, {"id_venta", 77},
+                                                     {"disponible", "N"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", "XN"}, {"numero_serie", "N2"},
+                                                     {"disponible", "S"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", 77}, {"sucursal", "001"},
+                                                        {"num_cliente", 0}, {"total_movimiento", 5}}),
+              "");
+    Ubica("XN");
+    data::Query* entradas = forma->QrySerieEntradas.get();
+    EXPECT_EQ(entradas->RecordCount(), 1);   // the first serial number's sale
+    forma->qrySeries->Next();
+    EXPECT_EQ(entradas->RecordCount(), 0);
 }
 
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
