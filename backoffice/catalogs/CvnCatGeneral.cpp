@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -428,6 +429,9 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
         if (auto* caja = findChild<QLineEdit*>(it.key()))
             connect(caja, &QLineEdit::editingFinished, this, [this, i = it.value()] { RevisaAlSalir(i); });
 
+    cmbSucursales->installEventFilter(this);
+    cmbMatriz->installEventFilter(this);
+
     Inicia(DMCorvanta->qryGeneral.get());
     LlenaListas();
     MuestraRegistro();
@@ -532,18 +536,42 @@ bool TfrmCatGeneral::DespuesDeIniciar(Operacion op)
     return true;
 }
 
+bool TfrmCatGeneral::RevisaSucursal(QString& mensaje, QWidget*& control)
+{
+    // the branch of the pick list must exist
+    const QString sucursal = cmbSucursales->currentText().left(3).trimmed();
+    if (DMCorvanta->ExisteSucursal(sucursal))
+        return true;
+    mensaje = "La sucursal: " + sucursal + ", no se encuentra registrada.";
+    PageControl->setCurrentWidget(TbShtReg);
+    cmbSucursales->setCurrentIndex(-1);
+    control = cmbSucursales;
+    return false;
+}
+
+bool TfrmCatGeneral::eventFilter(QObject* objeto, QEvent* evento)
+{
+    // leaving either branch list checks the branch of the operation
+    if (evento->type() == QEvent::FocusOut && (objeto == cmbSucursales || objeto == cmbMatriz) &&
+        !revisando_ && (Estado == QLatin1String("MODIFICA") || Estado == QLatin1String("ALTA")) &&
+        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason) {
+        QString mensaje;
+        QWidget* control = nullptr;
+        if (!RevisaSucursal(mensaje, control)) {
+            revisando_ = true;
+            MuestraMensaje(mensaje);
+            control->setFocus();
+            revisando_ = false;
+        }
+    }
+    return TFrmCatalogo::eventFilter(objeto, evento);
+}
+
 bool TfrmCatGeneral::Valida(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
-    // the branch of the pick list must exist
-    const QString sucursal = cmbSucursales->currentText().left(3).trimmed();
-    if (!DMCorvanta->ExisteSucursal(sucursal)) {
-        mensaje = "La sucursal: " + sucursal + ", no se encuentra registrada.";
-        PageControl->setCurrentWidget(TbShtReg);
-        cmbSucursales->setCurrentIndex(-1);
-        control = cmbSucursales;
+    if (!RevisaSucursal(mensaje, control))
         return false;
-    }
     for (int i = 0; i < kLimites; ++i)
         if (!RevisaLimite(i, mensaje, control))
             return false;

@@ -62,6 +62,7 @@ protected:
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
     void DespuesDeConfirmar() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void MuestraRegistro() override;
 
 private:
@@ -69,6 +70,7 @@ private:
     // Range check i of the table; false with its message, page forward, box.
     bool RevisaLimite(int i, QString& mensaje, QWidget*& control);
     void RevisaAlSalir(int i);
+    bool RevisaSucursal(QString& mensaje, QWidget*& control);
     bool revisando_ = false;
     QHash<QComboBox*, int> mostrados_;
     void HabilitaPaginas(bool habilitadas);

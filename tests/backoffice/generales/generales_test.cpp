@@ -257,4 +257,22 @@ TEST_F(Generales, SalirDeUnaCajaRevisaSuLimite)
     EXPECT_EQ(test::Valor("select dias_sin_depurar from generales").toInt(), antes);
 }
 
+TEST_F(Generales, SucursalQueNoExisteSeRechaza)
+{
+    forma->PageControl->setCurrentWidget(forma->TbShtReg);
+    Script script;
+    Tecla("F7");
+    forma->cmbSucursales->setCurrentIndex(-1);
+    forma->cmbSucursales->setFocus();
+    Control<QLineEdit>("edtNombreComercial")->setFocus();
+    EXPECT_EQ(test::Mensajes(script), QStringList{"La sucursal: , no se encuentra registrada."});
+    EXPECT_EQ(QApplication::focusWidget(), forma->cmbSucursales);
+    script.Clear();
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"La sucursal: , no se encuentra registrada."});
+    EXPECT_EQ(forma->Estado, "MODIFICA");
+    Tecla("F4");
+    EXPECT_EQ(test::Valor("select numero_sucursal from generales").toString(), "001");
+}
+
 } // namespace
