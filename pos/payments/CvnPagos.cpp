@@ -1,29 +1,978 @@
 #include "pos/payments/CvnPagos.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnMuestraPDF.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
-#include "core/util/CvnNoDisponible.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/customers/CvnUtilsVenta.h"
+#include "pos/invoices/CvnDatosFactura.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPagosInterno.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+
+using namespace pagos;
 
 TFrmPagos* FrmPagos = nullptr;
 TServiciosPagos ServiciosPagos;
-[[maybe_unused]] const bool kServiciosPagos = RegistraServicios<ServiciosPagos>();
+namespace {
+[[maybe_unused]] const bool kServiciosPagos =
+    RegistraInicializaGlobales([] { ServiciosPagos = {}; });
 
-TFrmPagos::TFrmPagos(QWidget* owner) : TVentanaNoDisponible("TFrmPagos", owner)
+QString Moneda(double valor) { return FormateaNumero(gFormatoMoneda, valor).trimmed(); }
+
+QString ColorBgr(int bgr)
 {
-    setObjectName("FrmPagos");
-    setWindowTitle("Pago");
+    const QColor c(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+    return QStringLiteral("background-color: %1;").arg(c.name());
+}
+
+} // namespace
+
+namespace pagos {
+int gPausaTerminalMs = 500;
+
+void Espera(int ms)
+{
+    QEventLoop lazo;
+    QTimer::singleShot(ms, &lazo, &QEventLoop::quit);
+    lazo.exec();
+}
+} // namespace pagos
+
+TFrmPagos::TFrmPagos(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("FrmPagos"));
+    setWindowTitle(QStringLiteral("Pago"));
+    resize(1008, 534);
+    CreaControles();
+}
+
+TFrmPagos::~TFrmPagos()
+{
+    CierraPuertoScaner();
+    if (FrmPagos == this)
+        FrmPagos = nullptr;
+}
+
+void TFrmPagos::CreaControles()
+{
+    auto* raiz = new QVBoxLayout(this);
+    GridPagos = new QTableView(this);
+    GridPagos->setObjectName(QStringLiteral("GridPagos"));
+    GridPagos->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridPagos->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                               QAbstractItemView::EditKeyPressed);
+    GridPagos->installEventFilter(this);
+    raiz->addWidget(GridPagos, 1);
+    if (DMVenta && DMVenta->DataFormasPago) {
+        ModeloPagos = new data::DataSetModel(DMVenta->DataFormasPago.get(), this);
+        ModeloPagos->SetColumns({{QStringLiteral("Descripcion"), QStringLiteral("Forma de Pago"), 50,
+                                  {}, true},
+                                 {QStringLiteral("CantPagada"), QStringLiteral("Importe"), 20,
+                                  QStringLiteral("#,##0.00")},
+                                 {QStringLiteral("NumTarjeta"), QStringLiteral("Numero Documento"), 28},
+                                 {QStringLiteral("FechaVence"), QStringLiteral("Vence"), 8},
+                                 {QStringLiteral("NumAutorizacion"), QStringLiteral("Autorización"), 13}});
+        ModeloPagos->SetReadOnly(true);
+        ModeloPagos->AttachView(GridPagos);
+        connect(GridPagos->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+                [this] { QTimer::singleShot(0, this, [this] { AceptaPago(); }); });
+        connect(GridPagos, &QTableView::clicked, this, [this] {
+            if (DMVenta)
+                DMVenta->CalculaPagosVenta();
+            RefrescaTotales();
+        });
+    }
+
+    auto* totales = new QHBoxLayout;
+    auto caja = [&](QGroupBox*& g, const char* nombre, const QString& titulo, QLabel*& l,
+                    const char* nombreTexto) {
+        g = new QGroupBox(titulo, this);
+        g->setObjectName(QLatin1String(nombre));
+        auto* lay = new QHBoxLayout(g);
+        l = new QLabel(g);
+        l->setObjectName(QLatin1String(nombreTexto));
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lay->addWidget(l);
+        totales->addWidget(g);
+    };
+    caja(grbSubTotal, "grbSubTotal", QStringLiteral("SubTotal"), DBSubtotal, "DBSubtotal");
+    grbDescuentos = new QGroupBox(QStringLiteral("%Descuento      Bonificación"), this);
+    grbDescuentos->setObjectName(QStringLiteral("grbDescuentos"));
+    {
+        auto* lay = new QHBoxLayout(grbDescuentos);
+        DBDescuento = new QLineEdit(grbDescuentos);
+        DBDescuento->setObjectName(QStringLiteral("DBDescuento"));
+        DBDescuento->setMaxLength(6);
+        DBBonifica = new QLineEdit(grbDescuentos);
+        DBBonifica->setObjectName(QStringLiteral("DBBonifica"));
+        DBBonifica->setMaxLength(10);
+        for (QLineEdit* e : {DBDescuento, DBBonifica}) {
+            e->setAlignment(Qt::AlignRight);
+            e->installEventFilter(this);
+            lay->addWidget(e);
+        }
+        connect(DBDescuento, &QLineEdit::editingFinished, this, [this] { SalDescuento(); });
+        connect(DBBonifica, &QLineEdit::editingFinished, this, [this] { SalDescuento(); });
+    }
+    totales->addWidget(grbDescuentos);
+    caja(grbIva, "grbIva", QStringLiteral("IVA"), DBIva, "DBIva");
+    caja(grbIeps, "grbIeps", QStringLiteral("IEPS"), DBIeps, "DBIeps");
+    caja(grbAnticipo, "grbAnticipo", QStringLiteral("Anticipo"), DBAnticipo, "DBAnticipo");
+    caja(grbImporteRecibido, "grbImporteRecibido", QStringLiteral("Importe Recibido"),
+         DBTotalRecibido, "DBTotalRecibido");
+    caja(grbRestaPorPagar, "grbRestaPorPagar", QStringLiteral("Resta por Pagar"), DBRestaPorPagar,
+         "DBRestaPorPagar");
+    caja(grbCambio, "grbCambio", QStringLiteral("Cambio "), DBCambio, "DBCambio");
+    caja(grbTotal, "grbTotal", QStringLiteral("TOTAL "), DbTotal, "DbTotal");
+    grbTotal->installEventFilter(this);
+    DbTotal->installEventFilter(this);
+    QFont grande = DbTotal->font();
+    grande.setPointSize(grande.pointSize() + 6);
+    grande.setBold(true);
+    DbTotal->setFont(grande);
+    raiz->addLayout(totales);
+
+    // keys, menu entries and their buttons
+    PopMenuPagos = new QMenu(this);
+    PopMenuPagos->setObjectName(QStringLiteral("PopMenuPagos"));
+    auto* ayuda = new QHBoxLayout;
+    auto entrada = [&](QAction*& a, const char* nombre, const QString& texto, const QKeySequence& tecla,
+                       void (TFrmPagos::*accion)()) {
+        a = PopMenuPagos->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        a->setShortcut(tecla);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, accion] {
+            if (isEnabled())
+                (this->*accion)();
+        });
+    };
+    auto boton = [&](QPushButton*& b, const char* nombre, const QString& texto, const QString& hint,
+                     int color, QAction* a) {
+        b = new QPushButton(texto, this);
+        b->setObjectName(QLatin1String(nombre));
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setStyleSheet(ColorBgr(color));
+        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        ayuda->addWidget(b);
+    };
+    entrada(MnuContinuarVenta, "MnuContinuarVenta", QStringLiteral("Continuar Venta"), Qt::Key_F2,
+            &TFrmPagos::MnuContinuarVentaClick);
+    entrada(MnuTerminaOperacion, "MnuTerminaOperacion", QStringLiteral("Totaliza  Venta"), Qt::Key_F3,
+            &TFrmPagos::MnuTerminaOperacionClick);
+    entrada(MnuCancelaOperacion, "MnuCancelaOperacion", QStringLiteral("Cancela Operación"),
+            Qt::Key_F4, &TFrmPagos::MnuCancelaOperacionClick);
+    entrada(MnuDescuento, "MnuDescuento", QStringLiteral("Descuento"), Qt::Key_F5,
+            &TFrmPagos::MnuDescuentoClick);
+    entrada(MnuCopiaResta, "MnuCopiaResta", QStringLiteral("Copia_Resta"), Qt::Key_F7,
+            &TFrmPagos::MnuTransfiereRestoPorPagarClick);
+    entrada(MnuRepitePago, "MnuRepitePago", QStringLiteral("Repite Pago"), Qt::Key_F8,
+            &TFrmPagos::MnuRepitePagoClick);
+    entrada(MnuVentaPendiente, "MnuVentaPendiente", QStringLiteral("Venta Pendiente"), Qt::Key_F9,
+            &TFrmPagos::MnuVentaPendienteClick);
+    entrada(MnuConsultaSaldo, "MnuConsultaSaldo", QStringLiteral("Consulta Saldo Olvento"),
+            QKeySequence(Qt::ALT | Qt::Key_1), &TFrmPagos::MnuConsultaSaldoClick);
+    MnuAyuda = PopMenuPagos->addAction(QStringLiteral("Ayuda"));
+    MnuAyuda->setObjectName(QStringLiteral("MnuAyuda"));
+    MnuAyuda->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F1));
+    addAction(MnuAyuda);
+    connect(MnuAyuda, &QAction::triggered, this, [] { MuestraPDF(gDirectorioPrograma); });
+    MnuCalendario = PopMenuPagos->addAction(QStringLiteral("Calendario"));
+    MnuCalendario->setObjectName(QStringLiteral("MnuCalendario"));
+    MnuCalendario->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F7));
+    addAction(MnuCalendario);
+    connect(MnuCalendario, &QAction::triggered, this, [] {
+        QDateTime ahora;
+        if (DMComun)
+            DMComun->FechaHoraServidor(ahora);
+    });
+    MnuCalculadora = PopMenuPagos->addAction(QStringLiteral("Calculadora"));
+    MnuCalculadora->setObjectName(QStringLiteral("MnuCalculadora"));
+    MnuCalculadora->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F8));
+    addAction(MnuCalculadora);
+    connect(MnuCalculadora, &QAction::triggered, this, [] { AbreCalculadora(); });
+
+    boton(BtnRegresaVenta, "BtnRegresaVenta", QStringLiteral("F2 Regresa a venta"),
+          QStringLiteral("Regresa a la ventana de ventas para registrar artículos"), 10346911,
+          MnuContinuarVenta);
+    boton(BtnTotal, "BtnTotal", QStringLiteral("F3 &Total"),
+          QStringLiteral("Termina la operación generando el ticket o la factura"), 452601,
+          MnuTerminaOperacion);
+    boton(BtnCancelaVenta, "BtnCancelaVenta", QStringLiteral("F4 &Cancela Venta"),
+          QStringLiteral("Cancela la operación en edición"), 13214641, MnuCancelaOperacion);
+    boton(BtnDescuento, "BtnDescuento", QStringLiteral("F5 &Descuento Venta"),
+          QStringLiteral("Edita el descuento o bonificación aplicable a toda la operación."),
+          15595430, MnuDescuento);
+    boton(BtnRestaPorPagar, "BtnRestaPorPagar", QStringLiteral("F7 &Resta por pagar"),
+          QStringLiteral("Transfiere lo que resta por pagar a la forma de pago en turno"), 16568323,
+          MnuCopiaResta);
+    boton(BtnRepitePago, "BtnRepitePago", QStringLiteral("F8 Repite &Pago"),
+          QStringLiteral("Agrega una nueva forma de pago igual a la que esta seleccionada"),
+          15595430, MnuRepitePago);
+    boton(BtnVentaPendiente, "BtnVentaPendiente", QStringLiteral("F9 &Venta Pendiente"),
+          QStringLiteral("Deja la operación pendiente de cobro permitiendo atender a otro cliente"),
+          16744576, MnuVentaPendiente);
+    auto* panelAyuda = new QWidget(this);
+    panelAyuda->setObjectName(QStringLiteral("PanelAyudaAsignacionPagos"));
+    panelAyuda->setLayout(ayuda);
+    raiz->addWidget(panelAyuda);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->installEventFilter(this);
+    raiz->addWidget(StatusBar1);
+    ComPortAnyPlaceIBM = new QSerialPort(this);
+    ComPortAnyPlaceIBM->setObjectName(QStringLiteral("ComPortAnyPlaceIBM"));
+    connect(ComPortAnyPlaceIBM, &QSerialPort::readyRead, this, [this] { PuertoScanerDatos(); });
+
+    GridPagos->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridPagos, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopMenuPagos->popup(GridPagos->viewport()->mapToGlobal(p)); });
 }
 
 int TFrmPagos::ShowModal()
 {
     if (ServiciosPagos.ShowModal)
         return ServiciosPagos.ShowModal(*this);
-    return ui::RunModal(*this);
+    puedeCerrar = false;
+    mostrado = false;
+    ui::RunModal(*this);
+    CierraPuertoScaner();
+    if (!puedeCerrar)
+        return kResultadoModalCancelado;
+    return modoCierre == QLatin1Char('S') ? kResultadoModalCancelado : kResultadoModalOk;
 }
 
-bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe)
+void TFrmPagos::showEvent(QShowEvent* evento)
 {
-    if (ServiciosPagos.TransaccionTerminal)
-        return ServiciosPagos.TransaccionTerminal(*this, tipo, aprobado, mensaje, importe);
-    aprobado = false;
-    return NoDisponible("TransaccionTerminal", mensaje);
+    QDialog::showEvent(evento);
+    if (!mostrado) {
+        mostrado = true;
+        FormShow();
+    }
+}
+
+void TFrmPagos::closeEvent(QCloseEvent* evento)
+{
+    if (!puedeCerrar) {
+        evento->ignore();
+        return;
+    }
+    CierraPuertoScaner();
+    QDialog::closeEvent(evento);
+}
+
+void TFrmPagos::done(int resultado)
+{
+    // every close request is answered with the may-close flag
+    if (!puedeCerrar)
+        return;
+    CierraPuertoScaner();
+    QDialog::done(resultado);
+}
+
+bool TFrmPagos::EsDocumentoSinPagos() const { return EsCotizacionOGlobal(); }
+
+void TFrmPagos::FijaEstatus(const QString& texto)
+{
+    estatusTexto = texto;
+    StatusBar1->showMessage(texto);
+}
+
+QString TFrmPagos::Estatus() const { return estatusTexto; }
+
+void TFrmPagos::RefrescaTotales()
+{
+    if (!DMVenta)
+        return;
+    const data::DataSet& v = V();
+    DBSubtotal->setText(Moneda(N(v, "SubTotal")));
+    DBIva->setText(Moneda(N(v, "Iva")));
+    DBIeps->setText(Moneda(N(v, "Ieps")));
+    DBAnticipo->setText(Moneda(N(v, "AnticipoPagado")));
+    DBTotalRecibido->setText(Moneda(N(v, "TotalRecibido")));
+    DBRestaPorPagar->setText(Moneda(N(v, "RestaPorPagar")));
+    DBCambio->setText(Moneda(N(v, "Cambio")));
+    DbTotal->setText(Moneda(N(v, "Total")));
+    if (!DBDescuento->hasFocus())
+        DBDescuento->setText(FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed());
+    if (!DBBonifica->hasFocus())
+        DBBonifica->setText(FormateaNumero(gFormatoImporte, N(v, "BonificaFinVenta")).trimmed());
+    if (!EsDocumentoSinPagos()) {
+        grbCambio->setVisible(N(v, "Cambio") != 0);
+        grbAnticipo->setVisible(N(v, "AnticipoPagado") != 0);
+    }
+}
+
+void TFrmPagos::PreparaPuntos()
+{
+    factorPuntos = 0;
+    unidadPuntos = QLatin1Char(' ');
+    puntosDisponibles = 0;
+    puntosRedimidos = 0;
+    if (!DMComun || !DMComun->DataGenerales)
+        return;
+    const data::DataSet& g = *DMComun->DataGenerales;
+    const int cliente = int(N(V(), "NumeroCliente"));
+    if (!T(g, "forma_asignar_puntos_cf").isEmpty() && cliente > 0) {
+        LeeFactorPuntos(T(g, "pesos_x_puntos"), factorPuntos, unidadPuntos);
+        if (DMComun->LocalizaCliente(cliente, T(V(), "SucursalCliente"))) {
+            const data::DataSet& c = *DMComun->DataClientes;
+            puntosDisponibles = int(N(c, "puntos_acumulados") - N(c, "puntos_utilizados"));
+        }
+        CalculaPuntosRedimidos(puntosRedimidos);
+        if (FP().Locate(QStringLiteral("Sigla"), QStringLiteral("EFE")))
+            DMVenta->CalculaPagosVenta();
+        FP().First();
+    }
+    DMVenta->CalculaPagosVenta();
+}
+
+void TFrmPagos::FormShow()
+{
+    if (!DMVenta)
+        return;
+    StatusBar1->setStyleSheet(QString());
+    const bool sinImpuesto = !PreciosIncluyenImpuesto();
+    for (QWidget* w : {static_cast<QWidget*>(grbIva), static_cast<QWidget*>(grbIeps)})
+        w->setEnabled(sinImpuesto);
+    grbTotal->setTitle(QStringLiteral("TOTAL ") + gMonedaFactura);
+    grbCambio->setTitle(QStringLiteral("Cambio ") + gMonedaFactura);
+    puedeCerrar = false;
+    modoCierre = QLatin1Char('C');
+    DMVenta->CalculaTotalVenta();
+    MnuConsultaSaldo->setVisible(gUsaMonedero);
+    MnuConsultaSaldo->setEnabled(gUsaMonedero);
+
+    data::DataSet& fp = FP();
+    pagoBancario = TipoMov("codigo_pago_bancario");
+    bool saltaPromociones = false;
+    if (!pagoBancario.isEmpty()) {
+        const auto marca = fp.GetBookmark();
+        if (fp.Locate(QStringLiteral("Sigla"), pagoBancario)) {
+            const QString afecta = T(fp, "AfectaSaldo");
+            saltaPromociones = afecta == QLatin1String("1") || afecta == QLatin1String("2");
+        }
+        fp.GotoBookmark(marca);
+    }
+    if (!saltaPromociones && TipoOperacion() != QLatin1String("J"))
+        AplicaPromocionesPago(pagoBancario);
+    PreparaPuntos();
+
+    const QString descripcion = TipoMov("descripcion");
+    if (EsDocumentoSinPagos()) {
+        setWindowTitle(QStringLiteral("Finaliza ") + descripcion);
+        GridPagos->setEnabled(false);
+        ModeloPagos->SetReadOnly(true);
+        for (QWidget* w : {grbAnticipo, grbImporteRecibido, grbRestaPorPagar, grbCambio})
+            w->hide();
+        grbDescuentos->setEnabled(TipoOperacion() == QLatin1String("C"));
+        for (QPushButton* b : {BtnRestaPorPagar, BtnRepitePago, BtnVentaPendiente})
+            b->setEnabled(false);
+        for (QPushButton* b : {BtnRegresaVenta, BtnTotal, BtnDescuento})
+            b->setEnabled(true);
+        BtnTotal->setFocus();
+    } else {
+        grbDescuentos->setEnabled(true);
+        QString titulo = QStringLiteral("Pago de ") + descripcion;
+        if (gImporteMonedero != 0)
+            titulo += (EsDevolucion() ? QStringLiteral("   Se descontarán ") : QStringLiteral("   Se abonarán ")) +
+                      Moneda(gImporteMonedero) +
+                      (EsDevolucion() ? QStringLiteral(" del Monedero ") : QStringLiteral(" al Monedero ")) +
+                      gTarjetaMonedero;
+        setWindowTitle(titulo);
+        const bool entrada = OperacionConEntrada();
+        grbImporteRecibido->setTitle(entrada ? QStringLiteral("Importe a Devolver")
+                                             : QStringLiteral("Importe Recibido"));
+        grbRestaPorPagar->setTitle(entrada ? QStringLiteral("Resta por Devolver")
+                                           : QStringLiteral("Resta por Pagar"));
+        grbImporteRecibido->show();
+        grbRestaPorPagar->show();
+        for (QPushButton* b : {BtnRegresaVenta, BtnTotal, BtnDescuento, BtnRestaPorPagar, BtnRepitePago})
+            b->setEnabled(true);
+        BtnVentaPendiente->setEnabled(TipoOperacion() != QLatin1String("B"));
+        GridPagos->setEnabled(true);
+        ModeloPagos->SetReadOnly(false);
+        fp.First();
+        AplicaColumnasEditables();
+        GridPagos->setCurrentIndex(ModeloPagos->index(qMax(0, fp.CurrentRow()), kColImporte));
+        EnfocaGrid();
+    }
+    MnuContinuarVenta->setEnabled(BtnRegresaVenta->isEnabled());
+    MnuTerminaOperacion->setEnabled(BtnTotal->isEnabled());
+    MnuCancelaOperacion->setEnabled(BtnCancelaVenta->isEnabled());
+    MnuDescuento->setEnabled(BtnDescuento->isEnabled());
+    MnuCopiaResta->setEnabled(BtnRestaPorPagar->isEnabled());
+    MnuRepitePago->setEnabled(BtnRepitePago->isEnabled());
+    MnuVentaPendiente->setEnabled(BtnVentaPendiente->isEnabled());
+    RefrescaTotales();
+
+    if (!pagoBancario.isEmpty() && fp.Locate(QStringLiteral("Sigla"), pagoBancario) &&
+        N(fp, "CantPagada") == 0) {
+        GridPagos->setCurrentIndex(ModeloPagos->index(fp.CurrentRow(), kColImporte));
+        MnuTransfiereRestoPorPagarClick();
+    }
+    CierraPuertoScaner();
+    if (!ModeloPagos->ReadOnly())
+        AbrePuertoScaner();
+}
+
+void TFrmPagos::AplicaColumnasEditables()
+{
+    if (!ModeloPagos || ModeloPagos->ReadOnly())
+        return;
+    const data::DataSet& fp = FP();
+    const QString tipoPago = T(fp, "TipoPago");
+    const bool monedero = EsTenderMonedero(tipoPago);
+    const bool importe = !((tipoPago == QLatin1String("R") && EsDevolucion()) ||
+                           (tipoPago == QLatin1String("D") && EsVenta()));
+    const bool numero = T(fp, "ConNumero") == QLatin1String("S") && !monedero;
+    const bool autoriza = T(fp, "ConAutorizacion") == QLatin1String("S") && !monedero;
+    auto cols = ModeloPagos->Columns();
+    cols[kColFormaPago].readOnly = true;
+    cols[kColImporte].readOnly = !importe;
+    cols[kColNumero].readOnly = !numero;
+    cols[kColVence].readOnly = !numero;
+    cols[kColAutorizacion].readOnly = !autoriza;
+    // the columns keep their place; only the flags change
+    const QModelIndex actual = GridPagos->currentIndex();
+    ModeloPagos->SetColumns(cols);
+    if (actual.isValid())
+        GridPagos->setCurrentIndex(ModeloPagos->index(actual.row(), actual.column()));
+}
+
+void TFrmPagos::EnfocaGrid()
+{
+    if (GridPagos->isEnabled())
+        GridPagos->setFocus();
+}
+
+void TFrmPagos::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Pause) {
+        abortar = true;
+        return;
+    }
+    if (evento->key() == Qt::Key_Escape) {
+        // Esc alone never closes the dialog; in the grid it is F4
+        return;
+    }
+    QDialog::keyPressEvent(evento);
+}
+
+bool TFrmPagos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if ((objeto == StatusBar1 && evento->type() == QEvent::MouseButtonPress)) {
+        abortar = true;
+        return false;
+    }
+    if ((objeto == grbTotal || objeto == DbTotal) && evento->type() == QEvent::MouseButtonRelease) {
+        if (MnuTerminaOperacion->isEnabled() && isEnabled())
+            MnuTerminaOperacionClick();
+        return true;
+    }
+    if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::FocusIn) {
+        auto* foco = static_cast<QFocusEvent*>(evento);
+        if (foco->reason() != Qt::OtherFocusReason && FuncionRequiereClave(10)) {
+            gDatosAuditoria = QStringLiteral("Entrada a modificar descuentos de fin venta");
+            if (!PideAutorizacion(10)) {
+                gDatosAuditoria.clear();
+                QTimer::singleShot(0, this, [this] {
+                    if (EsDocumentoSinPagos())
+                        BtnTotal->setFocus();
+                    else
+                        EnfocaGrid();
+                });
+            }
+        }
+        return false;
+    }
+    if ((objeto == DBDescuento || objeto == DBBonifica) && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab) {
+            focusNextChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_Backtab) {
+            focusPreviousChild();
+            return true;
+        }
+        if (k->key() == Qt::Key_Escape) {
+            if (EsDocumentoSinPagos())
+                BtnTotal->setFocus();
+            else
+                EnfocaGrid();
+            return true;
+        }
+        return false;
+    }
+    if (objeto == GridPagos && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const int tecla = k->key();
+        if (tecla == Qt::Key_Pause) {
+            abortar = true;
+            return true;
+        }
+        if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete)
+            return true;
+        if (tecla == Qt::Key_Escape) {
+            MnuCancelaOperacionClick();
+            return true;
+        }
+        const bool confirma = tecla == Qt::Key_Return || tecla == Qt::Key_Enter ||
+                              tecla == Qt::Key_Down || tecla == Qt::Key_Up || tecla == Qt::Key_Tab ||
+                              tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp ||
+                              tecla == Qt::Key_Home || tecla == Qt::Key_End ||
+                              (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12);
+        if (confirma) {
+            const bool ok = AceptaPago();
+            data::DataSet& fp = FP();
+            const bool ultimo = fp.RecNo() >= fp.RecordCount();
+            if (ok && (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
+                T(fp, "ConNumero") == QLatin1String("S") && T(fp, "NumTarjeta").isEmpty() &&
+                N(fp, "CantPagada") != 0) {
+                GridPagos->setCurrentIndex(ModeloPagos->index(fp.CurrentRow(), kColNumero));
+                AplicaColumnasEditables();
+                return true;
+            }
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                if (!ultimo) {
+                    fp.Next();
+                    GridPagos->setCurrentIndex(
+                        ModeloPagos->index(fp.CurrentRow(), GridPagos->currentIndex().column()));
+                }
+                AplicaColumnasEditables();
+                return true;
+            }
+            if ((tecla == Qt::Key_Down || tecla == Qt::Key_Tab) && ultimo)
+                return true;
+            if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12)
+                return false;   // the window's shortcut runs the action
+        }
+        QTimer::singleShot(0, this, [this] { AplicaColumnasEditables(); });
+        return false;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+// ----------------------------------------------------------------------------
+// committing a tender row
+
+bool TFrmPagos::AceptaPago()
+{
+    if (!DMVenta || EsDocumentoSinPagos())
+        return true;
+    data::DataSet& fp = FP();
+    if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert)
+        return true;
+    const int columna = GridPagos->currentIndex().isValid() ? GridPagos->currentIndex().column()
+                                                            : kColImporte;
+    const double tipoCambio = N(fp, "TipoCambio");
+    const QVariant viejo = fp.FieldByName(QStringLiteral("CantPagada")).OldValue();
+    const double previo = ADocumento(viejo.isValid() ? viejo.toDouble() : 0.0, tipoCambio);
+    if (!fp.Post()) {
+        fp.Cancel();
+        return false;
+    }
+    const bool editoImporte = columna == kColImporte;
+    bool ok = editoImporte ? ValidaPago(true, true, previo) : true;
+    if (!ok) {
+        fp.Edit();
+        if (T(fp, "IdSeguimientoBanco").isEmpty()) {
+            Fija(fp, "CantPagada", 0.0);
+            for (const char* c : {"NumTarjeta", "FechaVence", "NumAutorizacion"})
+                Fija(fp, c, QString());
+        }
+        Fija(fp, "SaldoMonedero", 0.0);
+        Fija(fp, "IdStanMonedero", QString());
+        if (editoImporte)
+            AgregaComisionBancaria();
+        fp.Post();
+    } else {
+        fp.Edit();
+        const QString tipoPago = T(fp, "TipoPago");
+        if ((T(fp, "ConNumero") != QLatin1String("S") && !EsTenderMonedero(tipoPago)) ||
+            N(fp, "CantPagada") == 0) {
+            for (const char* c : {"NumTarjeta", "FechaVence", "IdSeguimientoBanco", "IdStanMonedero"})
+                Fija(fp, c, QString());
+            Fija(fp, "SaldoMonedero", 0.0);
+        }
+        if (!T(fp, "NumTarjeta").isEmpty() && T(fp, "EsTarjetaCredito") == QLatin1String("S")) {
+            if (T(fp, "FormaLecturaTarjeta").isEmpty())
+                Fija(fp, "FormaLecturaTarjeta", QStringLiteral("K"));
+            LeeTarjeta(T(fp, "NumTarjeta"));
+            if (columna == kColNumero && T(fp, "FormaLecturaTarjeta") == QLatin1String("K")) {
+                // the audit keeps only the last digits of a keyed card
+                const QString numero = T(fp, "NumTarjeta");
+                gDatosAuditoria = Moneda(N(fp, "CantPagada")) + QStringLiteral(" tarjeta **") +
+                                  numero.right(4);
+                if (!PideAutorizacion(13)) {
+                    if (T(fp, "IdSeguimientoBanco").isEmpty())
+                        for (const char* c : {"NumTarjeta", "FechaVence", "NumAutorizacion", "TrackDos",
+                                              "CvvTrack", "FormaLecturaTarjeta"})
+                            Fija(fp, c, QString());
+                    Fija(fp, "SaldoMonedero", 0.0);
+                    Fija(fp, "IdStanMonedero", QString());
+                }
+                gDatosAuditoria.clear();
+            }
+        }
+        if (T(fp, "ConAutorizacion") != QLatin1String("S") || N(fp, "CantPagada") == 0)
+            if (!(EsTarjetaTerminal() && gUsaAutorizacionBancaria))
+                Fija(fp, "NumAutorizacion", QString());
+        if (editoImporte)
+            AgregaComisionBancaria();
+        fp.Post();
+    }
+    DMVenta->CalculaPagosVenta();
+    RefrescaTotales();
+    return ok;
+}
+
+bool InterpretaTarjeta(const QString& original, TLecturaTarjeta& l)
+{
+    QString texto = original.toUpper();
+    int inicio = texto.indexOf(QLatin1Char(';'));
+    if (inicio < 0)
+        inicio = texto.indexOf(QChar(0x00D1));   // Ñ (ñ is upper-cased already)
+    int sep = texto.indexOf(QLatin1Char('='));
+    if (sep < 0)
+        sep = texto.indexOf(QChar(0x00A1));      // ¡
+    if (sep < 0)
+        sep = texto.indexOf(QChar(0x00BF));      // ¿
+    if (inicio < 0 || sep < 0 || sep < inicio)
+        return false;
+    texto[sep] = QChar(0x00BF);
+    l.numero = texto.mid(inicio + 1, sep - inicio - 1).trimmed().left(20);
+    const QString aamm = texto.mid(sep + 1, 4);
+    l.vence = aamm.size() == 4 ? aamm.mid(2, 2) + aamm.left(2) : QString();
+    l.cvv.clear();
+    for (QChar c : texto.mid(sep + 5, 20))
+        if (c.isDigit())
+            l.cvv += c;
+    QString track = texto.mid(inicio + 1, 60);
+    while (track.size() > 1 && !track.back().isDigit())
+        track.chop(1);
+    l.track = (l.numero.isEmpty() || l.vence.isEmpty()) ? QString() : track;
+    return true;
+}
+
+bool TFrmPagos::LeeTarjeta(const QString& texto)
+{
+    TLecturaTarjeta l;
+    if (!InterpretaTarjeta(texto, l))
+        return true;
+    data::DataSet& fp = FP();
+    const bool editando = fp.State() == data::DataSetState::Edit;
+    if (!editando)
+        fp.Edit();
+    Fija(fp, "NumTarjeta", l.numero);
+    Fija(fp, "FechaVence", l.vence);
+    Fija(fp, "TrackDos", l.track);
+    Fija(fp, "CvvTrack", l.cvv);
+    Fija(fp, "FormaLecturaTarjeta", QStringLiteral("S"));
+    if (!editando)
+        fp.Post();
+    return true;
+}
+
+// ----------------------------------------------------------------------------
+// the scanner / card reader port
+
+void TFrmPagos::AbrePuertoScaner()
+{
+    if (gPuertoScaner.isEmpty() || gBaudRatePuertoScaner == 0)
+        return;
+    QString puerto = gPuertoScaner;
+    const QByteArray env = qgetenv(("CORVANTA_" + gPuertoScaner.toUpper()).toLatin1());
+    if (!env.isEmpty())
+        puerto = QString::fromLocal8Bit(env);
+    ComPortAnyPlaceIBM->setPortName(puerto);
+    ComPortAnyPlaceIBM->setBaudRate(int(gBaudRatePuertoScaner));
+    const int bits = int(gDataBitsPuertoScaner);
+    ComPortAnyPlaceIBM->setDataBits(bits == 5   ? QSerialPort::Data5
+                                    : bits == 6 ? QSerialPort::Data6
+                                    : bits == 7 ? QSerialPort::Data7
+                                                : QSerialPort::Data8);
+    ComPortAnyPlaceIBM->setStopBits(int(gStopBitsPuertoScaner) == 2 ? QSerialPort::TwoStop
+                                                                     : QSerialPort::OneStop);
+    const QString paridad = gParidadPuertoScaner.trimmed().toUpper();
+    ComPortAnyPlaceIBM->setParity(paridad == QLatin1String("NON")   ? QSerialPort::OddParity
+                                  : paridad == QLatin1String("PAR") ? QSerialPort::EvenParity
+                                                                    : QSerialPort::NoParity);
+    ComPortAnyPlaceIBM->open(QIODevice::ReadOnly);
+}
+
+void TFrmPagos::CierraPuertoScaner()
+{
+    if (ComPortAnyPlaceIBM && ComPortAnyPlaceIBM->isOpen())
+        ComPortAnyPlaceIBM->close();
+}
+
+void TFrmPagos::PuertoScanerDatos()
+{
+    if (gPuertoScaner.isEmpty())
+        return;
+    Espera(100);
+    const QByteArray datos = ComPortAnyPlaceIBM->read(255);
+    ComPortAnyPlaceIBM->readAll();
+    if (!isActiveWindow() || ModeloPagos->ReadOnly())
+        return;
+    data::DataSet& fp = FP();
+    if (T(fp, "ConNumero") != QLatin1String("S") || !T(fp, "NumTarjeta").isEmpty() ||
+        N(fp, "CantPagada") == 0)
+        return;
+    const QString texto = QString::fromLatin1(datos).trimmed();
+    fp.Edit();
+    Fija(fp, "NumTarjeta", texto);
+    if (T(fp, "EsTarjetaCredito") == QLatin1String("S")) {
+        Fija(fp, "FormaLecturaTarjeta", QStringLiteral("K"));
+        LeeTarjeta(texto);
+    }
+    fp.Post();
+}
+
+// ----------------------------------------------------------------------------
+// controls saved and disabled while the terminal or the posting runs
+
+void TFrmPagos::DeshabilitaControles()
+{
+    estados = {MnuContinuarVenta->isEnabled(), MnuTerminaOperacion->isEnabled(),
+               MnuCancelaOperacion->isEnabled(), MnuDescuento->isEnabled(), MnuCopiaResta->isEnabled(),
+               MnuRepitePago->isEnabled(), MnuVentaPendiente->isEnabled(), GridPagos->isEnabled(),
+               grbDescuentos->isEnabled()};
+    estadosGuardados = true;
+    for (QAction* a : {MnuContinuarVenta, MnuTerminaOperacion, MnuCancelaOperacion, MnuDescuento,
+                       MnuCopiaResta, MnuRepitePago, MnuVentaPendiente})
+        a->setEnabled(false);
+    GridPagos->setEnabled(false);
+    grbDescuentos->setEnabled(false);
+}
+
+void TFrmPagos::RestauraControles()
+{
+    if (!estadosGuardados)
+        return;
+    estadosGuardados = false;
+    const QList<QAction*> acciones{MnuContinuarVenta, MnuTerminaOperacion, MnuCancelaOperacion,
+                                   MnuDescuento, MnuCopiaResta, MnuRepitePago, MnuVentaPendiente};
+    for (int i = 0; i < acciones.size(); ++i)
+        acciones[i]->setEnabled(estados.value(i));
+    GridPagos->setEnabled(estados.value(7));
+    grbDescuentos->setEnabled(estados.value(8));
+}
+
+// ----------------------------------------------------------------------------
+// the keys
+
+void TFrmPagos::MnuContinuarVentaClick()
+{
+    AceptaPago();
+    if (TieneAutorizacionBancaria(QStringLiteral("regresar a la venta.")))
+        return;
+    puedeCerrar = true;
+    modoCierre = QLatin1Char('S');
+    done(kResultadoModalCancelado);
+}
+
+void TFrmPagos::MnuTerminaOperacionClick()
+{
+    if (!AceptaPago())
+        return;
+    FinalizaPago();
+    EnfocaGrid();
+    modoCierre = QLatin1Char('T');
+    if (puedeCerrar)
+        done(kResultadoModalOk);
+}
+
+bool TFrmPagos::RevierteAutorizaciones()
+{
+    // a failed posting: the tenders the terminal approved may be cancelled now
+    data::DataSet& fp = FP();
+    const auto marca = fp.GetBookmark();
+    for (fp.First(); !fp.Eof(); fp.Next()) {
+        if (T(fp, "IdSeguimientoBanco").isEmpty())
+            continue;
+        if (!PreguntaSN(0, QStringLiteral("Pago previo ya autorizado. Desea cancelarlo ?")))
+            continue;
+        bool aprobado = false;
+        QString mensaje;
+        TransaccionTerminal(QLatin1Char('C'), aprobado, mensaje, N(fp, "CantPagada"));
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, false, mensaje);
+    }
+    fp.GotoBookmark(marca);
+    DMVenta->CalculaPagosVenta();
+    RefrescaTotales();
+    return true;
+}
+
+void TFrmPagos::FinalizaPago()
+{
+    const QString codigo = TipoMov("codigo_movimiento");
+    gDatosAuditoria = QStringLiteral("Operacion ") + codigo + QLatin1Char(' ') + Moneda(N(V(), "Total"));
+    const QString cajero = T(V(), "Cajero");
+    if (!DerechoNivelPrecio(true, cajero, TipoMov("requiere_autorizacion")))
+        return;
+    if (!ValidaFinPago())
+        return;
+    if (!T(V(), "MotivoDevolucion").isEmpty() && !TipoMov("requiere_autorizacion").isEmpty() &&
+        !gNombreUsuario.isEmpty())
+        gLeyendaAutorizo = gNombreUsuario;
+    const QString k = TipoOperacion();
+    double importe = N(V(), "Total");
+    if (k == QLatin1String("A") || k == QLatin1String("O") || gFolioOrdenServicioRecuperado > 0) {
+        importe = N(V(), "TotalRecibido") - N(V(), "Cambio");
+        if (EsDevolucion())
+            importe = -importe;
+    }
+    puedeCerrar = true;
+    if (k == QLatin1String("C") || gImprimirTicketFactura == QLatin1String("F") ||
+        gImprimirTicketFactura == QLatin1String("N"))
+        puedeCerrar = PideDatosFactura(true);
+    bool monederoVenta = false, monederoPagos = false;
+    if (puedeCerrar) {
+        puedeCerrar = AplicaMonederosVenta(false);
+        monederoVenta = puedeCerrar;
+    }
+    if (puedeCerrar) {
+        puedeCerrar = AplicaMonederosPagos(false);
+        monederoPagos = puedeCerrar;
+        if (!puedeCerrar) {
+            AplicaMonederosVenta(true);
+            AplicaMonederosPagos(true);
+            monederoVenta = false;
+        }
+    }
+    if (!puedeCerrar)
+        return;
+    DeshabilitaControles();
+    setEnabled(false);
+    int folio = 0, idMovimiento = 0;
+    const bool registrado =
+        RegistraOperacion(codigo, cajero, folio, importe, N(V(), "Cambio"), idMovimiento);
+    setEnabled(true);
+    RestauraControles();
+    if (!registrado) {
+        // nothing was posted: the dialog stays with its tenders, and what
+        // the wallet and the bank charged is offered back
+        puedeCerrar = false;
+        if (monederoPagos)
+            AplicaMonederosPagos(true);
+        if (monederoVenta)
+            AplicaMonederosVenta(true);
+        RevierteAutorizaciones();
+    }
+}
+
+void TFrmPagos::MnuCancelaOperacionClick()
+{
+    AceptaPago();
+    if (TieneAutorizacionBancaria(QStringLiteral("cancelar la operación."))) {
+        puedeCerrar = false;
+        return;
+    }
+    if (FuncionRequiereClave(7)) {
+        gDatosAuditoria = FormateaNumero(gFormatoEntero, N(V(), "NumeroArticulos")).trimmed() +
+                          QStringLiteral(" Articulos ") + Moneda(N(V(), "Total"));
+        puedeCerrar = PideAutorizacion(7);
+    } else {
+        puedeCerrar = PreguntaSN(0, QStringLiteral("Desea cancelar la operación ?"));
+    }
+    EnfocaGrid();
+    modoCierre = QLatin1Char('C');
+    if (puedeCerrar)
+        done(kResultadoModalOk);
+}
+
+void TFrmPagos::MnuDescuentoClick()
+{
+    if (!grbDescuentos->isEnabled())
+        return;
+    descuentoPrevio = N(V(), "DescuentoFinVenta");
+    bonificaPrevio = N(V(), "BonificaFinVenta");
+    DBDescuento->setFocus(Qt::ShortcutFocusReason);
+    DBDescuento->selectAll();
+}
+
+void TFrmPagos::SalDescuento()
+{
+    data::DataSet& v = V();
+    const double descuento = TextoANumero(DBDescuento->text());
+    const double bonifica = TextoANumero(DBBonifica->text());
+    const bool cambioDescuento = descuento != N(v, "DescuentoFinVenta");
+    const bool cambioBonifica = bonifica != N(v, "BonificaFinVenta");
+    if (!cambioDescuento && !cambioBonifica)
+        return;
+    v.Edit();
+    Fija(v, "DescuentoFinVenta", descuento);
+    Fija(v, "BonificaFinVenta", bonifica);
+    v.Post();
+    DMVenta->CalculaTotalVenta();
+    DMVenta->CalculaPagosVenta();
+    QString texto = cambioDescuento
+                              ? FormateaNumero(gFormatoImporte, N(v, "DescuentoFinVenta")).trimmed() +
+                                    QStringLiteral("% Descuento fin venta")
+                              : Moneda(N(v, "BonificaFinVenta")) + QStringLiteral(" Bonifica fin venta");
+    RegistraAuditoria(10, gUsuario, QStringLiteral("C"), texto);
+    gDatosAuditoria.clear();
+    RefrescaTotales();
+}
+
+void TFrmPagos::MnuRepitePagoClick()
+{
+    AceptaPago();
+    data::DataSet& fp = FP();
+    if (T(fp, "RedimePuntos") == QLatin1String("S")) {
+        MuestraAviso(false, false, QStringLiteral("No se permite repetir esta forma de pago"));
+    } else {
+        DMVenta->AgregaFormaPago(QString(), QString(), QString(), QString(), QString(), QDate(),
+                                 QTime(), 0, 0);
+        GridPagos->setCurrentIndex(ModeloPagos->index(fp.CurrentRow(), kColImporte));
+    }
+    EnfocaGrid();
+}
+
+void TFrmPagos::MnuConsultaSaldoClick()
+{
+    if (!gUsaMonedero)
+        return;
+    QString tarjeta;
+    int cliente = 0;
+    double importe = 0, carga = 0;
+    bool banda = false;
+    PideDatosMonederoElectronico(QLatin1Char('?'), tarjeta, cliente, 0, importe, carga, banda);
 }

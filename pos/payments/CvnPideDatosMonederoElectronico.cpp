@@ -17,3 +17,35 @@ bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idClie
             operacion, tarjeta, idCliente, precio, importe, cargaInicial, lecturaBanda);
     return NoDisponible("PideDatosMonederoElectronico");
 }
+
+bool AplicaMonederosVenta(bool reversa)
+{
+    if (!gUsaMonedero)
+        return true;
+    if (ServiciosPideDatosMonederoElectronico.AplicaMonederosVenta)
+        return ServiciosPideDatosMonederoElectronico.AplicaMonederosVenta(reversa);
+    return NoDisponible("AplicaMonederosVenta");
+}
+
+bool AplicaMonederosPagos(bool reversa)
+{
+    if (!gUsaMonedero)
+        return true;
+    if (ServiciosPideDatosMonederoElectronico.AplicaMonederosPagos)
+        return ServiciosPideDatosMonederoElectronico.AplicaMonederosPagos(reversa);
+    return NoDisponible("AplicaMonederosPagos");
+}
+
+double gUltimoSaldoMonedero = 0;
+QString gUltimoStanMonedero;
+
+bool ValidaTarjetaPago(const QString& tipoPago, const QString& descripcion, QString& tarjeta,
+                       double importe)
+{
+    if (!gUsaMonedero)
+        return true;
+    if (ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago)
+        return ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago(tipoPago, descripcion,
+                                                                       tarjeta, importe);
+    return NoDisponible("ValidaTarjetaPago");
+}

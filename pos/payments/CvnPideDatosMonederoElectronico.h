@@ -22,5 +22,24 @@ bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idClie
 struct TServiciosPideDatosMonederoElectronico {
     std::function<bool(QChar, QString&, int&, double, double&, double&, bool&)>
         PideDatosMonederoElectronico;
+    std::function<bool(bool)> AplicaMonederosVenta;
+    std::function<bool(bool)> AplicaMonederosPagos;
+    std::function<bool(const QString&, const QString&, QString&, double)> ValidaTarjetaPago;
 };
 extern TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
+
+// The wallet operations of the sale's own lines and of its wallet tenders,
+// run at the finish of the payment dialog before the posting; with reversa
+// they take back what an earlier call did. With the wallet feature off
+// (gUsaMonedero) they answer true at once.
+bool AplicaMonederosVenta(bool reversa);
+bool AplicaMonederosPagos(bool reversa);
+
+// The card of a tender row checked on the card service (wallet and gift-card
+// tenders); true when the payment may go on. gUltimoSaldoMonedero and
+// gUltimoStanMonedero keep the card's balance and stan. With the wallet
+// feature off it answers true at once.
+bool ValidaTarjetaPago(const QString& tipoPago, const QString& descripcion, QString& tarjeta,
+                       double importe);
+extern double gUltimoSaldoMonedero;
+extern QString gUltimoStanMonedero;

@@ -107,12 +107,6 @@ const Servicio kServicios[] = {
      [](QString&) { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }, false},
     {"EjecutaImportacionAutomatica",
      [](QString&) { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }, false},
-    {"TransaccionTerminal",
-     [](QString& s) {
-         TFrmPagos pagos;
-         return pagos.TransaccionTerminal('R', banda, s, 10) || banda;
-     },
-     true},
 };
 
 } // namespace
@@ -197,7 +191,6 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
 TEST_F(NoDisponibleTest, WindowsNotBuiltSaySoAndCloseAsCancelled)
 {
     const std::pair<const char*, std::function<int()>> ventanas[] = {
-        {"TFrmPagos", [] { TFrmPagos f; return f.ShowModal(); }},
         {"TFrmRecoleccion", [] { TFrmRecoleccion f; return f.ShowModal(); }},
         {"TFrmCambioDocumentos", [] { TFrmCambioDocumentos f; return f.ShowModal(); }},
     };

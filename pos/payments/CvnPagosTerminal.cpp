@@ -1,0 +1,456 @@
+// The bank-terminal file exchange: a request line in TERMINAL.OUT with the
+// flag TERMINAL.FLG, the outside client's reply in TERMINAL.IN.
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/TPString.h"
+#include "platform/data/Sql.h"
+#include "platform/files/IniFile.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnPagosInterno.h"
+
+using namespace pagos;
+
+namespace {
+
+const QString kComillas = QStringLiteral("\"");
+
+struct DatosTerminal {
+    QString directorio, pagos, formato;
+};
+
+bool LeeDatosTerminal(DatosTerminal& d, QString& error)
+{
+    data::Query q(DMComun->Conexion0());
+    if (!DMComun->AbreConsulta(false, false, q,
+                               "select autbanco_directorio, autbanco_pagos, autbanco_formato from "
+                               "sucursales where id_sucursal=" + data::Quote(gSucursal),
+                               error))
+        return false;
+    d.directorio = q.FieldByName(QStringLiteral("autbanco_directorio")).AsString().trimmed();
+    d.pagos = q.FieldByName(QStringLiteral("autbanco_pagos")).AsString().trimmed();
+    d.formato = q.FieldByName(QStringLiteral("autbanco_formato")).AsString().trimmed().toUpper();
+    if (!d.directorio.isEmpty() && !d.directorio.endsWith(QLatin1Char('/')))
+        d.directorio += QLatin1Char('/');
+    return true;
+}
+
+// The till's own test mode needs the local configuration too: the
+// database alone never makes the till approve cards by itself.
+bool PruebaTerminalLocal()
+{
+    const QString archivo = NombreArchivoConfiguracion();
+    if (!QFile::exists(archivo))
+        return false;
+    files::IniFile ini(archivo);
+    return ini.ReadString(QStringLiteral("Parametros"), QStringLiteral("PruebaTerminalBancaria"), QString())
+               .trimmed()
+               .toUpper() == QLatin1String("SI");
+}
+
+QString ImporteSolicitud(double importe)
+{
+    return QuitaSeparadorMiles(FormateaNumero(gFormatoImporte, importe).trimmed());
+}
+
+void Borra(const QString& archivo)
+{
+    if (QFile::exists(archivo))
+        QFile::remove(archivo);
+}
+
+} // namespace
+
+void ExtraeValorRespuesta(const QString& campo, QString& texto, QString& valor)
+{
+    valor.clear();
+    const int p = texto.indexOf(campo);
+    if (p < 0)
+        return;
+    bool colecta = false;
+    int visitados = 0;
+    for (int i = p; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        ++visitados;
+        if (colecta && c != QLatin1Char('|'))
+            valor += c;
+        if (c == QLatin1Char('='))
+            colecta = !colecta;
+        if (colecta && c == QLatin1Char('|'))
+            break;
+    }
+    texto.remove(p, visitados);
+}
+
+QString LineaSolicitudTerminal(QChar tipo, double importe, const QString& seguimiento,
+                               const QString& autorizacion, const QString& meses)
+{
+    switch (tipo.unicode()) {
+    case 'V': {
+        QString linea = QStringLiteral("|dcs_form=T060S000|trn_amount=") + ImporteSolicitud(importe) +
+                        QStringLiteral("|");
+        if (!meses.isEmpty())
+            linea += QStringLiteral("trn_plan_id=3|trn_qty_pay=") + meses +
+                     QStringLiteral("|trn_grace_numbers=0|");
+        return linea;
+    }
+    case 'C':
+        return QStringLiteral("|dcs_form=T120S000|trn_orig_id=") + seguimiento + QStringLiteral("|");
+    case 'D':
+        return QStringLiteral("|dcs_form=T040S000|trn_amount=") + ImporteSolicitud(importe) +
+               QStringLiteral("|trn_auth_code=") + autorizacion + QStringLiteral("|");
+    default:
+        return QStringLiteral("|dcs_form=PRINT|fmi_key=") + seguimiento + QStringLiteral("|");
+    }
+}
+
+QString ArmaVoucherBancario(const QString& original, int ancho)
+{
+    if (ancho <= 0)
+        ancho = 40;
+    QString documento = original;
+    QString voucher;
+    while (documento.contains(QLatin1Char('^'))) {
+        int p = documento.indexOf(QLatin1Char('^'));
+        if (p <= 3) {
+            // a short leading piece (1 to 4 characters with its "^") is dropped
+            documento.remove(0, p + 1);
+            p = documento.indexOf(QLatin1Char('^'));
+            if (p < 0)
+                break;
+        }
+        QString linea = documento.left(p);
+        documento.remove(0, p + 1);
+        linea = QuitaEspacios(linea);
+        const QString mayus = linea.toUpper();
+        if (linea.contains(QLatin1Char('-')) && linea.contains(QLatin1Char(':'))) {
+            voucher += Centra(QStringLiteral("FECHA ") + linea, ancho) + QLatin1Char('|');
+        } else if (linea.contains(QStringLiteral("**/**"))) {
+            if (linea.size() >= 10 && linea.mid(6, 4).trimmed().isEmpty())
+                linea.remove(6, 4);
+            linea.insert(qMin(6, int(linea.size())), QStringLiteral("Aut:"));
+            voucher += Centra(linea, ancho) + QLatin1Char('|');
+        } else if (mayus.contains(QStringLiteral("TOTAL")) && linea.contains(QLatin1Char('$'))) {
+            voucher += QStringLiteral(" |") + Centra(linea, ancho) + QStringLiteral("|") + QStringLiteral(" |");
+        } else if (mayus.contains(QStringLiteral("FIRMA"))) {
+            voucher += QStringLiteral(" |") + QStringLiteral(" |") +
+                       Centra(linea + QStringLiteral("____________________"), ancho) + QStringLiteral("|") +
+                       QStringLiteral(" |");
+        } else if (linea.contains(QStringLiteral("_____"))) {
+            continue;
+        } else {
+            voucher += Centra(linea, ancho) + QLatin1Char('|');
+        }
+    }
+    return voucher;
+}
+
+QString TarjetaDeDocumento(const QString& documento)
+{
+    const int p = documento.indexOf(QStringLiteral("% ********"));
+    if (p >= 0)
+        return documento.mid(p + 2, 16).trimmed();
+    return documento.mid(1, 16).trimmed();
+}
+
+bool PidePagosDiferidos(const QString& descripcion, QString& meses)
+{
+    meses = QStringLiteral("NO");
+    DatosTerminal d;
+    QString error;
+    if (!LeeDatosTerminal(d, error) || d.pagos.isEmpty())
+        return false;
+    QDialog forma(ui::Parent());
+    forma.setObjectName(QStringLiteral("FrmPidePagosDiferidos"));
+    forma.setWindowTitle(QStringLiteral("Forma de pago ") + descripcion);
+    auto* lay = new QVBoxLayout(&forma);
+    lay->addWidget(new QLabel(QStringLiteral("Diferir pago a ?"), &forma));
+    auto* cmbMeses = new QComboBox(&forma);
+    cmbMeses->setObjectName(QStringLiteral("cmbMeses"));
+    QStringList piezas = d.pagos.split(QLatin1Char(','));
+    piezas.removeLast();   // the piece after the last comma is not offered
+    for (const QString& p : piezas)
+        cmbMeses->addItem(p.trimmed().toUpper().left(6));
+    if (cmbMeses->count() == 0)
+        cmbMeses->addItem(QStringLiteral("NO Diferir"));
+    cmbMeses->setCurrentIndex(0);
+    lay->addWidget(cmbMeses);
+    auto* botones = new QHBoxLayout;
+    auto* aceptar = new QPushButton(QStringLiteral("Aceptar"), &forma);
+    aceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    aceptar->setDefault(true);
+    auto* cancelar = new QPushButton(QStringLiteral("Esc Cancelar"), &forma);
+    cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    QObject::connect(aceptar, &QPushButton::clicked, &forma, &QDialog::accept);
+    QObject::connect(cancelar, &QPushButton::clicked, &forma, &QDialog::reject);
+    botones->addWidget(aceptar);
+    botones->addWidget(cancelar);
+    lay->addLayout(botones);
+    cmbMeses->setFocus();
+    if (ui::RunModal(forma) != QDialog::Accepted)
+        return false;
+    meses = cmbMeses->currentText().left(2).trimmed().toUpper();
+    return meses != QLatin1String("NO");
+}
+
+bool PideNumeroSeguimiento(const QString& titulo, QString& seguimiento)
+{
+    QDialog forma(ui::Parent());
+    forma.setObjectName(QStringLiteral("FrmPideNumeroSeguimiento"));
+    forma.setWindowTitle(QStringLiteral("Seguimiento para ") + titulo);
+    auto* lay = new QVBoxLayout(&forma);
+    lay->addWidget(new QLabel(QStringLiteral("Id. Seguimiento ?"), &forma));
+    auto* edt = new QLineEdit(seguimiento, &forma);
+    edt->setObjectName(QStringLiteral("edtSeguimiento"));
+    edt->setMaxLength(10);
+    QObject::connect(edt, &QLineEdit::textEdited, edt, [edt](const QString& t) {
+        if (t != t.toUpper()) {
+            const int c = edt->cursorPosition();
+            edt->setText(t.toUpper());
+            edt->setCursorPosition(c);
+        }
+    });
+    lay->addWidget(edt);
+    auto* botones = new QHBoxLayout;
+    auto* aceptar = new QPushButton(QStringLiteral("&Aceptar"), &forma);
+    aceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    aceptar->setDefault(true);
+    auto* salir = new QPushButton(QStringLiteral("&Salir"), &forma);
+    salir->setObjectName(QStringLiteral("BtnSalir"));
+    QObject::connect(aceptar, &QPushButton::clicked, &forma, &QDialog::accept);
+    QObject::connect(salir, &QPushButton::clicked, &forma, &QDialog::reject);
+    botones->addWidget(aceptar);
+    botones->addWidget(salir);
+    lay->addLayout(botones);
+    edt->setFocus();
+    if (ui::RunModal(forma) != QDialog::Accepted)
+        return false;
+    seguimiento = edt->text().trimmed().toUpper();
+    return true;
+}
+
+bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe)
+{
+    if (ServiciosPagos.TransaccionTerminal)
+        return ServiciosPagos.TransaccionTerminal(*this, tipo, aprobado, mensaje, importe);
+    aprobado = false;
+    if (!DMVenta || !DMComun)
+        return mensaje.isEmpty();
+    data::DataSet& fp = FP();
+    const QString seguimientoFila = T(fp, "IdSeguimientoBanco");
+    const bool aplica = gUsaAutorizacionBancaria &&
+                        ((EsTarjetaTerminal() && seguimientoFila.isEmpty()) ||
+                         tipo == QLatin1Char('C') || tipo == QLatin1Char('R'));
+    if (!aplica)
+        return true;
+
+    DatosTerminal d;
+    if (!LeeDatosTerminal(d, mensaje))
+        return false;
+    const QString archivoIn = d.directorio + QStringLiteral("TERMINAL.IN");
+    const QString archivoOut = d.directorio + QStringLiteral("TERMINAL.OUT");
+    const QString archivoFlg = d.directorio + QStringLiteral("TERMINAL.FLG");
+    Borra(archivoIn);
+    Borra(archivoOut);
+    Borra(archivoFlg);
+    if (!DMComun->IniciaAutorizacionBancaria(true, mensaje) && !mensaje.isEmpty())
+        return false;
+    mensaje.clear();
+    StatusBar1->setStyleSheet(QStringLiteral("background-color: yellow;"));
+    FijaEstatus(QString());
+
+    // --- the request
+    QString seguimiento = seguimientoFila;
+    if (tipo == QLatin1Char('D') && gFechaHoraCorteRecuperado.isValid()) {
+        QDateTime ahora;
+        DMComun->FechaHoraServidor(ahora);
+        if (ahora.date() == gFechaHoraCorteRecuperado.date())
+            tipo = QLatin1Char('C');
+    }
+    bool sigue = true;
+    if (tipo == QLatin1Char('C'))
+        sigue = PideNumeroSeguimiento(QStringLiteral("Cancelación"), seguimiento);
+    else if (tipo == QLatin1Char('R') && seguimiento.isEmpty())
+        sigue = PideNumeroSeguimiento(QStringLiteral("Reimpresión"), seguimiento);
+    if (!sigue) {
+        // a cancelled prompt sends nothing
+        StatusBar1->setStyleSheet(QString());
+        mensaje = QStringLiteral("Operación bancaria no enviada");
+        return false;
+    }
+    mensaje = QStringLiteral("Generando Requerimiento Autorización");
+    QString meses;
+    switch (tipo.unicode()) {
+    case 'V':
+        FijaEstatus(QStringLiteral("Solicitando Autorización de Venta por ") +
+                    FormateaNumero(gFormatoMoneda, importe).trimmed());
+        if (!d.pagos.isEmpty() && !PidePagosDiferidos(T(fp, "Descripcion"), meses))
+            meses.clear();
+        break;
+    case 'C':
+        FijaEstatus(QStringLiteral("Solicitando Autorización de Cancelacion por ") +
+                    FormateaNumero(gFormatoMoneda, importe).trimmed());
+        break;
+    case 'D':
+        FijaEstatus(QStringLiteral("Solicitando Autorización de Devolucion por ") +
+                    FormateaNumero(gFormatoMoneda, importe).trimmed());
+        break;
+    default:
+        FijaEstatus(QStringLiteral("Solicitando Reimpresión de operación ") + seguimiento);
+        break;
+    }
+    {
+        QFile out(archivoOut);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            mensaje = out.errorString();
+            StatusBar1->setStyleSheet(QString());
+            return false;
+        }
+        out.write((LineaSolicitudTerminal(tipo, importe, seguimiento, T(fp, "NumAutorizacion"), meses) +
+                   QStringLiteral("\r\n"))
+                      .toLatin1());
+        out.close();
+        QFile flg(archivoFlg);
+        if (!flg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            mensaje = flg.errorString();
+            StatusBar1->setStyleSheet(QString());
+            return false;
+        }
+        flg.close();
+    }
+    mensaje.clear();
+
+    // --- the wait for the reply
+    DeshabilitaControles();
+    abortar = false;
+    int turno = 0;
+    mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + Estatus();
+    const QString estatusSolicitud = Estatus();
+    bool leida = false;
+    while (!leida && !abortar) {
+        StatusBar1->showMessage(QStringLiteral("Abra la ventana de ") + kComillas +
+                                QStringLiteral("IC Client Subtech") + kComillas +
+                                QStringLiteral(" para obtener la autorización ") + QString::number(turno) +
+                                QStringLiteral(".   BREAK para abortar"));
+        ++turno;
+        Espera(gPausaTerminalMs);
+        StatusBar1->clearMessage();
+        Espera(gPausaTerminalMs);
+        if (QFile::exists(archivoIn)) {
+            QFile in(archivoIn);
+            if (!in.open(QIODevice::ReadOnly)) {
+                mensaje = in.errorString();
+                leida = true;
+                break;
+            }
+            QString texto = QString::fromLatin1(in.readAll());
+            texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            while (texto.endsWith(QStringLiteral("\r\n")))
+                texto.chop(2);
+            leida = true;
+            if (texto.trimmed().isEmpty()) {
+                mensaje = QStringLiteral("Respuesta sin contenido valido");
+                break;
+            }
+            QString valor;
+            ExtraeValorRespuesta(QStringLiteral("dcs_reply"), texto, valor);
+            if (valor.toUpper() != QLatin1String("OK")) {
+                mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + estatusSolicitud +
+                          QStringLiteral("\r\n") + valor.toUpper();
+                break;
+            }
+            QString respuesta, host;
+            ExtraeValorRespuesta(QStringLiteral("trn_internal_respcode"), texto, respuesta);
+            ExtraeValorRespuesta(QStringLiteral("trn_msg_host"), texto, host);
+            if (respuesta.trimmed() != QLatin1String("-1")) {
+                // any other code is a refusal, with or without the host's text
+                mensaje = host.trimmed().isEmpty() ? QStringLiteral("Operación declinada") : host;
+                break;
+            }
+            QString tarjeta, autorizacion, vence, cvc, documento;
+            ExtraeValorRespuesta(QStringLiteral("trn_card_number"), texto, tarjeta);
+            ExtraeValorRespuesta(QStringLiteral("trn_auth_code"), texto, autorizacion);
+            ExtraeValorRespuesta(QStringLiteral("trn_exp_date"), texto, vence);
+            ExtraeValorRespuesta(QStringLiteral("trn_cvc"), texto, cvc);
+            ExtraeValorRespuesta(QStringLiteral("trn_print_document"), texto, documento);
+            aprobado = true;
+            fp.Edit();
+            if (tipo == QLatin1Char('C')) {
+                // the payment is gone: no amount and nothing of the card stays
+                Fija(fp, "CantPagada", 0.0);
+                LimpiaDatosTarjeta(fp);
+            } else {
+                Fija(fp, "NumTarjeta", tarjeta);
+                Fija(fp, "TrackDos", tarjeta);
+                Fija(fp, "NumAutorizacion", autorizacion);
+                Fija(fp, "FechaVence", vence);
+                Fija(fp, "CvvTrack", cvc);
+                Fija(fp, "IdSeguimientoBanco", texto.left(8));
+                Fija(fp, "FormaLecturaTarjeta", QStringLiteral("S"));
+                Fija(fp, "Voucher", QString());
+                if (T(fp, "ImprimeVoucher") == QLatin1String("S")) {
+                    int ancho = 40;
+                    data::Query q(DMComun->Conexion0());
+                    QString error;
+                    if (DMComun->AbreConsulta(false, false, q,
+                                              "select id_impresora_ticket from cajas where id_caja=" +
+                                                  data::QuoteAsText(int(gCaja)),
+                                              error) &&
+                        !q.IsEmpty() &&
+                        CargaImpresora(q.FieldByName(QStringLiteral("id_impresora_ticket")).AsString()) &&
+                        gImpresora.columnas > 0)
+                        ancho = gImpresora.columnas;
+                    Fija(fp, "Voucher", ArmaVoucherBancario(documento, ancho));
+                }
+                if (T(fp, "NumTarjeta").isEmpty())
+                    Fija(fp, "NumTarjeta", TarjetaDeDocumento(documento));
+            }
+            fp.Post();
+            mensaje.clear();
+            break;
+        }
+        if (turno == 3 && d.formato == QLatin1String("SUBTECH_PR") && PruebaTerminalLocal()) {
+            QFile in(archivoIn);
+            if (in.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                in.write("9876543210|trn_internal_respcode=-1|trn_auth_code=123456|"
+                         "trn_print_document=PR^PRUEBA DE AUTORIZACION^TOTAL $ 0.00^FIRMA^|"
+                         "trn_msg_host=APROBADA PRUEBA|dcs_reply=OK|");
+                in.close();
+            }
+            Borra(archivoFlg);
+        }
+    }
+    abortar = false;
+    while (QFile::exists(archivoFlg) && !abortar) {
+        StatusBar1->showMessage(QStringLiteral("Cierre la Ventana de autorización bancaria de ") + kComillas +
+                                QStringLiteral("IC Client Subtech") + kComillas +
+                                QStringLiteral(".   BREAK para abortar"));
+        Espera(gPausaTerminalMs);
+        StatusBar1->clearMessage();
+        Espera(gPausaTerminalMs);
+    }
+    abortar = false;
+    ui::Message(QStringLiteral("Asegurese de cerrar la ventana de SubTech \r\n para poder realizar una "
+                               "nueva autorización bancaria"));
+    Borra(archivoIn);
+    Borra(archivoOut);
+    Borra(archivoFlg);
+    FijaEstatus(QString(mensaje).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    RestauraControles();
+    StatusBar1->setStyleSheet(QString());
+    return mensaje.isEmpty();
+}

@@ -1,0 +1,335 @@
+// The payment dialog: amounts entered in the grid and their rules, the
+// finish, the card reader text, commissions, store gift cards and the
+// suspended sale.
+#include <QDir>
+#include <QFileInfo>
+#include <filesystem>
+
+#include "DialogoPagos.h"
+
+using ui::testing::Script;
+
+TEST_F(DialogoPagos, ChangeRulesAndTheFinish)
+{
+    Tenders("update pagos set max_ptje_cambio=10 where cod_pago='EFE'");
+    struct Caso {
+        double total;
+        double efectivo1, efectivo2;
+        QString aviso;   // empty: posted
+    };
+    const Caso casos[] = {
+        {100, 60, 50, ""},
+        {95, 60, 50, "EFECTIVO solo permite dar cambio hasta el 10.00%"},
+        {100, 60, 0, "Falta por Pagar"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.total);
+        venta->DataGridVenta->EmptyDataSet();
+        venta->LimpiaFormasPago();
+        posteos.clear();
+        Venta(c.total);
+        Script script;
+        int resultado = 0;
+        script.Modal([&](QDialog& d) {
+            auto& f = static_cast<TFrmPagos&>(d);
+            forma.reset();
+            QModelIndex i = f.ModeloPagos->index(Fila("EFE"), kColImporte);
+            f.GridPagos->setCurrentIndex(i);
+            f.ModeloPagos->setData(i, c.efectivo1);
+            QTest::keyClick(f.GridPagos, Qt::Key_Return);
+            if (c.efectivo2 > 0) {
+                f.GridPagos->setCurrentIndex(f.ModeloPagos->index(Fila("EFE"), kColImporte));
+                QTest::keyClick(f.GridPagos, Qt::Key_F8);
+                const int nueva = venta->DataFormasPago->RecordCount() - 1;
+                venta->DataFormasPago->SetRecNo(nueva + 1);
+                i = f.ModeloPagos->index(venta->DataFormasPago->CurrentRow(), kColImporte);
+                f.GridPagos->setCurrentIndex(i);
+                f.ModeloPagos->setData(i, c.efectivo2);
+                QTest::keyClick(f.GridPagos, Qt::Key_Return);
+            }
+            QTest::keyClick(f.GridPagos, Qt::Key_F3);
+            if (f.isVisible()) {
+                EXPECT_FALSE(c.aviso.isEmpty()) << "the dialog stayed open";
+                f.MnuContinuarVentaClick();
+            }
+            return ui::testing::DialogResult;
+        });
+        if (!c.aviso.isEmpty())
+            script.Modal(1);
+        TFrmPagos f;
+        resultado = f.ShowModal();
+        if (c.aviso.isEmpty()) {
+            EXPECT_EQ(resultado, 1);
+            EXPECT_EQ(posteos, QStringList({"TKT " + QString::number(c.total, 'f', 2)}));
+            EXPECT_EQ(Avisos(script), QStringList());
+        } else {
+            EXPECT_EQ(resultado, 2);   // back to the sale through F2
+            EXPECT_TRUE(posteos.isEmpty());
+            EXPECT_EQ(Avisos(script), QStringList({c.aviso}));
+        }
+    }
+}
+
+TEST_F(DialogoPagos, TendersThatGiveNoChange)
+{
+    Venta(100);
+    Script script;
+    Abre();
+    // typed above the rest: refused at once, back to 0
+    script.Modal(1);
+    Captura(Fila("BAN"), kColImporte, 150.0);
+    EXPECT_EQ(Avisos(script), QStringList({"TARJETA BANCARIA no permite dar cambio"}));
+    EXPECT_EQ(Importe(Fila("BAN")), 0);
+    // two no-change rows that together pass the total are refused at the finish
+    script.Clear();
+    Paga("BAN", 50);
+    venta->DataFormasPago->Locate("Sigla", "BAN");
+    venta->AgregaFormaPago({}, {}, {}, {}, {}, {}, {}, 0, 0);
+    venta->DataFormasPago->Last();
+    venta->DataFormasPago->Edit();
+    venta->DataFormasPago->FieldByName("CantPagada").SetAsFloat(50.02);
+    venta->DataFormasPago->Post();
+    venta->CalculaPagosVenta();
+    script.Modal(1);
+    EXPECT_FALSE(forma->ValidaFinPago());
+    EXPECT_EQ(Avisos(script),
+              QStringList({"Hay pagos que exceden el total, generando cambio no permitido"}));
+    // equal to the total: accepted
+    script.Clear();
+    venta->DataFormasPago->Last();
+    venta->DataFormasPago->Edit();
+    venta->DataFormasPago->FieldByName("CantPagada").SetAsFloat(50);
+    venta->DataFormasPago->Post();
+    venta->CalculaPagosVenta();
+    EXPECT_TRUE(forma->ValidaFinPago()) << Avisos(script).join("|").toStdString();
+}
+
+TEST_F(DialogoPagos, DailyLimitsCountTodaysUseOnTheServersDay)
+{
+    Venta(500);
+    // the cut began yesterday: the day that counts is the server's
+    gFechaHoraCorte = QDateTime::currentDateTime().addDays(-1);
+    auto usos = [this](const QList<double>& importes) {
+        Ejecuta("delete from cortes_detalle");
+        int n = 0;
+        for (double importe : importes)
+            ASSERT_EQ(test::InsertaFila("cortes_detalle",
+                                        {{"sucursal", "001"},
+                                         {"fecha_hora_corte", QDateTime::currentDateTime().addDays(-1)},
+                                         {"cajero_corte", "03"},
+                                         {"id_movimiento", ++n},
+                                         {"fecha_hora_movim", QDateTime::currentDateTime()},
+                                         {"sigla_pago", "BAN"},
+                                         {"sucursal_cliente", gSucursalClientes},
+                                         {"importe_venta", importe}}),
+                      "");
+    };
+    struct Caso {
+        int cantidadDia;
+        double importeDia;
+        QList<double> hoy;
+        double importe;
+        QString aviso;   // empty: accepted
+    };
+    const Caso casos[] = {
+        {2, 0, {10, 10}, 10, "Quedan 0 consumo(s)  ó  0.00 pagando con TARJETA BANCARIA"},
+        {2, 0, {10}, 10, ""},
+        {0, 1000, {800}, 300, "Quedan 0 consumo(s)  ó  200.00 pagando con TARJETA BANCARIA"},
+        {0, 1000, {800}, 200, ""},
+        {0, 0, {}, 10, "Esta operación no permite utilizar TARJETA BANCARIA"},
+    };
+    Script script;
+    Abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.aviso.toStdString() + " " + std::to_string(c.importe));
+        Ejecuta("delete from pagos_restringidos");
+        Ejecuta(QString("insert into pagos_restringidos values ('BAN','TKT',%1,%2)")
+                    .arg(c.cantidadDia)
+                    .arg(c.importeDia));
+        usos(c.hoy);
+        script.Clear();
+        if (!c.aviso.isEmpty())
+            script.Modal(1);
+        Captura(Fila("BAN"), kColImporte, c.importe);
+        EXPECT_EQ(Avisos(script), c.aviso.isEmpty() ? QStringList() : QStringList({c.aviso}));
+        EXPECT_EQ(Importe(Fila("BAN")), c.aviso.isEmpty() ? c.importe : 0);
+        Captura(Fila("BAN"), kColImporte, 0.0);
+    }
+}
+
+TEST_F(DialogoPagos, CardReaderTextInBothKeyboardLayouts)
+{
+    for (const QString& texto : {QStringLiteral(";4111111111111111=2512101123?"),
+                                 QString::fromUtf8("ñ4111111111111111¡2512101123?")}) {
+        SCOPED_TRACE(texto.toStdString());
+        TLecturaTarjeta l;
+        ASSERT_TRUE(InterpretaTarjeta(texto, l));
+        EXPECT_EQ(l.numero, "4111111111111111");
+        EXPECT_EQ(l.vence, "1225");
+        EXPECT_EQ(l.cvv, "101123");
+    }
+    TLecturaTarjeta l;
+    EXPECT_FALSE(InterpretaTarjeta("4111111111111111", l));
+
+    Venta(100);
+    Script script;
+    Abre();
+    venta->DataFormasPago->Locate("Sigla", "BAN");
+    forma->LeeTarjeta(";4111111111111111=2512101123?");
+    EXPECT_EQ(Celda(Fila("BAN"), "NumTarjeta"), "4111111111111111");
+    EXPECT_EQ(Celda(Fila("BAN"), "FechaVence"), "1225");
+    EXPECT_EQ(Celda(Fila("BAN"), "CvvTrack"), "101123");
+    EXPECT_EQ(Celda(Fila("BAN"), "FormaLecturaTarjeta"), "S");
+}
+
+TEST_F(DialogoPagos, KeyedCardNumberAuditKeepsOnlyTheLastDigits)
+{
+    Ejecuta("update fun_funciones set registra_auditoria='S' where id_funcion=13");
+    Tenders("update pagos set pide_numero_doc='S' where cod_pago='BAN'");
+    Venta(100);
+    Script script;
+    Abre();
+    Captura(Fila("BAN"), kColImporte, 100.0);
+    gDatosAuditoria.clear();
+    QString visto;
+    // the right is given; what it would audit is read while it asks
+    Ejecuta("update fun_funciones set con_clave='S' where id_funcion=13");
+    script.Modal([&](QDialog&) {
+        visto = gDatosAuditoria;
+        return 0;
+    });
+    Captura(Fila("BAN"), kColNumero, "4111111111111111");
+    EXPECT_EQ(visto, "$ 100.00 tarjeta **1111");
+    EXPECT_FALSE(visto.contains("41111111"));
+    EXPECT_EQ(Celda(Fila("BAN"), "NumTarjeta"), "");   // refused: the number goes
+}
+
+TEST_F(DialogoPagos, BankCommissionLineAndTheRestInAForeignTender)
+{
+    Tenders("update pagos set comision_bancaria=3 where cod_pago='BAN'");
+    Ejecuta("delete from articulos_maestro where cod_articulo='BAN'");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "BAN"},
+                                                      {"descripcion_corta", "COMISION BANCARIA"},
+                                                      {"cod_iva", "E"}}),
+              "");
+    Venta(300);
+    Script script;
+    Abre();
+    auto lineaComision = [this]() -> double {
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next())
+            if (g.FieldByName("Codigo").AsString() == "BAN")
+                return g.FieldByName("Precio").AsFloat();
+        return -1;
+    };
+    const struct {
+        double tecleado, comision, importe;
+    } casos[] = {{100, 3, 103}, {200, 6, 206}, {0, -1, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        Captura(Fila("BAN"), kColImporte, c.tecleado);
+        EXPECT_DOUBLE_EQ(lineaComision(), c.comision);
+        EXPECT_DOUBLE_EQ(Importe(Fila("BAN")), c.importe);
+    }
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 1);
+    EXPECT_EQ(Avisos(script), QStringList());
+
+    // F7 on a dollar tender at 20 with 100 to pay puts 5.00
+    forma.reset();
+    venta->DataGridVenta->EmptyDataSet();
+    Ejecuta("delete from pagos where cod_pago='DOL'");
+    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_cambio,"
+            " tipo_pago, limite_pago) values ('DOL','DOLARES',2,'S',20,'N',50000)");
+    Venta(100);
+    Abre();
+    forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(Fila("DOL"), kColImporte));
+    forma->MnuTransfiereRestoPorPagarClick();
+    EXPECT_DOUBLE_EQ(Importe(Fila("DOL")), 5.0);
+    EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("RestaPorPagar").AsFloat(), 0);
+}
+
+TEST_F(DialogoPagos, RedeemedLocalGiftCardStopsTheFinish)
+{
+    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
+            " tipo_cambio, limite_pago, pide_numero_doc, num_digitos_doc) values "
+            "('TRL','TARJETA REGALO',3,'N','L',1,50000,'S',13)");
+    Ejecuta("delete from tarjetas_regalo");
+    Ejecuta("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, id_movimiento_genera, "
+            "id_movimiento_canjea) values ('001', 42, 7, 9)");
+    Venta(100);
+    Paga("TRL", 100, {{"NumTarjeta", "0010000000042"}});
+    Totaliza();
+    Script script;
+    Abre();
+    script.Modal(1);
+    EXPECT_FALSE(forma->ValidaFinPago());
+    EXPECT_EQ(Avisos(script), QStringList({"Tarjeta de Regalo 0010000000042 ya utilizada"}));
+    // a card still unused passes
+    Ejecuta("update tarjetas_regalo set id_movimiento_canjea=0");
+    script.Clear();
+    EXPECT_TRUE(forma->ValidaFinPago()) << Avisos(script).join("|").toStdString();
+}
+
+TEST_F(DialogoPagos, SuspendedSaleRowAndPrivateFilesWithoutTheTrack)
+{
+    gCopiasReciboVentaPendiente = 0;
+    Venta(100);
+    Paga("BAN", 40, {{"TrackDos", "4111111111111111=2512"}, {"CvvTrack", "101123"},
+                     {"NumTarjeta", "4111111111111111"}});
+    Totaliza();
+    const QStringList nombres{"DMVenta.1", "DMGridVenta.1", "DMFormasPago.1", "DMGridComponentes.1",
+                              "DMTaxVenta.1", "DMTerminaOrden.1", "DMSeriesAsignadas.1",
+                              "DMSeriesDisponibles.1"};
+    {
+        // a failure at the fifth file: no row, no file, the dialog open
+        Script script;
+        Abre();
+        venta->DataTaxVenta->Close();
+        venta->DataTaxVenta->BeforeOpen = [](data::DataSet& d) { d.Abort("Disco lleno"); };
+        script.Modal(1);
+        forma->MnuVentaPendienteClick();
+        EXPECT_TRUE(forma->isVisible());
+        EXPECT_EQ(Avisos(script).size(), 1);
+        EXPECT_EQ(test::Valor("select count(*) from ventas_pendientes").toInt(), 0);
+        EXPECT_EQ(QDir(captura).entryList({"*DM*"}, QDir::Files), QStringList());
+        EXPECT_EQ(Avisos(script), QStringList({"Disco lleno"}));
+        venta->DataTaxVenta->BeforeOpen = nullptr;
+        ASSERT_TRUE(venta->DataTaxVenta->Open());
+        ASSERT_TRUE(CargaImpuestos());
+    }
+    Script script;
+    int resultado = 0;
+    script.Modal([&](QDialog& d) {
+        static_cast<TFrmPagos&>(d).MnuVentaPendienteClick();
+        return ui::testing::DialogResult;
+    });
+    forma.reset();
+    TFrmPagos f;
+    resultado = f.ShowModal();
+    EXPECT_EQ(resultado, 1) << script.Report().toStdString();
+    EXPECT_EQ(f.ModoCierre(), 'P');
+    ASSERT_EQ(test::Valor("select count(*) from ventas_pendientes where id_caja=1 and cajero='03'").toInt(), 1);
+    const QDateTime fechaHora = test::Valor("select fecha_hora from ventas_pendientes").toDateTime();
+    EXPECT_DOUBLE_EQ(test::Valor("select TotalVenta from ventas_pendientes").toDouble(), 100);
+    const QString base = captura + fechaHora.toString("yyyyMMddhhmmss") + "03";
+    for (const QString& n : nombres) {
+        SCOPED_TRACE(n.toStdString());
+        QFileInfo info(base + n);
+        ASSERT_TRUE(info.exists());
+        namespace fs = std::filesystem;
+        EXPECT_EQ(fs::status((base + n).toStdString()).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+    EXPECT_EQ(QDir(captura).entryList({"*.tmp"}, QDir::Files), QStringList());
+    QFile pagosGuardados(base + "DMFormasPago.1");
+    ASSERT_TRUE(pagosGuardados.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pagosGuardados.readAll();
+    EXPECT_FALSE(bytes.contains("101123"));
+    EXPECT_FALSE(bytes.contains("=2512"));
+    // the sale window's reader loads them back whole
+    data::DataSet copia;
+    ASSERT_TRUE(copia.LoadFromFile(base + "DMFormasPago.1"));
+    ASSERT_TRUE(copia.Locate("Sigla", "BAN"));
+    EXPECT_DOUBLE_EQ(copia.FieldByName("CantPagada").AsFloat(), 40);
+    EXPECT_EQ(copia.FieldByName("NumTarjeta").AsString(), "4111111111111111");
+}

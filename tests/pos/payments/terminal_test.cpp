@@ -1,0 +1,228 @@
+// The bank-terminal exchange of the payment dialog against a fake terminal
+// client: this executable started again as a child process that watches
+// the exchange folder, keeps every request it reads and answers with the
+// replies it was given, in order.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <cstdlib>
+
+#include "DialogoPagos.h"
+
+using ui::testing::Script;
+
+namespace {
+
+// The fake client: replies separated by '#', requests kept as solicitud<n>.
+int ClienteTerminal()
+{
+    const QString dir = QString::fromLocal8Bit(qgetenv("CVN_TERMINAL_DIR"));
+    const QStringList respuestas =
+        QString::fromLocal8Bit(qgetenv("CVN_TERMINAL_RESPUESTAS")).split(QLatin1Char('#'));
+    const QString in = dir + "TERMINAL.IN", out = dir + "TERMINAL.OUT", flg = dir + "TERMINAL.FLG";
+    int n = 0;
+    QElapsedTimer reloj;
+    reloj.start();
+    while (!QFile::exists(dir + "ALTO") && reloj.elapsed() < 120000) {
+        if (QFile::exists(flg) && QFile::exists(out) && !QFile::exists(in)) {
+            QFile o(out);
+            if (!o.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray solicitud = o.readAll();
+            o.close();
+            QFile copia(dir + "../solicitud" + QString::number(++n));
+            if (copia.open(QIODevice::WriteOnly))
+                copia.write(solicitud);
+            copia.close();
+            QFile r(in + ".tmp");
+            if (r.open(QIODevice::WriteOnly))
+                r.write(respuestas.value(n - 1).toLatin1());
+            r.close();
+            QFile::rename(in + ".tmp", in);
+            QFile::remove(flg);
+        }
+        QThread::msleep(5);
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(TerminalFalsa, Proceso)
+{
+    if (qEnvironmentVariableIsEmpty("CVN_TERMINAL_DIR"))
+        GTEST_SKIP() << "solo como proceso hijo";
+    std::_Exit(ClienteTerminal());
+}
+
+class TerminalBancaria : public DialogoPagos {
+protected:
+    void SetUp() override
+    {
+        DialogoPagos::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        carpeta = dir.path() + "/terminal/";
+        QDir().mkpath(carpeta);
+        Ejecuta("update sucursales set autbanco_directorio=" + data::Quote(carpeta) +
+                ", autbanco_pagos='', autbanco_formato='', autbanco_programa='' where id_sucursal='001'");
+        Tenders("update pagos set pide_lectura_banda='S', es_tarjeta_credito='S', imprime_voucher='N',"
+                " pide_numero_doc='N', pide_autorizacion='N', num_digitos_autoriza=0 where cod_pago='BAN'");
+        gUsaAutorizacionBancaria = true;
+    }
+
+    void TearDown() override
+    {
+        if (cliente.state() != QProcess::NotRunning) {
+            QFile alto(carpeta + "ALTO");
+            alto.open(QIODevice::WriteOnly);
+            alto.close();
+            cliente.waitForFinished(5000);
+        }
+        DialogoPagos::TearDown();
+    }
+
+    void Cliente(const QStringList& respuestas)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CVN_TERMINAL_DIR", carpeta);
+        env.insert("CVN_TERMINAL_RESPUESTAS", respuestas.join('#'));
+        cliente.setProcessEnvironment(env);
+        cliente.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TerminalFalsa.Proceso"});
+        ASSERT_TRUE(cliente.waitForStarted());
+    }
+
+    QByteArray Solicitud(int n) const
+    {
+        QFile f(dir.path() + "/solicitud" + QString::number(n));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    bool HaySolicitud(int n) const { return QFile::exists(dir.path() + "/solicitud" + QString::number(n)); }
+
+    // The tracking prompt answered: accepted as it comes, or cancelled.
+    static ui::testing::ModalHandler Seguimiento(bool acepta)
+    {
+        return [acepta](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Seguimiento para Cancelación"));
+            return acepta ? 1 : 0;
+        };
+    }
+
+    QString carpeta;
+    QProcess cliente;
+};
+
+namespace {
+const char* kAprobada = "1234567890|trn_internal_respcode=-1|trn_auth_code=A12345|"
+                        "trn_card_number=************1111|trn_exp_date=1227|trn_msg_host=APROBADA|"
+                        "dcs_reply=OK|";
+const char* kCancelada = "9999999999|trn_internal_respcode=-1|trn_auth_code=C00001|"
+                         "trn_msg_host=CANCELADA|dcs_reply=OK|";
+const char* kDeclinadaSinTexto = "|trn_internal_respcode=05|dcs_reply=OK|";
+} // namespace
+
+TEST_F(TerminalBancaria, SaleRequestDeclineApprovalAndTheGuards)
+{
+    Venta(1234.5);
+    Cliente({kDeclinadaSinTexto, kAprobada});
+    Paga("BAN", 1234.5);
+    Totaliza();
+    Script script;
+    Abre();
+
+    // a decline without the host's text refuses, and posts nothing
+    script.Modal(1);
+    EXPECT_FALSE(forma->ValidaFinPago());
+    EXPECT_EQ(Solicitud(1), QByteArray("|dcs_form=T060S000|trn_amount=1234.50|\r\n"));
+    EXPECT_TRUE(Avisos(script).contains(QString::fromUtf8("Operación declinada")))
+        << Avisos(script).join("|").toStdString();
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
+    EXPECT_TRUE(posteos.isEmpty());
+
+    // approved: authorisation and tracking id stored
+    script.Clear();
+    EXPECT_TRUE(forma->ValidaFinPago()) << Avisos(script).join("|").toStdString();
+    EXPECT_EQ(Celda(Fila("BAN"), "NumAutorizacion"), "A12345");
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "12345678");
+    EXPECT_EQ(Celda(Fila("BAN"), "NumTarjeta"), "************1111");
+    for (const char* f : {"TERMINAL.IN", "TERMINAL.OUT", "TERMINAL.FLG"})
+        EXPECT_FALSE(QFile::exists(carpeta + f)) << f;
+
+    // F2 is refused while the card holds it
+    script.Clear();
+    script.Modal(1);
+    forma->MnuContinuarVentaClick();
+    EXPECT_TRUE(forma->isVisible());
+    EXPECT_EQ(Avisos(script),
+              QStringList({QString::fromUtf8("TARJETA BANCARIA tiene una autorización bancaria. \n"
+                                             "No se permite regresar a la venta.\n"
+                                             "Si lo desea, cancele el pago poniendo su importe en cero")}));
+}
+
+TEST_F(TerminalBancaria, CancellingAnApprovedPayment)
+{
+    Venta(100);
+    Cliente({kAprobada, kCancelada});
+    Paga("BAN", 100);
+    Totaliza();
+    Script script;
+    Abre();
+    ASSERT_TRUE(forma->ValidaFinPago()) << Avisos(script).join("|").toStdString();
+    ASSERT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "12345678");
+
+    // Cancel in the tracking prompt: nothing is sent, the payment stays
+    script.Modal(6).Modal(Seguimiento(false)).Modal(1);
+    Captura(Fila("BAN"), kColImporte, 0.0);
+    EXPECT_FALSE(HaySolicitud(2));
+    EXPECT_EQ(Importe(Fila("BAN")), 100);
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "12345678");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+
+    // approved cancellation: no amount and no card data left
+    script.Clear();
+    script.Modal(6).Modal(Seguimiento(true));
+    Captura(Fila("BAN"), kColImporte, 0.0);
+    EXPECT_EQ(Solicitud(2), QByteArray("|dcs_form=T120S000|trn_orig_id=12345678|\r\n"));
+    EXPECT_EQ(Importe(Fila("BAN")), 0);
+    for (const char* c : {"IdSeguimientoBanco", "NumAutorizacion", "NumTarjeta", "TrackDos", "FechaVence"})
+        EXPECT_EQ(Celda(Fila("BAN"), c), "") << c;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(TerminalBancaria, FailedPostingKeepsTheDialogAndOffersTheCancellation)
+{
+    // the real posting, made to fail in its cut step: the cut is not there
+    ServiciosCorte = {};
+    gFolioCorte = 999;
+    gFechaHoraCorte = QDateTime::currentDateTime();
+    Venta(100);
+    Cliente({kAprobada, kCancelada});
+    Paga("BAN", 100);
+    Totaliza();
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagos&>(d);
+        // the posting's notice, then the offer to cancel the approved card
+        script.Modal(1).Modal(6).Modal(Seguimiento(true));
+        f.MnuTerminaOperacionClick();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(venta->DataFormasPago->RecordCount(), 2);
+        f.MnuContinuarVentaClick();
+        return ui::testing::DialogResult;
+    });
+    TFrmPagos f;
+    EXPECT_EQ(f.ShowModal(), 2);
+    EXPECT_EQ(Solicitud(1), QByteArray("|dcs_form=T060S000|trn_amount=100.00|\r\n"));
+    EXPECT_EQ(Solicitud(2), QByteArray("|dcs_form=T120S000|trn_orig_id=12345678|\r\n"));
+    EXPECT_EQ(test::Valor("select count(*) from movimientos_maestro").toInt(), 0);
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
+    QStringList preguntas;
+    for (const auto& r : script.Records(ui::testing::Kind::Modal))
+        if (r.className == QLatin1String("TFrmPreguntaSN"))
+            preguntas << r.text.trimmed();
+    EXPECT_EQ(preguntas.size(), 1) << script.Report().toStdString();
+    EXPECT_TRUE(preguntas.value(0).contains("Pago previo ya autorizado. Desea cancelarlo ?"));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
