@@ -186,14 +186,14 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
             Audita("B", "Pago Restringido: " + pago + " movimiento: " + movimiento);
     };
     dbgMovimientos->Asigna(qryRestringidos_.get(),
-                           {{"cod_movimiento", QStringLiteral("Cod. Movimiento"), 6, true, false,
+                           {{"cod_movimiento", QStringLiteral("Cod. Movimiento"), 15, true, false,
                              [](QString& valor) {
                                  QString descripcion;
                                  return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Tipos de Movimiento"),
                                                       QStringLiteral("movimientos_tipos"), valor, descripcion);
                              }},
-                            {"cantidad_dia", QStringLiteral("Cantidad Maxima por día"), 10, false, false, {}},
-                            {"importe_dia", QStringLiteral("Importe máximo por día"), 12, false, false, {}}});
+                            {"cantidad_dia", QStringLiteral("Cantidad Maxima por día"), 22, false, false, {}},
+                            {"importe_dia", QStringLiteral("Importe máximo por día"), 22, false, false, {}}});
 
     // only rows whose customer exists are listed; the name is looked up
     qryClientes_ = std::make_unique<data::Query>(DMComun->Conexion0());
@@ -221,7 +221,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     };
     AbreRestricciones();
     dbgClientes->Asigna(qryClientes_.get(),
-                        {{"num_cliente", QStringLiteral("Num.Cliente"), 8, false, false,
+                        {{"num_cliente", QStringLiteral("Num.Cliente"), 12, false, false,
                           [this](QString& valor) {
                               QString descripcion;
                               if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Clientes"),
@@ -230,7 +230,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
                               qryClientes_->FieldByName("suc_cliente").SetAsString(gSucursal);
                               return true;
                           }},
-                         {"suc_cliente", QStringLiteral("Sucursal"), 4, true, false, {}},
+                         {"suc_cliente", QStringLiteral("Sucursal"), 9, true, false, {}},
                          {"nombre", QStringLiteral("Nombre"), 30, false, true, {}}});
 
     LlenaTiposPago();
@@ -533,9 +533,13 @@ void TfrmCatFormaPago::EscribeControlesNoLigados()
 {
     if (!Editando())
         return;
-    EscribeLista(cmbAfectaSaldo, QStringLiteral("afecta_saldos"), 1);
-    EscribeLista(cmbTipoPago, QStringLiteral("tipo_pago"), 1);
-    EscribeLista(cmbImporteCorte, QStringLiteral("pide_imp_docto_corte"), 1);
+    // a list that shows no entry (a stored value it does not offer) leaves
+    // the column as it is
+    const std::pair<QComboBox*, const char*> listas[] = {
+        {cmbAfectaSaldo, "afecta_saldos"}, {cmbTipoPago, "tipo_pago"}, {cmbImporteCorte, "pide_imp_docto_corte"}};
+    for (const auto& [lista, campo] : listas)
+        if (lista->currentIndex() >= 0)
+            EscribeLista(lista, QString::fromLatin1(campo), 1);
 }
 
 // A deleted tender takes both kinds of restriction rows with it, in the

@@ -508,8 +508,12 @@ void TfrmCatTipoMovimientos::AplicaReglas(bool reponer)
         if (QWidget* w = controles_.value(columna))
             w->setEnabled(s.habilitado);
         if (QComboBox* c = listas_.value(columna)) {
-            if (CodigoLista(columna) != s.valor)
-                FijaLista(c, columna, s.valor);
+            if (CodigoLista(columna) == s.valor)
+                continue;
+            FijaLista(c, columna, s.valor);
+            // what the rules set is stored even when no entry shows it
+            if (d.FieldByName(columna).AsString() != s.valor)
+                d.FieldByName(columna).SetAsString(s.valor);
         } else if (d.FieldByName(columna).AsString() != s.valor) {
             d.FieldByName(columna).SetAsString(s.valor);
         }
@@ -624,6 +628,10 @@ void TfrmCatTipoMovimientos::EscribeControlesNoLigados()
     data::Query& d = *Datos();
     for (auto it = listas_.cbegin(); it != listas_.cend(); ++it) {
         if (it.key() == QLatin1String("afectar_saldo_cliente") && cmbSaldoCliente->isHidden())
+            continue;
+        // a list that shows no entry (a stored value it does not offer)
+        // leaves the column as it is
+        if (it.value()->currentIndex() < 0)
             continue;
         const QString codigo = CodigoLista(it.key());
         if (d.FieldByName(it.key()).AsString() != codigo)

@@ -84,6 +84,9 @@ protected:
 
 TEST_F(FormasPago, RevisionesDelRegistro)
 {
+    // a stored value the list does not offer survives a save
+    ASSERT_EQ(test::Exec("update pagos set afecta_saldos = '9' where cod_pago = 'BAN'"), "");
+    ASSERT_TRUE(forma->Datos()->Requery());
     Script script;
     ASSERT_TRUE(forma->Datos()->Locate("cod_pago", "EFE"));
     Tecla("F6");
@@ -116,6 +119,8 @@ TEST_F(FormasPago, RevisionesDelRegistro)
             EXPECT_EQ(test::Valor("select comision_bancaria from pagos where cod_pago = 'BAN'").toDouble(),
                       QString(c.comision).toDouble());
     }
+
+    EXPECT_EQ(test::Valor("select afecta_saldos from pagos where cod_pago = 'BAN'").toString(), "9");
 
     script.Clear();
     Tecla("F5");
