@@ -59,7 +59,7 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
-    Inicia(DMCorvanta->qryFolio.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryFolio")));
     llena();
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
@@ -182,7 +182,7 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
-    Inicia(DMCorvanta->qryDevolucion.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryDevolucion")));
     llena();
 }
 

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/FieldBinding.h"
@@ -16,6 +17,23 @@ constexpr int kFuncionModifica = 209;
 
 QString Clave(const data::Query& d) { return d.FieldByName("id_funcion").AsString().trimmed(); }
 } // namespace
+
+namespace {
+class TDuenoConsulta : public QObject {
+public:
+    TDuenoConsulta(QObject* padre, const QString& nombre)
+        : QObject(padre), consulta(std::make_unique<data::Query>(DMComun->Conexion0()))
+    {
+        consulta->SetName(nombre);
+    }
+    std::unique_ptr<data::Query> consulta;
+};
+} // namespace
+
+data::Query* ConsultaPropia(QObject* forma, const QString& nombre)
+{
+    return (new TDuenoConsulta(forma, nombre))->consulta.get();
+}
 
 void ApagaComandos(TFrmCatalogo& forma, const QStringList& acciones)
 {
@@ -66,7 +84,7 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
                       QStringLiteral("fun_funciones"), codigo, descripcion);
     });
     PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    Inicia(DMCorvanta->qryFuncion.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryFuncion")));
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
 

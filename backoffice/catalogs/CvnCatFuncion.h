@@ -33,6 +33,11 @@ protected:
 // entry and its key.
 void ApagaComandos(TFrmCatalogo& forma, const QStringList& acciones);
 
+// A query of the form's own on connection element 0, gone with the form: a
+// form made afresh after its window was closed never shares a dataset whose
+// listeners still name the closed one.
+data::Query* ConsultaPropia(QObject* forma, const QString& nombre);
+
 // One column of a simple list report: title, field, position and width.
 struct ColumnaReporte {
     QString titulo;

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -74,7 +75,7 @@ TfrmCatGrupo::TfrmCatGrupo(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
-    Inicia(DMCorvanta->qryGrupo.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryGrupo")));
     llena();
 }
 

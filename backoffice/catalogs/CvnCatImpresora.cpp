@@ -75,7 +75,7 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
-    Inicia(DMCorvanta->qryImpresora.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryImpresora")));
     llena();
 }
 

@@ -13,6 +13,7 @@
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -163,7 +164,7 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
             llena();
     });
     lectorDisponible_ = gHuellaHabilitada && RegistradorHuellaDisponible();
-    Inicia(DMCorvanta->qryUsuario.get());
+    Inicia(ConsultaPropia(this, QStringLiteral("qryUsuario")));
     llena();
 }
 

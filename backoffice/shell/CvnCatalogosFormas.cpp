@@ -6,6 +6,8 @@
 
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
+#include "backoffice/catalogs/CvnCatCaja.h"
+#include "backoffice/catalogs/CvnCatCategoria.h"
 #include "backoffice/catalogs/CvnCatImpresora.h"
 #include "backoffice/catalogs/CvnCatFolio.h"
 #include "backoffice/catalogs/CvnCatCorridas.h"
@@ -26,6 +28,9 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
+    RegistraFormaCatalogo<TfrmCatCaja>("frmCatCaja");
+    RegistraFormaCatalogo<TfrmCatCategoriaDefinicion>("frmCatCategoriaDefinicion");
+    RegistraFormaCatalogo<TfrmCatCategoriaActualizacion>("frmCatCategoriaActualizacion");
     RegistraFormaCatalogo<TfrmCatImpresora>("frmCatImpresora");
     RegistraFormaCatalogo<TfrmCatFolio>("frmCatFolio");
     RegistraFormaCatalogo<TfrmCatMotivoDevolucion>("frmCatMotivoDevolucion");

@@ -99,6 +99,14 @@ void TfrmMenuCatalogos::BuildMenu()
         if (!BuscaCatalogo(0, QString(), QString(), u("Definición de Categorías"),
                            "categorias_definicion", codigo, descripcion))
             return;
+        // a window open on another definition is closed and opened on this one
+        if (QWidget* abierta = Forma(forma);
+            abierta && abierta->property("definicion").toString() != codigo.trimmed()) {
+            if (QWidget* marco = abierta->parentWidget())
+                marco->close();
+            if (Forma(forma))
+                return;   // it stayed open: a record is being edited there
+        }
         gDefinicionCategoria = codigo;
         gDescripcionDefinicionCategoria = descripcion;
         AbreFormaCatalogo(forma, "TfrmCatCategoriaActualizacion");

@@ -312,6 +312,7 @@ TEST_F(MenuCatalogos, EntryWithoutItsFormSaysSoAfterTheRight)
 
     // the categories: without their form the definition is not even asked
     ConClave(218, false);
+    RegistraFormaCatalogo("frmCatCategoriaActualizacion", {});
     script.Clear();
     menu.Accion("mnuCategoriaActualizacion")->trigger();
     EXPECT_EQ(script.Texts(),
