@@ -186,8 +186,21 @@ TEST_F(Editor, CeldaFueraDelAnchoDeLaImpresoraSeConserva)
 {
     QTemporaryDir carpeta;
     const QString entrada = qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/core/printing/formatos/casos/columna_120/entrada/formato.fdi";
-    // an 80-column till printer
-    editor->DatFactura->Columnas = 80;
+    // this till's invoice printer has 80 columns; without one the grid offers 132
+    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora = 'F80'"), "");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "F80"}, {"nombre", "FACTURAS 80"},
+                                               {"columnas", 80}}),
+              "");
+    ASSERT_EQ(test::Exec("delete from cajas where numero = 77"), "");
+    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 77}, {"nombre", "CAJA77"}, {"id_impresora_facturas", "F80"}}), "");
+    gCaja = 77;
+    editor->ArmaRejillaFormato();
+    EXPECT_EQ(editor->DatFactura->Columnas, 80);
+    gCaja = 78;
+    editor->ArmaRejillaFormato();
+    EXPECT_EQ(editor->DatFactura->Columnas, 132);
+    gCaja = 77;
+    editor->ArmaRejillaFormato();
     ASSERT_TRUE(editor->CargaFormato(entrada));
     EXPECT_EQ(Texto(5, 120), "@.Folio_factura,12");
     EXPECT_TRUE(editor->DatFactura->data(editor->DatFactura->index(4, 121), Qt::BackgroundRole).isValid());
