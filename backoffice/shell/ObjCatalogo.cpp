@@ -111,6 +111,8 @@ TFrmCatalogo::TFrmCatalogo(QWidget* parent)
 
 TFrmCatalogo::~TFrmCatalogo()
 {
+    if (datos_ && escucha_ >= 0)
+        datos_->RemoveListener(escucha_);
     if (Estado != QLatin1String("SALIR"))
         ReanudaTimer();
 }
@@ -346,7 +348,14 @@ void TFrmCatalogo::Inicia(data::Query* datos)
         ligas_->Bind(it.key(), it.value());
     for (auto it = casillas_.cbegin(); it != casillas_.cend(); ++it)
         ligas_->BindCheckBox(it.key(), it.value());
-    datos_->AddListener([this](data::DataChange c, int) {
+    // The query may be a data module's, which outlives the form: the listener
+    // goes with the form, and the form forgets a query that goes first.
+    escucha_ = datos_->AddListener([this](data::DataChange c, int) {
+        if (c == data::DataChange::Destroyed) {
+            datos_ = nullptr;
+            escucha_ = -1;
+            return;
+        }
         if (c == data::DataChange::Scroll || c == data::DataChange::Reset) {
             ActualizaEstatus();
             if (Estado.isEmpty())

@@ -257,6 +257,7 @@ private:
     void MuestraNumero(QLineEdit* caja, bool tecleando);
 
     data::Query* datos_ = nullptr;
+    int escucha_ = -1;
     data::DataSetModel* modelo_ = nullptr;
     data::FieldBinding* ligas_ = nullptr;
     QMenu* menuRegistro_ = nullptr;

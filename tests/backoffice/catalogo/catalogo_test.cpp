@@ -238,6 +238,20 @@ TEST_F(BaseCatalogo, EditarSinRenglonesEsUnAlta)
     EXPECT_EQ(forma->Estado, "");
 }
 
+// The taxes query belongs to the data module and outlives the form: a closed
+// form must leave nothing listening on it.
+TEST_F(BaseCatalogo, UnaFormaCerradaNoEscuchaLaConsultaQueLaSobrevive)
+{
+    Abre();
+    forma->Estado = "SALIR";
+    forma.reset();
+    auto* consulta = DMCorvanta->qryImpuesto.get();
+    consulta->Last();
+    consulta->First();
+    Abre();
+    EXPECT_EQ(forma->Datos(), consulta);
+}
+
 // The titles: sky blue, the search column yellow, the sorted one bold; a
 // title click moves both marks, restoring the query brings the first
 // column's back.
