@@ -292,7 +292,7 @@ bool Escribe(TRegistro& r)
     }
     if (factura && !RegistraFacturaOperacion(r))
         return false;
-    if (r.Entrada() && gImprimirTicketFactura == QLatin1String("T") &&
+    if (!r.operacionCaja && r.Entrada() && gImprimirTicketFactura == QLatin1String("T") &&
         gFolioFacturaRecuperada > 0 && !DMVenta->CancelaFacturasRecuperadas(r.mensaje)) {
         if (r.mensaje.isEmpty())
             r.mensaje = kSinTexto;
