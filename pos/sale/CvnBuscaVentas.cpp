@@ -14,6 +14,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
 #include "platform/data/DataSetModel.h"
@@ -161,7 +162,7 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
     Calculado(*QryMovDetalle, "NombreArticulo", data::FieldType::String, 60, &CalculaDetalle);
     Calculado(*QryCortes, "ImportePago", data::FieldType::Float, 0, &CalculaPagos);
 
-    modeloMaestro_ = new data::DataSetModel(QryMovMaestro.get(), this);
+    modeloMaestro_ = new TModeloRejillaBusqueda(QryMovMaestro.get(), this);
     for (const Columna& c : kColumnas) {
         const QString campo = QLatin1String(c.campo);
         const bool dinero = campo.startsWith("total_") || campo == "bonifica_fin_venta";
@@ -345,8 +346,10 @@ void TFrmBuscaVentas::VerDetalles()
 
 void TFrmBuscaVentas::PintaTitulos()
 {
-    GridMaestro->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: #A6CAF0; }"));
+    auto* modelo = static_cast<TModeloRejillaBusqueda*>(modeloMaestro_);
+    modelo->columnaBusqueda = ColumnaBusqueda;
+    modelo->ultimaColumna = kNumColumnas - 1;
+    modelo->Repinta();
     lblBuscar->setText("Buscar por " + QString::fromUtf8(kColumnas[ColumnaBusqueda].titulo));
     if (QryMovMaestro->Active() && !QryMovMaestro->IsEmpty())
         GridMaestro->setCurrentIndex(

@@ -45,6 +45,8 @@ public:
     void Salir();
 
     void done(int resultado) override;
+    // Esc from anywhere leaves as "Esc Salir" does.
+    void reject() override { Salir(); }
 
 protected:
     void showEvent(QShowEvent* event) override;

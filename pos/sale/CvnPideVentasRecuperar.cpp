@@ -19,6 +19,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnConsulta.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnUtils.h"
@@ -179,7 +180,8 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
                                  data::Quote(c.FieldByName("codigo_articulo").AsString())));
     };
 
-    auto* maestro = new data::DataSetModel(DataMovsRecupera.get(), this);
+    auto* maestro = new TModeloRejillaBusqueda(DataMovsRecupera.get(), this);
+    modeloMaestro_ = maestro;
     maestro->AddColumn("id_movimiento", "Id.Movimiento", 10);
     maestro->AddColumn("num_documento", "Folio Ticket", 10);
     maestro->AddColumn("num_factura", "Folio Factura", 10);
@@ -286,10 +288,10 @@ void TFrmRecuperaVentas::showEvent(QShowEvent* event)
 
 void TFrmRecuperaVentas::PintaTitulos()
 {
-    GridMaestro->horizontalHeader()->setStyleSheet(
-        QString("QHeaderView::section { background-color: #A6CAF0; }"
-                " QHeaderView::section:nth-child(%1) { background-color: yellow; }")
-            .arg(ColumnaBusqueda + 1));
+    // the first three titles are the search columns; the chosen one yellow
+    modeloMaestro_->columnaBusqueda = ColumnaBusqueda;
+    modeloMaestro_->ultimaColumna = 2;
+    modeloMaestro_->Repinta();
 }
 
 void TFrmRecuperaVentas::CambiaColumnaBusqueda(int paso)
@@ -865,17 +867,17 @@ void TFrmRecuperaVentas::MnuDevolucionManualClick()
 {
     if (!BtnDevolucionManual->isEnabled())
         return;
-    if (PideAutorizacion(22)) {
+    if (PideAutorizacion(22))
         gDevolucionLibre = true;
-        accept();
-    } else {
-        reject();
-    }
+    // refused: closes as cancelled wherever the focus is
+    forzado_ = true;
+    done(gDevolucionLibre ? QDialog::Accepted : QDialog::Rejected);
+    forzado_ = false;
 }
 
 void TFrmRecuperaVentas::done(int resultado)
 {
-    if (resultado != QDialog::Accepted && !gDevolucionLibre) {
+    if (resultado != QDialog::Accepted && !gDevolucionLibre && !forzado_) {
         if (GridMaestro->hasFocus()) {
             edtBuscar->setFocus(Qt::OtherFocusReason);
             return;

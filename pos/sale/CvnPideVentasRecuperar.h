@@ -14,6 +14,7 @@ class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QTableView;
+class TModeloRejillaBusqueda;
 
 namespace data {
 class DataSet;
@@ -82,6 +83,8 @@ private:
     double bonificaFinVenta_ = 0;
     bool mostrado_ = false;
     bool global_ = false;
+    bool forzado_ = false;
+    TModeloRejillaBusqueda* modeloMaestro_ = nullptr;   // a close the grids' focus does not hold back
     QString pendiente_;   // the notice of a movement whose net amount is zero
 };
 

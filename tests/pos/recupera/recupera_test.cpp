@@ -13,6 +13,8 @@
 #include "core/util/CvnUtils.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/payments/CvnImprimeTicket.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnBuscaVentas.h"
 #include "pos/sale/CvnCapturaDevolucionManual.h"
 #include "pos/sale/CvnPideOpciones.h"
 
@@ -372,4 +374,56 @@ TEST_F(Recupera, AReprintOfATicketWithAnInvoiceAsksWhichDocument)
     EXPECT_EQ(script.Records(ui::testing::Kind::Modal)[1].caption,
               "ReImprimir Ticket, Factura, Nota Venta ?");
     EXPECT_EQ(gImprimirTicketFactura, "T");
+}
+
+TEST_F(Recupera, AReturnWithWalletCreditNeedsTheCard)
+{
+    Venta500();
+    Ejecuta("update movimientos_detalle set importe_descuento_monedero=1.5 where id_movimiento=500");
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    gUsaMonedero = true;
+    QString operaciones;
+    ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico =
+        [&](QChar operacion, QString&, int&, double, double& importe, double&, bool&) {
+            operaciones += QString("%1 %2").arg(operacion).arg(importe);
+            return false;
+        };
+    Script script;
+    const bool ok = RecuperaCon(script, [](TFrmRecuperaVentas& f) {
+        Busca(f, "500");
+        f.mnuAceptarClick();
+    }, 1);
+    ServiciosPideDatosMonederoElectronico = {};
+    gUsaMonedero = false;
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(operaciones, "L 1.5");
+    ASSERT_EQ(Avisos(script).size(), 1) << script.Report().toStdString();
+    EXPECT_TRUE(Avisos(script)[0].startsWith("Se require el monedero"));
+    EXPECT_EQ(gDescuentoMonederoDevolucion, 0);
+    EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});   // the lines stay; the caller refuses
+}
+
+TEST_F(Recupera, F1SearchesTheChosenSaleAndStaysOpenWithoutAChoice)
+{
+    Venta500();
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    int elegido = 500;
+    ServiciosBuscaVentas.BuscaVentas = [&](int& id, int&, QString&) {
+        id = elegido;
+        return elegido > 0;
+    };
+    Script script;
+    EXPECT_TRUE(RecuperaCon(script, [&](TFrmRecuperaVentas& f) {
+        elegido = 0;
+        f.btnConsulta->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.DataMovsRecupera->IsEmpty());
+        elegido = 500;
+        f.btnConsulta->click();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.DataMovsRecupera->RecordCount(), 1);
+        f.BtnAceptar->click();
+    })) << script.Report().toStdString();
+    ServiciosBuscaVentas = {};
+    EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});
 }
