@@ -390,7 +390,9 @@ void TfrmCatFormaPago::MuestraRegistro()
 
 bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
 {
-    if (op == Operacion::Borrar && Datos()->FieldByName("cod_pago").AsString().trimmed() == QLatin1String("EFE")) {
+    // the cash tender, however its code shows
+    if (op == Operacion::Borrar && (Datos()->FieldByName("cod_pago").AsString().trimmed() == QLatin1String("EFE") ||
+                                    dbeClave->text().trimmed() == QLatin1String("EFE"))) {
         MuestraMensaje(QStringLiteral("La forma de pago: EFE, no se puede borrar."));
         return true;
     }

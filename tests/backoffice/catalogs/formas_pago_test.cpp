@@ -16,6 +16,7 @@
 #include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"
 #include "FuncionesTiposPagos.h"
 
@@ -92,6 +93,13 @@ TEST_F(FormasPago, RevisionesDelRegistro)
     Tecla("F6");
     EXPECT_EQ(test::Mensajes(script), QStringList{"La forma de pago: EFE, no se puede borrar."});
     EXPECT_EQ(forma->Estado, "");
+    // the same with trailing blanks in the code box
+    script.Clear();
+    forma->dbeClave->setText("EFE ");
+    Tecla("F6");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"La forma de pago: EFE, no se puede borrar."});
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("pagos", "cod_pago = 'EFE'"), 1);
 
     struct Caso {
         const char* comision;
@@ -310,6 +318,36 @@ TEST_F(FormasPago, Pagare)
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"PAGARE_TAR.txt"});
     EXPECT_EQ(test::CuentaFilas("pagos", "descripcion = 'MALA'"), 0);
+}
+
+TEST_F(FormasPago, ReporteConSuRango)
+{
+    ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "T'Z"}, {"descripcion", "CON COMILLA"}, {"limite_pago", 1234.5}}),
+              "");
+    ASSERT_TRUE(forma->Datos()->Requery());
+    forma->PageControl->setCurrentWidget(forma->tabFiltroReporte);
+    forma->rango.todos->setChecked(false);
+    for (QComboBox* c : {forma->rango.inicial, forma->rango.final}) {
+        const int i = c->findData("T'Z");
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+    }
+    {
+        Script script;
+        script.Modal(0);   // the preview
+        Tecla("F9");
+    }
+    ASSERT_TRUE(forma->UltimoReporte);
+    const QString texto = report::TextOf(*forma->UltimoReporte);
+    forma->UltimoReporte.reset();
+    for (const char* t : {"Catálogo de Formas de Pago", "Forma de pago inicial: ", "Forma de pago final  : ",
+                          "CON COMILLA", "1,234.50", "Pide documento en corte", "Redime puntos"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t;
+    EXPECT_FALSE(texto.contains("EFECTIVO"));
+    ASSERT_EQ(test::Exec("delete from pagos where cod_pago = 'T''Z'"), "");
+    Script script;
+    Tecla("F9");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"No existen datos para generar el reporte."});
 }
 
 } // namespace
