@@ -1,17 +1,62 @@
 #pragma once
-// Payments of a customer on his open charges.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// Payments of a customer on his open charges ("Abonos del Cliente"): the
+// pending receivables of the sale's customer in a grid, the payment typed
+// on each, then the payment dialog for their sum.
+#include <QDialog>
+#include <QString>
 #include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+namespace data {
+class DataSetModel;
+}
+
+class TFrmAbonosClientes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmAbonosClientes(QWidget* owner = nullptr);
+
+    void FormShow();
+    // The customer's pending charges into DMVenta->DataGridAbonos.
+    void CargaCuentasCliente();
+    // Rests and the header's SubTotal from the payments typed.
+    void RecalculaAbonos();
+    // Commits the payment being edited; false when it was negative.
+    bool AceptaAbono();
+    void OrdenaBusqueda();
+    // A payment on a row without a charge needs right 30.
+    bool ValidaAbonosSinCargo();
+    void PagarClick();
+    void RestaPagarClick();
+
+    QLabel *lblBuscar, *lblTotalAbonos, *lblTotalPorPagar;
+    QLineEdit* edtBuscar;
+    QTableView* GridAbonos;
+    data::DataSetModel* Modelo;
+    QPushButton *BtnPagar, *BtnRestaPagar, *BtnSalir;
+
+public slots:
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
+
+private:
+    int columnaBusqueda = 0;
+    QString orden = QStringLiteral(" DESC");
+    bool mostrado = false;
+};
 
 // Loads the tenders, shows "Abonos del Cliente" modally for the customer
 // already in the sale header (it fills and reads DMVenta->DataGridAbonos), then
 // resets the tenders. True on OK.
 bool PideAbonosCliente();
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosAbonosClientes = {}.
+// Replaceable bodies (tests). Reset with ServiciosAbonosClientes = {}.
 struct TServiciosAbonosClientes {
     std::function<bool()> PideAbonosCliente;
 };

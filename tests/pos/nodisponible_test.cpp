@@ -76,7 +76,6 @@ QDate desde, hasta;
 QString texto;
 
 const Servicio kServicios[] = {
-    {"PideAbonosCliente", [](QString&) { return PideAbonosCliente(); }, false},
     {"AplicaPromocionesPago", [](QString& s) { AplicaPromocionesPago(s); return false; }, false},
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },

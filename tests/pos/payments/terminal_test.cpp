@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <cstdlib>
 
 #include "DialogoPagos.h"
+#include "core/startup/CvnConfiguracion.h"
+#include "platform/files/IniFile.h"
 
 using ui::testing::Script;
 
@@ -225,4 +228,46 @@ TEST_F(TerminalBancaria, FailedPostingKeepsTheDialogAndOffersTheCancellation)
     EXPECT_EQ(preguntas.size(), 1) << script.Report().toStdString();
     EXPECT_TRUE(preguntas.value(0).contains("Pago previo ya autorizado. Desea cancelarlo ?"));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(TerminalBancaria, TheTillApprovesByItselfOnlyWithTheLocalTestSwitch)
+{
+    // no client at all: only the branch's test format in the database
+    Ejecuta("update sucursales set autbanco_formato='SUBTECH_PR' where id_sucursal='001'");
+    Venta(100);
+    Paga("BAN", 100);
+    Totaliza();
+    Script script;
+    Abre();
+    venta->DataFormasPago->Locate("Sigla", "BAN");
+    const QString ini = dir.path() + "/CORVANTASQL.INI";
+    for (bool interruptor : {false, true}) {
+        SCOPED_TRACE(interruptor);
+        files::IniFile f(ini);
+        f.WriteString("Parametros", "PruebaTerminalBancaria", interruptor ? "SI" : "NO");
+        ASSERT_TRUE(f.Save());
+        FijaNombreArchivoConfiguracion(ini);
+        // the cashier gives up twice (the wait for the reply, then for the flag)
+        int pausas = 0;
+        QTimer pausa;
+        QObject::connect(&pausa, &QTimer::timeout, [&] {
+            if (!forma->abortar && ++pausas <= 2)
+                forma->abortar = true;
+        });
+        if (!interruptor)
+            pausa.start(60);
+        bool aprobado = false;
+        QString mensaje;
+        const bool ok = forma->TransaccionTerminal('V', aprobado, mensaje, 100);
+        pausa.stop();
+        FijaNombreArchivoConfiguracion(QString());
+        EXPECT_EQ(ok, interruptor) << mensaje.toStdString();
+        EXPECT_EQ(aprobado, interruptor);
+        if (interruptor) {
+            EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "98765432");
+        } else {
+            EXPECT_TRUE(mensaje.startsWith("No se obtuvo respuesta bancaria")) << mensaje.toStdString();
+            EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
+        }
+    }
 }
