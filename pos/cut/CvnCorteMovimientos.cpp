@@ -736,7 +736,8 @@ bool GeneraTarjetasRegaloVenta(TRegistro& r)
         }
         if (conSeries)
             continue;
-        const int unidades = int(std::lround(std::fabs(F(g, "Cantidad"))));
+        // whole cards only; the small term keeps a stored 3 that reads 2.999… at 3
+        const int unidades = int(std::trunc(std::fabs(F(g, "Cantidad")) + 1e-6));
         for (int u = 0; u < unidades; ++u) {
             int id = 0;
             if (!GeneraTarjetaRegalo(Conexion(), gSucursal, r.idMovimiento, r.fechaHora, id,

@@ -155,6 +155,26 @@ TEST_F(FallasRegistro, EveryFailingStatementLeavesNothing)
     EXPECT_EQ(Entero("select id_movimiento_genera from tarjetas_regalo where id_tarjeta=43"), 1);
 }
 
+// Part of a card is no card: 2.5 gift cards sold number two, 3 number three
+// (a quantity stored a hair under 3 included).
+TEST_F(FallasRegistro, GiftCardsSoldAreTheWholeUnits)
+{
+    for (const double cantidad : {2.5, 2.9999999999, 3.0}) {
+        SCOPED_TRACE(cantidad);
+        NuevaVenta();
+        Renglon("1008", cantidad, 100, "I");
+        Totales(cantidad * 100);
+        Paga("EFE", cantidad * 100);
+        Script script;
+        int folio = 0, id = 0;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+        EXPECT_EQ(gTarjetasRegaloVenta.size(), cantidad < 2.9 ? 2 : 3);
+        EXPECT_EQ(Entero("select count(*) from tarjetas_regalo where id_movimiento_genera=" +
+                         QString::number(id)),
+                  cantidad < 2.9 ? 2 : 3);
+    }
+}
+
 TEST_F(FallasRegistro, StepFailingWithoutTextShowsTheGeneralMessage)
 {
     ASSERT_NO_FATAL_FAILURE(VentaCompleta());
