@@ -427,3 +427,40 @@ TEST_F(Recupera, F1SearchesTheChosenSaleAndStaysOpenWithoutAChoice)
     ServiciosBuscaVentas = {};
     EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});
 }
+
+TEST_F(Recupera, TheManualCaptureOffersNoPriceReturnedWholeAndAsksBeforeDiscarding)
+{
+    Maestro(950, "010", 99, 40, hoy);
+    Detalle(950, 1, "1001", -4, 6.5);
+    Detalle(950, 2, "1001", -2, 7);
+    Maestro(951, "020", 100, -14, hoy);
+    Detalle(951, 1, "1001", 2, 7, 950);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    Script script;
+    QStringList filas;
+    bool abierta = false;
+    EXPECT_FALSE(RecuperaCon(script, [&](TFrmRecuperaVentas& f) {
+        Busca(f, "950");
+        CapturaCon(script, [&](TfrmCapturaDevolucionManual& c) {
+            TecleaCaptura(c, "1001");
+            const data::DataSet& d = Captura();
+            for (int fila = 0; fila < d.RecordCount(); ++fila)
+                filas << QString("%1 %2").arg(d.RowValue(fila, d.FieldByName("Cantidad").Index()).toDouble())
+                             .arg(d.RowValue(fila, d.FieldByName("PrecioVenta").Index()).toDouble());
+            CambiaCantidad(c, 5);   // above what is left at that price
+            c.Salir();              // No: stays
+            abierta = c.isVisible();
+            c.Salir();              // Yes: leaves
+        });
+        Cierra(script);        // the maximum
+        script.Modal(2);       // "Desea salir sin devolver ..." No
+        script.Modal(6);       // Yes
+        f.mnuCapturaArticulosClick();
+        f.edtBuscar->setFocus();
+        f.reject();
+    })) << script.Report().toStdString();
+    EXPECT_EQ(filas, QStringList{"4 6.5"});
+    EXPECT_EQ(Avisos(script), QStringList{"La cantidad máxima a devolver es 4"});
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(Lineas().isEmpty());
+}
