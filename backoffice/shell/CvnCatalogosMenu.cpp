@@ -180,8 +180,12 @@ void TfrmMenuCatalogos::BuildMenu()
             gTipoDocumentoFormato = kind;
             const bool permitido = TieneDerecho(gUsuario, 258);
             MuestraUsuario();
-            if (permitido)
-                AbreFormaCatalogo("frmConfiguraFactura", "TfrmConfiguraFactura");
+            if (!permitido)
+                return;
+            // an editor already open takes the caption of the new kind
+            QWidget* editor = AbreFormaCatalogo("frmConfiguraFactura", "TfrmConfiguraFactura");
+            if (editor && editor->metaObject()->indexOfMethod("FijaTitulo()") >= 0)
+                QMetaObject::invokeMethod(editor, "FijaTitulo");
         });
     }
     utilerias->addSeparator();

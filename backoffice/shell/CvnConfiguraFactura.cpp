@@ -291,11 +291,16 @@ TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
     ArmaRejillaFormato();
 }
 
-void TfrmConfiguraFactura::ArmaRejillaFormato()
+void TfrmConfiguraFactura::FijaTitulo()
 {
     setWindowTitle("Edición de formatos de impresión de " +
                    (gTipoDocumentoFormato == QLatin1String("Factura") ? QStringLiteral("facturas")
                                                                       : QStringLiteral("pedidos")));
+}
+
+void TfrmConfiguraFactura::ArmaRejillaFormato()
+{
+    FijaTitulo();
     ArchivoActual.clear();
     pnlArchivo->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);

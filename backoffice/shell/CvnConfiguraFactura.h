@@ -61,6 +61,9 @@ public:
 
     // The grid rebuilt with 80 empty rows; N from this till's invoice printer.
     void ArmaRejillaFormato();
+    // The caption of the document kind in force (the menu calls it when it
+    // brings an open editor forward for the other kind).
+    Q_INVOKABLE void FijaTitulo();
     bool GuardaFormato(const QString& archivo);
     bool CargaFormato(const QString& archivo);
     void InsertaFila();

@@ -180,6 +180,11 @@ TEST_F(Editor, ElegirConceptoPorTipoDeDocumento)
     QTest::keyClick(editor->dbgFactura, Qt::Key_F3);
     EXPECT_EQ(Texto(3, 20), "");
     EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+
+    // the order entry brings the open editor forward with its caption
+    EXPECT_EQ(Abre("mnuConfiguraPedido"), editor);
+    EXPECT_EQ(editor->windowTitle(), QString::fromUtf8("Edición de formatos de impresión de pedidos"));
+    EXPECT_EQ(Texto(3, 10), "@.RFC_cliente,15");
 }
 
 TEST_F(Editor, CeldaFueraDelAnchoDeLaImpresoraSeConserva)
