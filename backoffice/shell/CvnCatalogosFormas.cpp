@@ -22,6 +22,7 @@
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
+#include "backoffice/catalogs/CvnProOrdenes.h"
 
 void RegistraFormasCatalogos()
 {
@@ -45,4 +46,5 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmConfiguraFactura>("frmConfiguraFactura");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
+    RegistraFormaCatalogo<TfrmProOrdenes>("frmProOrdenes");
 }

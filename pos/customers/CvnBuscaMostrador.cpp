@@ -1,13 +1,199 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTableView>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnListadosDocumentos.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasFacturas.h"
 
 TServiciosBuscaMostrador ServiciosBuscaMostrador;
 [[maybe_unused]] const bool kServiciosBuscaMostrador = RegistraServicios<ServiciosBuscaMostrador>();
+
+namespace {
+const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
+}
+
+TFrmBuscaMostrador::TFrmBuscaMostrador(QWidget* owner) : TFrmBuscaDocumentosBase(owner)
+{
+    setObjectName(QStringLiteral("FrmBuscaMostrador"));
+    setWindowTitle(QString::fromUtf8("Búsqueda de Ventas de Mostrador"));
+    PreparaVistasDocumentos(*DMVenta);
+    Lista = DMVenta->DataMostradorMaestro.get();
+    Tabla = QStringLiteral("mostrador_maestro");
+    ColumnaFecha = QStringLiteral("fecha_hora_operacion");
+    CampoNumero = QStringLiteral("numero_operacion");
+    ColumnaEstatus = QStringLiteral("estatus_operacion");
+    UltimaColumna = 2;
+
+    AgregaEncabezado(20);
+    AgregaEstatus({{QStringLiteral("Por cobrar"), QStringLiteral("P")},
+                   {QStringLiteral("Cobradas"), QStringLiteral("T")},
+                   {QStringLiteral("Canceladas"), QStringLiteral("C")},
+                   {QStringLiteral("Todas"), QString()}});
+    AgregaLista({ColumnaRejilla("numero_operacion", QString::fromUtf8("No.Operación"), 10, "#,##0"),
+                 ColumnaRejilla("fecha_hora_operacion", QString::fromUtf8("Fecha Operación"), 18, kFechaHora),
+                 ColumnaRejilla("num_cliente", QStringLiteral("Cliente"), 8, "#,##0"),
+                 ColumnaRejilla("NombreEstatus", QStringLiteral("Estatus"), 10),
+                 ColumnaRejilla("num_vendedor", QStringLiteral("Vendedor"), 8),
+                 ColumnaRejilla("caja_operacion", QStringLiteral("Caja"), 5),
+                 ColumnaRejilla("fecha_hora_cobro", QStringLiteral("Fecha Cobro"), 18, kFechaHora),
+                 ColumnaRejilla("opera_cobro", QStringLiteral("Movimiento"), 6),
+                 ColumnaRejilla("numero_folio_cobro", QStringLiteral("Folio Cobro"), 8, "#,##0"),
+                 ColumnaRejilla("caja_cobro", QStringLiteral("Caja Cobro"), 5),
+                 ColumnaRejilla("cajero_cobro", QStringLiteral("Cajero"), 6)},
+                true);
+    GridDetalle = AgregaDetalle(
+        "GridDetalle", DMVenta->DataMostradorDetalle.get(),
+        {ColumnaRejilla("cod_articulo", QString::fromUtf8("Código Artículo"), 14),
+         ColumnaRejilla("cod_atributo1", QStringLiteral("Atributo1"), 6),
+         ColumnaRejilla("cod_atributo2", QStringLiteral("Atributo2"), 6),
+         ColumnaRejilla("cod_depto", QStringLiteral("Depto."), 6),
+         ColumnaRejilla("NombreArticulo", QString::fromUtf8("Descripción"), 24),
+         ColumnaRejilla("cantidad", QStringLiteral("Cantidad"), 8, "#,##0"),
+         ColumnaRejilla("precio", QStringLiteral("Precio"), 10, gFormatoMoneda),
+         ColumnaRejilla("total", QStringLiteral("Total"), 10, gFormatoMoneda),
+         ColumnaRejilla("descuento", QStringLiteral("%Desc.1"), 6, "#,##0.00"),
+         ColumnaRejilla("bonificacion", QStringLiteral("Bonifica"), 8, gFormatoMoneda),
+         ColumnaRejilla("descuento2", QStringLiteral("%Desc.2"), 6, "#,##0.00"),
+         ColumnaRejilla("observaciones", QStringLiteral("Observaciones"), 20)});
+    btnImprimir = AgregaBoton("btnImprimir", QStringLiteral("F8 &Imprimir"));
+    AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
+                          QStringLiteral("Esc &Salir"));
+    AgregaBarraEstado();
+    PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
+    connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
+    BtnAceptar->setEnabled(gModulo != QLatin1String("REPORTES"));
+    resize(900, 560);
+}
+
+void TFrmBuscaMostrador::FormShow()
+{
+    BtnAceptar->setEnabled(gModulo != QLatin1String("REPORTES"));
+    TFrmBuscaDocumentosBase::FormShow();
+}
+
+QString TFrmBuscaMostrador::NumeroDeScanner(const QString& recibido) const
+{
+    QString codigo = recibido.trimmed();
+    codigo.chop(1);
+    codigo = codigo.mid(2);
+    bool ok = false;
+    const qlonglong numero = codigo.toLongLong(&ok);
+    return ok ? QString::number(numero) : recibido.trimmed();
+}
+
+void TFrmBuscaMostrador::ListaVacia()
+{
+    DMVenta->DataMostradorDetalle->Close();
+}
+
+void TFrmBuscaMostrador::Imprime()
+{
+    TParametrosListado p;
+    p.Desde = dtpDesde->date();
+    p.Hasta = dtpHasta->date();
+    p.TextoEstatus = cmbEstatus->currentText();
+    p.CondicionEstatus = CondicionEstatus();
+    QStringList numeros = NumerosSeleccionados();
+    if (numeros.size() < 2)
+        numeros.clear();
+    ListadoVentasMostrador(p, numeros);
+}
+
+bool TFrmBuscaMostrador::TeclaForma(QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_F8) {
+        Imprime();
+        return true;
+    }
+    return TFrmBuscaDocumentosBase::TeclaForma(k);
+}
+
+void TFrmBuscaMostrador::accept()
+{
+    QWidget* foco = focusWidget();
+    auto rehusa = [&](const QString& mensaje) {
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, false, mensaje);
+        if (foco == GridDetalle)
+            GridLista->setFocus();
+        else if (foco == GridLista || EsFiltro(foco))
+            edtBuscar->setFocus();
+    };
+    if (!BtnAceptar->isEnabled() || foco == GridDetalle || EsFiltro(foco)) {
+        rehusa(QString());
+        return;
+    }
+    QString mensaje = QString::fromUtf8("Operación de mostrador ") + edtBuscar->text() +
+                      " no existente";
+    FijaBusqueda(NumeroActual());
+    bool ok = false;
+    const QString numero = edtBuscar->text().trimmed();
+    numero.toInt(&ok);
+    if (!ok) {
+        rehusa(mensaje);
+        return;
+    }
+    if (!DMVenta->AbreMostradorMaestro(numero, Direccion)) {
+        FijaBusqueda(QString());
+        AbreLista();
+        rehusa(mensaje);
+        return;
+    }
+    if (!DMVenta->AbreMostradorDetalle(numero)) {
+        AbreLista();
+        rehusa(QString::fromUtf8("Operación de mostrador ") + numero + QString::fromUtf8(" no tiene artículos"));
+        return;
+    }
+    QDialog::accept();
+}
+
+void TFrmBuscaMostrador::reject()
+{
+    if (GridDetalle->hasFocus()) {
+        GridLista->setFocus();
+        return;
+    }
+    TFrmBuscaDocumentosBase::reject();
+}
+
+namespace {
+
+bool BuscaMostradorForma(int& numero)
+{
+    numero = 0;
+    if (!DMComun || !DMVenta)
+        return NoDisponible("BuscaVentaMostrador");
+    TFrmBuscaMostrador forma(ui::Parent());
+    forma.FormShow();
+    if (ui::RunModal(forma) != QDialog::Accepted)
+        return false;
+    bool ok = false;
+    const int n = forma.edtBuscar->text().trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    numero = n;
+    return true;
+}
+
+} // namespace
 
 bool BuscaVentaMostrador(int& numero)
 {
     if (ServiciosBuscaMostrador.BuscaVentaMostrador)
         return ServiciosBuscaMostrador.BuscaVentaMostrador(numero);
-    return NoDisponible("BuscaVentaMostrador");
+    return BuscaMostradorForma(numero);
 }

@@ -1,16 +1,41 @@
 #pragma once
-// The counter-sale search ("Búsqueda de Ventas de Mostrador").
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The counter-sale search ("Búsqueda de Ventas de Mostrador"): counter sales
+// of a date range and status, their lines below, the receipt's bar code from
+// the scanner, and the listing of the range (F8). In the reports program
+// ("REPORTES") it only browses and prints.
 #include <functional>
 
-// True when OK was pressed on a valid number.
+#include "pos/customers/CvnBuscaDocumentosBase.h"
+
+// True when OK was pressed on a valid number; DMVenta's DataMostradorMaestro
+// and DataMostradorDetalle are then left open on that counter sale.
 bool BuscaVentaMostrador(int& numero);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosBuscaMostrador = {}.
+// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaMostrador = {}.
 struct TServiciosBuscaMostrador {
     std::function<bool(int&)> BuscaVentaMostrador;
 };
 extern TServiciosBuscaMostrador ServiciosBuscaMostrador;
+
+class TFrmBuscaMostrador : public TFrmBuscaDocumentosBase {
+    Q_OBJECT
+public:
+    explicit TFrmBuscaMostrador(QWidget* owner = nullptr);
+
+    QTableView* GridDetalle = nullptr;
+    QPushButton* btnImprimir = nullptr;
+
+    void FormShow() override;
+    // The receipt code: "24" + number + check digit.
+    QString NumeroDeScanner(const QString& recibido) const override;
+    // The listing: the rows selected in the list when two or more are (a
+    // single highlighted row is only the cursor), else the whole range.
+    void Imprime();
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool TeclaForma(QKeyEvent* k) override;
+    void ListaVacia() override;
+};

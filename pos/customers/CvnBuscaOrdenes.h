@@ -1,17 +1,24 @@
 #pragma once
-// The service-order search ("Búsqueda de Ordenes de Servicio").
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The service-order search ("Búsqueda de Ordenes de Servicio"): the orders
+// taken in a date range that are neither cancelled nor delivered.
 #include <functional>
 
+#include "pos/customers/CvnBuscaDocumentosBase.h"
+
 // Orders neither cancelled nor delivered. True when OK was pressed on a
-// valid number.
+// valid number; DMVenta->DataOrdenes is then left open on its rows.
 bool BuscaOrdenServicio(int& numero);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosBuscaOrdenes = {}.
+// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaOrdenes = {}.
 struct TServiciosBuscaOrdenes {
     std::function<bool(int&)> BuscaOrdenServicio;
 };
 extern TServiciosBuscaOrdenes ServiciosBuscaOrdenes;
+
+class TFrmBuscaOrdenes : public TFrmBuscaDocumentosBase {
+    Q_OBJECT
+public:
+    explicit TFrmBuscaOrdenes(QWidget* owner = nullptr);
+
+    void accept() override;
+};

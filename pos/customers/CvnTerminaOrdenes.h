@@ -1,21 +1,57 @@
 #pragma once
-// The finishing of service orders ("Terminación de Orden de Servicio").
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The finishing of service orders ("Terminación de Orden de Servicio"):
+// the lines of the order in DMVenta->DataOrdenes become DataTerminaOrden,
+// where quantity and price can be changed under the set's guards, and on
+// "&Aceptar" the main line of each order is priced by the minimum-charge
+// rule (CvnCobroMinimo.h).
+#include <QDialog>
 #include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableView;
 
 // For the order held in DMVenta->DataOrdenes: fills DataTerminaOrden with
 // the order's rows (IdOrden, CodArticulo, CodAtributo1, CodAtributo2,
 // Descripcion, Cantidad, Precio, PrecioPrevio, NumeroOrden, CobroMinimo,
 // SumaATotal); rows with IdOrden above 1 become the kit components of the sale
-// line. ordenElegida: the order was picked in the search dialog. True when
-// confirmed.
+// line. ordenElegida: the order was picked in the search dialog (one order,
+// priced from all the lines); otherwise each order of the set is priced from
+// its own lines. Sets gFormaSumarComponentesEnOrdenes from the operation that
+// took the order ('N' when unknown or with a single line). True when confirmed.
 bool PideTerminaOrdenes(bool ordenElegida);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosTerminaOrdenes = {}.
+// Replaceable bodies; empty: the dialog below. Reset with ServiciosTerminaOrdenes = {}.
 struct TServiciosTerminaOrdenes {
     std::function<bool(bool)> PideTerminaOrdenes;
 };
 extern TServiciosTerminaOrdenes ServiciosTerminaOrdenes;
+
+class TfrmTerminaOrdenes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmTerminaOrdenes(QWidget* owner = nullptr);
+
+    QTableView* dbgOrdenes = nullptr;
+    QLabel* lblSubTotal = nullptr;
+    QLabel* lblTotal = nullptr;
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnSalir = nullptr;
+    bool OrdenUnica = true;
+
+    // Fills the work set from DataOrdenes, each line through the set's guards.
+    void FormShow();
+    // Prices the main lines; true when every one ends above 0.
+    bool AplicaCobroMinimo();
+    void accept() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void MuestraTotales();
+};
+
+// The notice of a minimum charge, shown without waiting (a window that
+// stays until closed); object name "FrmAvisoCobroMinimo".
+void MuestraAvisoSinEspera(const QString& texto);

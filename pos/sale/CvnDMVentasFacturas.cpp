@@ -492,3 +492,8 @@ void PreparaGuardasDocumentos(TDMVenta& dm)
     dm.DataDevolucionManual->BeforePost = &DataDevolucionManualBeforePost;
     dm.DataDevolucionManual->AfterScroll = nullptr;
 }
+
+void PreparaVistasDocumentos(TDMVenta& dm)
+{
+    PreparaVistas(dm);
+}

@@ -31,3 +31,7 @@ extern TServiciosDMVentasFacturas ServiciosDMVentasFacturas;
 // the header's TotalOrdenTerminada) and of DataDevolucionManual (the most
 // that may be returned); the module gives them when it is created.
 void PreparaGuardasDocumentos(TDMVenta& dm);
+
+// The calculated texts and scroll links of the customer-document views
+// (given once): a browser that opens a view with its own statement calls it first.
+void PreparaVistasDocumentos(TDMVenta& dm);

@@ -1,0 +1,300 @@
+#include "pos/customers/CvnBuscaDocumentosBase.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+QDate FechaServidor()
+{
+    QDateTime ahora;
+    if (DMComun)
+        DMComun->FechaHoraServidor(ahora);
+    return ahora.isValid() ? ahora.date() : QDate::currentDate();
+}
+
+TFrmBuscaDocumentosBase::TFrmBuscaDocumentosBase(QWidget* owner) : TFrmBusquedaBase(owner)
+{
+    Direccion = QStringLiteral(" DESC");
+}
+
+TFrmBuscaDocumentosBase::~TFrmBuscaDocumentosBase() = default;
+
+// --- building -----------------------------------------------------------------------
+
+QHBoxLayout* TFrmBuscaDocumentosBase::AgregaEncabezado(int limiteBusqueda)
+{
+    QHBoxLayout* fila = AgregaFilaBusqueda(QStringLiteral("Buscar"), limiteBusqueda);
+    encabezado_ = fila;
+    auto fecha = [this, fila](const char* nombre, const QString& texto) {
+        auto* e = new QDateEdit(this);
+        e->setObjectName(QLatin1String(nombre));
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+        fila->addWidget(new QLabel(texto, this));
+        fila->addWidget(e);
+        e->installEventFilter(this);
+        return e;
+    };
+    dtpDesde = fecha("dtpDesde", QStringLiteral("Desde"));
+    dtpHasta = fecha("dtpHasta", QStringLiteral("Hasta"));
+    RegresaConEsc({dtpDesde, dtpHasta});
+    connect(edtBuscar, &QLineEdit::textChanged, this, [this] {
+        if (!fijando_ && !GridLista->hasFocus())
+            BuscaIncremental();
+    });
+    return fila;
+}
+
+void TFrmBuscaDocumentosBase::AgregaEstatus(const QList<QPair<QString, QString>>& items)
+{
+    estatus_ = items;
+    cmbEstatus = new QComboBox(this);
+    cmbEstatus->setObjectName(QStringLiteral("cmbEstatus"));
+    for (const auto& item : items)
+        cmbEstatus->addItem(item.first);
+    QHBoxLayout* fila = encabezado_;
+    fila->addWidget(new QLabel(QStringLiteral("Estatus"), this));
+    fila->addWidget(cmbEstatus);
+    cmbEstatus->installEventFilter(this);
+    RegresaConEsc({cmbEstatus});
+    connect(cmbEstatus, &QComboBox::currentIndexChanged, this, [this] {
+        if (isVisible())
+            AbreLista();
+    });
+}
+
+void TFrmBuscaDocumentosBase::AgregaLista(const QList<data::DataSetModel::Column>& columnas,
+                                          bool varios)
+{
+    GridLista = AgregaRejilla("GridLista", true, 2);
+    if (varios)
+        GridLista->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    auto* modelo = new TModeloRejillaBusqueda(Lista, this);
+    modelo->SetColumns(columnas);
+    UsaModelo(modelo);
+}
+
+QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Query* vista,
+                                                   const QList<data::DataSetModel::Column>& columnas)
+{
+    QTableView* g = AgregaRejilla(nombre, true, 1);
+    auto* modelo = new data::DataSetModel(vista, this);
+    modelo->SetColumns(columnas);
+    modelo->AttachView(g);
+    g->installEventFilter(this);
+    return g;
+}
+
+// --- list -----------------------------------------------------------------------------
+
+void TFrmBuscaDocumentosBase::FormShow()
+{
+    ColumnaBusqueda = 0;
+    Direccion = QStringLiteral(" DESC");
+    const QDate hoy = FechaServidor();
+    dtpDesde->setDate(hoy.addDays(-5));
+    dtpHasta->setDate(hoy);
+    AbreLista();
+    MarcaColumnaBusqueda();
+    CierraPuertoScaner();
+    AbrePuertoScaner();
+    FijaBusqueda(QString());
+    edtBuscar->setFocus();
+}
+
+QString TFrmBuscaDocumentosBase::CondicionEstatus() const
+{
+    if (!cmbEstatus || ColumnaEstatus.isEmpty())
+        return {};
+    const QString texto = cmbEstatus->currentText().toUpper();
+    for (const auto& [item, letra] : estatus_)
+        if (item.toUpper() == texto && !letra.isEmpty())
+            return " and " + ColumnaEstatus + "=" + data::Quote(letra);
+    return {};
+}
+
+QString TFrmBuscaDocumentosBase::CampoColumna(int columna) const
+{
+    const auto* modelo = Modelo();
+    if (!modelo || columna < 0 || columna >= modelo->Columns().size())
+        return {};
+    return modelo->Columns().at(columna).field;
+}
+
+QString TFrmBuscaDocumentosBase::SentenciaLista(bool incremental, QString& patron) const
+{
+    const data::Kind tipo = TipoBase();
+    patron.clear();
+    QString sql = data::dialect::DatePrefix(tipo) + " select * from " + Tabla + " where " +
+                  ColumnaFecha + ">= " + data::Quote(dtpDesde->date().toString("yyyy/MM/dd")) +
+                  " and " + ColumnaFecha + "< " +
+                  data::Quote(dtpHasta->date().addDays(1).toString("yyyy/MM/dd")) +
+                  CondicionEstatus() + CondicionFija;
+    const QString campo = CampoColumna(ColumnaBusqueda);
+    if (incremental && data::IsIdentifier(campo)) {
+        const QString expresion =
+            campo == ColumnaFecha ? data::dialect::DateOfColumn(tipo, campo) : campo;
+        patron = QLatin1Char('%') + edtBuscar->text().trimmed() + QLatin1Char('%');
+        return sql + " and " + expresion + " like :patron order by " + campo + Direccion;
+    }
+    return sql + " order by " + CampoNumero + " " + Direccion;
+}
+
+bool TFrmBuscaDocumentosBase::AbreConParametro(const QString& sql, const QString& patron,
+                                               bool muestra)
+{
+    if (!Lista || !DMComun)
+        return false;
+    Lista->Close();
+    Lista->SetConnection(DMComun->Conexion0());
+    Lista->ClearParams();
+    if (!patron.isEmpty())
+        Lista->SetParam(QStringLiteral("patron"), patron);
+    QString error;
+    // the list's own errors go to the log only; the typed search shows them
+    const bool ok = DMComun->AbreConsulta(muestra, true, *Lista, sql, error);
+    if (!ok || Lista->IsEmpty())
+        ListaVacia();
+    return ok;
+}
+
+bool TFrmBuscaDocumentosBase::AbreLista()
+{
+    QString patron;
+    const bool ok = AbreConParametro(SentenciaLista(false, patron), patron, false);
+    if (ok && Lista->Active())
+        Lista->First();
+    return ok;
+}
+
+bool TFrmBuscaDocumentosBase::BuscaIncremental()
+{
+    if (edtBuscar->text().trimmed().isEmpty())
+        return AbreLista();
+    QString patron;
+    const QString sql = SentenciaLista(true, patron);
+    const bool ok = AbreConParametro(sql, patron, true);
+    if (ok && Lista->Active())
+        Lista->First();
+    return ok;
+}
+
+void TFrmBuscaDocumentosBase::MarcaColumnaBusqueda()
+{
+    EnvuelveColumnaBusqueda();
+    const QString campo = CampoColumna(ColumnaBusqueda);
+    if (Lista && Lista->Active() && !campo.isEmpty() && !Lista->SetSort(campo + Direccion))
+        ui::Message(Lista->LastError());
+    lblBuscar->setText("Buscar por " + campo);
+    PintaTitulos(UltimaColumna);
+}
+
+// --- scanner --------------------------------------------------------------------------
+
+QString TFrmBuscaDocumentosBase::NumeroDeScanner(const QString& recibido) const
+{
+    QString codigo = recibido.trimmed();
+    codigo.chop(1);
+    bool ok = false;
+    const qlonglong numero = codigo.toLongLong(&ok);
+    return ok ? QString::number(numero) : recibido.trimmed();
+}
+
+void TFrmBuscaDocumentosBase::RecibeScanner(const QByteArray& datos)
+{
+    if (!edtBuscar->hasFocus())
+        return;
+    // the change of the box filters the list
+    edtBuscar->setText(NumeroDeScanner(QString::fromLatin1(datos.left(80))));
+}
+
+// --- helpers --------------------------------------------------------------------------
+
+QString TFrmBuscaDocumentosBase::NumeroActual() const
+{
+    if (!Lista || !Lista->Active() || Lista->IsEmpty())
+        return QStringLiteral("0");
+    return Lista->FieldByName(CampoNumero).AsString().trimmed();
+}
+
+void TFrmBuscaDocumentosBase::FijaBusqueda(const QString& texto)
+{
+    fijando_ = true;
+    edtBuscar->setText(texto);
+    fijando_ = false;
+}
+
+QStringList TFrmBuscaDocumentosBase::NumerosSeleccionados() const
+{
+    QStringList numeros;
+    QItemSelectionModel* seleccion = GridLista->selectionModel();
+    if (!seleccion || !Lista || !Lista->Active())
+        return numeros;
+    QList<int> filas;
+    for (const QModelIndex& i : seleccion->selectedRows())
+        filas << i.row();
+    std::sort(filas.begin(), filas.end());
+    const data::Field* campo = Lista->FindField(CampoNumero);
+    if (!campo)
+        return numeros;
+    for (int f : filas)
+        numeros << Lista->RowValue(f, campo->Index()).toString().trimmed();
+    return numeros;
+}
+
+bool TFrmBuscaDocumentosBase::EsFiltro(const QWidget* w) const
+{
+    // a date's focus is held by its inner text box
+    for (const QWidget* filtro : {static_cast<const QWidget*>(dtpDesde),
+                                  static_cast<const QWidget*>(dtpHasta),
+                                  static_cast<const QWidget*>(cmbEstatus)})
+        if (w && filtro && (w == filtro || filtro->isAncestorOf(w)))
+            return true;
+    return false;
+}
+
+bool TFrmBuscaDocumentosBase::FiltroConFoco() const
+{
+    return dtpDesde->hasFocus() || dtpHasta->hasFocus() || (cmbEstatus && cmbEstatus->hasFocus());
+}
+
+// --- events ---------------------------------------------------------------------------
+
+bool TFrmBuscaDocumentosBase::EventoControl(QObject* watched, QEvent* event)
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w != dtpDesde && w != dtpHasta && (!cmbEstatus || w != cmbEstatus))
+        return false;
+    // leaving a date or the status box lists the range again
+    if (EsSalida(event))
+        AbreLista();
+    return false;
+}
+
+bool TFrmBuscaDocumentosBase::TeclaForma(QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // a date or the status box takes Enter as a request to select,
+        // which the rules refuse there (the focus goes back to the box)
+        accept();
+        return true;
+    }
+    return false;
+}
