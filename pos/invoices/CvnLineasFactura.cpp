@@ -1,0 +1,495 @@
+#include "pos/invoices/CvnLineasFactura.h"
+
+#include <QStringList>
+#include <cmath>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/sale/CvnDMVentas.h"
+
+namespace {
+
+QString Txt(const data::DataSet& d, const char* campo)
+{
+    const data::Field* f = d.FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+double Num(const data::DataSet& d, const char* campo)
+{
+    const data::Field* f = d.FindField(QLatin1String(campo));
+    return f ? f->AsFloat() : 0;
+}
+
+QString TipoMov(const char* campo)
+{
+    if (!DMComun || !DMComun->DataTipoMov || !DMComun->DataTipoMov->Active())
+        return QString();
+    return Txt(*DMComun->DataTipoMov, campo).trimmed();
+}
+
+bool ClienteConRfc()
+{
+    if (!DMComun || !DMComun->DataClientes || !DMComun->DataClientes->Active() ||
+        DMComun->DataClientes->IsEmpty())
+        return false;
+    return !Txt(*DMComun->DataClientes, "rfc").trimmed().isEmpty();
+}
+
+bool HaySeriesAsignadas()
+{
+    return DMComun && DMComun->DataGridSeriesAsignadas &&
+           DMComun->DataGridSeriesAsignadas->Active() &&
+           !DMComun->DataGridSeriesAsignadas->IsEmpty();
+}
+
+bool FechaDada(const QDateTime& fecha)
+{
+    static const QDateTime cero(QDate(1899, 12, 30), QTime(0, 0));
+    return fecha.isValid() && fecha > cero;
+}
+
+QString EnmascaraTarjeta(const QString& sigla, const QString& documento)
+{
+    if (!EsTarjetaCredito(sigla))
+        return documento;
+    return "**" + documento.right(4);
+}
+
+// The movement's tender rows of cortes_detalle into DataControlPagosFactura.
+void AgregaPagosCorte(TDMVenta& venta, TImpresionFactura& imp, const QDateTime& fechaHoraCorte,
+                      const QString& cajero, int folioCorte, int idMovimiento)
+{
+    if (!FechaDada(fechaHoraCorte) || cajero.trimmed().isEmpty())
+        return;
+    if (!DMComun->LocalizaDetalleCorte(gSucursal, cajero, fechaHoraCorte, QDateTime(), folioCorte,
+                                       idMovimiento, 0))
+        return;
+    data::DataSet& d = *DMComun->DataCorteDetalle;
+    data::DataSet& p = *venta.DataControlPagosFactura;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const double pesos = Num(d, "importe_pago_pesos");
+        const double dolares = Num(d, "importe_pago_dolares");
+        const double tipoCambio = Num(d, "tipo_cambio");
+        if (pesos >= 0 && dolares >= 0) {
+            const QString sigla = Txt(d, "sigla_pago");
+            const QString documento = EnmascaraTarjeta(sigla, Txt(d, "num_documento"));
+            const QString autorizacion = Txt(d, "num_autorizacion");
+            bool hallado = false;
+            for (p.First(); !p.Eof(); p.Next()) {
+                if (p.FieldByName("IdMovimiento").AsInteger() == idMovimiento &&
+                    p.FieldByName("CodPago").AsString() == sigla &&
+                    p.FieldByName("NumDocumento").AsString() == documento &&
+                    p.FieldByName("NumAutorizacion").AsString() == autorizacion) {
+                    hallado = true;
+                    break;
+                }
+            }
+            if (hallado) {
+                p.Edit();
+            } else {
+                p.Append();
+                p.FieldByName("IdMovimiento").SetAsInteger(idMovimiento);
+                p.FieldByName("CodPago").SetAsString(sigla);
+                p.FieldByName("ImportePago").SetAsFloat(0);
+            }
+            p.FieldByName("ImportePago")
+                .SetAsFloat(p.FieldByName("ImportePago").AsFloat() +
+                            (tipoCambio > 1 ? dolares : pesos));
+            p.FieldByName("NumDocumento").SetAsString(documento);
+            p.FieldByName("NumAutorizacion").SetAsString(autorizacion);
+            p.Post();
+        } else {
+            imp.totalCambio += tipoCambio > 1 ? std::abs(tipoCambio * dolares) : std::abs(pesos);
+        }
+    }
+}
+
+bool PagosYaLeidos(TDMVenta& venta, int idMovimiento)
+{
+    data::DataSet& p = *venta.DataControlPagosFactura;
+    for (p.First(); !p.Eof(); p.Next())
+        if (p.FieldByName("IdMovimiento").AsInteger() == idMovimiento)
+            return true;
+    return false;
+}
+
+void CobraPagosLinea(TDMVenta& venta, TImpresionFactura& imp, const data::DataSet& g)
+{
+    const int recuperado = g.FieldByName("Id_movim_recuperado").AsInteger();
+    if (recuperado < 1) {
+        if (PagosYaLeidos(venta, imp.idMovimiento))
+            return;
+        AgregaPagosCorte(venta, imp, gFechaHoraCorte,
+                         venta.DataVenta->FieldByName("Cajero").AsString(), gFolioCorte,
+                         imp.idMovimiento);
+        return;
+    }
+    if (PagosYaLeidos(venta, recuperado))
+        return;
+    if (!DMComun->LocalizaMovimiento(gSucursal, QString(), QString(), QDateTime(), recuperado, 0,
+                                     0, QString()))
+        return;
+    const data::DataSet& m = *DMComun->DataMovMaestro;
+    AgregaPagosCorte(venta, imp, m.FieldByName("fecha_hora_corte").AsDateTime(),
+                     Txt(m, "cajero_corte"), m.FieldByName("folio_corte").AsInteger(),
+                     m.FieldByName("id_movimiento").AsInteger());
+}
+
+bool Igual(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// The print line a sale line joins, or false.
+bool BuscaLineaIgual(data::DataSet& lineas, const data::DataSet& g, const QString& clave,
+                     bool porCategoria, const QString& observaciones)
+{
+    for (lineas.First(); !lineas.Eof(); lineas.Next()) {
+        const data::DataSet& l = lineas;
+        if (Txt(l, "Codigo") != clave || !Igual(Num(l, "Descuento1"), Num(g, "Descuento1")) ||
+            !Igual(Num(l, "Descuento2"), Num(g, "Descuento2")) ||
+            !Igual(Num(l, "Bonificacion"), Num(g, "Bonificacion")) ||
+            l.FieldByName("EsDepartamento").AsBoolean() != g.FieldByName("EsDepartamento").AsBoolean())
+            continue;
+        if (porCategoria)
+            return true;
+        if (Igual(Num(l, "Precio"), Num(g, "Precio")) && Txt(l, "Observaciones") == observaciones &&
+            Num(l, "cuantos_x_uno") == Num(g, "cuantos_x_uno") &&
+            Txt(l, "cod_artic_gratis") == Txt(g, "cod_artic_gratis") &&
+            Num(l, "Numero_recibo") == Num(g, "Numero_recibo") &&
+            Txt(l, "Num_vendedor1") == Txt(g, "Num_vendedor1") &&
+            Txt(l, "Num_vendedor2") == Txt(g, "Num_vendedor2"))
+            return true;
+    }
+    return false;
+}
+
+void SumaCampo(data::DataSet& l, const data::DataSet& g, const char* campo, const char* origen)
+{
+    data::Field* f = l.FindField(QLatin1String(campo));
+    if (f)
+        f->SetAsFloat(f->AsFloat() + Num(g, origen));
+}
+
+} // namespace
+
+QString TextoPagosFactura(TDMVenta& venta)
+{
+    data::DataSet& p = *venta.DataControlPagosFactura;
+    QString texto;
+    QString codigo, documento, autorizacion;
+    double suma = 0;
+    bool hayGrupo = false;
+    auto cierra = [&] {
+        if (!hayGrupo)
+            return;
+        texto += codigo + " " + FormateaNumero(gFormatoImporte, suma).trimmed();
+        if (!documento.isEmpty())
+            texto += " #" + documento;
+        if (!autorizacion.isEmpty())
+            texto += " /" + autorizacion;
+        texto += " ";
+    };
+    for (p.First(); !p.Eof(); p.Next()) {
+        const QString c = p.FieldByName("CodPago").AsString();
+        const QString d = p.FieldByName("NumDocumento").AsString().trimmed();
+        const QString a = p.FieldByName("NumAutorizacion").AsString().trimmed();
+        if (hayGrupo && c == codigo && d == documento && a == autorizacion) {
+            suma += p.FieldByName("ImportePago").AsFloat();
+            continue;
+        }
+        cierra();
+        codigo = c;
+        documento = d;
+        autorizacion = a;
+        suma = p.FieldByName("ImportePago").AsFloat();
+        hayGrupo = true;
+    }
+    cierra();
+    return texto;
+}
+
+bool ArmaLineasImpresion(TDMVenta& venta, TImpresionFactura& imp, QString& mensaje)
+{
+    imp.totalCambio = 0;
+    imp.textoPagos.clear();
+    imp.idsRecuperados.clear();
+    data::DataSet& pagos = *venta.DataControlPagosFactura;
+    data::DataSet& lineas = *venta.DataImpresionFacturas;
+    data::DataSet& g = *venta.DataGridVenta;
+    pagos.EmptyDataSet();
+    lineas.EmptyDataSet();
+
+    const bool imprimeObsequios = TipoMov("imp_obsequios_factura") == QLatin1String("S");
+    const QString depto = TipoMov("imprime_ticket_depto");
+    const bool porCategoriaPedida =
+        depto.size() == 1 && depto.at(0) >= QLatin1Char('1') && depto.at(0) <= QLatin1Char('6');
+    const bool concentra =
+        venta.DataVenta->FieldByName("ConcentrarFactura").AsBoolean() && !HaySeriesAsignadas();
+    const bool perfil002 = DMComun && DMComun->EsPerfil002();
+    QStringList ids;
+
+    g.DisableControls();
+    lineas.DisableControls();
+    const auto marca = g.GetBookmark();
+    bool ok = true;
+    for (g.First(); ok && !g.Eof(); g.Next()) {
+        if (Txt(g, "Codigo").trimmed().isEmpty())
+            continue;
+        if (Igual(Num(g, "Precio"), gTolerancia) && !imprimeObsequios)
+            continue;
+        if (!imp.soloPrepara) {
+            CobraPagosLinea(venta, imp, g);
+            const QString id = QString::number(g.FieldByName("Id_movim_recuperado").AsInteger());
+            if (!ids.contains(id))
+                ids << id;
+        }
+        QString descripcion = Txt(g, "Descripcion");
+        QString descripcionLarga = Txt(g, "DescripcionLarga");
+        QString observaciones = Txt(g, "Observaciones");
+        const QString tipo = Txt(g, "Tipo_articulo");
+        if (perfil002 && (tipo == QLatin1String("J") || tipo == QLatin1String("G")) &&
+            !observaciones.isEmpty()) {
+            descripcion = descripcionLarga = observaciones;
+            observaciones.clear();
+        }
+
+        QString clave = Txt(g, "Codigo");
+        bool porCategoria = false;
+        bool hallada = false;
+        if (concentra) {
+            const QString categoria =
+                porCategoriaPedida ? Txt(g, QString("CodCate" + depto).toLatin1().constData()) : QString();
+            if (!categoria.isEmpty() && !g.FieldByName("EsDepartamento").AsBoolean()) {
+                clave = categoria;
+                porCategoria = true;
+            }
+            hallada = BuscaLineaIgual(lineas, g, clave, porCategoria, observaciones);
+        }
+
+        if (hallada) {
+            lineas.Edit();
+            const double total = Num(lineas, "Total") + Num(g, "Total");
+            lineas.FieldByName("Total").SetAsFloat(total);
+            if (porCategoria) {
+                lineas.FieldByName("Cantidad").SetAsFloat(1);
+                lineas.FieldByName("Precio").SetAsFloat(total);
+            } else {
+                SumaCampo(lineas, g, "Cantidad", "Cantidad");
+            }
+            for (const char* campo : {"TotalNeto", "Bonificacion", "cuantos_x_uno", "num_artic_gratis",
+                                      "Puntos_otorga", "ValorIva", "ValorIeps", "ValorDescuentos",
+                                      "AnticipoPagado"})
+                SumaCampo(lineas, g, campo, campo);
+            SumaCampo(lineas, g, "ImporteMonedero", "ImporteDescuentoMonedero");
+        } else {
+            if (porCategoria) {
+                QString error;
+                if (DMComun->LocalizaCategoria(depto, clave, error) &&
+                    !Txt(*DMComun->DataCategorias, "descripcion").trimmed().isEmpty())
+                    descripcion = descripcionLarga = Txt(*DMComun->DataCategorias, "descripcion");
+                else
+                    descripcion = descripcionLarga = clave;
+            }
+            lineas.Append();
+            for (const data::FieldDef& def : lineas.FieldDefs()) {
+                const data::Field* origen = g.FindField(def.name);
+                if (origen && !origen->IsNull())
+                    lineas.FieldByName(def.name).SetAsVariant(origen->AsVariant());
+            }
+            lineas.FieldByName("Codigo").SetAsString(clave);
+            lineas.FieldByName("Descripcion").SetAsString(descripcion);
+            lineas.FieldByName("DescripcionLarga").SetAsString(descripcionLarga);
+            lineas.FieldByName("Observaciones").SetAsString(observaciones);
+            lineas.FieldByName("CodDepto").SetAsString(Txt(g, "CodCate1"));
+            lineas.FieldByName("ImporteMonedero").SetAsFloat(Num(g, "ImporteDescuentoMonedero"));
+        }
+        if (!lineas.Post()) {
+            mensaje = lineas.LastError();
+            ok = false;
+        }
+    }
+    if (marca)
+        g.GotoBookmark(marca);
+    g.EnableControls();
+    lineas.EnableControls();
+
+    imp.idsRecuperados = ids.join(QLatin1Char(','));
+    if ((imp.idsRecuperados.isEmpty() || imp.idsRecuperados == QLatin1String("0")) &&
+        imp.idMovimiento > 0)
+        imp.idsRecuperados = FormateaNumero(gFormatoEntero, imp.idMovimiento);
+    if (!imp.soloPrepara)
+        imp.textoPagos = TextoPagosFactura(venta);
+    lineas.First();
+    return ok;
+}
+
+void ReiniciaHojaFactura(TDMVenta& venta, TImpresionFactura& imp)
+{
+    imp.hoja = TTotalesHojaFactura();
+    venta.DataTaxFactura->EmptyDataSet();
+}
+
+namespace {
+
+void AgregaDesglose(TDMVenta& venta, const QString& codigo, double impuesto, double gravado)
+{
+    if (codigo.trimmed().isEmpty())
+        return;
+    data::DataSet& t = *venta.DataTaxFactura;
+    bool hallado = false;
+    for (t.First(); !t.Eof(); t.Next())
+        if (t.FieldByName("CodImpuesto").AsString() == codigo) {
+            hallado = true;
+            break;
+        }
+    if (hallado) {
+        t.Edit();
+    } else {
+        t.Append();
+        t.FieldByName("ImporteImpuesto").SetAsFloat(0);
+        t.FieldByName("ImporteVenta").SetAsFloat(0);
+        data::DataSet& v = *venta.DataTaxVenta;
+        for (v.First(); !v.Eof(); v.Next())
+            if (v.FieldByName("CodImpuesto").AsString() == codigo) {
+                t.FieldByName("TipoImpuesto").SetAsString(Txt(v, "TipoImpuesto"));
+                t.FieldByName("CodImpuesto").SetAsString(codigo);
+                t.FieldByName("Descripcion").SetAsString(Txt(v, "descripcion"));
+                t.FieldByName("porcentaje").SetAsFloat(Num(v, "porcentaje"));
+                break;
+            }
+    }
+    t.FieldByName("ImporteImpuesto").SetAsFloat(t.FieldByName("ImporteImpuesto").AsFloat() + impuesto);
+    t.FieldByName("ImporteVenta").SetAsFloat(t.FieldByName("ImporteVenta").AsFloat() + gravado);
+    t.Post();
+}
+
+} // namespace
+
+bool SumaLineaFactura(TDMVenta& venta, TImpresionFactura& imp, double q, QString& mensaje)
+{
+    data::DataSet& l = *venta.DataImpresionFacturas;
+    if (l.IsEmpty()) {
+        mensaje = QStringLiteral("No hay renglones que imprimir");
+        return false;
+    }
+    const data::DataSet& v = *venta.DataVenta;
+    const double precio = Num(l, "Precio");
+    const double ptjeIva = Num(l, "PtjeIva");
+    const double ptjeIeps = Num(l, "PtjeIeps");
+    const bool incluidos = PreciosIncluyenImpuesto();
+    const bool conRfc = ClienteConRfc();
+    const bool desglosaIeps = v.FieldByName("DesglosarIEPS").AsBoolean();
+    TValoresLineaFactura& x = imp.linea;
+
+    double r = precio * Num(l, "Descuento1") / 100;
+    double p2 = Num(l, "Bonificacion");
+    x.precioUnitario = precio;
+    x.precioNeto = precio - r - p2;
+    double s = Num(l, "Descuento2") / 100 * x.precioNeto;
+    x.precioNeto -= s;
+
+    x.importeBruto = precio * q;
+    x.importeLinea = Num(l, "Total");
+    x.importeLinea2 = incluidos ? precio * q : Num(l, "Total");
+    r = Num(l, "Descuento1") / 100 * x.importeBruto;
+    s = Num(l, "Descuento2") / 100 * (x.importeBruto - r - p2);
+
+    double iepsCalculado = 0;
+    if (incluidos && conRfc) {
+        auto quita = [&](double& importe) {
+            double ieps = 0, iva = 0;
+            CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, importe);
+            importe -= iva;
+            if (desglosaIeps)
+                importe -= ieps;
+            iepsCalculado = ieps;
+        };
+        for (double* importe : {&r, &s, &p2, &x.importeBruto, &x.importeLinea, &x.importeLinea2})
+            quita(*importe);
+    } else if (!incluidos && !conRfc) {
+        double ieps = 0, iva = 0;
+        CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, x.importeBruto);
+        x.importeBruto += iva + ieps;
+        CalculaImpuestos(ieps, iva, ptjeIeps, ptjeIva, x.importeLinea);
+        iepsCalculado = ieps;
+        x.importeLinea += iva + ieps;
+        x.importeLinea2 += iva + ieps;
+    }
+    if (q > 0) {
+        x.precioUnitario = x.importeBruto / q;
+        x.precioNeto = x.importeLinea / q;
+    }
+
+    TTotalesHojaFactura& h = imp.hoja;
+    h.bruto += x.importeBruto;
+    double neto = x.importeLinea;
+
+    const double descuentoFin = v.FieldByName("DescuentoFinVenta").AsFloat();
+    if (descuentoFin > 0) {
+        const double d = RedondeaMultiplo(descuentoFin / 100 * neto, 0.01);
+        neto -= d;
+        r += d;
+    }
+    h.descuento1 += r;
+    h.descuento2 += s;
+
+    const double bonificaFin = v.FieldByName("BonificaFinVenta").AsFloat();
+    const double subTotal = v.FieldByName("SubTotal").AsFloat();
+    if (bonificaFin > 0 && subTotal != 0) {
+        const double b = neto / subTotal * bonificaFin;
+        neto -= b;
+        p2 += b;
+    }
+    h.bonificacion += p2;
+
+    if (!gMonedaFactura.isEmpty())
+        neto *= gTipoCambio;
+    double ieps = 0;
+    double iepsDesglose = iepsCalculado;
+    if (desglosaIeps) {
+        ieps = neto * ptjeIeps / 100;
+        neto += ieps;
+        iepsDesglose = ieps;
+    }
+    double iva = neto * ptjeIva / 100;
+    if (!gMonedaFactura.isEmpty() && gTipoCambio != 0) {
+        iva /= gTipoCambio;
+        ieps /= gTipoCambio;
+        iepsDesglose = desglosaIeps ? ieps : iepsDesglose;
+    }
+    h.iva += iva;
+    h.ieps += ieps;
+
+    h.total += x.importeBruto - r - p2 - s;
+    if (conRfc)
+        h.total += iva + ieps;
+
+    double gravado = Num(l, "TotalNeto");
+    if (incluidos)
+        gravado -= iva + ieps;
+    AgregaDesglose(venta, Txt(l, "cod_iva"), iva, gravado);
+    AgregaDesglose(venta, Txt(l, "cod_ieps"), iepsDesglose, gravado);
+
+    x.descuento1 = r;
+    x.descuento2 = s;
+    x.bonificacion = p2;
+
+    if (!l.Edit()) {
+        mensaje = l.LastError();
+        return false;
+    }
+    l.FieldByName("PrecioNeto").SetAsFloat(x.precioNeto);
+    l.FieldByName("TotNeto").SetAsFloat(x.importeLinea);
+    l.FieldByName("PrecioBruto").SetAsFloat(x.precioUnitario);
+    l.FieldByName("TotBruto").SetAsFloat(x.importeBruto);
+    if (!l.Post()) {
+        mensaje = l.LastError();
+        return false;
+    }
+    return true;
+}
