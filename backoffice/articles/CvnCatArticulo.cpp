@@ -106,6 +106,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
 
     CreaEncabezado();
     CreaPaginas();
+    CreaMargenes();
     CreaRejillas();
     CreaPaginaReporte();
 
@@ -567,6 +568,7 @@ void TfrmCatArticulo::MuestraDatosArticulo()
     DBPideNumeroSerie->setEnabled(gUsaSeries && PnlCat->isEnabled());
     if (Estado.isEmpty())
         MuestraImagenArticulo();
+    MuestraMargenes();
     mostrando_ = false;
 }
 

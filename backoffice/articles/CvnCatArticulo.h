@@ -5,15 +5,19 @@
 // of its audit rows ("Artículo: " + code).
 //
 // Slices: CvnCatArticulo.cpp (widgets, opening, showing an article),
+// CvnCatArticuloDuplica.cpp (Ctrl+D, the copy of an article),
 // CvnCatArticuloGuarda.cpp (new, edit, delete, accept, cancel and the save
-// transaction), CvnCatArticuloReporte.cpp (the report-filter page and the
-// listings), CvnCatArticuloPendientes.cpp (routines not built yet).
+// transaction), CvnCatArticuloReporte.cpp (the report-filter page, the
+// listings and the scale file), CvnCatArticuloPrecios.cpp (margins,
+// "Asignar Precios", the price in kits), CvnCatArticuloPendientes.cpp
+// (routines not built yet).
 #include <QDate>
 #include <QHash>
 #include <QStringList>
 #include <memory>
 #include <optional>
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
 #include "backoffice/articles/CvnValidaArticulo.h"
 #include "backoffice/shell/ObjCatalogo.h"
 
@@ -23,6 +27,7 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QPushButton;
 class QRadioButton;
 class QButtonGroup;
 class QSerialPort;
@@ -79,6 +84,9 @@ public:
     QComboBox* cmbTieneComponentes = nullptr;
     QLabel* lblTotalComponentes = nullptr;
     QLineEdit *dbeCobroMinimo = nullptr, *dbeUnidades = nullptr, *dbePuntos = nullptr, *dbeDiasEntrega = nullptr;
+    // margins over the three costs (shown, never stored) and "Asignar Precios"
+    QLineEdit *edtMargenPromedio = nullptr, *edtmargenUltimo = nullptr, *edtMargenReposicion = nullptr;
+    QPushButton* btnAsignarPrecios = nullptr;
     QWidget* pnlSeries = nullptr;        // the serial search group
     QLineEdit *edtBuscaSerieNumero = nullptr, *edtSerieArticulo = nullptr;
 
@@ -133,9 +141,16 @@ public:
     void BuscaSerie();
     void DuplicaArticulo();
     void ActualizaPrecioEnKits();
+    // Margins (CvnCatArticuloPrecios.cpp): the margin of the shown price over
+    // a cost into its edit; all three; a typed margin that proposes a price.
+    void MuestraMargen(QLineEdit* margen, double costo);
+    void MuestraMargenes();
+    void CambiaMargen(QLineEdit* margen, double recordado, double costo);
+    void btnAsignarPreciosClick();
 
     // The listing chosen on the report page, by its index (0 "General").
     void ReporteGeneral();
+    void GeneraArchivoBascula();
     QString DescribeFiltroDetalle() const;
     // The clock of the listings' dates (tests fix it); empty: now.
     report::Clock RelojReporte;
@@ -166,6 +181,9 @@ private:
     void CreaPaginas();
     void CreaPaginaReporte();
     void CreaRejillas();
+    void CreaMargenes();
+    QLineEdit* CostoDeMargen(QLineEdit* margen) const;
+    ImpuestosMargen ImpuestosDelMargen() const;
     void CreaRejillaComponentes();
     void CreaRejillaProveedores();
     void CreaRejillaPreciosVariables();
@@ -198,4 +216,5 @@ private:
     bool mostrando_ = false;
     QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
     bool refrescaTrasGuardar_ = false, actualizaKits_ = false;
+    QHash<QLineEdit*, double> margenes_;   // each margin as read when its edit was entered
 };

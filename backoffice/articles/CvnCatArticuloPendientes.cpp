@@ -10,10 +10,3 @@ void TfrmCatArticulo::CargaArticulosEtiquetas() { NoDisponible("CargaArticulosEt
 
 // "Buscar" of the serial-number search.
 void TfrmCatArticulo::BuscaSerie() { NoDisponible("btnBuscaSerieClick"); }
-
-// Ctrl+D: duplicating the article.
-void TfrmCatArticulo::DuplicaArticulo() { NoDisponible("DuplicaArticulo"); }
-
-// The article's new price inside the kits that hold it: offered once the
-// kit prices are built; until then a price change touches no kit row.
-void TfrmCatArticulo::ActualizaPrecioEnKits() {}

@@ -4,6 +4,10 @@
 // listings are not yet.
 #include "backoffice/articles/CvnCatArticulo.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,6 +26,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -249,6 +254,8 @@ void TfrmCatArticulo::SolicitaReporte()
     const int elegido = qMax(0, rgpReporte->checkedId());
     if (elegido == 0)
         ReporteGeneral();
+    else if (elegido == 5)
+        GeneraArchivoBascula();
     else
         NoDisponible(kRutinas[elegido]);
 }
@@ -470,4 +477,65 @@ void TfrmCatArticulo::ReporteGeneral()
     piePagina.Add(hoja);
     ImprimeReporte(r, q);
     q.Close();
+}
+
+// The label-scale file: one line per stock row of this branch whose article
+// has an alternate code of five characters, written whole or not at all.
+void TfrmCatArticulo::GeneraArchivoBascula()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    q.Close();
+    q.ClearParams();
+    QString sql = QStringLiteral("SELECT m.cod_articulo, m.cod_cate1, m.cod_alterno, m.descripcion_corta, "
+                                 "m.usa_bascula, ae.precio_venta FROM  articulos_maestro m, articulos_existencias ae"
+                                 " WHERE m.cod_articulo=ae.cod_articulo ");
+    if (!cbxRepTodasArticulos->isChecked()) {
+        sql += " AND m.cod_articulo >= :inicial AND   m.cod_articulo <= :final";
+        q.SetParam(QStringLiteral("inicial"), PrimeraPalabra(edtArtIni->text()));
+        q.SetParam(QStringLiteral("final"), PrimeraPalabra(edtArtFin->text()));
+    }
+    QString filtro;
+    if (!ArmaFiltroAdicional(QStringLiteral("m"), sql, q, filtro))
+        return;
+    sql += filtro;
+    QString filtroDetalle;
+    if (!FiltroDetalleExistencias(QStringLiteral("ae"), false, sql, q, filtroDetalle))
+        return;
+    sql += filtroDetalle;
+    const data::Kind tipo = static_cast<data::Kind>(TipoBase());
+    sql += " and ae.sucursal=" + data::Quote(gSucursal) + " and (" +
+           data::dialect::Pick(tipo, QStringLiteral("{ fn LENGTH(m.cod_alterno) }"),
+                               QStringLiteral("CHAR_LENGTH(m.cod_alterno)")) +
+           " = 5) ORDER BY m.cod_articulo, ae.cod_atributo1, ae.cod_atributo2";
+    q.SetSQL(sql);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool abierta = q.Open();
+    QGuiApplication::restoreOverrideCursor();
+    if (!abierta) {
+        ui::Message(q.LastError(), {}, ui::Icon::Error);
+        return;
+    }
+    if (q.IsEmpty()) {
+        q.Close();
+        MuestraMensaje(QStringLiteral("No hay articulos con codigo alterno definido de 5 digitos."));
+        return;
+    }
+    QList<QString> lineas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        RenglonBascula r;
+        r.categoria = q.FieldByName("cod_cate1").AsString();
+        r.codigoAlterno = q.FieldByName("cod_alterno").AsString();
+        r.descripcion = q.FieldByName("descripcion_corta").AsString();
+        r.usaBascula = q.FieldByName("usa_bascula").AsString();
+        r.precio = q.FieldByName("precio_venta").AsFloat();
+        lineas << ArchivoBascula(r);
+    }
+    q.Close();
+    const QString archivo = QDir::cleanPath(gDirectorioExporta + QStringLiteral("/scaleplu.dat"));
+    QString error;
+    if (!EscribeArchivoBascula(archivo, lineas, error)) {
+        ui::Message(error, {}, ui::Icon::Error);
+        return;
+    }
+    MuestraMensaje("Se generó archivo " + QFileInfo(archivo).absoluteFilePath());
 }

@@ -1,0 +1,192 @@
+// The article form's margins over its three costs, "Asignar Precios" over
+// every stock row and the new price carried into the kits that hold the
+// article.
+#include "backoffice/articles/CvnCatArticulo.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+
+#include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
+#include "backoffice/articles/CvnPreciosArticulo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+QString PrimeraPalabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+// Calls the form back when one of its edits is entered or left.
+class FocoMargen : public QObject {
+public:
+    FocoMargen(QObject* padre, std::function<void(QObject*, bool)> avisa) : QObject(padre), avisa_(std::move(avisa)) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut)
+            avisa_(objeto, evento->type() == QEvent::FocusIn);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*, bool)> avisa_;
+};
+
+} // namespace
+
+void TfrmCatArticulo::CreaMargenes()
+{
+    auto* grupo = qobject_cast<QGroupBox*>(dbeCostoReposicion->parentWidget());
+    auto* g = grupo ? qobject_cast<QGridLayout*>(grupo->layout()) : nullptr;
+    if (!g)
+        return;
+    const auto margen = [](const char* nombre) {
+        auto* e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(nombre));
+        e->setMaxLength(7);
+        return e;
+    };
+    edtMargenPromedio = margen("edtMargenPromedio");
+    edtmargenUltimo = margen("edtmargenUltimo");
+    edtMargenReposicion = margen("edtMargenReposicion");
+    g->addWidget(edtMargenPromedio, 0, 2);
+    g->addWidget(edtmargenUltimo, 1, 2);
+    g->addWidget(edtMargenReposicion, 2, 2);
+    btnAsignarPrecios = new QPushButton(QStringLiteral("Asignar Precios"));
+    btnAsignarPrecios->setObjectName("btnAsignarPrecios");
+    g->addWidget(btnAsignarPrecios, 3, 0, 1, 3);
+    connect(btnAsignarPrecios, &QPushButton::clicked, this, [this] { btnAsignarPreciosClick(); });
+
+    auto* foco = new FocoMargen(this, [this](QObject* o, bool entra) {
+        if (mostrando_ || !qryExistencia || !qryExistencia->Active())
+            return;
+        if (o == dbePrecioVenta && !entra) {
+            MuestraMargenes();
+        } else if ((o == dbeCostoPromedio || o == dbeCostoPromedio1) && !entra) {
+            MuestraMargen(edtMargenPromedio, TextoANumero(static_cast<QLineEdit*>(o)->text()));
+        } else if (o == dbeUltimoCosto && !entra) {
+            MuestraMargen(edtmargenUltimo, TextoANumero(dbeUltimoCosto->text()));
+        } else if (o == dbeCostoReposicion && !entra) {
+            MuestraMargen(edtMargenReposicion, TextoANumero(dbeCostoReposicion->text()));
+        } else if (auto* e = qobject_cast<QLineEdit*>(o); e && margenes_.contains(e)) {
+            if (entra) {
+                double v = 0;
+                QString error;
+                if (LeeMargen(e->text(), v, error))
+                    margenes_[e] = v;
+            } else {
+                CambiaMargen(e, margenes_.value(e), TextoANumero(CostoDeMargen(e)->text()));
+            }
+        }
+    });
+    for (QLineEdit* e : {dbePrecioVenta, dbeCostoPromedio, dbeCostoPromedio1, dbeUltimoCosto, dbeCostoReposicion,
+                         edtMargenPromedio, edtmargenUltimo, edtMargenReposicion})
+        e->installEventFilter(foco);
+    for (QLineEdit* e : {edtMargenPromedio, edtmargenUltimo, edtMargenReposicion})
+        margenes_.insert(e, 0);
+}
+
+QLineEdit* TfrmCatArticulo::CostoDeMargen(QLineEdit* margen) const
+{
+    if (margen == edtMargenPromedio)
+        return dbeCostoPromedio;
+    if (margen == edtmargenUltimo)
+        return dbeUltimoCosto;
+    return dbeCostoReposicion;
+}
+
+ImpuestosMargen TfrmCatArticulo::ImpuestosDelMargen() const
+{
+    ImpuestosMargen i;
+    PorcentajesImpuestos(PrimeraPalabra(edtIva->text()), PrimeraPalabra(edtIEPS->text()), i.iva, i.ieps);
+    i.preciosIncluyen = PreciosIncluyenImpuesto();
+    i.costosIncluyen = CostosIncluyenImpuesto();
+    return i;
+}
+
+void TfrmCatArticulo::MuestraMargen(QLineEdit* margen, double costo)
+{
+    if (margen)
+        margen->setText(::MuestraMargen(costo, TextoANumero(dbePrecioVenta->text()), ImpuestosDelMargen()));
+}
+
+void TfrmCatArticulo::MuestraMargenes()
+{
+    if (!edtMargenPromedio)
+        return;
+    for (QLineEdit* e : {edtMargenPromedio, edtmargenUltimo, edtMargenReposicion})
+        MuestraMargen(e, TextoANumero(CostoDeMargen(e)->text()));
+}
+
+void TfrmCatArticulo::CambiaMargen(QLineEdit* margen, double recordado, double costo)
+{
+    double valor = 0;
+    QString error;
+    if (!LeeMargen(margen->text(), valor, error)) {
+        ui::Message(error, {}, ui::Icon::Warning);
+        MuestraMargen(margen, costo);
+        margen->setFocus();
+        return;
+    }
+    if (valor == recordado)
+        return;
+    const double precio = PrecioDesdeMargen(costo, valor, ImpuestosDelMargen());
+    const double actual = TextoANumero(dbePrecioVenta->text());
+    if (RedondeaDecimales(4, precio) != RedondeaDecimales(4, actual) &&
+        PreguntaSN(0, "Desea cambiar el precio de venta por " + FormateaNumero(gFormatoMoneda, precio).trimmed() +
+                          " ?")) {
+        if (qryExistencia->State() == data::DataSetState::Browse)
+            qryExistencia->Edit();
+        qryExistencia->FieldByName("precio_venta").SetAsFloat(RedondeaDecimales(4, precio));
+        ligasExistencia_->Refresh();
+        margenes_[margen] = valor;
+        return;
+    }
+    MuestraMargen(margen, costo);
+}
+
+void TfrmCatArticulo::btnAsignarPreciosClick()
+{
+    const QString codigo = CodigoArticulo();
+    if (codigo.isEmpty() || !qryExistencia->Active())
+        return;
+    bool promocion = false, precio = false;
+    const double importe = TextoANumero(dbePrecioVenta->text());
+    if (!PideFormaAsignarPrecios(codigo, dbeDescLarga->text(), edtPromocion->text(), promocion, precio, importe))
+        return;
+    GrabaRenglonesPendientes();
+    QString error;
+    if (!AsignaPreciosArticulo(*DMComun->Conexion0(), codigo, precio, importe, promocion, edtPromocion->text().trimmed(),
+                               QDate::currentDate(), error))
+        ui::Message(error, {}, ui::Icon::Error);
+    if (QryExi->Active()) {
+        QryExi->Close();
+        QryExi->Open();
+    }
+}
+
+void TfrmCatArticulo::ActualizaPrecioEnKits()
+{
+    const QString codigo = qryArticulo && qryArticulo->Active() ? qryArticulo->FieldByName("cod_articulo").AsString()
+                                                                : QString();
+    if (codigo.isEmpty() || !qryExistencia->Active())
+        return;
+    data::Connection& c = *DMComun->Conexion0();
+    if (KitsDelComponente(c, codigo).isEmpty())
+        return;
+    if (!PreguntaSN(0, QStringLiteral("Este artículo es componente de otros.\r\nDesea actualizar este precio en los "
+                                      "componentes ?")))
+        return;
+    QString error;
+    if (!ActualizaPrecioComponente(c, codigo, qryExistencia->FieldByName("precio_venta").AsFloat(), error))
+        ui::Message(error, {}, ui::Icon::Error);
+}

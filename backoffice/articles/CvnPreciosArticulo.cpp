@@ -1,0 +1,191 @@
+#include "backoffice/articles/CvnPreciosArticulo.h"
+
+#include <QSaveFile>
+#include <QStringEncoder>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Format.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+// The amount without the two cascaded taxes it carries (IVA over IEPS).
+double SinImpuestos(double importe, const ImpuestosMargen& i)
+{
+    return importe / (1 + i.iva / 100) / (1 + i.ieps / 100);
+}
+
+bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
+{
+    data::Command c(&conexion);
+    c.SetCommandTimeout(gTiempoEsperaComando);
+    if (c.Execute(sql))
+        return true;
+    error = c.LastError();
+    return false;
+}
+
+// Runs paso inside a transaction of its own (or the caller's, when one is
+// open): all of it or nothing.
+template <typename Paso>
+bool EnTransaccion(data::Connection& conexion, QString& error, Paso paso)
+{
+    const bool propia = !conexion.InTransaction();
+    if (propia && !conexion.BeginTrans()) {
+        error = conexion.LastError();
+        return false;
+    }
+    bool ok = paso();
+    if (propia) {
+        if (ok && !conexion.CommitTrans()) {
+            error = conexion.LastError();
+            ok = false;
+        }
+        if (!ok)
+            conexion.RollbackTrans();
+    }
+    return ok;
+}
+
+QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
+
+} // namespace
+
+double MargenSobreCosto(double costo, double precio, const ImpuestosMargen& impuestos)
+{
+    if (costo == 0)
+        return 100;
+    if (impuestos.preciosIncluyen)
+        precio = SinImpuestos(precio, impuestos);
+    if (impuestos.costosIncluyen)
+        costo = SinImpuestos(costo, impuestos);
+    return RedondeaDecimales(2, (precio / costo - 1) * 100);
+}
+
+QString MuestraMargen(double costo, double precio, const ImpuestosMargen& impuestos)
+{
+    return data::FormatFloat(QStringLiteral("#,##0.00"), MargenSobreCosto(costo, precio, impuestos)) +
+           QLatin1Char('%');
+}
+
+double PrecioDesdeMargen(double costo, double margen, const ImpuestosMargen& impuestos)
+{
+    const double neto = impuestos.costosIncluyen ? SinImpuestos(costo, impuestos) : costo;
+    double precio = RedondeaDecimales(2, (margen / 100 + 1) * neto);
+    if (impuestos.preciosIncluyen) {
+        precio *= 1 + impuestos.ieps / 100;
+        precio *= 1 + impuestos.iva / 100;
+    }
+    return precio;
+}
+
+bool LeeMargen(const QString& texto, double& valor, QString& error)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        t = QStringLiteral("0");
+    if (t.endsWith(QLatin1Char('%')))
+        t.chop(1);
+    bool ok = false;
+    // a blank left before the sign is not a number either
+    const double v = t == t.trimmed() ? t.toDouble(&ok) : 0;
+    if (!ok) {
+        error = QStringLiteral("Margen de utilidad incorrecto");
+        return false;
+    }
+    valor = v;
+    error.clear();
+    return true;
+}
+
+bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, bool asignaPrecio, double precio,
+                           bool asignaPromocion, const QString& promocion, const QDate& hoy, QString& error)
+{
+    if (!asignaPrecio && !asignaPromocion)
+        return true;
+    const QString donde = " WHERE cod_articulo = " + data::Quote(articulo);
+    return EnTransaccion(conexion, error, [&] {
+        if (asignaPrecio &&
+            !Ejecuta(conexion,
+                     PrefijoFormatoFecha(static_cast<int>(conexion.DatabaseKind())) + "UPDATE articulos_existencias SET " +
+                         " precio_venta=piezas_por_empaque*" + NumeroATextoSQL(precio) +
+                         ",fecha_ultimo_cambio_precio=" + data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) +
+                         donde,
+                     error))
+            return false;
+        if (asignaPromocion &&
+            !Ejecuta(conexion, "UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) + donde,
+                     error))
+            return false;
+        // the change reaches the other branches even if the article's own edit is cancelled
+        DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
+        return true;
+    });
+}
+
+QList<QString> KitsDelComponente(data::Connection& conexion, const QString& articulo)
+{
+    data::Query q(&conexion);
+    q.SetSQL("SELECT DISTINCT cod_articulo_base FROM articulos_componentes WHERE cod_componente= " +
+             data::Quote(articulo) + " ORDER BY cod_articulo_base");
+    QList<QString> kits;
+    if (!q.Open())
+        return kits;
+    for (q.First(); !q.Eof(); q.Next())
+        kits << q.FieldByName(QStringLiteral("cod_articulo_base")).AsString();
+    q.Close();
+    return kits;
+}
+
+bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articulo, double precio, QString& error)
+{
+    return EnTransaccion(conexion, error, [&] {
+        return Ejecuta(conexion,
+                       "UPDATE articulos_componentes SET precio=" + NumeroATextoSQL(precio) +
+                           " WHERE cod_componente= " + data::Quote(articulo),
+                       error);
+    });
+}
+
+QString ArchivoBascula(const RenglonBascula& r)
+{
+    QString categoria = r.categoria.left(1).leftJustified(1, QLatin1Char(' '));
+    if (categoria == QLatin1String("\"") || categoria == QLatin1String("`"))
+        categoria = QStringLiteral(" ");
+    const QString codigo = QuitaComillas(r.codigoAlterno.left(5)).trimmed();
+    const QString plu = "00" + codigo.leftJustified(11, QLatin1Char('0'));
+    const QString nombre = QuitaComillas(r.descripcion).leftJustified(35, QLatin1Char(' '));
+    const QString tipo = r.usaBascula.trimmed() == QLatin1String("S") ? QStringLiteral("1") : QStringLiteral("2");
+    const QString precio = ImporteSinPunto(r.precio).trimmed().rightJustified(6, QLatin1Char('0'));
+    return QStringList{Campo("1"), Campo(categoria), Campo(codigo.leftJustified(5, QLatin1Char(' '))), Campo(plu), Campo(nombre), Campo(tipo),
+                       Campo(precio), Campo("000")}
+        .join(QLatin1Char('|'));
+}
+
+bool EscribeArchivoBascula(const QString& archivo, const QList<QString>& lineas, QString& error)
+{
+    QSaveFile f(archivo);
+    if (!f.open(QIODevice::WriteOnly)) {
+        error = f.errorString();
+        return false;
+    }
+    QStringEncoder cp1252("windows-1252");
+    for (const QString& l : lineas) {
+        const QByteArray bytes = cp1252.encode(l + QStringLiteral("\r\n"));
+        if (f.write(bytes) != bytes.size()) {
+            error = f.errorString();
+            f.cancelWriting();
+            return false;
+        }
+    }
+    if (!f.commit()) {
+        error = f.errorString();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,436 @@
+// Prices of an article: margins over a cost and the price a margin gives,
+// the scale-file line, and through the catalogue harness "Asignar Precios"
+// over every branch's stock rows, the new price carried into the kits, the
+// scale file written at once with its golden bytes, and the copy of an
+// article (Ctrl+D) in one transaction.
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
+#include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "backoffice/articles/CvnPreciosArticulo.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "support/CasosDorados.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+TEST(MargenArticulo, MargenSobreCostoYPrecioQueLoDa)
+{
+    struct Caso {
+        double costo, precio, iva, ieps;
+        bool preciosIncluyen, costosIncluyen;
+        const char* margen;
+    };
+    const Caso casos[] = {
+        {0, 50, 16, 0, true, false, "100.00%"},          // no cost: 100
+        {80, 100, 0, 0, false, false, "25.00%"},
+        {80, 116, 16, 0, true, false, "25.00%"},          // the price's IVA is left out
+        {92.8, 100, 16, 0, false, true, "25.00%"},        // the cost's IVA is left out
+        {80, 100.4, 0, 0, false, false, "25.50%"},
+        {1, 12.345, 0, 0, false, false, "1,134.50%"},
+        {100, 90, 0, 0, false, false, "-10.00%"},
+    };
+    for (const Caso& c : casos) {
+        const ImpuestosMargen i{c.iva, c.ieps, c.preciosIncluyen, c.costosIncluyen};
+        EXPECT_EQ(MuestraMargen(c.costo, c.precio, i), c.margen) << c.costo << " " << c.precio;
+    }
+
+    struct CasoPrecio {
+        double costo, margen, iva, ieps;
+        bool preciosIncluyen, costosIncluyen;
+        double precio;
+    };
+    const CasoPrecio precios[] = {
+        {80, 25, 0, 0, false, false, 100},
+        {80, 25, 16, 0, true, false, 116},
+        {92.8, 25, 16, 0, false, true, 100},
+        {80, 25, 16, 8, true, false, 125.28},   // IEPS first, IVA over it
+        {3, 33.333, 0, 0, false, false, 4},     // rounded to cents: 3.99999 -> 4.00
+    };
+    for (const CasoPrecio& c : precios) {
+        const ImpuestosMargen i{c.iva, c.ieps, c.preciosIncluyen, c.costosIncluyen};
+        EXPECT_NEAR(PrecioDesdeMargen(c.costo, c.margen, i), c.precio, 1e-9) << c.costo << " " << c.margen;
+    }
+}
+
+TEST(MargenArticulo, LeeMargenTecleado)
+{
+    struct Caso {
+        const char* texto;
+        bool ok;
+        double valor;
+    };
+    const Caso casos[] = {{"30%", true, 30},  {" 30 ", true, 30},  {"", true, 0},      {"-5", true, -5},
+                          {"25.5%", true, 25.5}, {"30 %", false, 0}, {"abc", false, 0}, {"30%%", false, 0}};
+    for (const Caso& c : casos) {
+        double v = -1;
+        QString error;
+        EXPECT_EQ(LeeMargen(c.texto, v, error), c.ok) << c.texto;
+        if (c.ok)
+            EXPECT_EQ(v, c.valor) << c.texto;
+        else
+            EXPECT_EQ(error, "Margen de utilidad incorrecto") << c.texto;
+    }
+}
+
+TEST(ArchivoBascula, Renglon)
+{
+    RenglonBascula r{"ABARR", "12345", "QUESO", "S", 12.5};
+    EXPECT_EQ(ArchivoBascula(r), "'1'|'A'|'12345'|'0012345000000'|'QUESO" + QString(30, ' ') + "'|'1'|'001250'|'000'");
+    struct Caso {
+        double precio;
+        const char* texto;
+    };
+    for (const Caso& c : {Caso{1234.50, "'123450'"}, Caso{0.99, "'000099'"}, Caso{12345.67, "'1234567'"}}) {
+        r.precio = c.precio;
+        EXPECT_EQ(ArchivoBascula(r).section('|', 6, 6), c.texto) << c.precio;
+    }
+    // a quote is doubled, double quotes become blanks, not by weight is kind 2
+    r = {"\"X", "O'12", "O'HARA \"B\"", "N", 1};
+    EXPECT_EQ(ArchivoBascula(r), "'1'|' '|'O''12 '|'00O''120000000'|'O''HARA  B" + QString(26, ' ') +
+                                     "'|'2'|'000100'|'000'");
+}
+
+void SiembraPrecios()
+{
+    for (const int f : {222, 223}) {
+        const QString id = QString::number(f);
+        ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + id), "");
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", f}, {"descripcion", "ARTICULOS " + id},
+                                                      {"con_clave", "S"}, {"registra_auditoria", "S"}}),
+                  "");
+        ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = " + id),
+                  "");
+        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", f},
+                                                     {"permite", "S"}, {"otorga", "S"}}),
+                  "");
+    }
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000', "
+                         "separador_articulos = '/'"),
+              "");
+    ASSERT_EQ(test::Exec("delete from sucursales where id_sucursal in ('000', '001', '002')"), "");
+    for (const char* s : {"000", "001", "002"})
+        ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
+                                                   {"servidor", "srv"}, {"base_datos", "bd"}}),
+                  "");
+}
+
+class PreciosArticulo : public test::ArnesCatalogo<TfrmCatArticulo, SiembraPrecios> {
+protected:
+    void SetUp() override
+    {
+        gEnlaceConcentrador = 1;
+        ArnesCatalogo::SetUp();
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        ArnesCatalogo::TearDown();
+        gEnlaceConcentrador = 0;
+    }
+    QString EntradaMenu() const override { return "mnuArticulos"; }
+    QString NombreForma() const override { return "frmCatArticulo"; }
+
+    // master plus stock rows: branch, attribute 1, attribute 2, pack, price
+    struct Fila {
+        const char* sucursal;
+        const char* atributo1;
+        const char* atributo2;
+        int empaque;
+        double precio;
+    };
+    void Articulo(const QString& codigo, const QList<Fila>& filas, const QVariantMap& maestro = {})
+    {
+        QVariantMap m{{"cod_articulo", codigo}, {"descripcion_corta", "D " + codigo},
+                      {"descripcion_larga", "LARGA " + codigo}, {"cod_cate1", "01"}};
+        for (auto i = maestro.begin(); i != maestro.end(); ++i)
+            m[i.key()] = i.value();
+        test::Valores v;
+        for (auto i = m.begin(); i != m.end(); ++i)
+            v.append({i.key(), i.value()});
+        ASSERT_EQ(test::InsertaFila("articulos_maestro", v), "");
+        for (const Fila& f : filas)
+            ASSERT_EQ(test::InsertaFila("articulos_existencias",
+                                        {{"cod_articulo", codigo}, {"sucursal", f.sucursal},
+                                         {"cod_atributo1", f.atributo1}, {"cod_atributo2", f.atributo2},
+                                         {"piezas_por_empaque", f.empaque}, {"precio_venta", f.precio}}),
+                      "");
+    }
+    void Ubica(const QString& codigo)
+    {
+        forma->sMnRefreshClick();
+        ASSERT_TRUE(forma->Datos()->Locate("cod_articulo", codigo)) << codigo.toStdString();
+    }
+    QString Renglones(const QString& codigo, const QString& columnas)
+    {
+        return test::Valor("select group_concat(concat_ws('/', sucursal, cod_atributo1, cod_atributo2, " + columnas +
+                           ") order by sucursal, cod_atributo1 separator ' ') from articulos_existencias "
+                           "where cod_articulo = '" + codigo + "'")
+            .toString();
+    }
+};
+
+TEST_F(PreciosArticulo, AsignarPreciosATodosLosRenglones)
+{
+    Articulo("AP1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 6, 3}, {"002", "", "", 1, 4}, {"002", "ROJ", "M", 6, 5}});
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo = 'AP1'"), "");
+    Ubica("AP1");
+    Tecla("F7");
+    Escribe("edtPromocion", "PR1");
+    {
+        // both boxes, as the dialog opens; then the article's edit is cancelled
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmAsignarPrecios&>(d);
+            EXPECT_EQ(f.windowTitle(), "Artículo LARGA AP1");
+            EXPECT_EQ(f.chbPrecios->text(), "Asignar precio de " + FormateaNumero(gFormatoMoneda, 10).trimmed() +
+                                                " a todos los atributos de este artículo ?");
+            EXPECT_EQ(f.chbPromocion->text(), "Asignar promoción PR1 a todos los atributos de este artículo ?");
+            EXPECT_TRUE(f.chbPrecios->isChecked() && f.chbPromocion->isChecked());
+            return int(QDialog::Accepted);
+        });
+        Control<QPushButton>("btnAsignarPrecios")->click();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(Renglones("AP1", "precio_venta, cod_promocion, date(fecha_ultimo_cambio_precio) = curdate()"),
+              "001///10/PR1/1 001/ROJ/M/60/PR1/1 002///10/PR1/1 002/ROJ/M/60/PR1/1");
+    // the change reaches the head office although the edit was cancelled
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'AP1' and accion_cm = 'A'"), 1);
+
+    // only the promotion box: prices stay, the promotion is cleared
+    ASSERT_EQ(test::Exec("update articulos_existencias set precio_venta = 7 where cod_articulo = 'AP1' and "
+                         "cod_atributo1 = 'ROJ'"),
+              "");
+    Ubica("AP1");
+    Tecla("F7");
+    Escribe("edtPromocion", "");
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmAsignarPrecios&>(d);
+            EXPECT_EQ(f.chbPromocion->text(), "Quitar promoción  a todos los atributos de este artículo ?");
+            f.chbPrecios->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        forma->btnAsignarPreciosClick();
+    }
+    EXPECT_EQ(Renglones("AP1", "precio_venta, cod_promocion"),
+              "001///10/ 001/ROJ/M/7/ 002///10/ 002/ROJ/M/7/");
+
+    // both boxes cleared and accepted: nothing
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_promocion = 'X' where cod_articulo = 'AP1'"), "");
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmAsignarPrecios&>(d);
+            f.chbPrecios->setChecked(false);
+            f.chbPromocion->setChecked(false);
+            return int(QDialog::Accepted);
+        });
+        forma->btnAsignarPreciosClick();
+    }
+    EXPECT_EQ(Renglones("AP1", "precio_venta, cod_promocion"),
+              "001///10/X 001/ROJ/M/7/X 002///10/X 002/ROJ/M/7/X");
+
+    // a failing promotion statement leaves the prices as they were too
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("cod_promocion=") ? QStringLiteral("falla simulada") : QString();
+    });
+    {
+        Script script;
+        script.Modal(QDialog::Accepted);
+        forma->btnAsignarPreciosClick();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"falla simulada"});
+    }
+    data::SetStatementFault({});
+    forma->sMnCancelarClick();
+    EXPECT_EQ(Renglones("AP1", "precio_venta, cod_promocion"),
+              "001///10/X 001/ROJ/M/7/X 002///10/X 002/ROJ/M/7/X");
+}
+
+TEST_F(PreciosArticulo, PrecioNuevoEnLosKits)
+{
+    Articulo("KC1", {{"001", "", "", 1, 10}});
+    for (const char* kit : {"KA1", "KA2"})
+        ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", kit}, {"cod_componente", "KC1"},
+                                                              {"cantidad", 1}, {"precio", 10}}),
+                  "");
+    Ubica("KC1");
+    Tecla("F7");
+    Escribe("dbePrecioVenta", "12.5");
+    Script script;
+    script.Modal(6);   // Sí
+    Tecla("F3");
+    ASSERT_EQ(script.Records().size(), 1) << script.Texts().join('|').toStdString();
+    EXPECT_TRUE(script.Records().first().text.contains(
+        "Este artículo es componente de otros.\r\nDesea actualizar este precio en los componentes ?"));
+    EXPECT_EQ(test::Valor("select group_concat(precio order by cod_articulo_base) from articulos_componentes where "
+                          "cod_componente = 'KC1'")
+                  .toString(),
+              "12.5,12.5");
+}
+
+TEST_F(PreciosArticulo, ArchivoBasculaEscritoCompleto)
+{
+    Articulo("B1", {{"001", "", "", 1, 12.5}, {"002", "", "", 1, 99}},
+             {{"cod_cate1", "ABARR"}, {"cod_alterno", "12345"}, {"descripcion_corta", "QUESO"}, {"usa_bascula", "S"}});
+    Articulo("B2", {{"001", "", "", 1, 1234.5}},
+             {{"cod_alterno", "22222"}, {"descripcion_corta", "QUESO AÑEJO"}, {"usa_bascula", "S"}});
+    Articulo("B3", {{"001", "", "", 1, 1}}, {{"cod_alterno", "1234"}, {"usa_bascula", "S"}});
+    Articulo("B4", {{"001", "", "", 1, 1}}, {{"cod_alterno", "123456"}, {"usa_bascula", "S"}});
+    Articulo("B5", {{"001", "", "", 1, 0.99}, {"001", "ROJ", "M", 1, 12345.67}},
+             {{"cod_alterno", "33333"}, {"descripcion_corta", "JAMON"}, {"usa_bascula", "S"}});
+    Articulo("B6", {{"001", "", "", 1, 5}}, {{"cod_alterno", "44444"}, {"usa_bascula", "N"}});
+    QTemporaryDir dir;
+    gDirectorioExporta = dir.path() + "/";
+    forma->sMnRefreshClick();
+    Control<QCheckBox>("cbxRepTodasArticulos")->setChecked(false);
+    Control<QLineEdit>("edtArtIni")->setText("B1");
+    Control<QLineEdit>("edtArtFin")->setText("B9");
+    // the scale file presets the master filter to articles sold by weight
+    Control<QRadioButton>("rgpReporte5")->click();
+    const QString archivo = dir.path() + "/scaleplu.dat";
+    {
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Se generó archivo " + archivo});
+    }
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const test::CasoDorado caso("backoffice/articles", "bascula");
+    EXPECT_TRUE(caso.Compara("scaleplu.dat", f.readAll()));
+    f.close();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"scaleplu.dat"});
+
+    // nothing in range: a message and no file
+    QTemporaryDir vacio;
+    gDirectorioExporta = vacio.path() + "/";
+    Control<QLineEdit>("edtArtIni")->setText("Z1");
+    Control<QLineEdit>("edtArtFin")->setText("Z9");
+    {
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"No hay articulos con codigo alterno definido de 5 digitos."});
+    }
+    EXPECT_TRUE(QDir(vacio.path()).entryList(QDir::Files).isEmpty());
+
+    // a folder that cannot take it: the error, and the file there before stays whole
+    gDirectorioExporta = dir.path() + "/no-existe/";
+    Control<QLineEdit>("edtArtIni")->setText("B1");
+    Control<QLineEdit>("edtArtFin")->setText("B9");
+    {
+        Script script;
+        Tecla("F9");
+        EXPECT_EQ(test::Mensajes(script).size(), 1);
+    }
+    EXPECT_FALSE(QFile::exists(dir.path() + "/no-existe/scaleplu.dat"));
+    gDirectorioExporta.clear();
+}
+
+TEST_F(PreciosArticulo, DuplicarArticulo)
+{
+    Articulo("DU0", {{"001", "", "", 1, 1}}, {{"activo", "N"}});
+    Articulo("DU1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 6, 60}, {"002", "", "", 1, 11}},
+             {{"tipo_articulo", "R"}, {"cod_alterno", "ALT9"}, {"activo", "S"}, {"cod_iva", "A"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 5, cod_barras = concat('B', sucursal, "
+                         "cod_atributo1), costo_promedio = 4 where cod_articulo = 'DU1'"),
+              "");
+    for (const char* s : {"001", "002"})
+        ASSERT_EQ(test::InsertaFila("articulos_precios_variables", {{"cod_articulo", "DU1"}, {"sucursal", s},
+                                                                     {"cantidad_minima", 1}, {"precio_venta", 9}}),
+                  "");
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", "DU1"}, {"cod_provedor", "P9"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "DU1"}, {"cod_componente", "CX"},
+                                                          {"cantidad", 2}, {"precio", 3}}),
+              "");
+    {
+        Ubica("DU0");
+        Script script;
+        Tecla("Ctrl+D");
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Articulo inactivo no se puede duplicar"});
+    }
+    const auto antes = test::AuditoriaCambios(223).size();
+    Ubica("DU1");
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TFrmNuevoCodigo&>(d);
+            EXPECT_EQ(f.windowTitle(), "Duplicar artículo DU1 D DU1");
+            EXPECT_EQ(f.edtDescripcionLarga->text(), "LARGA DU1");
+            for (const char* codigo : {"DU0", "DU/2", ""}) {
+                f.edtCodigo->setText(codigo);
+                f.BtnAceptar->click();
+                EXPECT_NE(f.result(), QDialog::Accepted) << codigo;
+            }
+            EXPECT_TRUE(f.edtCodigo->text().isEmpty());   // emptied after the registered code
+            f.edtCodigo->setText("DU2");
+            f.edtDescripcionCorta->setText("COPIA");
+            f.BtnAceptar->click();
+            return ui::testing::DialogResult;
+        });
+        Tecla("Ctrl+D");
+        EXPECT_EQ(test::Mensajes(script),
+                  (QStringList{"Código DU0 ya registrado", "Codigo de artículo no permite usar el caracter /",
+                               "Se requiere un nuevo código de artículo"}));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(forma->Datos()->FieldByName("cod_articulo").AsString(), "DU2");
+    EXPECT_EQ(test::Valor("select concat_ws('/', descripcion_corta, descripcion_larga, cod_alterno, tipo_articulo, "
+                          "activo, modificado, cod_iva) from articulos_maestro where cod_articulo = 'DU2'")
+                  .toString(),
+              "COPIA/LARGA DU1//N/S/S/A");
+    // every branch's rows, without stock or barcode; this branch's variable prices only
+    EXPECT_EQ(Renglones("DU2", "existencia, cod_barras, precio_venta, costo_promedio, piezas_por_empaque"),
+              "001///0//10/4/1 001/ROJ/M/0//60/4/6 002///0//11/4/1");
+    EXPECT_EQ(test::CuentaFilas("articulos_precios_variables", "cod_articulo = 'DU2'"), 1);
+    EXPECT_EQ(test::CuentaFilas("articulos_precios_variables", "cod_articulo = 'DU2' and sucursal = '001'"), 1);
+    EXPECT_EQ(test::CuentaFilas("provedores_costos", "cod_articulo_base = 'DU2' and cod_provedor = 'P9'"), 1);
+    EXPECT_EQ(test::CuentaFilas("articulos_componentes", "cod_articulo_base = 'DU2' and cantidad = 2"), 1);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'DU2' and accion_cm = 'A'"), 1);
+    const auto auditoria = test::AuditoriaCambios(223);
+    ASSERT_EQ(auditoria.size(), antes + 1);
+    EXPECT_EQ(std::count_if(auditoria.begin(), auditoria.end(),
+                            [](const test::FilaAuditoria& f) { return f.operacion == "A" && f.datos == "Artículo: DU2"; }),
+              1);
+
+    // a failing supplier insert leaves nothing of the copy
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("INSERT INTO provedores_costos") ? QStringLiteral("falla simulada") : QString();
+    });
+    Ubica("DU1");
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmNuevoCodigo&>(d);
+        f.edtCodigo->setText("DU3");
+        f.BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    Tecla("Ctrl+D");
+    data::SetStatementFault({});
+    EXPECT_EQ(test::Mensajes(script), QStringList{"falla simulada"});
+    for (const char* t : {"articulos_maestro", "articulos_existencias", "articulos_precios_variables"})
+        EXPECT_EQ(test::CuentaFilas(t, "cod_articulo = 'DU3'"), 0) << t;
+    EXPECT_EQ(test::CuentaFilas("articulos_componentes", "cod_articulo_base = 'DU3'"), 0);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'DU3'"), 0);
+    EXPECT_EQ(test::AuditoriaCambios(223).size(), antes + 1);
+}
+
+} // namespace
