@@ -461,11 +461,18 @@ void TFrmPagos::AplicaColumnasEditables()
     const bool numero = T(fp, "ConNumero") == QLatin1String("S") && !monedero;
     const bool autoriza = T(fp, "ConAutorizacion") == QLatin1String("S") && !monedero;
     auto cols = ModeloPagos->Columns();
+    const auto antes = cols;
     cols[kColFormaPago].readOnly = true;
     cols[kColImporte].readOnly = !importe;
     cols[kColNumero].readOnly = !numero;
     cols[kColVence].readOnly = !numero;
     cols[kColAutorizacion].readOnly = !autoriza;
+    bool igual = true;
+    for (int i = 0; i < cols.size(); ++i)
+        igual = igual && cols[i].readOnly == antes[i].readOnly;
+    // nothing to change: an editor open in the cell stays open
+    if (igual)
+        return;
     // the columns keep their place; only the flags change
     const QModelIndex actual = GridPagos->currentIndex();
     ModeloPagos->SetColumns(cols);
@@ -594,6 +601,17 @@ bool TFrmPagos::AceptaPago()
 {
     if (!DMVenta || EsDocumentoSinPagos())
         return true;
+    // a cell still being typed in is taken first (an F-key reaches the
+    // window before the cell's editor lets go of its text)
+    {
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && editor != GridPagos->viewport() && GridPagos->viewport()->isAncestorOf(editor)) {
+            QMetaObject::invokeMethod(GridPagos, "commitData", Q_ARG(QWidget*, editor));
+            QMetaObject::invokeMethod(GridPagos, "closeEditor", Q_ARG(QWidget*, editor),
+                                      Q_ARG(QAbstractItemDelegate::EndEditHint,
+                                            QAbstractItemDelegate::NoHint));
+        }
+    }
     data::DataSet& fp = FP();
     if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert)
         return true;

@@ -209,12 +209,12 @@ TEST_F(VentaCompleta, FirstSaleFromTheWindowToTheTicket)
             return 0;
         data::DataSet& fp = *venta->DataFormasPago;
         EXPECT_TRUE(fp.Locate("Sigla", "EFE"));
-        const QModelIndex i = f->ModeloPagos->index(fp.CurrentRow(), kColImporte);
-        f->GridPagos->setCurrentIndex(i);
-        f->ModeloPagos->setData(i, 10.0);
-        QTest::keyClick(f->GridPagos, Qt::Key_Return);
-        EXPECT_EQ(f->DBCambio->text(), "$ 3.50");
-        QTest::keyClick(f->GridPagos, Qt::Key_F3);
+        f->GridPagos->setCurrentIndex(f->ModeloPagos->index(fp.CurrentRow(), kColImporte));
+        // typed into the cell as the cashier does, then F3 straight away
+        f->GridPagos->setFocus();
+        for (char c : {'1', '0'})
+            QTest::keyClick(QApplication::focusWidget(), c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
         pagado = !f->isVisible();
         return ui::testing::DialogResult;
     });
