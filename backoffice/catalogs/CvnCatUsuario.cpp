@@ -230,7 +230,10 @@ void TfrmCatUsuario::MuestraRegistro()
     edtClaveSecreta->clear();
     edtConfirmacion->clear();
     MuestraLista(cmbEstatus, "estatus");
-    if (QAbstractButton* b = Dedos->button(d.FieldByName("que_dedo").AsInteger()); b && !d.IsEmpty())
+    LimpiaDedo();
+    // a finger shows only for a stored template
+    if (QAbstractButton* b = Dedos->button(d.FieldByName("que_dedo").AsInteger());
+        b && !d.IsEmpty() && d.FieldByName("long_huella").AsInteger() > 0)
         b->setChecked(true);
     const bool edita = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
     BtnRegistraHuella->setEnabled(edita && lectorDisponible_);
@@ -295,6 +298,7 @@ bool TfrmCatUsuario::DespuesDeIniciar(Operacion op)
         Derechos->SinDerechosPropios = false;
         LlenaGrupos();
         cmbGrupo->setCurrentIndex(0);
+        LimpiaDedo();
         edtClaveSecreta->clear();
         edtConfirmacion->clear();
         int dias = 0;
@@ -454,6 +458,14 @@ bool TfrmCatUsuario::BuscaConsulta(QString& codigo)
     QString descripcion;
     return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Usuarios"), QStringLiteral("fun_usuarios"), codigo,
                          descripcion);
+}
+
+void TfrmCatUsuario::LimpiaDedo()
+{
+    Dedos->setExclusive(false);
+    for (QAbstractButton* b : Dedos->buttons())
+        b->setChecked(false);
+    Dedos->setExclusive(true);
 }
 
 void TfrmCatUsuario::RegistraHuellaClick()

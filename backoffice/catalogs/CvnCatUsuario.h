@@ -69,6 +69,7 @@ protected:
 
 private:
     void CambioDeGrupo();
+    void LimpiaDedo();
     void PreparaEdicion();
     bool PuedeElegirGrupo() const;
     // the form's own groups query (the group catalogue keeps its own)

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,8 @@
 #include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
+#include "backoffice/catalogs/CvnRegistroHuella.h"
+#include "core/util/CvnUtils.h"
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnPideUsuario.h"
 #include "platform/data/Query.h"
@@ -121,6 +124,45 @@ protected:
         gGrupoUsuario = "G5";
         gNivelUsuario = "5";
     }
+};
+
+// A reader that takes its four samples and gives a template at once.
+class LectorFalso : public IRegistradorHuella {
+public:
+    explicit LectorFalso(QByteArray plantilla) : plantilla_(std::move(plantilla)) {}
+    bool Disponible() const override { return true; }
+    bool Inicia(const EventosHuella& e) override
+    {
+        QImage muestra(20, 20, QImage::Format_RGB32);
+        muestra.fill(Qt::gray);
+        for (int i = 0; i < 4; ++i) {
+            e.MuestraLista(muestra);
+            e.Calidad(0);
+        }
+        e.Terminado(plantilla_);
+        return true;
+    }
+    void Detiene() override {}
+
+private:
+    QByteArray plantilla_;
+};
+
+class UsuariosConHuella : public Usuarios {
+protected:
+    void SetUp() override
+    {
+        gHuellaHabilitada = true;
+        FijaFabricaRegistradorHuella([this] { return std::make_unique<LectorFalso>(plantilla); });
+        Usuarios::SetUp();
+    }
+    void TearDown() override
+    {
+        Usuarios::TearDown();
+        FijaFabricaRegistradorHuella({});
+        gHuellaHabilitada = false;
+    }
+    QByteArray plantilla = QByteArray(300, '\x5a');
 };
 
 class Funciones : public test::ArnesCatalogo<TfrmCatFuncion, SiembraSeguridad> {
@@ -368,6 +410,55 @@ TEST_F(Usuarios, UnDerechoQueFallaDejaTodoComoEstaba)
     EXPECT_EQ(Derechos("U", "U7"), QStringList{"1SN"});
     EXPECT_EQ(test::AuditoriaCambios(237).size(), auditoria);
     forma->sMnCancelarClick();
+}
+
+TEST_F(UsuariosConHuella, LaPlantillaSeGuardaCifradaYNoSeAudita)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("edtClave", "UH");
+    Escribe("edtNombre", "CON HUELLA");
+    EligeLista(Control<QComboBox>("cmbGrupo"), "G5");
+    Escribe("edtClaveSecreta", "HUELLA1");
+    Escribe("edtConfirmacion", "HUELLA1");
+    auto* boton = Control<QPushButton>("BtnRegistraHuella");
+    ASSERT_TRUE(boton->isEnabled());
+    QTest::mouseClick(boton, Qt::LeftButton);
+    ASSERT_TRUE(forma->Registro);
+    EXPECT_EQ(forma->Registro->findChild<QLabel*>("lblMensaje")->text(), "Registro de Huella Terminado");
+    EXPECT_EQ(forma->Registro->Muestras(), 4);
+    Tecla("F3");
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Report().toStdString();
+    ASSERT_EQ(forma->Estado, "");
+    QByteArray completa = plantilla;
+    completa.resize(2048, '\0');
+    EXPECT_EQ(test::Valor("select huella from fun_usuarios where clave_usuario = 'UH'").toByteArray(),
+              CodificaHuella("UH", completa).left(300));
+    EXPECT_EQ(test::Valor("select concat(long_huella, '/', que_dedo) from fun_usuarios where clave_usuario = 'UH'")
+                  .toString(),
+              "300/2");
+    // a new template while changing: the audit row names the column only
+    ASSERT_TRUE(forma->Datos()->Locate("clave_usuario", "UH"));
+    plantilla = QByteArray(200, '\x33');
+    Tecla("F7");
+    QTest::mouseClick(boton, Qt::LeftButton);
+    Tecla("F3");
+    EXPECT_EQ(test::Valor("select long_huella from fun_usuarios where clave_usuario = 'UH'").toInt(), 200);
+    const auto auditoria = test::AuditoriaCambios(237);
+    ASSERT_FALSE(auditoria.isEmpty());
+    EXPECT_TRUE(auditoria.last().datos.contains("huella: ***")) << auditoria.last().datos.toStdString();
+    forma->Registro->close();
+}
+
+TEST_F(Usuarios, SinLectorElRegistroDeHuellaNoSeOfrece)
+{
+    Tecla("F5");
+    EXPECT_FALSE(Control<QPushButton>("BtnRegistraHuella")->isEnabled());
+    forma->sMnCancelarClick();
+    TfrmRegister registro;
+    EXPECT_FALSE(registro.RegistraHuella("U1"));
+    EXPECT_EQ(registro.lblMensaje->text(), "No hay lector de huella disponible");
+    registro.close();
 }
 
 TEST_F(Funciones, AltaYBajaApagadasEnBotonMenuYTecla)
