@@ -271,3 +271,40 @@ TEST_F(TerminalBancaria, TheTillApprovesByItselfOnlyWithTheLocalTestSwitch)
         }
     }
 }
+
+TEST(IntercambioTerminal, RequestLinesReplyFieldsAndVoucher)
+{
+    const struct {
+        QChar tipo;
+        const char* meses;
+        const char* linea;
+    } solicitudes[] = {
+        {'V', "", "|dcs_form=T060S000|trn_amount=1234.50|"},
+        {'V', "06", "|dcs_form=T060S000|trn_amount=1234.50|trn_plan_id=3|trn_qty_pay=06|trn_grace_numbers=0|"},
+        {'C', "", "|dcs_form=T120S000|trn_orig_id=12345678|"},
+        {'D', "", "|dcs_form=T040S000|trn_amount=1234.50|trn_auth_code=A12345|"},
+        {'R', "", "|dcs_form=PRINT|fmi_key=12345678|"},
+    };
+    gFormatoImporte = "#,##0.00";
+    for (const auto& s : solicitudes)
+        EXPECT_EQ(LineaSolicitudTerminal(s.tipo, 1234.5, "12345678", "A12345", s.meses), s.linea);
+
+    // each field taken out with its name and bar; what is left leads with the tracking number
+    QString respuesta = "1234567890|dcs_reply=OK|trn_msg_host=APROBADA|trn_print_document=A^B|";
+    QString valor;
+    ExtraeValorRespuesta("dcs_reply", respuesta, valor);
+    EXPECT_EQ(valor, "OK");
+    ExtraeValorRespuesta("trn_print_document", respuesta, valor);
+    EXPECT_EQ(valor, "A^B");
+    ExtraeValorRespuesta("trn_cvc", respuesta, valor);
+    EXPECT_EQ(valor, "");
+    EXPECT_EQ(respuesta, "1234567890|trn_msg_host=APROBADA|");
+
+    // the voucher: a short leading piece dropped, the date, card and total lines framed
+    const QString voucher =
+        ArmaVoucherBancario("ABC^ 01-12-26 10:30 ^**/**  1234^TOTAL $ 100.00^_______^FINAL^sobra", 24);
+    EXPECT_EQ(voucher.split('|'), QStringList({"  FECHA 01-12-26 10:30  ", "    **/** Aut: 1234     ", " ",
+                                               "     TOTAL $ 100.00     ", " ", "         FINAL          ",
+                                               ""}));
+    EXPECT_EQ(TarjetaDeDocumento("XX% ************1111 VISA"), "************1111");
+}
