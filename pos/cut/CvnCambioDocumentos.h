@@ -1,25 +1,36 @@
 #pragma once
 // The document-for-cash dialog ("Cambio Documentos por Efectivo"): documents
-// exchanged for cash; it posts the exchange itself and writes
-// DataVenta.TotalCambioDocumentos and the rows of DataEntregas.
-// Until the dialog is built it says plainly in itself that it is not
-// available yet ("Función no disponible todavía: <window>") and closes as
-// cancelled. ShowModal's body can be put into the replaceable hook below (a
-// test puts its double there; a script answering the modal run works too).
+// of the exchangeable tenders handed in for cash; it checks the cash in the
+// till and posts the exchange ("CDO") itself, writing
+// DataVenta.TotalCambioDocumentos. ShowModal's body can be put into the
+// replaceable hook below (a test puts its double there).
 #include <functional>
 
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "pos/cut/CvnMovimientoCaja.h"
 
-class TFrmCambioDocumentos : public TVentanaNoDisponible {
+class TFrmCambioDocumentos : public TFrmMovimientoCaja {
     Q_OBJECT
 public:
     explicit TFrmCambioDocumentos(QWidget* owner = nullptr);
 
     // Shows the dialog modally; kResultadoModalOk (1) when it posted.
     int ShowModal();
+
+    // F3: right 15 of the sale's cashier, the row, the checks, the posting.
+    void MnuTerminaClick() override;
+    // The total above 0, the document number of every row with an amount,
+    // and enough cash in the cashier's open cut. A failure is shown.
+    bool ValidaCambio();
+
+    static constexpr int kColNumero = 3;
+
+protected:
+    void AlMostrar() override;
+    void DespuesDeValidar(data::DataSet& fp) override;
+    int ColumnaTrasEnter(data::DataSet& fp) override;
 };
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosCambioDocumentos = {}.
+// Replaceable bodies; empty: the dialog's own. Reset with ServiciosCambioDocumentos = {}.
 struct TServiciosCambioDocumentos {
     std::function<int(TFrmCambioDocumentos&)> ShowModal;
 };

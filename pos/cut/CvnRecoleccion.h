@@ -1,25 +1,54 @@
 #pragma once
 // The cash-pickup dialog ("Recolección parcial"): the tenders taken out of
-// the drawer; it posts the pickup itself and writes DataVenta.TotalRecoleccion
-// and the rows of DataEntregas.
-// Until the dialog is built it says plainly in itself that it is not
-// available yet ("Función no disponible todavía: <window>") and closes as
-// cancelled. ShowModal's body can be put into the replaceable hook below (a
-// test puts its double there; a script answering the modal run works too).
+// the drawer, each limited to what the cashier's open cut took in it less
+// the earlier pickups unless function 36 authorises the excess; it posts the
+// pickup ("REC") itself and writes DataVenta.TotalRecoleccion and the rows of
+// DataEntregas. ShowModal's body can be put into the replaceable hook below
+// (a test puts its double there).
+#include <QDateTime>
 #include <functional>
 
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "pos/cut/CvnMovimientoCaja.h"
 
-class TFrmRecoleccion : public TVentanaNoDisponible {
+class TFrmRecoleccion : public TFrmMovimientoCaja {
     Q_OBJECT
 public:
     explicit TFrmRecoleccion(QWidget* owner = nullptr);
 
+    QPushButton* BtnDesglosa = nullptr;   // "F6 &Desglosa "
+    QAction* MnuDesglosa = nullptr;       // "Desglose entregas"
+
     // Shows the dialog modally; kResultadoModalOk (1) when it posted.
     int ShowModal();
+
+    // F3: the row, the limit check, the audit row of function 34, the posting.
+    void MnuTerminaClick() override;
+    // F6: the denomination breakdown of the current tender.
+    void MnuDesglosaClick();
+    // Every tender with an amount above 0 against what the cut holds of it;
+    // an excess is audited (function 37) and needs function 36.
+    bool ValidaRecoleccion();
+
+    int Intento = 1;   // attempts above the limit, for the life of the dialog
+
+protected:
+    void AlMostrar() override;
+    void DespuesDeValidar(data::DataSet& fp) override;
+    bool EnterAvanza() const override { return true; }
+
+private:
+    QString usuario_;
 };
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosRecoleccion = {}.
+// Sums of a cut's cortes_detalle rows of one tender (all tenders when empty)
+// in the tender's own currency: the pickups ('REC') and everything else.
+// Errors are shown; the sum read so far is given.
+double SumaRecoleccionesCorte(const QString& cajero, int folio, const QString& sigla,
+                              const QDateTime& fechaHoraCorte);
+double SumaMovimientosCorte(const QString& cajero, int folio, const QString& sigla,
+                            const QDateTime& fechaHoraCorte);
+
+// Replaceable bodies; empty: the dialog's own. Reset with ServiciosRecoleccion = {}.
 struct TServiciosRecoleccion {
     std::function<int(TFrmRecoleccion&)> ShowModal;
 };

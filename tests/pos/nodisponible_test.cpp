@@ -187,29 +187,8 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     EXPECT_EQ(llamadas, 1);
 }
 
-TEST_F(NoDisponibleTest, WindowsNotBuiltSaySoAndCloseAsCancelled)
+TEST_F(NoDisponibleTest, AWindowWithABodyAnswersWithoutBeingShown)
 {
-    const std::pair<const char*, std::function<int()>> ventanas[] = {
-        {"TFrmRecoleccion", [] { TFrmRecoleccion f; return f.ShowModal(); }},
-        {"TFrmCambioDocumentos", [] { TFrmCambioDocumentos f; return f.ShowModal(); }},
-    };
-    for (const auto& [nombre, muestra] : ventanas) {
-        for (bool conTecla : {false, true}) {
-            ui::testing::Script script;
-            script.Modal([conTecla](QDialog& d) {
-                if (conTecla)
-                    QTest::keyClick(&d, Qt::Key_Escape);
-                else
-                    QTest::mouseClick(d.findChild<QPushButton*>("BtnSalir"), Qt::LeftButton);
-                return ui::testing::DialogResult;
-            });
-            EXPECT_EQ(muestra(), kResultadoModalCancelado) << nombre;
-            ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
-            EXPECT_EQ(script.Records()[0].text, TextoNoDisponible(nombre));
-            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-        }
-    }
-
     // with a body the window answers what it says, without being shown
     ServiciosPagos.ShowModal = [](TFrmPagos& f) { return f.windowTitle() == "Pago" ? 1 : 0; };
     ServiciosRecoleccion.ShowModal = [](TFrmRecoleccion&) { return kResultadoModalOk; };
