@@ -1,0 +1,594 @@
+#include "pos/invoices/CvnFormatoFactura.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasFacturas.h"
+
+int gLongitudObservaciones = 0;
+int gAnchoObservaciones = 0;
+
+namespace {
+
+constexpr int kRenglones = 80;
+constexpr int kColumnas = 132;
+constexpr int kPlantillas = 15;
+
+QString Txt(const data::DataSet* d, const char* campo)
+{
+    if (!d || !d->Active() || d->IsEmpty())
+        return QString();
+    const data::Field* f = d->FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+QString TipoMov(const char* campo) { return Txt(DMComun ? DMComun->DataTipoMov.get() : nullptr, campo).trimmed(); }
+
+bool Igual(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// The format's lines; false when the file can't be read.
+bool LineasArchivo(const QString& archivo, QStringList& lineas)
+{
+    lineas.clear();
+    if (archivo.isEmpty())
+        return false;
+    QString texto;
+    if (!files::ReadText(archivo, texto))
+        return false;
+    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lineas = texto.split(QLatin1Char('\n'));
+    while (!lineas.isEmpty() && lineas.constLast().isEmpty())
+        lineas.removeLast();
+    return true;
+}
+
+bool EsBanda(const TLineaFormato& l, char banda)
+{
+    return l.banda.trimmed().compare(QString(QLatin1Char(banda)), Qt::CaseInsensitive) == 0;
+}
+
+// "@.Nombre=15": characters 30 to 34 as an integer; `valor` stays otherwise.
+void LeeOpcion(const QString& celda, int& valor)
+{
+    bool ok = false;
+    const int n = celda.mid(29, 5).trimmed().toInt(&ok);
+    if (ok)
+        valor = n;
+}
+
+QString MensajeExcede(const QString& archivo)
+{
+    return "El formato " + archivo + " excede 80 renglones";
+}
+
+void Clasifica(TDMVenta& venta, TTrabajoTexto& t, const QString& cruda, const TLineaFormato& l)
+{
+    TEstadoFormato& e = t.estado;
+    if (EsBanda(l, 'D')) {
+        if (e.primerDetalle == 0)
+            e.primerDetalle = l.renglon;
+        e.ultimoDetalle = l.renglon;
+        if (l.renglon == e.primerDetalle) {
+            if (e.plantillas.size() < kPlantillas && !l.texto.isEmpty() && l.ancho != 0)
+                e.plantillas << cruda;
+            return;
+        }
+        auto tiene = [&](const char* nombre) {
+            return l.texto.contains(QLatin1String(nombre), Qt::CaseInsensitive);
+        };
+        if (tiene("@.Observaciones_articulo") && e.plantillaObservacion.isEmpty())
+            e.plantillaObservacion = cruda;
+        else if (tiene("@.articulos_gratis") && e.plantillaObsequio.isEmpty() &&
+                 TipoMov("imp_obsequios_factura") == QLatin1String("S"))
+            e.plantillaObsequio = cruda;
+        else if (tiene("@.Series_articulo") && e.plantillaSerie.isEmpty()) {
+            e.plantillaSerie = cruda;
+            e.anchoSerie = l.ancho;
+        } else if (tiene("@.Componentes_articulo") && e.plantillaComponentes.isEmpty())
+            e.plantillaComponentes = cruda;
+    } else if (EsBanda(l, 'O')) {
+        t.observaciones = EnvuelveObservaciones(
+            venta.DataVenta->FieldByName("ObservacionesFactura").AsString(), gAnchoObservaciones,
+            gLongitudObservaciones);
+    } else if (EsBanda(l, 'T')) {
+        if (e.primerTotal == 0)
+            e.primerTotal = l.renglon;
+    } else if (EsBanda(l, 'C')) {
+        if (l.texto.contains(QLatin1String("@.Ajusta_Espacio_Entre_Detalle_y_Total"), Qt::CaseInsensitive))
+            e.ajustaEspacio = true;
+        else if (l.texto.contains(QLatin1String("@.Alto_Linea_Renglon_Factura"), Qt::CaseInsensitive))
+            LeeOpcion(l.texto, e.altoLinea);
+        else if (l.texto.contains(QLatin1String("@.Ancho_Font_Renglon_Factura"), Qt::CaseInsensitive))
+            LeeOpcion(l.texto, e.tamanoLetra);
+    }
+}
+
+bool EsLineaImprimible(const data::DataSet& l)
+{
+    if (l.FieldByName("Codigo").AsString().trimmed().isEmpty())
+        return false;
+    const double total = l.FieldByName("Total").AsFloat();
+    return !Igual(total, 0) || Igual(l.FieldByName("Precio").AsFloat(), gTolerancia);
+}
+
+// Components of a kit whose quantity, read as an integer, is above 0.
+bool AbreComponentes(const QString& codigo, data::Query& q)
+{
+    QString error;
+    return DMComun->AbreConsulta(true, false, q,
+                                 "SELECT * FROM articulos_componentes  WHERE cod_articulo_base=" +
+                                     data::Quote(codigo),
+                                 error);
+}
+
+int CantidadComponente(const data::DataSet& q)
+{
+    return int(q.FieldByName("cantidad").AsFloat());
+}
+
+class Hoja {
+public:
+    Hoja(TDMVenta& venta, TTrabajoTexto& t) : venta_(venta), t_(t) {}
+
+    QString pagina[kRenglones];
+
+    void Coloca(TLineaFormato celda)
+    {
+        if (celda.renglon < 1 || celda.renglon > kRenglones || celda.ancho < 1 || celda.ancho > kColumnas)
+            return;
+        const QString texto = ReemplazaCampoFactura(venta_, t_, celda);
+        QString& linea = pagina[celda.renglon - 1];
+        if (linea.size() < kColumnas)
+            linea += QString(kColumnas - linea.size(), QLatin1Char(' '));
+        const int columna = std::max(1, celda.columna) - 1;
+        linea.remove(columna, texto.size());
+        linea.insert(std::min<qsizetype>(columna, linea.size()), texto);
+    }
+
+    void ColocaEn(const QString& cruda, int renglon)
+    {
+        TLineaFormato l = LeeLineaFormato(cruda);
+        l.renglon = renglon;
+        Coloca(l);
+    }
+
+    bool Detalle();
+    void ImpuestosDesglosados();
+    void Ajusta();
+
+private:
+    void BuscaArticulo();
+    void SeriesDeLinea(int& q);
+    void ComponentesDeLinea(int& q);
+    bool Avanza(int q);
+
+    TDMVenta& venta_;
+    TTrabajoTexto& t_;
+};
+
+void Hoja::BuscaArticulo()
+{
+    t_.articuloHallado = false;
+    t_.existenciaHallada = false;
+    const data::DataSet& l = *venta_.DataImpresionFacturas;
+    if (!t_.hayLinea || l.FieldByName("EsDepartamento").AsBoolean())
+        return;
+    QString codigo, a1, a2, error;
+    DMComun->SeparaLlaveArticulo(l.FieldByName("Codigo").AsString(), codigo, a1, a2);
+    t_.articuloHallado = DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
+    t_.existenciaHallada = DMComun->LocalizaExistencia(codigo, a1, a2, QString(), gSucursal, error);
+}
+
+void Hoja::SeriesDeLinea(int& q)
+{
+    const TEstadoFormato& e = t_.estado;
+    if (e.plantillaSerie.isEmpty() || e.anchoSerie <= 0 || !DMComun->DataGridSeriesAsignadas ||
+        !DMComun->DataGridSeriesAsignadas->Active())
+        return;
+    data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
+    const int renglon = venta_.DataImpresionFacturas->FieldByName("IdRenglonVenta").AsInteger();
+    QString texto, ultimoPedimento;
+    auto agrega = [&](const QString& pieza) {
+        if (texto.size() + pieza.size() > e.anchoSerie) {
+            if (q < e.ultimoDetalle) {
+                ++q;
+                t_.textoSerie = texto;
+                ColocaEn(e.plantillaSerie, q);
+            }
+            texto = pieza;
+        } else {
+            texto += pieza;
+        }
+    };
+    for (s.First(); !s.Eof() && q < e.ultimoDetalle; s.Next()) {
+        if (s.FieldByName("IdSerie").AsInteger() != renglon)
+            continue;
+        const QString numero = s.FieldByName("NumeroSerie").AsString().trimmed();
+        const data::Field* pedimento = s.FindField(QStringLiteral("NumPedimento"));
+        const QString numPedimento = pedimento ? pedimento->AsString().trimmed() : QString();
+        if (!numPedimento.isEmpty()) {
+            if (!numero.startsWith(QLatin1String("PEDI")))
+                agrega("Serie " + numero + " ");
+            if (numPedimento != ultimoPedimento) {
+                ultimoPedimento = numPedimento;
+                agrega("Pedimento " + numPedimento + " ");
+                const data::Field* fecha = s.FindField(QStringLiteral("FechaPedimento"));
+                if (fecha)
+                    agrega(fecha->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) + " ");
+                const data::Field* aduana = s.FindField(QStringLiteral("Aduana"));
+                if (aduana)
+                    agrega("Aduana " + aduana->AsString().trimmed());
+            }
+        } else {
+            agrega(numero + " ");
+        }
+    }
+    if (!texto.isEmpty() && q < e.ultimoDetalle) {
+        ++q;
+        t_.textoSerie = texto;
+        ColocaEn(e.plantillaSerie, q);
+    }
+}
+
+void Hoja::ComponentesDeLinea(int& q)
+{
+    const TEstadoFormato& e = t_.estado;
+    const data::DataSet& l = *venta_.DataImpresionFacturas;
+    if (e.plantillaComponentes.isEmpty() || l.FieldByName("Tiene_componentes").AsString() != QLatin1String("I"))
+        return;
+    data::Query consulta;
+    consulta.SetConnection(DMComun->DataArticulos->GetConnection());
+    if (!AbreComponentes(l.FieldByName("Codigo").AsString(), consulta))
+        return;
+    for (consulta.First(); !consulta.Eof() && q < e.ultimoDetalle; consulta.Next()) {
+        const int cantidad = CantidadComponente(consulta);
+        if (cantidad <= 0)
+            continue;
+        QString texto;
+        DMComun->FormateaCantidad(texto, cantidad * l.FieldByName("Cantidad").AsFloat());
+        const QString codigo = consulta.FieldByName("cod_componente").AsString();
+        QString descripcion;
+        if (!DMComun->DescripcionArticulo(false, codigo, descripcion))
+            descripcion = codigo;
+        t_.textoComponentes = texto + " " + descripcion;
+        ++q;
+        ColocaEn(e.plantillaComponentes, q);
+    }
+}
+
+// The next printable row; true when one is current.
+bool Hoja::Avanza(int q)
+{
+    data::DataSet& l = *venta_.DataImpresionFacturas;
+    l.Next();
+    while (!l.Eof() && !EsLineaImprimible(l))
+        l.Next();
+    t_.hayLinea = !l.Eof();
+    if (t_.hayLinea && q < t_.estado.ultimoDetalle) {
+        QString mensaje;
+        if (!SumaLineaFactura(venta_, t_.impresion, l.FieldByName("Cantidad").AsFloat(), mensaje)) {
+            t_.correcto = false;
+            t_.mensaje = mensaje;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Hoja::Detalle()
+{
+    const TEstadoFormato& e = t_.estado;
+    data::DataSet& l = *venta_.DataImpresionFacturas;
+    if (EsDocumentoConcepto(venta_)) {
+        // every further line adds to the one concept line
+        for (l.Next(); !l.Eof(); l.Next()) {
+            if (l.FieldByName("Codigo").AsString().trimmed().isEmpty() ||
+                Igual(l.FieldByName("Total").AsFloat(), 0))
+                continue;
+            QString mensaje;
+            if (!SumaLineaFactura(venta_, t_.impresion, l.FieldByName("Cantidad").AsFloat(), mensaje)) {
+                t_.correcto = false;
+                t_.mensaje = mensaje;
+                return false;
+            }
+        }
+        if (!l.IsEmpty())
+            l.Last();
+        t_.hayLinea = !l.IsEmpty();
+        for (const QString& p : e.plantillas)
+            ColocaEn(p, e.primerDetalle);
+        l.Next();
+        t_.hayLinea = false;
+        return true;
+    }
+    for (int q = e.primerDetalle; q <= e.ultimoDetalle; ++q) {
+        BuscaArticulo();
+        for (const QString& p : e.plantillas)
+            ColocaEn(p, q);
+        if (t_.hayLinea) {
+            if (!e.plantillaObservacion.isEmpty() &&
+                !l.FieldByName("Observaciones").AsString().trimmed().isEmpty() && q < e.ultimoDetalle) {
+                ++q;
+                ColocaEn(e.plantillaObservacion, q);
+            }
+            const int cuantos = l.FieldByName("cuantos_x_uno").AsInteger();
+            if (TipoMov("imp_obsequios_factura") == QLatin1String("S") && !e.plantillaObsequio.isEmpty() &&
+                cuantos != 0 && q < e.ultimoDetalle) {
+                t_.textoObsequio = "Gratis " + QString::number(cuantos) + " " +
+                                   l.FieldByName("Descripcion").AsString();
+                ++q;
+                ColocaEn(e.plantillaObsequio, q);
+            }
+            SeriesDeLinea(q);
+            ComponentesDeLinea(q);
+            if (!Avanza(q))
+                return false;
+        }
+    }
+    return true;
+}
+
+void Hoja::ImpuestosDesglosados()
+{
+    QString texto;
+    data::DataSet& tax = *venta_.DataTaxFactura;
+    for (tax.First(); !tax.Eof(); tax.Next()) {
+        if (tax.FieldByName("CodImpuesto").AsString().trimmed().isEmpty())
+            continue;
+        texto += tax.FieldByName("Descripcion").AsString().trimmed() + " " +
+                 FormateaNumero(gFormatoMoneda, tax.FieldByName("ImporteImpuesto").AsFloat()).trimmed() + " ";
+    }
+    t_.textoImpuestos = texto;
+}
+
+void Hoja::Ajusta()
+{
+    const TEstadoFormato& e = t_.estado;
+    if (!e.ajustaEspacio || e.primerDetalle < 1)
+        return;
+    int vacio = 0;
+    for (int r = e.primerDetalle; r <= e.ultimoDetalle && r <= kRenglones; ++r)
+        if (pagina[r - 1].trimmed().isEmpty()) {
+            vacio = r;
+            break;
+        }
+    if (vacio == 0 || vacio >= e.primerTotal)
+        return;
+    int destino = vacio;
+    for (int r = e.ultimoDetalle + 1; r < e.primerTotal && r <= kRenglones; ++r, ++destino) {
+        pagina[destino - 1] = pagina[r - 1];
+        pagina[r - 1].clear();
+    }
+}
+
+} // namespace
+
+TLineaFormato LeeLineaFormato(const QString& linea)
+{
+    TLineaFormato l;
+    QString resto = linea;
+    SeparaLineaFormato(resto, l.texto, l.inicio, l.ancho, l.banda, l.columna, l.renglon, l.mascara);
+    return l;
+}
+
+QString EnvuelveObservaciones(QString texto, int ancho, int limite)
+{
+    if (ancho <= 0)
+        return texto;
+    for (int k = 1;; ++k) {
+        int i = ancho * k;
+        if (i > limite)
+            break;
+        if (texto.size() > i && texto.at(i) != QLatin1Char(' ')) {
+            int n = 0;
+            while (i > 0 && texto.at(i - 1) != QLatin1Char(' ')) {
+                --i;
+                ++n;
+            }
+            texto.insert(i, QString(n, QLatin1Char(' ')));
+            if (i == 0)
+                break;
+        }
+    }
+    return texto;
+}
+
+void CalculaLongitudObservaciones()
+{
+    if (gEsFormatoCFDI || gEsFormatoCFD || gEsFormatoCFCBB) {
+        gLongitudObservaciones = 255;
+        gAnchoObservaciones = 255;
+        return;
+    }
+    QStringList lineas;
+    if (LineasArchivo(gFormatoImpresion, lineas)) {
+        gLongitudObservaciones = 0;
+        gAnchoObservaciones = 0;
+        for (const QString& cruda : lineas) {
+            const TLineaFormato l = LeeLineaFormato(cruda);
+            if (EsBanda(l, 'O')) {
+                gLongitudObservaciones += l.ancho;
+                gAnchoObservaciones = l.ancho;
+            }
+            if (EsBanda(l, 'F'))
+                break;
+        }
+    }
+    if (gLongitudObservaciones == 0)
+        gLongitudObservaciones = 120;
+    if (gAnchoObservaciones == 0)
+        gAnchoObservaciones = 60;
+}
+
+bool EsDocumentoConcepto(TDMVenta& venta)
+{
+    return !venta.DataVenta->FieldByName("ConceptoFactura").AsString().trimmed().isEmpty() &&
+           TipoMov("desglosar_departamentos_ffd") == QLatin1String("N");
+}
+
+bool CuentaHojasDocumento(TDMVenta& venta, TTrabajoTexto& t)
+{
+    t.estado = TEstadoFormato();
+    t.hojas = 1;
+    QStringList lineas;
+    if (!LineasArchivo(t.formato, lineas))
+        return true;
+    for (const QString& cruda : lineas) {
+        const TLineaFormato l = LeeLineaFormato(cruda);
+        if (EsBanda(l, 'F') && l.renglon > kRenglones) {
+            // the page holds 80 lines: a longer sheet would write past it
+            t.correcto = false;
+            t.mensaje = MensajeExcede(t.formato);
+            return false;
+        }
+        Clasifica(venta, t, cruda, l);
+    }
+    const int porHoja = t.estado.ultimoDetalle - t.estado.primerDetalle + 1;
+    int aImprimir = 0;
+    if (EsDocumentoConcepto(venta)) {
+        aImprimir = 1;
+    } else {
+        data::DataSet& l = *venta.DataImpresionFacturas;
+        const auto marca = l.GetBookmark();
+        for (l.First(); !l.Eof(); l.Next()) {
+            if (!EsLineaImprimible(l))
+                continue;
+            ++aImprimir;
+            if (!l.FieldByName("Observaciones").AsString().isEmpty())
+                ++aImprimir;
+            if (l.FieldByName("Tiene_componentes").AsString() == QLatin1String("I")) {
+                data::Query consulta;
+                consulta.SetConnection(DMComun->DataArticulos->GetConnection());
+                if (AbreComponentes(l.FieldByName("Codigo").AsString(), consulta))
+                    for (consulta.First(); !consulta.Eof(); consulta.Next())
+                        if (CantidadComponente(consulta) > 0)
+                            ++aImprimir;
+            }
+        }
+        if (marca)
+            l.GotoBookmark(marca);
+    }
+    if (t.estado.primerDetalle > 0 && porHoja > 0)
+        t.hojas = (aImprimir + porHoja - 1) / porHoja;
+    return true;
+}
+
+bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
+{
+    const int primerNumero = t.numero;
+    data::DataSet& lineas = *venta.DataImpresionFacturas;
+    lineas.First();
+    t.hayLinea = !lineas.Eof();
+    if (DMComun && DMComun->DataSucursales)
+        DMComun->LocalizaSucursal(gSucursal);
+    const bool escribeFacturas = TipoMov("tipo_de_operacion") != QLatin1String("C") && !t.impresionPrueba;
+    QStringList formato;
+    if (!LineasArchivo(t.formato, formato))
+        return t.correcto;
+    do {
+        Hoja hoja(venta, t);
+        ReiniciaHojaFactura(venta, t.impresion);
+        t.observaciones = EnvuelveObservaciones(venta.DataVenta->FieldByName("ObservacionesFactura").AsString(),
+                                                gAnchoObservaciones, gLongitudObservaciones);
+        t.hayLinea = !lineas.Eof();
+        if (t.hayLinea) {
+            QString mensaje;
+            if (!SumaLineaFactura(venta, t.impresion, lineas.FieldByName("Cantidad").AsFloat(), mensaje)) {
+                t.correcto = false;
+                t.mensaje = mensaje;
+                break;
+            }
+        }
+
+        t.estado.largoHoja = 0;
+        bool detalleHecho = false;
+        for (const QString& cruda : formato) {
+            const TLineaFormato l = LeeLineaFormato(cruda);
+            if (EsBanda(l, 'E')) {
+                hoja.Coloca(l);
+            } else if (EsBanda(l, 'D')) {
+                if (!detalleHecho) {
+                    detalleHecho = true;
+                    if (!hoja.Detalle())
+                        break;
+                }
+            } else if (EsBanda(l, 'I')) {
+                hoja.ImpuestosDesglosados();
+                hoja.Coloca(l);
+            } else if (EsBanda(l, 'O')) {
+                hoja.Coloca(l);
+                t.observaciones.remove(0, gAnchoObservaciones);
+            } else if (EsBanda(l, 'T')) {
+                hoja.Coloca(l);
+            } else if (EsBanda(l, 'F')) {
+                if (l.renglon > kRenglones) {
+                    t.correcto = false;
+                    t.mensaje = MensajeExcede(t.formato);
+                    return false;
+                }
+                t.estado.largoHoja = l.renglon;
+                break;
+            }
+        }
+        if (!t.correcto)
+            break;
+        hoja.Ajusta();
+
+        QString texto;
+        for (int r = 1; r <= t.estado.largoHoja; ++r)
+            texto += hoja.pagina[r - 1] + QLatin1String("\r\n");
+        t.hojasImpresas << texto;
+        QString error;
+        if (!files::WriteText(t.archivoSalida, texto, &error)) {
+            t.correcto = false;
+            t.mensaje = "No se pudo escribir el archivo " + t.archivoSalida + ": " + error;
+            break;
+        }
+
+        if (escribeFacturas) {
+            const TTotalesHojaFactura& h = t.impresion.hoja;
+            bool ok;
+            if (t.numero > primerNumero) {
+                const QString tipo = TipoMov("tipo_movim");
+                ok = venta.RegistraFacturaMovimiento(gSucursal, t.serie,
+                                                     tipo.isEmpty() ? QChar(' ') : tipo.at(0),
+                                                     t.idMovimiento, t.numero, h.total, h.iva, h.ieps, error) &&
+                     venta.CancelaFacturasRecuperadas(error);
+            } else {
+                ok = venta.ActualizaImportesFactura(t.serie, t.idMovimiento, t.numero, h.total, h.iva,
+                                                    h.ieps, error);
+            }
+            if (!ok) {
+                t.correcto = false;
+                t.mensaje = error;
+                break;
+            }
+        }
+
+        if (!ImprimeArchivoTexto(t.archivoSalida, gImpresora.nombre, t.modoImpresora, t.impresora, t.titulo,
+                                 QString(), gImpresora.vista_previa,
+                                 TipoMov("imprime_logo_empresa") == QLatin1String("S"),
+                                 Txt(DMComun->DataTipoMov.get(), "numero_copias_a_imprimir").toInt(), 0,
+                                 t.estado.altoLinea, t.estado.tamanoLetra, &error)) {
+            t.correcto = false;
+            t.mensaje = error;
+            break;
+        }
+        venta.DataTaxFactura->EmptyDataSet();
+        ++t.numero;
+        // without a detail area no sheet moves through the lines
+        if (t.estado.primerDetalle == 0)
+            break;
+    } while (!lineas.Eof() && t.correcto);
+    return t.correcto;
+}
