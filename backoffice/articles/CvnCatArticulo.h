@@ -6,6 +6,7 @@
 //
 // Slices: CvnCatArticulo.cpp (widgets, opening, showing an article),
 // CvnCatArticuloDuplica.cpp (Ctrl+D, the copy of an article),
+// CvnCatArticuloListados.cpp (the listings but "General"),
 // CvnCatArticuloGuarda.cpp (new, edit, delete, accept, cancel and the save
 // transaction), CvnCatArticuloReporte.cpp (the report-filter page, the
 // listings and the scale file), CvnCatArticuloPrecios.cpp (margins,
@@ -48,6 +49,14 @@ class Query;
 bool CondicionFiltroDetalle(const data::DataSet& renglon, const QString& alias, const QString& campo,
                             const QString& condicion, const QString& valorTexto, const QString& parametro,
                             data::Query& consulta, QString& texto, QString& mensaje);
+
+// Texts the listings make from a row, alike for both database kinds: the
+// start of a next price (day/month/year hour:minute, empty before 2001), a
+// kit's component line, a variable price's branch, customers and range.
+QString FechaInicioPrecio(const QVariant& fecha);
+QString DescripcionComponenteKit(double cantidad, const QString& descripcion);
+QString DescripcionPrecioVariable(const QString& sucursal, double cliente, double grupo, double minima,
+                                  double maxima);
 
 class TfrmCatArticulo : public TFrmCatalogo {
     Q_OBJECT
@@ -150,14 +159,31 @@ public:
 
     // The listing chosen on the report page, by its index (0 "General").
     void ReporteGeneral();
+    void ReportePrecios();
+    void ReporteExistencias();
+    void ReporteComponentes();
+    void ReporteCostos();
     void GeneraArchivoBascula();
     QString DescribeFiltroDetalle() const;
+    // One column of a listing: a field through its mask, or a text made from the row.
+    struct ColumnaListado {
+        QString titulo;
+        QString campo;
+        double ancho = 0;
+        QString mascara;
+        report::Expression expresion;
+    };
     // The clock of the listings' dates (tests fix it); empty: now.
     report::Clock RelojReporte;
     // The detail filter X(alias, sin atributos) bound on consulta; false with
     // the message shown when a value does not convert.
     bool FiltroDetalleExistencias(const QString& alias, bool sinAtributos, const QString& sql,
                                   data::Query& consulta, QString& condicion);
+    // The article range, the master filter and (detalle) the detail filter on
+    // alias appended to sql; false with the message shown.
+    bool CondicionesListado(data::Query& q, QString& sql, const QString& alias, bool detalle);
+    // Opens q and previews its listing ("No existen datos para generar el reporte." when empty).
+    void ImprimeListado(data::Query& q, const QString& titulo, bool precios, const QList<ColumnaListado>& columnas);
 
 protected:
     bool RehusaOperacion(Operacion op) override;

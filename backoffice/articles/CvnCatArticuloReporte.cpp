@@ -1,7 +1,7 @@
 // The article form's report-filter page and its listings: the article
 // range, the base form's filter over the master and the detail filter over
-// the stock rows, each value bound; "General" is built here, the other
-// listings are not yet.
+// the stock rows, each value bound; "General" and the scale file are built
+// here, the other listings in CvnCatArticuloListados.cpp.
 #include "backoffice/articles/CvnCatArticulo.h"
 
 #include <QDir>
@@ -254,6 +254,14 @@ void TfrmCatArticulo::SolicitaReporte()
     const int elegido = qMax(0, rgpReporte->checkedId());
     if (elegido == 0)
         ReporteGeneral();
+    else if (elegido == 1)
+        ReportePrecios();
+    else if (elegido == 2)
+        ReporteExistencias();
+    else if (elegido == 3)
+        ReporteComponentes();
+    else if (elegido == 4)
+        ReporteCostos();
     else if (elegido == 5)
         GeneraArchivoBascula();
     else

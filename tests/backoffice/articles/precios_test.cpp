@@ -4,6 +4,7 @@
 // scale file written at once with its golden bytes, and the copy of an
 // article (Ctrl+D) in one transaction.
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -22,6 +23,7 @@
 #include "core/util/CvnFormato.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -431,6 +433,86 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
     EXPECT_EQ(test::CuentaFilas("articulos_componentes", "cod_articulo_base = 'DU3'"), 0);
     EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'DU3'"), 0);
     EXPECT_EQ(test::AuditoriaCambios(223).size(), antes + 1);
+}
+
+TEST(ListadosArticulo, TextosDeLasLineas)
+{
+    EXPECT_EQ(FechaInicioPrecio(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30))), "04/03/2026 10:20");
+    EXPECT_EQ(FechaInicioPrecio(QDateTime(QDate(2000, 12, 31), QTime(23, 59))), "");
+    EXPECT_EQ(FechaInicioPrecio(QVariant()), "");
+    EXPECT_EQ(DescripcionComponenteKit(2, "TORNILLO"), "          2 TORNILLO");
+    EXPECT_EQ(DescripcionComponenteKit(1.5, "X"), "          2 X");
+    EXPECT_EQ(DescripcionPrecioVariable("001", 5, 0, 1, 10), "Suc:001  Cli:       5  GCli:       0    DE    1.00 A    10.00");
+}
+
+TEST_F(PreciosArticulo, CuatroListados)
+{
+    ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor = 'PL'"), "");
+    ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", "PL"}, {"nombre", "PROVEEDOR L"}}), "");
+    Articulo("L1", {{"001", "", "", 1, 20}, {"001", "ROJ", "M", 1, 21}, {"002", "", "", 1, 22}},
+             {{"tiene_componentes", "S"}, {"cod_provedor", "PL"}, {"cod_iva", "A"}, {"moneda", "MN"}});
+    Articulo("L2", {{"001", "", "", 1, 3.5}}, {{"descripcion_larga", "TORNILLO"}, {"tiene_componentes", "N"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 4, costo_promedio = 12.5, cod_barras = "
+                         "'7501', costo_ultima_entrada = 13, costo_reposicion = 14, fecha_ultima_entrada = "
+                         "'2026-01-15' where cod_articulo = 'L1' and sucursal = '001' and cod_atributo1 = ''"),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "L1"}, {"cod_componente", "L2"},
+                                                          {"cantidad", 2}, {"precio", 3.5}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("articulos_precios_variables",
+                                {{"cod_articulo", "L1"}, {"sucursal", "001"}, {"num_cliente", 5},
+                                 {"cantidad_minima", 1}, {"cantidad_maxima", 10}, {"precio_venta", 18},
+                                 {"proximo_precio", 19}, {"fecha_hora_nuevo_precio", "2026-03-04 10:20:00"}}),
+              "");
+    // a next price dated 2000 shows no start
+    ASSERT_EQ(test::InsertaFila("articulos_precios_variables",
+                                {{"cod_articulo", "L2"}, {"sucursal", "001"}, {"num_grupo_clientes", 3},
+                                 {"cantidad_minima", 5}, {"cantidad_maxima", 50}, {"precio_venta", 3},
+                                 {"proximo_precio", 2.5}, {"fecha_hora_nuevo_precio", "2000-05-01 08:00:00"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", "L1"}, {"cod_provedor", "PL"},
+                                                      {"ultimo_costo", 11}, {"estatus", "N"}}),
+              "");
+    forma->sMnRefreshClick();
+    forma->RelojReporte = [] { return QDateTime(QDate(2026, 1, 2), QTime(10, 30)); };
+    Control<QCheckBox>("cbxRepTodasArticulos")->setChecked(false);
+    Control<QLineEdit>("edtArtIni")->setText("L1  PRIMERO");
+    Control<QLineEdit>("edtArtFin")->setText("L9  ULTIMO");
+    const test::CasoDorado caso("backoffice/articles", "listados");
+    const char* const archivos[] = {"precios.txt", "existencias.txt", "componentes.txt", "costos.txt"};
+    for (int i = 1; i <= 4; ++i) {
+        Control<QRadioButton>(QStringLiteral("rgpReporte%1").arg(i))->click();
+        forma->UltimoReporte.reset();
+        Script script;
+        script.Modal(0);   // the preview
+        Tecla("F9");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << i << script.Texts().join('|').toStdString();
+        ASSERT_TRUE(forma->UltimoReporte) << i;
+        EXPECT_TRUE(caso.Compara(archivos[i - 1], report::TextOf(*forma->UltimoReporte).toUtf8()));
+    }
+    // the detail filter binds its value in both parts of the costs
+    Control<QCheckBox>("cbxAplicaFiltroAdicionalDetalle")->setChecked(true);
+    QComboBox* campo = Control<QComboBox>("cmbFiltroExistencia1");
+    campo->setCurrentIndex(campo->findText("existencia"));
+    Control<QComboBox>("cmbFiltroExistenciaCond1")->setCurrentIndex(2);   // ">"
+    Control<QLineEdit>("edtFiltroExistencia1")->setText("0");
+    {
+        forma->UltimoReporte.reset();
+        Script script;
+        script.Modal(0);
+        Tecla("F9");
+        ASSERT_TRUE(forma->UltimoReporte);
+        const QString texto = report::TextOf(*forma->UltimoReporte);
+        EXPECT_EQ(texto.count("LARGA L1"), 1) << texto.toStdString();
+        EXPECT_EQ(texto.count("PROVEEDOR L"), 1) << texto.toStdString();
+    }
+    Control<QCheckBox>("cbxAplicaFiltroAdicionalDetalle")->setChecked(false);
+    // nothing in range
+    Control<QLineEdit>("edtArtIni")->setText("Z1");
+    Control<QLineEdit>("edtArtFin")->setText("Z9");
+    Script script;
+    Tecla("F9");
+    EXPECT_EQ(test::Mensajes(script), QStringList{"No existen datos para generar el reporte."});
 }
 
 } // namespace
