@@ -108,6 +108,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     CreaPaginas();
     CreaMargenes();
     CreaRejillas();
+    CreaPreciosSucursales();
     CreaPaginaReporte();
 
     auto* barras = new QAction(QStringLiteral("Busca x Barras"), this);

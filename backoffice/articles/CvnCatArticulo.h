@@ -7,6 +7,7 @@
 // Slices: CvnCatArticulo.cpp (widgets, opening, showing an article),
 // CvnCatArticuloDuplica.cpp (Ctrl+D, the copy of an article),
 // CvnCatArticuloListados.cpp (the listings but "General"),
+// CvnCatArticuloSucursales.cpp (the head office's branch prices),
 // CvnCatArticuloGuarda.cpp (new, edit, delete, accept, cancel and the save
 // transaction), CvnCatArticuloReporte.cpp (the report-filter page, the
 // listings and the scale file), CvnCatArticuloPrecios.cpp (margins,
@@ -31,6 +32,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
+class QAction;
 class QSerialPort;
 class QTabWidget;
 class QTimer;
@@ -121,6 +123,16 @@ public:
     TRejillaDetalle *dbgComponente = nullptr, *dbgProveedores = nullptr, *dbgPrecioVariable = nullptr,
                     *dbgSeries = nullptr, *dbgGenericos = nullptr;
     QSerialPort* ComPortAnyPlaceIBM = nullptr;
+    // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
+    std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;
+    TRejillaDetalle* dbgPreciosSucursales = nullptr;
+    QPushButton* btnAgregarSucursales = nullptr;
+    QAction *mnuPreciosSucursalesSeleccionaOrigen = nullptr, *mnuPreciosSucTranfiere = nullptr,
+            *mnuAgregarSucursal = nullptr;
+    void AbrePreciosSucursales(const QString& codigo);
+    void SeleccionaOrigenPrecios();
+    void CopiaPreciosDesdeOrigen();
+    void AgregaSucursalesArticulo();
 
     // Kept for the save: the price when Edit began, the kit totals.
     double PrecioAlEditar = 0;
@@ -208,6 +220,8 @@ private:
     void CreaPaginaReporte();
     void CreaRejillas();
     void CreaMargenes();
+    void CreaPreciosSucursales();
+    void HabilitaPreciosSucursales();
     QLineEdit* CostoDeMargen(QLineEdit* margen) const;
     ImpuestosMargen ImpuestosDelMargen() const;
     void CreaRejillaComponentes();
@@ -242,5 +256,12 @@ private:
     bool mostrando_ = false;
     QString tituloAtributo1_ = QStringLiteral("Atributo1"), tituloAtributo2_ = QStringLiteral("Atributo2");
     bool refrescaTrasGuardar_ = false, actualizaKits_ = false;
-    QHash<QLineEdit*, double> margenes_;   // each margin as read when its edit was entered
+    QHash<QLineEdit*, double> margenes_;
+    // the row whose price and promotion "Copia datos desde origen" copies
+    struct OrigenPrecios {
+        QString articulo, atributo1, atributo2, sucursal;
+        double precio = 0;
+        QString promocion;
+    };
+    std::optional<OrigenPrecios> origenPrecios_;   // each margin as read when its edit was entered
 };

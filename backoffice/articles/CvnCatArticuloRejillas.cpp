@@ -218,6 +218,7 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         a.q->SetParam(QStringLiteral("c"), a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo);
         a.q->Open();
     }
+    AbrePreciosSucursales(codigo);
 }
 
 QString TfrmCatArticulo::CodigoArticulo() const
@@ -236,6 +237,7 @@ void TfrmCatArticulo::HabilitaRejillas()
     dbgPrecioVariable->FijaEditable(captura);
     dbgSeries->FijaEditable(captura && DBPideNumeroSerie->isChecked());
     dbgGenericos->FijaEditable(captura);
+    HabilitaPreciosSucursales();
     // the attribute columns only for the article's axes
     const bool a1 = Datos() && !Datos()->FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
     const bool a2 = Datos() && !Datos()->FieldByName("cod_subcate2").AsString().trimmed().isEmpty();

@@ -16,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/articles/CvnPreciosArticulo.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "platform/data/FaultInjection.h"
@@ -513,6 +515,76 @@ TEST_F(PreciosArticulo, CuatroListados)
     Script script;
     Tecla("F9");
     EXPECT_EQ(test::Mensajes(script), QStringList{"No existen datos para generar el reporte."});
+}
+
+TEST_F(PreciosArticulo, PreciosDeSucursales)
+{
+    Articulo("PS1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 1, 10}, {"002", "", "", 1, 12}, {"002", "ROJ", "M", 1, 12}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 2, cod_promocion = 'P1' where cod_articulo = "
+                         "'PS1' and sucursal = '002' and cod_atributo1 = 'ROJ'"),
+              "");
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_promocion = 'PX' where cod_articulo = 'PS1' and "
+                         "sucursal = '001' and cod_atributo1 = ''"),
+              "");
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo = 'PS1'"), "");
+    Ubica("PS1");
+    Tecla("F7");
+    auto* rejilla = Control<TRejillaDetalle>("dbgPreciosSucursales");
+    data::Query& q = *forma->qryPreciosSucursales;
+    ASSERT_EQ(q.RecordCount(), 4);
+    const auto antes = test::AuditoriaCambios(223).size();
+    {
+        // this branch's rows stay; another's only without stock, audited
+        Script script;
+        q.SetRecNo(1);
+        rejilla->Borra();
+        q.SetRecNo(4);
+        rejilla->Borra();
+        EXPECT_EQ(test::Mensajes(script), (QStringList{"No se permite eliminar artículos de la sucursal 001",
+                                                       "No se puede borrar un artículo con existencia"}));
+        EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'PS1'"), 4);
+        q.SetRecNo(3);
+        EXPECT_EQ(q.FieldByName("CodigoCorvanta").AsString(), "PS1");
+        rejilla->Borra();
+        EXPECT_EQ(Renglones("PS1", "existencia"), "001///0 001/ROJ/M/0 002/ROJ/M/2");
+        const auto auditoria = test::AuditoriaCambios(223);
+        ASSERT_EQ(auditoria.size(), antes + 1);
+        EXPECT_EQ(std::count_if(auditoria.begin(), auditoria.end(),
+                                [](const test::FilaAuditoria& f) {
+                                    return f.operacion == "B" &&
+                                           f.datos == "Atributos articulo: PS1 cod_atributo1:  cod_atributo2:  sucursal: 002";
+                                }),
+                  1);
+    }
+    {
+        // price and promotion of one row onto the chosen ones
+        Script script;
+        forma->CopiaPreciosDesdeOrigen();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Seleccione primero el articulo desde el cual desea copiar datos"});
+        q.SetRecNo(1);
+        forma->SeleccionaOrigenPrecios();
+        for (const int fila : {1, 2})
+            rejilla->selectionModel()->select(rejilla->model()->index(fila, 0),
+                                              QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        forma->CopiaPreciosDesdeOrigen();
+        EXPECT_TRUE(test::Mensajes(script).size() == 1) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(Renglones("PS1", "precio_venta, cod_promocion"), "001///10/PX 001/ROJ/M/10/PX 002/ROJ/M/10/PX");
+    }
+    {
+        // branches with connection data and no rows: none, then one copying branch 001's rows at stock 0
+        Script script;
+        forma->AgregaSucursalesArticulo();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"No hay sucursales con datos de conexión para agregar"});
+    }
+    ASSERT_EQ(test::Exec("update sucursales set usuario = 'u', provider = 'p' where id_sucursal = '000'"), "");
+    forma->AgregaSucursalesArticulo();
+    ASSERT_EQ(test::Exec("update sucursales set usuario = '', provider = '' where id_sucursal = '000'"), "");
+    EXPECT_EQ(Renglones("PS1", "existencia, precio_venta"),
+              "000///0/10 000/ROJ/M/0/10 001///0/10 001/ROJ/M/0/10 002/ROJ/M/2/10");
+    // all of it stays when the article's edit is cancelled, and reaches the head office
+    forma->sMnCancelarClick();
+    EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'PS1'"), 5);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'PS1' and accion_cm = 'A'"), 1);
 }
 
 } // namespace
