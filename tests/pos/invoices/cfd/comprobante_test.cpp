@@ -6,7 +6,7 @@
 
 #include "support/CasosDorados.h"
 #include "platform/crypto/Base64.h"
-#include "pos/invoices/CvnComprobanteFiscal.h"
+#include "pos/invoices/CvnXMLComprobante.h"
 
 namespace {
 

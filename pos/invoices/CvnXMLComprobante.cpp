@@ -1,4 +1,4 @@
-#include "pos/invoices/CvnComprobanteFiscal.h"
+#include "pos/invoices/CvnXMLComprobante.h"
 
 #include <QXmlStreamReader>
 #include <cmath>
