@@ -1,6 +1,7 @@
 #include "pos/cut/CvnBuscaCortes.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "pos/cut/CvnPideFechas.h"
 
 TServiciosBuscaCortes ServiciosBuscaCortes;
 [[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();
@@ -16,7 +17,7 @@ bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)
 {
     if (ServiciosBuscaCortes.PideFechas)
         return ServiciosBuscaCortes.PideFechas(titulo, desde, hasta);
-    return NoDisponible("PideFechas");
+    return corte::PideFechasPropia(titulo, desde, hasta);
 }
 
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,

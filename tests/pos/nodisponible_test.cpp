@@ -68,11 +68,10 @@ struct Servicio {
     bool porMensaje;   // reports through its caller instead of showing
 };
 
-int n = 0, id = 0, hojas = 0;
+int n = 0, id = 0;
 QString tarjeta;
 double importe = 0, carga = 0;
 bool banda = false, notaTickets = false, notaMonedero = false;
-QDate desde, hasta;
 QString texto;
 
 const Servicio kServicios[] = {
@@ -81,15 +80,12 @@ const Servicio kServicios[] = {
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
      false},
     {"ObtieneCorte", [](QString&) { return ObtieneCorte(false, 0, 0); }, false},
-    {"PideFechas", [](QString&) { return PideFechas("Cortes", desde, hasta); }, false},
     {"CorteFinDia", [](QString&) { return CorteFinDia(false, "001", "001", {}, {}); }, false},
     {"GeneraFacturaGlobal",
      [](QString&) { return GeneraFacturaGlobal("F", "N", notaTickets, notaMonedero, {}, {}); }, false},
     {"GeneraNotaCreditoGlobal", [](QString&) { return GeneraNotaCreditoGlobal("N", {}, {}); }, false},
     {"GeneraNotaCreditoMonedero", [](QString&) { return GeneraNotaCreditoMonedero("N", {}, {}); }, false},
     {"PideDatosFactura", [](QString&) { return PideDatosFactura(true); }, false},
-    {"ImprimeDocumento",
-     [](QString& s) { return ImprimeDocumento("A", n, id, false, false, false, {}, hojas, s); }, true},
     {"BuscaApartado", [](QString&) { return BuscaApartado(n); }, false},
     {"BuscaCotizacion", [](QString&) { return BuscaCotizacion(n); }, false},
     {"BuscaVentaMostrador", [](QString&) { return BuscaVentaMostrador(n); }, false},

@@ -1,8 +1,9 @@
-// Cash pickup, documents exchanged for cash and the denomination breakdown,
-// driven through their windows on a cut of cashier 03.
+// Cash pickup, documents exchanged for cash, the denomination breakdown and
+// the date-range prompt, driven through their windows on a cut of cashier 03.
 #include "RegistroCorte.h"
 
 #include <QAbstractItemView>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
@@ -11,7 +12,9 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "platform/data/DataSetModel.h"
+#include "pos/cut/CvnBuscaCortes.h"
 #include "pos/cut/CvnCambioDocumentos.h"
+#include "pos/cut/CvnPideFechas.h"
 #include "pos/cut/CvnDesglosaEntregas.h"
 #include "pos/cut/CvnRecoleccion.h"
 
@@ -362,5 +365,41 @@ TEST_F(CajaDialogos, PickupBreakdownFillsTheRowAndATypedAmountWins)
     }));
     TFrmRecoleccion forma;
     EXPECT_EQ(forma.ShowModal(), kResultadoModalCancelado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(RegistroCorte, DateRangePromptRefusesAStartAfterTheEndAndGivesTheDatesOnCancel)
+{
+    const QDate hoy = QDate::fromString(Texto("select date_format(now(),'%Y-%m-%d')"), Qt::ISODate);
+    QDate desde, hasta;
+    Script script;
+    script.Modal(Con<TFrmPideFechas>([&](TFrmPideFechas& f) {
+        EXPECT_EQ(f.windowTitle(), "Obtener corte final del día");
+        EXPECT_EQ(f.DTPFechaInicial->date(), hoy);
+        EXPECT_EQ(f.DTpFechaFinal->date(), hoy);
+        f.DTPFechaInicial->setDate(hoy.addDays(1));
+        f.DTPFechaInicial->setFocus();
+        f.BtnAceptarClick();   // on the first date: on to the second
+        EXPECT_EQ(f.focusWidget(), f.DTpFechaFinal);
+        f.BtnAceptarClick();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.focusWidget(), f.DTPFechaInicial);
+        f.DTpFechaFinal->setFocus();
+        f.DTPFechaInicial->setDate(hoy.addDays(-2));
+        f.BtnAceptarClick();
+    }));
+    script.Modal(1);
+    EXPECT_TRUE(PideFechas("Obtener corte final del día", desde, hasta));
+    EXPECT_EQ(desde, hoy.addDays(-2));
+    EXPECT_EQ(hasta, hoy);
+    EXPECT_EQ(Avisos(script),
+              QStringList{"La fecha inicial debe ser menor o igual que la final"});
+
+    script.Modal(Con<TFrmPideFechas>([&](TFrmPideFechas& f) {
+        f.DTpFechaFinal->setDate(hoy.addDays(-1));
+        QTest::mouseClick(f.BtnSalir, Qt::LeftButton);
+    }));
+    EXPECT_FALSE(PideFechas("Cortes", desde, hasta));
+    EXPECT_EQ(hasta, hoy.addDays(-1));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
