@@ -555,8 +555,15 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
             break;
         }
 
+        const TTotalesHojaFactura& h = t.impresion.hoja;
+        t.documento.bruto += h.bruto;
+        t.documento.descuento1 += h.descuento1;
+        t.documento.descuento2 += h.descuento2;
+        t.documento.bonificacion += h.bonificacion;
+        t.documento.iva += h.iva;
+        t.documento.ieps += h.ieps;
+        t.documento.total += h.total;
         if (escribeFacturas) {
-            const TTotalesHojaFactura& h = t.impresion.hoja;
             bool ok;
             if (t.numero > primerNumero) {
                 const QString tipo = TipoMov("tipo_movim");

@@ -73,6 +73,7 @@ struct TTrabajoTexto {
     bool correcto = true;
     QString mensaje;
     QStringList hojasImpresas;    // the text of every sheet, in order
+    TTotalesHojaFactura documento;  // the totals of all sheets together
     // state
     TEstadoFormato estado;
     QString observaciones;

@@ -182,15 +182,11 @@ TEST_F(Documento, CustomerAndSeller)
 TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
 {
     ui::testing::Script script;
-    int numero = 0, folio = 0, id = 0, hojas = 0;
-    QString mensaje;
+    int numero = 0, folio = 0, id = 0;
     EXPECT_FALSE(BuscaVentaMostrador(numero));
     EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: BuscaVentaMostrador"}))
         << script.Report().toStdString();
 
-    // routines with a message argument answer there, without a dialog
-    EXPECT_FALSE(ImprimeDocumento("", numero, id, false, false, false, QDateTime(), hojas, mensaje));
-    EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeDocumento");
     EXPECT_EQ(script.Records().size(), 1);
 
     // the promotions run shows its messages to the cashier itself

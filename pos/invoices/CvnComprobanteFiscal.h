@@ -1,0 +1,54 @@
+#pragma once
+// The electronic outputs of a printed document: the electronic run that
+// builds, seals and stamps the CFD or CFDI of the sale, and the file drop
+// for the provider's own software. Neither is available until electronic
+// invoices are built: each answers "Función no disponible todavía: <routine>"
+// in its message with a false result. A test or the later unit puts its body
+// into the replaceable hooks below.
+#include <QChar>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// UUID of the stamped invoice that a cancelling credit note cancels.
+extern QString gCfdUUIDCancela;
+// The file drop for the provider's software is enabled (off by default).
+extern bool gCfdArchivosHabilitado;
+
+struct TDatosComprobanteFiscal {
+    bool prepara = false;         // prepare-only: issue before the posting commits
+    bool desglosaIeps = false;
+    int idMovimiento = 0;
+    double total = 0, ieps = 0, iva = 0, bonificacion = 0, descuento2 = 0, descuento1 = 0, bruto = 0;
+    QString idsRecuperados;
+    QString abreviaturaMoneda;
+    QString importeLetra;
+    QString leyendaCredito;
+    QString leyendaPago;
+    QChar tipo;                   // 'S' invoice, 'E' credit note
+    QString impresora;
+    QString titulo;
+    QDateTime fechaHora;
+};
+
+// Builds, seals and stamps the electronic document of DMVenta; the failure
+// comes back in mensaje.
+bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mensaje);
+
+struct TDatosArchivoFactura {
+    int numero = 0;               // the document's (first sheet's) number
+    QString moneda, abreviaturaMoneda;
+    double bruto = 0, descuentos = 0, total = 0, iva = 0, ieps = 0;   // of the whole document
+    QDateTime fechaHora;
+    QString leyendaPago, leyendaCredito;
+};
+
+// Drops the document as a file for the provider's own software.
+bool GeneraArchivoFacturaElectronica(const TDatosArchivoFactura& datos, QString& mensaje);
+
+// Replaceable bodies; empty: not available yet. Reset with ServiciosComprobanteFiscal = {}.
+struct TServiciosComprobanteFiscal {
+    std::function<bool(const TDatosComprobanteFiscal&, QString&)> GeneraComprobanteFiscal;
+    std::function<bool(const TDatosArchivoFactura&, QString&)> GeneraArchivoFacturaElectronica;
+};
+extern TServiciosComprobanteFiscal ServiciosComprobanteFiscal;

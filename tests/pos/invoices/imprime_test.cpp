@@ -1,0 +1,274 @@
+// The document print entry: format check, printer of the till, output file,
+// legends, kind and title, dispatch, and the electronic outputs' contracts.
+#include "pos/venta/DocumentoVenta.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/files/Encoding.h"
+#include "pos/invoices/CvnComprobanteFiscal.h"
+#include "pos/invoices/CvnDocumentoGrafico.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
+#include "pos/invoices/CvnValidaCFD.h"
+
+class ImprimeDoc : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        gCaja = 3;
+        facturas = trabajo.path() + "/facturas/";
+        tickets = trabajo.path() + "/tickets/";
+        QDir().mkpath(facturas);
+        QDir().mkpath(tickets);
+        Ejecuta("delete from cajas where numero=3");
+        ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3},
+                                              {"nombre", "CAJA3"},
+                                              {"impresora_facturas", facturas},
+                                              {"id_impresora_facturas", "TXT"},
+                                              {"impresora_ticket", tickets},
+                                              {"id_impresora_ticket", "TXT"}}),
+                  "");
+        Ejecuta("delete from impresoras where id_impresora='TXT'");
+        ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXT"},
+                                                   {"nombre", "TEXTO"},
+                                                   {"tipo_impresora", "M"}}),
+                  "");
+        formato = trabajo.path() + "/FACTURA.FDI";
+        files::WriteText(formato, "1,1,E,@.Folio_factura,6\r\n3,1,D,@.Codigo_articulo,10\r\n"
+                                  "4,0,D\r\n6,1,T,@.Total_factura,12,#,##0.00\r\n8,0,F\r\n");
+        Ejecuta("update movimientos_tipos set tipo_de_operacion='V', tipo_movim='S', "
+                "descripcion='FACTURA CONTADO', puerto_impresion_factura='', "
+                "numero_copias_a_imprimir=1, formato_impresion='FACTURA.FDI', "
+                "serie_facturacion='B' where codigo_movimiento='010'");
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));
+        // the format check is the one of the customer documents; here it names the file
+        ServiciosValidaCFD.ValidaConfiguracionCFD = [this](const QString& f, QString&) {
+            formatoValidado = f;
+            gFormatoImpresion = formato;
+            gEsFormatoCFDI = f.contains("CFDI_");
+            gEsFormatoCFD = f.contains("CFD_");
+            gEsFormatoCFCBB = f.contains("CFCBB_");
+            gEsCotizacionGrafica = f.contains("COTIZACION_GRAFICA");
+            return true;
+        };
+        ServiciosDocumentoGrafico.ImprimeFacturaGrafica = [this](const TDatosDocumentoGrafico& d, QString&) {
+            grafico = d;
+            ++graficos;
+            return true;
+        };
+        gImprimirTicketFactura = "F";
+        gOperacionReimpresion = false;
+        DMComun->DataClientes->Close();
+    }
+
+    void TearDown() override
+    {
+        ServiciosValidaCFD = {};
+        ServiciosDocumentoGrafico = {};
+        ServiciosComprobanteFiscal = {};
+        gImpresora = impresoras();
+        gCfdArchivosHabilitado = false;
+        DocumentoVenta::TearDown();
+    }
+
+    void Tipo(const QString& asignacion)
+    {
+        Ejecuta("update movimientos_tipos set " + asignacion + " where codigo_movimiento='010'");
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    }
+
+    bool Imprime(bool soloPrepara = false, int numero = 40)
+    {
+        int id = 555;
+        mensaje.clear();
+        return ImprimeDocumento("B", numero, id, soloPrepara, false, false,
+                                QDateTime(QDate(2024, 3, 5), QTime(10, 0)), hojas, mensaje);
+    }
+
+    static int Trabajos(const QString& carpeta) { return int(QDir(carpeta).entryList(QDir::Files).size()); }
+
+    QString facturas, tickets, formato, formatoValidado, mensaje;
+    int hojas = 0;
+    int graficos = 0;
+    TDatosDocumentoGrafico grafico;
+};
+
+TEST_F(ImprimeDoc, ThePrinterColumnFollowsTheMovementType)
+{
+    AgregaRenglon("1001", 1, 10);
+    const struct {
+        const char* puerto;
+        bool ticket;
+    } casos[] = {{"", false}, {"X", false}, {"T", true}};
+    for (const auto& c : casos) {
+        Tipo(QString("puerto_impresion_factura='%1'").arg(c.puerto));
+        const QString& carpeta = c.ticket ? tickets : facturas;
+        const int antes = Trabajos(carpeta), total = Trabajos(facturas) + Trabajos(tickets);
+        ui::testing::Script script;
+        ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+        EXPECT_EQ(Trabajos(carpeta), antes + 1) << c.puerto;
+        EXPECT_EQ(Trabajos(facturas) + Trabajos(tickets), total + 1) << c.puerto;
+    }
+    EXPECT_EQ(Trabajos(facturas), 2);
+    EXPECT_EQ(Trabajos(tickets), 1);
+}
+
+TEST_F(ImprimeDoc, TheOutputFileIsNamedByTheDocumentAndTheTill)
+{
+    AgregaRenglon("1001", 1, 10);
+    for (const char* tipo : {"F", "N"}) {
+        gImprimirTicketFactura = tipo;
+        ui::testing::Script script;
+        int numero = 40, id = 555;
+        ASSERT_TRUE(ImprimeDocumento(QString(tipo) == "F" ? "B" : "", numero, id, false, false, false,
+                                     QDateTime::currentDateTime(), hojas, mensaje))
+            << mensaje.toStdString();
+        EXPECT_EQ(numero, 40) << "the number comes back unchanged";
+    }
+    EXPECT_TRUE(QFile::exists(gDirectorioTrabajo + "Factura_Caja3.txt"));
+    EXPECT_TRUE(QFile::exists(gDirectorioTrabajo + "NotaVenta_Caja3.txt"));
+}
+
+TEST_F(ImprimeDoc, PrepareOnlyCountsTheSheetsAndPrintsNothing)
+{
+    for (int i = 0; i < 5; ++i)
+        AgregaRenglon(QString("10%1").arg(i), 1, 10);
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_EQ(hojas, 3);
+    EXPECT_EQ(Trabajos(facturas), 0);
+    EXPECT_FALSE(QFile::exists(gDirectorioTrabajo + "Factura_Caja3.txt"));
+}
+
+TEST_F(ImprimeDoc, AReprintUsesTheRecoveredFormatAndTheFixedTitle)
+{
+    AgregaRenglon("1001", 1, 10);
+    Tipo("formato_impresion='CFCBB_ACTUAL.FDI'");
+    gFormatoReimpresion = "CFCBB_RECUPERADO.FDI";
+    for (bool reimpresion : {false, true}) {
+        gOperacionReimpresion = reimpresion;
+        ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+        EXPECT_EQ(formatoValidado, reimpresion ? "CFCBB_RECUPERADO.FDI" : "CFCBB_ACTUAL.FDI");
+        EXPECT_EQ(grafico.titulo, reimpresion ? "FACTURA " : "FACTURA CONTADO ");
+        EXPECT_EQ(gCfdSerie, "B");
+        EXPECT_EQ(gCfdFolio, "40");
+    }
+    gOperacionReimpresion = false;
+    // a credit note reprinted
+    Tipo("tipo_de_operacion='D', tipo_movim='E'");
+    gOperacionReimpresion = true;
+    ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+    EXPECT_EQ(grafico.titulo, "NOTA CREDITO ");
+    gOperacionReimpresion = false;
+    // a kind that is neither
+    Tipo("tipo_de_operacion='D', tipo_movim='X'");
+    ui::testing::Script script;
+    script.Modal(1);
+    EXPECT_FALSE(Imprime());
+    EXPECT_EQ(mensaje, "Tipo de movimiento indefinido");
+}
+
+TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
+{
+    AgregaRenglon("1001", 1, 10);
+    Tipo("formato_impresion='CFCBB_A.FDI'");
+    ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 800},
+                                             {"sucursal", gSucursalClientes},
+                                             {"nombre", "CREDITO"},
+                                             {"dias_credito", 30}}),
+              "");
+    ASSERT_TRUE(DMComun->LocalizaCliente(800, gSucursalClientes));
+    data::DataSet& fp = *venta->DataFormasPago;
+    ASSERT_TRUE(fp.First());
+    ASSERT_TRUE(fp.Edit());
+    fp.FieldByName("AfectaSaldo").SetAsString("1");
+    fp.FieldByName("CantPagada").SetAsFloat(10);
+    ASSERT_TRUE(fp.Post());
+    ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+    EXPECT_EQ(grafico.leyendaPago, "PAGO EN UNA SOLA EXHIBICION");
+    EXPECT_EQ(grafico.leyendaCredito,
+              "30 Dias Vence " + FormateaFechaHora("dd mmm yyy", QDateTime(QDate(2024, 4, 4), QTime(10, 0))));
+    EXPECT_TRUE(grafico.leyendaCredito.startsWith("30 Dias Vence 04 "));
+
+    // without credit days only the cash legend
+    DMComun->DataClientes->Close();
+    ASSERT_TRUE(Imprime()) << mensaje.toStdString();
+    EXPECT_EQ(grafico.leyendaCredito, "");
+}
+
+TEST_F(ImprimeDoc, TheElectronicRunIsNotAvailableYetAndSaysSo)
+{
+    AgregaRenglon("1001", 1, 10);
+    Tipo("formato_impresion='CFDI_FACTURA.FDI'");
+    EXPECT_FALSE(Imprime());
+    EXPECT_EQ(mensaje, "Función no disponible todavía: GeneraComprobanteFiscal");
+
+    // a format marked both CFD and CFCBB: issued when printing, skipped when preparing
+    Tipo("formato_impresion='CFD_CFCBB_FACTURA.FDI'");
+    int corridas = 0;
+    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = [&](const TDatosComprobanteFiscal&, QString&) {
+        ++corridas;
+        return true;
+    };
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_EQ(corridas, 0);
+    ASSERT_TRUE(Imprime(false)) << mensaje.toStdString();
+    EXPECT_EQ(corridas, 1);
+}
+
+TEST_F(ImprimeDoc, TheCfdNumberIsTakenInItsOwnTransactionOnly)
+{
+    AgregaRenglon("1001", 1, 10);
+    Tipo("formato_impresion='CFD_FACTURA.FDI'");
+    ServiciosComprobanteFiscal.GeneraComprobanteFiscal = [](const TDatosComprobanteFiscal& d, QString&) {
+        return d.prepara;
+    };
+    data::Connection& conexion = *DMComun->Conexion0();
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_FALSE(conexion.InTransaction());
+    const int primero = gCfdFolio.toInt();
+    EXPECT_GT(primero, 0);
+    EXPECT_EQ(gCfdSerie, "B");
+
+    // inside the caller's transaction the number stays the caller's to commit or undo
+    ASSERT_TRUE(conexion.BeginTrans());
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_TRUE(conexion.InTransaction()) << "the caller's transaction was ended";
+    EXPECT_EQ(gCfdFolio.toInt(), primero + 1);
+    ASSERT_TRUE(conexion.RollbackTrans());
+    ASSERT_TRUE(Imprime(true)) << mensaje.toStdString();
+    EXPECT_EQ(gCfdFolio.toInt(), primero + 1) << "the rolled back number is taken again";
+}
+
+TEST_F(ImprimeDoc, TheFileDropOfASeveralSheetInvoiceGetsTheWholeDocument)
+{
+    for (int i = 1; i <= 5; ++i)
+        AgregaRenglon(QString("10%1").arg(i), 1, 10 * i);
+    Ejecuta("update sucursales set cfd_pac='BUZONE'");
+    QString aviso;
+    DMComun->ValidaSucursal(gSucursal, aviso);
+    ASSERT_EQ(test::Valor("select cfd_pac from sucursales where id_sucursal='" + gSucursal + "'").toString(),
+              "BUZONE");
+    gCfdArchivosHabilitado = true;
+    TDatosArchivoFactura recibido;
+    int llamadas = 0;
+    ServiciosComprobanteFiscal.GeneraArchivoFacturaElectronica = [&](const TDatosArchivoFactura& d, QString&) {
+        recibido = d;
+        ++llamadas;
+        return true;
+    };
+    ui::testing::Script script;
+    ASSERT_TRUE(Imprime(false, 70)) << mensaje.toStdString();
+    EXPECT_EQ(Trabajos(facturas), 3);
+    ASSERT_EQ(llamadas, 1);
+    EXPECT_EQ(recibido.numero, 70);
+    EXPECT_NEAR(recibido.bruto, 150 * 1.16, 1e-6);   // no RFC: amounts with taxes
+    EXPECT_NEAR(recibido.total, 150 * 1.16, 1e-6);
+    Ejecuta("update sucursales set cfd_pac=''");
+}
