@@ -2,7 +2,8 @@
 // in every branch, its price, promotion, maximum and reorder point written
 // row by row with the article's change log; a row of another branch deleted
 // only without stock and with its audit row; the price and promotion of one
-// row copied onto others; rows added for the branches that lack them.
+// row copied onto others; rows added for the branches that lack them; the
+// copy of many articles between branches.
 #include "backoffice/articles/CvnCatArticulo.h"
 
 #include <QAction>
@@ -14,13 +15,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/security/CvnPideUsuario.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
@@ -136,8 +138,15 @@ void TfrmCatArticulo::CreaPreciosSucursales()
     connect(mnuPreciosSucursalesSeleccionaOrigen, &QAction::triggered, this, [this] { SeleccionaOrigenPrecios(); });
     connect(mnuPreciosSucTranfiere, &QAction::triggered, this, [this] { CopiaPreciosDesdeOrigen(); });
     connect(mnuAgregarSucursal, &QAction::triggered, this, [this] { AgregaSucursalesArticulo(); });
-    connect(btnAgregarSucursales, &QPushButton::clicked, this,
-            [] { NoDisponible("btnAgregarSucursalesClick"); });
+    connect(btnAgregarSucursales, &QPushButton::clicked, this, [this] {
+        if (!TieneDerecho(gUsuario, kFuncionArticulos))
+            return;
+        {
+            TfrmActualizaArticulosMatriz forma(this);
+            ui::RunModal(forma);
+        }
+        AbrePreciosSucursales(CodigoArticulo());
+    });
 }
 
 void TfrmCatArticulo::AbrePreciosSucursales(const QString& codigo)

@@ -3,7 +3,10 @@
 // over every branch's stock rows, the new price carried into the kits, the
 // scale file written at once with its golden bytes, and the copy of an
 // article (Ctrl+D) in one transaction.
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QTableWidget>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
@@ -585,6 +589,97 @@ TEST_F(PreciosArticulo, PreciosDeSucursales)
     forma->sMnCancelarClick();
     EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'PS1'"), 5);
     EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'PS1' and accion_cm = 'A'"), 1);
+}
+
+TEST(CopiaEntreSucursales, FiltroDeLaSeleccion)
+{
+    struct Caso {
+        QList<FiltroClasificacion> filtros;
+        const char* sql;
+    };
+    const Caso casos[] = {
+        {{}, ""},
+        {{{"A", "", "A1 PRIMERO", "A5 QUINTO"}}, " and ((am.cod_articulo>='A1' and am.cod_articulo<='A5'))"},
+        {{{"A", "", "A1", "A5"}, {"1", "", "10 ROPA", "20 ZAPATOS"}},
+         " and ((am.cod_articulo>='A1' and am.cod_articulo<='A5') or (am.cod_cate1>='10' and am.cod_cate1<='20'))"},
+        {{{"P", "", "P'1", "P9"}},
+         " and ((am.cod_provedor>='P''1' and am.cod_provedor<='P9') or (am.cod_articulo in (select cod_articulo_base "
+         "from provedores_costos  where cod_provedor>='P''1' and cod_provedor<='P9')))"},
+        {{{"7", "", "1", "2"}}, " and (1=0)"},   // no such axis
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(FiltroArticulosMatriz(c.filtros), c.sql);
+}
+
+TEST_F(PreciosArticulo, CopiaEntreSucursales)
+{
+    Articulo("CB1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 6, 60}, {"002", "", "", 1, 5}}, {{"cod_cate1", "15"}});
+    Articulo("CB2", {{"001", "", "", 1, 20}, {"002", "", "", 1, 7}}, {{"cod_cate1", "99"}});
+    Articulo("CB3", {{"001", "", "", 1, 30}}, {{"cod_cate1", "12"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_promocion = 'PR', cod_barras = concat('B', "
+                         "cod_articulo, cod_atributo1), minimo = 3 where sucursal = '001' and cod_articulo like 'CB%'"),
+              "");
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo like 'CB%'"), "");
+    CopiaSucursales copia;
+    copia.origen = "001";
+    copia.destinos = {"002", "000"};
+    copia.filtros = {{"A", "", "CB1", "CB1"}, {"1", "", "12", "12"}};
+    copia.precio = false;
+    // the update of CB3 fails: its new row goes too, the run goes on
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.startsWith("UPDATE") && sql.contains("cod_articulo='CB3'") ? QStringLiteral("falla simulada")
+                                                                               : QString();
+    });
+    ResultadoCopiaSucursales r;
+    ASSERT_TRUE(CopiaArticulosSucursales(*dm->Conexion0(), copia, {}, r));
+    data::SetStatementFault({});
+    EXPECT_EQ(r.renglones, 3);
+    EXPECT_EQ(r.articulos, 2);
+    EXPECT_EQ(r.fallidos, 1);
+    EXPECT_EQ(r.primerError, "falla simulada");
+    // an existing row keeps its price; a new one takes the origin's, with its pack, minimum, barcode
+    EXPECT_EQ(Renglones("CB1", "precio_venta, cod_promocion, cod_barras, piezas_por_empaque, minimo"),
+              "000///10/PR/BCB1/1/3 000/ROJ/M/60/PR/BCB1ROJ/6/3 001///10/PR/BCB1/1/3 001/ROJ/M/60/PR/BCB1ROJ/6/3 "
+              "002///5/PR/BCB1/1/0 002/ROJ/M/60/PR/BCB1ROJ/6/3");
+    EXPECT_EQ(Renglones("CB2", "precio_venta, cod_promocion"), "001///20/PR 002///7/");
+    EXPECT_EQ(Renglones("CB3", "precio_venta"), "001///30");
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo like 'CB%'"), 1);
+
+    // through the branch prices page: a failed article keeps the window open with the count
+    ASSERT_EQ(test::Exec("update sucursales set usuario = 'u', provider = 'p'"), "");
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.startsWith("UPDATE") && sql.contains("cod_articulo='CB3'") ? QStringLiteral("falla simulada")
+                                                                               : QString();
+    });
+    Ubica("CB3");
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TfrmActualizaArticulosMatriz&>(d);
+        EXPECT_TRUE(f.cmbSucursalOrigen->currentText().startsWith("000    "));   // the head office
+        f.cmbSucursalOrigen->setCurrentIndex(1);                                 // 001
+        EXPECT_EQ(f.grdSucDestino->rowCount(), 2);
+        EXPECT_FALSE(f.btnActualizar->isEnabled());   // no filter yet
+        f.rgpClasificacion->button(0)->click();
+        f.chkTodos->setChecked(false);
+        f.cmbClasificacionIni->setEditText("CB3");
+        f.cmbClasificacionFin->setEditText("");
+        f.btnAgregarFiltro->click();                  // no final
+        f.cmbClasificacionFin->setEditText("CB3 ULTIMO");
+        f.btnAgregarFiltro->click();
+        EXPECT_TRUE(f.btnActualizar->isEnabled());
+        f.btnActualizar->click();
+        EXPECT_NE(f.result(), QDialog::Accepted);
+        data::SetStatementFault({});
+        f.btnActualizar->click();
+        return ui::testing::DialogResult;
+    });
+    Control<QPushButton>("btnAgregarSucursales")->click();
+    data::SetStatementFault({});
+    ASSERT_EQ(test::Exec("update sucursales set usuario = '', provider = ''"), "");
+    EXPECT_EQ(test::Mensajes(script),
+              (QStringList{"Falta definir el filtro final", "No se actualizaron 1 artículos: falla simulada"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Renglones("CB3", "precio_venta, cod_promocion"), "000///30/PR 001///30/PR 002///30/PR");
 }
 
 } // namespace
