@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -28,6 +29,21 @@ QDate FechaServidor()
         DMComun->FechaHoraServidor(ahora);
     return ahora.isValid() ? ahora.date() : QDate::currentDate();
 }
+
+namespace {
+
+// A column never narrower than its title (bold) or its date-time mask.
+QList<data::DataSetModel::Column> AnchosMinimos(QList<data::DataSetModel::Column> columnas)
+{
+    for (auto& c : columnas) {
+        c.width = std::max(c.width, int(c.title.size() * 1.25) + 2);
+        if (c.format.contains(QLatin1String("yyyy")))
+            c.width = std::max(c.width, int(c.format.size() * 1.3));
+    }
+    return columnas;
+}
+
+} // namespace
 
 TFrmBuscaDocumentosBase::TFrmBuscaDocumentosBase(QWidget* owner) : TFrmBusquedaBase(owner)
 {
@@ -87,8 +103,11 @@ void TFrmBuscaDocumentosBase::AgregaLista(const QList<data::DataSetModel::Column
     if (varios)
         GridLista->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* modelo = new TModeloRejillaBusqueda(Lista, this);
-    modelo->SetColumns(columnas);
+    modelo->SetColumns(AnchosMinimos(columnas));
     UsaModelo(modelo);
+    // Tab and Down in the search box go to the list, then its details
+    setTabOrder(edtBuscar, GridLista);
+    ultimaRejilla_ = GridLista;
 }
 
 QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Query* vista,
@@ -96,9 +115,12 @@ QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Que
 {
     QTableView* g = AgregaRejilla(nombre, true, 1);
     auto* modelo = new data::DataSetModel(vista, this);
-    modelo->SetColumns(columnas);
+    modelo->SetColumns(AnchosMinimos(columnas));
     modelo->AttachView(g);
     g->installEventFilter(this);
+    if (ultimaRejilla_)
+        setTabOrder(ultimaRejilla_, g);
+    ultimaRejilla_ = g;
     return g;
 }
 

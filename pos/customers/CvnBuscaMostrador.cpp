@@ -46,7 +46,7 @@ TFrmBuscaMostrador::TFrmBuscaMostrador(QWidget* owner) : TFrmBuscaDocumentosBase
     AgregaLista({ColumnaRejilla("numero_operacion", QString::fromUtf8("No.Operación"), 10, "#,##0"),
                  ColumnaRejilla("fecha_hora_operacion", QString::fromUtf8("Fecha Operación"), 18, kFechaHora),
                  ColumnaRejilla("num_cliente", QStringLiteral("Cliente"), 8, "#,##0"),
-                 ColumnaRejilla("NombreEstatus", QStringLiteral("Estatus"), 10),
+                 ColumnaRejilla("NombreEstatus", QStringLiteral("Estatus"), 13),
                  ColumnaRejilla("num_vendedor", QStringLiteral("Vendedor"), 8),
                  ColumnaRejilla("caja_operacion", QStringLiteral("Caja"), 5),
                  ColumnaRejilla("fecha_hora_cobro", QStringLiteral("Fecha Cobro"), 18, kFechaHora),

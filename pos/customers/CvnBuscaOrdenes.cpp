@@ -46,7 +46,7 @@ TFrmBuscaOrdenes::TFrmBuscaOrdenes(QWidget* owner) : TFrmBuscaDocumentosBase(own
          ColumnaRejilla("fecha_hora_recibe", QStringLiteral("Fecha Recibe"), 18, kFechaHora),
          ColumnaRejilla("folio_venta_recibe", QStringLiteral("Folio Recibe"), 8),
          ColumnaRejilla("anticipo_recibe", QStringLiteral("Anticipo"), 10, moneda),
-         ColumnaRejilla("NombreEstatus", QStringLiteral("Estatus"), 12),
+         ColumnaRejilla("NombreEstatus", QStringLiteral("Estatus"), 15),
          ColumnaRejilla("cantidad_articulos", QStringLiteral("Cantidad"), 8),
          ColumnaRejilla("cod_articulo", QStringLiteral("Código Artículo"), 14),
          ColumnaRejilla("cod_atributo1", QStringLiteral("Atributo1"), 6),

@@ -37,8 +37,9 @@ QString Formatea(const QVariant& valor, const QString& mascara)
     if (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate) {
         const QDateTime fh = tipo == QMetaType::QDate ? QDateTime(valor.toDate(), QTime(0, 0))
                                                       : valor.toDateTime();
-        // the zero date-time: the date has not happened yet
-        if (fh.date() <= QDate(1899, 12, 30))
+        // the zero date-time (1899/12/30, or 1900/01/01 as the column's
+        // default): the date has not happened yet
+        if (fh.date().year() <= 1900)
             return {};
         return FormateaFechaHora(mascara.isEmpty() ? QStringLiteral("dd mmm yyyy") : mascara, fh);
     }
@@ -63,7 +64,7 @@ report::Item Texto(const QString& texto, double left, double width, double top =
     i.width = width;
     i.align = align;
     i.font.bold = negrita;
-    i.font.pointSize = 8;
+    i.font.pointSize = 7;
     return i;
 }
 
@@ -87,8 +88,12 @@ report::Item Suma(const QString& nombre, const QString& campo, double left, doub
     return i;
 }
 
+// Landscape letter; every band is laid out on this page's width.
 void Encabezado(report::Report& r, const QString& titulo, const QStringList& lineas)
 {
+    r.title = titulo;
+    r.page.orientation = report::Orientation::Landscape;
+    r.page.leftMargin = r.page.rightMargin = 24;
     const double ancho = r.page.ContentWidth();
     report::Band& b = r.AddBand(report::BandKind::Title, 0, "Titulo");
     report::Item empresa = Texto(gNombreEmpresa, 0, ancho, 0, report::Align::Center, true);
@@ -131,7 +136,7 @@ void Pie(report::Report& r)
 
 void Faltantes(report::Band& resumen, const QStringList& lineas, double top)
 {
-    report::Item memo = Texto(lineas.join('\n'), 0, 900, top);
+    report::Item memo = Texto(lineas.join('\n'), 0, 1000, top);
     memo.name = "QRInfoNoProcesados";
     memo.kind = report::ItemKind::Memo;
     resumen.Add(memo);
@@ -171,8 +176,6 @@ void Muestra(report::Report& r, data::Query& filas)
 {
     r.SetFormatter(Formatea);
     r.SetClock([] { return gRelojListados(); });
-    r.page.orientation = report::Orientation::Landscape;
-    r.page.leftMargin = r.page.rightMargin = 24;
     report::DataSetSource fuente(filas);
     gUltimoListado = r.Run(fuente);
     gUltimoListado.title = r.title;
@@ -256,21 +259,20 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
     ocupado.reset();
 
     report::Report r;
-    r.title = QStringLiteral("Listado de ventas de mostrador");
-    Encabezado(r, r.title, LineasTitulo(p));
+    Encabezado(r, QStringLiteral("Listado de ventas de mostrador"), LineasTitulo(p));
     struct Columna {
         const char* titulo;
         double left, width;
         bool derecha;
     };
     const Columna columnas[] = {
-        {"Código Artículo", 0, 90, false}, {"Descripción", 92, 180, false},
-        {"Cantidad", 274, 60, true},       {"Precio Unitario", 336, 70, true},
-        {"Total Neto", 408, 76, true},     {"No.Operación", 488, 60, true},
-        {"Fecha Operación", 552, 90, false}, {"Fecha Cobro", 644, 90, false},
-        {"Vendedor", 736, 50, false},      {"Num.Ticket", 788, 50, true},
-        {"Estatus", 842, 60, false},       {"Cajero", 904, 40, false},
-        {"Cliente", 946, 50, false}};
+        {"Código Artículo", 0, 72, false},  {"Descripción", 74, 150, false},
+        {"Cantidad", 226, 48, true},        {"Precio Unitario", 276, 68, true},
+        {"Total Neto", 346, 62, true},      {"No.Operación", 412, 60, true},
+        {"Fecha Operación", 478, 84, false}, {"Fecha Cobro", 564, 84, false},
+        {"Vendedor", 650, 44, false},       {"Num.Ticket", 696, 52, true},
+        {"Estatus", 752, 56, false},        {"Cajero", 810, 36, false},
+        {"Cliente", 848, 160, false}};
     report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 16, "Columnas");
     for (const Columna& c : columnas)
         cabecera.Add(Texto(QString::fromUtf8(c.titulo), c.left, c.width, 0,
@@ -278,12 +280,12 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
 
     r.SetGroup(0, QStringLiteral("numero_operacion"));
     report::Band& grupo = r.AddBand(report::BandKind::GroupHeader, 16, "Operacion", 0);
-    grupo.Add(Campo("numero_operacion", 488, 60, "#,##0", report::Align::Right));
-    grupo.Add(Campo("fecha_hora_operacion", 552, 90, "dd mmm yyyy hh:nn"));
-    grupo.Add(Campo("fecha_hora_cobro", 644, 90, "dd mmm yyyy hh:nn"));
-    grupo.Add(Campo("num_vendedor", 736, 50));
-    grupo.Add(Campo("numero_folio_cobro", 788, 50, "#,##0", report::Align::Right));
-    report::Item estatus = Campo("estatus_operacion", 842, 60);
+    grupo.Add(Campo("numero_operacion", 412, 60, "#,##0", report::Align::Right));
+    grupo.Add(Campo("fecha_hora_operacion", 478, 84, "dd mmm yyyy hh:nn"));
+    grupo.Add(Campo("fecha_hora_cobro", 564, 84, "dd mmm yyyy hh:nn"));
+    grupo.Add(Campo("num_vendedor", 650, 44));
+    grupo.Add(Campo("numero_folio_cobro", 696, 52, "#,##0", report::Align::Right));
+    report::Item estatus = Campo("estatus_operacion", 752, 56);
     estatus.expression = [](const report::DataSource& s) -> QVariant {
         const QString e = s.Value("estatus_operacion").toString().trimmed();
         return e == "P" ? QStringLiteral("Por Cobrar")
@@ -292,13 +294,13 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
                           : e;
     };
     grupo.Add(estatus);
-    grupo.Add(Campo("cajero_cobro", 904, 40));
-    report::Item cliente = Campo("num_cliente", 946, 200);
+    grupo.Add(Campo("cajero_cobro", 810, 36));
+    report::Item cliente = Campo("num_cliente", 848, 160);
     cliente.expression = [](const report::DataSource& s) -> QVariant { return Cliente(s); };
     grupo.Add(cliente);
 
     report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, "Detalle");
-    report::Item llave = Campo("cod_articulo", 0, 90);
+    report::Item llave = Campo("cod_articulo", 0, 72);
     llave.expression = [](const report::DataSource& s) -> QVariant {
         QString k;
         DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
@@ -307,19 +309,19 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
         return k;
     };
     detalle.Add(llave);
-    detalle.Add(Campo("descripcion_larga", 92, 180));
-    detalle.Add(Campo("cantidad", 274, 60, kMascaraCantidad, report::Align::Right));
-    detalle.Add(Campo("precio", 336, 70, "#,##0.00", report::Align::Right));
-    detalle.Add(Campo("total", 408, 76, "##,###,##0.00", report::Align::Right));
+    detalle.Add(Campo("descripcion_larga", 74, 150));
+    detalle.Add(Campo("cantidad", 226, 48, kMascaraCantidad, report::Align::Right));
+    detalle.Add(Campo("precio", 276, 68, "#,##0.00", report::Align::Right));
+    detalle.Add(Campo("total", 346, 62, "##,###,##0.00", report::Align::Right));
 
     report::Band& pieGrupo = r.AddBand(report::BandKind::GroupFooter, 18, "PieOperacion", 0);
-    pieGrupo.Add(Suma("SumaCantidad", "cantidad", 274, 60, kMascaraCantidad));
-    pieGrupo.Add(Suma("SumaTotal", "total", 408, 76, "##,###,##0.00"));
+    pieGrupo.Add(Suma("SumaCantidad", "cantidad", 226, 48, kMascaraCantidad));
+    pieGrupo.Add(Suma("SumaTotal", "total", 346, 62, "##,###,##0.00"));
 
     report::Band& resumen = r.AddBand(report::BandKind::Summary, 20, "Resumen");
-    resumen.Add(Texto(QStringLiteral("TOTAL GENERAL"), 92, 180, 0, report::Align::Left, true));
-    resumen.Add(Suma("TotalCantidad", "cantidad", 274, 60, kMascaraCantidad));
-    resumen.Add(Suma("TotalGeneral", "total", 408, 76, "##,###,##0.00"));
+    resumen.Add(Texto(QStringLiteral("TOTAL GENERAL"), 74, 150, 0, report::Align::Left, true));
+    resumen.Add(Suma("TotalCantidad", "cantidad", 226, 48, kMascaraCantidad));
+    resumen.Add(Suma("TotalGeneral", "total", 346, 62, "##,###,##0.00"));
     Faltantes(resumen, faltantes, 22);
     Pie(r);
     Muestra(r, filas);
@@ -370,21 +372,20 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
     ocupado.reset();
 
     report::Report r;
-    r.title = QStringLiteral("Listado de apartados");
-    Encabezado(r, r.title, LineasTitulo(p));
+    Encabezado(r, QStringLiteral("Listado de apartados"), LineasTitulo(p));
     struct Columna {
         const char* titulo;
         double left, width;
         bool derecha;
     };
     const Columna columnas[] = {
-        {"Código Artículo", 0, 90, false}, {"Descripción", 92, 170, false},
-        {"Cantidad", 264, 56, true},       {"Precio Unit.", 322, 66, true},
-        {"Total Neto", 390, 72, true},     {"No.Apartado", 466, 56, true},
-        {"Fecha Apartado", 526, 80, false}, {"Fecha Entrega", 608, 80, false},
-        {"Vendedor", 690, 46, false},      {"Estatus", 738, 56, false},
-        {"Importe Pago", 796, 70, true},   {"Pago", 870, 30, false},
-        {"Fecha Pago", 902, 66, false},    {"Cliente", 970, 40, false}};
+        {"Código Artículo", 0, 72, false},  {"Descripción", 74, 140, false},
+        {"Cantidad", 216, 46, true},        {"Precio Unit.", 264, 56, true},
+        {"Total Neto", 322, 60, true},      {"No.Apartado", 386, 56, true},
+        {"Fecha Apartado", 446, 70, false}, {"Fecha Entrega", 518, 70, false},
+        {"Vendedor", 590, 44, false},       {"Estatus", 636, 60, false},
+        {"Importe Pago", 698, 62, true},    {"Pago", 764, 30, false},
+        {"Fecha Pago", 796, 64, false},     {"Cliente", 862, 146, false}};
     report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 16, "Columnas");
     for (const Columna& c : columnas)
         cabecera.Add(Texto(QString::fromUtf8(c.titulo), c.left, c.width, 0,
@@ -392,11 +393,11 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
 
     r.SetGroup(0, QStringLiteral("num_apartado"));
     report::Band& grupo = r.AddBand(report::BandKind::GroupHeader, 16, "Apartado", 0);
-    grupo.Add(Campo("num_apartado", 466, 56, "#,##0", report::Align::Right));
-    grupo.Add(Campo("fecha_hora_recibe", 526, 80, "dd mmm yyyy"));
-    grupo.Add(Campo("fecha_hora_entrega", 608, 80, "dd mmm yyyy"));
-    grupo.Add(Campo("cod_vendedor", 690, 46));
-    report::Item estatus = Campo("estatus", 738, 56);
+    grupo.Add(Campo("num_apartado", 386, 56, "#,##0", report::Align::Right));
+    grupo.Add(Campo("fecha_hora_recibe", 446, 70, "dd mmm yyyy"));
+    grupo.Add(Campo("fecha_hora_entrega", 518, 70, "dd mmm yyyy"));
+    grupo.Add(Campo("cod_vendedor", 590, 44));
+    report::Item estatus = Campo("estatus", 636, 60);
     estatus.expression = [](const report::DataSource& s) -> QVariant {
         const QString e = s.Value("estatus").toString().trimmed();
         return e == "P" ? QStringLiteral("Por Entregar")
@@ -405,12 +406,12 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
                           : e;
     };
     grupo.Add(estatus);
-    report::Item cliente = Campo("num_cliente", 800, 200);
+    report::Item cliente = Campo("num_cliente", 862, 146);
     cliente.expression = [](const report::DataSource& s) -> QVariant { return Cliente(s); };
     grupo.Add(cliente);
 
     report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, "Detalle");
-    report::Item llave = Campo("cod_articulo", 0, 90);
+    report::Item llave = Campo("cod_articulo", 0, 72);
     llave.expression = [](const report::DataSource& s) -> QVariant {
         const QString codigo = s.Value("cod_articulo").toString().trimmed();
         if (codigo.isEmpty())
@@ -421,13 +422,13 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
         return k;
     };
     detalle.Add(llave);
-    detalle.Add(Campo("descripcion_larga", 92, 170));
-    detalle.Add(Campo("cantidad", 264, 56, kMascaraCantidad, report::Align::Right));
-    detalle.Add(Campo("precio", 322, 66, "#,##0.00", report::Align::Right));
-    detalle.Add(Campo("total", 390, 72, "##,###,##0.00", report::Align::Right));
-    detalle.Add(Campo("cod_pago", 870, 30));
-    detalle.Add(Campo("importe_pago", 796, 70, "##,###,##0.00", report::Align::Right));
-    detalle.Add(Campo("fecha_hora_movim", 902, 66, "dd mmm yyyy"));
+    detalle.Add(Campo("descripcion_larga", 74, 140));
+    detalle.Add(Campo("cantidad", 216, 46, kMascaraCantidad, report::Align::Right));
+    detalle.Add(Campo("precio", 264, 56, "#,##0.00", report::Align::Right));
+    detalle.Add(Campo("total", 322, 60, "##,###,##0.00", report::Align::Right));
+    detalle.Add(Campo("cod_pago", 764, 30));
+    detalle.Add(Campo("importe_pago", 698, 62, "##,###,##0.00", report::Align::Right));
+    detalle.Add(Campo("fecha_hora_movim", 796, 64, "dd mmm yyyy"));
     detalle.beforePrint = [](report::PrintContext& c) {
         // an article row shows no payment figures, a payment row no article ones
         const bool articulo = c.Value("ida").toString() == QLatin1String("A");
@@ -440,12 +441,12 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
     };
 
     auto sumas = [](report::Band& b, const QString& prefijo) {
-        b.Add(Suma(prefijo + "Cantidad", "cantidad", 264, 56, kMascaraCantidad));
-        b.Add(Suma(prefijo + "Total", "total", 390, 72, "##,###,##0.00"));
-        b.Add(Suma(prefijo + "Pagos", "importe_pago", 796, 70, "##,###,##0.00"));
-        report::Item saldo = Texto(QStringLiteral("Saldo"), 870, 30, 0, report::Align::Left, true);
+        b.Add(Suma(prefijo + "Cantidad", "cantidad", 216, 46, kMascaraCantidad));
+        b.Add(Suma(prefijo + "Total", "total", 322, 60, "##,###,##0.00"));
+        b.Add(Suma(prefijo + "Pagos", "importe_pago", 698, 62, "##,###,##0.00"));
+        report::Item saldo = Texto(QStringLiteral("Saldo"), 764, 30, 0, report::Align::Left, true);
         b.Add(saldo);
-        report::Item valor = Texto({}, 902, 80, 0, report::Align::Right);
+        report::Item valor = Texto({}, 796, 64, 0, report::Align::Right);
         valor.name = prefijo + "Saldo";
         b.Add(valor);
         b.beforePrint = [prefijo](report::PrintContext& c) {
@@ -458,7 +459,7 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
     report::Band& pieGrupo = r.AddBand(report::BandKind::GroupFooter, 18, "PieApartado", 0);
     sumas(pieGrupo, QStringLiteral("Grupo"));
     report::Band& resumen = r.AddBand(report::BandKind::Summary, 20, "Resumen");
-    resumen.Add(Texto(QStringLiteral("TOTAL GENERAL"), 92, 170, 0, report::Align::Left, true));
+    resumen.Add(Texto(QStringLiteral("TOTAL GENERAL"), 74, 140, 0, report::Align::Left, true));
     sumas(resumen, QStringLiteral("General"));
     Faltantes(resumen, faltantes, 22);
     Pie(r);

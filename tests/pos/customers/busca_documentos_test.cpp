@@ -167,7 +167,13 @@ TEST_F(BuscaDocumentos, ACounterSaleToChargeIsListedAndSelectedWithItsLines)
         EXPECT_EQ(f.ColumnaBusqueda, 0);
         EXPECT_EQ(Columna(*f.Lista, "numero_operacion"), QStringList({"6", "7"}));
         f.cmbEstatus->setCurrentText("Por cobrar");
+        // Down goes to the list, Esc comes back to the box
         f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, Qt::Key_Down);
+        EXPECT_EQ(f.focusWidget(), f.GridLista);
+        QTest::keyClick(f.GridLista, Qt::Key_Escape);
+        EXPECT_EQ(f.focusWidget(), f.edtBuscar);
+        EXPECT_TRUE(f.isVisible());
         Enter(f.edtBuscar);
         return ui::testing::DialogResult;
     });
@@ -192,7 +198,13 @@ TEST_F(BuscaDocumentos, ACounterSaleThatCannotBeOpenedKeepsTheDialogOpen)
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.edtBuscar->text(), "");
         f.cmbEstatus->setCurrentText("Por cobrar");
+        // Down goes to the list, Esc comes back to the box
         f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, Qt::Key_Down);
+        EXPECT_EQ(f.focusWidget(), f.GridLista);
+        QTest::keyClick(f.GridLista, Qt::Key_Escape);
+        EXPECT_EQ(f.focusWidget(), f.edtBuscar);
+        EXPECT_TRUE(f.isVisible());
         Enter(f.edtBuscar);
         EXPECT_TRUE(f.isVisible());
         f.edtBuscar->setFocus();
