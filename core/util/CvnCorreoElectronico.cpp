@@ -2,6 +2,12 @@
 
 #include "core/util/CvnNoDisponible.h"
 
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/net/Smtp.h"
+#include "platform/ui/Dialogs.h"
+
 TServiciosCorreo ServiciosCorreo;
 [[maybe_unused]] const bool kServiciosCorreo = RegistraServicios<ServiciosCorreo>();
 
@@ -20,4 +26,68 @@ bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& an
         return ServiciosCorreo.EnviaCorreo(datos, resultado);
     }
     return NoDisponible("EnviaCorreo", resultado);
+}
+
+bool EnviaCorreoSMTP(const TDatosCorreo& d, QString& resultado)
+{
+    resultado.clear();
+    if (d.servidor.trimmed().isEmpty() || d.destinatario.trimmed().isEmpty() || d.remitente.trimmed().isEmpty())
+        return false;
+    net::MailMessage m;
+    bool numero = false;
+    m.port = d.puerto.trimmed().toInt(&numero);
+    if (!numero || m.port <= 0 || m.port > 65535) {
+        ui::Message("Puerto de Envio de Correo incorrecto para la sucursal " + gSucursal +
+                    ". Se usará el Puerto 25");
+        m.port = 25;
+    }
+    m.host = d.servidor.trimmed();
+    m.user = d.usuario;
+    m.password = d.password;
+    m.from = d.remitente;
+    m.to = QStringList{d.destinatario};
+    for (const QString& c : {d.copia1, d.copia2, d.copia3})
+        if (!c.trimmed().isEmpty())
+            m.cc << c;
+    if (!d.copiaOculta.trimmed().isEmpty())
+        m.bcc << d.copiaOculta;
+    m.subject = d.asunto;
+    m.body = d.cuerpo;
+    m.returnReceipt = d.solicitaRespuesta == QLatin1String("S");
+    QString bitacora;
+    for (const QString& anexo : {d.anexoPDF, d.anexoXML}) {
+        if (anexo.isEmpty() || !resultado.isEmpty())
+            continue;
+        if (QFileInfo(anexo).isFile())
+            m.attachments << anexo;
+        else
+            resultado = "No se pudo anexar el archivo " + anexo + " al correo electrónico.";
+    }
+    if (resultado.isEmpty()) {
+        QString error;
+        if (!net::SendMail(m, error, bitacora))
+            resultado = QStringLiteral("No se pudo enviar correo electronico");
+    } else {
+        bitacora = resultado + u'\n';
+    }
+    const bool enviado = resultado.isEmpty();
+
+    const QString log = gDirectorioTrabajo + "LogEnvioCorreo_" + QString::number(gCaja) + ".xml";
+    QFile::remove(log);
+    if (d.registraBitacora) {
+        if (!enviado) {
+            QFile f(log);
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bitacora.toUtf8());
+            resultado += " Detalles en " + log;
+        } else {
+            resultado = QStringLiteral("Correo Electrónico enviado");
+        }
+    }
+    if (!d.anexoPDF.isEmpty()) {
+        QFile cuerpo(gDirectorioTrabajo + "Email" + QFileInfo(d.anexoPDF).completeBaseName().mid(4) + ".txt");
+        if (cuerpo.open(QIODevice::WriteOnly))
+            cuerpo.write(d.cuerpo.toUtf8());
+    }
+    return enviado;
 }

@@ -26,6 +26,16 @@ struct TDatosCorreo {
     bool registraBitacora = false;
 };
 
+// The sending itself over SMTP (libcurl): AUTH LOGIN, STARTTLS when the
+// server offers it, the attachments that exist (a missing one sends
+// nothing), a non-numeric port replaced by 25 with a notice. With
+// registraBitacora a failure is logged to gDirectorioTrabajo +
+// "LogEnvioCorreo_" + till + ".xml" (server replies only, no secrets) and
+// " Detalles en " + that path is added; a success says "Correo Electrónico
+// enviado". The body is also kept in gDirectorioTrabajo + "Email" + the PDF's
+// name without its first four characters + ".txt".
+bool EnviaCorreoSMTP(const TDatosCorreo& datos, QString& resultado);
+
 // Replaceable body; empty: not available yet. Reset with ServiciosCorreo = {}.
 struct TServiciosCorreo {
     std::function<bool(const TDatosCorreo&, QString& resultado)> EnviaCorreo;

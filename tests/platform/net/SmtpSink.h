@@ -1,0 +1,146 @@
+#pragma once
+// A small SMTP server on 127.0.0.1 for the tests: it offers AUTH LOGIN (no
+// STARTTLS), accepts every message and keeps what it was told. It runs on a
+// thread of its own, since the client blocks while it sends.
+#include <QByteArray>
+#include <QList>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace test {
+
+struct MensajeSmtp {
+    QStringList comandos; // every command line, as received
+    QString usuario, password, remitente;
+    QStringList destinatarios;
+    QByteArray datos;
+};
+
+class SmtpSink {
+public:
+    SmtpSink()
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 4);
+        socklen_t n = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &n);
+        port_ = ntohs(a.sin_port);
+        hilo_ = std::thread([this] { Atiende(); });
+    }
+    ~SmtpSink()
+    {
+        fin_ = true;
+        hilo_.join();
+        ::close(fd_);
+    }
+    int Puerto() const { return port_; }
+    QList<MensajeSmtp> Mensajes()
+    {
+        QMutexLocker l(&mutex_);
+        return mensajes_;
+    }
+
+private:
+    void Atiende()
+    {
+        while (!fin_) {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c >= 0) {
+                Sesion(c);
+                ::close(c);
+            }
+        }
+    }
+
+    // One line without its CR LF; false when the peer went away.
+    bool Linea(int c, QByteArray& linea)
+    {
+        linea.clear();
+        char ch;
+        while (true) {
+            pollfd p{c, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0 || ::recv(c, &ch, 1, 0) != 1)
+                return false;
+            if (ch == '\n') {
+                if (linea.endsWith('\r'))
+                    linea.chop(1);
+                return true;
+            }
+            linea += ch;
+        }
+    }
+    static void Envia(int c, const QByteArray& texto) { ::send(c, texto.constData(), size_t(texto.size()), MSG_NOSIGNAL); }
+
+    void Sesion(int c)
+    {
+        MensajeSmtp m;
+        Envia(c, "220 sumidero ESMTP\r\n");
+        QByteArray l;
+        while (Linea(c, l)) {
+            m.comandos << QString::fromUtf8(l);
+            const QByteArray u = l.toUpper();
+            if (u.startsWith("EHLO")) {
+                Envia(c, "250-sumidero\r\n250-AUTH LOGIN\r\n250 8BITMIME\r\n");
+            } else if (u.startsWith("AUTH LOGIN")) {
+                QByteArray usuario = l.mid(11).trimmed();
+                if (usuario.isEmpty()) {
+                    Envia(c, "334 VXNlcm5hbWU6\r\n");
+                    if (!Linea(c, usuario))
+                        return;
+                }
+                m.usuario = QString::fromUtf8(QByteArray::fromBase64(usuario));
+                Envia(c, "334 UGFzc3dvcmQ6\r\n");
+                QByteArray clave;
+                if (!Linea(c, clave))
+                    return;
+                m.password = QString::fromUtf8(QByteArray::fromBase64(clave));
+                Envia(c, "235 2.7.0 Authentication successful\r\n");
+            } else if (u.startsWith("MAIL FROM:")) {
+                m.remitente = QString::fromUtf8(l.mid(10));
+                Envia(c, "250 OK\r\n");
+            } else if (u.startsWith("RCPT TO:")) {
+                m.destinatarios << QString::fromUtf8(l.mid(8));
+                Envia(c, "250 OK\r\n");
+            } else if (u == "DATA") {
+                Envia(c, "354 End data with <CR><LF>.<CR><LF>\r\n");
+                while (Linea(c, l) && l != ".")
+                    m.datos += l + "\r\n";
+                {
+                    QMutexLocker g(&mutex_);
+                    mensajes_ << m;
+                }
+                Envia(c, "250 OK queued\r\n");
+            } else if (u == "QUIT") {
+                Envia(c, "221 Bye\r\n");
+                return;
+            } else {
+                Envia(c, "250 OK\r\n");
+            }
+        }
+    }
+
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> fin_{false};
+    std::thread hilo_;
+    QMutex mutex_;
+    QList<MensajeSmtp> mensajes_;
+};
+
+} // namespace test
