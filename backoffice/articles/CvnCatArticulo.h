@@ -97,7 +97,7 @@ public:
     QLineEdit *dbeCobroMinimo = nullptr, *dbeUnidades = nullptr, *dbePuntos = nullptr, *dbeDiasEntrega = nullptr;
     // margins over the three costs (shown, never stored) and "Asignar Precios"
     QLineEdit *edtMargenPromedio = nullptr, *edtmargenUltimo = nullptr, *edtMargenReposicion = nullptr;
-    QPushButton* btnAsignarPrecios = nullptr;
+    QPushButton *btnAsignarPrecios = nullptr, *btnGeneraCodigosBarra = nullptr;
     QWidget* pnlSeries = nullptr;        // the serial search group
     QLineEdit *edtBuscaSerieNumero = nullptr, *edtSerieArticulo = nullptr;
 
@@ -168,6 +168,7 @@ public:
     void MuestraMargenes();
     void CambiaMargen(QLineEdit* margen, double recordado, double costo);
     void btnAsignarPreciosClick();
+    void btnGeneraCodigosBarraClick();
 
     // The listing chosen on the report page, by its index (0 "General").
     void ReporteGeneral();

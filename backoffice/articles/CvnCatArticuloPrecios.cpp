@@ -65,6 +65,10 @@ void TfrmCatArticulo::CreaMargenes()
     btnAsignarPrecios->setObjectName("btnAsignarPrecios");
     g->addWidget(btnAsignarPrecios, 3, 0, 1, 3);
     connect(btnAsignarPrecios, &QPushButton::clicked, this, [this] { btnAsignarPreciosClick(); });
+    btnGeneraCodigosBarra = new QPushButton(QStringLiteral("Generar Barras"));
+    btnGeneraCodigosBarra->setObjectName("btnGeneraCodigosBarra");
+    g->addWidget(btnGeneraCodigosBarra, 4, 0, 1, 3);
+    connect(btnGeneraCodigosBarra, &QPushButton::clicked, this, [this] { btnGeneraCodigosBarraClick(); });
 
     auto* foco = new FocoMargen(this, [this](QObject* o, bool entra) {
         if (mostrando_ || !qryExistencia || !qryExistencia->Active())
@@ -189,4 +193,23 @@ void TfrmCatArticulo::ActualizaPrecioEnKits()
     QString error;
     if (!ActualizaPrecioComponente(c, codigo, qryExistencia->FieldByName("precio_venta").AsFloat(), error))
         ui::Message(error, {}, ui::Icon::Error);
+}
+
+void TfrmCatArticulo::btnGeneraCodigosBarraClick()
+{
+    const QString codigo = CodigoArticulo();
+    if (codigo.isEmpty())
+        return;
+    GrabaRenglonesPendientes();
+    QStringList noGenerados;
+    QString error;
+    if (!GeneraCodigosBarras(*DMComun->Conexion0(), codigo, noGenerados, error))
+        ui::Message(error, {}, ui::Icon::Error);
+    else if (!noGenerados.isEmpty())
+        ui::Message("Códigos de barras no generados: " + noGenerados.join(QStringLiteral(", ")), {}, ui::Icon::Warning);
+    if (QryExi->Active()) {
+        QryExi->Close();
+        QryExi->Open();
+    }
+    AbrePreciosSucursales(codigo);
 }

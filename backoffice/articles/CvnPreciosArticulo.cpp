@@ -152,6 +152,54 @@ bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articu
     });
 }
 
+bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QStringList& noGenerados,
+                         QString& error)
+{
+    noGenerados.clear();
+    const QString a = data::Quote(articulo);
+    data::Query renglones(&conexion);
+    renglones.SetSQL("SELECT DISTINCT cod_atributo1, cod_atributo2 FROM articulos_existencias WHERE cod_articulo = " + a +
+                     " AND (cod_atributo1<>'' OR cod_atributo2<>'') AND cod_barras= '' ORDER BY cod_atributo1, "
+                     "cod_atributo2");
+    if (!renglones.Open()) {
+        error = renglones.LastError();
+        return false;
+    }
+    for (renglones.First(); !renglones.Eof(); renglones.Next()) {
+        const QString x = renglones.FieldByName(QStringLiteral("cod_atributo1")).AsString();
+        const QString y = renglones.FieldByName(QStringLiteral("cod_atributo2")).AsString();
+        const QString codigo = articulo + x + y;
+        const QString c = data::Quote(codigo);
+        // a barcode belongs to one article only
+        data::Query ocupado(&conexion);
+        ocupado.SetSQL("SELECT cod_articulo FROM articulos_maestro WHERE cod_articulo <> " + a + " AND (cod_articulo = " +
+                       c + " OR cod_alterno = " + c + ") UNION ALL SELECT cod_articulo FROM articulos_existencias "
+                       "WHERE cod_articulo <> " + a + " AND cod_barras = " + c);
+        if (!ocupado.Open()) {
+            error = ocupado.LastError();
+            return false;
+        }
+        if (codigo.size() > 20 || !ocupado.IsEmpty()) {
+            if (!noGenerados.contains(codigo))
+                noGenerados << codigo;
+            continue;
+        }
+        const bool ok = EnTransaccion(conexion, error, [&] {
+            if (!Ejecuta(conexion,
+                         "UPDATE articulos_existencias SET  cod_barras=" + c + " WHERE cod_articulo = " + a +
+                             " AND cod_atributo1 = " + data::Quote(x) + " AND cod_atributo2 = " + data::Quote(y) +
+                             " AND cod_barras= ''",
+                         error))
+                return false;
+            DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
+            return true;
+        });
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
 QString ArchivoBascula(const RenglonBascula& r)
 {
     QString categoria = r.categoria.left(1).leftJustified(1, QLatin1Char(' '));

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace data {
 class Connection;
@@ -44,6 +45,15 @@ bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, 
 QList<QString> KitsDelComponente(data::Connection& conexion, const QString& articulo);
 // The component price of the article in every kit that holds it.
 bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articulo, double precio, QString& error);
+
+// "Generar Barras": every attribute row of the article, in every branch,
+// without a barcode gets code + attribute 1 + attribute 2, each row in its
+// own transaction with the change log. A code over 20 characters or held by
+// another article (as its code, a barcode or its alternate code) is not
+// written: such codes come back in noGenerados. False only when the rows
+// could not be read or a row could not be written (error).
+bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QStringList& noGenerados,
+                         QString& error);
 
 // One stock row written to the label scale.
 struct RenglonBascula {

@@ -682,4 +682,39 @@ TEST_F(PreciosArticulo, CopiaEntreSucursales)
     EXPECT_EQ(Renglones("CB3", "precio_venta, cod_promocion"), "000///30/PR 001///30/PR 002///30/PR");
 }
 
+TEST_F(PreciosArticulo, GenerarBarras)
+{
+    Articulo("GB1", {{"001", "ROJ", "M", 1, 10}, {"002", "ROJ", "M", 1, 10}, {"001", "AZU", "M", 1, 10},
+                     {"001", "VER", "L", 1, 10}, {"001", "NEG", "S", 1, 10}, {"001", "BLA", "S", 1, 10}, {"001", "", "", 1, 10}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = 'PROPIO' where cod_articulo = 'GB1' and "
+                         "cod_atributo1 = 'AZU'"),
+              "");
+    // the codes VER L, NEG S and BLA S would give belong to other articles
+    Articulo("GB1VERL", {{"001", "", "", 1, 1}});
+    Articulo("GBX", {{"002", "", "", 1, 1}}, {{"cod_alterno", "GB1NEGS"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = 'GB1BLAS' where cod_articulo = 'GBX'"), "");
+    Articulo("GB123456789012345", {{"001", "ROJ", "MED", 1, 1}});   // 21 characters with its attributes
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo like 'GB%'"), "");
+    Ubica("GB1");
+    Tecla("F7");
+    {
+        Script script;
+        Control<QPushButton>("btnGeneraCodigosBarra")->click();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Códigos de barras no generados: GB1BLAS, GB1NEGS, GB1VERL"});
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(Renglones("GB1", "cod_barras"),
+              "001/// 001/AZU/M/PROPIO 001/BLA/S/ 001/NEG/S/ 001/ROJ/M/GB1ROJM 001/VER/L/ 002/ROJ/M/GB1ROJM");
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'GB1' and accion_cm = 'A'"), 1);
+    Ubica("GB123456789012345");
+    Tecla("F7");
+    {
+        Script script;
+        forma->btnGeneraCodigosBarraClick();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Códigos de barras no generados: GB123456789012345ROJMED"});
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'GB123456789012345' and cod_barras <> ''"), 0);
+}
+
 } // namespace
