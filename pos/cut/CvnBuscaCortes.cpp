@@ -1,16 +1,107 @@
 #include "pos/cut/CvnBuscaCortes.h"
 
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/cut/CvnCorteInterno.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnImprimeCorte.h"
 #include "pos/cut/CvnPideFechas.h"
+#include "pos/sale/CvnDMVentas.h"
 
 TServiciosBuscaCortes ServiciosBuscaCortes;
 [[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();
+
+namespace {
+
+QString Texto(const data::DataSet& d, const char* campo)
+{
+    return d.FieldByName(QLatin1String(campo)).AsString().trimmed();
+}
+
+QString General(const char* campo)
+{
+    return Texto(*DMComun->DataGenerales, campo);
+}
+
+const char* const kCamposOrden[] = {"nombre_cajero",    "folio_corte",          "caja_corte",
+                                    "fecha_hora_corte", "fecha_hora_fin_corte", "total_venta"};
+
+bool ObtieneCortePropio(bool pideAutorizacion, int funcion, int modo)
+{
+    if (modo == 0 || modo == 1) {
+        QString mensaje;
+        if (!AbreCortesPorEstatus(QLatin1Char('A'), gSucursal, mensaje, QDate())) {
+            MuestraAviso(false, !mensaje.isEmpty(),
+                         mensaje.isEmpty() ? QStringLiteral("No existen cortes pendientes de obtener")
+                                           : mensaje);
+            return false;
+        }
+    }
+    if (pideAutorizacion ? !PideAutorizacion(funcion) : !TieneDerecho(gUsuario, funcion))
+        return false;
+    CargaFormasPago(data::Fragment());
+    bool ok = false;
+    {
+        TFrmBuscaCortes forma(modo, pideAutorizacion, ui::Parent());
+        ok = ui::RunModal(forma) == kResultadoModalOk;
+    }
+    DMVenta->LimpiaFormasPago();
+    return ok;
+}
+
+} // namespace
+
+bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensaje,
+                          const QDate& fecha)
+{
+    mensaje.clear();
+    QString sql = corte::Prefijo() + "select * from cortes_resumen where sucursal=" +
+                  corte::Txt(sucursal) + " and estatus_corte=" + data::Quote(QString(estatus));
+    if (fecha.isValid()) {
+        QDateTime inicio(fecha, QTime(0, 0)), fin(fecha, QTime(0, 0));
+        AjustaInicioDia(inicio);
+        AjustaFinDia(fin);
+        sql += " and fecha_hora_corte>=" + corte::Fecha(inicio) +
+               " and fecha_hora_corte<=" + corte::Fecha(fin) + " order by fecha_hora_corte";
+    } else {
+        sql += " order by sucursal, estatus_corte";
+    }
+    data::Query& c = *DMComun->DataCorteResumen;
+    if (!corte::Abre(c, sql, mensaje))
+        return false;
+    c.First();
+    return !c.IsEmpty();
+}
 
 bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 {
     if (ServiciosBuscaCortes.ObtieneCorte)
         return ServiciosBuscaCortes.ObtieneCorte(pideAutorizacion, funcion, modo);
-    return NoDisponible("ObtieneCorte");
+    return ObtieneCortePropio(pideAutorizacion, funcion, modo);
 }
 
 bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)
@@ -27,4 +118,255 @@ bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& su
         return ServiciosBuscaCortes.CorteFinDia(muestra, sucursalInicial, sucursalFinal, desde,
                                                 hasta);
     return NoDisponible("CorteFinDia");
+}
+
+// ----------------------------------------------------------------------------
+// the selection window
+
+TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
+    : QDialog(owner), modo_(modo), autoriza_(autoriza),
+      estatus_(modo < 2 ? QLatin1Char('A') : QLatin1Char('C'))
+{
+    setObjectName(QStringLiteral("FrmBuscaCortes"));
+    setWindowTitle(QStringLiteral("Búsqueda de Cortes de Caja"));
+    resize(820, 440);
+    auto* raiz = new QVBoxLayout(this);
+    auto* arriba = new QHBoxLayout;
+    lblDesde = new QLabel(QStringLiteral("Fecha"), this);
+    DTPDesde = new QDateEdit(this);
+    DTPDesde->setObjectName(QStringLiteral("DTPDesde"));
+    DTPDesde->setCalendarPopup(true);
+    DTPDesde->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    lblSucursal = new QLabel(QStringLiteral("Sucursal"), this);
+    cmbSucursal = new QComboBox(this);
+    cmbSucursal->setObjectName(QStringLiteral("cmbSucursal"));
+    arriba->addWidget(lblDesde);
+    arriba->addWidget(DTPDesde);
+    arriba->addWidget(lblSucursal);
+    arriba->addWidget(cmbSucursal, 1);
+    raiz->addLayout(arriba);
+    GridCortes = new QTableView(this);
+    GridCortes->setObjectName(QStringLiteral("GridCortes"));
+    GridCortes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridCortes->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridCortes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridCortes->installEventFilter(this);
+    raiz->addWidget(GridCortes, 1);
+    Modelo = new data::DataSetModel(DMComun->DataCorteResumen.get(), this);
+    Modelo->SetColumns({{QStringLiteral("nombre_cajero"), QStringLiteral("Nombre"), 30, {}},
+                        {QStringLiteral("folio_corte"), QStringLiteral("Folio"), 8, {}},
+                        {QStringLiteral("caja_corte"), QStringLiteral("Caja"), 5, {}},
+                        {QStringLiteral("fecha_hora_corte"), QStringLiteral("Fecha Hora Inicio"), 18,
+                         QStringLiteral("dd/MM/yyyy hh:mm:ss")},
+                        {QStringLiteral("fecha_hora_fin_corte"),
+                         QStringLiteral("Fecha Hora Termino"), 18,
+                         QStringLiteral("dd/MM/yyyy hh:mm:ss")},
+                        {QStringLiteral("total_venta"), QStringLiteral("Total Venta"), 14,
+                         QStringLiteral("#,##0.00")}});
+    Modelo->AttachView(GridCortes);
+    auto* botones = new QHBoxLayout;
+    BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);
+    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+    BtnAceptar->setDefault(true);
+    BtnCancelar = new QPushButton(QStringLiteral("Esc &Salir"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    botones->addStretch();
+    botones->addWidget(BtnAceptar);
+    botones->addWidget(BtnCancelar);
+    raiz->addLayout(botones);
+    StatusBar1 = new QStatusBar(this);
+    raiz->addWidget(StatusBar1);
+    connect(BtnAceptar, &QPushButton::clicked, this, [this] { Selecciona(); });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(kResultadoModalCancelado); });
+    connect(GridCortes, &QTableView::doubleClicked, this, [this] { Selecciona(); });
+    connect(GridCortes->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int columna) { Ordena(columna); });
+    connect(DTPDesde, &QDateEdit::editingFinished, this, [this] { RefrescaCortes(); });
+    connect(cmbSucursal, &QComboBox::activated, this, [this] { RefrescaCortes(); });
+}
+
+QString TFrmBuscaCortes::Sucursal() const
+{
+    return cmbSucursal->currentText().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+void TFrmBuscaCortes::showEvent(QShowEvent* evento)
+{
+    QDialog::showEvent(evento);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    const bool cerrados = modo_ >= 2;
+    setWindowTitle(cerrados ? QStringLiteral("Búsqueda de cortes de caja ya obtenidos previamente")
+                            : QStringLiteral("Búsqueda de cortes de caja pendientes de obtener"));
+    QDateTime hoy;
+    DMComun->FechaHoraServidor(hoy);
+    DTPDesde->setDate(hoy.isValid() ? hoy.date() : QDate::currentDate());
+    lblDesde->setVisible(cerrados);
+    DTPDesde->setVisible(cerrados);
+    GridCortes->setColumnHidden(4, !cerrados);
+    GridCortes->setColumnHidden(5, !cerrados);
+    CargaSucursales();
+    RefrescaCortes();
+    if (cerrados)
+        DTPDesde->setFocus(Qt::OtherFocusReason);
+    else
+        GridCortes->setFocus(Qt::OtherFocusReason);
+}
+
+void TFrmBuscaCortes::CargaSucursales()
+{
+    cmbSucursal->clear();
+    if (!autoriza_ && gSucursal.trimmed() == General("sucursal_matriz")) {
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL(QStringLiteral("select * from sucursales order by id_sucursal"));
+        if (!q.Open()) {
+            MuestraAviso(false, true, q.LastError());
+        } else {
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString id = Texto(q, "id_sucursal");
+                cmbSucursal->addItem(id.leftJustified(4, QLatin1Char(' ')) + Texto(q, "nombre"));
+                if (id == gSucursal.trimmed())
+                    cmbSucursal->setCurrentIndex(cmbSucursal->count() - 1);
+            }
+            cmbSucursal->setEnabled(true);
+            DMComun->LocalizaSucursal(gSucursal);
+            if (cmbSucursal->count() > 0)
+                return;
+        }
+    }
+    cmbSucursal->addItem(gSucursal.trimmed().leftJustified(4, QLatin1Char(' ')) + gNombreSucursal);
+    cmbSucursal->setCurrentIndex(0);
+    cmbSucursal->setEnabled(false);
+}
+
+void TFrmBuscaCortes::RefrescaCortes()
+{
+    QString mensaje;
+    AbreCortesPorEstatus(estatus_, Sucursal(), mensaje, modo_ >= 2 ? DTPDesde->date() : QDate());
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, true, mensaje);
+    if (Modelo && !DMComun->DataCorteResumen->IsEmpty())
+        GridCortes->setCurrentIndex(Modelo->index(0, 0));
+}
+
+void TFrmBuscaCortes::Ordena(int columna)
+{
+    direccion_ = direccion_ == QLatin1String(" DESC") ? QStringLiteral(" ASC")
+                                                       : QStringLiteral(" DESC");
+    const int maxima = modo_ < 2 ? 3 : 5;
+    columnaOrden_ = columna > maxima ? 0 : columna;
+    data::Query& c = *DMComun->DataCorteResumen;
+    if (!c.SetSort(QLatin1String(kCamposOrden[columnaOrden_]) + direccion_))
+        MuestraAviso(false, false, c.LastError());
+}
+
+bool TFrmBuscaCortes::VerificaVentasPendientes()
+{
+    const data::Query& c = *DMComun->DataCorteResumen;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL("select * from ventas_pendientes where id_caja=" +
+             data::QuoteAsText(c.FieldByName("caja_corte").AsInteger()) +
+             " and cajero=" + data::Quote(Texto(c, "cajero_corte")) +
+             " order by id_caja, cajero, fecha_hora");
+    if (!q.Open()) {
+        // an unreadable list is no proof that nothing was left pending
+        MuestraAviso(false, true, q.LastError());
+        return false;
+    }
+    if (q.IsEmpty())
+        return true;
+    return PreguntaSN(0, QStringLiteral(
+                             "Se dejaron ventas pendientes por cobrar en este corte. \r\nDesea "
+                             "continuar ?")) &&
+           PideAutorizacion(51);
+}
+
+void TFrmBuscaCortes::Selecciona()
+{
+    data::Query& c = *DMComun->DataCorteResumen;
+    if (c.IsEmpty() || Texto(c, "cajero_corte").isEmpty()) {
+        MuestraAviso(false, false, QStringLiteral("Corte no existente"));
+        RefrescaCortes();
+        return;
+    }
+    const QString cajero = Texto(c, "cajero_corte");
+    const int folio = c.FieldByName("folio_corte").AsInteger();
+    const QDateTime inicio = c.FieldByName("fecha_hora_corte").AsDateTime();
+    QString mensaje;
+    if (!AbreCorteResumen(cajero, QLatin1Char(' '), folio, mensaje, inicio)) {
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, true, mensaje);
+        RefrescaCortes();
+        return;
+    }
+    const QString sucursal = Texto(c, "sucursal");
+    if (modo_ == 5) {
+        ImprimeCorteDesglosado(cajero, Sucursal(), folio, c.FieldByName("caja_corte").AsInteger());
+        RefrescaCortes();
+        return;
+    }
+    if (modo_ >= 2) {
+        ImprimeCorte(sucursal, sucursal, cajero, false, modo_, folio, inicio, inicio);
+        RefrescaCortes();
+        return;
+    }
+    bool sigue = true;
+    if (modo_ == 0 && General("exige_retiro_fodo_inicio") == QLatin1String("S") &&
+        c.FieldByName("fondo_inicio").AsFloat() > 0) {
+        MuestraAviso(false, false, QStringLiteral("Retire primero el fondo de inicio"));
+        sigue = false;
+    }
+    if (sigue && modo_ == 0 && FuncionRequiereClave(51))
+        sigue = VerificaVentasPendientes();
+    if (sigue && modo_ == 0 && gCajeroDebeAutorizarSacarSuCorte) {
+        if (DMComun->LocalizaUsuario(cajero)) {
+            sigue = AutorizaCorte(cajero);
+        } else {
+            // nobody can authorise for a key that is no user: the cut waits
+            MuestraAviso(false, false, QStringLiteral("Codigo de cajero ") + cajero +
+                                           QStringLiteral(" no existente para autorizar"));
+            sigue = false;
+        }
+    }
+    if (sigue)
+        DeclaraCorte(modo_);
+    if (!AbreCortesPorEstatus(QLatin1Char('A'), gSucursal, mensaje, QDate())) {
+        if (!mensaje.isEmpty())
+            MuestraAviso(false, true, mensaje);
+        else if (sigue) {
+            done(kResultadoModalOk);
+            return;
+        }
+    }
+    if (Modelo && !c.IsEmpty())
+        GridCortes->setCurrentIndex(Modelo->index(0, 0));
+}
+
+void TFrmBuscaCortes::reject()
+{
+    if (modo_ >= 2 && GridCortes->hasFocus()) {
+        DTPDesde->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    done(kResultadoModalCancelado);
+}
+
+bool TFrmBuscaCortes::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == GridCortes && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(evento)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            Selecciona();
+            return true;
+        }
+        if (tecla == Qt::Key_Escape) {
+            if (modo_ >= 2)
+                DTPDesde->setFocus(Qt::OtherFocusReason);
+            else
+                done(kResultadoModalCancelado);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }

@@ -1,12 +1,23 @@
 #pragma once
 // Cut selection, the date-range prompt and the end-of-day cut.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The end-of-day cut is not built yet: it reports plainly that it is not
+// available ("Función no disponible todavía: CorteFinDia"). Every body can
+// be put into the replaceable hook below (a test puts its double there).
+#include <QChar>
 #include <QDate>
+#include <QDialog>
 #include <QString>
 #include <functional>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+namespace data {
+class DataSetModel;
+}
 
 // Modes 0 (end of shift) and 1 (count) need an open cut of this branch ("No
 // existen cortes pendientes de obtener"); asks the authorisation of the
@@ -23,7 +34,56 @@ bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta);
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,
                  const QDate& desde, const QDate& hasta);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosBuscaCortes = {}.
+// Reopens DMComun->DataCorteResumen on the cuts of the branch with the
+// status; with a date, only those of its business day. True: any row (the
+// first current). An error leaves its text in mensaje.
+bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensaje,
+                          const QDate& fecha);
+
+// The cut selection ("Búsqueda de Cortes de Caja") in the mode ObtieneCorte
+// gives: 0 end of shift, 1 count (open cuts), 4 reprint, 5 detailed report
+// (closed cuts of a branch and day).
+class TFrmBuscaCortes : public QDialog {
+    Q_OBJECT
+public:
+    TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner = nullptr);
+
+    QLabel* lblDesde = nullptr;
+    QDateEdit* DTPDesde = nullptr;
+    QLabel* lblSucursal = nullptr;
+    QComboBox* cmbSucursal = nullptr;
+    QTableView* GridCortes = nullptr;
+    data::DataSetModel* Modelo = nullptr;
+    QPushButton* BtnAceptar = nullptr;    // "&Selecciona"
+    QPushButton* BtnCancelar = nullptr;   // "Esc &Salir"
+    QStatusBar* StatusBar1 = nullptr;
+
+    void CargaSucursales();
+    void RefrescaCortes();
+    // The current cut: declared, reprinted or reported by the mode.
+    void Selecciona();
+    // Sales left pending on the cut need Yes and function 51; an error
+    // reading them is shown and stops.
+    bool VerificaVentasPendientes();
+    QString Sucursal() const;
+
+protected:
+    void showEvent(QShowEvent* evento) override;
+    void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Ordena(int columna);
+    int modo_;
+    bool autoriza_;
+    QChar estatus_;
+    int columnaOrden_ = 0;
+    QString direccion_ = QStringLiteral(" DESC");
+    bool mostrado_ = false;
+};
+
+// Replaceable bodies; empty: the unit's own (CorteFinDia: not available yet).
+// Reset with ServiciosBuscaCortes = {}.
 struct TServiciosBuscaCortes {
     std::function<bool(bool, int, int)> ObtieneCorte;
     std::function<bool(const QString&, QDate&, QDate&)> PideFechas;

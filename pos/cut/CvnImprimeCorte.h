@@ -1,0 +1,28 @@
+#pragma once
+// The cut report printed on the cut printer and the detailed cut report.
+// Until this unit is built each routine reports plainly that it is not
+// available yet ("Función no disponible todavía: <routine>") and answers
+// false. Its body can be put into the replaceable hook below (a test puts its
+// double there; the reports program puts the detailed report there).
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+// The report of one cut (modes 0 end of shift, 1 count, 4 reprint) or of the
+// closed cuts of a period (mode 2, end of day), from the deliveries in
+// DMVenta->DataFormasPago (a reprint and the end of day load them first).
+bool ImprimeCorte(const QString& sucursalInicial, const QString& sucursalFinal,
+                  const QString& cajero, bool inicial, int modo, int folio,
+                  const QDateTime& desde, const QDateTime& hasta);
+
+// The detailed report of a closed cut.
+bool ImprimeCorteDesglosado(const QString& cajero, const QString& sucursal, int folio, int caja);
+
+// Replaceable bodies; empty: not available yet. Reset with ServiciosImprimeCorte = {}.
+struct TServiciosImprimeCorte {
+    std::function<bool(const QString&, const QString&, const QString&, bool, int, int,
+                       const QDateTime&, const QDateTime&)>
+        ImprimeCorte;
+    std::function<bool(const QString&, const QString&, int, int)> ImprimeCorteDesglosado;
+};
+extern TServiciosImprimeCorte ServiciosImprimeCorte;

@@ -1,0 +1,230 @@
+// The cut selection and the cashier's declaration, through their windows.
+#include "RegistroCorte.h"
+
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnImprimeCorte.h"
+
+using ui::testing::Script;
+
+namespace {
+
+constexpr int kSi = 6;   // the Yes of a yes/no question
+
+template <class Forma>
+ui::testing::ModalHandler Con(std::function<void(Forma&)> pasos)
+{
+    return [pasos](QDialog& d) {
+        auto* f = qobject_cast<Forma*>(&d);
+        if (!f)
+            return 0;
+        pasos(*f);
+        return ui::testing::DialogResult;
+    };
+}
+
+} // namespace
+
+class Declaracion : public RegistroCorte {
+protected:
+    void SetUp() override
+    {
+        RegistroCorte::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        gUsuario = "03";
+        Ejecuta("delete from cortes_entregas");
+        for (int f : {39, 40, 44, 51})
+            Funcion(f, "N");
+        ServiciosImprimeCorte.ImprimeCorte = [this](const QString&, const QString&,
+                                                    const QString& cajero, bool, int modo,
+                                                    int folio, const QDateTime&,
+                                                    const QDateTime&) {
+            impresos << QString("%1/%2/%3").arg(cajero).arg(modo).arg(folio);
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        ServiciosImprimeCorte = {};
+        gCajeroDebeAutorizarSacarSuCorte = false;
+        RegistroCorte::TearDown();
+    }
+
+    void Funcion(int id, const char* clave)
+    {
+        Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(id));
+        Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, "
+                        "registra_auditoria) values (%1,'FUNCION %1','%2','N')")
+                    .arg(id)
+                    .arg(clave));
+    }
+
+    // An open cut of the cashier, released from selling, with cash taken.
+    int Corte(const QString& cajero, double fondo, const QList<double>& efectivo)
+    {
+        AbreCorte(cajero, fondo);
+        Ejecuta("update cortes_resumen set estatus_proceso='' where cajero_corte=" +
+                data::Quote(cajero));
+        int id = 500 + gFolioCorte * 10;
+        for (double importe : efectivo) {
+            int idPago = 1;
+            QString mensaje;
+            ++id;
+            EXPECT_TRUE(RegistraCorteDetalle(cajero, gFolioCorte, id, gFechaHoraCorte, id, 0,
+                                             QDateTime::currentDateTime(), "EFE", "010", "", "",
+                                             "", cajero, importe, importe, 0, 1, 1, idPago,
+                                             mensaje))
+                << mensaje.toStdString();
+        }
+        return gFolioCorte;
+    }
+
+    static QString Estado(int folio)
+    {
+        return test::Valor(QString("select concat(estatus_corte,'/',estatus_proceso) from "
+                                   "cortes_resumen where folio_corte=%1")
+                               .arg(folio))
+            .toString();
+    }
+
+    // Selects the cut of the cashier in the open selection window.
+    static void Elige(TFrmBuscaCortes& f, const QString& cajero)
+    {
+        data::DataSet& c = *DMComun->DataCorteResumen;
+        ASSERT_TRUE(c.Locate("cajero_corte", cajero));
+        QTest::mouseClick(f.BtnAceptar, Qt::LeftButton);
+    }
+
+    QStringList impresos;
+};
+
+TEST_F(Declaracion, NoOpenCutAsksNoRight)
+{
+    Funcion(39, "S");
+    Script script;
+    script.Modal(1);
+    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+    EXPECT_EQ(Avisos(script), QStringList{"No existen cortes pendientes de obtener"});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(Declaracion, EndOfShiftDeclaresSavesAndPrintsAndTheOtherCutStaysListed)
+{
+    Ejecuta("update pagos set pide_imp_docto_corte='S'");
+    const int otro = Corte("04", 0, {});
+    const int folio = Corte("03", 0, {1000});
+    QStringList vistos;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        EXPECT_EQ(DMComun->DataCorteResumen->RecordCount(), 2);
+        Elige(f, "03");
+        vistos << QString::number(DMComun->DataCorteResumen->RecordCount()) +
+                      (f.isVisible() ? " abierta" : " cerrada");
+        EXPECT_EQ(DMComun->DataCorteResumen->FieldByName("folio_corte").AsInteger(), otro);
+        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        EXPECT_EQ(Estado(folio), "A/CP");
+        EXPECT_TRUE(f.windowTitle().startsWith("Corte de fin de turno de  CAJERO (03) "));
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+        fp.Edit();
+        fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(950);
+        fp.FieldByName("ImporteEntregadoDolares").SetAsFloat(5);   // pesos only
+        f.ValidaRenglon();
+        EXPECT_EQ(fp.FieldByName("ImporteEntregadoDolares").AsFloat(), 0);
+        QTest::mouseClick(f.BtnTotal, Qt::LeftButton);
+    }));
+    script.Modal(kSi);   // "Estan los datos correctos ?"
+    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+    EXPECT_EQ(vistos, QStringList{"1 abierta"});
+    EXPECT_EQ(Estado(folio), "C/CP");
+    EXPECT_EQ(Estado(otro), "A/");
+    EXPECT_EQ(impresos, QStringList{QString("03/0/%1").arg(folio)});
+    EXPECT_EQ(Texto("select group_concat(concat(sigla_pago,'|',imp_por_entregar_pesos*1e0,'|',"
+                    "imp_entregado_pesos*1e0)) from cortes_entregas where sigla_pago='EFE'"),
+              "EFE|1000|950");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)
+{
+    Ejecuta("update pagos set pide_imp_docto_corte='U' where cod_pago='EFE'");
+    Ejecuta("update pagos set pide_imp_docto_corte='N' where cod_pago='BAN'");
+    const int folio = Corte("03", 0, {100, -20});
+    QStringList estados;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        Elige(f, "03");
+        EXPECT_TRUE(f.isVisible());
+        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        EXPECT_TRUE(f.windowTitle().startsWith("Arqueo de Caja CAJERO (03) "));
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+        EXPECT_EQ(fp.FieldByName("ImporteEntregadoPesos").AsFloat(), 80);   // suggested
+        ASSERT_TRUE(fp.Locate("Sigla", "BAN"));
+        fp.Edit();
+        fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(10);
+        f.ValidaRenglon();
+        EXPECT_EQ(fp.FieldByName("ImporteEntregadoPesos").AsFloat(), 0);
+        f.MnuDesglosaClick();   // the same refusal
+        QTest::mouseClick(f.BtnTotal, Qt::LeftButton);   // answered No
+        EXPECT_TRUE(f.isVisible());
+        estados << Estado(folio);
+        f.MnuSalirClick();   // with amounts: asked, Yes
+    }));
+    script.Modal(1).Modal(1);   // the two refusals
+    script.Modal(0);            // "Estan los datos correctos ?" No
+    script.Modal(kSi);          // "Desea salir sin conservar la captura ?"
+    EXPECT_FALSE(ObtieneCorte(true, 40, 1));
+    EXPECT_EQ(estados, QStringList{"A/CP"});
+    EXPECT_EQ(Estado(folio), "A/");
+    EXPECT_EQ(Avisos(script),
+              QStringList({"Pago programado para no pedir importe de documentos",
+                           "Pago programado para no pedir importe de documentos"}));
+    EXPECT_TRUE(impresos.isEmpty());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(Declaracion, SelectionRefusalsKeepTheCutOpen)
+{
+    struct Caso {
+        const char* nombre;
+        const char* cajero;
+        double fondo;
+        bool cajeroAutoriza;
+        const char* aviso;
+    };
+    const Caso casos[] = {
+        {"fondo sin retirar", "03", 100, false, "Retire primero el fondo de inicio"},
+        {"cajero que no es usuario", "X9", 0, true,
+         "Codigo de cajero X9 no existente para autorizar"},
+    };
+    Ejecuta("update generales set exige_retiro_fodo_inicio='S'");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ejecuta("delete from cortes_resumen");
+        Ejecuta("delete from cortes_detalle");
+        const int folio = Corte(c.cajero, c.fondo, {});
+        gCajeroDebeAutorizarSacarSuCorte = c.cajeroAutoriza;
+        Script script;
+        script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+            Elige(f, c.cajero);
+            EXPECT_TRUE(f.isVisible());
+            QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+        }));
+        script.Modal(1);
+        EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+        EXPECT_EQ(Avisos(script), QStringList{c.aviso});
+        EXPECT_EQ(Estado(folio), "A/");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+}
