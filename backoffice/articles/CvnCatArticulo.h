@@ -97,7 +97,8 @@ public:
     QLineEdit *dbeCobroMinimo = nullptr, *dbeUnidades = nullptr, *dbePuntos = nullptr, *dbeDiasEntrega = nullptr;
     // margins over the three costs (shown, never stored) and "Asignar Precios"
     QLineEdit *edtMargenPromedio = nullptr, *edtmargenUltimo = nullptr, *edtMargenReposicion = nullptr;
-    QPushButton *btnAsignarPrecios = nullptr, *btnGeneraCodigosBarra = nullptr;
+    QPushButton *btnAsignarPrecios = nullptr, *btnGeneraCodigosBarra = nullptr, *btnGenerarCorrida = nullptr;
+    QComboBox* cmbCorrida = nullptr;   // the size runs, an empty item first
     QWidget* pnlSeries = nullptr;        // the serial search group
     QLineEdit *edtBuscaSerieNumero = nullptr, *edtSerieArticulo = nullptr;
 
@@ -169,6 +170,8 @@ public:
     void CambiaMargen(QLineEdit* margen, double recordado, double costo);
     void btnAsignarPreciosClick();
     void btnGeneraCodigosBarraClick();
+    void LlenaCorridas();
+    void btnGenerarCorridaClick();
 
     // The listing chosen on the report page, by its index (0 "General").
     void ReporteGeneral();

@@ -4,7 +4,9 @@
 #include "backoffice/articles/CvnCatArticulo.h"
 
 #include <QEvent>
+#include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -69,6 +72,16 @@ void TfrmCatArticulo::CreaMargenes()
     btnGeneraCodigosBarra->setObjectName("btnGeneraCodigosBarra");
     g->addWidget(btnGeneraCodigosBarra, 4, 0, 1, 3);
     connect(btnGeneraCodigosBarra, &QPushButton::clicked, this, [this] { btnGeneraCodigosBarraClick(); });
+    cmbCorrida = new QComboBox;
+    cmbCorrida->setObjectName("cmbCorrida");
+    btnGenerarCorrida = new QPushButton(QStringLiteral("Generar"));
+    btnGenerarCorrida->setObjectName("btnGenerarCorrida");
+    auto* corrida = new QGroupBox(QStringLiteral("Generar Corrida"));
+    auto* gc = new QHBoxLayout(corrida);
+    gc->addWidget(cmbCorrida, 1);
+    gc->addWidget(btnGenerarCorrida);
+    g->addWidget(corrida, 5, 0, 1, 3);
+    connect(btnGenerarCorrida, &QPushButton::clicked, this, [this] { btnGenerarCorridaClick(); });
 
     auto* foco = new FocoMargen(this, [this](QObject* o, bool entra) {
         if (mostrando_ || !qryExistencia || !qryExistencia->Active())
@@ -211,5 +224,54 @@ void TfrmCatArticulo::btnGeneraCodigosBarraClick()
         QryExi->Close();
         QryExi->Open();
     }
+    AbrePreciosSucursales(codigo);
+}
+
+void TfrmCatArticulo::LlenaCorridas()
+{
+    const QString elegida = cmbCorrida->currentText();
+    cmbCorrida->clear();
+    cmbCorrida->addItem(QString());
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(QStringLiteral("SELECT cod_corrida,descripcion FROM categorias_corridas_maestro ORDER BY cod_corrida"));
+    if (!q.Open())
+        return;
+    for (q.First(); !q.Eof(); q.Next())
+        cmbCorrida->addItem(q.FieldByName("cod_corrida").AsString().leftJustified(6, QLatin1Char(' ')) + " " +
+                            q.FieldByName("descripcion").AsString().trimmed());
+    cmbCorrida->setCurrentIndex(qMax(0, cmbCorrida->findText(elegida)));
+}
+
+void TfrmCatArticulo::btnGenerarCorridaClick()
+{
+    if (!gUsaAtributos || (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA")))
+        return;
+    const QString corrida = PrimeraPalabra(cmbCorrida->currentText());
+    if (corrida.isEmpty()) {
+        MuestraMensaje(QStringLiteral("Seleccione la corrida a generar"));
+        cmbCorrida->setFocus();
+        return;
+    }
+    const QString codigo = CodigoArticulo();
+    if (codigo.isEmpty())
+        return;
+    GrabaRenglonesPendientes();
+    ResultadoCorrida r;
+    QString error;
+    if (!GeneraCorrida(*DMComun->Conexion0(), codigo, corrida, gSucursal, TextoANumero(dbePrecioVenta->text()), r,
+                       error)) {
+        ui::Message(error, {}, ui::Icon::Error);
+        return;
+    }
+    if (!r.existe) {
+        MuestraMensaje("No existe la corrida " + corrida);
+        return;
+    }
+    // the run's axes become the article's, saved with it
+    if (Datos() && Datos()->State() != data::DataSetState::Browse) {
+        Datos()->FieldByName("cod_subcate1").SetAsString(r.eje1);
+        Datos()->FieldByName("cod_subcate2").SetAsString(r.eje2);
+    }
+    HabilitaRejillas();
     AbrePreciosSucursales(codigo);
 }

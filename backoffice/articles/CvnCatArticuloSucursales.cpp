@@ -7,6 +7,7 @@
 #include "backoffice/articles/CvnCatArticulo.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <algorithm>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -168,6 +169,11 @@ void TfrmCatArticulo::HabilitaPreciosSucursales()
     dbgPreciosSucursales->FijaEditable(captura);
     for (QAction* a : {mnuPreciosSucursalesSeleccionaOrigen, mnuPreciosSucTranfiere, mnuAgregarSucursal})
         a->setEnabled(captura);
+    // the size runs of this moment, the first item chosen
+    if (captura && gUsaAtributos)
+        LlenaCorridas();
+    cmbCorrida->setEnabled(captura && gUsaAtributos);
+    btnGenerarCorrida->setEnabled(captura && gUsaAtributos);
 }
 
 void TfrmCatArticulo::SeleccionaOrigenPrecios()

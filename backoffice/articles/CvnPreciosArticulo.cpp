@@ -200,6 +200,51 @@ bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QS
     return true;
 }
 
+bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QString& corrida, const QString& sucursal,
+                   double precio, ResultadoCorrida& resultado, QString& error)
+{
+    resultado = {};
+    data::Query q(&conexion);
+    q.SetSQL("select * from categorias_corridas_maestro WHERE cod_corrida= " + data::Quote(corrida));
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    if (q.IsEmpty())
+        return true;
+    resultado.existe = true;
+    resultado.eje1 = q.FieldByName(QStringLiteral("id_atributo1")).AsString().trimmed();
+    resultado.eje2 = q.FieldByName(QStringLiteral("id_atributo2")).AsString().trimmed();
+    // the pairs this branch lacks
+    data::Query pares(&conexion);
+    pares.SetSQL("select d.cod_atributo1, d.cod_atributo2 from categorias_corridas_detalle d WHERE d.cod_corrida= " +
+                 data::Quote(corrida) + " AND d.cod_atributo1 <> '' AND NOT EXISTS (SELECT 1 FROM articulos_existencias "
+                 "e WHERE e.cod_articulo = " + data::Quote(articulo) + " AND e.sucursal = " + data::Quote(sucursal) +
+                 " AND e.cod_atributo1 = d.cod_atributo1 AND e.cod_atributo2 = d.cod_atributo2) ORDER BY "
+                 "d.cod_atributo1, d.cod_atributo2");
+    if (!pares.Open()) {
+        error = pares.LastError();
+        return false;
+    }
+    if (pares.IsEmpty())
+        return true;
+    return EnTransaccion(conexion, error, [&] {
+        for (pares.First(); !pares.Eof(); pares.Next()) {
+            if (!Ejecuta(conexion,
+                         "INSERT INTO articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2, "
+                         "precio_venta) VALUES(" + data::Quote(articulo) + "," + data::Quote(sucursal) + "," +
+                             data::Quote(pares.FieldByName(QStringLiteral("cod_atributo1")).AsString()) + "," +
+                             data::Quote(pares.FieldByName(QStringLiteral("cod_atributo2")).AsString()) + "," +
+                             NumeroATextoSQL(precio) + ")",
+                         error))
+                return false;
+            ++resultado.agregados;
+        }
+        DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
+        return true;
+    }) || (resultado.agregados = 0, false);
+}
+
 QString ArchivoBascula(const RenglonBascula& r)
 {
     QString categoria = r.categoria.left(1).leftJustified(1, QLatin1Char(' '));

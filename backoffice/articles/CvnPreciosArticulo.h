@@ -55,6 +55,18 @@ bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articu
 bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QStringList& noGenerados,
                          QString& error);
 
+// A size run for the article at this branch: one stock row at the price for
+// every pair of the run the branch lacks (pairs without attribute 1 are
+// skipped), all in one transaction with the change log. existe false when
+// the run is not found; ejes get the run's two attribute axes.
+struct ResultadoCorrida {
+    bool existe = false;
+    QString eje1, eje2;
+    int agregados = 0;
+};
+bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QString& corrida, const QString& sucursal,
+                   double precio, ResultadoCorrida& resultado, QString& error);
+
 // One stock row written to the label scale.
 struct RenglonBascula {
     QString categoria;        // cod_cate1

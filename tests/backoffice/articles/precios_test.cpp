@@ -189,7 +189,7 @@ protected:
     QString Renglones(const QString& codigo, const QString& columnas)
     {
         return test::Valor("select group_concat(concat_ws('/', sucursal, cod_atributo1, cod_atributo2, " + columnas +
-                           ") order by sucursal, cod_atributo1 separator ' ') from articulos_existencias "
+                           ") order by sucursal, cod_atributo1, cod_atributo2 separator ' ') from articulos_existencias "
                            "where cod_articulo = '" + codigo + "'")
             .toString();
     }
@@ -715,6 +715,77 @@ TEST_F(PreciosArticulo, GenerarBarras)
     }
     forma->sMnCancelarClick();
     EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'GB123456789012345' and cod_barras <> ''"), 0);
+}
+
+TEST_F(PreciosArticulo, GenerarCorrida)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_maestro where cod_corrida = 'CR1'"), "");
+    ASSERT_EQ(test::Exec("delete from categorias_corridas_detalle where cod_corrida = 'CR1'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_corridas_maestro", {{"cod_corrida", "CR1"}, {"descripcion", "ZAPATOS"},
+                                                                {"id_atributo1", "7"}, {"id_atributo2", "8"}}),
+              "");
+    for (const char* a1 : {"22", "23", "24"})
+        for (const char* a2 : {"NEG", "CAF"})
+            ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",
+                                        {{"cod_corrida", "CR1"}, {"cod_atributo1", a1}, {"cod_atributo2", a2}}),
+                      "");
+    // a pair without attribute 1 is skipped
+    ASSERT_EQ(test::InsertaFila("categorias_corridas_detalle",
+                                {{"cod_corrida", "CR1"}, {"cod_atributo1", ""}, {"cod_atributo2", "AZU"}}),
+              "");
+    Articulo("CO1", {{"001", "", "", 1, 15}, {"002", "", "", 1, 15}});
+    Articulo("CO2", {{"001", "", "", 1, 15}});
+    Ubica("CO1");
+    Tecla("F7");
+    auto* corridas = Control<QComboBox>("cmbCorrida");
+    const auto elige = [&](const QString& codigo) {
+        for (int i = 0; i < corridas->count(); ++i)
+            if (corridas->itemText(i).startsWith(codigo))
+                corridas->setCurrentIndex(i);
+    };
+    {
+        Script script;
+        corridas->setCurrentIndex(0);
+        forma->btnGenerarCorridaClick();
+        corridas->addItem("Z9     BORRADA");
+        elige("Z9");
+        forma->btnGenerarCorridaClick();
+        EXPECT_EQ(test::Mensajes(script), (QStringList{"Seleccione la corrida a generar", "No existe la corrida Z9"}));
+    }
+    elige("CR1");
+    forma->btnGenerarCorridaClick();
+    EXPECT_EQ(Renglones("CO1", "precio_venta"),
+              "001///15 001/22/CAF/15 001/22/NEG/15 001/23/CAF/15 001/23/NEG/15 001/24/CAF/15 001/24/NEG/15 002///15");
+    // again: nothing more, prices typed in between stay
+    ASSERT_EQ(test::Exec("update articulos_existencias set precio_venta = 18 where cod_articulo = 'CO1' and "
+                         "cod_atributo1 = '22'"),
+              "");
+    forma->btnGenerarCorridaClick();
+    EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'CO1'"), 8);
+    EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'CO1' and precio_venta = 18"), 2);
+    Tecla("F3");
+    EXPECT_EQ(test::Valor("select concat(cod_subcate1, cod_subcate2) from articulos_maestro where cod_articulo = 'CO1'")
+                  .toString(),
+              "78");
+
+    // a failing insert leaves none of the run
+    Ubica("CO2");
+    Tecla("F7");
+    elige("CR1");
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.startsWith("INSERT INTO articulos_existencias") && sql.contains("'24'") ? QStringLiteral("falla simulada")
+                                                                                           : QString();
+    });
+    {
+        Script script;
+        forma->btnGenerarCorridaClick();
+        data::SetStatementFault({});
+        EXPECT_EQ(test::Mensajes(script), QStringList{"falla simulada"});
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'CO2'"), 1);
+    gUsaAtributos = false;
 }
 
 } // namespace
