@@ -1,0 +1,22 @@
+#pragma once
+// HTTPS POST on libcurl with the server's certificate and name checked
+// (against the system's authorities, or the one given). Failures come back
+// as false and a text.
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QString>
+
+namespace net {
+
+struct HttpsRequest {
+    QString url;
+    QByteArray body;
+    QByteArrayList headers;   // "Name: value"
+    QString caFile;           // PEM authorities to trust instead of the system's
+    int timeoutSeconds = 120;
+};
+
+// True when an answer came back (any HTTP status; `status` says which).
+bool PostHttps(const HttpsRequest& request, QByteArray& response, long& status, QString& error);
+
+} // namespace net

@@ -1,0 +1,218 @@
+#include "pos/invoices/CvnTimbradoCFDI.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include "platform/crypto/Base64.h"
+#include "platform/files/Zip.h"
+#include "platform/net/Https.h"
+
+namespace {
+
+const QString kNsServicio = QStringLiteral("http://cfdi.service.ediwinws.edicom.com");
+const QString kNsTimbre = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+const QString kUUIDPrueba = QStringLiteral("00000000-0000-4000-8000-000000000000");
+const QString kInvalida = QStringLiteral("Respuesta del PAC inválida");
+
+QString SelloPrueba()
+{
+    return QString(170, u'A') + QStringLiteral("==");
+}
+
+QString Escapa(const QString& t)
+{
+    QString s = t;
+    return s.replace('&', "&amp;").replace('<', "&lt;").replace('>', "&gt;").replace('"', "&quot;");
+}
+
+QByteArray Sobre(const QString& operacion, const QList<QPair<QString, QString>>& parametros)
+{
+    QString cuerpo;
+    for (const auto& p : parametros)
+        cuerpo += "<ns:" + p.first + ">" + Escapa(p.second) + "</ns:" + p.first + ">";
+    return ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ns=\"" +
+            kNsServicio + "\"><soapenv:Body><ns:" + operacion + ">" + cuerpo + "</ns:" + operacion +
+            "></soapenv:Body></soapenv:Envelope>")
+        .toUtf8();
+}
+
+// The text of the first element of that local name; `hallado` says whether it exists.
+QString TextoElemento(const QByteArray& xml, const QString& nombre, bool* hallado = nullptr)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name().compare(nombre, Qt::CaseInsensitive) == 0) {
+            if (hallado)
+                *hallado = true;
+            return r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        }
+    }
+    if (hallado)
+        *hallado = false;
+    return {};
+}
+
+QString SinRespuesta(const TConfiguracionPAC& pac)
+{
+    return "No se obtuvo respuesta de " + pac.Pac + "\r\n" + "Verifique conexión Internet";
+}
+
+bool Llama(const TConfiguracionPAC& pac, const QByteArray& sobre, QByteArray& respuesta, QString& error)
+{
+    net::HttpsRequest pedido;
+    pedido.url = pac.Url;
+    pedido.body = sobre;
+    pedido.headers = {"Content-Type: text/xml; charset=UTF-8", "SOAPAction: \"\""};
+    pedido.caFile = pac.ArchivoCA;
+    long estado = 0;
+    QString detalle;
+    if (!net::PostHttps(pedido, respuesta, estado, detalle) || respuesta.isEmpty()) {
+        error = SinRespuesta(pac);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LeeTimbreCFDI(const QByteArray& xml, const QString& selloPropio, TTimbreCFDI& timbre, QString& error)
+{
+    timbre = TTimbreCFDI();
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        r.readNext();
+        if (!r.isStartElement() || r.name() != QLatin1String("TimbreFiscalDigital") || r.namespaceUri() != kNsTimbre)
+            continue;
+        const QXmlStreamAttributes a = r.attributes();
+        TTimbreCFDI t;
+        t.Version = a.value("version").toString();
+        t.UUID = a.value("UUID").toString();
+        t.FechaTimbrado = a.value("FechaTimbrado").toString();
+        t.NoCertificadoSAT = a.value("noCertificadoSAT").toString();
+        t.SelloCFD = a.value("selloCFD").toString();
+        t.SelloSAT = a.value("selloSAT").toString();
+        static const QRegularExpression uuid(
+            QStringLiteral("^[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}$"));
+        QByteArray bytes;
+        if (!uuid.match(t.UUID).hasMatch() || selloPropio.isEmpty() || t.SelloCFD != selloPropio
+            || t.FechaTimbrado.isEmpty() || !crypto::DecodeBase64(t.SelloSAT, bytes) || bytes.isEmpty())
+            break;
+        t.XMLTimbrado = xml;
+        timbre = t;
+        return true;
+    }
+    error = kInvalida;
+    return false;
+}
+
+bool TimbraCFDI(const TConfiguracionPAC& pac, const QByteArray& xmlSellado, const QString& nombreXML,
+                const QString& nombreFirmado, const QString& fechaDocumento, const QString& selloPropio,
+                TTimbreCFDI& timbre, QString& error)
+{
+    timbre = TTimbreCFDI();
+    error.clear();
+    if (pac.ModoConfiguraFormato || pac.FormatoCFD == QLatin1String("EDICOM_SIN_CONEXION")) {
+        timbre.Version = QStringLiteral("1.0");
+        timbre.UUID = kUUIDPrueba;
+        timbre.FechaTimbrado = fechaDocumento;
+        timbre.SelloCFD = selloPropio;
+        timbre.SelloSAT = SelloPrueba();
+        timbre.XMLTimbrado = xmlSellado;
+        return true;
+    }
+    QTemporaryDir trabajo;
+    const QString xml = trabajo.filePath(QFileInfo(nombreXML).fileName());
+    const QString zip = xml + ".ZIP";
+    QFile f(xml);
+    if (!trabajo.isValid() || !f.open(QIODevice::WriteOnly) || f.write(xmlSellado) != xmlSellado.size()) {
+        error = "No se pudo crear archivo \r\n" + nombreXML;
+        return false;
+    }
+    f.close();
+    QString detalle;
+    if (!files::CreateZip(zip, {{xml, QFileInfo(nombreXML).fileName()}}, detalle, true)) {
+        error = "No se puede comprimir archivo \r\n" + nombreXML + "\r\n" + " en " + nombreXML + ".ZIP";
+        return false;
+    }
+    QFile z(zip);
+    if (!z.open(QIODevice::ReadOnly)) {
+        error = "No se puede comprimir archivo \r\n" + nombreXML + "\r\n" + " en " + nombreXML + ".ZIP";
+        return false;
+    }
+    const QString archivo = crypto::EncodeBase64(z.readAll());
+    z.close();
+    const bool prueba = pac.FormatoCFD == QLatin1String("EDICOM_TEST");
+    const QString operacion = prueba ? QStringLiteral("getCfdiTest") : QStringLiteral("getCfdi");
+    QByteArray respuesta;
+    if (!Llama(pac, Sobre(operacion, {{"user", pac.Usuario}, {"password", pac.Password}, {"file", archivo}}),
+               respuesta, error))
+        return false;
+    const QString retorno = TextoElemento(respuesta, operacion + "Return");
+    if (retorno.isEmpty()) {
+        const QString falla = TextoElemento(respuesta, "faultstring");
+        error = falla.isEmpty() ? SinRespuesta(pac) : falla;
+        return false;
+    }
+    QByteArray bytes;
+    if (!crypto::DecodeBase64(retorno, bytes)) {
+        error = kInvalida;
+        return false;
+    }
+    const QString respuestaZip = trabajo.filePath("respuesta.ZIP");
+    QFile rz(respuestaZip);
+    if (!rz.open(QIODevice::WriteOnly) || rz.write(bytes) != bytes.size()) {
+        error = "No se pudo crear archivo \r\n" + nombreFirmado + ".ZIP";
+        return false;
+    }
+    rz.close();
+    QByteArray timbrado;
+    // Only the expected entry, read in memory: no other name of the
+    // archive can reach the disk.
+    if (!files::ReadZipEntry(respuestaZip, QFileInfo(nombreFirmado).fileName(), timbrado, detalle, 64 << 20)) {
+        error = "No se pudo descomprimir archivo \r\n" + nombreFirmado + ".ZIP";
+        return false;
+    }
+    return LeeTimbreCFDI(timbrado, selloPropio, timbre, error);
+}
+
+bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString& uuid,
+                 const QString& certificado, const QString& passwordCertificado, QString& error)
+{
+    error.clear();
+    if (pac.ModoConfiguraFormato)
+        return true;
+    QByteArray respuesta;
+    const QByteArray sobre = Sobre("cancelaCFDi", {{"user", pac.Usuario},
+                                                   {"password", pac.Password},
+                                                   {"rfc", rfc},
+                                                   {"uuid", uuid},
+                                                   {"pfx", crypto::EncodeBase64(certificado.toUtf8())},
+                                                   {"pfxPassword", passwordCertificado}});
+    if (!Llama(pac, sobre, respuesta, error))
+        return false;
+    bool hallado = false;
+    TextoElemento(respuesta, "cancelaCFDiReturn", &hallado);
+    if (!hallado) {
+        const QString falla = TextoElemento(respuesta, "faultstring");
+        error = falla.isEmpty() ? SinRespuesta(pac) : falla;
+        return false;
+    }
+    // The acknowledgement must name the document cancelled.
+    QXmlStreamReader r(respuesta);
+    bool enRetorno = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement() && r.name().compare(QLatin1String("cancelaCFDiReturn"), Qt::CaseInsensitive) == 0)
+            enRetorno = true;
+        else if (enRetorno && r.isStartElement() && r.name() == QLatin1String("uuids")
+                 && r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed().compare(uuid, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    error = kInvalida;
+    return false;
+}
