@@ -1,13 +1,491 @@
 #include "pos/invoices/CvnDatosFactura.h"
 
+#include <QAction>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/sale/CvnDMVentas.h"
 
 TServiciosDatosFactura ServiciosDatosFactura;
 [[maybe_unused]] const bool kServiciosDatosFactura = RegistraServicios<ServiciosDatosFactura>();
+
+namespace {
+
+constexpr int kDerechoCambioFolio = 24;
+constexpr int kDerechoAltaCliente = 27;
+
+QString Txt(const data::DataSet* d, const char* campo)
+{
+    if (!d || !d->Active() || d->IsEmpty())
+        return QString();
+    const data::Field* f = d->FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
+
+bool EsElectronico() { return gEsFormatoCFDI || gEsFormatoCFD || gEsFormatoCFCBB; }
+
+bool EsCotizacion() { return TipoMov("tipo_de_operacion").startsWith(QLatin1Char('C')); }
+
+QString Miles(int numero) { return FormateaNumero(QStringLiteral("#,##0"), numero); }
+
+data::DataSet& Venta() { return *DMVenta->DataVenta; }
+
+void FijaVenta(const char* campo, const QVariant& valor)
+{
+    data::DataSet& v = Venta();
+    if (v.Edit()) {
+        v.FieldByName(QLatin1String(campo)).SetAsVariant(valor);
+        v.Post();
+    }
+}
+
+// Was the number already issued in the series?
+bool FolioUtilizado(const QString& serie, int numero)
+{
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    return DMComun->AbreConsulta(true, true, q,
+                                 "select num_documento from movimientos_facturas where serie_documento=" +
+                                     data::Quote(serie) + " and num_documento=" + data::Quote(numero),
+                                 error) &&
+           !q.IsEmpty();
+}
+
+} // namespace
+
+TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
+    : QDialog(parent), escPermitido_(escPermitido)
+{
+    setObjectName(QStringLiteral("frmDatosFactura"));
+    setWindowTitle(QStringLiteral("Datos de la Factura"));
+    lblAvisoCFDIPrueba = new QLabel(this);
+    lblAvisoCFDIPrueba->setObjectName(QStringLiteral("lblAvisoCFDIPrueba"));
+    lblAvisoCFDIPrueba->setStyleSheet(QStringLiteral("color: red"));
+    lblFolio = new QLabel(QStringLiteral("Folio"), this);
+    lblFolio->setObjectName(QStringLiteral("lblFolio"));
+    edtFolio = new QLineEdit(this);
+    edtFolio->setObjectName(QStringLiteral("edtFolio"));
+    edtFolio->setMaxLength(12);
+    lblFoliosQuedan = new QLabel(this);
+    lblFoliosQuedan->setObjectName(QStringLiteral("lblFoliosQuedan"));
+    edtConcepto = new QLineEdit(this);
+    edtConcepto->setObjectName(QStringLiteral("edtConcepto"));
+    edtConcepto->setMaxLength(60);
+    MemObservaciones = new QPlainTextEdit(this);
+    MemObservaciones->setObjectName(QStringLiteral("MemObservaciones"));
+    MemObservaciones->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    chbDesglosarIEPS = new QCheckBox(QStringLiteral("Desglosar IEPS"), this);
+    chbDesglosarIEPS->setObjectName(QStringLiteral("chbDesglosarIEPS"));
+    lblLeyIeps = new QLabel(QStringLiteral("Ley IEPS Art. 19 Frac.II"), this);
+    lblLeyIeps->setObjectName(QStringLiteral("lblLeyIeps"));
+    chbConcentrarFactura = new QCheckBox(QStringLiteral("Concentrar impresión"), this);
+    chbConcentrarFactura->setObjectName(QStringLiteral("chbConcentrarFactura"));
+    chbConcentrarFactura->setChecked(true);
+    lblCorreo = new QLabel(QStringLiteral("Enviar Correo a"), this);
+    lblCorreo->setObjectName(QStringLiteral("lblCorreo"));
+    edtCorreo = new QLineEdit(this);
+    edtCorreo->setObjectName(QStringLiteral("edtCorreo"));
+    edtCorreo->setMaxLength(180);
+    DbSubTotal = new QLabel(this);
+    DbSubTotal->setObjectName(QStringLiteral("DbSubTotal"));
+    BtnImprimir = new QPushButton(QStringLiteral("F3 &Imprimir"), this);
+    BtnImprimir->setObjectName(QStringLiteral("BtnImprimir"));
+    BtnCancelar = new QPushButton(QStringLiteral("Esc &Regresar"), this);
+    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    btnConsultaCliente = new QPushButton(QStringLiteral("F2 &Cliente"), this);
+    btnConsultaCliente->setObjectName(QStringLiteral("btnConsultaCliente"));
+    mnuConsultaCliente = new QAction(QStringLiteral("Consulta Cliente"), this);
+    mnuConsultaCliente->setShortcut(QKeySequence(Qt::Key_F2));
+    mnuImprimir = new QAction(QStringLiteral("Imprimir"), this);
+    mnuImprimir->setShortcut(QKeySequence(Qt::Key_F3));
+    addAction(mnuConsultaCliente);
+    addAction(mnuImprimir);
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* rejilla = new QGridLayout;
+    rejilla->addWidget(lblFolio, 0, 0);
+    rejilla->addWidget(edtFolio, 0, 1);
+    rejilla->addWidget(lblFoliosQuedan, 0, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Concepto"), this), 1, 0);
+    rejilla->addWidget(edtConcepto, 1, 1, 1, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Observaciones"), this), 2, 0);
+    rejilla->addWidget(MemObservaciones, 2, 1, 1, 2);
+    rejilla->addWidget(chbDesglosarIEPS, 3, 1);
+    rejilla->addWidget(lblLeyIeps, 3, 2);
+    rejilla->addWidget(chbConcentrarFactura, 4, 1);
+    rejilla->addWidget(lblCorreo, 5, 0);
+    rejilla->addWidget(edtCorreo, 5, 1, 1, 2);
+    rejilla->addWidget(new QLabel(QStringLiteral("Subtotal"), this), 6, 0);
+    rejilla->addWidget(DbSubTotal, 6, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(btnConsultaCliente);
+    botones->addStretch();
+    botones->addWidget(BtnImprimir);
+    botones->addWidget(BtnCancelar);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(lblAvisoCFDIPrueba);
+    todo->addLayout(rejilla);
+    todo->addLayout(botones);
+
+    BtnCancelar->setEnabled(escPermitido_);
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(mnuImprimir, &QAction::triggered, this, [this] {
+        if (BtnImprimir->isEnabled())
+            BtnImprimirClick();
+    });
+    connect(BtnCancelar, &QPushButton::clicked, this, [this] { BtnCancelarClick(); });
+    connect(btnConsultaCliente, &QPushButton::clicked, this, [this] { btnConsultaClienteClick(); });
+    connect(mnuConsultaCliente, &QAction::triggered, this, [this] { btnConsultaClienteClick(); });
+    connect(edtFolio, &QLineEdit::editingFinished, this, [this] {
+        if (isVisible() && edtFolio->isModified())
+            ValidaFolio();
+    });
+    connect(chbDesglosarIEPS, &QCheckBox::clicked, this,
+            [](bool marcado) { FijaVenta("DesglosarIEPS", marcado); });
+    connect(chbConcentrarFactura, &QCheckBox::clicked, this,
+            [](bool marcado) { FijaVenta("ConcentrarFactura", marcado); });
+}
+
+void TfrmDatosFactura::FormShow()
+{
+    // test notice of the electronic runs
+    QString aviso;
+    if (gEsFormatoCFDI) {
+        if (gFormatoCFD == QLatin1String("EDICOM_SIN_CONEXION"))
+            aviso = QStringLiteral("Generación de CFDI en modo de PRUEBA sin llamar a EDICOM");
+        else if (gFormatoCFD == QLatin1String("EDICOM_TEST"))
+            aviso = QStringLiteral("Generación de CFDI llamando a EDICOM en modo de PRUEBA");
+    }
+    lblAvisoCFDIPrueba->setText(aviso);
+    lblAvisoCFDIPrueba->setVisible(!aviso.isEmpty());
+
+    PuedeCerrar = true;
+    FolioFinal = 0;
+    MemObservaciones->clear();
+    MemObservaciones->setReadOnly(false);
+    folioEditable_ = true;
+    QString error;
+
+    if (gOperacionReimpresion && EsElectronico()) {
+        Serie = gSerieFacturaRecuperada;
+        Folio = gFolioFacturaRecuperada;
+        folioEditable_ = false;
+        MemObservaciones->setReadOnly(true);
+    } else {
+        Serie = TipoMov("serie_facturacion");
+        if (Serie.isEmpty()) {
+            if (EsCotizacion()) {
+                Serie = QStringLiteral("COT");
+                setWindowTitle(QStringLiteral("Datos de la Cotización"));
+            } else if (gImprimirTicketFactura != QLatin1String("N")) {
+                Serie = QStringLiteral("FAC");
+                setWindowTitle(gGenerandoNotaCreditoGlobal ? QStringLiteral("Datos de la Nota de Crédito")
+                                                           : QStringLiteral("Datos de la Factura"));
+            } else {
+                Serie = QStringLiteral("NVE");
+                setWindowTitle(QStringLiteral("Datos de la Nota de Venta"));
+            }
+        }
+        if (EsCotizacion() && gFolioCotizacionRecuperado > 0 && Serie != QLatin1String("FAC"))
+            Folio = gFolioCotizacionRecuperado;
+        else
+            Folio = ConsultaFolio(Serie, 0, FolioFinal, error);
+    }
+    edtFolio->setReadOnly(!folioEditable_);
+    lblFolio->setText("Folio " + Serie);
+    edtFolio->setText(Miles(Folio));
+    edtFolio->setModified(false);
+
+    const data::DataSet& v = Venta();
+    QString concepto = v.FieldByName(QStringLiteral("ConceptoFactura")).AsString();
+    if ((gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada) &&
+        !concepto.contains(QLatin1String("CANCELACION DE LA ")))
+        concepto = "CANCELACION DE LA " + concepto;
+    edtConcepto->setText(concepto);
+
+    QString observaciones = v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString();
+    if (TipoMov("tipo_movim") == QLatin1String("E") && gFolioFacturaRecuperada > 0) {
+        const QString linea = (gNotaCreditoGlobalRecuperada ? QStringLiteral("Esta operación cancela la nota de credito ")
+                                                            : QStringLiteral("Esta operación cancela la factura ")) +
+                              gSerieFacturaRecuperada + Miles(gFolioFacturaRecuperada);
+        observaciones = observaciones.isEmpty() ? linea : observaciones + "\n" + linea;
+    }
+
+    const bool conIeps = v.FieldByName(QStringLiteral("Ieps")).AsFloat() != 0;
+    chbDesglosarIEPS->setVisible(conIeps);
+    lblLeyIeps->setVisible(conIeps);
+    chbDesglosarIEPS->setChecked(false);
+    chbConcentrarFactura->setChecked(true);
+    chbConcentrarFactura->setEnabled(!EsElectronico());
+
+    CalculaLongitudObservaciones();
+    MemObservaciones->setPlainText(observaciones.left(gLongitudObservaciones));
+
+    lblCorreo->setVisible(false);
+    edtCorreo->setVisible(false);
+    edtCorreo->clear();
+    const data::DataSet* suc = DMComun->QrySucursales.get();
+    if (EsElectronico() && !gOperacionReimpresion) {
+        QString mensaje;
+        if (!suc || !suc->Active())
+            DMComun->ValidaSucursal(gSucursal, mensaje);
+        if (!Txt(suc, "cfd_servidor_correo").trimmed().isEmpty() &&
+            Txt(suc, "cfd_puerto_correo").trimmed().toInt() > 0 &&
+            !Txt(suc, "cfd_remitente_correo").trimmed().isEmpty()) {
+            lblCorreo->setVisible(true);
+            edtCorreo->setVisible(true);
+            edtCorreo->setText(Txt(DMComun->DataClientes.get(), "email").trimmed());
+        }
+    }
+
+    lblFoliosQuedan->clear();
+    if (FolioFinal > 0) {
+        const int quedan = std::abs(FolioFinal + 1 - Folio);
+        lblFoliosQuedan->setText("Quedan " + Miles(quedan));
+        lblFoliosQuedan->setStyleSheet(quedan < 50 ? QStringLiteral("color: red") : QStringLiteral("color: blue"));
+    }
+
+    if ((gEsFormatoCFD || gEsFormatoCFCBB) && !gOperacionReimpresion && !EsCotizacion() && FolioFinal > 0 &&
+        FolioFinal < Folio) {
+        MemObservaciones->setStyleSheet(QStringLiteral("color: red"));
+        MemObservaciones->setPlainText(
+            "Folios fiscales agotados. Obtengalos del SAT y actualice el rango de folios de operación de la serie \"" +
+            Serie + "\" en el catálogo de folios");
+        BtnImprimir->setEnabled(false);
+        mnuImprimir->setEnabled(false);
+        edtConcepto->setReadOnly(true);
+        MemObservaciones->setReadOnly(true);
+        edtCorreo->setReadOnly(true);
+    }
+
+    if (folioEditable_)
+        edtFolio->setFocus();
+    else if (!edtConcepto->isReadOnly())
+        edtConcepto->setFocus();
+    else if (!MemObservaciones->isReadOnly())
+        MemObservaciones->setFocus();
+    else
+        BtnCancelar->setFocus();
+}
+
+bool TfrmDatosFactura::ValidaFolio()
+{
+    if (!folioEditable_) {
+        PuedeCerrar = true;
+        return true;
+    }
+    PuedeCerrar = false;
+    const QString texto = edtFolio->text();
+    QString mensaje = "Folio " + texto + " incorrecto. Debe ser un numero mayor que cero";
+    bool ok = false;
+    const int valor = QuitaSeparadorMiles(texto).trimmed().toInt(&ok);
+    if (ok && valor > 0)
+        mensaje.clear();
+    if (mensaje.isEmpty() && valor != Folio) {
+        if (FolioUtilizado(Serie, valor)) {
+            // moving the series back onto an issued number would issue it twice
+            mensaje = "El folio " + QString::number(valor) + " ya fue utilizado en la serie " + Serie;
+        } else if (!PideAutorizacion(kDerechoCambioFolio)) {
+            mensaje = QStringLiteral("No se autorizó cambiar de folio");
+        } else {
+            QString error;
+            if (FijaFolio(Serie, 0, valor - 1, error))
+                Folio = valor;
+            else
+                mensaje = error.isEmpty() ? QStringLiteral("No se pudo cambiar el folio") : error;
+        }
+    }
+    if (!mensaje.isEmpty()) {
+        MuestraAviso(false, false, mensaje);
+        if (folioEditable_)
+            edtFolio->setFocus();
+    } else {
+        PuedeCerrar = true;
+    }
+    edtFolio->setText(Miles(Folio));
+    edtFolio->setModified(false);
+    return mensaje.isEmpty();
+}
+
+bool TfrmDatosFactura::ValidaCliente()
+{
+    if (!EsElectronico() || gOperacionReimpresion)
+        return true;
+    QString mensaje;
+    bool derecho = false;
+    bool preguntado = false;
+    const QString cajero = Venta().FieldByName(QStringLiteral("Cajero")).AsString();
+    for (int intento = 0; intento < 2; ++intento) {
+        mensaje.clear();
+        const data::DataSet* c = DMComun->DataClientes.get();
+        int campo = 3;
+        QString detalle;
+        if (ValidaRFC(Txt(c, "rfc").trimmed(), detalle)) {
+            detalle.clear();
+            if (Txt(c, "nombre").trimmed().isEmpty()) {
+                detalle = QStringLiteral("Nombre Cliente requerido");
+                campo = 5;
+            }
+        }
+        if (!detalle.isEmpty()) {
+            mensaje = "Datos de cliente incorrectos\r\n" + detalle;
+        } else {
+            const data::DataSet* g = DMComun->DataGenerales.get();
+            QString emisor;
+            if (ValidaRFC(Txt(g, "rfc").trimmed(), emisor))
+                emisor.clear();
+            if (Txt(g, "direccion_fiscal").trimmed().isEmpty())
+                emisor += QStringLiteral(" Direccion");
+            if (Txt(g, "ciudad_fiscal").trimmed().isEmpty())
+                emisor += QStringLiteral(" Ciudad");
+            if (Txt(g, "cod_postal_fiscal").trimmed().isEmpty())
+                emisor += QStringLiteral(" C.Postal");
+            if (!emisor.isEmpty())
+                mensaje = "Datos Fiscales de Emisor requeridos\r\n" + emisor;
+        }
+        if (mensaje.isEmpty())
+            break;
+        MuestraAviso(false, false, mensaje);
+        if (intento > 0)
+            break;
+        derecho = TieneDerecho(cajero, kDerechoAltaCliente);
+        preguntado = true;
+        if (!derecho)
+            break;
+        PideDatosCliente(mensaje.contains(QLatin1String("RFC")), true, false, 0,
+                         QString::number(Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger()),
+                         campo);
+    }
+    if (!mensaje.isEmpty())
+        return false;
+
+    const QString correo = edtCorreo->text().trimmed();
+    if (!edtCorreo->isHidden() && !correo.isEmpty()) {
+        FijaVenta("CorreoDocumento", correo);
+        const data::DataSet* c = DMComun->DataClientes.get();
+        const int numero = Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger();
+        const QString rfc = Txt(c, "rfc").trimmed().toUpper();
+        if (numero > 0 && rfc != QLatin1String("XAXX010101000") && rfc != QLatin1String("XEXX010101000") &&
+            Txt(c, "email").trimmed().compare(correo, Qt::CaseInsensitive) != 0) {
+            if (!preguntado)
+                derecho = TieneDerecho(cajero, kDerechoAltaCliente);
+            if (derecho) {
+                const QString sucursal = Venta().FieldByName(QStringLiteral("SucursalCliente")).AsString();
+                data::Command comando(DMComun->Conexion0());
+                comando.Execute("update clientes set  email=" + data::Quote(correo) +
+                                " where numero_cliente=" + data::Quote(numero) +
+                                " and sucursal=" + data::Quote(sucursal));
+                DMComun->LocalizaCliente(numero, sucursal);
+            }
+        }
+    }
+    return true;
+}
+
+void TfrmDatosFactura::BtnImprimirClick()
+{
+    if (!ValidaFolio())
+        return;
+    if (!ValidaCliente()) {
+        PuedeCerrar = true;
+        done(QDialog::Rejected);
+        return;
+    }
+    data::DataSet& v = Venta();
+    if (v.Edit()) {
+        v.FieldByName(QStringLiteral("ConceptoFactura")).SetAsString(edtConcepto->text());
+        v.FieldByName(QStringLiteral("ObservacionesFactura"))
+            .SetAsString(MemObservaciones->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+        v.Post();
+    }
+    if (TipoMov("tipo_de_operacion") == QLatin1String("F") && !gOperacionReimpresion) {
+        setEnabled(false);
+        int folio = 0, id = 0;
+        const bool registrada = RegistraOperacion(TipoMov("codigo_movimiento"),
+                                                  v.FieldByName(QStringLiteral("Cajero")).AsString(), folio, 0, 0, id);
+        setEnabled(true);
+        PuedeCerrar = true;
+        done(registrada ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    done(QDialog::Accepted);
+}
+
+void TfrmDatosFactura::BtnCancelarClick()
+{
+    PuedeCerrar = true;
+    done(QDialog::Rejected);
+}
+
+void TfrmDatosFactura::btnConsultaClienteClick()
+{
+    const QString cajero = Venta().FieldByName(QStringLiteral("Cajero")).AsString();
+    PideDatosCliente(false, TieneDerecho(cajero, kDerechoAltaCliente), false, 0,
+                     QString::number(Venta().FieldByName(QStringLiteral("NumeroCliente")).AsInteger()), 0);
+}
+
+void TfrmDatosFactura::done(int resultado)
+{
+    if (!PuedeCerrar)
+        return;
+    QDialog::done(resultado);
+}
+
+void TfrmDatosFactura::reject()
+{
+    if (!escPermitido_)
+        return;
+    BtnCancelarClick();
+}
 
 bool PideDatosFactura(bool escPermitido)
 {
     if (ServiciosDatosFactura.PideDatosFactura)
         return ServiciosDatosFactura.PideDatosFactura(escPermitido);
-    return NoDisponible("PideDatosFactura");
+    if (!DMComun || !DMVenta)
+        return NoDisponible("PideDatosFactura");
+    TfrmDatosFactura forma(escPermitido, ui::Parent());
+    forma.FormShow();
+    if (ui::RunModal(forma) != QDialog::Accepted)
+        return false;
+    data::DataSet& v = Venta();
+    if (!v.Edit()) {
+        ui::Message(v.LastError());
+        return false;
+    }
+    v.FieldByName(QStringLiteral("ConceptoFactura")).SetAsString(forma.edtConcepto->text());
+    v.FieldByName(QStringLiteral("ObservacionesFactura"))
+        .SetAsString(forma.MemObservaciones->toPlainText().replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    v.FieldByName(QStringLiteral("DesglosarIEPS")).SetAsBoolean(forma.chbDesglosarIEPS->isChecked());
+    v.FieldByName(QStringLiteral("ConcentrarFactura")).SetAsBoolean(forma.chbConcentrarFactura->isChecked());
+    if (!v.Post()) {
+        ui::Message(v.LastError());
+        return false;
+    }
+    return true;
 }

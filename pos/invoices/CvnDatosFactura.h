@@ -1,10 +1,18 @@
 #pragma once
-// The invoice data dialog ("Datos de la Factura").
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The invoice data dialog ("Datos de la Factura"): document number (changed
+// only with a right, never back onto an issued number), concept,
+// observations, IEPS breakdown, concentration of equal lines and, for
+// electronic documents, the e-mail the document goes to. Its body can be put
+// into the replaceable hook below (a test puts its double there).
+#include <QDialog>
 #include <functional>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
 
 // Stores concept, remarks, DesglosarIEPS and ConcentrarFactura into the sale
 // header; for an operation of kind 'F' that is not a reprint it posts with
@@ -12,8 +20,53 @@
 // when posted; for other kinds true after storing the data.
 bool PideDatosFactura(bool escPermitido);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosDatosFactura = {}.
+// Replaceable bodies; empty: the dialog. Reset with ServiciosDatosFactura = {}.
 struct TServiciosDatosFactura {
     std::function<bool(bool)> PideDatosFactura;
 };
 extern TServiciosDatosFactura ServiciosDatosFactura;
+
+class TfrmDatosFactura : public QDialog {
+public:
+    explicit TfrmDatosFactura(bool escPermitido, QWidget* parent = nullptr);
+
+    QLabel* lblAvisoCFDIPrueba;
+    QLabel* lblFolio;
+    QLineEdit* edtFolio;
+    QLabel* lblFoliosQuedan;
+    QLineEdit* edtConcepto;
+    QPlainTextEdit* MemObservaciones;
+    QCheckBox* chbDesglosarIEPS;
+    QLabel* lblLeyIeps;
+    QCheckBox* chbConcentrarFactura;
+    QLabel* lblCorreo;
+    QLineEdit* edtCorreo;
+    QLabel* DbSubTotal;
+    QPushButton* BtnImprimir;         // "F3 &Imprimir"
+    QPushButton* BtnCancelar;         // "Esc &Regresar"
+    QPushButton* btnConsultaCliente;  // "F2 &Cliente"
+    QAction* mnuConsultaCliente;
+    QAction* mnuImprimir;
+
+    QString Serie;
+    int Folio = 0;
+    int FolioFinal = 0;               // last number of the series' range; 0 without a limit
+    bool PuedeCerrar = true;
+
+    void FormShow();
+    // The typed number: positive, not issued yet in the series, changed only
+    // with right 24 (then the series moves to it). Shows its message.
+    bool ValidaFolio();
+    // Customer and issuer fiscal data of an electronic document, and its e-mail.
+    bool ValidaCliente();
+    void BtnImprimirClick();
+    void BtnCancelarClick();
+    void btnConsultaClienteClick();
+
+    void done(int resultado) override;
+    void reject() override;
+
+private:
+    bool escPermitido_;
+    bool folioEditable_ = true;
+};

@@ -160,7 +160,8 @@ void DefineVenta(data::DataSet& c)
             {"ObservacionesFactura", S, 255}, {"TotalCambioDocumentos", F},
             {"TotalDeclaraCortePesos", F}, {"TotalDeclaraCorteDolares", F},
             {"HuboVentasMostrador", B}, {"HuboOrdenesServicio", B}, {"DesglosarIEPS", B},
-            {"TotalDesgloseMoneda", F}, {"ConcentrarFactura", B}, {"HuboArticulosMesaRegalos", B}});
+            {"TotalDesgloseMoneda", F}, {"ConcentrarFactura", B}, {"HuboArticulosMesaRegalos", B},
+            {"CorreoDocumento", S, 180}});
 }
 
 void DefineGridVenta(data::DataSet& c)
@@ -457,7 +458,7 @@ void TDMVenta::LimpiaVenta()
         v.FieldByName(QLatin1String(campo)).SetAsFloat(0);
     for (const char* campo : {"CodigoVendedor", "NombreVendedor", "NombreCliente", "RfcCliente",
                               "FolioApartado", "MotivoDevolucion", "ConceptoFactura",
-                              "ObservacionesFactura"})
+                              "ObservacionesFactura", "CorreoDocumento"})
         v.FieldByName(QLatin1String(campo)).SetAsString(QString());
     v.FieldByName(QStringLiteral("NumeroCliente")).SetAsInteger(0);
     v.FieldByName(QStringLiteral("GrupoCliente")).SetAsInteger(0);

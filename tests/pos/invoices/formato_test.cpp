@@ -25,6 +25,7 @@ protected:
         gEsFormatoCFDI = gEsFormatoCFD = gEsFormatoCFCBB = false;
         gTipoCambio = 1;
         gMonedaFactura.clear();
+        gFormatoMoneda = "$#,##0.00";
         captura = trabajo.path() + "/captura/";
         QDir().mkpath(captura);
         gImpresora = impresoras();
@@ -49,6 +50,7 @@ protected:
 
     void Cliente(const QString& rfc)
     {
+        Ejecuta("delete from clientes where numero_cliente=700");
         ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 700},
                                                  {"sucursal", gSucursalClientes},
                                                  {"nombre", "JUAN PEREZ"},

@@ -28,6 +28,7 @@ protected:
         QDir().mkpath(facturas);
         QDir().mkpath(tickets);
         Ejecuta("delete from cajas where numero=3");
+        Ejecuta("delete from movimientos_facturas where id_movimiento=555");
         ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3},
                                               {"nombre", "CAJA3"},
                                               {"impresora_facturas", facturas},
@@ -178,6 +179,7 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
 {
     AgregaRenglon("1001", 1, 10);
     Tipo("formato_impresion='CFCBB_A.FDI'");
+    Ejecuta("delete from clientes where numero_cliente=800");
     ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 800},
                                              {"sucursal", gSucursalClientes},
                                              {"nombre", "CREDITO"},

@@ -37,6 +37,7 @@ protected:
 
     void Cliente(int numero, const QString& rfc)
     {
+        Ejecuta("delete from clientes where numero_cliente=" + QString::number(numero));
         ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", numero},
                                                  {"sucursal", gSucursalClientes},
                                                  {"nombre", "CLIENTE " + QString::number(numero)},

@@ -2,7 +2,7 @@
 // new and deleted lines, and the neighbouring services it is handed to.
 #include "DocumentoVenta.h"
 
-#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosReceta.h"
 #include "pos/cut/CvnCorte.h"
@@ -29,7 +29,7 @@ TEST_F(Documento, CreatedWithOneHeaderRecordAndEveryField)
         data::FieldType tipo;
         int tamano;
     } casos[] = {
-        {"DataVenta", 39, "NombreCliente", data::FieldType::String, 80},
+        {"DataVenta", 40, "NombreCliente", data::FieldType::String, 80},
         {"DataGridVenta", 77, "Codigo", data::FieldType::String, 34},
         {"DataGridVenta", 77, "FechaReceta", data::FieldType::Date, 0},
         {"DataFormasPago", 47, "Voucher", data::FieldType::Memo, 0},
@@ -183,8 +183,8 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
 {
     ui::testing::Script script;
     int numero = 0, folio = 0, id = 0;
-    EXPECT_FALSE(BuscaVentaMostrador(numero));
-    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: BuscaVentaMostrador"}))
+    EXPECT_FALSE(BuscaCotizacion(numero));
+    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: BuscaCotizacion"}))
         << script.Report().toStdString();
 
     EXPECT_EQ(script.Records().size(), 1);

@@ -1,0 +1,259 @@
+// The invoice data dialog: series and number, the number check, the
+// observations of a return, the range left, the e-mail and the posting of an
+// invoice of tickets.
+#include "pos/venta/DocumentoVenta.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "core/datamodule/CvnDMOpera.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/invoices/CvnDatosFactura.h"
+
+class DatosFactura : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        Tipo("serie_facturacion='FA', tipo_de_operacion='V', tipo_movim='S', formato_impresion='FACTURA.FDI'");
+        Folio("FA", 1000, 0);
+        Derecho(24, true);
+        gImprimirTicketFactura = "F";
+        gEsFormatoCFDI = gEsFormatoCFD = gEsFormatoCFCBB = gEsCotizacionGrafica = false;
+        gOperacionReimpresion = false;
+        gFolioFacturaRecuperada = 0;
+        gFolioCotizacionRecuperado = 0;
+        gFormatoImpresion.clear();
+        DMComun->DataClientes->Close();
+    }
+
+    void Tipo(const QString& asignacion)
+    {
+        Ejecuta("update movimientos_tipos set " + asignacion + " where codigo_movimiento='010'");
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    }
+
+    void Folio(const QString& serie, int actual, int limite)
+    {
+        Ejecuta("delete from folios where id_folio='" + serie + "'");
+        ASSERT_EQ(test::InsertaFila("folios", {{"id_folio", serie},
+                                               {"id_caja", 0},
+                                               {"folio", actual},
+                                               {"descripcion", serie},
+                                               {"folio_limite", limite}}),
+                  "");
+    }
+
+    // A right that asks for no password, or one whose password prompt is refused.
+    void Derecho(int funcion, bool libre)
+    {
+        Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(funcion));
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", funcion},
+                                                      {"descripcion", "Derecho de prueba"},
+                                                      {"con_clave", libre ? "N" : "S"}}),
+                  "");
+    }
+
+    int FolioActual(const QString& serie)
+    {
+        return test::Valor("select folio from folios where id_caja=0 and id_folio='" + serie + "'").toInt();
+    }
+
+    std::unique_ptr<TfrmDatosFactura> Abre()
+    {
+        auto f = std::make_unique<TfrmDatosFactura>(true);
+        f->FormShow();
+        return f;
+    }
+
+    // Types a number and leaves the edit.
+    bool Teclea(TfrmDatosFactura& f, const QString& texto)
+    {
+        f.edtFolio->setText(texto);
+        return f.ValidaFolio();
+    }
+};
+
+TEST_F(DatosFactura, SeriesAndCaptionByTheOperation)
+{
+    const struct {
+        const char* serie;
+        const char* operacion;
+        const char* imprime;
+        const char* folio;
+        const char* titulo;
+    } casos[] = {
+        {"", "C", "F", "Folio COT", "Datos de la Cotización"},
+        {"", "V", "F", "Folio FAC", "Datos de la Factura"},
+        {"", "V", "N", "Folio NVE", "Datos de la Nota de Venta"},
+        {"FA", "V", "F", "Folio FA", "Datos de la Factura"},
+    };
+    for (const auto& c : casos) {
+        Tipo(QString("serie_facturacion='%1', tipo_de_operacion='%2'").arg(c.serie, c.operacion));
+        gImprimirTicketFactura = c.imprime;
+        auto f = Abre();
+        EXPECT_EQ(f->lblFolio->text(), c.folio);
+        EXPECT_EQ(f->windowTitle(), c.titulo);
+    }
+    gImprimirTicketFactura = "F";
+    Tipo("serie_facturacion='FA', tipo_de_operacion='V'");
+    auto f = Abre();
+    EXPECT_EQ(f->edtFolio->text(), "1,001");
+}
+
+TEST_F(DatosFactura, TheTypedNumberIsCheckedAndMovesTheSeries)
+{
+    ui::testing::Script script;
+    auto f = Abre();
+    // not a positive number
+    script.Modal(1);
+    EXPECT_FALSE(Teclea(*f, "0"));
+    EXPECT_EQ(script.Texts().value(0), "Folio 0 incorrecto. Debe ser un numero mayor que cero");
+    EXPECT_EQ(f->edtFolio->text(), "1,001");
+    EXPECT_FALSE(f->PuedeCerrar);
+
+    // with the right, 1,250 moves the series so that 1250 comes next
+    EXPECT_TRUE(Teclea(*f, "1,250")) << script.Report().toStdString();
+    EXPECT_EQ(FolioActual("FA"), 1249);
+    EXPECT_EQ(f->Folio, 1250);
+    EXPECT_TRUE(f->PuedeCerrar);
+
+    // an issued number is refused before anything moves
+    QString error;
+    Ejecuta("delete from movimientos_facturas where id_movimiento=901");
+    ASSERT_TRUE(venta->RegistraFacturaMovimiento(gSucursal, "FA", 'S', 901, 900, 10, 0, 0, error))
+        << error.toStdString();
+    script.Modal(1);
+    EXPECT_FALSE(Teclea(*f, "900"));
+    EXPECT_EQ(script.Texts().value(1), "El folio 900 ya fue utilizado en la serie FA");
+    EXPECT_EQ(FolioActual("FA"), 1249);
+
+    // without the right
+    Derecho(24, false);
+    script.Modal(0).Modal(1);   // the password prompt refused, then the notice
+    EXPECT_FALSE(Teclea(*f, "1300"));
+    EXPECT_EQ(script.Texts().last(), "No se autorizó cambiar de folio");
+    EXPECT_EQ(FolioActual("FA"), 1249);
+    EXPECT_EQ(f->edtFolio->text(), "1,250");
+}
+
+TEST_F(DatosFactura, AReturnOfAnInvoicedSaleSaysWhichInvoiceItCancels)
+{
+    Tipo("tipo_movim='E'");
+    gFolioFacturaRecuperada = 1234;
+    gSerieFacturaRecuperada = "B";
+    FijaEncabezado("ObservacionesFactura", "DEVOLUCION");
+    auto f = Abre();
+    EXPECT_EQ(f->MemObservaciones->toPlainText(), "DEVOLUCION\nEsta operación cancela la factura B1,234");
+    gFolioFacturaRecuperada = 0;
+}
+
+TEST_F(DatosFactura, TheNumbersLeftInTheRangeAndAnExhaustedRange)
+{
+    const struct {
+        int actual;
+        const char* texto;
+        const char* color;
+    } casos[] = {{70, "Quedan 30", "red"}, {40, "Quedan 60", "blue"}};
+    for (const auto& c : casos) {
+        Folio("FA", c.actual, 100);
+        auto f = Abre();
+        EXPECT_EQ(f->lblFoliosQuedan->text(), c.texto);
+        EXPECT_TRUE(f->lblFoliosQuedan->styleSheet().contains(c.color)) << c.texto;
+        EXPECT_TRUE(f->BtnImprimir->isEnabled());
+    }
+    // a CFCBB document past the end of its range cannot be printed
+    Folio("FA", 100, 100);
+    gEsFormatoCFCBB = true;
+    auto f = Abre();
+    EXPECT_TRUE(f->MemObservaciones->toPlainText().startsWith(
+        "Folios fiscales agotados. Obtengalos del SAT y actualice el rango de folios de operación"));
+    EXPECT_TRUE(f->MemObservaciones->toPlainText().endsWith("de la serie \"FA\" en el catálogo de folios"));
+    EXPECT_FALSE(f->BtnImprimir->isEnabled());
+    EXPECT_FALSE(f->mnuImprimir->isEnabled());
+    EXPECT_TRUE(f->edtConcepto->isReadOnly());
+    gEsFormatoCFCBB = false;
+}
+
+TEST_F(DatosFactura, TheDocumentsEmailNeverRewritesTheGenericRfc)
+{
+    Ejecuta("update sucursales set cfd_servidor_correo='smtp.local', cfd_puerto_correo=25, "
+            "cfd_remitente_correo='facturas@tienda.mx'");
+    Ejecuta("update generales set rfc='AAA010101AAA', direccion_fiscal='CALLE 1', ciudad_fiscal='MERIDA', "
+            "cod_postal_fiscal='97000'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    QString aviso;
+    DMComun->ValidaSucursal(gSucursal, aviso);
+    gEsFormatoCFCBB = true;
+    Derecho(27, true);
+    FijaEncabezado("Cajero", "00");
+    const struct {
+        int numero;
+        const char* rfc;
+        const char* guardado;
+    } casos[] = {{810, "XAXX010101000", "viejo@correo.mx"}, {811, "PEPJ800101AAA", "nuevo@correo.mx"}};
+    for (const auto& c : casos) {
+        Ejecuta(QString("delete from clientes where numero_cliente=%1").arg(c.numero));
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", c.numero},
+                                                 {"sucursal", gSucursalClientes},
+                                                 {"nombre", "CLIENTE"},
+                                                 {"rfc", c.rfc},
+                                                 {"email", "viejo@correo.mx"}}),
+                  "");
+        ASSERT_TRUE(DMComun->LocalizaCliente(c.numero, gSucursalClientes));
+        FijaEncabezado("NumeroCliente", c.numero);
+        FijaEncabezado("SucursalCliente", gSucursalClientes);
+        auto f = Abre();
+        ASSERT_TRUE(f->edtCorreo->isVisibleTo(f.get()));
+        EXPECT_EQ(f->edtCorreo->text(), "viejo@correo.mx");
+        f->edtCorreo->setText("nuevo@correo.mx");
+        ui::testing::Script script;
+        EXPECT_TRUE(f->ValidaCliente()) << script.Report().toStdString();
+        EXPECT_EQ(venta->DataVenta->FieldByName("CorreoDocumento").AsString(), "nuevo@correo.mx");
+        EXPECT_EQ(test::Valor(QString("select email from clientes where numero_cliente=%1").arg(c.numero))
+                      .toString(),
+                  c.guardado)
+            << c.rfc;
+    }
+    gEsFormatoCFCBB = false;
+    Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
+}
+
+TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
+{
+    Tipo("tipo_de_operacion='F'");
+    QString codigo;
+    ServiciosCorte.RegistraOperacion = [&](const QString& c, const QString&, int& folio, double, double,
+                                           int& id) {
+        codigo = c;
+        folio = 5;
+        id = 77;
+        return true;
+    };
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TfrmDatosFactura&>(d);
+        f.edtConcepto->setText("VENTAS DEL DIA");
+        f.BtnImprimir->click();
+        return f.result();
+    });
+    EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    EXPECT_EQ(codigo, "010");
+    EXPECT_EQ(venta->DataVenta->FieldByName("ConceptoFactura").AsString(), "VENTAS DEL DIA");
+
+    // a failed posting leaves the dialog with Cancel
+    ServiciosCorte.RegistraOperacion = [](const QString&, const QString&, int&, double, double, int&) {
+        return false;
+    };
+    script.Modal([](QDialog& d) {
+        static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
+        return d.result();
+    });
+    EXPECT_FALSE(PideDatosFactura(true));
+    ServiciosCorte = {};
+}
