@@ -21,6 +21,7 @@
 #include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
+#include "backoffice/catalogs/CvnCatClientesMonedero.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnProOrdenes.h"
 
@@ -46,5 +47,6 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmConfiguraFactura>("frmConfiguraFactura");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
+    RegistraFormaCatalogo<TfrmCatClientesMonedero>("frmCatClientesMonedero");
     RegistraFormaCatalogo<TfrmProOrdenes>("frmProOrdenes");
 }

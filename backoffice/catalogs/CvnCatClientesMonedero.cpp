@@ -1,0 +1,276 @@
+#include "backoffice/catalogs/CvnCatClientesMonedero.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace {
+
+constexpr int kFuncionModifica = 553;
+
+QString SucursalMatriz()
+{
+    return DMComun && DMComun->DataGenerales && DMComun->DataGenerales->Active()
+               ? DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString()
+               : QString();
+}
+
+} // namespace
+
+TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatClientesMonedero");
+    setWindowTitle(QStringLiteral("Catálogo de Monederos de Clientes"));
+    Tabla = QStringLiteral("clientes_monedero");
+    CamposLlave = {QStringLiteral("id_tarjeta")};
+    ConsultaBase = QStringLiteral("select * from clientes_monedero order by id_tarjeta");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    dbeTarjeta = EditMayusculas("dbeTarjeta", "id_tarjeta", 20);
+    dbeCliente = EditTexto("dbeCliente", "num_cliente");
+    dbeCliente->setMaxLength(9);
+    dbeSucursal = EditMayusculas("dbeSucursal", "sucursal", 3);
+    dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
+    dbeEmail = EditTexto("dbeEmail", "email");
+    dbeEmail->setMaxLength(40);
+    AgregaRenglon(QStringLiteral("Numero Tarjeta Monedero:"), dbeTarjeta);
+    AgregaRenglon(QStringLiteral("Código Cliente:"), dbeCliente);
+    AgregaRenglon(QStringLiteral("Sucursal Cliente:"), dbeSucursal);
+    AgregaRenglon(QStringLiteral("Nombre:"), dbeNombre);
+    AgregaRenglon(QStringLiteral("Correo electrónico:"), dbeEmail);
+    dbeCliente->installEventFilter(this);
+
+    ConsultaF2(dbeTarjeta, [this] {
+        QString codigo = dbeTarjeta->text(), descripcion;
+        BuscaCatalogo(0, QString(), QString(), QStringLiteral("Monederos de Clientes"),
+                      QStringLiteral("clientes_monedero"), codigo, descripcion);
+    });
+    ConsultaF2(dbeCliente, [this] {
+        QString codigo = dbeCliente->text(), descripcion;
+        if (!BuscaCatalogo(gIndiceBusquedaInicialClientes, QString(), QString(),
+                           QStringLiteral("Clientes"), QStringLiteral("clientes"), codigo,
+                           descripcion) ||
+            !Editando())
+            return;
+        data::Query& d = *Datos();
+        d.FieldByName("num_cliente").SetAsInteger(codigo.trimmed().toInt());
+        d.FieldByName("nombre").SetAsString(descripcion.trimmed().toUpper());
+        Ligas()->Refresh();
+        TomaDatosCliente();
+    });
+    ConsultaF2(dbeSucursal, [this] {
+        QString codigo = dbeSucursal->text(), descripcion;
+        if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"),
+                           QStringLiteral("sucursales"), codigo, descripcion) ||
+            !Editando())
+            return;
+        Datos()->FieldByName("sucursal").SetAsString(codigo.trimmed());
+        Ligas()->Refresh();
+    });
+
+    rango = CreaRango(QStringLiteral("Todas los Monederos"), QStringLiteral("Cliente Inicial:"),
+                      QStringLiteral("Cliente Final:"), QStringLiteral("Monedero"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoTarjetas();
+    });
+    connect(rango.todos, &QCheckBox::clicked, this, [this] { LlenaRangoTarjetas(); });
+    Inicia(DMCorvanta->qryClientesMonedero.get());
+    LlenaRangoTarjetas();
+}
+
+bool TfrmCatClientesMonedero::Editando() const
+{
+    const data::Query& d = *Datos();
+    return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
+}
+
+void TfrmCatClientesMonedero::LlenaRangoTarjetas()
+{
+    // the card itself is the key: the range is bound and compared as text,
+    // in the order of the listing
+    QList<QPair<QString, QVariant>> items;
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    if (DMComun->AbreConsulta(true, true, q,
+                              QStringLiteral("SELECT id_tarjeta, nombre FROM clientes_monedero ORDER BY id_tarjeta"),
+                              error))
+        for (q.First(); !q.Eof(); q.Next()) {
+            const QString tarjeta = q.FieldByName("id_tarjeta").AsString().trimmed();
+            items.append({tarjeta + "  " + q.FieldByName("nombre").AsString().trimmed(), tarjeta});
+        }
+    q.Close();
+    LlenaRango(rango, items);
+}
+
+void TfrmCatClientesMonedero::TomaDatosCliente()
+{
+    if (!Editando())
+        return;
+    data::Query& d = *Datos();
+    const int cliente = d.FieldByName("num_cliente").AsInteger();
+    if (!DMComun->LocalizaCliente(cliente, d.FieldByName("sucursal").AsString().trimmed()))
+        return;
+    data::Query& c = *DMComun->DataClientes;
+    d.FieldByName("sucursal").SetAsString(c.FieldByName("sucursal").AsString().trimmed());
+    d.FieldByName("nombre").SetAsString(c.FieldByName("nombre").AsString().trimmed().toUpper().left(60));
+    d.FieldByName("email").SetAsString(c.FieldByName("email").AsString().trimmed().left(40));
+    Ligas()->Refresh();
+}
+
+bool TfrmCatClientesMonedero::eventFilter(QObject* objeto, QEvent* evento)
+{
+    const bool resultado = TFrmCatalogo::eventFilter(objeto, evento);
+    if (objeto == dbeCliente && evento->type() == QEvent::FocusOut)
+        TomaDatosCliente();
+    return resultado;
+}
+
+QString TfrmCatClientesMonedero::TextoAuditoriaRegistro() const
+{
+    return "Id.Monedero: " + Datos()->FieldByName("id_tarjeta").AsString().trimmed() + " ";
+}
+
+void TfrmCatClientesMonedero::TeclaEnRejillaEnOperacion() { dbeTarjeta->setEnabled(false); }
+
+bool TfrmCatClientesMonedero::RehusaOperacion(Operacion op)
+{
+    FuncionSeguridad = kFuncionModifica;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = TextoAuditoriaRegistro();
+    return false;
+}
+
+bool TfrmCatClientesMonedero::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo && Estado == QLatin1String("ALTA")) {
+        Datos()->FieldByName("sucursal").SetAsString(gSucursal);
+        Ligas()->Refresh();
+        dbeTarjeta->setEnabled(true);
+        dbeTarjeta->setFocus();
+    } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
+        dbeTarjeta->setEnabled(false);
+        dbeCliente->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    // An empty branch is this branch's before the customer is looked up in
+    // it; otherwise the customer check would refuse every empty branch.
+    if (d.FieldByName("sucursal").AsString().trimmed().isEmpty()) {
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        Ligas()->Refresh();
+    }
+    const QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
+    const int cliente = d.FieldByName("num_cliente").AsInteger();
+    if (cliente <= 0 || !DMCorvanta->ExisteCliente(cliente, sucursal)) {
+        mensaje = "Codigo de cliente: " + QString::number(cliente) + "  Sucursal: " + sucursal +
+                  " no existente";
+        d.FieldByName("num_cliente").SetAsVariant(QVariant());
+        d.FieldByName("nombre").SetAsString(QString());
+        Ligas()->Refresh();
+        control = dbeCliente;
+        return false;
+    }
+    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el Nombre del cliente.");
+        control = dbeNombre;
+        return false;
+    }
+    if (!DMCorvanta->ExisteSucursal(sucursal)) {
+        mensaje = "Sucursal: " + sucursal + " no existente.";
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        Ligas()->Refresh();
+        control = dbeSucursal;
+        return false;
+    }
+    return true;
+}
+
+// A deletion moves the data set off the card: keep it for the change log.
+void TfrmCatClientesMonedero::EscribeControlesNoLigados()
+{
+    tarjeta_ = Datos()->FieldByName("id_tarjeta").AsString().trimmed();
+}
+
+// After the row, inside the save's transaction: a save that fails leaves no
+// change-log row behind, and browsing (no state) writes none.
+bool TfrmCatClientesMonedero::DespuesDelRenglon(data::Connection&, QString&)
+{
+    QString accion;
+    if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"))
+        accion = QStringLiteral("A");
+    else if (Estado == QLatin1String("BAJA"))
+        accion = QStringLiteral("B");
+    if (!accion.isEmpty())
+        DMComun->RegistraModificacion(QStringLiteral("mone"), tarjeta_, QString(), accion,
+                                      SucursalMatriz());
+    return true;
+}
+
+bool TfrmCatClientesMonedero::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Monederos de Clientes"),
+                         QStringLiteral("clientes_monedero"), codigo, descripcion);
+}
+
+void TfrmCatClientesMonedero::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    const bool abierta =
+        AbreDatosReporte(q, QStringLiteral("SELECT * FROM clientes_monedero c"),
+                         QStringLiteral(" WHERE id_tarjeta >= :inicial AND   id_tarjeta <= :final"),
+                         rango, QStringLiteral("c"), QStringLiteral(" ORDER BY id_tarjeta"));
+    if (!abierta) {
+        q.Close();
+        return;
+    }
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Monederos Clientes");
+    r.page.orientation = report::Orientation::Landscape;
+    EncabezadoReporte(r, r.title,
+                      {"Cliente inicial: " + rango.TextoInicial().trimmed(),
+                       "Cliente final  : " + rango.TextoFinal().trimmed()});
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 18, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    auto columna = [&](const QString& titulo, const QString& campo, double left, double width,
+                       bool derecha) {
+        report::Item t;
+        t.text = titulo;
+        t.left = left;
+        t.width = width;
+        t.font.bold = true;
+        t.align = derecha ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = campo;
+        f.left = left;
+        f.width = width;
+        f.align = t.align;
+        detalle.Add(f);
+    };
+    columna(QStringLiteral("Numero Tarjeta"), QStringLiteral("id_tarjeta"), 0, 130, false);
+    columna(QStringLiteral("Cliente"), QStringLiteral("num_cliente"), 136, 60, true);
+    columna(QStringLiteral("Suc."), QStringLiteral("sucursal"), 204, 30, false);
+    columna(QStringLiteral("Nombre"), QStringLiteral("nombre"), 240, 300, false);
+    columna(QStringLiteral("Correo Electronico"), QStringLiteral("email"), 546, 220, false);
+    ImprimeReporte(r, q);
+    q.Close();
+}
