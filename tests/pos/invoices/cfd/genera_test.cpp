@@ -1,0 +1,158 @@
+// Generation of the electronic document of a sale on the data modules.
+#include "pos/venta/DocumentoVenta.h"
+
+#include <QDirIterator>
+#include <QFile>
+
+#include "platform/crypto/Base64.h"
+#include "pos/invoices/CvnGeneraCFD.h"
+
+class GeneraCFD : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        const QString datos = qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/tests/platform/crypto/datos/";
+        cer = datos + "CSD01_AAA010101AAA.cer";
+        key = datos + "CSD01_AAA010101AAA.key";
+        Ejecuta("update generales set rfc='AAA010101AAA', nombre_empresa='FARMACIAS DEL CENTRO SA DE CV', "
+                "direccion_fiscal='AV. JUAREZ 100', colonia_fiscal='CENTRO', delegacion_fiscal='CUAUHTEMOC', "
+                "ciudad_fiscal='CIUDAD DE MEXICO', cod_postal_fiscal='06000'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        Sucursal("3.0", "EDICOM", "12345678a");
+        ASSERT_TRUE(QDir().mkpath(trabajo.path() + "/cfd"));
+        Ejecuta("delete from clientes where numero_cliente=902");
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 902},
+                                                 {"sucursal", gSucursalClientes},
+                                                 {"nombre", "PEÑA & HIJOS"},
+                                                 {"rfc", "XAXX010101000"},
+                                                 {"direccion", "PRIVADA LOS CISNES 19"}}),
+                  "");
+        ASSERT_TRUE(DMComun->LocalizaCliente(902, gSucursalClientes));
+        data::DataSet& l = *venta->DataImpresionFacturas;
+        if (l.Active())
+            l.EmptyDataSet();
+        ASSERT_TRUE(l.Append());
+        l.FieldByName("Codigo").SetAsString("7501");
+        l.FieldByName("Cantidad").SetAsFloat(2);
+        l.FieldByName("Descripcion").SetAsString("PARACETAMOL 500 MG");
+        l.FieldByName("PrecioBruto").SetAsFloat(100);
+        l.FieldByName("TotBruto").SetAsFloat(200);
+        ASSERT_TRUE(l.Post());
+        data::DataSet& t = *venta->DataTaxFactura;
+        if (t.Active())
+            t.EmptyDataSet();
+        for (const auto& [tipo, pct, importe] : {std::tuple{"I", 16.0, 32.0}, std::tuple{"E", 8.0, 16.0}}) {
+            ASSERT_TRUE(t.Append());
+            t.FieldByName("TipoImpuesto").SetAsString(tipo);
+            t.FieldByName("CodImpuesto").SetAsString("1");
+            t.FieldByName("porcentaje").SetAsFloat(pct);
+            t.FieldByName("ImporteImpuesto").SetAsFloat(importe);
+            ASSERT_TRUE(t.Post());
+        }
+        gFormatoCFD = "EDICOM_SIN_CONEXION";
+        gCfdSerie.clear();
+        gCfdFolio.clear();
+        gCfdUUID.clear();
+    }
+    void TearDown() override
+    {
+        gFormatoCFD.clear();
+        DocumentoVenta::TearDown();
+    }
+    void Sucursal(const QString& version, const QString& pac, const QString& clave)
+    {
+        Ejecuta("update sucursales set cfd_version=" + data::Quote(version) + ", cfd_pac=" + data::Quote(pac) +
+                ", cfd_archivo_cer=" + data::Quote(cer) + ", cfd_archivo_key=" + data::Quote(key) +
+                ", cfd_password_cer=" + data::Quote(clave) + ", cfd_directorio_archivos=" +
+                data::Quote(trabajo.path() + "/cfd") + ", cfd_num_aprobacion='12345', cfd_ano_aprobacion='2009'" +
+                ", direccion='CALLE 5 DE MAYO 12' where id_sucursal=" + data::Quote(gSucursal));
+    }
+    TArgumentosCFD Argumentos()
+    {
+        TArgumentosCFD a;
+        a.Fecha = QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9));
+        a.FormaPago = "PAGO EN UNA SOLA EXHIBICION";
+        a.SubTotal = 200;
+        a.Total = 232;
+        return a;
+    }
+    // No file of the test holds a clear key or the key's password.
+    void SinLlaveEnClaro()
+    {
+        QDirIterator it(trabajo.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile f(it.next());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const QByteArray b = f.readAll();
+            EXPECT_FALSE(b.contains("PRIVATE KEY") || b.contains("12345678a")) << f.fileName().toStdString();
+        }
+    }
+    QString cer, key;
+};
+
+TEST_F(GeneraCFD, CFDISelladoYTimbradoSinConexionEnLaCarpetaDelMes)
+{
+    QString error;
+    ASSERT_TRUE(GeneraComprobante(Argumentos(), error)) << error.toStdString();
+    const QString carpeta = trabajo.path() + "/cfd/2019/04/";
+    EXPECT_EQ(gCfdArchivoFirmado, carpeta + "SIGN_CFDI_20190415_130509.xml");
+    EXPECT_EQ(gCfdArchivoPDF, carpeta + "SIGN_CFDI_20190415_130509.pdf");
+    EXPECT_FALSE(QFile::exists(carpeta + "CFDI_20190415_130509.xml"));
+    QFile f(gCfdArchivoFirmado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains("nombre=\"PEÑA &amp; HIJOS\""));
+    EXPECT_TRUE(xml.contains("<cfdi:ExpedidoEn calle=\"CALLE 5 DE MAYO 12\""));
+    EXPECT_TRUE(xml.contains("impuesto=\"IVA\" tasa=\"16.00\" importe=\"32.00\""));
+    EXPECT_FALSE(xml.contains("IEPS"));
+    EXPECT_EQ(gCfdNoCertificado, "30001000000300023708");
+    EXPECT_EQ(gCfdVersion, "1.0");
+    EXPECT_EQ(gCfdUUID.size(), 36);
+    EXPECT_EQ(gCfdFecha, "2019-04-15T13:05:09");
+    EXPECT_EQ(gCfdSelloCadena, gCfdSello);
+
+    // The seal verifies over the string rebuilt from the file.
+    QByteArray cadena, firma, der;
+    ASSERT_TRUE(CadenaOriginalDeXMLCFD(xml, cadena, error));
+    ASSERT_TRUE(crypto::DecodeBase64(gCfdSello, firma));
+    QFile c(cer);
+    ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+    crypto::Certificate certificado;
+    ASSERT_TRUE(crypto::Certificate::FromDer(c.readAll(), certificado, error));
+    EXPECT_TRUE(certificado.VerifySha1(cadena, firma));
+    SinLlaveEnClaro();
+}
+
+TEST_F(GeneraCFD, CFD20ConSerieFolioYAprobacionYSusFallas)
+{
+    Sucursal("2.0", "CFD2", "12345678a");
+    gCfdSerie = "A";
+    gCfdFolio = "77";
+    TArgumentosCFD a = Argumentos();
+    a.DesglosaIeps = true;
+    QString error;
+    ASSERT_TRUE(GeneraComprobante(a, error)) << error.toStdString();
+    EXPECT_EQ(gCfdArchivoFirmado, trabajo.path() + "/cfd/2019/04/CFD_20190415_130509.xml");
+    QFile f(gCfdArchivoFirmado);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray xml = f.readAll();
+    EXPECT_TRUE(xml.contains(" serie=\"A\" folio=\"77\" fecha=\"2019-04-15T13:05:09\" noAprobacion=\"12345\" "
+                             "anoAprobacion=\"2009\""));
+    EXPECT_TRUE(xml.contains("impuesto=\"IEPS\" tasa=\"8.00\" importe=\"16.00\""));
+    EXPECT_TRUE(gCfdUUID.isEmpty());
+
+    Sucursal("2.0", "CFD2", "otra");
+    EXPECT_FALSE(GeneraComprobante(a, error));
+    EXPECT_EQ(error, "No se pudo leer la llave privada \r\n" + key);
+    Sucursal("3.0", "BUZONE", "12345678a");
+    EXPECT_FALSE(GeneraComprobante(a, error));
+    EXPECT_EQ(error, "PAC indefinido para sucursal " + gSucursal);
+    Sucursal("3.0", "EDICOM", "12345678a");
+    a.Fecha = QDateTime::currentDateTime();
+    EXPECT_FALSE(GeneraComprobante(a, error));
+    EXPECT_EQ(error, "El certificado no está vigente");
+    SinLlaveEnClaro();
+}
