@@ -109,6 +109,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     CreaMargenes();
     CreaRejillas();
     CreaPreciosSucursales();
+    CreaAtributos();
     CreaPaginaReporte();
 
     auto* barras = new QAction(QStringLiteral("Busca x Barras"), this);
@@ -806,6 +807,8 @@ void TfrmCatArticulo::CierraPuertoScanner() { CierraPuertoBusqueda(ComPortAnyPla
 bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
 {
     const auto tipo = evento->type();
+    if ((objeto == cmbAtributo1 || objeto == cmbAtributo2) && tipo == QEvent::FocusOut)
+        SaleEje(static_cast<QComboBox*>(objeto));
     if (auto* rejilla = qobject_cast<TRejillaDetalle*>(objeto)) {
         // an editable grid entered without rows offers the first one
         if (tipo == QEvent::FocusIn && rejilla->Editable() && rejilla->Datos() && rejilla->Datos()->Active() &&

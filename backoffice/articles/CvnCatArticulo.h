@@ -5,6 +5,7 @@
 // of its audit rows ("Artículo: " + code).
 //
 // Slices: CvnCatArticulo.cpp (widgets, opening, showing an article),
+// CvnCatArticuloAtributos.cpp (the attribute box),
 // CvnCatArticuloDuplica.cpp (Ctrl+D, the copy of an article),
 // CvnCatArticuloListados.cpp (the listings but "General"),
 // CvnCatArticuloSucursales.cpp (the head office's branch prices),
@@ -32,6 +33,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QButtonGroup;
+class QGroupBox;
 class QAction;
 class QSerialPort;
 class QTabWidget;
@@ -124,6 +126,15 @@ public:
     TRejillaDetalle *dbgComponente = nullptr, *dbgProveedores = nullptr, *dbgPrecioVariable = nullptr,
                     *dbgSeries = nullptr, *dbgGenericos = nullptr;
     QSerialPort* ComPortAnyPlaceIBM = nullptr;
+    // The attribute box (CvnCatArticuloAtributos.cpp): axes and this branch's attribute rows.
+    QGroupBox* gbxAtributos = nullptr;
+    QComboBox *cmbAtributo1 = nullptr, *cmbAtributo2 = nullptr;
+    std::unique_ptr<TConsultaSatelite> qryAtr1;
+    TRejillaDetalle* dbgAtributo1 = nullptr;
+    void MuestraAtributos(const QString& codigo);
+    // A chosen axis (1 or 2) at combo item indice; leaving a combo.
+    void CambiaEje(int eje, int indice);
+    bool SaleEje(QComboBox* combo);
     // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
     std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;
     TRejillaDetalle* dbgPreciosSucursales = nullptr;
@@ -225,6 +236,8 @@ private:
     void CreaRejillas();
     void CreaMargenes();
     void CreaPreciosSucursales();
+    void CreaAtributos();
+    void HabilitaAtributos();
     void HabilitaPreciosSucursales();
     QLineEdit* CostoDeMargen(QLineEdit* margen) const;
     ImpuestosMargen ImpuestosDelMargen() const;

@@ -219,6 +219,7 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         a.q->Open();
     }
     AbrePreciosSucursales(codigo);
+    MuestraAtributos(codigo);
 }
 
 QString TfrmCatArticulo::CodigoArticulo() const
@@ -258,7 +259,7 @@ void TfrmCatArticulo::HabilitaRejillas()
 // refusal ends the step (its grid showed why).
 void TfrmCatArticulo::GrabaRenglonesPendientes()
 {
-    for (TRejillaDetalle* r : {dbgProveedores, dbgComponente, dbgPrecioVariable, dbgSeries, dbgGenericos})
+    for (TRejillaDetalle* r : {dbgProveedores, dbgComponente, dbgPrecioVariable, dbgSeries, dbgGenericos, dbgAtributo1})
         if (!r->Guarda())
             return;
 }

@@ -174,6 +174,7 @@ void TfrmCatArticulo::HabilitaPreciosSucursales()
         LlenaCorridas();
     cmbCorrida->setEnabled(captura && gUsaAtributos);
     btnGenerarCorrida->setEnabled(captura && gUsaAtributos);
+    HabilitaAtributos();
 }
 
 void TfrmCatArticulo::SeleccionaOrigenPrecios()

@@ -20,6 +20,7 @@
 
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/articles/CvnActualizaArticulosMatriz.h"
+#include "backoffice/articles/CvnAtributosArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
@@ -785,6 +786,154 @@ TEST_F(PreciosArticulo, GenerarCorrida)
     }
     forma->sMnCancelarClick();
     EXPECT_EQ(test::CuentaFilas("articulos_existencias", "cod_articulo = 'CO2'"), 1);
+    gUsaAtributos = false;
+}
+
+TEST(AtributosArticulo, ValidaAtributo)
+{
+    ConsultasAtributo c;
+    c.existeCategoria = [](const QString&, const QString& categoria) { return categoria != "XX"; };
+    c.barrasRepetido = [](const QString&, const QString& barras) { return barras == "1001"; };
+    c.barrasEnArticulo = [](const QString&, const QString& barras, const QString&) { return barras == "OTRO"; };
+    c.existeEnSucursal = [](const QString&, const QString& x, const QString& y, const QString& s) {
+        return x == "ROJ" && y == "M" && s == "001";
+    };
+    struct Caso {
+        const char *a1, *a2, *barras, *sucursal;
+        bool nuevo, ok;
+        const char* mensaje;
+        int columna;
+    };
+    const Caso casos[] = {
+        {"ROJ", "", "", "001", true, false, "Se requiere codigo de TALLA", 1},
+        {"", "M", "", "001", true, false, "Se requiere codigo de COLOR", 0},
+        {"XX", "M", "", "001", true, false, "COLOR: XX no existente", 0},
+        {"ROJ", "XX", "", "001", false, false, "TALLA: XX no existente", 1},
+        {"AZU", "M", "1001", "001", false, false, "", 2},
+        {"AZU", "M", "OTRO", "001", false, false, "", 2},
+        {"ROJ", "M", "", "001", true, false, "COLOR: ROJ  TALLA: M, ya se encuentra registrado.", 0},
+        {"ROJ", "M", "", "002", true, true, "", 0},   // the pair at another branch only
+        {"ROJ", "M", "", "001", false, true, "", 0},  // the row itself, changed
+    };
+    for (const Caso& k : casos) {
+        RenglonAtributo r{"CAM01", k.a1, k.a2, k.barras, k.sucursal, k.nuevo, "7", "8", "COLOR", "TALLA"};
+        const ResultadoAtributo x = ValidaAtributo(r, c);
+        EXPECT_EQ(x.ok, k.ok) << k.a1 << "/" << k.a2 << "/" << k.barras;
+        EXPECT_EQ(x.mensaje, k.mensaje) << k.a1 << "/" << k.a2;
+        if (!k.ok)
+            EXPECT_EQ(x.columna, k.columna) << k.a1 << "/" << k.a2;
+    }
+}
+
+TEST_F(PreciosArticulo, CajaDeAtributos)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion in ('7', '8')"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "COLOR"}}), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "8"}, {"descripcion", "TALLA"}}), "");
+    for (const auto& [def, cat] : {std::pair{"7", "ROJ"}, {"7", "AZU"}, {"8", "M"}}) {
+        ASSERT_EQ(test::Exec(QString("delete from categorias_maestro where cod_definicion = '%1' and cod_categoria = '%2'")
+                                 .arg(def, cat)),
+                  "");
+        ASSERT_EQ(test::InsertaFila("categorias_maestro",
+                                    {{"cod_definicion", def}, {"cod_categoria", cat}, {"descripcion", cat}}),
+                  "");
+    }
+    Articulo("CAM01", {{"001", "", "", 1, 25}, {"001", "ROJ", "M", 1, 25}, {"001", "AZU", "M", 1, 25}, {"002", "ROJ", "M", 1, 25}},
+             {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 2 where cod_articulo = 'CAM01' and "
+                         "cod_atributo1 = 'AZU'"),
+              "");
+    // the form reads the axes when it opens
+    forma->close();
+    menu.reset();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("CAM01");
+    Tecla("F7");
+    auto* eje1 = Control<QComboBox>("cmbAtributo1");
+    auto* eje2 = Control<QComboBox>("cmbAtributo2");
+    EXPECT_TRUE(eje1->currentText().startsWith("7 COLOR"));
+    EXPECT_TRUE(eje2->currentText().startsWith("8 TALLA"));
+    EXPECT_FALSE(Control<QLineEdit>("edtCodigoBarras")->isEnabled());   // a barcode per row
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    data::Query& q = *forma->qryAtr1;
+    ASSERT_EQ(q.RecordCount(), 2);
+    {
+        // axis 2 on axis 1
+        Script script;
+        const int antes = eje2->currentIndex();
+        eje2->setCurrentIndex(eje1->currentIndex());
+        forma->SaleEje(eje2);
+        EXPECT_EQ(eje2->currentIndex(), 0);
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Atributo ya utilizado. Seleccione otro atributo."});
+        eje2->setCurrentIndex(antes);
+        forma->Datos()->FieldByName("cod_subcate2").SetAsString("8");
+    }
+    const auto antes = test::AuditoriaCambios(223).size();
+    {
+        // Del: refused with stock, audited without
+        Script script;
+        ASSERT_TRUE(q.Locate("cod_atributo1", "AZU"));
+        rejilla->Borra();
+        ASSERT_TRUE(q.Locate("cod_atributo1", "ROJ"));
+        rejilla->Borra();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"No se puede borrar el atributo hasta que su existencia sea cero"});
+        EXPECT_EQ(Renglones("CAM01", "existencia"), "001///0 001/AZU/M/2 002/ROJ/M/0");
+        const auto auditoria = test::AuditoriaCambios(223);
+        ASSERT_EQ(auditoria.size(), antes + 1);
+        EXPECT_EQ(std::count_if(auditoria.begin(), auditoria.end(), [](const test::FilaAuditoria& f) {
+                      return f.operacion == "B" && f.datos == "Atributos articulo: CAM01 cod_atributo1: ROJ cod_atributo2: M";
+                  }),
+                  1);
+    }
+    {
+        // a new row: the header's price, pack 1; a pair present here refused, at another branch only accepted
+        Script script;
+        ASSERT_TRUE(rejilla->Agrega());
+        EXPECT_EQ(q.FieldByName("precio_venta").AsFloat(), 25);
+        EXPECT_EQ(q.FieldByName("piezas_por_empaque").AsInteger(), 1);
+        q.FieldByName("cod_atributo1").SetAsString("AZU");
+        q.FieldByName("cod_atributo2").SetAsString("M");
+        EXPECT_FALSE(rejilla->Guarda());
+        EXPECT_EQ(test::Mensajes(script), QStringList{"COLOR: AZU  TALLA: M, ya se encuentra registrado."});
+        if (q.State() != data::DataSetState::Insert) {
+            ASSERT_TRUE(rejilla->Agrega());
+        }
+        q.FieldByName("cod_atributo1").SetAsString("ROJ");
+        q.FieldByName("cod_atributo2").SetAsString("M");
+        EXPECT_TRUE(rejilla->Guarda()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(Renglones("CAM01", "precio_venta"), "001///25 001/AZU/M/25 001/ROJ/M/25 002/ROJ/M/25");
+    }
+    {
+        // changing axis 1 with rows: the stock refuses it and the axis stays
+        Script script;
+        script.Modal(6);   // Sí
+        const int antes1 = eje1->currentIndex();
+        eje1->setCurrentIndex(0);
+        forma->CambiaEje(1, 0);
+        EXPECT_EQ(eje1->currentIndex(), antes1);
+        EXPECT_EQ(test::Mensajes(script), QStringList{"No se puede borrar el atributo hasta que su existencia sea cero"});
+        EXPECT_TRUE(script.Records().first().text.contains("Desea borrar los atributos ?"));
+        EXPECT_EQ(forma->Datos()->FieldByName("cod_subcate1").AsString(), "7");
+    }
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 0 where cod_articulo = 'CAM01'"), "");
+    {
+        Script script;
+        script.Modal(6);
+        eje1->setCurrentIndex(0);
+        forma->CambiaEje(1, 0);
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    }
+    // this branch keeps only its main row; the axes are gone
+    EXPECT_EQ(Renglones("CAM01", "existencia"), "001///0 002/ROJ/M/0");
+    EXPECT_EQ(eje2->currentIndex(), 0);
+    EXPECT_EQ(forma->Datos()->FieldByName("cod_subcate1").AsString() + forma->Datos()->FieldByName("cod_subcate2").AsString(),
+              "");
+    forma->sMnCancelarClick();
     gUsaAtributos = false;
 }
 

@@ -1,0 +1,288 @@
+// The attribute box of the article form: the two attribute axes and the
+// article's attribute rows at this branch, each row written when posted
+// with its checks; a row holding stock is never deleted, neither by Del nor
+// by a change of axis; every deletion is audited.
+#include "backoffice/articles/CvnCatArticulo.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "backoffice/articles/CvnAtributosArticulo.h"
+#include "backoffice/articles/CvnConsultaSatelite.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+QString Valor(const QVariantMap& r, const char* campo) { return r.value(QString::fromLatin1(campo)).toString(); }
+
+// The axis code of a combo item: its first character; item 0 is no axis.
+QString EjeDe(const QComboBox* c) { return c->currentIndex() <= 0 ? QString() : c->currentText().left(1).trimmed(); }
+
+} // namespace
+
+void TfrmCatArticulo::CreaAtributos()
+{
+    auto* ge = qobject_cast<QGridLayout*>(tabExistencia->layout());
+    gbxAtributos = new QGroupBox(QStringLiteral("Atributos"));
+    gbxAtributos->setObjectName("gbxAtributos");
+    auto* l = new QVBoxLayout(gbxAtributos);
+    auto* ejes = new QHBoxLayout;
+    cmbAtributo1 = new QComboBox;
+    cmbAtributo1->setObjectName("cmbAtributo1");
+    cmbAtributo2 = new QComboBox;
+    cmbAtributo2->setObjectName("cmbAtributo2");
+    ejes->addWidget(new QLabel(QStringLiteral("&1:")));
+    ejes->addWidget(cmbAtributo1, 1);
+    ejes->addWidget(new QLabel(QStringLiteral("&2:")));
+    ejes->addWidget(cmbAtributo2, 1);
+    l->addLayout(ejes);
+    dbgAtributo1 = new TRejillaDetalle;
+    dbgAtributo1->setObjectName("dbgAtributo1");
+    l->addWidget(dbgAtributo1);
+    if (ge) {
+        ge->addWidget(gbxAtributos, 3, 0, 1, 2);
+        ge->setRowStretch(3, 1);
+    }
+    gbxAtributos->setVisible(gUsaAtributos);
+    for (QComboBox* c : {cmbAtributo1, cmbAtributo2}) {
+        c->addItem(QString());
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL(QStringLiteral("SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > "
+                                "'6' ORDER BY cod_definicion"));
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                c->addItem(q.FieldByName("cod_definicion").AsString() + " " +
+                           q.FieldByName("descripcion").AsString().trimmed());
+        c->installEventFilter(this);
+    }
+    connect(cmbAtributo1, &QComboBox::activated, this, [this](int i) { CambiaEje(1, i); });
+    connect(cmbAtributo2, &QComboBox::activated, this, [this](int i) { CambiaEje(2, i); });
+
+    qryAtr1 = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
+    qryAtr1->SetName(QStringLiteral("qryAtr1"));
+    const auto consultaEje = [this](int eje) {
+        return [this, eje](QString& v) {
+            const QString definicion = EjeDe(eje == 1 ? cmbAtributo1 : cmbAtributo2);
+            if (definicion.isEmpty())
+                return false;
+            QString descripcion;
+            return BuscaCatalogo(0, definicion, QString(), eje == 1 ? tituloAtributo1_ : tituloAtributo2_,
+                                 QStringLiteral("categorias_maestro"), v, descripcion);
+        };
+    };
+    dbgAtributo1->Asigna(qryAtr1.get(), {{"cod_atributo1", "Atributo1", 6, true, false, consultaEje(1)},
+                                         {"cod_atributo2", "Atributo2", 6, true, false, consultaEje(2)},
+                                         {"cod_barras", "Código de barras", 20, true, false, {}},
+                                         {"sucursal", "Sucursal", 3, false, true, {}},
+                                         {"existencia", "Existencia", 8, false, true, {}},
+                                         {"piezas_por_empaque", "Factor Exist.", 6, false, false, {}},
+                                         {"precio_venta", "Precio venta", 10, false, false, {}},
+                                         {"costo_ultima_entrada", "Ultimo Costo", 10, false, true, {}},
+                                         {"costo_promedio", "Costo promedio", 10, false, true, {}},
+                                         {"cod_promocion", "Promoción", 6, true, false, {}},
+                                         {"cod_promocion_fija", "Promoción Fija", 6, true, false, {}},
+                                         {"maximo", "Máximo", 8, false, false, {}},
+                                         {"reorden", "Reorden", 8, false, false, {}}});
+    dbgAtributo1->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_articulo").SetAsString(CodigoArticulo());
+        d.FieldByName("sucursal").SetAsString(gSucursal);
+        d.FieldByName("cod_atributo1").SetAsString(QString());
+        d.FieldByName("cod_atributo2").SetAsString(QString());
+        d.FieldByName("existencia").SetAsFloat(0);
+        d.FieldByName("cod_promocion").SetAsString(edtPromocion->text().trimmed());
+        d.FieldByName("cod_promocion_fija").SetAsString(edtPromocionFija->text().trimmed());
+        for (const char* c : {"precio_venta", "costo_ultima_entrada", "costo_promedio"})
+            d.FieldByName(QString::fromLatin1(c))
+                .SetAsFloat(qryExistencia->Active() && !qryExistencia->IsEmpty()
+                                ? qryExistencia->FieldByName(QString::fromLatin1(c)).AsFloat()
+                                : 0);
+        d.FieldByName("piezas_por_empaque").SetAsInteger(1);
+    };
+    dbgAtributo1->Valida = [this](data::DataSet& d, QString& mensaje, int& columna) {
+        for (const char* c : {"cod_atributo1", "cod_atributo2", "cod_promocion"})
+            d.FieldByName(QString::fromLatin1(c)).SetAsString(d.FieldByName(QString::fromLatin1(c)).AsString().trimmed().toUpper());
+        RenglonAtributo r;
+        r.articulo = CodigoArticulo();
+        r.atributo1 = d.FieldByName("cod_atributo1").AsString();
+        r.atributo2 = d.FieldByName("cod_atributo2").AsString();
+        r.barras = d.FieldByName("cod_barras").AsString().trimmed();
+        r.sucursal = gSucursal;
+        r.nuevo = d.State() == data::DataSetState::Insert;
+        r.eje1 = EjeDe(cmbAtributo1);
+        r.eje2 = EjeDe(cmbAtributo2);
+        r.nombre1 = tituloAtributo1_;
+        r.nombre2 = tituloAtributo2_;
+        ConsultasAtributo c;
+        c.existeCategoria = [](const QString& def, const QString& cat) { return DMCorvanta->ExisteCategoria(def, cat); };
+        c.barrasRepetido = [](const QString& a, const QString& b) { return DMCorvanta->CodigoBarrasRepetido(a, b); };
+        c.barrasEnArticulo = [](const QString& a, const QString& b, const QString& a2) {
+            return DMCorvanta->CodigoBarrasRepetidoEnArticulo(a, b, a2);
+        };
+        c.existeEnSucursal = [](const QString& a, const QString& x, const QString& y, const QString& s) {
+            return DMCorvanta->ExisteArticuloSucursal(a, x, y, s);
+        };
+        const ResultadoAtributo x = ValidaAtributo(r, c);
+        mensaje = x.mensaje;
+        columna = x.columna;
+        if (x.ok && d.FieldByName("precio_venta").AsFloat() != d.FieldByName("precio_venta").OldValue().toDouble())
+            d.FieldByName("fecha_ultimo_cambio_precio").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        return x.ok;
+    };
+    qryAtr1->AlEscribir = [](QChar op, const QVariantMap& r, QString& error) {
+        const QString articulo = Valor(r, "cod_articulo");
+        if (op == QLatin1Char('B')) {
+            if (r.value(QStringLiteral("existencia")).toDouble() != 0) {
+                error = QStringLiteral("No se puede borrar el atributo hasta que su existencia sea cero");
+                return false;
+            }
+            QString datos = "Atributos articulo: " + articulo + " cod_atributo1: " + Valor(r, "cod_atributo1") +
+                            " cod_atributo2: " + Valor(r, "cod_atributo2");
+            RegistraAuditoria(223, gUsuario, QStringLiteral("B"), datos);
+        }
+        DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
+        return true;
+    };
+}
+
+void TfrmCatArticulo::MuestraAtributos(const QString& codigo)
+{
+    if (!qryAtr1)
+        return;
+    qryAtr1->Close();
+    qryAtr1->SetSQL(QStringLiteral("SELECT *  FROM articulos_existencias  WHERE cod_articulo = :c AND   sucursal = :s "
+                                   "AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, "
+                                   "cod_atributo2"));
+    qryAtr1->SetParam(QStringLiteral("c"), codigo);
+    qryAtr1->SetParam(QStringLiteral("s"), gSucursal);
+    qryAtr1->Open();
+    if (Datos() && Datos()->Active() && Estado != QLatin1String("ALTA")) {
+        for (auto [combo, campo] : {std::pair{cmbAtributo1, "cod_subcate1"}, {cmbAtributo2, "cod_subcate2"}}) {
+            const QString eje = Datos()->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
+            int indice = 0;
+            for (int i = 1; i < combo->count() && !eje.isEmpty(); ++i)
+                if (combo->itemText(i).left(1) == eje)
+                    indice = i;
+            combo->setCurrentIndex(indice);
+        }
+    }
+}
+
+void TfrmCatArticulo::HabilitaAtributos()
+{
+    if (!dbgAtributo1)
+        return;
+    const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
+    gbxAtributos->setVisible(gUsaAtributos);
+    cmbAtributo1->setEnabled(captura && gUsaAtributos);
+    cmbAtributo2->setEnabled(captura && gUsaAtributos);
+    dbgAtributo1->FijaEditable(captura && gUsaAtributos && !EjeDe(cmbAtributo1).isEmpty() &&
+                               edtCodigoBarras->text().trimmed().isEmpty());
+    dbgAtributo1->FijaColumna(0, tituloAtributo1_, true);
+    dbgAtributo1->FijaColumna(1, tituloAtributo2_, true);
+    // one barcode for the article or one per row, never both
+    if (captura && gUsaAtributos)
+        edtCodigoBarras->setEnabled(EjeDe(cmbAtributo1).isEmpty() && EjeDe(cmbAtributo2).isEmpty());
+}
+
+// A change of axis with rows present deletes the rows it no longer fits,
+// after asking; rows holding stock refuse it and the axis stays.
+void TfrmCatArticulo::CambiaEje(int eje, int indice)
+{
+    QComboBox* combo = eje == 1 ? cmbAtributo1 : cmbAtributo2;
+    QComboBox* otro = eje == 1 ? cmbAtributo2 : cmbAtributo1;
+    const char* campo = eje == 1 ? "cod_subcate1" : "cod_subcate2";
+    data::Query* d = Datos();
+    if (!d || d->State() == data::DataSetState::Browse)
+        return;
+    const QString guardado = d->FieldByName(QString::fromLatin1(campo)).AsString().trimmed();
+    const auto restaura = [&] {
+        int i = 0;
+        for (int k = 1; k < combo->count() && !guardado.isEmpty(); ++k)
+            if (combo->itemText(k).left(1) == guardado)
+                i = k;
+        combo->setCurrentIndex(i);
+    };
+    const QString codigo = CodigoArticulo();
+    const bool hayRenglones = qryAtr1->Active() && !qryAtr1->IsEmpty();
+    bool vacia = false;   // both axes end empty
+    if (hayRenglones) {
+        const QString descripcion = combo->currentText().mid(1).trimmed();
+        bool borraTodo = false, borra2 = false;
+        if (indice != 0 && indice == otro->currentIndex()) {
+            const QString pregunta = (eje == 1 ? "Atributo " : "El atributo: ") + descripcion +
+                                     ", ya está seleccionado.\r\nDesea borrar todos los atributos del artículo ?";
+            if (!PreguntaSN(0, pregunta)) {
+                restaura();
+                return;
+            }
+            borraTodo = true;
+        } else if (eje == 1) {
+            if (!PreguntaSN(0, QStringLiteral("Desea borrar los atributos ?"))) {
+                restaura();
+                return;
+            }
+            borraTodo = true;
+        } else {
+            bool hay2 = false;
+            for (int i = 0; i < qryAtr1->RecordCount() && !hay2; ++i)
+                hay2 = !qryAtr1->RowValue(i, qryAtr1->FieldByName("cod_atributo2").Index()).toString().trimmed().isEmpty();
+            if (hay2) {
+                if (!PreguntaSN(0, QStringLiteral("Desea borrar el atributo 2 del artículo ?"))) {
+                    restaura();
+                    return;
+                }
+                borra2 = true;
+            }
+        }
+        if (borraTodo || borra2) {
+            dbgAtributo1->Cancela();
+            QString error;
+            if (!BorraAtributos(*DMComun->Conexion0(), codigo, gSucursal, borra2, error)) {
+                MuestraMensaje(error);
+                restaura();
+                return;
+            }
+            MuestraAtributos(codigo);
+            vacia = borraTodo && (eje == 1 || indice == otro->currentIndex());
+        }
+    }
+    if (vacia) {
+        cmbAtributo1->setCurrentIndex(0);
+        cmbAtributo2->setCurrentIndex(0);
+    }
+    if (combo == cmbAtributo1 && cmbAtributo1->currentIndex() == 0)
+        cmbAtributo2->setCurrentIndex(0);
+    d->FieldByName("cod_subcate1").SetAsString(EjeDe(cmbAtributo1));
+    d->FieldByName("cod_subcate2").SetAsString(EjeDe(cmbAtributo2));
+    HabilitaRejillas();
+}
+
+// Leaving a combo on the other's axis: refused, back to no axis.
+bool TfrmCatArticulo::SaleEje(QComboBox* combo)
+{
+    QComboBox* otro = combo == cmbAtributo1 ? cmbAtributo2 : cmbAtributo1;
+    if (combo->currentIndex() == 0 || combo->currentIndex() != otro->currentIndex())
+        return true;
+    MuestraMensaje(QStringLiteral("Atributo ya utilizado. Seleccione otro atributo."));
+    combo->setCurrentIndex(0);
+    if (Datos() && Datos()->State() != data::DataSetState::Browse)
+        Datos()->FieldByName(combo == cmbAtributo1 ? "cod_subcate1" : "cod_subcate2").SetAsString(QString());
+    combo->setFocus();
+    return false;
+}
