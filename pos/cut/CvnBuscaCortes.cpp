@@ -307,6 +307,7 @@ void TFrmBuscaCortes::Selecciona()
         return;
     }
     if (modo_ >= 2) {
+        CargaEntregasCortes(sucursal, sucursal, cajero, modo_, folio, inicio, inicio);
         ImprimeCorte(sucursal, sucursal, cajero, false, modo_, folio, inicio, inicio);
         RefrescaCortes();
         return;

@@ -1,9 +1,10 @@
 #pragma once
-// The cut report printed on the cut printer and the detailed cut report.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>") and answers
-// false. Its body can be put into the replaceable hook below (a test puts its
-// double there; the reports program puts the detailed report there).
+// The cut report written to gDirectorioTrabajo + "Corte_Caja<till>.txt" and
+// printed on the till's cut printer, and the detailed cut report (not built
+// yet here: it reports plainly that it is not available, "Función no
+// disponible todavía: ImprimeCorteDesglosado", until the reports program
+// puts its body into the hook). Every body can be put into the replaceable
+// hook below (a test puts its double there).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -14,6 +15,13 @@
 bool ImprimeCorte(const QString& sucursalInicial, const QString& sucursalFinal,
                   const QString& cajero, bool inicial, int modo, int folio,
                   const QDateTime& desde, const QDateTime& hasta);
+
+// The deliveries of one cut (modes other than 2) or of the closed cuts of a
+// period (mode 2) added into the working amounts of DataFormasPago, with
+// DMComun->DataCorteResumen reopened on those cuts. Errors are shown.
+void CargaEntregasCortes(const QString& sucursalInicial, const QString& sucursalFinal,
+                         const QString& cajero, int modo, int folio, const QDateTime& desde,
+                         const QDateTime& hasta);
 
 // The detailed report of a closed cut.
 bool ImprimeCorteDesglosado(const QString& cajero, const QString& sucursal, int folio, int caja);

@@ -1,11 +1,15 @@
 // The cut selection and the cashier's declaration, through their windows.
 #include "RegistroCorte.h"
+#include "support/CasosDorados.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
 #include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnImprimeCorte.h"
 
@@ -227,4 +231,74 @@ TEST_F(Declaracion, SelectionRefusalsKeepTheCutOpen)
         EXPECT_EQ(Estado(folio), "A/");
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
+}
+
+// The report of a declared cut, with the times that change from run to run
+// masked.
+class ReporteCorte : public Declaracion {
+protected:
+    void SetUp() override
+    {
+        Declaracion::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        ServiciosImprimeCorte = {};
+        QDir(trabajo.path()).mkpath("impresora");
+        Ejecuta("delete from cajas where numero=1");
+        Ejecuta("insert into cajas (numero, nombre, tipo_de_maquina, impresora_cortes) values "
+                "(1,'CAJA 1','1'," + data::Quote(trabajo.path() + "/impresora/") + ")");
+        Ejecuta("update generales set pedir_fondo_inicio='N'");
+        Ejecuta("update pagos set pide_imp_docto_corte='S'");
+        ASSERT_TRUE(DMComun->CargaGenerales());
+    }
+
+    static QByteArray Enmascara(QByteArray texto)
+    {
+        for (const char* rotulo : {"Termino Labores: ", "Fecha Impresion: "}) {
+            const int i = texto.indexOf(rotulo);
+            if (i >= 0)
+                texto.replace(i + int(strlen(rotulo)), 20, "<fecha y hora>      ");
+        }
+        return texto;
+    }
+
+    QByteArray Reporte() const
+    {
+        QFile f(gDirectorioTrabajo + "Corte_Caja1.txt");
+        return f.open(QIODevice::ReadOnly) ? Enmascara(f.readAll()) : QByteArray();
+    }
+};
+
+TEST_F(ReporteCorte, AShortageInCashIsStatedWithTheSignatures)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(7, "03", "CAJERO TRES", inicio, "", 'A', 1, 1, 0, mensaje));
+    gFolioCorte = 7;
+    gFechaHoraCorte = inicio;
+    int idPago = 1;
+    ASSERT_TRUE(RegistraCorteDetalle("03", 7, 900, inicio, 41, 0, inicio.addSecs(600), "EFE",
+                                     "010", "", "", "", "03", 1000, 1000, 0, 1, 1, idPago,
+                                     mensaje));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 7, mensaje, inicio)) << mensaje.toStdString();
+    Script script;
+    script.Modal(Con<TFrmCortesCaja>([](TFrmCortesCaja& f) {
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+        fp.Edit();
+        fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(950);
+        QTest::mouseClick(f.BtnTotal, Qt::LeftButton);
+    }));
+    script.Modal(kSi);
+    script.Modal([](QDialog& d) {   // the report shown before it is printed
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    DeclaraCorte(0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Estado(7), "C/CP");
+    EXPECT_EQ(QDir(trabajo.path() + "/impresora").entryList(QDir::Files).size(), 1);
+    const test::CasoDorado caso("pos", "corte_fin_turno");
+    EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
