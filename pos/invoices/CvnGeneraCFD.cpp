@@ -6,6 +6,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnTimbradoCFDI.h"
@@ -143,8 +144,11 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     if (!a.UUIDCancela.isEmpty()) {
         if (!edicom)
             return true;
-        return CancelaCFDI(configuracion, Campo(*DMComun->DataGenerales, "rfc"), a.UUIDCancela, gCfdCertificado,
-                           Campo(s, "cfd_password_cer"), error);
+        if (!CancelaCFDI(configuracion, Campo(*DMComun->DataGenerales, "rfc"), a.UUIDCancela, gCfdCertificado,
+                         Campo(s, "cfd_password_cer"), error))
+            return false;
+        EscribeBitacora("Cancelación aceptada por " + pac + ": UUID " + a.UUIDCancela);
+        return true;
     }
 
     TResultadoCFD r;
@@ -169,5 +173,7 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     gCfdFecha = timbre.FechaTimbrado;
     gCfdSelloCadena = timbre.SelloCFD;
     gCfdSelloSAT = timbre.SelloSAT;
+    EscribeBitacora("Timbre recibido de " + pac + ": UUID " + timbre.UUID + " FechaTimbrado " + timbre.FechaTimbrado +
+                    " noCertificadoSAT " + timbre.NoCertificadoSAT);
     return true;
 }

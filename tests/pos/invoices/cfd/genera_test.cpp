@@ -124,6 +124,15 @@ TEST_F(GeneraCFD, CFDISelladoYTimbradoSinConexionEnLaCarpetaDelMes)
     ASSERT_TRUE(crypto::Certificate::FromDer(c.readAll(), certificado, error));
     EXPECT_TRUE(certificado.VerifySha1(cadena, firma));
     SinLlaveEnClaro();
+
+    // The stamp's arrival is in today's log.
+    QDirIterator it(trabajo.path(), QDir::Files);
+    bool anotado = false;
+    while (it.hasNext()) {
+        QFile l(it.next());
+        anotado = anotado || (l.open(QIODevice::ReadOnly) && l.readAll().contains("UUID " + gCfdUUID.toUtf8()));
+    }
+    EXPECT_TRUE(anotado);
 }
 
 TEST_F(GeneraCFD, CFD20ConSerieFolioYAprobacionYSusFallas)
