@@ -222,7 +222,7 @@ void Hoja::SeriesDeLinea(int& q)
             if (numPedimento != ultimoPedimento) {
                 ultimoPedimento = numPedimento;
                 agrega("Pedimento " + numPedimento + " ");
-                const data::Field* fecha = s.FindField(QStringLiteral("FechaPedimento"));
+                const data::Field* fecha = s.FindField(QStringLiteral("FechaEntrada"));
                 if (fecha)
                     agrega(fecha->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) + " ");
                 const data::Field* aduana = s.FindField(QStringLiteral("Aduana"));

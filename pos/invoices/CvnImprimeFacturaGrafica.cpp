@@ -1,0 +1,426 @@
+#include "pos/invoices/CvnImprimeFacturaGrafica.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/TPString.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "pos/invoices/CvnDocumentoGrafico.h"
+#include "pos/sale/CvnDMVentas.h"
+
+namespace {
+
+QString Txt(const data::DataSet* d, const char* campo)
+{
+    if (!d || !d->Active() || d->IsEmpty())
+        return QString();
+    const data::Field* f = d->FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
+
+QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
+
+QString Cantidad(double valor)
+{
+    QString texto;
+    DMComun->FormateaCantidad(texto, valor);
+    return texto.trimmed();
+}
+
+report::Item Texto(const QString& nombre, double left, double top, double width, double height, double size,
+                   bool bold = false, report::Align align = report::Align::Left, const QString& texto = {})
+{
+    report::Item i;
+    i.name = nombre;
+    i.kind = report::ItemKind::Label;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = height;
+    // sizes are character heights in pixels of a 96-dpi page
+    i.font.pointSize = size * 72.0 / 96.0;
+    i.font.bold = bold;
+    i.align = align;
+    i.text = texto;
+    return i;
+}
+
+report::Item Memo(const QString& nombre, double left, double top, double width, double height, double size,
+                  bool bold = false, report::Align align = report::Align::Left)
+{
+    report::Item i = Texto(nombre, left, top, width, height, size, bold, align);
+    i.kind = report::ItemKind::Memo;
+    return i;
+}
+
+report::Item Marco(double left, double top, double width, double height)
+{
+    report::Item i;
+    i.kind = report::ItemKind::Frame;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = height;
+    return i;
+}
+
+bool EsGlobal()
+{
+    const QString codigo = TipoMov("codigo_movimiento");
+    return codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") || codigo == QLatin1String("FAFM") ||
+           codigo == QLatin1String("NCFM") || gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
+}
+
+void Fija(report::Report& r, const char* nombre, const QString& texto)
+{
+    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
+        i->text = texto;
+}
+
+} // namespace
+
+QStringList DetalleSeriesPedimentos(int idRenglon)
+{
+    QStringList lineas;
+    if (!DMComun || !DMComun->DataGridSeriesAsignadas || !DMComun->DataGridSeriesAsignadas->Active())
+        return lineas;
+    data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
+    QString lista;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("IdSerie").AsInteger() != idRenglon)
+            continue;
+        const QString numero = s.FieldByName("NumeroSerie").AsString();
+        if (!numero.startsWith(QLatin1String("PEDI")))
+            lista += numero.trimmed() + " ";
+    }
+    if (!lista.isEmpty())
+        lineas << "Serie(s): " + lista;
+    QString ultimo;
+    for (s.First(); !s.Eof(); s.Next()) {
+        if (s.FieldByName("IdSerie").AsInteger() != idRenglon)
+            continue;
+        const data::Field* p = s.FindField(QStringLiteral("NumPedimento"));
+        const QString pedimento = p ? p->AsString().trimmed() : QString();
+        if (pedimento.isEmpty() || pedimento == ultimo)
+            continue;
+        const data::Field* fecha = s.FindField(QStringLiteral("FechaEntrada"));
+        const data::Field* aduana = s.FindField(QStringLiteral("Aduana"));
+        lineas << "Pedimento " + pedimento + " Fecha " +
+                      (fecha ? fecha->AsDateTime().toString(QStringLiteral("dd/MM/yyyy")) : QString()) + " Aduana " +
+                      (aduana ? aduana->AsString().trimmed() : QString()) + " ";
+        ultimo = pedimento;
+    }
+    return lineas;
+}
+
+TfrmImprimeFacturaGrafica::TfrmImprimeFacturaGrafica(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImprimeFacturaGrafica"));
+    setWindowTitle(QStringLiteral("Generación de Factura"));
+    setFixedSize(584, 244);
+    memEstatus = new QPlainTextEdit(this);
+    memEstatus->setObjectName(QStringLiteral("memEstatus"));
+    memEstatus->setReadOnly(true);
+    BtnReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    BtnReintentar->setObjectName(QStringLiteral("BtnReintentar"));
+    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(memEstatus);
+    l->addWidget(BtnReintentar);
+    l->addWidget(btnSalir);
+    connect(BtnReintentar, &QPushButton::clicked, this, [this] {
+        Reintentar = true;
+        accept();
+    });
+    connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
+    connect(this, &QDialog::finished, this, [this](int) { CerroPorSalir = !Reintentar; });
+}
+
+bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimientos, const QDateTime& fecha,
+                                               double subtotal, double descuento1, double descuento2,
+                                               double bonificacion, double, double ieps, double total,
+                                               const QString& titulo, const QString& formaPago, const QString&,
+                                               const QString& importeLetra, const QString& moneda,
+                                               const QString& impresora, QString& mensaje)
+{
+    using report::Align;
+    TDMVenta& venta = *DMVenta;
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const data::DataSet& v = *venta.DataVenta;
+
+    report::Report r;
+    r.title = QStringLiteral("Factura Electronica");
+    r.page.leftMargin = r.page.rightMargin = r.page.topMargin = r.page.bottomMargin = 10 / 25.4 * 96;
+
+    // 1. page header
+    report::Band& enc = r.AddBand(report::BandKind::PageHeader, 215, QStringLiteral("QRPageHeaderNE"));
+    enc.Add(Memo("lblExpedido", 173, 5, 260, 60, 11));
+    enc.Add(Texto("lblCiudadSucursal", 173, 70, 261, 17, 12, false, Align::Center));
+    enc.Add(Texto("lblFecha", 173, 89, 261, 17, 13, true, Align::Center));
+    enc.Add(Texto("lblTitulo", 435, 5, 186, 17, 12, true, Align::Center));
+    enc.Add(Texto("lblFolio", 435, 23, 186, 17, 12, true, Align::Center));
+    enc.Add(Texto("lblCertificado", 435, 41, 186, 13, 9, false, Align::Center));
+    enc.Add(Marco(0, 108, 481, 101));
+    enc.Add(Texto("lblEmisor", 3, 111, 55, 15, 9, true, Align::Left, QStringLiteral("Emisor")));
+    enc.Add(Texto("lblRfcEmisor", 58, 111, 190, 17, 12, true));
+    enc.Add(Texto("lblNombreEmisor", 3, 129, 474, 19, 12, true));
+    enc.Add(Texto("lblDireccionEmisor", 3, 150, 474, 15, 11));
+    enc.Add(Texto("lblColoniaEmisor", 3, 164, 474, 15, 11));
+    enc.Add(Texto("lblDelegacionEmisor", 3, 178, 474, 15, 11));
+    enc.Add(Texto("lblCPEmisor", 3, 192, 37, 15, 11));
+    enc.Add(Texto("lblCiudadEmisor", 42, 192, 337, 15, 11));
+    enc.Add(Texto("lblTelefonoEmisor", 380, 192, 92, 15, 9, false, Align::Right));
+
+    // 2. customer and movement, on every page before the lines
+    report::Band& cli = r.AddBand(report::BandKind::ColumnHeader, 136, QStringLiteral("QRCliente"));
+    cli.Add(Marco(0, 1, 481, 101));
+    cli.Add(Marco(482, 1, 258, 101));
+    cli.Add(Texto("lblReceptor", 3, 3, 47, 15, 9, true, Align::Left, QStringLiteral("Receptor")));
+    cli.Add(Texto("lblRfcCliente", 50, 3, 192, 17, 12, true));
+    cli.Add(Texto("lblNumeroCliente", 344, 3, 130, 17, 9, false, Align::Right));
+    cli.Add(Texto("lblNombreCliente", 3, 20, 474, 17, 12, true));
+    cli.Add(Texto("lblDireccionCliente", 3, 39, 474, 15, 11));
+    cli.Add(Texto("lblColoniaCliente", 3, 54, 474, 15, 11));
+    cli.Add(Texto("lblDelegacionCliente", 3, 69, 474, 15, 11));
+    cli.Add(Texto("lblCPCliente", 3, 85, 37, 15, 11));
+    cli.Add(Texto("lblCiudadCliente", 41, 85, 340, 15, 11));
+    cli.Add(Texto("lblTelefonoCliente", 382, 85, 91, 15, 9, false, Align::Right));
+    cli.Add(Texto("lblMovimiento", 484, 3, 254, 17, 9, false, Align::Center));
+    cli.Add(Memo("lblIdsMovimiento", 484, 21, 254, 33, 9));
+    cli.Add(Texto("lblVendedor", 484, 56, 254, 17, 9));
+    cli.Add(Texto("lblFormaPago", 484, 83, 254, 17, 11, false, Align::Center));
+    const struct {
+        const char* texto;
+        double left, width, size;
+    } columnas[] = {{"CANTIDAD", 0, 53, 9}, {"CODIGO", 53, 69, 11}, {"DESCRIPCION", 123, 449, 12},
+                    {"PRECIO", 573, 75, 12}, {"IMPORTE", 649, 90, 12}};
+    for (const auto& col : columnas) {
+        cli.Add(Marco(col.left, 108, col.width, 25));
+        cli.Add(Texto(QString(), col.left, 112, col.width, 17, col.size, true, Align::Center, col.texto));
+    }
+
+    // 3. detail
+    report::Band& det = r.AddBand(report::BandKind::Detail, 33, QStringLiteral("QRDetalleArticulos"));
+    report::Item izq;
+    izq.kind = report::ItemKind::Line;
+    izq.height = 33;
+    izq.width = 0;
+    det.Add(izq);
+    izq.left = 740;
+    det.Add(izq);
+    det.Add(Texto("lblCantidad", 0, 1, 53, 17, 12, false, Align::Center));
+    det.Add(Texto("lblCodigo", 53, 1, 69, 17, 8, false, Align::Center));
+    det.Add(Texto("lblDescripcion", 123, 1, 449, 17, 12));
+    det.Add(Texto("lblPrecio", 573, 1, 75, 17, 12, false, Align::Right));
+    det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, Align::Right));
+    det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
+
+    // 4. totals
+    report::Band& tot = r.AddBand(report::BandKind::Summary, 130, QStringLiteral("QRTotales"));
+    tot.Add(Marco(0, 2, 532, 69));
+    tot.Add(Memo("memObservaciones", 1, 6, 503, 63, 11, true, Align::Center));
+    tot.Add(Marco(0, 73, 532, 56));
+    tot.Add(Memo("memImporteLetra", 1, 78, 503, 48, 11, true, Align::Center));
+    tot.Add(Marco(534, 2, 206, 127));
+    tot.Add(Texto("lblTituloSubtotal", 536, 4, 92, 17, 11, false, Align::Right, QStringLiteral("SUBTOTAL")));
+    tot.Add(Texto("lblSubtotal", 630, 4, 105, 17, 13, true, Align::Right));
+    tot.Add(Texto("lblTituloDescuento", 536, 22, 92, 17, 11, false, Align::Right));
+    tot.Add(Texto("lblDescuento", 630, 22, 105, 17, 13, true, Align::Right));
+    tot.Add(Memo("memImpuestos", 536, 38, 199, 72, 11, false, Align::Right));
+    tot.Add(Texto("lblTituloTotal", 536, 111, 92, 17, 11, true, Align::Right));
+    tot.Add(Texto("lblTotal", 630, 111, 105, 17, 13, true, Align::Right));
+
+    // 6. page footer
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 34, QStringLiteral("QRFooter"));
+    pie.Add(Texto("lblHoja", 624, 16, 111, 15, 9, true, Align::Right));
+
+    // issuer
+    Fija(r, "lblNombreEmisor", Txt(g, "nombre_empresa"));
+    Fija(r, "lblDireccionEmisor", Txt(g, "direccion_fiscal"));
+    Fija(r, "lblColoniaEmisor", Txt(g, "colonia_fiscal"));
+    Fija(r, "lblDelegacionEmisor", Txt(g, "delegacion_fiscal"));
+    Fija(r, "lblCPEmisor", Txt(g, "cod_postal_fiscal"));
+    Fija(r, "lblCiudadEmisor", Txt(g, "ciudad_fiscal"));
+    Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
+    const QString telefono = Txt(g, "telefono_empresa").trimmed();
+    Fija(r, "lblTelefonoEmisor", telefono.isEmpty() ? QString() : "Tel: " + telefono);
+
+    // place of issue
+    if (DMComun->LocalizaSucursal(gSucursal)) {
+        const data::DataSet* s = DMComun->DataSucursales.get();
+        Fija(r, "lblCiudadSucursal", Txt(s, "ciudad"));
+        if (Txt(g, "direccion_fiscal") != Txt(s, "direccion")) {
+            const QString tel = Txt(s, "telefono").trimmed();
+            Fija(r, "lblExpedido",
+                 "Expedido en:  " + gNombreSucursal + " (" + gSucursal + ")" +
+                     (tel.isEmpty() ? QString() : "        Tel: " + tel) + "\n   " + Txt(s, "direccion") + "\n   " +
+                     Txt(s, "colonia") + "   " + Txt(s, "delegacion") + "\n   " + Txt(s, "codigo_postal") + "  " +
+                     Txt(s, "ciudad"));
+        }
+    }
+
+    // customer
+    const int numeroCliente = Txt(c, "numero_cliente").toInt();
+    Fija(r, "lblNumeroCliente", numeroCliente >= 1 ? "No. " + Cantidad(numeroCliente) : QString());
+    Fija(r, "lblNombreCliente", Txt(c, "nombre"));
+    Fija(r, "lblDireccionCliente", Txt(c, "direccion"));
+    Fija(r, "lblColoniaCliente", Txt(c, "colonia"));
+    Fija(r, "lblDelegacionCliente", Txt(c, "delegacion"));
+    Fija(r, "lblCPCliente", Txt(c, "codigo_postal"));
+    Fija(r, "lblCiudadCliente", Txt(c, "ciudad"));
+    const QString rfcCliente = Txt(c, "rfc").trimmed();
+    Fija(r, "lblRfcCliente", rfcCliente.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfcCliente);
+    const QString telCliente = Txt(c, "telefono").trimmed();
+    Fija(r, "lblTelefonoCliente", telCliente.isEmpty() ? QString() : "Tel. " + telCliente);
+
+    // document
+    Fija(r, "lblFecha", "Fecha: " + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha));
+    Fija(r, "lblCertificado", gCfdNoCertificado.isEmpty() ? QString() : "No. Certificado: " + gCfdNoCertificado);
+    Fija(r, "lblTitulo", titulo);
+    Fija(r, "lblFolio", gCfdSerie + " " + gCfdFolio);
+    const bool global = EsGlobal();
+    const QString concepto = v.FieldByName(QStringLiteral("ConceptoFactura")).AsString();
+    Fija(r, "lblMovimiento",
+         global ? concepto : TipoMov("descripcion") + " (" + TipoMov("codigo_movimiento") + ")");
+    Fija(r, "lblIdsMovimiento", "Id.Movim: " + idsMovimientos);
+    Fija(r, "lblFormaPago", formaPago);
+    Fija(r, "memImporteLetra", importeLetra);
+    Fija(r, "memObservaciones", v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString());
+    Fija(r, "lblVendedor", v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty()
+                               ? QString()
+                               : "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
+
+    // totals
+    Fija(r, "lblTituloTotal", gTipoCambio != 1 ? "TOTAL " + moneda : QStringLiteral("TOTAL"));
+    Fija(r, "lblSubtotal", Importe(subtotal));
+    Fija(r, "lblTotal", Importe(total));
+    const double descuento = descuento1 + descuento2 + bonificacion;
+    Fija(r, "lblTituloDescuento", descuento != 0 ? QStringLiteral("DESCUENTO") : QString());
+    Fija(r, "lblDescuento", descuento != 0 ? Importe(-descuento) : QString());
+    QStringList impuestos;
+    data::DataSet& tax = *venta.DataTaxFactura;
+    for (const char* tipo : {"E", "I"}) {
+        if (QLatin1String(tipo) == QLatin1String("E") && ieps <= 0)
+            continue;
+        for (tax.First(); !tax.Eof(); tax.Next()) {
+            if (tax.FieldByName("CodImpuesto").AsString().trimmed().isEmpty() ||
+                tax.FieldByName("TipoImpuesto").AsString().trimmed() != QLatin1String(tipo))
+                continue;
+            const QString descripcion = tax.FieldByName("Descripcion").AsString();
+            if (QLatin1String(tipo) == QLatin1String("I") && descripcion.toUpper().contains(QLatin1String("EXENTO")))
+                continue;
+            impuestos << descripcion + RellenaIzquierda(Importe(tax.FieldByName("ImporteImpuesto").AsFloat()), 31);
+        }
+    }
+    Fija(r, "memImpuestos", impuestos.join(QLatin1Char('\n')));
+
+    // detail lines
+    const bool modoConcepto =
+        !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
+    bool primeraDePagina = true;
+    enc.beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
+    const bool perfil002 = DMComun->EsPerfil002();
+    det.beforePrint = [&](report::PrintContext& ctx) {
+        auto fija = [&](const char* nombre, const QString& texto) {
+            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
+                i->text = texto;
+        };
+        fija("memInformacion", QString());
+        if (modoConcepto) {
+            if (!primeraDePagina) {
+                ctx.SetPrintBand(false);
+                return;
+            }
+            primeraDePagina = false;
+            fija("lblCantidad", QStringLiteral("1"));
+            fija("lblCodigo", QString());
+            fija("lblDescripcion", concepto);
+            fija("lblPrecio", Importe(subtotal));
+            fija("lblImporte", Importe(subtotal));
+            return;
+        }
+        fija("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
+        fija("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
+        fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
+        fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
+        fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
+        QStringList info;
+        const QString observaciones = ctx.Value(QStringLiteral("Observaciones")).toString();
+        if (!observaciones.isEmpty())
+            info << observaciones;
+        QString partes;
+        if (perfil002) {
+            const double ptjeIeps = ctx.Value(QStringLiteral("PtjeIeps")).toDouble();
+            if (ptjeIeps > 0) {
+                if (BuscaImpuesto(ctx.Value(QStringLiteral("cod_ieps")).toString()))
+                    partes += DMComun->DataImpuestos->FieldByName("descripcion").AsString() + " ";
+                else
+                    partes += "IEPS " + Cantidad(ptjeIeps) + "% ";
+            }
+            if (BuscaImpuesto(ctx.Value(QStringLiteral("cod_iva")).toString()))
+                partes += DMComun->DataImpuestos->FieldByName("descripcion").AsString();
+            else
+                partes += " IVA " + Cantidad(ctx.Value(QStringLiteral("PtjeIva")).toDouble()) + "%";
+        }
+        const double d1 = ctx.Value(QStringLiteral("Descuento1")).toDouble();
+        const double d2 = ctx.Value(QStringLiteral("Descuento2")).toDouble();
+        const double valor = ctx.Value(QStringLiteral("ValorDescuentos")).toDouble();
+        if (d1 > 0)
+            partes += "  Desc1: " + Cantidad(d1) + "%";
+        if (d2 > 0)
+            partes += "  Desc2: " + Cantidad(d2) + "%";
+        if (valor != 0)
+            partes += "  Total Descuento: " + FormateaNumero(gFormatoMoneda, -valor).trimmed();
+        if (!partes.isEmpty())
+            info << partes;
+        info << DetalleSeriesPedimentos(ctx.Value(QStringLiteral("IdRenglonVenta")).toInt());
+        fija("memInformacion", info.join(QLatin1Char('\n')));
+    };
+    int paginas = 0;
+    pie.beforePrint = [&](report::PrintContext& ctx) {
+        if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
+            i->text = "Hoja " + QString::number(ctx.pageNumber) + " de " + QString::number(paginas);
+    };
+
+    if (gCfdFolio.isEmpty()) {
+        MuestraAviso(false, false, QStringLiteral("No se genera documento porque no hubo folio asignado"));
+        return true;
+    }
+    // the page count of the prepared report, known after a first run
+    report::DataSetSource fuente(*venta.DataImpresionFacturas);
+    Documento = r.Run(fuente);
+    paginas = Documento.PageCount();
+    Documento = r.Run(fuente);
+    if (Documento.IsEmpty())
+        return true;
+
+    const bool credita = TipoMov("tipo_movim") == QLatin1String("E") || gGenerandoNotaCreditoGlobal;
+    QString nombre;
+    NombreArchivoCFD(QStringLiteral("CFDB_"), gCfdSerie, gCfdFolio.toInt(), fecha.date(),
+                     credita ? gFechaHoraFacturaRecuperada.date() : QDate(), rfcCliente, QStringLiteral("pdf"),
+                     credita ? gSerieFacturaRecuperada : QString(), credita ? gFolioFacturaRecuperada : 0, nombre);
+    ArchivoPDF = nombre;
+    gCfdArchivoPDF = ArchivoPDF;
+    memEstatus->appendHtml("<font color=navy>Generando Documento " + ArchivoPDF.toHtmlEscaped() + "</font>");
+    QString error;
+    if (!report::ExportPdf(Documento, ArchivoPDF, error)) {
+        mensaje = error + "\r\n" + "Al crear " + ArchivoPDF;
+        return false;
+    }
+    report::Preview(Documento, report::ResolvePrinter(impresora.trimmed()), this);
+    return true;
+}

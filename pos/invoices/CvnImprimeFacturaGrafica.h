@@ -1,0 +1,41 @@
+#pragma once
+// The graphic invoice or credit note of a CFCBB format: a letter-size page
+// report written as a PDF into the month's electronic-document folder, then
+// previewed (the user prints from the preview). Its window holds the status
+// page of the run.
+#include <QDialog>
+#include <QDateTime>
+
+#include "platform/report/Report.h"
+
+class QPlainTextEdit;
+class QPushButton;
+
+class TfrmImprimeFacturaGrafica : public QDialog {
+public:
+    explicit TfrmImprimeFacturaGrafica(QWidget* parent = nullptr);
+
+    QPlainTextEdit* memEstatus;
+    QPushButton* BtnReintentar;
+    QPushButton* btnSalir;
+    bool Reintentar = false;
+    bool CerroPorSalir = false;
+
+    // The PDF written by the last run.
+    QString ArchivoPDF;
+    // The report as prepared by the last run (its pages).
+    report::Document Documento;
+
+    // Prepares, writes and previews the document. False with the failure
+    // in mensaje (naming, export or preview included): the caller shows it
+    // and the document can be printed again.
+    bool ImprimeFactura(bool vistaPrevia, const QString& idsMovimientos, const QDateTime& fecha,
+                        double subtotal, double descuento1, double descuento2, double bonificacion,
+                        double iva, double ieps, double total, const QString& titulo,
+                        const QString& formaPago, const QString& condicionesCredito,
+                        const QString& importeLetra, const QString& moneda, const QString& impresora,
+                        QString& mensaje);
+};
+
+// "Serie(s): A1 B2 " and the customs lines of a sale line's assigned series.
+QStringList DetalleSeriesPedimentos(int idRenglon);
