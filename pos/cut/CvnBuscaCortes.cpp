@@ -1,6 +1,7 @@
 #include "pos/cut/CvnBuscaCortes.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "core/backup/CvnRespalda.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -18,6 +20,7 @@
 #include "core/dialogs/CvnVentanaNoDisponible.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
@@ -111,13 +114,58 @@ bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)
     return corte::PideFechasPropia(titulo, desde, hasta);
 }
 
+bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio)
+{
+    if (inicio.date() != fin.date() || !FuncionRequiereClave(48))
+        return true;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(corte::Prefijo() +
+             "select count(*) cuantos from mostrador_maestro where fecha_hora_operacion>=" +
+             corte::Fecha(QDateTime(inicio.date(), QTime(0, 0))) +
+             " and fecha_hora_operacion<=" + corte::Fecha(fin) + " and estatus_operacion='P'");
+    if (!q.Open() || q.FieldByName("cuantos").AsInteger() == 0)
+        return true;
+    return PreguntaSN(0, QStringLiteral("Aún hay ventas de mostrador por cobrar el ") +
+                             FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fin) +
+                             QStringLiteral("\r\n") + QStringLiteral(" Desea continuar ?")) &&
+           PideAutorizacion(48);
+}
+
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,
                  const QDate& desde, const QDate& hasta)
 {
     if (ServiciosBuscaCortes.CorteFinDia)
         return ServiciosBuscaCortes.CorteFinDia(muestra, sucursalInicial, sucursalFinal, desde,
                                                 hasta);
-    return NoDisponible("CorteFinDia");
+    QDateTime inicio(desde, QTime(0, 0)), fin(hasta, QTime(0, 0));
+    AjustaInicioDia(inicio);
+    AjustaFinDia(fin);
+    if (muestra) {
+        if (HayCortesPendientes(sucursalInicial, sucursalFinal, inicio, fin) ||
+            !VerificaVentasMostrador(fin, inicio) || !PideAutorizacion(43))
+            return true;
+    } else {
+        const QString matriz = General("sucursal_matriz");
+        const bool enMatriz = matriz == General("numero_sucursal");
+        const bool revisa = !enMatriz || (sucursalInicial.trimmed() == sucursalFinal.trimmed() &&
+                                          sucursalInicial.trimmed() == matriz);
+        if (revisa && HayCortesPendientes(sucursalInicial, sucursalFinal, inicio, fin))
+            return true;
+    }
+    CargaFormasPago(data::Fragment());
+    CargaEntregasCortes(sucursalInicial, sucursalFinal, QString(), 2, 0, inicio, fin);
+    ImprimeCorte(sucursalInicial, sucursalFinal, QString(), false, 2, 0, inicio, fin);
+    DMVenta->LimpiaFormasPago();
+    if (muestra && gRespaldoEnCorteFinDia) {
+        if (!QDir(gDirectorioRespaldo).exists()) {
+            MuestraAviso(false, false, QStringLiteral("Directorio de respaldo ") +
+                                           gDirectorioRespaldo + QStringLiteral(" incorrecto"));
+        } else if (TieneDerecho(gUsuario, 271)) {
+            QString mensaje;   // shown and logged by the backup itself
+            RespaldaBaseDatos(false, mensaje);
+        }
+    }
+    return true;
 }
 
 // ----------------------------------------------------------------------------

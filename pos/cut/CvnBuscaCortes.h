@@ -1,8 +1,7 @@
 #pragma once
 // Cut selection, the date-range prompt and the end-of-day cut.
-// The end-of-day cut is not built yet: it reports plainly that it is not
-// available ("Función no disponible todavía: CorteFinDia"). Every body can
-// be put into the replaceable hook below (a test puts its double there).
+// Every body can be put into the replaceable hook below (a test puts its
+// double there).
 #include <QChar>
 #include <QDate>
 #include <QDialog>
@@ -82,7 +81,11 @@ private:
     bool mostrado_ = false;
 };
 
-// Replaceable bodies; empty: the unit's own (CorteFinDia: not available yet).
+// Counter sales left to charge in a one-day period need Yes and function 48
+// (only while that function asks a password). True: go on.
+bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio);
+
+// Replaceable bodies; empty: the unit's own.
 // Reset with ServiciosBuscaCortes = {}.
 struct TServiciosBuscaCortes {
     std::function<bool(bool, int, int)> ObtieneCorte;

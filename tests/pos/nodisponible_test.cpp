@@ -79,7 +79,6 @@ const Servicio kServicios[] = {
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
      false},
-    {"CorteFinDia", [](QString&) { return CorteFinDia(false, "001", "001", {}, {}); }, false},
     {"GeneraFacturaGlobal",
      [](QString&) { return GeneraFacturaGlobal("F", "N", notaTickets, notaMonedero, {}, {}); }, false},
     {"GeneraNotaCreditoGlobal", [](QString&) { return GeneraNotaCreditoGlobal("N", {}, {}); }, false},

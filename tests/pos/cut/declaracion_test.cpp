@@ -8,6 +8,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/util/CvnUtils.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCortesCaja.h"
@@ -301,4 +302,49 @@ TEST_F(ReporteCorte, AShortageInCashIsStatedWithTheSignatures)
     EXPECT_EQ(QDir(trabajo.path() + "/impresora").entryList(QDir::Files).size(), 1);
     const test::CasoDorado caso("pos", "corte_fin_turno");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
+}
+
+TEST_F(ReporteCorte, EndOfDayWaitsForOpenCutsThenListsTheClosedOnes)
+{
+    Funcion(43, "N");
+    const QDate hoy = QDate::fromString(Texto("select date_format(now(),'%Y-%m-%d')"), Qt::ISODate);
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(7, "03", "CAJERO TRES", QDateTime(hoy, QTime(0, 30)), "CP",
+                                     'C', 1, 1, 0, mensaje));
+    ASSERT_TRUE(RegistraCorteResumen(8, "04", "CAJERO CUATRO", QDateTime(hoy, QTime(0, 40)), "",
+                                     'A', 2, 1, 0, mensaje));
+    int idPago = 1;
+    ASSERT_TRUE(RegistraCorteDetalle("03", 7, 900, QDateTime(hoy, QTime(0, 30)), 41, 0,
+                                     QDateTime(hoy, QTime(0, 35)), "EFE", "010", "", "", "", "03",
+                                     500, 500, 0, 1, 1, idPago, mensaje));
+    Ejecuta("insert into cortes_entregas (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+            "sigla_pago, num_doctos_por_entregar, imp_por_entregar_pesos, imp_entregado_pesos) "
+            "select sucursal, fecha_hora_corte, cajero_corte, folio_corte, 'EFE', 1, 500, 500 "
+            "from cortes_resumen where folio_corte=7");
+    const QString archivo = gDirectorioTrabajo + "Corte_Caja1.txt";
+    QFile::remove(archivo);
+    {
+        Script script;
+        script.Modal(1);
+        EXPECT_TRUE(CorteFinDia(true, "001", "001", hoy, hoy));
+        ASSERT_EQ(Avisos(script).size(), 1);
+        EXPECT_TRUE(Avisos(script)[0].startsWith("Aún hay cortes pendientes de obtener "));
+        EXPECT_FALSE(QFile::exists(archivo));
+    }
+    Ejecuta("update cortes_resumen set estatus_corte='C' where folio_corte=8");
+    Script script;
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_TRUE(CorteFinDia(true, "001", "001", hoy, hoy));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QString reporte = QString::fromLatin1(Reporte());
+    EXPECT_TRUE(reporte.contains("CORTE FINAL DEL DIA " +
+                                 FormateaFechaHora("dd mmm yyyy", QDateTime(hoy, QTime()))))
+        << reporte.toStdString();
+    EXPECT_TRUE(reporte.contains("Contiene Folios/Cajeros\r\n7/03 8/04"));
+    EXPECT_TRUE(reporte.contains("Entrega Correcta. Noy Hay Diferencia"));
+    EXPECT_FALSE(reporte.contains("ENTREGA ")) << "no signatures at the end of day";
+    EXPECT_FALSE(reporte.contains("CAJERO:"));
 }
