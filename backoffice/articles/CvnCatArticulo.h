@@ -135,6 +135,8 @@ public:
     // A chosen axis (1 or 2) at combo item indice; leaving a combo.
     void CambiaEje(int eje, int indice);
     bool SaleEje(QComboBox* combo);
+    void edtCodigoBarrasExit();
+    void edtPromocionExit();
     // Branch prices (CvnCatArticuloSucursales.cpp): every stock row of the article.
     std::unique_ptr<TConsultaSatelite> qryPreciosSucursales;
     TRejillaDetalle* dbgPreciosSucursales = nullptr;

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "backoffice/articles/CvnAtributosArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
@@ -23,13 +24,31 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
+#include "platform/data/Command.h"
+#include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
+#include "platform/data/Sql.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
 
 QString Valor(const QVariantMap& r, const char* campo) { return r.value(QString::fromLatin1(campo)).toString(); }
+
+// Calls the form back when one of its edits is left.
+class SalidaCampo : public QObject {
+public:
+    SalidaCampo(QObject* padre, std::function<void(QObject*)> avisa) : QObject(padre), avisa_(std::move(avisa)) {}
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::FocusOut)
+            avisa_(objeto);
+        return false;
+    }
+
+private:
+    std::function<void(QObject*)> avisa_;
+};
 
 // The axis code of a combo item: its first character; item 0 is no axis.
 QString EjeDe(const QComboBox* c) { return c->currentIndex() <= 0 ? QString() : c->currentText().left(1).trimmed(); }
@@ -73,6 +92,18 @@ void TfrmCatArticulo::CreaAtributos()
     }
     connect(cmbAtributo1, &QComboBox::activated, this, [this](int i) { CambiaEje(1, i); });
     connect(cmbAtributo2, &QComboBox::activated, this, [this](int i) { CambiaEje(2, i); });
+
+    auto* salida = new SalidaCampo(this, [this](QObject* o) {
+        const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
+        if (!captura || mostrando_)
+            return;
+        if (o == edtCodigoBarras)
+            edtCodigoBarrasExit();
+        else if (o == edtPromocion)
+            edtPromocionExit();
+    });
+    edtCodigoBarras->installEventFilter(salida);
+    edtPromocion->installEventFilter(salida);
 
     qryAtr1 = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
     qryAtr1->SetName(QStringLiteral("qryAtr1"));
@@ -285,4 +316,76 @@ bool TfrmCatArticulo::SaleEje(QComboBox* combo)
         Datos()->FieldByName(combo == cmbAtributo1 ? "cod_subcate1" : "cod_subcate2").SetAsString(QString());
     combo->setFocus();
     return false;
+}
+
+// A barcode belongs to one article only: another article's barcode,
+// alternate code or code is refused.
+void TfrmCatArticulo::edtCodigoBarrasExit()
+{
+    HabilitaAtributos();
+    const QString barras = edtCodigoBarras->text().trimmed();
+    if (barras.isEmpty())
+        return;
+    const QString codigo = CodigoArticulo();
+    const auto rehusa = [this] {
+        edtCodigoBarras->clear();
+        edtCodigoBarras->setFocus();
+    };
+    if (DMCorvanta->CodigoBarrasRepetido(codigo, barras) || DMCorvanta->CodigoAlternoRepetido(true, codigo, barras)) {
+        rehusa();
+        return;
+    }
+    QString descripcion;
+    if (barras != codigo && DMCorvanta->DescripcionArticulo(barras, descripcion)) {
+        MuestraMensaje("Código " + barras + " ya fue utilizado en el artículo " + descripcion);
+        rehusa();
+    }
+}
+
+// The header's promotion offered to every row of the article in every
+// branch, and to its variable prices; each change with the change log.
+void TfrmCatArticulo::edtPromocionExit()
+{
+    const QString promocion = edtPromocion->text().trimmed();
+    if (!promocion.isEmpty() && !DMCorvanta->ExistePromocion(promocion)) {
+        MuestraMensaje("Promoción: " + promocion + " no existente");
+        edtPromocion->clear();
+        edtPromocion->setFocus();
+        return;
+    }
+    const QString codigo = CodigoArticulo();
+    data::Connection& c = *DMComun->Conexion0();
+    data::Query q(&c);
+    q.SetSQL("SELECT cod_promocion FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
+             " AND cod_promocion<>" + data::Quote(promocion) + " AND (cod_atributo1<>'' or cod_atributo2<>'')");
+    if (!q.Open() || q.IsEmpty())
+        return;
+    const QString verbo = promocion.isEmpty() ? QStringLiteral("Quitar") : QStringLiteral("Asignar");
+    const auto asigna = [&](const QString& sql) {
+        QString error;
+        const bool ok = c.BeginTrans() && c.Execute(sql) && (DMComun->RegistraArticuloModificado(codigo, "A"), true) &&
+                        c.CommitTrans();
+        if (!ok) {
+            error = c.LastError();
+            c.RollbackTrans();
+            ui::Message(error, {}, ui::Icon::Error);
+        }
+    };
+    if (PreguntaSN(0, verbo + " promoción " + promocion + " a todos los atributos de este artículo ?")) {
+        asigna("UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) +
+               " WHERE cod_articulo = " + data::Quote(codigo));
+        MuestraAtributos(codigo);
+        AbrePreciosSucursales(codigo);
+    }
+    data::Query precios(&c);
+    precios.SetSQL("SELECT cod_articulo FROM articulos_precios_variables WHERE cod_articulo = " + data::Quote(codigo));
+    if (precios.Open() && !precios.IsEmpty() &&
+        PreguntaSN(0, verbo + " promoción " + promocion + " a todos los precios variables de este artículo ?")) {
+        asigna("UPDATE articulos_precios_variables SET  cod_promocion=" + data::Quote(promocion) +
+               " WHERE cod_articulo = " + data::Quote(codigo));
+        if (qryPrecioVariable->Active()) {
+            qryPrecioVariable->Close();
+            qryPrecioVariable->Open();
+        }
+    }
 }

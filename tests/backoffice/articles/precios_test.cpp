@@ -202,7 +202,7 @@ TEST_F(PreciosArticulo, AsignarPreciosATodosLosRenglones)
     ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo = 'AP1'"), "");
     Ubica("AP1");
     Tecla("F7");
-    Escribe("edtPromocion", "PR1");
+    Control<QLineEdit>("edtPromocion")->setText("PR1");
     {
         // both boxes, as the dialog opens; then the article's edit is cancelled
         Script script;
@@ -230,7 +230,7 @@ TEST_F(PreciosArticulo, AsignarPreciosATodosLosRenglones)
               "");
     Ubica("AP1");
     Tecla("F7");
-    Escribe("edtPromocion", "");
+    Control<QLineEdit>("edtPromocion")->setText("");
     {
         Script script;
         script.Modal([](QDialog& d) {
@@ -935,6 +935,38 @@ TEST_F(PreciosArticulo, CajaDeAtributos)
               "");
     forma->sMnCancelarClick();
     gUsaAtributos = false;
+}
+
+TEST_F(PreciosArticulo, BarrasYPromocionDelEncabezado)
+{
+    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo = '1001'"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "1001"}, {"descripcion_corta", "MIL UNO"},
+                                                      {"descripcion_larga", "ARTICULO MIL UNO"}}),
+              "");
+    Articulo("BP1", {{"001", "", "", 1, 10}, {"001", "ROJ", "M", 1, 10}, {"002", "ROJ", "M", 1, 10}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_promocion = 'VIEJA' where cod_articulo = 'BP1'"), "");
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados_articulos where cod_articulo = 'BP1'"), "");
+    Ubica("BP1");
+    Tecla("F7");
+    {
+        Script script;
+        Escribe("edtCodigoBarras", "1001");
+        Control<QLineEdit>("dbeDescLarga")->setFocus();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Código 1001 ya fue utilizado en el artículo ARTICULO MIL UNO"});
+        EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->text(), "");
+    }
+    {
+        // emptying the promotion offers to take it from every row, every branch
+        Script script;
+        script.Modal(6);   // Sí
+        Escribe("edtPromocion", "");
+        Control<QLineEdit>("dbeDescLarga")->setFocus();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_TRUE(script.Records().first().text.contains("Quitar promoción  a todos los atributos de este artículo ?"));
+    }
+    forma->sMnCancelarClick();
+    EXPECT_EQ(Renglones("BP1", "cod_promocion"), "001/// 001/ROJ/M/ 002/ROJ/M/");
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados_articulos", "cod_articulo = 'BP1' and accion_cm = 'A'"), 1);
 }
 
 } // namespace
