@@ -3,7 +3,12 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCorreoElectronico.h"
 #include "core/util/CvnUtils.h"
+#include "platform/data/Query.h"
+#include "pos/sale/CvnDMVentas.h"
 
 namespace {
 QString Tipo(const TCorreoComprobante& c)
@@ -46,4 +51,45 @@ QString CuerpoCorreoComprobante(const TCorreoComprobante& c)
           << c.Remitente << lugarFecha << "" << tipo + "generado con CORVANTA.";
     }
     return l.join(QStringLiteral("\r\n"));
+}
+
+bool EnviaCorreoComprobante(const QString& destinatario, bool reimpresion, QString& resultado)
+{
+    resultado.clear();
+    if (reimpresion || !DMComun->LocalizaSucursal(gSucursal))
+        return false;
+    const data::DataSet& s = *DMComun->DataSucursales;
+    const data::DataSet& g = *DMComun->DataGenerales;
+    const data::DataSet& cl = *DMComun->DataClientes;
+    auto campo = [](const data::DataSet& ds, const char* nombre) {
+        return ds.FieldByName(QLatin1String(nombre)).AsString().trimmed();
+    };
+    const QString servidor = campo(s, "cfd_servidor_correo"), puerto = campo(s, "cfd_puerto_correo"),
+                  remitente = campo(s, "cfd_remitente_correo"), pac = campo(s, "cfd_pac");
+    if (servidor.isEmpty() || puerto.isEmpty() || remitente.isEmpty() || destinatario.trimmed().isEmpty()
+        || gCfdFolio.isEmpty())
+        return false;
+    TCorreoComprobante c;
+    if (pac == QLatin1String("EDICOM") && !gCfdUUID.isEmpty())
+        c.CFDI = true;
+    else if (pac == QLatin1String("CFD2"))
+        c.CFDI = false;
+    else
+        return false;
+    c.NotaCredito = campo(*DMComun->DataTipoMov, "tipo_movim") == QLatin1String("E");
+    c.UUID = gCfdUUID;
+    c.Serie = gCfdSerie;
+    c.Folio = gCfdFolio;
+    c.SiglaRfc = campo(g, "sigla_rfc");
+    c.EmisorRfc = campo(g, "rfc");
+    c.EmisorNombre = campo(g, "nombre_empresa");
+    c.ClienteNombre = campo(cl, "nombre");
+    c.ClienteRfc = campo(cl, "rfc");
+    c.Remitente = remitente;
+    c.CiudadSucursal = campo(s, "ciudad");
+    c.Hoy = QDate::currentDate();
+    return EnviaCorreo(AsuntoCorreoComprobante(c), CuerpoCorreoComprobante(c), gCfdArchivoPDF, gCfdArchivoFirmado,
+                       servidor, puerto, campo(s, "cfd_usuario_correo"),
+                       s.FieldByName(QStringLiteral("cfd_password_correo")).AsString(), remitente, destinatario, {}, {},
+                       {}, campo(s, "cfd_copia_correo"), campo(s, "cfd_solicita_respuesta_correo"), true, resultado);
 }

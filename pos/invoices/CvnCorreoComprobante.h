@@ -19,3 +19,11 @@ struct TCorreoComprobante {
 
 QString AsuntoCorreoComprobante(const TCorreoComprobante& c);
 QString CuerpoCorreoComprobante(const TCorreoComprobante& c); // CR LF lines
+
+// Mails the printed document's PDF and final XML (gCfdArchivoPDF,
+// gCfdArchivoFirmado) to `destinatario` with this branch's mail settings and
+// cfd_copia_correo as blind copy. Nothing is attempted for a reprint, without
+// server, port, sender, recipient or folio, or when the document is neither
+// a stamped CFDI nor a CFD; then resultado is empty. Otherwise resultado is
+// what EnviaCorreo says.
+bool EnviaCorreoComprobante(const QString& destinatario, bool reimpresion, QString& resultado);
