@@ -498,6 +498,12 @@ bool ImprimeCortePropio(const QString& sucursalInicial, const QString& sucursalF
     r.Devoluciones();
     r.Firmas();
     r.archivo.close();
+    // a report that could not be written is said so; the saved cut stays
+    // and can be reprinted
+    if (!r.ok)
+        MuestraAviso(false, true,
+                     r.error.isEmpty() ? QStringLiteral("No se pudo escribir el archivo ") + ruta
+                                       : r.error);
     if (r.ok && r.contador > 2)
         r.ok = ImprimeArchivoTexto(ruta, idImpresora, modoTexto, impresora,
                                    QStringLiteral("Corte de Caja"), QString(), true, true, 1, 0, 0,

@@ -348,3 +348,78 @@ TEST_F(ReporteCorte, EndOfDayWaitsForOpenCutsThenListsTheClosedOnes)
     EXPECT_FALSE(reporte.contains("ENTREGA ")) << "no signatures at the end of day";
     EXPECT_FALSE(reporte.contains("CAJERO:"));
 }
+
+TEST_F(ReporteCorte, AReportThatCannotBeWrittenIsShownAndTheCutStaysSaved)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(9, "03", "CAJERO TRES", inicio, "", 'A', 1, 1, 0, mensaje));
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 9, mensaje, inicio)) << mensaje.toStdString();
+    // the report's file name is taken by a folder
+    ASSERT_TRUE(QDir(gDirectorioTrabajo).mkpath("Corte_Caja1.txt"));
+    Script script;
+    script.Modal(Con<TFrmCortesCaja>(
+        [](TFrmCortesCaja& f) { QTest::mouseClick(f.BtnTotal, Qt::LeftButton); }));
+    script.Modal(kSi);
+    script.Modal(1);
+    DeclaraCorte(0);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(Avisos(script).size(), 1);
+    EXPECT_TRUE(Avisos(script)[0].startsWith("No se pudo crear el archivo ")) << script.Report().toStdString();
+    EXPECT_EQ(Estado(9), "C/CP");
+    EXPECT_TRUE(QDir(trabajo.path() + "/impresora").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(ReporteCorte, ACountListsFundMovementsOtherTendersAndPickups)
+{
+    Ejecuta("update generales set pedir_fondo_inicio='S'");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(11, "03", "CAJERO TRES", inicio, "", 'A', 1, 1, 200, mensaje));
+    Ejecuta("update cortes_resumen set fondo_inicio=-200 where folio_corte=11");
+    struct Fila {
+        int id;
+        int minutos;
+        const char* sigla;
+        const char* codigo;
+        double venta, pesos;
+        int doctos;
+    };
+    const Fila filas[] = {
+        {1, 0, "EFE", "FOIA", 0, 200, 0},     {2, 5, "EFE", "010", 150, 150, 0},
+        {3, 9, "BAN", "010", 80, 80, 0},      {4, 12, "EFE", "REC", 0, -100, 0},
+        {5, 15, "BAN", "REC", 0, -80, 1},     {6, 20, "EFE", "FOIR", 0, -200, 0},
+        {7, 25, "EFE", "CDO", 0, -30, 0},
+    };
+    for (const Fila& f : filas) {
+        int idPago = 1;
+        ASSERT_TRUE(RegistraCorteDetalle("03", 11, f.id, inicio, f.id, 0,
+                                         inicio.addSecs(60 * f.minutos), f.sigla, f.codigo, "", "",
+                                         "", "03", f.venta, f.pesos, 0, 1, f.doctos, idPago,
+                                         mensaje))
+            << mensaje.toStdString();
+    }
+    Ejecuta("update cortes_detalle set folio_movimiento=id_movimiento+100");
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 11, mensaje, inicio)) << mensaje.toStdString();
+    Script script;
+    script.Modal(Con<TFrmCortesCaja>([](TFrmCortesCaja& f) {
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        ASSERT_TRUE(fp.Locate("Sigla", "EFE"));
+        fp.Edit();
+        fp.FieldByName("ImporteEntregadoPesos").SetAsFloat(20);
+        QTest::mouseClick(f.BtnTotal, Qt::LeftButton);
+    }));
+    script.Modal(kSi);
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    DeclaraCorte(1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Estado(11), "A/");
+    const test::CasoDorado caso("pos", "corte_arqueo");
+    EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
+}
