@@ -278,9 +278,8 @@ struct Trabajo {
             gCfdFolio = QString::number(numero);
             TDatosDocumentoGrafico d;
             Datos(d);
-            ImprimeFacturaGrafica(d, mensaje);
+            correcto = ImprimeFacturaGrafica(d, mensaje) && mensaje.isEmpty();
         }
-        correcto = mensaje.isEmpty();
         if (!correcto)
             MuestraAviso(false, true, mensaje);
         venta.DataTaxFactura->EmptyDataSet();
@@ -298,8 +297,8 @@ struct Trabajo {
         Datos(d);
         d.serie = TipoMov("serie_facturacion");
         d.folio = QString::number(numero);
-        ImprimeCotizacionGrafica(d, mensaje);
-        correcto = mensaje.isEmpty();
+        // leaving the retry window fails the job without a message
+        correcto = ImprimeCotizacionGrafica(d, mensaje) && mensaje.isEmpty();
         venta.DataTaxFactura->EmptyDataSet();
     }
 

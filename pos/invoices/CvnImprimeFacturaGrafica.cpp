@@ -16,6 +16,7 @@
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "pos/invoices/CvnDocumentoGrafico.h"
+#include "pos/invoices/CvnReporteDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
 
 namespace {
@@ -39,43 +40,6 @@ QString Cantidad(double valor)
     return texto.trimmed();
 }
 
-report::Item Texto(const QString& nombre, double left, double top, double width, double height, double size,
-                   bool bold = false, report::Align align = report::Align::Left, const QString& texto = {})
-{
-    report::Item i;
-    i.name = nombre;
-    i.kind = report::ItemKind::Label;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = height;
-    // sizes are character heights in pixels of a 96-dpi page
-    i.font.pointSize = size * 72.0 / 96.0;
-    i.font.bold = bold;
-    i.align = align;
-    i.text = texto;
-    return i;
-}
-
-report::Item Memo(const QString& nombre, double left, double top, double width, double height, double size,
-                  bool bold = false, report::Align align = report::Align::Left)
-{
-    report::Item i = Texto(nombre, left, top, width, height, size, bold, align);
-    i.kind = report::ItemKind::Memo;
-    return i;
-}
-
-report::Item Marco(double left, double top, double width, double height)
-{
-    report::Item i;
-    i.kind = report::ItemKind::Frame;
-    i.left = left;
-    i.top = top;
-    i.width = width;
-    i.height = height;
-    return i;
-}
-
 bool EsGlobal()
 {
     const QString codigo = TipoMov("codigo_movimiento");
@@ -90,6 +54,8 @@ void Fija(report::Report& r, const char* nombre, const QString& texto)
 }
 
 } // namespace
+
+using namespace documento_grafico;
 
 QStringList DetalleSeriesPedimentos(int idRenglon)
 {
@@ -164,7 +130,7 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
 
     report::Report r;
     r.title = QStringLiteral("Factura Electronica");
-    r.page.leftMargin = r.page.rightMargin = r.page.topMargin = r.page.bottomMargin = 10 / 25.4 * 96;
+    PaginaCarta(r);
 
     // 1. page header
     report::Band& enc = r.AddBand(report::BandKind::PageHeader, 215, QStringLiteral("QRPageHeaderNE"));
@@ -333,7 +299,6 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
         !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
     bool primeraDePagina = true;
     enc.beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
-    const bool perfil002 = DMComun->EsPerfil002();
     det.beforePrint = [&](report::PrintContext& ctx) {
         auto fija = [&](const char* nombre, const QString& texto) {
             if (report::Item* i = ctx.Item(QLatin1String(nombre)))
@@ -358,35 +323,7 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
         fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
         fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
         fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
-        QStringList info;
-        const QString observaciones = ctx.Value(QStringLiteral("Observaciones")).toString();
-        if (!observaciones.isEmpty())
-            info << observaciones;
-        QString partes;
-        if (perfil002) {
-            const double ptjeIeps = ctx.Value(QStringLiteral("PtjeIeps")).toDouble();
-            if (ptjeIeps > 0) {
-                if (BuscaImpuesto(ctx.Value(QStringLiteral("cod_ieps")).toString()))
-                    partes += DMComun->DataImpuestos->FieldByName("descripcion").AsString() + " ";
-                else
-                    partes += "IEPS " + Cantidad(ptjeIeps) + "% ";
-            }
-            if (BuscaImpuesto(ctx.Value(QStringLiteral("cod_iva")).toString()))
-                partes += DMComun->DataImpuestos->FieldByName("descripcion").AsString();
-            else
-                partes += " IVA " + Cantidad(ctx.Value(QStringLiteral("PtjeIva")).toDouble()) + "%";
-        }
-        const double d1 = ctx.Value(QStringLiteral("Descuento1")).toDouble();
-        const double d2 = ctx.Value(QStringLiteral("Descuento2")).toDouble();
-        const double valor = ctx.Value(QStringLiteral("ValorDescuentos")).toDouble();
-        if (d1 > 0)
-            partes += "  Desc1: " + Cantidad(d1) + "%";
-        if (d2 > 0)
-            partes += "  Desc2: " + Cantidad(d2) + "%";
-        if (valor != 0)
-            partes += "  Total Descuento: " + FormateaNumero(gFormatoMoneda, -valor).trimmed();
-        if (!partes.isEmpty())
-            info << partes;
+        QStringList info = InformacionLinea(ctx);
         info << DetalleSeriesPedimentos(ctx.Value(QStringLiteral("IdRenglonVenta")).toInt());
         fija("memInformacion", info.join(QLatin1Char('\n')));
     };

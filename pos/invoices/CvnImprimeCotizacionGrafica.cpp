@@ -1,0 +1,313 @@
+#include "pos/invoices/CvnImprimeCotizacionGrafica.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "pos/invoices/CvnReporteDocumento.h"
+#include "pos/sale/CvnDMVentas.h"
+
+using namespace documento_grafico;
+
+namespace {
+
+QString Txt(const data::DataSet* d, const char* campo)
+{
+    if (!d || !d->Active() || d->IsEmpty())
+        return QString();
+    const data::Field* f = d->FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
+
+QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
+
+QString Cantidad(double valor)
+{
+    QString texto;
+    DMComun->FormateaCantidad(texto, valor);
+    return texto.trimmed();
+}
+
+void Fija(report::Report& r, const char* nombre, const QString& texto)
+{
+    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
+        i->text = texto;
+}
+
+} // namespace
+
+QString NombreArchivoCotizacion(const QString& serie, const QString& numero, const QDate& fecha,
+                                const QString& cliente)
+{
+    QString nombre = "COTIZACION_" + serie + numero + "_" + fecha.toString(QStringLiteral("yyyyMMdd")) + "_" +
+                     cliente + ".PDF";
+    // the name comes from data: it never leaves the work folder
+    for (QChar& c : nombre)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('_');
+    return nombre;
+}
+
+TfrmImprimeCotizacionGrafica::TfrmImprimeCotizacionGrafica(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmImprimeCotizacionGrafica"));
+    setWindowTitle(QStringLiteral("Generación de Cotrización"));
+    setFixedSize(620, 244);
+    memEstatus = new QPlainTextEdit(this);
+    memEstatus->setObjectName(QStringLiteral("memEstatus"));
+    memEstatus->setReadOnly(true);
+    BtnReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
+    BtnReintentar->setObjectName(QStringLiteral("BtnReintentar"));
+    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
+    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(memEstatus);
+    l->addWidget(BtnReintentar);
+    l->addWidget(btnSalir);
+    connect(BtnReintentar, &QPushButton::clicked, this, [this] {
+        Reintentar = true;
+        accept();
+    });
+    connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
+    connect(this, &QDialog::finished, this, [this](int) { CerroPorSalir = !Reintentar; });
+}
+
+bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
+    bool vistaPrevia, const QString& serie, const QDateTime& fecha, double subtotal, double descuento1,
+    double descuento2, double bonificacion, double iva, double ieps, double total, const QString& numero,
+    const QString&, const QString& formaPago, const QString&, const QString& importeLetra, const QString& moneda,
+    const QString& impresora, const QString& tipoImpresora, QString& mensaje)
+{
+    using report::Align;
+    TDMVenta& venta = *DMVenta;
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const data::DataSet& v = *venta.DataVenta;
+
+    report::Report r;
+    r.title = QStringLiteral("Cotización");
+    PaginaCarta(r);
+
+    report::Band& enc = r.AddBand(report::BandKind::PageHeader, 119, QStringLiteral("QRPageHeaderNE"));
+    enc.Add(Marco(172, 1, 396, 116));
+    enc.Add(Marco(569, 1, 171, 116));
+    enc.Add(Texto("lblNombreEmisor", 174, 3, 392, 19, 13, true, Align::Center));
+    enc.Add(Texto("lblDireccionEmisor", 174, 24, 392, 15, 11));
+    enc.Add(Texto("lblColoniaEmisor", 174, 40, 392, 15, 11));
+    enc.Add(Texto("lblDelegacionEmisor", 174, 56, 392, 15, 11));
+    enc.Add(Texto("lblCPEmisor", 174, 72, 40, 15, 11));
+    enc.Add(Texto("lblCiudadEmisor", 218, 72, 349, 15, 11));
+    enc.Add(Texto("lblTelefonoEmisor", 174, 88, 163, 15, 11));
+    enc.Add(Texto("lblRfcEmisor", 377, 88, 190, 17, 13, true, Align::Center));
+    enc.Add(Texto("lblTitulo", 571, 3, 168, 21, 11, true, Align::Center));
+    enc.Add(Texto("lblFolio", 571, 24, 168, 17, 13, true, Align::Center));
+    enc.Add(Texto("lblFecha", 571, 56, 168, 17, 13, true, Align::Center));
+    if (!gImagenLogo.isNull()) {
+        report::Item logo;
+        logo.kind = report::ItemKind::Image;
+        logo.left = 1;
+        logo.top = 3;
+        logo.width = 170;
+        logo.height = 60;
+        logo.image = gImagenLogo;
+        enc.Add(logo);
+    }
+
+    report::Band& cli = r.AddBand(report::BandKind::ColumnHeader, 154, QStringLiteral("QRCliente"));
+    cli.Add(Marco(0, 3, 473, 121));
+    cli.Add(Marco(475, 3, 265, 121));
+    cli.Add(Texto("lblNombreCliente", 3, 8, 468, 17, 13, true));
+    cli.Add(Texto("lblDireccionCliente", 3, 28, 468, 17, 12));
+    cli.Add(Texto("lblColoniaCliente", 3, 46, 468, 17, 12));
+    cli.Add(Texto("lblDelegacionCliente", 3, 65, 468, 17, 12));
+    cli.Add(Texto("lblCPCliente", 3, 84, 43, 17, 12));
+    cli.Add(Texto("lblCiudadCliente", 48, 84, 423, 17, 12));
+    cli.Add(Texto("lblTelefonoCliente", 3, 103, 152, 17, 12));
+    cli.Add(Texto("lblNumeroCliente", 161, 104, 117, 17, 11, false, Align::Center));
+    cli.Add(Texto("lblRfcCliente", 288, 103, 183, 17, 12, true, Align::Center));
+    cli.Add(Texto("lblMovimiento", 477, 8, 260, 17, 11));
+    cli.Add(Texto("lblVendedor", 477, 28, 260, 17, 11));
+    cli.Add(Texto("lblFormaPago", 477, 103, 260, 17, 11, false, Align::Center));
+    const struct {
+        const char* texto;
+        double left, width, size;
+    } columnas[] = {{"CANTIDAD", 0, 53, 9}, {"CODIGO", 53, 69, 11}, {"DESCRIPCION", 123, 449, 12},
+                    {"PRECIO", 573, 75, 12}, {"IMPORTE", 649, 90, 12}};
+    for (const auto& col : columnas) {
+        cli.Add(Marco(col.left, 127, col.width, 25));
+        cli.Add(Texto(QString(), col.left, 131, col.width, 17, col.size, true, Align::Center, col.texto));
+    }
+
+    report::Band& det = r.AddBand(report::BandKind::Detail, 33, QStringLiteral("QRDetalleArticulos"));
+    report::Item borde;
+    borde.kind = report::ItemKind::Line;
+    borde.height = 33;
+    borde.width = 0;
+    det.Add(borde);
+    borde.left = 740;
+    det.Add(borde);
+    det.Add(Texto("lblCantidad", 0, 1, 53, 17, 12, false, Align::Center));
+    det.Add(Texto("lblCodigo", 53, 1, 69, 17, 8, false, Align::Center));
+    det.Add(Texto("lblDescripcion", 123, 1, 449, 17, 12));
+    det.Add(Texto("lblPrecio", 573, 1, 75, 17, 12, false, Align::Right));
+    det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, Align::Right));
+    det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
+
+    report::Band& tot = r.AddBand(report::BandKind::Summary, 124, QStringLiteral("QRTotales"));
+    tot.Add(Marco(0, 2, 550, 60));
+    tot.Add(Memo("memObservaciones", 2, 6, 531, 52, 11, true, Align::Center));
+    tot.Add(Marco(0, 65, 550, 56));
+    tot.Add(Memo("memImporteLetra", 2, 70, 531, 48, 11, true, Align::Center));
+    tot.Add(Marco(553, 2, 187, 119));
+    const struct {
+        const char* titulo;
+        const char* valor;
+        double top;
+        bool negrita;
+    } totales[] = {{"lblTituloSubtotal", "lblSubtotal", 4, false},
+                   {"lblTituloDescuento", "lblDescuento", 30, false},
+                   {"lblTituloIeps", "lblIeps", 55, false},
+                   {"lblTituloIva", "lblIva", 78, false},
+                   {"lblTituloTotal", "lblTotal", 101, true}};
+    for (const auto& t : totales) {
+        tot.Add(Texto(t.titulo, 555, t.top, 75, 17, 11, t.negrita, Align::Right));
+        tot.Add(Texto(t.valor, 632, t.top, 103, 17, 13, true, Align::Right));
+    }
+
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 17, QStringLiteral("QRFooter"));
+    pie.Add(Texto("lblHoja", 580, 1, 155, 15, 9, true, Align::Right));
+
+    // issuer and document
+    Fija(r, "lblNombreEmisor", Txt(g, "nombre_empresa"));
+    Fija(r, "lblDireccionEmisor", Txt(g, "direccion_fiscal"));
+    Fija(r, "lblColoniaEmisor", Txt(g, "colonia_fiscal"));
+    Fija(r, "lblDelegacionEmisor", Txt(g, "delegacion_fiscal"));
+    Fija(r, "lblCPEmisor", Txt(g, "cod_postal_fiscal"));
+    Fija(r, "lblCiudadEmisor", Txt(g, "ciudad_fiscal"));
+    Fija(r, "lblTelefonoEmisor", Txt(g, "telefono_empresa"));
+    Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
+    Fija(r, "lblTitulo", TipoMov("descripcion"));
+    Fija(r, "lblFolio", serie + numero);
+    Fija(r, "lblFecha", "Fecha: " + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha));
+
+    // customer
+    const QString nombreCliente = Txt(c, "nombre");
+    Fija(r, "lblNombreCliente", nombreCliente);
+    Fija(r, "lblDireccionCliente", Txt(c, "direccion"));
+    Fija(r, "lblColoniaCliente", Txt(c, "colonia"));
+    Fija(r, "lblDelegacionCliente", Txt(c, "delegacion"));
+    Fija(r, "lblCPCliente", Txt(c, "codigo_postal"));
+    Fija(r, "lblCiudadCliente", Txt(c, "ciudad"));
+    const QString telefono = Txt(c, "telefono").trimmed();
+    Fija(r, "lblTelefonoCliente", telefono.isEmpty() ? QString() : "Tel. " + telefono);
+    Fija(r, "lblNumeroCliente", "No. " + Cantidad(Txt(c, "numero_cliente").toInt()));
+    const QString rfc = Txt(c, "rfc").trimmed();
+    Fija(r, "lblRfcCliente", rfc.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfc);
+    Fija(r, "lblMovimiento", QString());
+    Fija(r, "lblVendedor", v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty()
+                               ? QString()
+                               : "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
+    Fija(r, "lblTituloTotal", gTipoCambio != 1 ? "TOTAL " + moneda : QStringLiteral("TOTAL"));
+    Fija(r, "lblFormaPago", formaPago);
+    Fija(r, "memImporteLetra", importeLetra);
+    Fija(r, "memObservaciones", v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString());
+
+    // totals
+    Fija(r, "lblTituloSubtotal", QStringLiteral("SUBTOTAL"));
+    Fija(r, "lblSubtotal", Importe(subtotal));
+    const double descuento = descuento1 + descuento2 + bonificacion;
+    Fija(r, "lblTituloDescuento", descuento != 0 ? QStringLiteral("DESCUENTO") : QString());
+    Fija(r, "lblDescuento", descuento != 0 ? Importe(-descuento) : QString());
+    const bool muestraIeps = ieps > 0 && v.FieldByName(QStringLiteral("DesglosarIEPS")).AsBoolean();
+    Fija(r, "lblTituloIeps", muestraIeps ? QStringLiteral("IEPS") : QString());
+    Fija(r, "lblIeps", muestraIeps ? Importe(ieps) : QString());
+    QString tituloIva;
+    if (!rfc.isEmpty()) {
+        tituloIva = QStringLiteral("IVA");
+        data::DataSet& tax = *venta.DataTaxFactura;
+        for (tax.First(); !tax.Eof(); tax.Next())
+            if (!tax.FieldByName("CodImpuesto").AsString().trimmed().isEmpty() &&
+                tax.FieldByName("TipoImpuesto").AsString().trimmed() == QLatin1String("I") &&
+                !tax.FieldByName("Descripcion").AsString().toUpper().contains(QLatin1String("EXENTO")))
+                tituloIva = tax.FieldByName("Descripcion").AsString();
+    }
+    Fija(r, "lblTituloIva", tituloIva);
+    Fija(r, "lblIva", rfc.isEmpty() ? QString() : Importe(iva));
+    Fija(r, "lblTotal", Importe(total));
+
+    // lines
+    const QString concepto = v.FieldByName(QStringLiteral("ConceptoFactura")).AsString();
+    const QString codigo = TipoMov("codigo_movimiento");
+    const bool global = codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") ||
+                        codigo == QLatin1String("FAFM") || codigo == QLatin1String("NCFM");
+    const bool modoConcepto =
+        !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
+    bool primeraDePagina = true;
+    enc.beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
+    det.beforePrint = [&](report::PrintContext& ctx) {
+        auto fija = [&](const char* nombre, const QString& texto) {
+            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
+                i->text = texto;
+        };
+        fija("memInformacion", QString());
+        if (modoConcepto) {
+            if (!primeraDePagina) {
+                ctx.SetPrintBand(false);
+                return;
+            }
+            primeraDePagina = false;
+            fija("lblCantidad", QStringLiteral("1"));
+            fija("lblCodigo", QString());
+            fija("lblDescripcion", concepto);
+            fija("lblPrecio", Importe(subtotal));
+            fija("lblImporte", Importe(subtotal));
+            return;
+        }
+        fija("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
+        fija("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
+        fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
+        fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
+        fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
+        fija("memInformacion", InformacionLinea(ctx).join(QLatin1Char('\n')));
+    };
+    // the footers count the pages of the prepared report
+    int paginas = 0;
+    pie.beforePrint = [&](report::PrintContext& ctx) {
+        if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
+            i->text = "Hoja " + QString::number(ctx.pageNumber) + " de " + QString::number(paginas);
+    };
+    report::DataSetSource fuente(*venta.DataImpresionFacturas);
+    Documento = r.Run(fuente);
+    paginas = Documento.PageCount();
+    Documento = r.Run(fuente);
+    if (Documento.IsEmpty())
+        return true;
+
+    const QString nombreImpresora = report::ResolvePrinter(impresora.trimmed());
+    if (tipoImpresora == QLatin1String("A")) {
+        ArchivoPDF = gDirectorioTrabajo + NombreArchivoCotizacion(serie, numero, fecha.date(), nombreCliente);
+        memEstatus->appendHtml("<font color=navy>Generando Documento " + ArchivoPDF.toHtmlEscaped() + "</font>");
+        QString error;
+        if (!report::ExportPdf(Documento, ArchivoPDF, error))
+            memEstatus->appendPlainText(error);   // the quotation is still previewed or printed
+    }
+    if (vistaPrevia) {
+        report::Preview(Documento, nombreImpresora, this);
+        return true;
+    }
+    QString error;
+    if (!report::Print(Documento, nombreImpresora, error)) {
+        mensaje = error;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Pieces shared by the graphic invoice and quotation layouts: items placed in
+// pixels of a 96-dpi page with character heights in pixels, and the
+// information line of a document line.
+#include <QString>
+#include <QStringList>
+
+#include "platform/report/Report.h"
+
+namespace documento_grafico {
+
+inline report::Item Texto(const QString& nombre, double left, double top, double width, double height,
+                          double size, bool bold = false, report::Align align = report::Align::Left,
+                          const QString& texto = {})
+{
+    report::Item i;
+    i.name = nombre;
+    i.kind = report::ItemKind::Label;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = height;
+    i.font.pointSize = size * 72.0 / 96.0;
+    i.font.bold = bold;
+    i.align = align;
+    i.text = texto;
+    return i;
+}
+
+inline report::Item Memo(const QString& nombre, double left, double top, double width, double height,
+                         double size, bool bold = false, report::Align align = report::Align::Left)
+{
+    report::Item i = Texto(nombre, left, top, width, height, size, bold, align);
+    i.kind = report::ItemKind::Memo;
+    return i;
+}
+
+inline report::Item Marco(double left, double top, double width, double height)
+{
+    report::Item i;
+    i.kind = report::ItemKind::Frame;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = height;
+    return i;
+}
+
+// Remarks, profile-002 taxes and discounts of the current line, one entry
+// per printed line.
+QStringList InformacionLinea(const report::PrintContext& ctx);
+
+// Ten-millimetre margins of a letter page.
+void PaginaCarta(report::Report& r);
+
+} // namespace documento_grafico
