@@ -1,8 +1,9 @@
 #pragma once
 // Document printing: invoices, credit notes, sales notes and quotations.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
+// The one entry the posting (before and after its transaction) and the
+// format editor's test print call. The electronic run and the file drop it
+// dispatches to answer "Función no disponible todavía" until electronic
+// invoices are built (CvnComprobanteFiscal.h). Its body can be put into the
 // replaceable hook below (a test puts its double there).
 #include <QDateTime>
 #include <QString>

@@ -274,3 +274,23 @@ TEST_F(ImprimeDoc, TheFileDropOfASeveralSheetInvoiceGetsTheWholeDocument)
     EXPECT_NEAR(recibido.total, 150 * 1.16, 1e-6);
     Ejecuta("update sucursales set cfd_pac=''");
 }
+
+TEST_F(ImprimeDoc, TheFormatEditorsTestPrintShowsSamplesAndWritesNoInvoiceRow)
+{
+    files::WriteText(formato, "1,1,E,@.Folio_factura,6\r\n2,1,E,@.Formas_pago_factura,20\r\n"
+                              "3,1,E,@.Ids_movimientos_recuperados,30\r\n5,1,D,@.Codigo_articulo,10\r\n"
+                              "6,0,D\r\n8,0,F\r\n");
+    AgregaRenglon("1001", 1, 10);
+    int numero = 12345, id = 56789;
+    ui::testing::Script script;
+    ASSERT_TRUE(ImprimeDocumento(QString(), numero, id, false, false, true, QDateTime::currentDateTime(), hojas,
+                                 mensaje))
+        << mensaje.toStdString();
+    QString texto;
+    ASSERT_TRUE(files::ReadText(gDirectorioTrabajo + "Factura_Caja3.txt", texto));
+    EXPECT_TRUE(texto.startsWith("12345")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("EFE 1,000.00"));
+    EXPECT_TRUE(texto.contains("Ids.: 110,112,345.."));
+    EXPECT_EQ(test::Valor("select count(*) from movimientos_facturas where id_movimiento=56789").toInt(), 0);
+    EXPECT_EQ(numero, 12345);
+}
