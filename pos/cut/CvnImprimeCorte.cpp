@@ -17,7 +17,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnCorteInterno.h"
+#include "pos/cut/CvnRepCorteDesglosado.h"
 #include "pos/sale/CvnDMVentas.h"
 
 TServiciosImprimeCorte ServiciosImprimeCorte;
@@ -578,5 +580,12 @@ bool ImprimeCorteDesglosado(const QString& cajero, const QString& sucursal, int 
 {
     if (ServiciosImprimeCorte.ImprimeCorteDesglosado)
         return ServiciosImprimeCorte.ImprimeCorteDesglosado(cajero, sucursal, folio, caja);
-    return NoDisponible("ImprimeCorteDesglosado");
+    TfrmRepCorteDesglosado reporte;
+    if (!reporte.Genera(cajero.trimmed(), sucursal.trimmed(), folio, caja))
+        return false;
+    const QString impresora = DMComun->LocalizaCaja(gCaja, QString())
+                                  ? Texto(*DMComun->DataCajas, "impresora_reportes")
+                                  : QString();
+    report::Preview(reporte.Documento, report::ResolvePrinter(impresora), ui::Parent());
+    return true;
 }

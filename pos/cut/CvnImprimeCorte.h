@@ -1,10 +1,8 @@
 #pragma once
 // The cut report written to gDirectorioTrabajo + "Corte_Caja<till>.txt" and
-// printed on the till's cut printer, and the detailed cut report (not built
-// yet here: it reports plainly that it is not available, "Función no
-// disponible todavía: ImprimeCorteDesglosado", until the reports program
-// puts its body into the hook). Every body can be put into the replaceable
-// hook below (a test puts its double there).
+// printed on the till's cut printer, and the detailed cut report shown in the
+// report preview (TfrmRepCorteDesglosado). Every body can be put into the
+// replaceable hook below (a test puts its double there).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -26,7 +24,7 @@ void CargaEntregasCortes(const QString& sucursalInicial, const QString& sucursal
 // The detailed report of a closed cut.
 bool ImprimeCorteDesglosado(const QString& cajero, const QString& sucursal, int folio, int caja);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosImprimeCorte = {}.
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosImprimeCorte = {}.
 struct TServiciosImprimeCorte {
     std::function<bool(const QString&, const QString&, const QString&, bool, int, int,
                        const QDateTime&, const QDateTime&)>

@@ -1,4 +1,4 @@
-// The cut selection and the cashier's declaration, through their windows.
+// The cut selection, the cashier's declaration and the cut reports.
 #include "RegistroCorte.h"
 #include "support/CasosDorados.h"
 
@@ -13,6 +13,8 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCortesCaja.h"
 #include "pos/cut/CvnImprimeCorte.h"
+#include "pos/cut/CvnRepCorteDesglosado.h"
+#include "platform/data/FaultInjection.h"
 
 using ui::testing::Script;
 
@@ -422,4 +424,68 @@ TEST_F(ReporteCorte, ACountListsFundMovementsOtherTendersAndPickups)
     EXPECT_EQ(Estado(11), "A/");
     const test::CasoDorado caso("pos", "corte_arqueo");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
+}
+
+TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(21, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    ASSERT_TRUE(RegistraCorteResumen(22, "03", "CAJERO TRES", inicio.addDays(1), "CP", 'C', 1, 1,
+                                     0, mensaje));
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('DVX','SAX')");
+    Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values "
+            "('DVX','DEVOLUCION','E'),('SAX','SALIDA','S')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+            "fecha_hora_corte) values (1001,'001','010','2026-03-10 08:00:00'),"
+            "(1002,'001','DVX','2026-03-10 08:00:00')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+            "id_movim_cancela) values (1001,'001',1,0),(1002,'001',1,1001)");
+    struct Fila {
+        int folio, id;
+        const char* codigo;
+        double pesos;
+    };
+    const Fila filas[] = {{21, 1001, "010", 100}, {21, 1002, "DVX", -40}, {21, 1003, "SAX", -5},
+                          {22, 0, "FOIA", 50}};
+    for (const Fila& f : filas) {
+        int idPago = 1;
+        ASSERT_TRUE(RegistraCorteDetalle("03", f.folio, f.id, f.folio == 21 ? inicio : inicio.addDays(1),
+                                         f.id, 0, inicio, "EFE", f.codigo, "", "", "", "03",
+                                         f.pesos, f.pesos, 0, 1, 0, idPago, mensaje));
+    }
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('FOIA')");
+
+    TfrmRepCorteDesglosado reporte;
+    {
+        Script script;
+        ASSERT_TRUE(reporte.Genera("03", "001", 21, 1)) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    const QString texto = report::TextOf(reporte.Documento);
+    EXPECT_TRUE(texto.contains("Cancelado op: DVX /1002  10/03/26")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Canceló op: 010 /1001  10/03/26")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("TOTAL DEVOLUCIONES")) << texto.toStdString();
+    EXPECT_DOUBLE_EQ(reporte.TotalDevoluciones, -40);
+    EXPECT_TRUE(texto.contains("Total EFECTIVO")) << texto.toStdString();
+
+    // a cut of cash movements only has nothing to list
+    {
+        Script script;
+        script.Modal(1);
+        EXPECT_FALSE(reporte.Genera("03", "001", 22, 1));
+        EXPECT_EQ(Avisos(script), QStringList{"No existe información, para el corte seleccionado."});
+    }
+    // a look-up that fails is said, and the report still comes out
+    {
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.contains("id_movim_cancela=") ? QString("falla de prueba") : QString();
+        });
+        Script script;
+        script.Modal(1);
+        EXPECT_TRUE(reporte.Genera("03", "001", 21, 1));
+        data::SetStatementFault({});
+        EXPECT_EQ(Avisos(script).value(0), "falla de prueba") << script.Report().toStdString();
+        EXPECT_FALSE(report::TextOf(reporte.Documento).contains("Cancelado op: "));
+    }
 }
