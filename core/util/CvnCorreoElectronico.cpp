@@ -18,14 +18,13 @@ bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& an
                  const QString& copia3, const QString& copiaOculta,
                  const QString& solicitaRespuesta, bool registraBitacora, QString& resultado)
 {
-    if (ServiciosCorreo.EnviaCorreo) {
-        TDatosCorreo datos{asunto,       cuerpo,  anexoPDF,    anexoXML,
-                           servidor,     puerto,  usuario,     password,
-                           remitente,    destinatario, copia1, copia2,
-                           copia3,       copiaOculta,  solicitaRespuesta, registraBitacora};
+    TDatosCorreo datos{asunto,       cuerpo,  anexoPDF,    anexoXML,
+                       servidor,     puerto,  usuario,     password,
+                       remitente,    destinatario, copia1, copia2,
+                       copia3,       copiaOculta,  solicitaRespuesta, registraBitacora};
+    if (ServiciosCorreo.EnviaCorreo)
         return ServiciosCorreo.EnviaCorreo(datos, resultado);
-    }
-    return NoDisponible("EnviaCorreo", resultado);
+    return EnviaCorreoSMTP(datos, resultado);
 }
 
 bool EnviaCorreoSMTP(const TDatosCorreo& d, QString& resultado)

@@ -1,10 +1,8 @@
 #pragma once
 // Mail of the branch's SMTP settings: the electronic-invoice printout sends
-// its documents with it, the branch catalogue a test message. Until the
-// sending is built the routine reports plainly that it is not available yet
-// ("Función no disponible todavía: EnviaCorreo") in resultado and answers
-// false; its body can be put into the replaceable hook below (a test puts
-// its double there).
+// its documents with it, the branch catalogue a test message. It sends over
+// SMTP (EnviaCorreoSMTP below); a test puts its double into the replaceable
+// hook.
 #include <QString>
 #include <functional>
 
@@ -36,7 +34,7 @@ struct TDatosCorreo {
 // name without its first four characters + ".txt".
 bool EnviaCorreoSMTP(const TDatosCorreo& datos, QString& resultado);
 
-// Replaceable body; empty: not available yet. Reset with ServiciosCorreo = {}.
+// Replaceable body; empty: the SMTP sending. Reset with ServiciosCorreo = {}.
 struct TServiciosCorreo {
     std::function<bool(const TDatosCorreo&, QString& resultado)> EnviaCorreo;
 };

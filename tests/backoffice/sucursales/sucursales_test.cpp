@@ -378,17 +378,6 @@ TEST_F(Sucursales, PruebaDeCorreo)
     EXPECT_EQ(enviado.remitente, "tienda@ejemplo.mx");
     EXPECT_EQ(enviado.copiaOculta, "copia@ejemplo.mx");
 
-    // without the routine: its own text
-    script.Clear();
-    ServiciosCorreo = {};
-    script.Modal([](QDialog& d) {
-        d.findChild<QLineEdit*>("edtEmail")->setText("x@y.mx");
-        return 1;
-    });
-    script.Modal(1);
-    QTest::mouseClick(forma->btnPruebaCorreo, Qt::LeftButton);
-    EXPECT_TRUE(Dijo(script, QString::fromUtf8("Función no disponible todavía: EnviaCorreo")))
-        << script.Report().toStdString();
     Tecla("F4");
 }
 
