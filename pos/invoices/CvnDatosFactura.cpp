@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -165,6 +166,15 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
         if (isVisible() && edtFolio->isModified())
             ValidaFolio();
     });
+    // the memo holds what the print format has room for
+    connect(MemObservaciones, &QPlainTextEdit::textChanged, this, [this] {
+        const int limite = limiteObservaciones_;
+        const QString texto = MemObservaciones->toPlainText();
+        if (limite > 0 && texto.size() > limite) {
+            MemObservaciones->setPlainText(texto.left(limite));
+            MemObservaciones->moveCursor(QTextCursor::End);
+        }
+    });
     connect(chbDesglosarIEPS, &QCheckBox::clicked, this,
             [](bool marcado) { FijaVenta("DesglosarIEPS", marcado); });
     connect(chbConcentrarFactura, &QCheckBox::clicked, this,
@@ -244,6 +254,7 @@ void TfrmDatosFactura::FormShow()
     chbConcentrarFactura->setEnabled(!EsElectronico());
 
     CalculaLongitudObservaciones();
+    limiteObservaciones_ = gLongitudObservaciones;
     MemObservaciones->setPlainText(observaciones.left(gLongitudObservaciones));
 
     lblCorreo->setVisible(false);
@@ -273,6 +284,7 @@ void TfrmDatosFactura::FormShow()
     if ((gEsFormatoCFD || gEsFormatoCFCBB) && !gOperacionReimpresion && !EsCotizacion() && FolioFinal > 0 &&
         FolioFinal < Folio) {
         MemObservaciones->setStyleSheet(QStringLiteral("color: red"));
+        limiteObservaciones_ = 255;
         MemObservaciones->setPlainText(
             "Folios fiscales agotados. Obtengalos del SAT y actualice el rango de folios de operación de la serie \"" +
             Serie + "\" en el catálogo de folios");

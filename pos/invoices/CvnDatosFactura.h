@@ -69,4 +69,5 @@ public:
 private:
     bool escPermitido_;
     bool folioEditable_ = true;
+    int limiteObservaciones_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "core/datamodule/CvnDMOpera.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnDatosFactura.h"
+#include "pos/invoices/CvnFormatoFactura.h"
 
 class DatosFactura : public DocumentoVenta {
 protected:
@@ -29,6 +30,7 @@ protected:
         gFolioFacturaRecuperada = 0;
         gFolioCotizacionRecuperado = 0;
         gFormatoImpresion.clear();
+        gLongitudObservaciones = gAnchoObservaciones = 0;
         DMComun->DataClientes->Close();
     }
 
@@ -150,6 +152,9 @@ TEST_F(DatosFactura, AReturnOfAnInvoicedSaleSaysWhichInvoiceItCancels)
     FijaEncabezado("ObservacionesFactura", "DEVOLUCION");
     auto f = Abre();
     EXPECT_EQ(f->MemObservaciones->toPlainText(), "DEVOLUCION\nEsta operación cancela la factura B1,234");
+    // without a format the observations hold 120 characters
+    f->MemObservaciones->setPlainText(QString(130, 'x'));
+    EXPECT_EQ(f->MemObservaciones->toPlainText().size(), 120);
     gFolioFacturaRecuperada = 0;
 }
 
