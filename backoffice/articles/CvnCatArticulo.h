@@ -131,6 +131,7 @@ public:
     QComboBox *cmbAtributo1 = nullptr, *cmbAtributo2 = nullptr;
     std::unique_ptr<TConsultaSatelite> qryAtr1;
     TRejillaDetalle* dbgAtributo1 = nullptr;
+    QTabWidget* pagAtributo = nullptr;   // "Existencia" (the rows) and "Matricial"
     void MuestraAtributos(const QString& codigo);
     // A chosen axis (1 or 2) at combo item indice; leaving a combo.
     void CambiaEje(int eje, int indice);

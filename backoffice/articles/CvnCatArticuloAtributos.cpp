@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <functional>
 
@@ -26,6 +28,7 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Sql.h"
 #include "platform/data/Query.h"
@@ -71,9 +74,26 @@ void TfrmCatArticulo::CreaAtributos()
     ejes->addWidget(new QLabel(QStringLiteral("&2:")));
     ejes->addWidget(cmbAtributo2, 1);
     l->addLayout(ejes);
+    // the rows, and the stock matrix of the article at this branch
+    pagAtributo = new QTabWidget;
+    pagAtributo->setObjectName("pagAtributo");
     dbgAtributo1 = new TRejillaDetalle;
     dbgAtributo1->setObjectName("dbgAtributo1");
-    l->addWidget(dbgAtributo1);
+    pagAtributo->addTab(dbgAtributo1, QStringLiteral("Existencia"));
+    auto* matriz = new QTableView;
+    matriz->setObjectName("dbgAtributo2");
+    matriz->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    matriz->setModel(DMCorvanta->DSArticuloMatriz);
+    pagAtributo->addTab(matriz, QStringLiteral("Matricial"));
+    l->addWidget(pagAtributo);
+    connect(pagAtributo, &QTabWidget::currentChanged, this, [this](int pagina) {
+        if (pagina != 1)
+            return;
+        // the row being typed is posted before the matrix is read
+        dbgAtributo1->Guarda();
+        if (qryAtr1->Active() && !qryAtr1->IsEmpty())
+            DMCorvanta->MatrizExistencias(CodigoArticulo(), EjeDe(cmbAtributo2));
+    });
     if (ge) {
         ge->addWidget(gbxAtributos, 3, 0, 1, 2);
         ge->setRowStretch(3, 1);

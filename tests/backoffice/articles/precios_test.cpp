@@ -909,6 +909,13 @@ TEST_F(PreciosArticulo, CajaDeAtributos)
         EXPECT_EQ(Renglones("CAM01", "precio_venta"), "001///25 001/AZU/M/25 001/ROJ/M/25 002/ROJ/M/25");
     }
     {
+        // the matrix: one line per value of axis 1
+        Control<QTabWidget>("pagAtributo")->setCurrentIndex(1);
+        EXPECT_TRUE(dmCorvanta->qryArticuloMatriz->Active());
+        EXPECT_EQ(dmCorvanta->qryArticuloMatriz->RecordCount(), 2);
+        Control<QTabWidget>("pagAtributo")->setCurrentIndex(0);
+    }
+    {
         // changing axis 1 with rows: the stock refuses it and the axis stays
         Script script;
         script.Modal(6);   // Sí
