@@ -121,9 +121,18 @@ void TfrmCatArticulo::CreaAtributos()
             edtCodigoBarrasExit();
         else if (o == edtPromocion)
             edtPromocionExit();
+        else if (o == edtPromocionFija) {
+            const QString fija = edtPromocionFija->text().trimmed();
+            if (!fija.isEmpty() && !DMCorvanta->ExistePromocion(fija)) {
+                MuestraMensaje("Promoción fija: " + fija + " no existente");
+                edtPromocionFija->clear();
+                edtPromocionFija->setFocus();
+            }
+        }
     });
     edtCodigoBarras->installEventFilter(salida);
     edtPromocion->installEventFilter(salida);
+    edtPromocionFija->installEventFilter(salida);
 
     qryAtr1 = std::make_unique<TConsultaSatelite>(DMComun->Conexion0());
     qryAtr1->SetName(QStringLiteral("qryAtr1"));

@@ -963,6 +963,13 @@ TEST_F(PreciosArticulo, BarrasYPromocionDelEncabezado)
         EXPECT_EQ(Control<QLineEdit>("edtCodigoBarras")->text(), "");
     }
     {
+        Script script;
+        Escribe("edtPromocionFija", "NOHAY");
+        Control<QLineEdit>("dbeDescLarga")->setFocus();
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Promoción fija: NOHAY no existente"});
+        EXPECT_EQ(Control<QLineEdit>("edtPromocionFija")->text(), "");
+    }
+    {
         // emptying the promotion offers to take it from every row, every branch
         Script script;
         script.Modal(6);   // Sí
