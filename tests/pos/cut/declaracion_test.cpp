@@ -44,6 +44,8 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         gUsuario = "03";
+        generales = Texto("select concat(pedir_fondo_inicio,'|',exige_retiro_fodo_inicio) "
+                          "from generales");
         Ejecuta("delete from cortes_entregas");
         for (int f : {39, 40, 44, 51})
             Funcion(f, "N");
@@ -59,8 +61,16 @@ protected:
     {
         ServiciosImprimeCorte = {};
         gCajeroDebeAutorizarSacarSuCorte = false;
+        // the general row as the other tests of this database know it
+        const QStringList g = generales.split('|');
+        if (g.size() == 2)
+            test::Exec("update generales set pedir_fondo_inicio=" + data::Quote(g[0]) +
+                       ", exige_retiro_fodo_inicio=" + data::Quote(g[1]));
+        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('DVX','SAX')");
+        test::Exec("update pagos set pide_imp_docto_corte='S' where cod_pago in ('EFE','BAN')");
         RegistroCorte::TearDown();
     }
+    QString generales;
 
     void Funcion(int id, const char* clave)
     {
@@ -247,13 +257,28 @@ protected:
             return;
         ServiciosImprimeCorte = {};
         QDir(trabajo.path()).mkpath("impresora");
-        Ejecuta("delete from cajas where numero=1");
-        Ejecuta("insert into cajas (numero, nombre, tipo_de_maquina, impresora_cortes) values "
-                "(1,'CAJA 1','1'," + data::Quote(trabajo.path() + "/impresora/") + ")");
+        cajaPrevia = Entero("select count(*) from cajas where numero=1") > 0;
+        impresoraPrevia = Texto("select max(impresora_cortes) from cajas where numero=1");
+        if (!cajaPrevia)
+            Ejecuta("insert into cajas (numero, nombre, tipo_de_maquina) values (1,'CAJA 1','1')");
+        Ejecuta("update cajas set impresora_cortes=" +
+                data::Quote(trabajo.path() + "/impresora/") + " where numero=1");
         Ejecuta("update generales set pedir_fondo_inicio='N'");
         Ejecuta("update pagos set pide_imp_docto_corte='S'");
         ASSERT_TRUE(DMComun->CargaGenerales());
     }
+
+    void TearDown() override
+    {
+        if (cajaPrevia)
+            test::Exec("update cajas set impresora_cortes=" + data::Quote(impresoraPrevia) +
+                       " where numero=1");
+        else
+            test::Exec("delete from cajas where numero=1");
+        Declaracion::TearDown();
+    }
+    bool cajaPrevia = false;
+    QString impresoraPrevia;
 
     static QByteArray Enmascara(QByteArray texto)
     {
@@ -447,14 +472,13 @@ TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
         double pesos;
     };
     const Fila filas[] = {{21, 1001, "010", 100}, {21, 1002, "DVX", -40}, {21, 1003, "SAX", -5},
-                          {22, 0, "FOIA", 50}};
+                          {22, 0, "ZZZ", 50}};   // a code with no movement type
     for (const Fila& f : filas) {
         int idPago = 1;
         ASSERT_TRUE(RegistraCorteDetalle("03", f.folio, f.id, f.folio == 21 ? inicio : inicio.addDays(1),
                                          f.id, 0, inicio, "EFE", f.codigo, "", "", "", "03",
                                          f.pesos, f.pesos, 0, 1, 0, idPago, mensaje));
     }
-    Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('FOIA')");
 
     TfrmRepCorteDesglosado reporte;
     {

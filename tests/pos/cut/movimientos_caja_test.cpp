@@ -101,6 +101,14 @@ protected:
         AbreCorte("03", 0);
     }
 
+    void TearDown() override
+    {
+        // the tenders as the other tests of this database know them
+        test::Exec("delete from pagos where cod_pago in ('CHQ','VAL','DOL')");
+        test::Exec("update pagos set tipo_cambio=0 where cod_pago in ('EFE','BAN')");
+        RegistroCorte::TearDown();
+    }
+
     void Funcion(int id, const char* clave, const char* audita)
     {
         Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(id));
