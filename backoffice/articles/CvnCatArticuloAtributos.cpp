@@ -69,10 +69,12 @@ void TfrmCatArticulo::CreaAtributos()
     cmbAtributo1->setObjectName("cmbAtributo1");
     cmbAtributo2 = new QComboBox;
     cmbAtributo2->setObjectName("cmbAtributo2");
-    ejes->addWidget(new QLabel(QStringLiteral("&1:")));
-    ejes->addWidget(cmbAtributo1, 1);
-    ejes->addWidget(new QLabel(QStringLiteral("&2:")));
-    ejes->addWidget(cmbAtributo2, 1);
+    for (auto [texto, combo] : {std::pair{"&1:", cmbAtributo1}, {"&2:", cmbAtributo2}}) {
+        auto* etiqueta = new QLabel(QString::fromLatin1(texto));
+        etiqueta->setBuddy(combo);
+        ejes->addWidget(etiqueta);
+        ejes->addWidget(combo, 1);
+    }
     l->addLayout(ejes);
     // the rows, and the stock matrix of the article at this branch
     pagAtributo = new QTabWidget;
@@ -146,17 +148,17 @@ void TfrmCatArticulo::CreaAtributos()
                                  QStringLiteral("categorias_maestro"), v, descripcion);
         };
     };
-    dbgAtributo1->Asigna(qryAtr1.get(), {{"cod_atributo1", "Atributo1", 6, true, false, consultaEje(1)},
-                                         {"cod_atributo2", "Atributo2", 6, true, false, consultaEje(2)},
+    dbgAtributo1->Asigna(qryAtr1.get(), {{"cod_atributo1", "Atributo1", 10, true, false, consultaEje(1)},
+                                         {"cod_atributo2", "Atributo2", 10, true, false, consultaEje(2)},
                                          {"cod_barras", "Código de barras", 20, true, false, {}},
-                                         {"sucursal", "Sucursal", 3, false, true, {}},
-                                         {"existencia", "Existencia", 8, false, true, {}},
-                                         {"piezas_por_empaque", "Factor Exist.", 6, false, false, {}},
-                                         {"precio_venta", "Precio venta", 10, false, false, {}},
-                                         {"costo_ultima_entrada", "Ultimo Costo", 10, false, true, {}},
-                                         {"costo_promedio", "Costo promedio", 10, false, true, {}},
-                                         {"cod_promocion", "Promoción", 6, true, false, {}},
-                                         {"cod_promocion_fija", "Promoción Fija", 6, true, false, {}},
+                                         {"sucursal", "Sucursal", 8, false, true, {}},
+                                         {"existencia", "Existencia", 10, false, true, {}},
+                                         {"piezas_por_empaque", "Factor Exist.", 12, false, false, {}},
+                                         {"precio_venta", "Precio venta", 12, false, false, {}},
+                                         {"costo_ultima_entrada", "Ultimo Costo", 12, false, true, {}},
+                                         {"costo_promedio", "Costo promedio", 14, false, true, {}},
+                                         {"cod_promocion", "Promoción", 10, true, false, {}},
+                                         {"cod_promocion_fija", "Promoción Fija", 14, true, false, {}},
                                          {"maximo", "Máximo", 8, false, false, {}},
                                          {"reorden", "Reorden", 8, false, false, {}}});
     dbgAtributo1->ValoresNuevos = [this](data::DataSet& d) {
