@@ -43,7 +43,13 @@ bool PostHttps(const HttpsRequest& r, QByteArray& response, long& status, QStrin
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 20L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, r.connectTimeoutSeconds)));
+    const QByteArray user = r.user.toUtf8(), password = r.password.toUtf8();
+    if (!r.user.isEmpty()) {
+        curl_easy_setopt(curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+    }
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(qMax(1, r.timeoutSeconds)));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     char buffer[CURL_ERROR_SIZE] = {};

@@ -14,6 +14,10 @@ struct HttpsRequest {
     QByteArrayList headers;   // "Name: value"
     QString caFile;           // PEM authorities to trust instead of the system's
     int timeoutSeconds = 120;
+    // HTTP Basic credentials, sent only when user is not empty.
+    QString user;
+    QString password;
+    int connectTimeoutSeconds = 20;
 };
 
 // True when an answer came back (any HTTP status; `status` says which).
