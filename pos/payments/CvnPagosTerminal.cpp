@@ -127,7 +127,7 @@ QString ArmaVoucherBancario(const QString& original, int ancho)
     while (documento.contains(QLatin1Char('^'))) {
         int p = documento.indexOf(QLatin1Char('^'));
         if (p <= 3) {
-            // a short leading piece (1 to 4 characters with its "^") is dropped
+            // a short leading piece (at most 3 characters before its "^") is dropped
             documento.remove(0, p + 1);
             p = documento.indexOf(QLatin1Char('^'));
             if (p < 0)

@@ -74,6 +74,14 @@ protected:
         Tenders("update pagos set pide_lectura_banda='S', es_tarjeta_credito='S', imprime_voucher='N',"
                 " pide_numero_doc='N', pide_autorizacion='N', num_digitos_autoriza=0 where cod_pago='BAN'");
         gUsaAutorizacionBancaria = true;
+        // a client that never answers fails the test instead of hanging it:
+        // the cashier's Pause, pressed for him now and then
+        QObject::connect(&guardia, &QTimer::timeout, [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<TFrmPagos*>(w))
+                    f->abortar = true;
+        });
+        guardia.start(20000);
     }
 
     void TearDown() override
@@ -115,6 +123,7 @@ protected:
 
     QString carpeta;
     QProcess cliente;
+    QTimer guardia;
 };
 
 namespace {
