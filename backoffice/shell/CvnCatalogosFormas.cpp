@@ -15,6 +15,8 @@
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
+#include "backoffice/catalogs/CvnCatDoctores.h"
+#include "backoffice/catalogs/CvnCatSustanciasActivas.h"
 #include "backoffice/catalogs/CvnCatGeneral.h"
 #include "backoffice/catalogs/CvnCatSucursal.h"
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
@@ -28,6 +30,8 @@
 void RegistraFormasCatalogos()
 {
     RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
+    RegistraFormaCatalogo<TfrmCatDoctores>("frmCatDoctores");
+    RegistraFormaCatalogo<TfrmCatSustanciasActivas>("frmCatSustanciasActivas");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
     RegistraFormaCatalogo<TfrmCatCaja>("frmCatCaja");

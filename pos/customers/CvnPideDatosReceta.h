@@ -1,10 +1,77 @@
 #pragma once
-// The prescription prompt of a sale line ("Control de Recetas").
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The prescription prompt of a sale line ("Control de Recetas"): the
+// prescribing doctor, the date and the boxes the treatment needs. Its body
+// can be replaced through the hook below (a test puts its double there).
+#include <QDate>
+#include <QDialog>
+#include <QString>
 #include <functional>
+
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QGroupBox;
+
+// The last prescription entered since the program started: proposed for
+// the next controlled line.
+extern QString gUltimaCedulaReceta;
+extern QDate gUltimaFechaReceta;
+
+// Units per box read from an article description: the three characters
+// after the first "C/", trimmed, as a whole number; 0 when there is none.
+int UnidadesPorCajaReceta(const QString& descripcion);
+
+// The checks of the dose boxes and the boxes they suggest.
+enum class TCampoReceta { Ninguno, Tomar, Cada, Durante, Requeridas };
+struct TSugerenciaReceta {
+    QString mensaje;                    // empty: the dose is valid
+    TCampoReceta campo = TCampoReceta::Ninguno;   // the box that receives the focus
+    QString reemplazo;                  // the text the box takes (empty: kept)
+    int sugeridas = 0;                  // boxes the treatment needs
+};
+// doses a day = 24 / hours (whole division), units = days x doses x units per
+// dose, boxes = units / units per box rounded up.
+TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
+                                     const QString& durante, int unidadesPorCaja);
+// The quantity the cashier requires: a whole number of 1 or more, not above
+// the suggestion when the box size is known. Empty message: valid, in cantidad.
+QString RevisaCantidadRequerida(const QString& requeridas, int unidadesPorCaja, int sugeridas,
+                                int& cantidad);
+
+class TFrmPideDatosReceta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmPideDatosReceta(QWidget* parent = nullptr);
+
+    QGroupBox *gbxDoctor = nullptr, *gbxReceta = nullptr;
+    QLineEdit* edtCedula = nullptr;
+    QPushButton *btnNuevo = nullptr, *btnBusca = nullptr, *btnAceptar = nullptr, *btnSalir = nullptr;
+    QPlainTextEdit* memDoctor = nullptr;
+    QDateEdit* dtpFecha = nullptr;
+    QLineEdit *edtTomar = nullptr, *edtCada = nullptr, *edtDurante = nullptr,
+              *edtUnidadesCaja = nullptr, *edtSugeridas = nullptr, *edtRequeridas = nullptr;
+    int UnidadesPorCaja = 0;
+    int Sugeridas = 0;
+
+    // Fills the dialog from the current sale line.
+    void Prepara(bool editable);
+    void Busca();
+    void NuevoDoctor();
+    // Recomputes "Sugeridas" (messages and focus on a wrong dose).
+    void CalculaSugerencia();
+    // The doctor of the licence box shown; false (box and text emptied) when missing.
+    bool ConsultaDoctor(bool avisa);
+    // The closing checks; forzado: "F10 Aceptar" focused or "Guardar y salir".
+    void Acepta(bool forzado);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    bool mostrado_ = false;
+};
 
 // For the current line of DMVenta->DataGridVenta. True at once when the line
 // needs no prescription: pharmacy feature off, a customer profile other than
@@ -13,9 +80,11 @@
 // CedulaDoctorReceta, FechaReceta, Cantidad, CantidadTomarReceta,
 // CantidadFrecuenciaReceta and CantidadDuracionReceta), false when cancelled:
 // the line validation then deletes the line.
-bool PideDatosReceta(bool editable);
+// pideAutorizacion false (the "Modifica Receta" entry, whose answer is not
+// used): a dialog left without accepting asks no authorisation.
+bool PideDatosReceta(bool editable, bool pideAutorizacion = true);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosPideDatosReceta = {}.
+// Replaceable bodies; empty: the dialog above. Reset with ServiciosPideDatosReceta = {}.
 struct TServiciosPideDatosReceta {
     std::function<bool(bool)> PideDatosReceta;
 };

@@ -864,7 +864,7 @@ void TfrmVentas::mnuMesaDeRegalosClick()
 void TfrmVentas::mnuModificaRecetaClick()
 {
     CierraScanner();
-    PideDatosReceta(!GridEsSoloLectura());
+    PideDatosReceta(!GridEsSoloLectura(), false);
     AbreScanner();
 }
 

@@ -1,0 +1,185 @@
+#include "backoffice/catalogs/CvnCatDoctores.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/FieldBinding.h"
+#include "platform/data/Query.h"
+#include "platform/report/Report.h"
+
+namespace {
+constexpr int kFuncionModifica = 267;
+}
+
+TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
+    : TFrmCatalogo(parent)
+{
+    setObjectName("frmCatDoctores");
+    setWindowTitle(QStringLiteral("Catálogo de Doctores"));
+    Tabla = QStringLiteral("doctores");
+    CamposLlave = {QStringLiteral("cedula")};
+    ConsultaBase = QStringLiteral("select * from doctores order by cedula");
+    FuncionSeguridad = kFuncionModifica;
+    FuncionAuditoria = kFuncionModifica;
+
+    dbeClave = EditMayusculas("dbeClave", "cedula", 20);
+    dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
+    dbeUniversidad = EditMayusculas("dbeUniversidad", "universidad", 40);
+    dbeCalle = EditTexto("dbeCalle", "calle");
+    dbeCalle->setMaxLength(60);
+    dbeColonia = EditTexto("dbeColonia", "colonia");
+    dbeColonia->setMaxLength(60);
+    dbeDelegacion = EditTexto("dbeDelegacion", "delegacion");
+    dbeDelegacion->setMaxLength(60);
+    dbeCiudad = EditTexto("dbeCiudad", "ciudad");
+    dbeCiudad->setMaxLength(60);
+    dbeCodPostal = EditTexto("dbeCodPostal", "cod_postal");
+    dbeCodPostal->setMaxLength(5);
+    dbeTelefonos = EditMayusculas("dbeTelefonos", "telefonos", 25);
+    AgregaRenglon(QStringLiteral("Cedula Profesional"), dbeClave);
+    AgregaRenglon(QStringLiteral("Nombre del Doctor"), dbeNombre);
+    AgregaRenglon(QStringLiteral("Universidad:"), dbeUniversidad);
+    AgregaRenglon(QStringLiteral("Calle:"), dbeCalle);
+    AgregaRenglon(QStringLiteral("Colonia:"), dbeColonia);
+    AgregaRenglon(QStringLiteral("Delegación:"), dbeDelegacion);
+    AgregaRenglon(QStringLiteral("Ciudad:"), dbeCiudad);
+    AgregaRenglon(QStringLiteral("Código Postal:"), dbeCodPostal);
+    AgregaRenglon(QStringLiteral("Telefonos:"), dbeTelefonos);
+    ConsultaF2(dbeClave, [this] { ConsultaDoctores(); });
+
+    rango = CreaRango(QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
+                      QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"));
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoDoctores();
+    });
+    Inicia(DMCorvanta->QryDoctores.get());
+    LlenaRangoDoctores();
+}
+
+void TfrmCatDoctores::LlenaRangoDoctores()
+{
+    LlenaRango(rango, *DMCorvanta->qryTemp,
+               QStringLiteral("select cedula, nombre from doctores order by cedula"));
+}
+
+QString TfrmCatDoctores::TextoAuditoriaRegistro() const
+{
+    return "Doctor: " + Datos()->FieldByName("cedula").AsString().trimmed() + " ";
+}
+
+void TfrmCatDoctores::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
+
+bool TfrmCatDoctores::RehusaOperacion(Operacion op)
+{
+    FuncionSeguridad = kFuncionModifica;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = TextoAuditoriaRegistro();
+    return false;
+}
+
+bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
+{
+    if (op == Operacion::Nuevo) {
+        ReiniciaCombos();
+        FijaValorCasillas(QStringLiteral("N"));
+        dbeClave->setEnabled(true);
+        dbeClave->setFocus();
+    } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
+        dbeClave->setEnabled(false);
+        dbeNombre->setFocus();
+    }
+    return true;
+}
+
+bool TfrmCatDoctores::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString cedula = d.FieldByName("cedula").AsString().trimmed();
+    if (cedula.isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar la Cedula Profesional del Doctor.");
+        control = dbeClave;
+        return false;
+    }
+    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
+        mensaje = QStringLiteral("Debe registrar el Nombre del Doctor.");
+        control = dbeNombre;
+        return false;
+    }
+    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteDoctor(cedula)) {
+        mensaje = "La cedula : " + cedula + ", ya se encuentra registrada.";
+        d.FieldByName("cedula").SetAsString(QString());
+        d.FieldByName("nombre").SetAsString(QString());
+        Ligas()->Refresh();
+        control = dbeClave;
+        return false;
+    }
+    // the head office takes every changed doctor on the next export
+    d.FieldByName("modificado").SetAsString(QStringLiteral("S"));
+    return true;
+}
+
+bool TfrmCatDoctores::BuscaConsulta(QString& codigo)
+{
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
+                         QStringLiteral("doctores"), codigo, descripcion);
+}
+
+void TfrmCatDoctores::ConsultaDoctores()
+{
+    QString codigo = dbeClave->text(), descripcion;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
+                       QStringLiteral("doctores"), codigo, descripcion))
+        return;
+    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
+        Datos()->FieldByName("cedula").SetAsString(codigo.trimmed());
+        Ligas()->Refresh();
+    } else {
+        dbeClave->setText(codigo.trimmed());
+    }
+}
+
+void TfrmCatDoctores::SolicitaReporte()
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  doctores c"),
+                          QStringLiteral(" WHERE cedula >= :inicial AND   cedula <= :final"), rango,
+                          QStringLiteral("c"), QStringLiteral(" ORDER BY cedula")))
+        return;
+    report::Report r;
+    r.title = QStringLiteral("Catálogo de Doctores");
+    EncabezadoReporte(r, r.title,
+                      {"Cedula inicial: " + rango.Inicial().toString(),
+                       "Cedula final  : " + rango.Final().toString()});
+    struct Columna { const char* titulo; const char* campo; double left, width; };
+    const Columna columnas[] = {
+        {"Cedula", "cedula", 0, 90},          {"Nombre", "nombre", 95, 170},
+        {"Domicilio", "calle", 270, 150},     {"Universidad", "universidad", 425, 110},
+        {"Teléfono", "telefonos", 540, 90},   {"Ciudad", "ciudad", 635, 100},
+    };
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
+    for (const Columna& c : columnas) {
+        report::Item t;
+        t.text = QString::fromUtf8(c.titulo);
+        t.left = c.left;
+        t.width = c.width;
+        t.font.bold = true;
+        cabecera.Add(t);
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = QString::fromLatin1(c.campo);
+        f.left = c.left;
+        f.width = c.width;
+        detalle.Add(f);
+    }
+    ImprimeReporte(r, q);
+    q.Close();
+}

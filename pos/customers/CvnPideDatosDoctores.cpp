@@ -1,0 +1,237 @@
+#include "pos/customers/CvnPideDatosDoctores.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+using data::Quote;
+
+namespace {
+
+QLineEdit* Caja(const char* nombre, int ancho)
+{
+    auto* e = new QLineEdit;
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaxLength(ancho);
+    return e;
+}
+
+} // namespace
+
+TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEditable,
+                                             bool permiteBuscar, const QString& cedula,
+                                             QWidget* parent)
+    : QDialog(parent)
+    , cedulaInicial_(cedula)
+{
+    setObjectName("FrmPideAltasDoctores");
+    setWindowTitle(QStringLiteral("Datos Doctores"));
+    edtCedula = Caja("edtCedula", 20);
+    edtNombre = Caja("edtNombre", 60);
+    edtCalle = Caja("edtCalle", 60);
+    edtColonia = Caja("edtColonia", 60);
+    edtDelegacion = Caja("edtDelegacion", 60);
+    edtCiudad = Caja("edtCiudad", 60);
+    edtCodPostal = Caja("edtCodPostal", 5);
+    edtTelefonos = Caja("edtTelefonos", 25);
+    edtUniversidad = Caja("edtUniversidad", 40);
+    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
+    btnBusca->setObjectName("btnBusca");
+    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
+    btnAceptar->setObjectName("btnAceptar");
+    btnAceptar->setDefault(true);
+    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
+    btnSalir->setObjectName("btnSalir");
+
+    auto* grupoDoctor = new QGroupBox(QStringLiteral("Doctor"));
+    auto* filaDoctor = new QHBoxLayout(grupoDoctor);
+    auto* formaDoctor = new QFormLayout;
+    formaDoctor->addRow(QStringLiteral("Cedula Profesional"), edtCedula);
+    filaDoctor->addLayout(formaDoctor);
+    filaDoctor->addWidget(btnBusca);
+    auto* grupoDireccion = new QGroupBox(QStringLiteral("Dirección"));
+    auto* formaDireccion = new QFormLayout(grupoDireccion);
+    formaDireccion->addRow(QStringLiteral("Nombre"), edtNombre);
+    formaDireccion->addRow(QStringLiteral("Calle"), edtCalle);
+    formaDireccion->addRow(QStringLiteral("Colonia"), edtColonia);
+    formaDireccion->addRow(QStringLiteral("Delegación"), edtDelegacion);
+    formaDireccion->addRow(QStringLiteral("Ciudad"), edtCiudad);
+    formaDireccion->addRow(QStringLiteral("C.Postal"), edtCodPostal);
+    formaDireccion->addRow(QStringLiteral("Teléfono"), edtTelefonos);
+    formaDireccion->addRow(QStringLiteral("Universidad"), edtUniversidad);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnSalir);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(grupoDoctor);
+    principal->addWidget(grupoDireccion);
+    principal->addLayout(botones);
+
+    edtCedula->setEnabled(cedulaEditable);
+    btnBusca->setEnabled(permiteBuscar);
+    btnAceptar->setEnabled(aceptaSiempre || (cedulaEditable && !cedula.isEmpty()));
+
+    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
+    buscar->setShortcut(Qt::Key_F2);
+    buscar->setEnabled(permiteBuscar);
+    connect(buscar, &QAction::triggered, this, &TFrmPideAltasDoctores::Busca);
+    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
+    guardar->setShortcut(Qt::Key_F10);
+    connect(guardar, &QAction::triggered, this, [this] {
+        if (btnAceptar->isEnabled() && Guarda())
+            accept();
+    });
+    addActions({buscar, guardar});
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(btnBusca, &QPushButton::clicked, this, &TFrmPideAltasDoctores::Busca);
+    connect(btnAceptar, &QPushButton::clicked, this, [this] {
+        if (Guarda())
+            accept();
+    });
+    connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        e->installEventFilter(this);
+}
+
+void TFrmPideAltasDoctores::LimpiaDatos()
+{
+    for (QLineEdit* e : {edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad, edtCodPostal,
+                         edtTelefonos, edtUniversidad})
+        e->clear();
+}
+
+bool TFrmPideAltasDoctores::Consulta(const QString& cedula)
+{
+    LimpiaDatos();
+    if (cedula.trimmed().isEmpty() || !DMComun)
+        return false;
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, q, "SELECT * FROM doctores WHERE cedula= " + Quote(cedula),
+                               error)
+        || q.IsEmpty())
+        return false;
+    edtCedula->setText(q.FieldByName("cedula").AsString().trimmed());
+    const std::pair<QLineEdit*, const char*> campos[] = {
+        {edtNombre, "nombre"},       {edtCalle, "calle"},         {edtColonia, "colonia"},
+        {edtDelegacion, "delegacion"}, {edtCiudad, "ciudad"},     {edtCodPostal, "cod_postal"},
+        {edtTelefonos, "telefonos"}, {edtUniversidad, "universidad"}};
+    for (const auto& [caja, campo] : campos)
+        caja->setText(q.FieldByName(QString::fromLatin1(campo)).AsString().trimmed());
+    return true;
+}
+
+void TFrmPideAltasDoctores::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (mostrado_)
+        return;
+    mostrado_ = true;
+    if (Consulta(cedulaInicial_)) {
+        edtCedula->setText(cedulaInicial_.trimmed());
+    } else {
+        if (!cedulaInicial_.trimmed().isEmpty())
+            ui::Message("Doctor " + cedulaInicial_ + " no existente");
+        edtCedula->clear();
+    }
+    if (edtCedula->isEnabled())
+        edtCedula->setFocus();
+    else
+        edtNombre->setFocus();
+}
+
+void TFrmPideAltasDoctores::Busca()
+{
+    QString cedula = edtCedula->text(), nombre;
+    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"), QStringLiteral("doctores"),
+                       cedula, nombre))
+        cedula.clear();
+    edtCedula->setText(cedula.trimmed());
+    if (!Consulta(cedula) && !cedula.trimmed().isEmpty())
+        ui::Message("Doctor " + cedula.trimmed() + " no existente");
+}
+
+bool TFrmPideAltasDoctores::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        const bool siguiente = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
+            || k->key() == Qt::Key_Down;
+        if (siguiente || k->key() == Qt::Key_Up) {
+            // a licence typed and confirmed is looked up; a new one stays typed
+            if (objeto == edtCedula && siguiente) {
+                const QString cedula = edtCedula->text().trimmed().toUpper();
+                if (!Consulta(cedula))
+                    edtCedula->setText(cedula);
+            }
+            const bool adelante = siguiente && !(k->modifiers() & Qt::ShiftModifier);
+            focusNextPrevChild(adelante);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TFrmPideAltasDoctores::Guarda()
+{
+    const QString cedula = edtCedula->text().trimmed().toUpper();
+    if (cedula.isEmpty()) {
+        ui::Message(QStringLiteral("La cedula del doctor no puede quedar vacia"));
+        edtCedula->setFocus();
+        return false;
+    }
+    if (edtNombre->text().trimmed().isEmpty()) {
+        ui::Message(QStringLiteral("El nombre del doctor no puede quedar vacio"));
+        edtNombre->setFocus();
+        return false;
+    }
+    const QList<QLineEdit*> cajas{edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
+                                  edtCodPostal, edtTelefonos, edtUniversidad};
+    const char* columnas[] = {" nombre=", " calle=", " colonia=", " delegacion=", " ciudad=",
+                              " cod_postal=", " telefonos=", " universidad="};
+    QString error;
+    data::Query q(DMComun->Conexion0());
+    const bool existe = DMComun->AbreConsulta(true, true, q,
+                                              "SELECT cedula FROM doctores WHERE cedula= " + Quote(cedula),
+                                              error)
+        && !q.IsEmpty();
+    q.Close();
+    QString sql;
+    if (existe) {
+        sql = QStringLiteral("update doctores set ");
+        for (int i = 0; i < cajas.size(); ++i)
+            sql += QString::fromLatin1(columnas[i]) + Quote(cajas[i]->text().trimmed()) + ",";
+        sql += " modificado='S' WHERE cedula=" + Quote(cedula);
+    } else {
+        sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO doctores Values (" + Quote(cedula);
+        for (QLineEdit* c : cajas)
+            sql += "," + Quote(c->text().trimmed());
+        sql += QStringLiteral(",'S')");
+    }
+    if (!DMComun->EjecutaSQL(true, true, sql, error))
+        return false;
+    edtCedula->setText(cedula);
+    return true;
+}
+
+bool PideAltasDoctores(bool aceptaSiempre, bool cedulaEditable, bool permiteBuscar, QString& cedula)
+{
+    TFrmPideAltasDoctores forma(aceptaSiempre, cedulaEditable, permiteBuscar, cedula, ui::Parent());
+    const bool guardado = ui::RunModal(forma) == QDialog::Accepted;
+    cedula = forma.edtCedula->text().trimmed();
+    return guardado;
+}
