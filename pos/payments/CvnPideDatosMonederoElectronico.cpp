@@ -3,6 +3,10 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
 
+// Bodies in CvnPideDatosMonederoElectronicoOperaciones.cpp.
+bool AplicaMonederosVentaCuerpo(bool reversa);
+bool AplicaMonederosPagosCuerpo(bool reversa);
+
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
 [[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =
     RegistraServicios<ServiciosPideDatosMonederoElectronico>();
@@ -24,7 +28,7 @@ bool AplicaMonederosVenta(bool reversa)
         return true;
     if (ServiciosPideDatosMonederoElectronico.AplicaMonederosVenta)
         return ServiciosPideDatosMonederoElectronico.AplicaMonederosVenta(reversa);
-    return NoDisponible("AplicaMonederosVenta");
+    return AplicaMonederosVentaCuerpo(reversa);
 }
 
 bool AplicaMonederosPagos(bool reversa)
@@ -33,7 +37,7 @@ bool AplicaMonederosPagos(bool reversa)
         return true;
     if (ServiciosPideDatosMonederoElectronico.AplicaMonederosPagos)
         return ServiciosPideDatosMonederoElectronico.AplicaMonederosPagos(reversa);
-    return NoDisponible("AplicaMonederosPagos");
+    return AplicaMonederosPagosCuerpo(reversa);
 }
 
 double gUltimoSaldoMonedero = 0;

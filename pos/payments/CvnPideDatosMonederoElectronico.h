@@ -43,3 +43,80 @@ bool ValidaTarjetaPago(const QString& tipoPago, const QString& descripcion, QStr
                        double importe);
 extern double gUltimoSaldoMonedero;
 extern QString gUltimoStanMonedero;
+
+// --- the wallet form and its card operations ---------------------------------
+#include <QDateTime>
+#include <QDialog>
+
+#include "pos/payments/CvnMonederoServicio.h"
+
+class QColor;
+class QPushButton;
+class QStackedWidget;
+class QStatusBar;
+class QTextEdit;
+
+// The wallet form: its status page shows each request to the card service
+// and its outcome; a failed run offers "Reintentar" and "Salir". Each
+// Solicita* runs one service operation and leaves its outcome in mensaje
+// (empty = success).
+class TfrmPideDatosMonederoElectronico : public QDialog {
+public:
+    explicit TfrmPideDatosMonederoElectronico(QWidget* owner = nullptr);
+
+    // The contract values and the branch's credentials (the first time);
+    // false with the reason in mensaje.
+    bool PreparaServicio(QString& mensaje);
+
+    void SolicitaActivacion(bool respaldo, const QString& tarjeta, QString& mensaje, double importe);
+    void SolicitaRecarga(bool respaldo, const QString& tarjeta, QString& mensaje, double importe);
+    void SolicitaRedencion(const QString& tarjeta, QString& mensaje, double& aprobado,
+                           double importe);
+    void SolicitaDevolucion(const QString& tarjeta, QString& mensaje, double importe);
+    void SolicitaSaldo(const QString& tarjeta, QString& mensaje);
+    void SolicitaCancelacion(const QString& tarjeta, const QString& stan, QString& mensaje,
+                             double importe);
+    // After a failed operation: undoes it at the service when it may have
+    // been applied (code "15", 10 s or more since the request, or no
+    // readable reply).
+    void SolicitaReversa(const QString& codigo, const QString& tarjeta, const QString& mensaje,
+                         double importe);
+
+    void AgregaLineaEstatus(const QString& texto, int tamano, const QColor& color, bool negrita);
+
+    QStackedWidget* Paginas;
+    QWidget* TabStatus;
+    QTextEdit* MemoEstatus;
+    QStatusBar* StatusBar1;
+    QPushButton* BtnReintentar;
+    QPushButton* btnSalir;
+
+    TConfiguracionMonedero Config;
+    bool ServicioPreparado = false;
+    QDateTime UltimaPeticion;   // when the last request was sent
+    bool Reintentar = false;
+    bool Salir = false;
+    QString PistaDos;           // raw track two of a card swiped in this form
+    QString UltimoCodigo;       // code of the last reply ("" when none came)
+    bool UltimaSinRespuesta = false;   // the last request got no readable reply
+
+private:
+    struct Resultado {
+        QString codigo;
+        bool llego = false;
+        double aprobado = 0;
+    };
+    Resultado Pide(TOperacionMonedero operacion, const QString& linea, const QString& tarjeta,
+                   double importe, const QString& stanDado, QString& mensaje);
+    void Falla(TOperacionMonedero operacion, const QString& palabra, const QString& tarjeta,
+               const QString& mensaje, double importe, bool reversa);
+};
+
+// One operation of a sale line with the retry loop offered to the cashier:
+// codigo as Tipo_articulo ('A', 'C', 'J', 'G', 'P'), 'L' redemption, 'X'
+// cancel of stanCancela. The message of the last attempt (empty = done).
+void EjecutaOperacionMonedero(const QString& tarjeta, QChar codigo, QString& mensaje,
+                              double cargaInicial, double importe, const QString& stanCancela);
+
+// Masked card for the log: "**" and its last four characters.
+QString TarjetaEnmascarada(const QString& tarjeta);
