@@ -11,14 +11,15 @@ bool GeneraFacturaGlobal(const QString& codigoFactura, const QString& codigoNota
     if (ServiciosFacturaGlobal.GeneraFacturaGlobal)
         return ServiciosFacturaGlobal.GeneraFacturaGlobal(codigoFactura, codigoNota, notaTickets,
                                                           notaMonedero, desde, hasta);
-    return NoDisponible("GeneraFacturaGlobal");
+    return corte::GeneraFacturaGlobalPropia(codigoFactura, codigoNota, notaTickets, notaMonedero,
+                                            desde, hasta);
 }
 
 bool GeneraNotaCreditoGlobal(const QString& codigo, const QDateTime& desde, const QDateTime& hasta)
 {
     if (ServiciosFacturaGlobal.GeneraNotaCreditoGlobal)
         return ServiciosFacturaGlobal.GeneraNotaCreditoGlobal(codigo, desde, hasta);
-    return NoDisponible("GeneraNotaCreditoGlobal");
+    return corte::GeneraNotaCreditoGlobalPropia(codigo, desde, hasta);
 }
 
 bool GeneraNotaCreditoMonedero(const QString& codigo, const QDateTime& desde,
@@ -26,5 +27,5 @@ bool GeneraNotaCreditoMonedero(const QString& codigo, const QDateTime& desde,
 {
     if (ServiciosFacturaGlobal.GeneraNotaCreditoMonedero)
         return ServiciosFacturaGlobal.GeneraNotaCreditoMonedero(codigo, desde, hasta);
-    return NoDisponible("GeneraNotaCreditoMonedero");
+    return corte::GeneraNotaCreditoMonederoPropia(codigo, desde, hasta);
 }

@@ -1,9 +1,7 @@
 #pragma once
-// Global invoices and global credit notes of a period's tickets.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// Global invoices and global credit notes of a period's tickets: each
+// builder shows its own message and answers false. Every body can be put
+// into the replaceable hook below (a test puts its double there).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -23,7 +21,23 @@ bool GeneraNotaCreditoGlobal(const QString& codigo, const QDateTime& desde, cons
 bool GeneraNotaCreditoMonedero(const QString& codigo, const QDateTime& desde,
                                const QDateTime& hasta);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosFacturaGlobal = {}.
+namespace corte {
+// The period's ticket lines invoiced one by one on a later day than sold,
+// on DMComun->qryCorte (soloUno: the first only). True: any.
+bool AbreTicketsFacturadosPeriodo(bool soloUno, QString& error, const QDateTime& hasta,
+                                  const QDateTime& desde);
+// Whether the credit note of invoiced tickets and the wallet note are due.
+bool VerificaNotasCreditoGlobales(const QString& codigoNota, bool& nota, bool& monedero,
+                                  QString& error, const QDateTime& hasta, const QDateTime& desde);
+bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota, bool& nota,
+                               bool& monedero, const QDateTime& primera, const QDateTime& ultima);
+bool GeneraNotaCreditoGlobalPropia(const QString& codigo, const QDateTime& primera,
+                                   const QDateTime& ultima);
+bool GeneraNotaCreditoMonederoPropia(const QString& codigo, const QDateTime& primera,
+                                     const QDateTime& ultima);
+} // namespace corte
+
+// Replaceable bodies; empty: the unit's own. Reset with ServiciosFacturaGlobal = {}.
 struct TServiciosFacturaGlobal {
     std::function<bool(const QString&, const QString&, bool&, bool&, const QDateTime&,
                        const QDateTime&)>

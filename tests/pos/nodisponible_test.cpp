@@ -71,7 +71,7 @@ struct Servicio {
 int n = 0, id = 0;
 QString tarjeta;
 double importe = 0, carga = 0;
-bool banda = false, notaTickets = false, notaMonedero = false;
+bool banda = false;
 QString texto;
 
 const Servicio kServicios[] = {
@@ -79,10 +79,6 @@ const Servicio kServicios[] = {
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
      false},
-    {"GeneraFacturaGlobal",
-     [](QString&) { return GeneraFacturaGlobal("F", "N", notaTickets, notaMonedero, {}, {}); }, false},
-    {"GeneraNotaCreditoGlobal", [](QString&) { return GeneraNotaCreditoGlobal("N", {}, {}); }, false},
-    {"GeneraNotaCreditoMonedero", [](QString&) { return GeneraNotaCreditoMonedero("N", {}, {}); }, false},
     {"PideDatosFactura", [](QString&) { return PideDatosFactura(true); }, false},
     {"BuscaApartado", [](QString&) { return BuscaApartado(n); }, false},
     {"BuscaCotizacion", [](QString&) { return BuscaCotizacion(n); }, false},

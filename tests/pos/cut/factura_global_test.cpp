@@ -1,0 +1,163 @@
+// The global invoice of a day's tickets and its credit note of tickets
+// invoiced one by one.
+#include "RegistroCorte.h"
+
+#include "core/util/CvnUtils.h"
+#include "pos/cut/CvnFacturaGlobal.h"
+
+using ui::testing::Script;
+
+class FacturaGlobal : public RegistroCorte {
+protected:
+    void SetUp() override
+    {
+        RegistroCorte::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
+        hoy = QDate::fromString(Texto("select date_format(now(),'%Y-%m-%d')"), Qt::ISODate);
+        Ejecuta("delete from movimientos_tipos where codigo_movimiento in ('FAFD','NCFD')");
+        Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, "
+                "tipo_de_operacion, tipo_movim, formato_impresion) values "
+                "('FAFD','FACTURA FIN DE DIA','F','S','FAC'),('NCFD','NOTA FIN DE DIA','F','E',"
+                "'NCR')");
+        Ejecuta("delete from categorias_maestro where cod_definicion='1' and cod_categoria in "
+                "('D1','D2','D3')");
+        Ejecuta("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, "
+                "cod_iva, cod_ieps, considerar_factura_fin_dia) values "
+                "('1','D1','ABARROTES','A','','S'),('1','D2','FARMACIA','T','','S'),"
+                "('1','D3','SERVICIOS','A','','N')");
+    }
+    void TearDown() override
+    {
+        test::Exec("delete from movimientos_tipos where codigo_movimiento in ('FAFD','NCFD')");
+        test::Exec("delete from categorias_maestro where cod_definicion='1' and cod_categoria in "
+                   "('D1','D2','D3')");
+        RegistroCorte::TearDown();
+    }
+
+    // One ticket line of today (or of the day given).
+    void Ticket(int id, int ticket, const char* depto, double neto, double cantidad = 1,
+                int factura = 0, int diasAntes = 0)
+    {
+        const QString dia = hoy.addDays(-diasAntes).toString("yyyy-MM-dd");
+        Ejecuta(QString("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+                        "tipo_opera, num_documento, num_factura, fecha_hora_corte, "
+                        "fecha_hora_movim, fecha_hora_factura) values (%1,'001','010','V',%2,%3,"
+                        "'%4 09:00:00','%4 09:05:00','%5 10:00:00')")
+                    .arg(id)
+                    .arg(ticket)
+                    .arg(factura)
+                    .arg(dia, hoy.toString("yyyy-MM-dd")));
+        Ejecuta(QString("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+                        "codigo_articulo, cod_depto, codigo_iva, cantidad, total_neto) values "
+                        "(%1,'001',%2,'1001','%3','A',%4,%5)")
+                    .arg(id)
+                    .arg(id * 10)
+                    .arg(depto)
+                    .arg(-cantidad)
+                    .arg(neto));
+    }
+
+    QString Lineas() const
+    {
+        QStringList r;
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next())
+            r << QString("%1|%2|%3|%4")
+                     .arg(g.FieldByName("Codigo").AsString())
+                     .arg(g.FieldByName("Cantidad").AsFloat())
+                     .arg(g.FieldByName("Precio").AsFloat())
+                     .arg(g.FieldByName("Total").AsFloat());
+        return r.join(' ');
+    }
+
+    bool Genera(bool& nota, Script& script)
+    {
+        Q_UNUSED(script);
+        bool monedero = false;
+        const QDateTime dia(hoy, QTime(0, 0));
+        return GeneraFacturaGlobal("FAFD", "NCFD", nota, monedero, dia, dia);
+    }
+
+    QDate hoy;
+};
+
+TEST_F(FacturaGlobal, OneLinePerDepartmentWithTheTicketRuns)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    int id = 1000;
+    for (int t : {101, 102, 103, 104, 105, 108})
+        Ticket(++id, t, t % 2 ? "D1" : "D2", 10);
+    Ticket(++id, 103, "D3", 99);   // a department kept out
+    Script script;
+    bool nota = true;
+    ASSERT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    EXPECT_FALSE(nota);
+    EXPECT_EQ(Lineas(), "D1|1|30|30 D2|1|30|30");
+    const data::DataSet& v = *venta->DataVenta;
+    EXPECT_EQ(v.FieldByName("ObservacionesFactura").AsString(), "Incluye Tickets: 101-105 108");
+    EXPECT_EQ(v.FieldByName("ConceptoFactura").AsString(),
+              "FACTURA GLOBAL DEL DIA " + FormateaFechaHora("dd mmm yyyy", QDateTime(hoy, QTime())));
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+}
+
+TEST_F(FacturaGlobal, ADayAlreadyInvoicedIsRefusedUntilItsInvoiceIsCancelled)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 10);
+    const QString dia = hoy.toString("yyyy-MM-dd");
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+            "fecha_hora_factura) values (5000,'001','FAFD','" + dia + " 21:00:00')");
+    {
+        Script script;
+        script.Modal(1);
+        bool nota = false;
+        EXPECT_FALSE(Genera(nota, script));
+        EXPECT_EQ(Avisos(script),
+                  QStringList{"La factura del fin del día " +
+                              FormateaFechaHora("dd mmm yyyy", QDateTime(hoy, QTime())) +
+                              " ya fue obtenida.\nPara obtener una nueva, cancele antes el "
+                              "movimiento 5000"})
+            << "two lines (the notice shows the CR LF as one line break)";
+        EXPECT_EQ(Lineas(), "");
+    }
+    // its cancellation is a second movement of the code: allowed again
+    Ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+            "fecha_hora_factura) values (5001,'001','FAFD','" + dia + " 21:10:00')");
+    Script script;
+    bool nota = false;
+    EXPECT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "D1|1|10|10");
+}
+
+TEST_F(FacturaGlobal, PerArticleRowsOfOneArticleAddTheirQuantities)
+{
+    Ejecuta("update movimientos_tipos set desglosar_departamentos_ffd='A' where "
+            "codigo_movimiento='FAFD'");
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 20, 2);
+    Ticket(1002, 102, "D1", 30, 3);
+    Script script;
+    bool nota = false;
+    ASSERT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "1001|5|10|50") << "the total is the sum, the price total over quantity";
+}
+
+TEST_F(FacturaGlobal, YesterdaysTicketInvoicedTodayGivesTheCreditNote)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("FAFD"));
+    Ticket(1001, 101, "D1", 10);
+    Ticket(1002, 90, "D2", 25, 1, 777, 1);   // sold yesterday, invoiced today
+    Script script;
+    bool nota = false;
+    ASSERT_TRUE(Genera(nota, script)) << script.Report().toStdString();
+    EXPECT_TRUE(nota);
+
+    NuevaVenta("NCFD");
+    const QDateTime dia(hoy, QTime(0, 0));
+    ASSERT_TRUE(GeneraNotaCreditoGlobal("NCFD", dia, dia)) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "D2|1|25|25");
+    EXPECT_TRUE(venta->DataVenta->FieldByName("ObservacionesFactura")
+                    .AsString()
+                    .endsWith("Incluye Facturas: 777"));
+}
