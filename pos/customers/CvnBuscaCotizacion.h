@@ -1,16 +1,61 @@
 #pragma once
-// The quotation search.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The quotation search ("Búsqueda de Cotizaciones"): quotations of a date
+// range, paid or not, with their lines; selecting one recovers it into the
+// sale (lines, customer, salesperson, currency, end-of-sale discount and
+// bonus), Del deletes one not yet charged (function 7), F8 starts a new one
+// under a quotation operation.
 #include <functional>
 
-// True on OK with a valid quotation number in numero.
+#include "pos/customers/CvnBuscaDocumentosBase.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+
+// True on OK: numero is the chosen quotation, or 0 for a new one (F8, which
+// never passes on a number left in the search box); a non-numeric box gives
+// false and 0.
 bool BuscaCotizacion(int& numero);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosBuscaCotizacion = {}.
+// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaCotizacion = {}.
 struct TServiciosBuscaCotizacion {
     std::function<bool(int&)> BuscaCotizacion;
 };
 extern TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
+
+class TFrmBuscaCotizaciones : public TFrmBuscaDocumentosBase {
+    Q_OBJECT
+public:
+    explicit TFrmBuscaCotizaciones(QWidget* owner = nullptr);
+
+    QComboBox* cmbPagadas = nullptr;
+    QLabel* lblEntregas = nullptr;
+    QComboBox* cmbEntregas = nullptr;
+    QTableView* GridDetalle = nullptr;
+    QPushButton* btnEntregas = nullptr;
+    QPushButton* btnNueva = nullptr;
+    QAction* mnuEntregas = nullptr;
+    QAction* mnuNueva = nullptr;
+    bool Nueva = false;
+
+    void FormShow() override;
+    // " and ..." for the paid and delivery lists.
+    QString CondicionListas() const;
+    // F8: a new quotation (through the customer prompt when the type asks).
+    void NuevaCotizacion();
+    // Del: deletes the current quotation once asked and allowed.
+    void EliminaCotizacion();
+    // Recovers the quotation of the search box into the sale; false with
+    // the message (empty: nothing to show).
+    bool RecuperaCotizacion(QString& mensaje);
+
+    void accept() override;
+    void reject() override;
+
+protected:
+    bool TeclaForma(QKeyEvent* k) override;
+    void ListaVacia() override;
+
+private:
+    void CargaLineas(int numero);
+};

@@ -1,0 +1,220 @@
+// The quotation search at the till: the typed number wins over the grid's
+// row, the quotation's currency, the refusals, a new quotation, and the
+// deletion guarded by function 7 and refused once charged.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "DocumentosCliente.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
+
+namespace {
+
+using ui::testing::Script;
+
+class Cotizaciones : public DocumentosCliente {
+protected:
+    void SetUp() override
+    {
+        DocumentosCliente::SetUp();
+        if (HasFatalFailure() || !dm)
+            return;
+        Ejecuta("update generales set permite_vender_sin_existencia='S'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        Encabezado({{"Cajero", "03"}});
+        gModulo = "VENTAS";
+        for (const char* t : {"cotiza_maestro", "cotiza_detalle", "cotiza_entrega_maestro",
+                              "cotiza_entrega_detalle", "cotiza_entrega_destinatarios"})
+            Ejecuta(QString("delete from ") + t);
+        // cancelling needs function 7, asked with a password
+        Ejecuta("delete from fun_funciones where id_funcion=7");
+        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", 7},
+                                                      {"descripcion", "Cancela operacion"},
+                                                      {"con_clave", "S"}}),
+                  "");
+        Ejecuta("delete from fun_derechos where funcion=7");
+        Operacion("CUSD", "C", "N", {{"tipo_moneda_factura", "USD"}});
+        gMonedaFactura.clear();
+        gTipoCambio = 1;
+    }
+    void TearDown() override
+    {
+        gModulo.clear();
+        gMonedaFactura.clear();
+        gTipoCambio = 1;
+        DocumentosCliente::TearDown();
+    }
+    void Cotizacion(int numero, const test::Valores& mas = {})
+    {
+        test::Valores v = {{"num_cotiza", numero}, {"cod_movimiento", "CUSD"},
+                           {"suc_cliente", "001"}, {"tipo_cambio", 17.5},
+                           {"estatus_entregas", "N"}};
+        for (const auto& par : mas) {
+            v.erase(std::remove_if(v.begin(), v.end(),
+                                   [&](const auto& x) { return x.first == par.first; }),
+                    v.end());
+            v << par;
+        }
+        ASSERT_EQ(test::InsertaFila("cotiza_maestro", v), "");
+        Ejecuta(QString("update cotiza_maestro set fecha_hora_cotiza=now() where num_cotiza=%1").arg(numero));
+        ASSERT_EQ(test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 1},
+                                                       {"cantidad", 2}, {"cod_articulo", "1001"},
+                                                       {"precio", 10}, {"total", 20}}),
+                  "");
+        // a kit component: total 0, never recovered
+        ASSERT_EQ(test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 2},
+                                                       {"cantidad", 1}, {"cod_articulo", "1002"},
+                                                       {"precio", 3}, {"total", 0}}),
+                  "");
+    }
+    static TFrmBuscaCotizaciones& Forma(QDialog& d)
+    {
+        auto* f = qobject_cast<TFrmBuscaCotizaciones*>(&d);
+        EXPECT_NE(f, nullptr);
+        return *f;
+    }
+    static void EnLaFila(TFrmBuscaCotizaciones& f, int numero)
+    {
+        ASSERT_TRUE(f.Lista->Locate("num_cotiza", numero));
+        f.GridLista->setFocus();
+    }
+    int Cuenta(const QString& tabla, int numero)
+    {
+        return test::Valor(QString("select count(*) from %1 where num_cotiza=%2").arg(tabla).arg(numero))
+            .toInt();
+    }
+};
+
+TEST_F(Cotizaciones, TheTypedNumberIsRecoveredWithItsPricedLinesAndCurrency)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12);
+    Cotizacion(112);
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        EXPECT_TRUE(f.btnNueva->isVisible());
+        f.FijaBusqueda("12");
+        EnLaFila(f, 112);
+        QTest::keyClick(f.GridLista, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    int numero = -1;
+    ASSERT_TRUE(BuscaCotizacion(numero)) << script.Report().toStdString();
+    EXPECT_EQ(numero, 12);
+    EXPECT_EQ(gFolioCotizacionRecuperado, 12);
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.RecordCount(), 1);
+    g.First();
+    EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
+    EXPECT_EQ(g.FieldByName("Tipo_recuperado").AsString(), "C");
+    EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 12);
+    EXPECT_DOUBLE_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+    // the quotation's type bills in dollars: the sale takes its currency and rate
+    EXPECT_EQ(gMonedaFactura, "USD");
+    EXPECT_DOUBLE_EQ(gTipoCambio, 17.5);
+}
+
+TEST_F(Cotizaciones, SameCurrencyKeepsTheRateAndRefusalsKeepTheDialog)
+{
+    Operacion("FCOT", "T", "S", {{"tipo_moneda_factura", "USD"}});
+    gMonedaFactura = "USD";
+    gTipoCambio = 18;
+    Cotizacion(12, {{"num_factura", 5}});
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        EXPECT_FALSE(f.btnNueva->isVisible());
+        f.FijaBusqueda("99");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        EXPECT_TRUE(f.isVisible());
+        f.FijaBusqueda("12");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);   // invoice again? No
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.edtBuscar->text(), "");
+        return 0;
+    });
+    script.Modal(1);   // "no existente"
+    script.Modal(0);   // the question, answered No
+    int numero = -1;
+    EXPECT_FALSE(BuscaCotizacion(numero));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const auto dialogos = script.Records(ui::testing::Kind::Modal);
+    ASSERT_EQ(dialogos.size(), 3);
+    EXPECT_TRUE(dialogos[1].text.contains(QString::fromUtf8("Cotización 99 no existente")));
+    EXPECT_TRUE(dialogos[2].text.contains(QString::fromUtf8("Facturar de nuevo la cotización 12 ?")));
+    EXPECT_DOUBLE_EQ(gTipoCambio, 18);
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+}
+
+TEST_F(Cotizaciones, NewQuotationNeverTakesTheTypedNumber)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(12);
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        f.FijaBusqueda("12");
+        QTest::keyClick(f.edtBuscar, Qt::Key_F8);
+        return ui::testing::DialogResult;
+    });
+    int numero = -1;
+    EXPECT_TRUE(BuscaCotizacion(numero));
+    EXPECT_EQ(numero, 0);
+    EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+}
+
+TEST_F(Cotizaciones, DeletionNeedsFunction7AndAnUnchargedQuotation)
+{
+    Operacion("COT", "C", "N");
+    Cotizacion(11, {{"id_movimiento_cobro", 40}});
+    Cotizacion(13, {{"estatus_entregas", "S"}});
+    ASSERT_EQ(test::InsertaFila("cotiza_entrega_maestro", {{"num_cotiza", 13}}), "");
+    ASSERT_EQ(test::InsertaFila("cotiza_entrega_detalle",
+                                {{"num_cotiza", 13}, {"cod_articulo", "1001"}, {"id_articulo", 1},
+                                 {"cod_destinatario", 4}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("cotiza_entrega_destinatarios", {{"cod_destinatario", 4}, {"nombre", "ANA"}}),
+              "");
+    bool conDerecho = false;
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = Forma(d);
+        EnLaFila(f, 11);
+        QTest::keyClick(f.GridLista, Qt::Key_Delete);   // charged: refused
+        EnLaFila(f, 13);
+        QTest::keyClick(f.GridLista, Qt::Key_Delete);   // no right: nothing deleted
+        EXPECT_EQ(Cuenta("cotiza_maestro", 13), 1);
+        Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga)"
+                " values ('U', '03', 7, 'S', 'N')");
+        conDerecho = true;
+        EnLaFila(f, 13);
+        QTest::keyClick(f.GridLista, Qt::Key_Delete);
+        f.edtBuscar->setFocus();   // Esc from the grid only goes back to the box
+        return 0;
+    });
+    script.Modal(1);   // "ya fue cobrada"
+    script.Modal(6);   // delete 13? Yes
+    script.Modal(0);   // the authorisation, refused
+    script.Modal(6);   // delete 13? Yes
+    int numero = 0;
+    BuscaCotizacion(numero);
+    EXPECT_TRUE(conDerecho);
+    const auto dialogos = script.Records(ui::testing::Kind::Modal);
+    ASSERT_GE(dialogos.size(), 5) << script.Report().toStdString();
+    EXPECT_TRUE(dialogos[1].text.contains(
+        QString::fromUtf8("La cotización 11 ya fue cobrada, no se puede eliminar")));
+    EXPECT_TRUE(dialogos[2].text.contains(
+        QString::fromUtf8("Desea eliminar la cotización 13 y sus datos de entrega ?")));
+    EXPECT_EQ(Cuenta("cotiza_maestro", 11), 1);
+    EXPECT_EQ(Cuenta("cotiza_detalle", 11), 2);
+    for (const char* t : {"cotiza_maestro", "cotiza_detalle", "cotiza_entrega_maestro",
+                          "cotiza_entrega_detalle"})
+        EXPECT_EQ(Cuenta(t, 13), 0) << t;
+    EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_destinatarios").toInt(), 1);
+}
+
+} // namespace
