@@ -9,8 +9,10 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
+#include "pos/cut/CvnImprimeCorte.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
 
@@ -117,6 +119,18 @@ bool AbreCorte(QString& mensaje)
         const data::Query& caja = *DMComun->DataCajas;
         frmPuertoSerie->AbreCajon(caja.FieldByName("impresora_ticket").AsString(),
                                   caja.FieldByName("id_impresora_ticket").AsString());
+    }
+    // the zero cut of the till, when it asks for one; its printing does not
+    // change the outcome
+    if (DMComun->LocalizaCaja(gCaja, QString()) &&
+        DMComun->DataCajas->FieldByName("imprime_corte_inicial").AsString().trimmed() ==
+            QLatin1String("S")) {
+        QString aviso;
+        if (AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, aviso,
+                                   gFechaHoraCorte) &&
+            CargaFormasPago(data::Fragment()) && !DMVenta->DataFormasPago->IsEmpty())
+            ImprimeCorte(gSucursal, gSucursal, cajero, true, 0, gFolioCorte, gFechaHoraCorte,
+                         gFechaHoraCorte);
     }
     return true;
 }

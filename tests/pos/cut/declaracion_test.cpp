@@ -513,3 +513,21 @@ TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
         EXPECT_FALSE(report::TextOf(reporte.Documento).contains("Cancelado op: "));
     }
 }
+
+TEST_F(ReporteCorte, TheZeroCutAtOpeningHasZerosAndNoSignatures)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(31, "03", "CAJERO TRES", inicio, "VP", 'A', 1, 1, 0, mensaje));
+    ASSERT_TRUE(AbreCorteResumen("03", ' ', 31, mensaje, inicio)) << mensaje.toStdString();
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    Script script;
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_TRUE(ImprimeCorte("001", "001", "03", true, 0, 31, inicio, inicio));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const test::CasoDorado caso("pos", "corte_inicial");
+    EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
+}
