@@ -2,6 +2,7 @@
 #include "RegistroCorte.h"
 #include "support/CasosDorados.h"
 
+#include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -530,4 +531,51 @@ TEST_F(ReporteCorte, TheZeroCutAtOpeningHasZerosAndNoSignatures)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     const test::CasoDorado caso("pos", "corte_inicial");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
+}
+
+TEST_F(ReporteCorte, AReprintLoadsTheDeliveriesAndAnEarlyDayStartNamesThePeriod)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    int idPago = 1;
+    ASSERT_TRUE(RegistraCorteDetalle("03", 41, 900, inicio, 41, 0, inicio, "EFE", "010", "", "",
+                                     "", "03", 300, 300, 0, 1, 1, idPago, mensaje));
+    Ejecuta("insert into cortes_entregas (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+            "sigla_pago, num_doctos_por_entregar, imp_por_entregar_pesos, imp_entregado_pesos) "
+            "values ('001','2026-03-10 08:00:00','03',41,'EFE',1,300,310)");
+    Funcion(42, "N");
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([](TFrmBuscaCortes& f) {
+        f.DTPDesde->setDate(QDate(2026, 3, 10));
+        f.RefrescaCortes();
+        Elige(f, "03");
+        EXPECT_TRUE(f.isVisible()) << "stays open for further reprints";
+        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_FALSE(ObtieneCorte(false, 42, 4));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    QString reporte = QString::fromLatin1(Reporte());
+    EXPECT_TRUE(reporte.contains("CORTE DE FIN DE TURNO")) << reporte.toStdString();
+    EXPECT_TRUE(reporte.contains("EFE              310.00         300.00"));
+    EXPECT_TRUE(reporte.contains("Hay un sobrante de $ 10.00 PESOS"));
+
+    // a business day from 06:00: the end of day names its period
+    Ejecuta("update generales set hora_inicio_nuevo_dia='1900-01-01 06:00:00'");
+    ASSERT_TRUE(DMComun->CargaGenerales());
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    EXPECT_TRUE(CorteFinDia(false, "001", "001", QDate(2026, 3, 11), QDate(2026, 3, 11)));
+    Ejecuta("update generales set hora_inicio_nuevo_dia='1900-01-01 00:00:00'");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    reporte = QString::fromLatin1(Reporte());
+    EXPECT_TRUE(reporte.contains("CORTES DEL 10 Mar 2026 06:00")) << reporte.toStdString();
+    EXPECT_TRUE(reporte.contains(" AL 11 Mar 2026 06:00"));
+    EXPECT_TRUE(reporte.contains("Contiene Folios/Cajeros\r\n41/03"));
 }
