@@ -22,6 +22,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnConsultaVentas.h"
 
 TServiciosBuscaVentas ServiciosBuscaVentas;
 [[maybe_unused]] const bool kServiciosBuscaVentas = RegistraServicios<ServiciosBuscaVentas>();
@@ -33,30 +34,16 @@ QString TFrmBuscaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_hor
 
 namespace {
 
+using consultaventas::Abre;
+using consultaventas::CalculaDetalle;
+using consultaventas::CalculaPagos;
+using consultaventas::FechaHora;
+using consultaventas::Lectura;
+using consultaventas::Prefijo;
+using consultaventas::Rejilla;
+using consultaventas::TipoMov;
+
 const QString kOrdenInicial = QStringLiteral(" order by sucursal,fecha_hora_movim ");
-
-QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
-
-QString FechaHora(const QDateTime& valor)
-{
-    return data::Quote(valor.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-}
-
-QString TipoMov(const char* campo)
-{
-    return DMComun->DataTipoMov->FieldByName(QLatin1String(campo)).AsString().trimmed();
-}
-
-bool Abre(data::Query& q, const QString& sql)
-{
-    q.Close();
-    q.SetConnection(DMComun->Conexion0());
-    QString error;
-    return DMComun->AbreConsulta(true, true, q, sql, error);
-}
 
 // Fields of the header grid, in the order that numbers the search columns.
 struct Columna {
@@ -74,13 +61,6 @@ const Columna kColumnas[] = {
     {"tipo_cambio", "Tipo Cambio"}};
 constexpr int kNumColumnas = int(std::size(kColumnas));
 
-QString Lectura(const QString& sql)
-{
-    data::Query q(DMComun->Conexion0());
-    q.SetSQL(sql);
-    return q.Open() && !q.IsEmpty() ? q.Fields(0).AsString().trimmed() : QString();
-}
-
 void CalculaMaestro(data::DataSet& c)
 {
     if (!gCalculaCamposMovMaestro)
@@ -94,35 +74,11 @@ void CalculaMaestro(data::DataSet& c)
                                  : QString());
 }
 
-void CalculaDetalle(data::DataSet& c)
-{
-    c.FieldByName("NombreArticulo")
-        .SetAsString(Lectura(" select descripcion_larga from articulos_maestro where" +
-                             QStringLiteral(" cod_articulo=") +
-                             data::Quote(c.FieldByName("codigo_articulo").AsString())));
-}
-
-void CalculaPagos(data::DataSet& c)
-{
-    const double dolares = c.FieldByName("importe_pago_dolares").AsFloat();
-    c.FieldByName("ImportePago")
-        .SetAsFloat(dolares > 0 ? dolares : c.FieldByName("importe_pago_pesos").AsFloat());
-}
-
 void Calculado(data::Query& q, const char* campo, data::FieldType tipo, int tamano,
                data::DataSet::Event evento)
 {
     q.AddField(QLatin1String(campo), tipo, tamano, data::FieldKind::Calculated);
     q.OnCalcFields = std::move(evento);
-}
-
-QTableView* Rejilla(QWidget* padre, const char* nombre)
-{
-    auto* r = new QTableView(padre);
-    r->setObjectName(QLatin1String(nombre));
-    r->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    r->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return r;
 }
 
 } // namespace

@@ -34,6 +34,7 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/sale/CvnCapturaDevolucionManual.h"
+#include "pos/sale/CvnConsultaVentas.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideOpciones.h"
 
@@ -47,37 +48,13 @@ QString TFrmRecuperaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_
 
 namespace {
 
+using consultaventas::Abre;
+using consultaventas::FechaHora;
+using consultaventas::Prefijo;
+using consultaventas::Rejilla;
+using consultaventas::TipoMov;
+
 const QString kOrdenInicial = QStringLiteral(" order by sucursal,fecha_hora_movim ");
-
-QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
-
-QString FechaHora(const QDateTime& valor)
-{
-    return data::Quote(valor.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-}
-
-QString TipoMov(const char* campo)
-{
-    return DMComun->DataTipoMov->FieldByName(QLatin1String(campo)).AsString().trimmed();
-}
-
-bool Abre(data::Query& q, const QString& sql)
-{
-    q.Close();
-    q.SetConnection(DMComun->Conexion0());
-    QString error;
-    return DMComun->AbreConsulta(true, true, q, sql, error);
-}
-
-QString Lectura(const QString& sql)
-{
-    data::Query q(DMComun->Conexion0());
-    q.SetSQL(sql);
-    return q.Open() && !q.IsEmpty() ? q.Fields(0).AsString().trimmed() : QString();
-}
 
 bool EsGlobal(const QString& codigo, const char* dia, const char* mes)
 {
@@ -111,15 +88,6 @@ void DefineMovsRecupera(data::DataSet& c)
         c.AddField(QLatin1String(n), data::FieldType::DateTime);
     c.AddField(QStringLiteral("NombreCliente"), data::FieldType::String, 60);
     c.CreateDataSet();
-}
-
-QTableView* Rejilla(QWidget* padre, const char* nombre)
-{
-    auto* r = new QTableView(padre);
-    r->setObjectName(QLatin1String(nombre));
-    r->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    r->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return r;
 }
 
 QPushButton* Boton(QWidget* padre, const char* nombre, const QString& texto, Qt::Key tecla)
@@ -163,22 +131,13 @@ TFrmRecuperaVentas::TFrmRecuperaVentas(QWidget* owner)
     DefineMovsRecupera(*DataMovsRecupera);
     QryCortes->AddField(QStringLiteral("ImportePago"), data::FieldType::Float, 0,
                         data::FieldKind::Calculated);
-    QryCortes->OnCalcFields = [](data::DataSet& c) {
-        const double dolares = c.FieldByName("importe_pago_dolares").AsFloat();
-        c.FieldByName("ImportePago")
-            .SetAsFloat(dolares > 0 ? dolares : c.FieldByName("importe_pago_pesos").AsFloat());
-    };
+    QryCortes->OnCalcFields = &consultaventas::CalculaPagos;
     data::Query& detalle = *DMVenta->QryMovDetalle;
     if (!detalle.FindField(QStringLiteral("NombreArticulo"))) {
         detalle.AddField(QStringLiteral("NombreArticulo"), data::FieldType::String, 60,
                          data::FieldKind::Calculated);
     }
-    detalle.OnCalcFields = [](data::DataSet& c) {
-        c.FieldByName("NombreArticulo")
-            .SetAsString(Lectura(" select descripcion_larga from articulos_maestro where" +
-                                 QStringLiteral(" cod_articulo=") +
-                                 data::Quote(c.FieldByName("codigo_articulo").AsString())));
-    };
+    detalle.OnCalcFields = &consultaventas::CalculaDetalle;
 
     auto* maestro = new TModeloRejillaBusqueda(DataMovsRecupera.get(), this);
     modeloMaestro_ = maestro;
