@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -211,6 +212,36 @@ QStringList DiasFaltantes(const QString& columna, const QString& desdeDonde,
     return lineas;
 }
 
+// The row band titles of a listing, bold; the numeric ones to the right.
+struct TituloColumna {
+    const char* titulo;
+    double left, width;
+    bool derecha;
+};
+
+void Titulos(report::Report& r, std::initializer_list<TituloColumna> columnas)
+{
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 16, "Columnas");
+    for (const TituloColumna& c : columnas)
+        cabecera.Add(Texto(QString::fromUtf8(c.titulo), c.left, c.width, 0,
+                           c.derecha ? report::Align::Right : report::Align::Left, true));
+}
+
+// Opens the rows of a listing; none: the busy cursor goes and the cashier is told `sinFilas`.
+bool AbreFilas(data::Query& filas, const QString& sql, std::optional<CursorOcupado>& ocupado,
+               const QString& sinFilas)
+{
+    QString error;
+    if (!DMComun->AbreConsulta(true, true, filas, sql, error))
+        return false;
+    if (filas.IsEmpty()) {
+        ocupado.reset();
+        MuestraAviso(false, false, sinFilas);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QDateTime (*gRelojListados)() = RelojSistema;
@@ -247,36 +278,21 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
                         " am.descripcion_larga" +
                         desdeDonde + " order by mm.numero_operacion, md.id_articulo";
     data::Query filas(DMComun->Conexion0());
-    QString error;
-    if (!DMComun->AbreConsulta(true, true, filas, sql, error))
+    if (!AbreFilas(filas, sql, ocupado, QStringLiteral("No hay ventas de mostrador a reportar")))
         return false;
-    if (filas.IsEmpty()) {
-        ocupado.reset();
-        MuestraAviso(false, false, QStringLiteral("No hay ventas de mostrador a reportar"));
-        return false;
-    }
     const QStringList faltantes = DiasFaltantes("fecha_hora_operacion", desdeDonde, p);
     ocupado.reset();
 
     report::Report r;
     Encabezado(r, QStringLiteral("Listado de ventas de mostrador"), LineasTitulo(p));
-    struct Columna {
-        const char* titulo;
-        double left, width;
-        bool derecha;
-    };
-    const Columna columnas[] = {
+    Titulos(r, {
         {"Código Artículo", 0, 72, false},  {"Descripción", 74, 150, false},
         {"Cantidad", 226, 48, true},        {"Precio Unitario", 276, 68, true},
         {"Total Neto", 346, 62, true},      {"No.Operación", 412, 60, true},
         {"Fecha Operación", 478, 84, false}, {"Fecha Cobro", 564, 84, false},
         {"Vendedor", 650, 44, false},       {"Num.Ticket", 696, 52, true},
         {"Estatus", 752, 56, false},        {"Cajero", 810, 36, false},
-        {"Cliente", 848, 160, false}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 16, "Columnas");
-    for (const Columna& c : columnas)
-        cabecera.Add(Texto(QString::fromUtf8(c.titulo), c.left, c.width, 0,
-                           c.derecha ? report::Align::Right : report::Align::Left, true));
+        {"Cliente", 848, 160, false}});
 
     r.SetGroup(0, QStringLiteral("numero_operacion"));
     report::Band& grupo = r.AddBand(report::BandKind::GroupHeader, 16, "Operacion", 0);
@@ -360,36 +376,21 @@ bool ListadoApartados(const TParametrosListado& p, const QString& condicionBusqu
         " WHERE mm.num_apartado = ap.num_apartado" +
         condiciones + " ORDER BY num_apartado, ida";
     data::Query filas(DMComun->Conexion0());
-    QString error;
-    if (!DMComun->AbreConsulta(true, true, filas, sql, error))
+    if (!AbreFilas(filas, sql, ocupado, QStringLiteral("No hay apartados a reportar")))
         return false;
-    if (filas.IsEmpty()) {
-        ocupado.reset();
-        MuestraAviso(false, false, QStringLiteral("No hay apartados a reportar"));
-        return false;
-    }
     const QStringList faltantes = DiasFaltantes("fecha_hora_recibe", desdeArticulos, p);
     ocupado.reset();
 
     report::Report r;
     Encabezado(r, QStringLiteral("Listado de apartados"), LineasTitulo(p));
-    struct Columna {
-        const char* titulo;
-        double left, width;
-        bool derecha;
-    };
-    const Columna columnas[] = {
+    Titulos(r, {
         {"Código Artículo", 0, 72, false},  {"Descripción", 74, 140, false},
         {"Cantidad", 216, 46, true},        {"Precio Unit.", 264, 56, true},
         {"Total Neto", 322, 60, true},      {"No.Apartado", 386, 56, true},
         {"Fecha Apartado", 446, 70, false}, {"Fecha Entrega", 518, 70, false},
         {"Vendedor", 590, 44, false},       {"Estatus", 636, 60, false},
         {"Importe Pago", 698, 62, true},    {"Pago", 764, 30, false},
-        {"Fecha Pago", 796, 64, false},     {"Cliente", 862, 146, false}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 16, "Columnas");
-    for (const Columna& c : columnas)
-        cabecera.Add(Texto(QString::fromUtf8(c.titulo), c.left, c.width, 0,
-                           c.derecha ? report::Align::Right : report::Align::Left, true));
+        {"Fecha Pago", 796, 64, false},     {"Cliente", 862, 146, false}});
 
     r.SetGroup(0, QStringLiteral("num_apartado"));
     report::Band& grupo = r.AddBand(report::BandKind::GroupHeader, 16, "Apartado", 0);
