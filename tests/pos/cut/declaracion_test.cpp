@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -578,4 +579,31 @@ TEST_F(ReporteCorte, AReprintLoadsTheDeliveriesAndAnEarlyDayStartNamesThePeriod)
     EXPECT_TRUE(reporte.contains("CORTES DEL 10 Mar 2026 06:00")) << reporte.toStdString();
     EXPECT_TRUE(reporte.contains(" AL 11 Mar 2026 06:00"));
     EXPECT_TRUE(reporte.contains("Contiene Folios/Cajeros\r\n41/03"));
+}
+
+TEST_F(ReporteCorte, EndOfDayBacksUpWhenConfiguredAndAllowed)
+{
+    Funcion(43, "N");
+    Funcion(271, "N");
+    QTemporaryDir respaldos;
+    const QString directorio = gDirectorioRespaldo, mysql = gDirectorioMySQL;
+    const bool facturas = gUsaFacturaElectronica;
+    gDirectorioRespaldo = respaldos.path() + "/";
+    gDirectorioMySQL.clear();
+    gUsaFacturaElectronica = false;
+    gRespaldoEnCorteFinDia = true;
+    const QDate dia(2026, 3, 10);
+    Script script;
+    script.Modal([](QDialog& d) {   // the report (nothing to list still prints its header)
+        QTest::keyClick(&d, Qt::Key_F3);
+        return 2;
+    });
+    script.Modal(1);   // the backup's outcome
+    EXPECT_TRUE(CorteFinDia(true, "001", "001", dia, dia));
+    gRespaldoEnCorteFinDia = false;
+    gDirectorioRespaldo = directorio;
+    gDirectorioMySQL = mysql;
+    gUsaFacturaElectronica = facturas;
+    EXPECT_EQ(QDir(respaldos.path()).entryList(QDir::Files).size(), 1)
+        << script.Report().toStdString();
 }
