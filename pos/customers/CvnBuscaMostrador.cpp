@@ -15,6 +15,7 @@
 #include "core/util/CvnNoDisponible.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnBuscaNumeroDocumento.h"
 #include "pos/customers/CvnListadosDocumentos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
@@ -170,30 +171,9 @@ void TFrmBuscaMostrador::reject()
     TFrmBuscaDocumentosBase::reject();
 }
 
-namespace {
-
-bool BuscaMostradorForma(int& numero)
-{
-    numero = 0;
-    if (!DMComun || !DMVenta)
-        return NoDisponible("BuscaVentaMostrador");
-    TFrmBuscaMostrador forma(ui::Parent());
-    forma.FormShow();
-    if (ui::RunModal(forma) != QDialog::Accepted)
-        return false;
-    bool ok = false;
-    const int n = forma.edtBuscar->text().trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    numero = n;
-    return true;
-}
-
-} // namespace
-
 bool BuscaVentaMostrador(int& numero)
 {
     if (ServiciosBuscaMostrador.BuscaVentaMostrador)
         return ServiciosBuscaMostrador.BuscaVentaMostrador(numero);
-    return BuscaMostradorForma(numero);
+    return BuscaNumeroDocumento<TFrmBuscaMostrador>(numero, "BuscaVentaMostrador");
 }

@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnBuscaNumeroDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
 
@@ -96,30 +97,9 @@ void TFrmBuscaOrdenes::accept()
     QDialog::accept();
 }
 
-namespace {
-
-bool BuscaOrdenesForma(int& numero)
-{
-    numero = 0;
-    if (!DMComun || !DMVenta)
-        return NoDisponible("BuscaOrdenServicio");
-    TFrmBuscaOrdenes forma(ui::Parent());
-    forma.FormShow();
-    if (ui::RunModal(forma) != QDialog::Accepted)
-        return false;
-    bool ok = false;
-    const int n = forma.edtBuscar->text().trimmed().toInt(&ok);
-    if (!ok)
-        return false;
-    numero = n;
-    return true;
-}
-
-} // namespace
-
 bool BuscaOrdenServicio(int& numero)
 {
     if (ServiciosBuscaOrdenes.BuscaOrdenServicio)
         return ServiciosBuscaOrdenes.BuscaOrdenServicio(numero);
-    return BuscaOrdenesForma(numero);
+    return BuscaNumeroDocumento<TFrmBuscaOrdenes>(numero, "BuscaOrdenServicio");
 }

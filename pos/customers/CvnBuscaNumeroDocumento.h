@@ -1,0 +1,30 @@
+#pragma once
+// Runs a document browser whose chosen document is the number in its search
+// box (counter sales, service orders).
+#include <QDialog>
+#include <QLineEdit>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnNoDisponible.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnDMVentas.h"
+
+// True with the number when the cashier accepted a whole number; `funcion`
+// names the routine when the data modules are not there.
+template <class Forma>
+bool BuscaNumeroDocumento(int& numero, const char* funcion)
+{
+    numero = 0;
+    if (!DMComun || !DMVenta)
+        return NoDisponible(funcion);
+    Forma forma(ui::Parent());
+    forma.FormShow();
+    if (ui::RunModal(forma) != QDialog::Accepted)
+        return false;
+    bool ok = false;
+    const int n = forma.edtBuscar->text().trimmed().toInt(&ok);
+    if (!ok)
+        return false;
+    numero = n;
+    return true;
+}
