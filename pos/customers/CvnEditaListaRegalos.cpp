@@ -1,11 +1,870 @@
 #include "pos/customers/CvnEditaListaRegalos.h"
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnNoDisponible.h"
+#include <QAction>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
 
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "core/util/CvnNoDisponible.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnPideMonto.h"
+
+using data::Quote;
+
+std::shared_ptr<report::Document> gUltimoReporteMesaRegalos;
 TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
 [[maybe_unused]] const bool kServiciosEditaListaRegalos =
     RegistraServicios<ServiciosEditaListaRegalos>();
+
+namespace {
+
+enum Columna { cArticulo, cAtrib1, cAtrib2, cDescripcion, cPrecio, cExistencia, cSolicitada, cComprar };
+
+QString Dia(const QDate& d) { return Quote(d.toString(QStringLiteral("yyyy/MM/dd"))); }
+
+QString Cantidad(double v)
+{
+    return FormateaNumero(v != std::trunc(v) ? QStringLiteral("#,##0.000") : QStringLiteral("#,##0"), v);
+}
+
+bool Consulta(data::Query& q, const QString& sql)
+{
+    QString error;
+    return DMComun->AbreConsulta(true, true, q, sql, error);
+}
+
+void Aviso(const QString& texto) { ui::Message(texto); }
+
+// The net price and stock of this branch's row (DataExistencias current).
+void PrecioExistencia(double& precio, double& existencia)
+{
+    const data::DataSet& e = *DMComun->DataExistencias;
+    if (!e.Active() || e.IsEmpty())
+        return;
+    const data::Field* neto = e.FindField(QStringLiteral("Precio_neto_a_mostrar"));
+    precio = neto && neto->AsFloat() != 0 ? neto->AsFloat() : e.FieldByName("precio_venta").AsFloat();
+    existencia = e.FieldByName("existencia").AsFloat();
+}
+
+} // namespace
+
+// --- report of events ------------------------------------------------------------------------
+
+QString SentenciaReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& evento)
+{
+    // the given quantity is summed here: the report writes nothing
+    QString sql = data::dialect::DatePrefix(TipoBase())
+        + "select mrm.id_evento, mrm.fecha_evento, mrs.cod_articulo, mrs.cod_atributo1,"
+          " mrs.cod_atributo2, mrs.cantidad, am.descripcion_larga,"
+          " (select coalesce(sum(ra.cantidad), 0) from mesa_regalos_adquiridos ra"
+          " where ra.id_evento=mrs.id_evento and ra.cod_articulo=mrs.cod_articulo"
+          " and ra.cod_atributo1=mrs.cod_atributo1 and ra.cod_atributo2=mrs.cod_atributo2)"
+          " as cantidad_regalada"
+          " from mesa_regalos_maestro mrm, mesa_regalos_solicitados mrs"
+          " left join articulos_maestro am on am.cod_articulo=mrs.cod_articulo"
+          " where fecha_evento >= " + Dia(desde) + " and fecha_evento < " + Dia(hasta.addDays(1))
+        + " and mrm.id_evento=mrs.id_evento";
+    if (!evento.trimmed().isEmpty())
+        sql += " and mrm.id_evento=" + Quote(evento.trimmed());
+    return sql + " order by mrm.id_evento, mrs.cod_articulo, mrs.cod_atributo1, mrs.cod_atributo2";
+}
+
+namespace {
+
+report::Item Texto(const QString& texto, double left, double width, bool negrita = false,
+                   report::Align align = report::Align::Left)
+{
+    report::Item i;
+    i.text = texto;
+    i.left = left;
+    i.width = width;
+    i.align = align;
+    i.font.bold = negrita;
+    i.font.pointSize = 8;
+    return i;
+}
+
+report::Item Campo(const QString& campo, double left, double width,
+                   report::Align align = report::Align::Left)
+{
+    report::Item i = Texto({}, left, width, false, align);
+    i.kind = report::ItemKind::Field;
+    i.field = campo;
+    i.name = campo;
+    return i;
+}
+
+QVariant Formato(const QVariant& valor, const QString& mascara)
+{
+    Q_UNUSED(mascara);
+    return valor;
+}
+
+void Encabezado(report::Report& r, const QString& titulo, const QStringList& lineas)
+{
+    r.title = titulo;
+    const double ancho = r.page.ContentWidth();
+    report::Band& b = r.AddBand(report::BandKind::PageHeader, 0, "Encabezado");
+    b.Add(Texto(gNombreEmpresa, 0, ancho, true, report::Align::Center));
+    if (!gImagenLogo.isNull()) {
+        report::Item logo;
+        logo.kind = report::ItemKind::Image;
+        logo.image = gImagenLogo;
+        logo.width = 72;
+        logo.height = 36;
+        b.Add(logo);
+    }
+    report::Item t = Texto(titulo, 0, ancho, true, report::Align::Center);
+    t.top = 16;
+    b.Add(t);
+    double top = 34;
+    for (const QString& l : lineas) {
+        report::Item i = Texto(l, 0, ancho);
+        i.top = top;
+        b.Add(i);
+        top += 14;
+    }
+    b.height = top + 4;
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 16, "Pie");
+    report::Item fecha = Texto(QStringLiteral("Fecha emisión:  "), 0, 300);
+    fecha.kind = report::ItemKind::SystemData;
+    fecha.system = report::SystemData::DateTime;
+    pie.Add(fecha);
+    report::Item hoja = Texto(QStringLiteral("Hoja:  "), ancho - 100, 100, false, report::Align::Right);
+    hoja.kind = report::ItemKind::SystemData;
+    hoja.system = report::SystemData::PageNumber;
+    pie.Add(hoja);
+}
+
+QString ImpresoraReportesCaja()
+{
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (DMComun->AbreConsulta(false, true, q,
+                              "select impresora_reportes from cajas where numero_caja=" + Quote(gCaja), error)
+        && !q.IsEmpty())
+        return q.FieldByName("impresora_reportes").AsString().trimmed();
+    return {};
+}
+
+void MuestraReporte(report::Report& r, report::DataSource& fuente)
+{
+    r.SetFormatter([](const QVariant& v, const QString& m) -> QString {
+        if (m == QLatin1String("CANTIDAD"))
+            return Cantidad(v.toDouble());
+        if (!m.isEmpty() && report::IsNumeric(v))
+            return FormateaNumero(m, v.toDouble());
+        return Formato(v, m).toString().trimmed();
+    });
+    gUltimoReporteMesaRegalos = std::make_shared<report::Document>(r.Run(fuente));
+    const report::Document& d = *gUltimoReporteMesaRegalos;
+    report::Preview(d, report::ResolvePrinter(ImpresoraReportesCaja()), ui::Parent());
+}
+
+} // namespace
+
+bool ReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& evento)
+{
+    data::Query q(DMComun->Conexion0());
+    if (!Consulta(q, SentenciaReporteMesaRegalos(desde, hasta, evento)))
+        return false;
+    if (q.IsEmpty()) {
+        Aviso(QStringLiteral("No hay eventos a reportar para los datos seleccionados"));
+        return false;
+    }
+    report::Report r;
+    Encabezado(r, QStringLiteral("Reporte de Mesa Regalos"),
+               {"Sucursal : " + gSucursal + " " + gNombreSucursal,
+                "Del: " + desde.toString("dd/MM/yyyy") + " Al: " + hasta.toString("dd/MM/yyyy")});
+    report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
+    const struct { const char* t; double l, w; bool d; } cols[] = {
+        {"Evento", 0, 80, false}, {"Código", 84, 80, false}, {"Descripción", 168, 220, false},
+        {"Cantidad Solicitada", 392, 90, true}, {"Cantidad Regalada", 486, 90, true}};
+    for (const auto& c : cols)
+        cab.Add(Texto(QString::fromUtf8(c.t), c.l, c.w, true,
+                      c.d ? report::Align::Right : report::Align::Left));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 12, "Detalle");
+    det.Add(Campo("id_evento", 0, 80));
+    report::Item llave = Campo("cod_articulo", 84, 80);
+    llave.expression = [](const report::DataSource& s) -> QVariant {
+        QString k;
+        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
+                                  s.Value("cod_atributo1").toString().trimmed(),
+                                  s.Value("cod_atributo2").toString().trimmed(), k);
+        return k;
+    };
+    det.Add(llave);
+    det.Add(Campo("descripcion_larga", 168, 220));
+    report::Item pedida = Campo("cantidad", 392, 90, report::Align::Right);
+    pedida.mask = QStringLiteral("CANTIDAD");
+    det.Add(pedida);
+    report::Item dada = Campo("cantidad_regalada", 486, 90, report::Align::Right);
+    dada.mask = QStringLiteral("CANTIDAD");
+    det.Add(dada);
+    report::DataSetSource fuente(q);
+    MuestraReporte(r, fuente);
+    return true;
+}
+
+// --- the editor ---------------------------------------------------------------------------------
+
+TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
+    : QDialog(parent)
+    , ModoAplica(aplica)
+{
+    setObjectName("frmEditaListaRegalos");
+    setWindowTitle(QStringLiteral("Edición de Lista de Regalos"));
+    edtEvento = new QLineEdit;
+    edtEvento->setObjectName("edtEvento");
+    edtEvento->setMaxLength(13);
+    edtFestejado = new QLineEdit;
+    edtFestejado->setObjectName("edtFestejado");
+    edtFestejado->setMaxLength(60);
+    dtpFecha = new QDateEdit;
+    dtpFecha->setObjectName("dtpFecha");
+    dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    Grid = new QTableWidget(0, 8);
+    Grid->setObjectName("Grid");
+    Grid->setHorizontalHeaderLabels({QStringLiteral("Artículo"), QStringLiteral("Atrib1"),
+                                     QStringLiteral("Atrib2"), QStringLiteral("Descripción"),
+                                     QStringLiteral("Precio"), QStringLiteral("Existencia"),
+                                     QStringLiteral("Cant. Solicitada"), QStringLiteral("Cant. Comprar")});
+    Grid->setColumnHidden(cComprar, !aplica);
+
+    auto* barra = new QToolBar;
+    auto accion = [&](const char* nombre, const QString& texto, const QString& menu, QKeySequence tecla,
+                      auto metodo) {
+        auto* a = new QAction(texto, this);
+        a->setObjectName(QLatin1String(nombre));
+        a->setShortcut(tecla);
+        a->setToolTip(menu);
+        connect(a, &QAction::triggered, this, metodo);
+        barra->addAction(a);
+        addAction(a);
+        return a;
+    };
+    mnuLocaliza = accion("mnuLocaliza", "F1 Localiza", "Localiza", Qt::Key_F1, [this] { Localiza(); });
+    mnuBusca = accion("mnuBusca", "F2 Busca", "Busca", Qt::Key_F2, [this] {
+        if (edtEvento->hasFocus()) {
+            QString codigo = edtEvento->text(), descripcion;
+            if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Eventos con lista de regalos"),
+                              QStringLiteral("mesa_regalos_maestro"), codigo, descripcion))
+                edtEvento->setText(codigo.trimmed());
+            return;
+        }
+        QString codigo;
+        if (BuscaArticulo(false, codigo) && !codigo.trimmed().isEmpty())
+            AgregaArticulo(codigo.trimmed(), 1);
+    });
+    mnuAplicar = accion("mnuAplicar", "F3 Aplicar", "Aplicar", Qt::Key_F3, [this] { Aplica(); });
+    mnuElimina = accion("mnuElimina", "F4 Elimina", "Elimina", Qt::Key_F4, [this] { EliminaEvento(); });
+    mnuImprime = accion("mnuImprime", "F5 Imprime", "Imprime", Qt::Key_F5, [this] {
+        if (!Evento.isEmpty()) {
+            ImprimeEvento();
+            return;
+        }
+        // the events of a range: today by default
+        QString desde = QDate::currentDate().toString("dd/MM/yyyy"), hasta = desde, evento;
+        if (!ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Fecha &Inicial:"), desde)
+            || !ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Fecha &Final:"), hasta)
+            || !ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Id. Evento"), evento))
+            return;
+        ReporteMesaRegalos(QDate::fromString(desde, "dd/MM/yyyy"), QDate::fromString(hasta, "dd/MM/yyyy"),
+                           ExpandeCodigoRegistro(evento));
+    });
+    mnuEdita = accion("mnuEdita", "F6  Edita", "Edita", Qt::Key_F6, [this] { EditaEvento(); });
+    mnuAplicaParcial = accion("mnuAplicaParcial", "F7 Aplica Parcial", "Aplicar Parcial", Qt::Key_F7,
+                              [] {});
+    // nothing behind it: not offered
+    mnuAplicaParcial->setVisible(false);
+    mnuNuevo = accion("mnuNuevo", "F8 Nuevo ", "Nuevo Evento", Qt::Key_F8, [this] { NuevoEvento(); });
+    mnuTermina = accion("mnuTermina", "Esc Salir", "Termina", QKeySequence(), [this] { reject(); });
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    auto* datos = new QGroupBox(QStringLiteral("Datos del evento"));
+    auto* forma = new QFormLayout(datos);
+    forma->addRow(QStringLiteral("Evento"), edtEvento);
+    forma->addRow(QStringLiteral("Festejado"), edtFestejado);
+    forma->addRow(QStringLiteral("Fecha"), dtpFecha);
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(barra);
+    principal->addWidget(datos);
+    principal->addWidget(Grid);
+    resize(860, 560);
+
+    connect(edtEvento, &QLineEdit::editingFinished, this, [this] {
+        const QString codigo = ExpandeCodigoRegistro(edtEvento->text());
+        if (codigo.isEmpty() || codigo == Evento)
+            return;
+        if (CargaEvento(codigo))
+            Grid->setFocus();
+        else {
+            edtEvento->clear();
+            edtEvento->setFocus();
+        }
+    });
+    connect(edtFestejado, &QLineEdit::editingFinished, this, [this] {
+        const QString nombre = edtFestejado->text().trimmed().toUpper();
+        if (nombre.isEmpty() || Evento.isEmpty() == false)
+            return;
+        QString codigo, descripcion;
+        if (BuscaCatalogo(0, QString(), nombre, QStringLiteral("Festejados con lista de regalos"),
+                          QStringLiteral("mesa_regalos_maestro"), codigo, descripcion)
+            && CargaEvento(codigo.trimmed(), false))
+            Grid->setFocus();
+        else
+            edtFestejado->clear();
+    });
+    connect(Grid, &QTableWidget::cellChanged, this, &TfrmEditaListaRegalos::CeldaCambiada);
+    Grid->installEventFilter(this);
+    HabilitaComandos();
+}
+
+void TfrmEditaListaRegalos::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    dtpFecha->setDate(QDate::currentDate());
+    edtEvento->setFocus();
+}
+
+void TfrmEditaListaRegalos::HabilitaComandos()
+{
+    const bool abierto = !Evento.isEmpty();
+    mnuNuevo->setEnabled(!abierto);
+    for (QAction* a : {mnuLocaliza, mnuEdita, mnuElimina})
+        a->setEnabled(abierto);
+    mnuAplicar->setEnabled(abierto && ModoAplica);
+    mnuBusca->setEnabled(Editable);
+    mnuAplicaParcial->setEnabled(Editable);
+    mnuImprime->setEnabled(true);
+    for (QWidget* w : {static_cast<QWidget*>(edtEvento), static_cast<QWidget*>(edtFestejado),
+                       static_cast<QWidget*>(dtpFecha)})
+        w->setEnabled(!abierto);
+}
+
+bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
+{
+    Renglones.clear();
+    Evento.clear();
+    Festejado.clear();
+    Editable = true;
+    edtFestejado->clear();
+    if (!codigo.isEmpty()) {
+        data::Query m(DMComun->Conexion0());
+        if (!Consulta(m, "SELECT * FROM mesa_regalos_maestro WHERE id_evento= " + Quote(codigo)) || m.IsEmpty()) {
+            if (avisa)
+                Aviso("Id. Evento " + codigo + " no existente");
+            LlenaRejilla();
+            HabilitaComandos();
+            return false;
+        }
+        Evento = codigo;
+        Festejado = m.FieldByName("cod_festejado").AsString().trimmed();
+        FechaEvento = m.FieldByName("fecha_evento").AsDate();
+        Editable = m.FieldByName("estatus").AsString().trimmed() == QLatin1String("A");
+        data::Query f(DMComun->Conexion0());
+        if (Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(Festejado))
+            && !f.IsEmpty())
+            edtFestejado->setText(f.FieldByName("nombre").AsString().trimmed());
+        edtEvento->setText(Evento);
+        dtpFecha->setDate(FechaEvento);
+        data::Query s(DMComun->Conexion0());
+        if (Consulta(s, data::dialect::DatePrefix(TipoBase())
+                            + " SELECT * FROM mesa_regalos_solicitados where id_evento= " + Quote(codigo)
+                            + " ORDER BY cod_articulo,cod_atributo1,cod_atributo2")) {
+            for (s.First(); !s.Eof(); s.Next()) {
+                TRenglon r;
+                r.articulo = s.FieldByName("cod_articulo").AsString().trimmed();
+                r.atributo1 = s.FieldByName("cod_atributo1").AsString().trimmed();
+                r.atributo2 = s.FieldByName("cod_atributo2").AsString().trimmed();
+                r.cantidad = s.FieldByName("cantidad").AsFloat();
+                QString llave, error;
+                DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
+                if (DMComun->LocalizaArticulo(r.articulo, QString(), QString(), error))
+                    r.descripcion =
+                        DMComun->DataArticulos->FieldByName("descripcion_larga").AsString().trimmed();
+                if (DMComun->LocalizaExistencia(r.articulo, r.atributo1, r.atributo2, QString(), gSucursal,
+                                                error))
+                    PrecioExistencia(r.precio, r.existencia);
+                Renglones << r;
+            }
+        }
+    } else {
+        dtpFecha->setDate(QDate::currentDate());
+        edtEvento->clear();
+    }
+    LlenaRejilla();
+    HabilitaComandos();
+    return !codigo.isEmpty();
+}
+
+void TfrmEditaListaRegalos::LlenaRejilla()
+{
+    llenando_ = true;
+    Grid->setRowCount(Renglones.size() + (Editable && !Evento.isEmpty() ? 1 : 0));
+    for (int i = 0; i < Grid->rowCount(); ++i) {
+        const TRenglon r = i < Renglones.size() ? Renglones[i] : TRenglon();
+        const bool nuevo = i >= Renglones.size();
+        const QStringList textos{r.articulo, r.atributo1, r.atributo2, r.descripcion,
+                                 nuevo ? QString() : FormateaNumero(gFormatoImporte, r.precio),
+                                 nuevo ? QString() : Cantidad(r.existencia),
+                                 nuevo ? QString() : Cantidad(r.cantidad),
+                                 nuevo ? QString() : Cantidad(r.comprar)};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto* item = new QTableWidgetItem(textos[c]);
+            const bool editable = Editable
+                && ((c == cArticulo && nuevo) || (!nuevo && (c == cSolicitada || c == cComprar)));
+            if (!editable)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            Grid->setItem(i, c, item);
+        }
+    }
+    llenando_ = false;
+}
+
+int TfrmEditaListaRegalos::Busca(const QString& articulo, const QString& atributo1,
+                                 const QString& atributo2) const
+{
+    for (int i = 0; i < Renglones.size(); ++i)
+        if (Renglones[i].articulo == articulo && Renglones[i].atributo1 == atributo1
+            && Renglones[i].atributo2 == atributo2)
+            return i;
+    return -1;
+}
+
+void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
+{
+    if (llenando_)
+        return;
+    const QString texto = Grid->item(renglon, columna)->text().trimmed();
+    if (columna == cArticulo && renglon >= Renglones.size()) {
+        if (!texto.isEmpty())
+            AgregaArticulo(texto, 1);
+        else
+            LlenaRejilla();
+        return;
+    }
+    bool ok = false;
+    const double valor = QLocale::c().toDouble(QString(texto).remove(QLatin1Char(',')), &ok);
+    if (columna == cSolicitada && ok)
+        FijaCantidad(renglon, valor);
+    else if (columna == cComprar && ok)
+        FijaComprar(renglon, valor);
+    else
+        LlenaRejilla();
+}
+
+bool TfrmEditaListaRegalos::ActualizaCantidad(const TRenglon& r)
+{
+    QString error;
+    return DMComun->EjecutaSQL(true, true,
+                               "update mesa_regalos_solicitados set cantidad=" + Quote(r.cantidad)
+                                   + " where id_evento=" + Quote(Evento) + " and cod_articulo="
+                                   + Quote(r.articulo) + " and cod_atributo1=" + Quote(r.atributo1)
+                                   + " and cod_atributo2=" + Quote(r.atributo2),
+                               error);
+}
+
+bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double cantidad)
+{
+    if (Evento.isEmpty() || !Editable)
+        return false;
+    cantidad = std::fabs(cantidad);
+    double existencia = 0;
+    QString llave = llaveTecleada.trimmed(), promocion, promocionFija, error;
+    if (!ValidaArticulo(true, existencia, llave, promocion, promocionFija, error)) {
+        Aviso(error);
+        LlenaRejilla();
+        return false;
+    }
+    const data::DataSet& a = *DMComun->DataArticulos;
+    if (cantidad != std::trunc(cantidad) && a.FieldByName("usa_bascula").AsString().trimmed() != "S") {
+        Aviso("Articulo " + llave + " no esta programado para aceptar cantidades fraccionarias");
+        LlenaRejilla();
+        return false;
+    }
+    TRenglon r;
+    DMComun->SeparaLlaveArticulo(llave, r.articulo, r.atributo1, r.atributo2);
+    r.descripcion = a.FieldByName("descripcion_larga").AsString().trimmed();
+    r.existencia = existencia;
+    PrecioExistencia(r.precio, r.existencia);
+    r.cantidad = cantidad;
+    const int ya = Busca(r.articulo, r.atributo1, r.atributo2);
+    if (ya >= 0) {
+        // already listed: the amount goes to its row
+        double monto = 1;
+        Grid->setCurrentCell(ya, cSolicitada);
+        if (PideMonto(r.descripcion, QStringLiteral("Agregar Cantidad ?"), monto, 999999, 0)) {
+            TRenglon actualizado = Renglones[ya];
+            actualizado.cantidad += std::fabs(monto);
+            if (ActualizaCantidad(actualizado))
+                Renglones[ya] = actualizado;
+        }
+        LlenaRejilla();
+        return false;
+    }
+    if (!DMComun->EjecutaSQL(true, true,
+                             "insert into mesa_regalos_solicitados (id_evento, cod_articulo, cod_atributo1,"
+                             " cod_atributo2, cantidad, cantidad_comprar) values ("
+                                 + Quote(Evento) + "," + Quote(r.articulo) + "," + Quote(r.atributo1) + ","
+                                 + Quote(r.atributo2) + "," + Quote(r.cantidad) + ",0)",
+                             error)) {
+        LlenaRejilla();
+        return false;
+    }
+    Renglones << r;
+    LlenaRejilla();
+    Grid->setCurrentCell(Renglones.size() - 1, cSolicitada);
+    return true;
+}
+
+bool TfrmEditaListaRegalos::FijaCantidad(int renglon, double cantidad)
+{
+    if (renglon < 0 || renglon >= Renglones.size() || !Editable)
+        return false;
+    TRenglon r = Renglones[renglon];
+    r.cantidad = std::fabs(cantidad);
+    QString llave;
+    DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
+    QString error;
+    if (r.cantidad != std::trunc(r.cantidad) && DMComun->LocalizaArticulo(r.articulo, {}, {}, error)
+        && DMComun->DataArticulos->FieldByName("usa_bascula").AsString().trimmed() != "S") {
+        Aviso("Articulo " + llave + " no esta programado para aceptar cantidades fraccionarias");
+        LlenaRejilla();
+        return false;
+    }
+    const bool ok = ActualizaCantidad(r);
+    if (ok)
+        Renglones[renglon] = r;
+    LlenaRejilla();
+    return ok;
+}
+
+void TfrmEditaListaRegalos::FijaComprar(int renglon, double cantidad)
+{
+    if (renglon >= 0 && renglon < Renglones.size())
+        Renglones[renglon].comprar = cantidad;
+    LlenaRejilla();
+}
+
+bool TfrmEditaListaRegalos::EliminaRenglon(int renglon)
+{
+    if (!Editable || renglon < 0 || renglon >= Renglones.size())
+        return false;
+    const TRenglon r = Renglones[renglon];
+    if (!PreguntaSN(0, "Desea eliminar el articulo " + r.descripcion + "?"))
+        return false;
+    QString error;
+    if (!DMComun->EjecutaSQL(true, true,
+                             "delete from mesa_regalos_solicitados where id_evento=" + Quote(Evento)
+                                 + " and cod_articulo=" + Quote(r.articulo) + " and cod_atributo1="
+                                 + Quote(r.atributo1) + " and cod_atributo2=" + Quote(r.atributo2),
+                             error))
+        return false;
+    Renglones.removeAt(renglon);
+    LlenaRejilla();
+    return true;
+}
+
+bool TfrmEditaListaRegalos::Aplica()
+{
+    if (Evento.isEmpty() || !ModoAplica || !DMVenta)
+        return false;
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    bool alguna = false;
+    for (const TRenglon& r : Renglones) {
+        if (r.comprar <= 0)
+            continue;
+        QString llave;
+        DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
+        if (g.IsEmpty() || !g.Last() || !g.FieldByName("Codigo").AsString().trimmed().isEmpty())
+            g.Append();
+        else
+            g.Edit();
+        g.FieldByName("IdEventoMesaRegalo").SetAsString(Evento);
+        g.FieldByName("Cantidad").SetAsFloat(r.comprar);
+        g.FieldByName("CantidadPrevia").SetAsFloat(0);
+        g.FieldByName("EsDepartamento").SetAsBoolean(false);
+        g.FieldByName("Codigo").SetAsString(llave);
+        g.FieldByName("CodigoPrevio").SetAsString(llave);
+        g.FieldByName("Precio").SetAsFloat(r.precio);
+        g.FieldByName("PrecioPrevio").SetAsFloat(r.precio);
+        int folio = 0, orden = 0;
+        if (DMVenta->ValidaRenglonVenta(nullptr, false, false, false, folio, orden))
+            alguna = true;
+    }
+    if (!alguna) {
+        Aviso(QStringLiteral("No hay cantidades a comprar capturadas por aplicar"));
+        return false;
+    }
+    for (TRenglon& r : Renglones)
+        r.comprar = 0;
+    data::DataSet& v = *DMVenta->DataVenta;
+    v.Edit();
+    v.FieldByName("HuboArticulosMesaRegalos").SetAsBoolean(true);
+    v.Post();
+    accept();
+    return true;
+}
+
+bool TfrmEditaListaRegalos::NuevoEvento()
+{
+    QString festejado;
+    QDate fecha = dtpFecha->date();
+    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+        return false;
+    data::Query f(DMComun->Conexion0());
+    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
+        || f.IsEmpty()) {
+        Aviso("Festejado " + festejado + " no existente");
+        return false;
+    }
+    // this branch's highest number + 1; a till that took it first makes us take the next
+    data::Connection& c = *DMComun->Conexion0();
+    const data::Kind k = TipoBase();
+    data::Query mayor(&c);
+    QString codigo;
+    if (Consulta(mayor, "select " + data::dialect::Top(k, 1) + " * from mesa_regalos_maestro where id_evento like "
+                            + Quote(gSucursal.trimmed().rightJustified(3, QLatin1Char('0')) + "%")
+                            + " order by id_evento desc" + data::dialect::Limit(k, 1))) {
+        qint64 numero =
+            SiguienteNumeroRegistro(mayor.IsEmpty() ? QString() : mayor.FieldByName("id_evento").AsString());
+        for (int intento = 0; intento < 101 && codigo.isEmpty(); ++intento, ++numero) {
+            const QString candidato = CodigoRegistro(gSucursal, numero);
+            const bool propia = !c.InTransaction();
+            if (propia)
+                c.BeginTrans();
+            QString error;
+            bool ok = DMComun->EjecutaSQL(false, true,
+                                          data::dialect::DatePrefix(k)
+                                              + "insert INTO mesa_regalos_maestro values (" + Quote(candidato)
+                                              + "," + Dia(fecha) + "," + Quote(festejado) + ",'','A')",
+                                          error);
+            // the key holds the date too: the code alone must be unique
+            data::Query cuenta(&c);
+            ok = ok && Consulta(cuenta, "select count(*) as n from mesa_regalos_maestro where id_evento="
+                                            + Quote(candidato))
+                && cuenta.FieldByName("n").AsInteger() == 1;
+            if (ok) {
+                if (propia)
+                    c.CommitTrans();
+                codigo = candidato;
+            } else {
+                if (propia)
+                    c.RollbackTrans();
+                if (!error.isEmpty() && !error.contains(QLatin1String("Duplicate"), Qt::CaseInsensitive)) {
+                    Aviso(error);
+                    return false;
+                }
+            }
+        }
+    }
+    if (codigo.isEmpty()) {
+        Aviso(QStringLiteral("No se pudo asignar nuevo número de evento"));
+        return false;
+    }
+    CargaEvento(codigo);
+    Grid->setFocus();
+    return true;
+}
+
+bool TfrmEditaListaRegalos::EditaEvento()
+{
+    if (Evento.isEmpty())
+        return false;
+    QString festejado = Festejado;
+    QDate fecha = FechaEvento;
+    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+        return false;
+    data::Query f(DMComun->Conexion0());
+    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
+        || f.IsEmpty()) {
+        Aviso("Festejado " + festejado + " no existente");
+        return false;
+    }
+    QString error;
+    if (!DMComun->EjecutaSQL(true, true,
+                             data::dialect::DatePrefix(TipoBase()) + "update mesa_regalos_maestro set "
+                                 + " fecha_evento=" + Dia(fecha) + ",cod_festejado=" + Quote(festejado)
+                                 + " where id_evento=" + Quote(Evento),
+                             error))
+        return false;
+    Festejado = festejado;
+    FechaEvento = fecha;
+    edtFestejado->setText(f.FieldByName("nombre").AsString().trimmed());
+    dtpFecha->setDate(fecha);
+    return true;
+}
+
+bool TfrmEditaListaRegalos::EliminaEvento()
+{
+    if (Evento.isEmpty())
+        return false;
+    if (!PreguntaSN(0, "Desea eliminar el evento " + Evento + " ?"))
+        return false;
+    // the event goes with its purchase history: the cancel right is asked
+    if (!TieneDerecho(DMVenta ? DMVenta->DataVenta->FieldByName("Cajero").AsString().trimmed() : gUsuario, 7))
+        return false;
+    data::Connection& c = *DMComun->Conexion0();
+    const bool propia = !c.InTransaction();
+    if (propia)
+        c.BeginTrans();
+    QString error;
+    bool ok = true;
+    for (const char* t : {"mesa_regalos_maestro", "mesa_regalos_solicitados", "mesa_regalos_adquiridos"})
+        ok = ok && DMComun->EjecutaSQL(false, true, QString("DELETE from ") + t + " WHERE id_evento= " + Quote(Evento),
+                                       error);
+    if (!ok) {
+        if (propia)
+            c.RollbackTrans();
+        Aviso(error);
+        return false;
+    }
+    if (propia)
+        c.CommitTrans();
+    CargaEvento(QString());
+    edtEvento->setFocus();
+    return true;
+}
+
+bool TfrmEditaListaRegalos::ImprimeEvento()
+{
+    if (Renglones.isEmpty()) {
+        Aviso(QStringLiteral("No hay articulos registrados para este evento"));
+        return false;
+    }
+    report::Report r;
+    Encabezado(r, QStringLiteral("Mesa de Regalos"),
+               {"Sucursal : " + gSucursal + " " + gNombreSucursal,
+                "Id. Evento: " + Evento + "  Fecha: " + FormateaFechaHora("dd mmm yyyy", QDateTime(FechaEvento, QTime(0, 0)))
+                    + "       Festejado: " + edtFestejado->text()});
+    report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
+    cab.Add(Texto(QStringLiteral("Código"), 0, 90, true));
+    cab.Add(Texto(QStringLiteral("Descripción"), 94, 250, true));
+    cab.Add(Texto(QStringLiteral("Precio Venta"), 350, 90, true, report::Align::Right));
+    cab.Add(Texto(QStringLiteral("Cantidad Solicitada"), 446, 100, true, report::Align::Right));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 12, "Detalle");
+    det.Add(Campo("Codigo", 0, 90));
+    det.Add(Campo("Descripcion", 94, 250));
+    report::Item precio = Campo("Precio", 350, 90, report::Align::Right);
+    precio.mask = gFormatoImporte;
+    det.Add(precio);
+    report::Item cantidad = Campo("Cantidad", 446, 100, report::Align::Right);
+    cantidad.mask = QStringLiteral("CANTIDAD");
+    det.Add(cantidad);
+    report::Band& resumen = r.AddBand(report::BandKind::Summary, 14, "Resumen");
+    report::Item total = Campo("Cantidad", 446, 100, report::Align::Right);
+    total.kind = report::ItemKind::Sum;
+    total.name = "Total";
+    total.mask = QStringLiteral("CANTIDAD");
+    resumen.Add(total);
+    data::DataSet filas;
+    filas.AddField("Codigo", data::FieldType::String, 30);
+    filas.AddField("Descripcion", data::FieldType::String, 80);
+    filas.AddField("Precio", data::FieldType::Float);
+    filas.AddField("Cantidad", data::FieldType::Float);
+    filas.CreateDataSet();
+    for (const TRenglon& x : Renglones) {
+        QString llave;
+        DMComun->UneLlaveArticulo(x.articulo, x.atributo1, x.atributo2, llave);
+        filas.Append();
+        filas.FieldByName("Codigo").SetAsString(llave);
+        filas.FieldByName("Descripcion").SetAsString(x.descripcion);
+        filas.FieldByName("Precio").SetAsFloat(x.precio);
+        filas.FieldByName("Cantidad").SetAsFloat(x.cantidad);
+        filas.Post();
+    }
+    report::DataSetSource fuente(filas);
+    MuestraReporte(r, fuente);
+    return true;
+}
+
+void TfrmEditaListaRegalos::Localiza()
+{
+    if (Evento.isEmpty())
+        return;
+    QString texto;
+    if (!ui::Input(QStringLiteral("Localizar artículo"), QStringLiteral("Código o nombre"), texto))
+        return;
+    texto = texto.trimmed();
+    if (texto.isEmpty())
+        return;
+    QString articulo, atributo1, atributo2;
+    DMComun->SeparaLlaveArticulo(texto, articulo, atributo1, atributo2);
+    for (int i = 0; i < Renglones.size(); ++i)
+        if (Renglones[i].articulo == articulo
+            && (atributo1.isEmpty() || Renglones[i].atributo1 == atributo1)
+            && (atributo2.isEmpty() || Renglones[i].atributo2 == atributo2)) {
+            Grid->setCurrentCell(i, cArticulo);
+            return;
+        }
+    data::Query q(DMComun->Conexion0());
+    if (Consulta(q, " SELECT * FROM mesa_regalos_solicitados cd, articulos_maestro am"
+                    " WHERE cd.cod_articulo=am.cod_articulo AND id_evento= " + Quote(Evento)
+                        + " AND descripcion_larga like " + Quote("%" + texto + "%"))
+        && !q.IsEmpty()) {
+        const int i = Busca(q.FieldByName("cod_articulo").AsString().trimmed(),
+                            q.FieldByName("cod_atributo1").AsString().trimmed(),
+                            q.FieldByName("cod_atributo2").AsString().trimmed());
+        if (i >= 0) {
+            Grid->setCurrentCell(i, cArticulo);
+            return;
+        }
+    }
+    Aviso(texto + " no existente en este evento");
+}
+
+bool TfrmEditaListaRegalos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == Grid && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_Insert)
+            return true;
+        if (k->key() == Qt::Key_Delete) {
+            if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+                EliminaRenglon(Grid->currentRow());
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmEditaListaRegalos::reject()
+{
+    // Esc with an event open closes the event; with none, the window
+    if (!Evento.isEmpty()) {
+        CargaEvento(QString());
+        edtEvento->setFocus();
+        return;
+    }
+    QDialog::reject();
+}
 
 void EditaListaRegalos(bool modo)
 {
@@ -15,5 +874,10 @@ void EditaListaRegalos(bool modo)
         ServiciosEditaListaRegalos.EditaListaRegalos(modo);
         return;
     }
-    NoDisponible("EditaListaRegalos");
+    if (!DMComun) {
+        NoDisponible("EditaListaRegalos");
+        return;
+    }
+    TfrmEditaListaRegalos forma(modo, ui::Parent());
+    ui::RunModal(forma);
 }

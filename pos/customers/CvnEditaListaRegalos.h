@@ -1,17 +1,100 @@
 #pragma once
-// The gift-registry editor.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The gift-registry editor ("Edición de Lista de Regalos"): events with
+// their honoree and the articles wished for, kept at once in
+// mesa_regalos_solicitados; in apply mode the quantities a guest takes now
+// (kept by this editor alone, never in the shared table) become sale lines
+// of the event. F5 prints the event's list, or with no event the report of
+// the events of a date range with the quantities given so far.
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
 #include <functional>
+#include <memory>
+
+class QAction;
+class QDateEdit;
+class QLineEdit;
+class QTableWidget;
 
 // The gift-registry editor; modo true during an operation with an editable
 // grid. Does nothing while the gift-registry feature (gUsaMesaRegalos) is off.
 void EditaListaRegalos(bool modo);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosEditaListaRegalos = {}.
+// Replaceable bodies; empty: the editor below. Reset with ServiciosEditaListaRegalos = {}.
 struct TServiciosEditaListaRegalos {
     std::function<void(bool)> EditaListaRegalos;
 };
 extern TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
+
+// The report of the events of a date range (and of one event when given):
+// each requested article with the quantity given so far, the net sum of its
+// acquisitions (returns included). Reads only. False with the message shown
+// when there is nothing to report.
+bool ReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& evento);
+// The pages of the last registry report or listing shown.
+namespace report { class Document; }
+extern std::shared_ptr<report::Document> gUltimoReporteMesaRegalos;
+// Its statement (both database kinds read it).
+QString SentenciaReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& evento);
+
+class TfrmEditaListaRegalos : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEditaListaRegalos(bool aplica, QWidget* parent = nullptr);
+
+    struct TRenglon {
+        QString articulo, atributo1, atributo2, descripcion;
+        double precio = 0, existencia = 0, cantidad = 0;
+        double comprar = 0;   // this editor's own: what the guest takes now
+    };
+
+    QLineEdit* edtEvento = nullptr;
+    QLineEdit* edtFestejado = nullptr;
+    QDateEdit* dtpFecha = nullptr;
+    QTableWidget* Grid = nullptr;
+    QAction *mnuLocaliza = nullptr, *mnuBusca = nullptr, *mnuAplicar = nullptr, *mnuElimina = nullptr,
+            *mnuImprime = nullptr, *mnuEdita = nullptr, *mnuAplicaParcial = nullptr,
+            *mnuNuevo = nullptr, *mnuTermina = nullptr;
+
+    bool ModoAplica = false;
+    QString Evento;
+    QString Festejado;
+    QDate FechaEvento;
+    bool Editable = true;
+    QList<TRenglon> Renglones;
+
+    // Loads an event by code; false ("Id. Evento ... no existente" when
+    // avisa) when there is none. An empty code closes the event.
+    bool CargaEvento(const QString& codigo, bool avisa = true);
+    // Posts an article to the list: a negative quantity counts as positive,
+    // fractions only for articles sold by weight, an article already listed
+    // asks "Agregar Cantidad ?" and adds to its row.
+    bool AgregaArticulo(const QString& llave, double cantidad);
+    // Posts a row's requested quantity.
+    bool FijaCantidad(int renglon, double cantidad);
+    // The quantity the guest takes now of a row (apply mode).
+    void FijaComprar(int renglon, double cantidad);
+    // Del on a row: asks for a listed article, then deletes it.
+    bool EliminaRenglon(int renglon);
+    // F3: the rows to take now become sale lines of the event.
+    bool Aplica();
+    bool NuevoEvento();
+    bool EditaEvento();
+    bool EliminaEvento();
+    bool ImprimeEvento();
+    void Localiza();
+    void HabilitaComandos();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void reject() override;
+
+private:
+    void LlenaRejilla();
+    void CeldaCambiada(int renglon, int columna);
+    bool ActualizaCantidad(const TRenglon& r);
+    int Busca(const QString& articulo, const QString& atributo1, const QString& atributo2) const;
+    bool llenando_ = false;
+};

@@ -1,0 +1,246 @@
+// The gift registry: the 13-character codes, the requested articles, the
+// quantities a guest takes kept by each editor alone, applying them to the
+// sale, new events under the next free number, the honoree dialog left with
+// Esc, the event deletion right, and the report of given quantities.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DocumentosCliente.h"
+#include "platform/report/Output.h"
+#include "pos/customers/CvnEditaListaRegalos.h"
+#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "pos/sale/CvnPideMonto.h"
+
+namespace {
+
+using ui::testing::Script;
+
+TEST(CodigosMesaRegalos, ExpansionAndNextNumber)
+{
+    struct Caso { const char* tecleado; const char* codigo; };
+    const Caso casos[] = {
+        {"00145", "0010000000045"}, {"0011", "0010000000001"}, {"001000000045", "0010000000045"},
+        {"0010000000045", "0010000000045"}, {"001", "001"}, {" abc12 ", "ABC0000000012"}, {"", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(ExpandeCodigoRegistro(c.tecleado), c.codigo) << c.tecleado;
+    EXPECT_EQ(CodigoRegistro("1", 46), "0010000000046");
+    EXPECT_EQ(SiguienteNumeroRegistro("0010000000045"), 46);
+    EXPECT_EQ(SiguienteNumeroRegistro(""), 1);
+    EXPECT_EQ(SiguienteNumeroRegistro("001XXXXXXXXXX"), 1);
+}
+
+class MesaRegalos : public DocumentosCliente {
+protected:
+    void SetUp() override
+    {
+        DocumentosCliente::SetUp();
+        if (HasFatalFailure() || !dm)
+            return;
+        Ejecuta("update generales set permite_vender_sin_existencia='S'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        Encabezado({{"Cajero", "03"}});
+        gModulo = "VENTAS";
+        gUsaMesaRegalos = true;
+        Operacion("VEN", "V", "S");
+        for (const char* t : {"mesa_regalos_festejados", "mesa_regalos_maestro",
+                              "mesa_regalos_solicitados", "mesa_regalos_adquiridos"})
+            Ejecuta(QString("delete from ") + t);
+        ASSERT_EQ(test::InsertaFila("mesa_regalos_festejados",
+                                    {{"cod_festejado", "0010000000007"}, {"nombre", "LUISA"}}),
+                  "");
+        Evento("0010000000045", "2024-05-01");
+        Evento("0020000000099", "2024-05-01");
+        Solicitado("0010000000045", "1001", 4);
+        Solicitado("0010000000045", "1002", 2);
+    }
+    void TearDown() override
+    {
+        gUsaMesaRegalos = false;
+        gModulo.clear();
+        DocumentosCliente::TearDown();
+    }
+    void Evento(const QString& codigo, const QString& fecha)
+    {
+        ASSERT_EQ(test::InsertaFila("mesa_regalos_maestro", {{"id_evento", codigo}, {"fecha_evento", fecha},
+                                                             {"cod_festejado", "0010000000007"},
+                                                             {"estatus", "A"}}),
+                  "");
+    }
+    void Solicitado(const QString& evento, const QString& articulo, double cantidad)
+    {
+        ASSERT_EQ(test::InsertaFila("mesa_regalos_solicitados",
+                                    {{"id_evento", evento}, {"cod_articulo", articulo}, {"cantidad", cantidad}}),
+                  "");
+    }
+    QString Cantidades(const QString& evento)
+    {
+        return test::Valor("select group_concat(concat(cod_articulo,'=',cantidad,'/',cantidad_comprar)"
+                           " order by cod_articulo) from mesa_regalos_solicitados where id_evento='"
+                           + evento + "'")
+            .toString();
+    }
+};
+
+TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
+{
+    Script script;
+    TfrmEditaListaRegalos editor(false);
+    editor.show();
+    editor.edtEvento->setFocus();
+    QTest::keyClicks(editor.edtEvento, "00145");
+    QTest::keyClick(editor.edtEvento, Qt::Key_Return);
+    ASSERT_EQ(editor.Evento, "0010000000045");
+    EXPECT_EQ(editor.edtFestejado->text(), "LUISA");
+    EXPECT_EQ(editor.Renglones.size(), 2);
+    EXPECT_FALSE(editor.mnuAplicar->isEnabled());   // not in apply mode
+
+    // already listed: the amount is added to its row
+    script.Modal([](QDialog& d) {
+        auto& m = static_cast<TFrmMonto&>(d);
+        EXPECT_TRUE(m.lblPrompt->text().contains("Agregar Cantidad ?"));
+        m.EdtMonto->setText("3");
+        return 1;
+    });
+    EXPECT_FALSE(editor.AgregaArticulo("1001", 1));
+    // a negative quantity counts as positive; no fractions for articles not sold by weight
+    EXPECT_TRUE(editor.AgregaArticulo("1007", -3));
+    EXPECT_FALSE(editor.FijaCantidad(2, 2.5));
+    EXPECT_EQ(Cantidades("0010000000045"), "1001=7/0,1002=2/0,1007=3/0");
+    const auto mensajes = script.Records(ui::testing::Kind::Message);
+    ASSERT_EQ(mensajes.size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(mensajes[0].text, "Articulo 1007 no esta programado para aceptar cantidades fraccionarias");
+}
+
+TEST_F(MesaRegalos, EachEditorKeepsItsOwnQuantitiesAndApplyingAddsSaleLines)
+{
+    Script script;
+    TfrmEditaListaRegalos uno(true), otro(true);
+    ASSERT_TRUE(uno.CargaEvento("0010000000045"));
+    ASSERT_TRUE(otro.CargaEvento("0010000000045"));
+    uno.FijaComprar(0, 1);
+    uno.FijaComprar(1, 0);
+    otro.FijaComprar(1, 2);
+    // nothing shared: another till's editor and the table keep theirs
+    EXPECT_EQ(uno.Renglones[1].comprar, 0);
+    EXPECT_EQ(otro.Renglones[0].comprar, 0);
+    EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2/0");
+    ASSERT_TRUE(uno.Aplica()) << script.Report().toStdString();
+    data::DataSet& g = *venta->DataGridVenta;
+    ASSERT_EQ(g.RecordCount(), 1);
+    g.First();
+    EXPECT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "1001");
+    EXPECT_EQ(g.FieldByName("IdEventoMesaRegalo").AsString(), "0010000000045");
+    EXPECT_DOUBLE_EQ(g.FieldByName("Cantidad").AsFloat(), 1);
+    EXPECT_TRUE(venta->DataVenta->FieldByName("HuboArticulosMesaRegalos").AsBoolean());
+    EXPECT_EQ(uno.Renglones[0].comprar, 0);
+    EXPECT_EQ(otro.Renglones[1].comprar, 2);
+
+    TfrmEditaListaRegalos vacio(true);
+    ASSERT_TRUE(vacio.CargaEvento("0010000000045"));
+    EXPECT_FALSE(vacio.Aplica());
+    EXPECT_EQ(script.Records(ui::testing::Kind::Message).last().text,
+              "No hay cantidades a comprar capturadas por aplicar");
+}
+
+TEST_F(MesaRegalos, NewEventTakesTheBranchsNextNumberAndEscCreatesNothing)
+{
+    Script script;
+    TfrmEditaListaRegalos editor(false);
+    // Esc in the honoree dialog: no event
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatariosListaRegalos&>(d);
+        f.edtNumero->setText("0010000000007");
+        return 0;
+    });
+    EXPECT_FALSE(editor.NuevoEvento());
+    EXPECT_EQ(test::Valor("select count(*) from mesa_regalos_maestro").toInt(), 2);
+
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatariosListaRegalos&>(d);
+        f.edtNumero->setText("0017");
+        f.MuestraFestejado(true);
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    ASSERT_TRUE(editor.NuevoEvento()) << script.Report().toStdString();
+    EXPECT_EQ(editor.Evento, "0010000000046");
+    EXPECT_EQ(test::Valor("select cod_festejado from mesa_regalos_maestro where id_evento='0010000000046'")
+                  .toString(),
+              "0010000000007");
+}
+
+TEST_F(MesaRegalos, NewHonoreeGetsANewCodeAndANameIsRequired)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatariosListaRegalos&>(d);
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);   // no name
+        EXPECT_TRUE(f.isVisible());
+        f.edtNombre->setText("PEDRO");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    QString codigo;
+    QDate fecha(2024, 6, 1);
+    EXPECT_TRUE(PideAltasFestejado(true, true, true, codigo, fecha));
+    EXPECT_EQ(codigo, "0010000000008");
+    EXPECT_EQ(script.Records(ui::testing::Kind::Message).value(0).text,
+              "El nombre del festejado no puede quedar vacio");
+    EXPECT_EQ(test::Valor("select nombre from mesa_regalos_festejados where cod_festejado='0010000000008'")
+                  .toString(),
+              "PEDRO");
+}
+
+TEST_F(MesaRegalos, DeletingAnEventNeedsTheCancelRight)
+{
+    Ejecuta("delete from fun_funciones where id_funcion=7");
+    ASSERT_EQ(test::InsertaFila("fun_funciones",
+                                {{"id_funcion", 7}, {"descripcion", "Cancela operacion"}, {"con_clave", "S"}}),
+              "");
+    Ejecuta("delete from fun_derechos where funcion=7");
+    Script script;
+    TfrmEditaListaRegalos editor(false);
+    ASSERT_TRUE(editor.CargaEvento("0010000000045"));
+    script.Modal(6);   // delete? Yes
+    script.Modal(0);   // the authorisation, refused
+    EXPECT_FALSE(editor.EliminaEvento());
+    EXPECT_EQ(test::Valor("select count(*) from mesa_regalos_solicitados").toInt(), 2);
+    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga)"
+            " values ('U', '03', 7, 'S', 'N')");
+    script.Modal(6);
+    EXPECT_TRUE(editor.EliminaEvento()) << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select count(*) from mesa_regalos_solicitados").toInt(), 0);
+    EXPECT_EQ(test::Valor("select count(*) from mesa_regalos_maestro").toInt(), 1);
+}
+
+TEST_F(MesaRegalos, TheReportShowsTheNetGivenQuantityAndWritesNothing)
+{
+    for (const auto& [fecha, cantidad] : {std::pair{"2024-05-02 10:00:00", 3.0},
+                                         std::pair{"2024-05-03 10:00:00", -1.0}})
+        ASSERT_EQ(test::InsertaFila("mesa_regalos_adquiridos",
+                                    {{"id_evento", "0010000000045"}, {"cod_articulo", "1001"},
+                                     {"sucursal_compra", "001"}, {"fecha_compra", fecha},
+                                     {"cantidad", cantidad}}),
+                  "");
+    Script script;
+    script.Modal(0);   // the preview
+    ASSERT_TRUE(ReporteMesaRegalos(QDate(2024, 5, 1), QDate(2024, 5, 1), "0010000000045"));
+    ASSERT_TRUE(gUltimoReporteMesaRegalos);
+    const QStringList lineas = report::TextOf(*gUltimoReporteMesaRegalos).split('\n');
+    QString linea1001;
+    for (const QString& l : lineas)
+        if (l.contains("1001") && l.contains("0010000000045"))
+            linea1001 = l.simplified();
+    EXPECT_TRUE(linea1001.endsWith("4 2")) << linea1001.toStdString();
+    EXPECT_EQ(Cantidades("0010000000045"), "1001=4/0,1002=2/0");
+
+    EXPECT_FALSE(ReporteMesaRegalos(QDate(2023, 1, 1), QDate(2023, 1, 2), QString()));
+    EXPECT_EQ(script.Records(ui::testing::Kind::Message).last().text,
+              "No hay eventos a reportar para los datos seleccionados");
+}
+
+} // namespace
