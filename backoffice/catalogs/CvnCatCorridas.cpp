@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -380,26 +381,9 @@ void TfrmCatCorridas::SolicitaReporte()
     r.page.orientation = report::Orientation::Landscape;
     EncabezadoReporte(r, r.title,
                       {"Corrida inicial: " + rango.TextoInicial(), "Corrida final  : " + rango.TextoFinal()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {{"Clave", "cod_corrida", 0, 70},
-                                {"Descripción", "descripcion", 80, 260},
-                                {"Atributo1", "cod_atributo1", 350, 90},
-                                {"Atributo2", "cod_atributo2", 450, 90}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {{"Clave", "cod_corrida", 0, 70},
+                              {"Descripción", "descripcion", 80, 260},
+                              {"Atributo1", "cod_atributo1", 350, 90},
+                              {"Atributo2", "cod_atributo2", 450, 90}});
     ImprimeReporte(r, q);
 }

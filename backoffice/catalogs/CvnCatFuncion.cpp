@@ -161,27 +161,10 @@ void TfrmCatFuncion::SolicitaReporte()
     report::Report r;
     r.title = QStringLiteral("Catálogo de funciones");
     EncabezadoReporte(r, r.title, {});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {{"Clave", "id_funcion", 0, 50},
-                                {"Descripción", "descripcion", 60, 380},
-                                {"Pide clave", "con_clave", 450, 80},
-                                {"Registra en auditoría", "registra_auditoria", 540, 140}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {{"Clave", "id_funcion", 0, 50},
+                              {"Descripción", "descripcion", 60, 380},
+                              {"Pide clave", "con_clave", 450, 80},
+                              {"Registra en auditoría", "registra_auditoria", 540, 140}});
     ImprimeReporte(r, q);
 }
 

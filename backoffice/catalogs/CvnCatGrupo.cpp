@@ -232,24 +232,7 @@ void TfrmCatGrupo::SolicitaReporte()
     report::Report r;
     r.title = QStringLiteral("Catalogo de Grupos de Usuarios");
     EncabezadoReporte(r, r.title, {"Grupo inicial: " + rango.TextoInicial(), "Grupo final  : " + rango.TextoFinal()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {
-        {"Clave", "clave_grupo", 0, 80}, {"Nivel", "estatus", 90, 50}, {"Descripción", "descripcion", 150, 400}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {
+        {"Clave", "clave_grupo", 0, 80}, {"Nivel", "estatus", 90, 50}, {"Descripción", "descripcion", 150, 400}});
     ImprimeReporte(r, q);
 }

@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -436,25 +437,8 @@ void TfrmCatSucursal::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Sucursal inicial: " + rango.TextoInicial().trimmed(),
                        "Sucursal final  : " + rango.TextoFinal().trimmed()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {
-        {"Clave", "id_sucursal", 0, 60}, {"Sucursal", "nombre", 70, 250}, {"Cuenta", "cuenta_poliza", 330, 200}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {
+        {"Clave", "id_sucursal", 0, 60}, {"Sucursal", "nombre", 70, 250}, {"Cuenta", "cuenta_poliza", 330, 200}});
     ImprimeReporte(r, q);
     q.Close();
 }

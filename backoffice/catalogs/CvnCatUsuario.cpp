@@ -493,26 +493,9 @@ void TfrmCatUsuario::SolicitaReporte()
     r.title = QStringLiteral("Catalogo de Usuarios");
     EncabezadoReporte(r, r.title,
                       {"Usuario inicial: " + rango.TextoInicial(), "Usuario final  : " + rango.TextoFinal()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {{"Clave", "clave_usuario", 0, 70},
-                                {"Nombre", "nombre", 80, 280},
-                                {"Grupo", "grupo", 370, 70},
-                                {"Fecha expiración", "fecha_expira", 450, 120}};
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {{"Clave", "clave_usuario", 0, 70},
+                              {"Nombre", "nombre", 80, 280},
+                              {"Grupo", "grupo", 370, 70},
+                              {"Fecha expiración", "fecha_expira", 450, 120}});
     ImprimeReporte(r, q);
 }
