@@ -2,6 +2,9 @@
 
 #include "core/util/CvnNoDisponible.h"
 
+// Body in CvnBuscaPromocionesPagosAplica.cpp.
+void AplicaPromocionesPagoCuerpo(QString& formaPago);
+
 TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
 [[maybe_unused]] const bool kServiciosBuscaPromocionesPagos =
     RegistraServicios<ServiciosBuscaPromocionesPagos>();
@@ -10,5 +13,5 @@ void AplicaPromocionesPago(QString& formaPago)
 {
     if (ServiciosBuscaPromocionesPagos.AplicaPromocionesPago)
         return ServiciosBuscaPromocionesPagos.AplicaPromocionesPago(formaPago);
-    NoDisponible("AplicaPromocionesPago");
+    AplicaPromocionesPagoCuerpo(formaPago);
 }

@@ -23,3 +23,63 @@ struct TServiciosBuscaPromocionesPagos {
     std::function<void(QString&)> AplicaPromocionesPago;
 };
 extern TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
+
+// --- the promotions run and its browser --------------------------------------
+#include <QDialog>
+#include <memory>
+
+namespace data {
+class Query;
+}
+class QPushButton;
+class QTableWidget;
+
+// State of the sale kept between runs (the sale window clears them for a new
+// sale): line discounts or rebates stand or a promotion was taken; a run
+// changed the sale and the next one undoes it first; the customer of the
+// sale's own wallet operation.
+extern bool gVentaConDescuentos;
+extern bool gPromocionesAplicadas;
+extern int gClienteMonedero;
+// A promotion discount or rebate stands on a line in this run.
+extern bool gDescuentoPromocionRenglon;
+
+// Selects into DMVenta->QryDescuentosFinVenta the promotion of one scope
+// (empty scope: the whole sale); true when it was taken. Free articles of a
+// taken promotion are added to the sale.
+bool BuscaPromocionFinVenta(const QString& sucursal, const QString& grupo, const QString& cliente,
+                            const QString& sucursalCliente, const QString& idCategoria,
+                            const QString& codCategoria, const QString& articulo,
+                            const QString& codPago, double cantidad, double importe);
+
+// Adds the current sale line (or, with codPago, a tender) to
+// DataVentasXCategoria.
+void AcumulaVentaPromocion(const QString& idCategoria, const QString& codCategoria,
+                           const QString& articulo, const QString& codPago);
+
+// The promotions-by-tender browser: the caller sets and opens
+// QryPromocionesPagos and shows it when it has rows; OK leaves the chosen
+// promotion current. Columns: the query's plus the calculated ones
+// (NombreCategoria, NombreArticulo, NombreArticuloGratis, FormaAplica).
+class TfrmBuscaPromocionesPagos : public QDialog {
+public:
+    explicit TfrmBuscaPromocionesPagos(QWidget* owner = nullptr);
+    ~TfrmBuscaPromocionesPagos() override;
+
+    // Fills the grid from the open query (the calculated columns too).
+    void Carga();
+    // A value of the chosen (current) row: a query field or a calculated one.
+    QString Valor(const QString& campo) const;
+
+    std::unique_ptr<data::Query> QryPromocionesPagos;
+    std::unique_ptr<data::Query> QryArticulos;
+    QTableWidget* GridPromociones;
+    QPushButton* BtnAceptar;
+    QPushButton* BtnCancelar;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QList<QHash<QString, QString>> calculados_;
+};

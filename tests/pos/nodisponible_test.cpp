@@ -75,7 +75,6 @@ bool banda = false;
 QString texto;
 
 const Servicio kServicios[] = {
-    {"AplicaPromocionesPago", [](QString& s) { AplicaPromocionesPago(s); return false; }, false},
     {"PideDatosMonederoElectronico",
      [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
      false},

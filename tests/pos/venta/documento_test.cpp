@@ -189,11 +189,6 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
 
     EXPECT_EQ(script.Records().size(), 1);
 
-    // the promotions run shows its messages to the cashier itself
-    QString formaPago;
-    AplicaPromocionesPago(formaPago);
-    EXPECT_EQ(script.Texts().value(1), "Función no disponible todavía: AplicaPromocionesPago");
-
     // a double answers in their place
     ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
                                           double, int& i) {
@@ -208,7 +203,7 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
     ServiciosPideCliente = {};
-    EXPECT_EQ(script.Records().size(), 2);
+    EXPECT_EQ(script.Records().size(), 1);
 }
 
 TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)

@@ -146,7 +146,7 @@ protected:
         if (!p.Active())
             p.Open();
         ASSERT_TRUE(p.Append());
-        p.FieldByName("CodPago").SetAsString(tipo);
+        p.FieldByName("Sigla").SetAsString(tipo);
         p.FieldByName("TipoPago").SetAsString(tipo);
         p.FieldByName("NumTarjeta").SetAsString(tarjeta);
         p.FieldByName("CantPagada").SetAsFloat(cantidad);

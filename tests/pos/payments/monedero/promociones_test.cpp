@@ -1,0 +1,282 @@
+// End-of-sale promotions by tender on a sale document: the tender choice,
+// the promotion of each scope, the whole-sale promotion, free articles,
+// the wallet credit and the undo of an earlier run.
+#include "pos/venta/DocumentoVenta.h"
+
+#include <QTableWidget>
+
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+
+namespace {
+
+using ui::testing::Kind;
+
+class Promociones : public DocumentoVenta {
+protected:
+    void SetUp() override
+    {
+        DocumentoVenta::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Ejecuta("delete from promociones_fin_venta");
+        Ejecuta("update articulos_existencias set existencia=10");
+        gPromocionesAplicadas = false;
+        gFiltroFormaPago.clear();
+    }
+    void TearDown() override
+    {
+        ServiciosPideDatosMonederoElectronico = {};
+        gUsaMonedero = false;
+        gFiltroFormaPago.clear();
+        gPromocionesAplicadas = false;
+        DocumentoVenta::TearDown();
+    }
+    // A current promotion of every branch, customer and amount.
+    void Promocion(test::Valores v)
+    {
+        v << qMakePair(QString("fecha_hora_inicio"), QVariant("2000-01-01 00:00:00"))
+          << qMakePair(QString("fecha_hora_fin"), QVariant("2099-12-31 23:59:59"));
+        bool rango = false;
+        for (const auto& p : v)
+            rango = rango || p.first.startsWith("importe_venta") || p.first.startsWith("cantidad_venta");
+        if (!rango)
+            v << qMakePair(QString("importe_venta_minimo"), QVariant(0))
+              << qMakePair(QString("importe_venta_maximo"), QVariant(1000000));
+        ASSERT_EQ(test::InsertaFila("promociones_fin_venta", v), "");
+    }
+    void Recalcula()
+    {
+        venta->CalculaSubtotalVenta();
+        venta->CalculaTotalVenta();
+    }
+    double Linea(int n, const char* campo)
+    {
+        data::DataSet& g = *venta->DataGridVenta;
+        g.SetRecNo(n);
+        return g.FieldByName(campo).AsFloat();
+    }
+    QStringList Regalos()
+    {
+        QStringList r;
+        data::DataSet& g = *venta->DataGridVenta;
+        for (g.First(); !g.Eof(); g.Next())
+            if (g.FieldByName("Precio").AsFloat() == gTolerancia)
+                r << g.FieldByName("Codigo").AsString() + " x" +
+                         QString::number(g.FieldByName("Cantidad").AsFloat());
+        return r;
+    }
+    QStringList Pagos()
+    {
+        QStringList r;
+        data::DataSet& fp = *venta->DataFormasPago;
+        for (fp.First(); !fp.Eof(); fp.Next())
+            r << fp.FieldByName("Sigla").AsString();
+        return r;
+    }
+};
+
+// The tender's promotion is chosen in the browser: its discount goes to
+// every eligible line (a higher one stays), the tender list keeps only that
+// tender and the legend names it. Esc chooses nothing.
+TEST_F(Promociones, PromocionPorFormaDePago)
+{
+    Promocion({{"cod_pago", "EFE"}, {"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "S"},
+               {"importe_venta_minimo", 0}, {"importe_venta_maximo", 1}});
+    for (const bool elige : {false, true}) {
+        venta->DataGridVenta->Close();
+        venta->DataGridVenta->Open();
+        AgregaRenglon("1001", 2, 6.5);
+        AgregaRenglon("1002", 1, 32, "A", 0, 0, 15);
+        Recalcula();
+        gPromocionesAplicadas = false;
+        ui::testing::Script s;
+        QString formaPago;
+        if (elige) {
+            s.Modal([](QDialog& d) {
+                EXPECT_EQ(d.objectName(), "frmBuscaPromocionesPagos");
+                auto* grid = d.findChild<QTableWidget*>("GridPromociones");
+                EXPECT_EQ(grid->rowCount(), 1);
+                EXPECT_EQ(grid->item(0, 0)->text(), "EFECTIVO");
+                EXPECT_EQ(grid->item(0, 3)->text(), "Descuento");
+                return 1;
+            });
+            s.Modal(1);   // the message of the discounts
+            AplicaPromocionesPago(formaPago);
+            EXPECT_EQ(Linea(1, "Descuento2"), 10);
+            EXPECT_EQ(Linea(2, "Descuento2"), 15);
+            EXPECT_EQ(gFiltroFormaPago, "EFE");
+            EXPECT_EQ(gLeyendaPromocion, "Aplican descuentos pagando con EFECTIVO");
+            EXPECT_EQ(Pagos(), QStringList{"EFE"});
+            EXPECT_TRUE(s.Records(Kind::Modal).last().text.contains("Aplican descuentos pagando con EFECTIVO"));
+        } else {
+            s.Modal(0);   // Esc
+            AplicaPromocionesPago(formaPago);
+            EXPECT_EQ(Linea(1, "Descuento2"), 0);
+            EXPECT_EQ(gFiltroFormaPago, "");
+            EXPECT_EQ(gLeyendaPromocion, "");
+            EXPECT_EQ(Pagos().size(), 2);
+        }
+        EXPECT_TRUE(s.Failures().isEmpty()) << s.Failures().join("\n").toStdString();
+    }
+}
+
+// Within a scope the highest percentage wins, whoever it is for; a
+// whole-sale promotion is not added over a line promotion.
+TEST_F(Promociones, MejorPromocionYPromocionDeLaVenta)
+{
+    FijaEncabezado("NumeroCliente", 7);
+    Promocion({{"cod_articulo", "1001"}, {"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "S"}});
+    Promocion({{"cod_articulo", "1001"}, {"num_cliente", 7}, {"porcentaje_descuento", 5},
+               {"aplicar_con_otras_promociones", "S"}});
+    Promocion({{"porcentaje_descuento", 5}, {"aplicar_con_otras_promociones", "S"},
+               {"importe_venta_minimo", 0.01}, {"importe_venta_maximo", 100000}});
+    AgregaRenglon("1001", 2, 6.5);
+    AgregaRenglon("1003", 1, 1);
+    Recalcula();
+    ui::testing::Script s;
+    s.Modal(1);
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    EXPECT_EQ(Linea(1, "Descuento2"), 10);
+    EXPECT_EQ(Linea(2, "Descuento2"), 0);
+    EXPECT_EQ(Encabezado("DescuentoFinVenta"), 0);
+    EXPECT_TRUE(s.Failures().isEmpty()) << s.Failures().join("\n").toStdString();
+
+    // without the line promotion the whole sale takes its 5 %
+    Ejecuta("delete from promociones_fin_venta where cod_articulo<>''");
+    ui::testing::Script s2;
+    s2.Modal(1);
+    AplicaPromocionesPago(formaPago);
+    EXPECT_EQ(Linea(1, "Descuento2"), 0);
+    EXPECT_EQ(Encabezado("DescuentoFinVenta"), 5);
+}
+
+TEST_F(Promociones, DescuentoPropioRechazaModoN)
+{
+    Promocion({{"cod_articulo", "1001"}, {"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "N"}});
+    AgregaRenglon("1001", 1, 6.5);
+    AgregaRenglon("1002", 1, 32, "A", 5);
+    Recalcula();
+    ui::testing::Script s;
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    EXPECT_EQ(Linea(1, "Descuento2"), 0);
+    EXPECT_TRUE(s.Records().isEmpty());
+}
+
+// 1 free per 3 bought on 7 units gives 2; with 1 in stock only 1 and the
+// message; a new run takes the gift line away before it evaluates again.
+TEST_F(Promociones, ArticulosGratis)
+{
+    Promocion({{"cod_articulo", "1001"}, {"cantidad_venta_minima", 3}, {"cantidad_venta_maxima", 100},
+               {"cuantos_gratis", 1}, {"cod_articulo_gratis", "1005"}, {"aplicar_con_otras_promociones", "S"}});
+    AgregaRenglon("1001", 7, 6.5);
+    Recalcula();
+    QString formaPago;
+    {
+        ui::testing::Script s;
+        s.Modal(1);
+        AplicaPromocionesPago(formaPago);
+        EXPECT_EQ(Regalos(), QStringList{"1005 x2"});
+        EXPECT_TRUE(s.Records(Kind::Modal).value(0).text.contains("Aplican promociones"));
+    }
+    Ejecuta("update articulos_existencias set existencia=1 where cod_articulo='1005'");
+    {
+        ui::testing::Script s;
+        s.Modal(1).Modal(1);
+        AplicaPromocionesPago(formaPago);
+        EXPECT_EQ(Regalos(), QStringList{"1005 x1"});
+        EXPECT_TRUE(s.Records(Kind::Modal).value(0).text.startsWith(
+            "Solo quedan 1 articulos para regalar del 1005"))
+            << s.Texts().join("|").toStdString();
+    }
+    Ejecuta("delete from promociones_fin_venta");
+    {
+        ui::testing::Script s;
+        AplicaPromocionesPago(formaPago);
+        EXPECT_EQ(Regalos(), QStringList{});
+    }
+}
+
+// A mode 'M' promotion above the line's own discount replaces it; the next
+// run gives the line its own discount back.
+TEST_F(Promociones, DeshacerDevuelveElDescuentoPropio)
+{
+    Promocion({{"cod_articulo", "1001"}, {"porcentaje_descuento", 25}, {"aplicar_con_otras_promociones", "M"}});
+    AgregaRenglon("1001", 1, 6.5, "A", 20);
+    venta->DataGridVenta->Edit();
+    venta->DataGridVenta->FieldByName("DescuentoPrevio1").SetAsFloat(20);
+    venta->DataGridVenta->Post();
+    Recalcula();
+    QString formaPago;
+    {
+        ui::testing::Script s;
+        s.Modal(1);
+        AplicaPromocionesPago(formaPago);
+    }
+    EXPECT_EQ(Linea(1, "Descuento1"), 0);
+    EXPECT_EQ(Linea(1, "Descuento2"), 25);
+    const double total = Encabezado("Total");
+    Ejecuta("delete from promociones_fin_venta");
+    {
+        ui::testing::Script s;
+        AplicaPromocionesPago(formaPago);
+    }
+    EXPECT_EQ(Linea(1, "Descuento1"), 20);
+    EXPECT_EQ(Linea(1, "Descuento2"), 0);
+    EXPECT_NEAR(Encabezado("Total"), 6.032, 1e-9);   // 6.5 less 20 %, with VAT
+    EXPECT_LT(total, 6.032);
+}
+
+// 2 x 100 with 10 % and 5 % at 3 % credits 5.13; refusing the card dialog
+// takes every credit back.
+TEST_F(Promociones, AbonoAlMonedero)
+{
+    gUsaMonedero = true;
+    Promocion({{"cod_articulo", "1001"}, {"porcentaje_descuento", 3}, {"cod_pago_abono", "MON"},
+               {"aplicar_con_otras_promociones", "S"}});
+    AgregaRenglon("1001", 2, 100, "A", 10, 0, 5);
+    Recalcula();
+    for (const bool acepta : {true, false}) {
+        QString tarjetaPedida;
+        ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico =
+            [&](QChar op, QString& tarjeta, int&, double, double& importe, double&, bool&) {
+                tarjetaPedida = QString(op) + " " + QString::number(importe, 'f', 2);
+                tarjeta = "6000123412341234567";
+                return acepta;
+            };
+        gPromocionesAplicadas = false;   // each pass on the line as built
+        ui::testing::Script s;
+        QString formaPago;
+        AplicaPromocionesPago(formaPago);
+        EXPECT_EQ(tarjetaPedida, "B 5.13");
+        if (acepta) {
+            EXPECT_NEAR(gImporteMonedero, 5.13, 1e-9);
+            EXPECT_NEAR(Linea(1, "ImporteDescuentoMonedero"), 5.13, 1e-9);
+            EXPECT_EQ(Linea(1, "PtjeDescuentoMonedero"), 3);
+        } else {
+            EXPECT_EQ(gImporteMonedero, 0);
+            EXPECT_EQ(gTarjetaMonedero, "");
+            EXPECT_EQ(Linea(1, "ImporteDescuentoMonedero"), 0);
+            EXPECT_EQ(Linea(1, "PtjeDescuentoMonedero"), 0);
+        }
+    }
+}
+
+TEST_F(Promociones, DevolucionSinEleccion)
+{
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    Promocion({{"cod_pago", "EFE"}, {"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "S"},
+               {"importe_venta_minimo", 0}, {"importe_venta_maximo", 1}});
+    AgregaRenglon("1001", 1, 6.5);
+    Recalcula();
+    ui::testing::Script s;
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    EXPECT_TRUE(s.Records(Kind::Modal).isEmpty());
+    EXPECT_EQ(gFiltroFormaPago, "");
+    EXPECT_EQ(Linea(1, "Descuento2"), 0);
+}
+
+} // namespace
