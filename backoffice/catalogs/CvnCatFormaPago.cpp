@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -650,18 +651,6 @@ void TfrmCatFormaPago::SolicitaReporte()
             leyenda << QString::fromUtf8(c.titulo) + " " + QString::fromUtf8(c.leyenda);
         left += c.ancho + 2;
     }
-    // the legend: four entries a line
-    const int lineas = int(leyenda.size() + 3) / 4;
-    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 12.0 * lineas + 4, "Leyenda");
-    for (int i = 0; i < leyenda.size(); ++i) {
-        report::Item l;
-        l.text = leyenda[i];
-        l.left = (i % 4) * 180.0;
-        l.top = (i / 4) * 12.0;
-        l.width = 178;
-        l.height = 12;
-        l.font.pointSize = 7;
-        pie.Add(l);
-    }
+    AgregaLeyendaReporte(r, leyenda);
     ImprimeReporte(r, q);
 }

@@ -189,3 +189,20 @@ void AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& colum
         detalle.Add(f);
     }
 }
+
+void AgregaLeyendaReporte(report::Report& r, const QStringList& leyenda)
+{
+    // four entries a line
+    const int lineas = int(leyenda.size() + 3) / 4;
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 12.0 * lineas + 4, "Leyenda");
+    for (int i = 0; i < leyenda.size(); ++i) {
+        report::Item l;
+        l.text = leyenda[i];
+        l.left = (i % 4) * 180.0;
+        l.top = (i / 4) * 12.0;
+        l.width = 178;
+        l.height = 12;
+        l.font.pointSize = 7;
+        pie.Add(l);
+    }
+}

@@ -47,3 +47,5 @@ struct ColumnaReporte {
 };
 // The column header band and the detail band of a list report.
 void AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas);
+// The page footer legend that explains a report's short column headings.
+void AgregaLeyendaReporte(report::Report& reporte, const QStringList& leyenda);

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnReglasTipoMovimiento.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -30,12 +31,12 @@ const QStringList kFormatosElectronicos{"CFDI_CARTA", "CFDI_TICKET", "CFD_CARTA"
                                         "CFD_TICKET", "CFCBB_CARTA", "CFCBB_TICKET"};
 const QStringList kFormatosGraficos{"COTIZACION_GRAFICA", "FACTURA_GRAFICA"};
 
-struct ColumnaReporte {
+struct ColumnaLeyenda {
     const char* campo;
     const char* leyenda;
 };
 
-const ColumnaReporte kGenerales1[] = {
+const ColumnaLeyenda kGenerales1[] = {
     {"tipo_de_operacion", "Tipo de operación"}, {"tipo_movim", "Tipo de movimiento"},
     {"requiere_autorizacion", "Requiere autorización"}, {"salida_sin_pago", "Salida sin pago"},
     {"pide_codigo_barras", "Pide código de barras"}, {"pide_provedor", "Pide proveedor"},
@@ -53,7 +54,7 @@ const ColumnaReporte kGenerales1[] = {
     {"puerto_impresion_factura", "Puerto impresión factura"},
 };
 
-const ColumnaReporte kGenerales2[] = {
+const ColumnaLeyenda kGenerales2[] = {
     {"con_cifra_control", "Con cifras control"}, {"pide_numero_orden_alterno", "Pide código alterno"},
     {"imprime_recibo_movimiento", "Imprime recibo"}, {"aplicar_mejor_descuento", "Aplica mejor descuento"},
     {"pedir_observaciones", "Pide observaciones"}, {"articulos_restringidos", "Artículos restringidos"},
@@ -669,12 +670,12 @@ void TfrmCatTipoMovimientos::SolicitaReporte()
                           rango, QStringLiteral("m"), QStringLiteral(" ORDER BY codigo_movimiento")))
         return;
     const bool primero = rbGenerales1->isChecked();
-    QList<ColumnaReporte> columnas;
+    QList<ColumnaLeyenda> columnas;
     if (primero)
-        for (const ColumnaReporte& c : kGenerales1)
+        for (const ColumnaLeyenda& c : kGenerales1)
             columnas << c;
     else
-        for (const ColumnaReporte& c : kGenerales2)
+        for (const ColumnaLeyenda& c : kGenerales2)
             columnas << c;
     report::Report r;
     r.title = QStringLiteral("Catálogo de tipos de movimientos en el inventario");
@@ -710,18 +711,6 @@ void TfrmCatTipoMovimientos::SolicitaReporte()
         agrega(codigo, campo, 190 + i * ancho, ancho - 1, numero ? QStringLiteral("###,##0.00") : QString());
         leyenda << codigo + " " + QString::fromUtf8(columnas[i].leyenda);
     }
-    // the legend: four entries a line
-    const int lineas = int(leyenda.size() + 3) / 4;
-    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 12.0 * lineas + 4, "Leyenda");
-    for (int i = 0; i < leyenda.size(); ++i) {
-        report::Item l;
-        l.text = leyenda[i];
-        l.left = (i % 4) * 180.0;
-        l.top = (i / 4) * 12.0;
-        l.width = 178;
-        l.height = 12;
-        l.font.pointSize = 7;
-        pie.Add(l);
-    }
+    AgregaLeyendaReporte(r, leyenda);
     ImprimeReporte(r, q);
 }
