@@ -164,8 +164,9 @@ bool GuardaArchivoFacturaElectronica(const QString& carpeta, const TArchivoFactu
 bool GeneraArchivoFacturaElectronica(int numero, const QString& monedaLetra, const QString& sufijoMoneda,
                                      double subtotal, double descuento, double total, double totalIVA,
                                      double totalIEPS, const QDateTime& fecha, const QString& /*formaPago*/,
-                                     const QString& /*credito*/)
+                                     const QString& /*credito*/, QString& error)
 {
+    error.clear();
     TArchivoFacturaElectronica d;
     d.Numero = numero;
     d.MonedaLetra = monedaLetra;
@@ -202,9 +203,11 @@ bool GeneraArchivoFacturaElectronica(int numero, const QString& monedaLetra, con
         d.Lineas.append({texto(lineas, "Codigo"), lineas.FieldByName(QStringLiteral("Cantidad")).AsFloat(),
                          lineas.FieldByName(QStringLiteral("Precio")).AsFloat(),
                          lineas.FieldByName(QStringLiteral("PtjeIva")).AsFloat(), texto(lineas, "Descripcion")});
-    if (!DMComun->LocalizaSucursal(gSucursal))
+    if (!DMComun->LocalizaSucursal(gSucursal)) {
+        error = "No existe sucursal " + gSucursal + " en catalogo sucursales";
         return false;
-    QString archivo, error;
+    }
+    QString archivo;
     return GuardaArchivoFacturaElectronica(texto(*DMComun->DataSucursales, "cfd_directorio_archivos"), d, archivo,
                                            error);
 }

@@ -47,4 +47,4 @@ bool GuardaArchivoFacturaElectronica(const QString& carpeta, const TArchivoFactu
 bool GeneraArchivoFacturaElectronica(int numero, const QString& monedaLetra, const QString& sufijoMoneda,
                                      double subtotal, double descuento, double total, double totalIVA,
                                      double totalIEPS, const QDateTime& fecha, const QString& formaPago,
-                                     const QString& credito);
+                                     const QString& credito, QString& error);

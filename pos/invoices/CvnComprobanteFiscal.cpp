@@ -1,6 +1,9 @@
 #include "pos/invoices/CvnComprobanteFiscal.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "pos/invoices/CvnArchivoFacturaElectronica.h"
+#include "pos/invoices/CvnGeneraCFD.h"
+#include "pos/sale/CvnDMVentas.h"
 
 QString gCfdUUIDCancela;
 bool gCfdArchivosHabilitado = false;
@@ -16,12 +19,26 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
 {
     if (ServiciosComprobanteFiscal.GeneraComprobanteFiscal)
         return ServiciosComprobanteFiscal.GeneraComprobanteFiscal(datos, mensaje);
-    return NoDisponible("GeneraComprobanteFiscal", mensaje);
+    mensaje.clear();
+    if (!datos.prepara || gOperacionReimpresion)
+        return NoDisponible("ImprimeComprobante", mensaje);
+    TArgumentosCFD a;
+    a.Fecha = datos.fechaHora;
+    a.FormaPago = datos.leyendaPago;
+    a.SubTotal = datos.bruto;
+    a.Descuento = datos.descuento1 + datos.descuento2 + datos.bonificacion;
+    a.Total = datos.total;
+    a.DesglosaIeps = datos.desglosaIeps;
+    a.NotaCredito = gGenerandoNotaCreditoGlobal;
+    a.UUIDCancela = gCfdUUIDCancela;
+    return GeneraComprobante(a, mensaje);
 }
 
 bool GeneraArchivoFacturaElectronica(const TDatosArchivoFactura& datos, QString& mensaje)
 {
     if (ServiciosComprobanteFiscal.GeneraArchivoFacturaElectronica)
         return ServiciosComprobanteFiscal.GeneraArchivoFacturaElectronica(datos, mensaje);
-    return NoDisponible("GeneraArchivoFacturaElectronica", mensaje);
+    return GeneraArchivoFacturaElectronica(datos.numero, datos.moneda, datos.abreviaturaMoneda, datos.bruto,
+                                           datos.descuentos, datos.total, datos.iva, datos.ieps, datos.fechaHora,
+                                           datos.leyendaPago, datos.leyendaCredito, mensaje);
 }

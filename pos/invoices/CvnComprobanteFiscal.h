@@ -1,10 +1,10 @@
 #pragma once
 // The electronic outputs of a printed document: the electronic run that
-// builds, seals and stamps the CFD or CFDI of the sale, and the file drop
-// for the provider's own software. Neither is available until electronic
-// invoices are built: each answers "Función no disponible todavía: <routine>"
-// in its message with a false result. A test or the later unit puts its body
-// into the replaceable hooks below.
+// builds, seals and stamps the CFD or CFDI of the sale (its generation pass,
+// before the posting), and the file drop for the provider's own software.
+// The print pass of the run (the printout with its QR, the reprint and the
+// mail) is not built yet and answers "Función no disponible todavía:
+// ImprimeComprobante". A test puts its own body into the hooks below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>

@@ -12,6 +12,8 @@
 #include "pos/invoices/CvnTimbradoCFDI.h"
 #include "pos/sale/CvnDMVentas.h"
 
+QString gCfdArchivoCAPac;
+
 namespace {
 
 QString Campo(const data::DataSet& ds, const char* nombre)
@@ -140,6 +142,7 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     configuracion.Password = Campo(s, "cfd_password_pac");
     configuracion.FormatoCFD = gFormatoCFD;
     configuracion.ModoConfiguraFormato = gModoConfiguraFormato;
+    configuracion.ArchivoCA = gCfdArchivoCAPac;
 
     if (!a.UUIDCancela.isEmpty()) {
         if (!edicom)

@@ -20,6 +20,10 @@ struct TArgumentosCFD {
     QString UUIDCancela;        // a stamped document to cancel instead
 };
 
+// Authorities to trust for the provider instead of the system's (a test's
+// own provider); empty in the store.
+extern QString gCfdArchivoCAPac;
+
 // The document as the modules hold it (branch row located first).
 TComprobanteCFD ComprobanteDeModulos(const TArgumentosCFD& argumentos);
 

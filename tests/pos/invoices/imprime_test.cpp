@@ -204,12 +204,12 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
     EXPECT_EQ(grafico.leyendaCredito, "");
 }
 
-TEST_F(ImprimeDoc, TheElectronicRunIsNotAvailableYetAndSaysSo)
+TEST_F(ImprimeDoc, TheElectronicPrintPassIsNotAvailableYetAndSaysSo)
 {
     AgregaRenglon("1001", 1, 10);
     Tipo("formato_impresion='CFDI_FACTURA.FDI'");
     EXPECT_FALSE(Imprime());
-    EXPECT_EQ(mensaje, "Función no disponible todavía: GeneraComprobanteFiscal");
+    EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeComprobante");
 
     // a format marked both CFD and CFCBB: issued when printing, skipped when preparing
     Tipo("formato_impresion='CFD_CFCBB_FACTURA.FDI'");

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"
+#include "pos/invoices/CvnComprobanteFiscal.h"
 #include "support/CasosDorados.h"
 
 class BuzonEntrada : public DocumentoVenta {};
@@ -45,11 +46,35 @@ TEST_F(BuzonEntrada, EscribeElArchivoDeLosModulosEnLaCarpetaDeLaSucursal)
         ASSERT_TRUE(lineas.Post());
     }
 
-    ASSERT_TRUE(GeneraArchivoFacturaElectronica(1234, "PESOS", "M.N.", 1234.5, 0, 1432.02, 190.0, 7.52,
-                                                QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9)), "", ""));
+    // through the document printer's routine
+    TDatosArchivoFactura d;
+    d.numero = 1234;
+    d.moneda = "PESOS";
+    d.abreviaturaMoneda = "M.N.";
+    d.bruto = 1234.5;
+    d.total = 1432.02;
+    d.iva = 190.0;
+    d.ieps = 7.52;
+    d.fechaHora = QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9));
+    QString error;
+    ASSERT_TRUE(GeneraArchivoFacturaElectronica(d, error)) << error.toStdString();
     EXPECT_EQ(QDir(buzon).entryList(QDir::Files), QStringList{"Factura_electronica_1234.txt"});
     EXPECT_TRUE(QDir(trabajo.path()).entryList({"buzonFactura*"}, QDir::Files).isEmpty());
     QFile f(buzon + "/Factura_electronica_1234.txt");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(test::CasoDorado("pos/invoices/cfd", "buzon").Compara("Factura_electronica_1234.txt", f.readAll()));
+}
+
+TEST_F(BuzonEntrada, UnaCarpetaQueNoExisteLoDiceAlQueImprime)
+{
+    const QString buzon = trabajo.path() + "/no/existe";
+    Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(buzon) +
+            " where id_sucursal=" + data::Quote(gSucursal));
+    if (venta->DataImpresionFacturas->Active())
+        venta->DataImpresionFacturas->EmptyDataSet();
+    TDatosArchivoFactura d;
+    d.numero = 7;
+    QString error;
+    EXPECT_FALSE(GeneraArchivoFacturaElectronica(d, error));
+    EXPECT_EQ(error, "No se pudo crear archivo \r\n" + buzon + "/Factura_electronica_7.txt");
 }

@@ -4,7 +4,12 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <QRegularExpression>
+
+#include "PacPrueba.h"
 #include "platform/crypto/Base64.h"
+#include "platform/files/Zip.h"
+#include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnGeneraCFD.h"
 
 class GeneraCFD : public DocumentoVenta {
@@ -163,5 +168,94 @@ TEST_F(GeneraCFD, CFD20ConSerieFolioYAprobacionYSusFallas)
     a.Fecha = QDateTime::currentDateTime();
     EXPECT_FALSE(GeneraComprobante(a, error));
     EXPECT_EQ(error, "El certificado no está vigente");
+    SinLlaveEnClaro();
+}
+
+// The printer's generation pass stamps at the provider and the posting's
+// invoice row keeps the stamp; a foreign selloCFD posts nothing.
+TEST_F(GeneraCFD, ElTimbreDelPacQuedaEnLaFacturaDelMovimiento)
+{
+    const QString ca = trabajo.filePath("ca.pem");
+    const QString uuid = "6F1A2B3C-4D5E-4F60-8A1B-2C3D4E5F6A7B";
+    bool selloAjeno = false;
+    QStringList enviados;
+    test::PacPrueba pac(ca, [&](const QByteArray& p) -> QByteArray {
+        const qsizetype i = p.indexOf("<ns:file>") + 9;
+        const QString zip = trabajo.filePath("pedido.zip"), respuesta = trabajo.filePath("respuesta.zip");
+        QFile z(zip);
+        if (!z.open(QIODevice::WriteOnly))
+            return {};
+        z.write(QByteArray::fromBase64(p.mid(i, p.indexOf("</ns:file>") - i)));
+        z.close();
+        QString e;
+        QByteArray xml;
+        files::ZipEntryNames(zip, enviados, e);
+        if (!files::ReadZipEntry(zip, "CFDI_20190415_130509.xml", xml, e))
+            return {};
+        QFile::remove(zip);
+        const QString sello = selloAjeno ? QString(340, u'Q') + "Rw=="
+                                         : QRegularExpression(" sello=\"([^\"]*)\"").match(QString::fromUtf8(xml)).captured(1);
+        xml.replace("</cfdi:Comprobante>",
+                    ("<cfdi:Complemento><tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                     "version=\"1.0\" UUID=\"" + uuid + "\" FechaTimbrado=\"2019-04-15T13:06:00\" selloCFD=\"" + sello +
+                     "\" noCertificadoSAT=\"20001000000100005761\" selloSAT=\"U0FU\"/></cfdi:Complemento>"
+                     "</cfdi:Comprobante>").toUtf8());
+        const QString firmado = trabajo.filePath("firmado.xml");
+        QFile f(firmado);
+        if (!f.open(QIODevice::WriteOnly))
+            return {};
+        f.write(xml);
+        f.close();
+        if (!files::CreateZip(respuesta, {{firmado, "SIGN_CFDI_20190415_130509.xml"}}, e))
+            return {};
+        QFile r(respuesta);
+        if (!r.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray b64 = r.readAll().toBase64();
+        r.close();
+        QFile::remove(respuesta);
+        QFile::remove(firmado);
+        return "<?xml version=\"1.0\"?><soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:ns=\"http://cfdi.service.ediwinws.edicom.com\"><soapenv:Body><ns:getCfdiResponse><getCfdiReturn>" +
+               b64 + "</getCfdiReturn></ns:getCfdiResponse></soapenv:Body></soapenv:Envelope>";
+    });
+    gCfdArchivoCAPac = ca;
+    gFormatoCFD.clear();
+    Ejecuta("update sucursales set cfd_url_pac=" + data::Quote(pac.Url()) +
+            ", cfd_usuario_pac='usuario', cfd_password_pac='clave' where id_sucursal=" + data::Quote(gSucursal));
+    TDatosComprobanteFiscal d;
+    d.prepara = true;
+    d.fechaHora = QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9));
+    d.leyendaPago = "PAGO EN UNA SOLA EXHIBICION";
+    d.bruto = 200;
+    d.total = 232;
+    d.iva = 32;
+    QString mensaje;
+    ASSERT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
+    EXPECT_EQ(mensaje, "");
+    ASSERT_EQ(pac.Pedidos().size(), 1);
+    EXPECT_TRUE(pac.Pedidos().first().contains("<ns:getCfdi><ns:user>usuario</ns:user><ns:password>clave</ns:password>"));
+    EXPECT_EQ(enviados, QStringList{"CFDI_20190415_130509.xml"});
+    EXPECT_TRUE(QFile::exists(trabajo.path() + "/cfd/2019/04/SIGN_CFDI_20190415_130509.xml"));
+
+    QString error;
+    ASSERT_TRUE(venta->RegistraFacturaMovimiento(gSucursal, "B", 'S', 9101, 77, 232, 32, 0, error))
+        << error.toStdString();
+    const QString donde = " from movimientos_facturas where id_movimiento=9101";
+    EXPECT_EQ(test::Valor("select cfd_version" + donde).toString(), "1.0");
+    EXPECT_EQ(test::Valor("select cfd_UUID" + donde).toString(), uuid);
+    EXPECT_EQ(test::Valor("select cfd_fecha" + donde).toString(), "2019-04-15T13:06:00");
+    EXPECT_EQ(test::Valor("select cfd_certificado" + donde).toString(), "30001000000300023708");
+    EXPECT_EQ(test::Valor("select cfd_sello_cadena" + donde).toString(), gCfdSello);
+    EXPECT_EQ(test::Valor("select cfd_sello_sat" + donde).toString(), "U0FU");
+    EXPECT_EQ(gCfdSello.size(), 344);
+
+    // a stamp carrying a seal that is not ours is refused and nothing is stamped
+    selloAjeno = true;
+    gCfdUUID.clear();
+    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+    EXPECT_EQ(mensaje, "Respuesta del PAC inválida");
+    EXPECT_TRUE(gCfdUUID.isEmpty());
+    gCfdArchivoCAPac.clear();
     SinLlaveEnClaro();
 }
