@@ -4,6 +4,7 @@
 // variable-price descriptions, the start date of a next price) made here, so
 // that both database kinds print the same.
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnCatArticuloReportes.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -108,21 +109,10 @@ void TfrmCatArticulo::ImprimeListado(data::Query& q, const QString& titulo, bool
                                                      "Código final  : " + edtArtFin->text().trimmed()}
                                        : QStringList{"Código inicial  : " + edtArtIni->text().trimmed(),
                                                      "Código final    : " + edtArtFin->text().trimmed()};
-    const bool maestro = cbxAplicaFiltroAdicional->isChecked();
-    const bool conDetalle = !DescribeFiltroDetalle().isEmpty();
     EncabezadoReporte(r, r.title, lineas);
-    if (report::Item* linea = r.FindItem(QStringLiteral("lblFiltroAdicional")))
-        linea->text = "Filtro adicional: " + DescribeFiltroAdicional() + " " + DescribeFiltroDetalle();
-    else if (conDetalle && !maestro) {
-        report::Band* banda = r.FindBand(QStringLiteral("Encabezado"));
-        banda->height = 145;
-        report::Item l;
-        l.name = QStringLiteral("lblFiltroAdicional");
-        l.text = "Filtro adicional:  " + DescribeFiltroDetalle();
-        l.top = 62 + 18 * lineas.size();
-        l.width = r.page.ContentWidth();
-        banda->Add(l);
-    }
+    // the base header shows the master filter; this line takes both
+    LineaFiltroArticulos(r, int(lineas.size()), cbxAplicaFiltroAdicional->isChecked(), DescribeFiltroAdicional(),
+                         DescribeFiltroDetalle());
     report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, QStringLiteral("Columnas"));
     report::Band& renglon = r.AddBand(report::BandKind::Detail, 16, QStringLiteral("Detail"));
     double izquierda = 0;
@@ -145,21 +135,7 @@ void TfrmCatArticulo::ImprimeListado(data::Query& q, const QString& titulo, bool
         renglon.Add(f);
         izquierda += c.ancho + 2;
     }
-    report::Band& piePagina = r.AddBand(report::BandKind::PageFooter, 18, QStringLiteral("PiePagina"));
-    report::Item fecha;
-    fecha.kind = report::ItemKind::SystemData;
-    fecha.system = report::SystemData::DateTime;
-    fecha.text = QStringLiteral("Fecha emisión:  ");
-    fecha.width = 250;
-    piePagina.Add(fecha);
-    report::Item hoja;
-    hoja.kind = report::ItemKind::SystemData;
-    hoja.system = report::SystemData::PageNumber;
-    hoja.text = QStringLiteral("Hoja:  ");
-    hoja.left = r.page.ContentWidth() - 100;
-    hoja.width = 100;
-    hoja.align = report::Align::Right;
-    piePagina.Add(hoja);
+    PieFechaHoja(r);
     ImprimeReporte(r, q);
     q.Close();
 }

@@ -3,6 +3,7 @@
 // the stock rows, each value bound; "General" and the scale file are built
 // here, the other listings in CvnCatArticuloListados.cpp.
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnCatArticuloReportes.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,6 +44,42 @@ const char* const kRutinas[] = {"ReporteGeneral", "ReportePrecios", "ReporteExis
 QString PrimeraPalabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 } // namespace
+
+void LineaFiltroArticulos(report::Report& r, int lineasEncabezado, bool filtroMaestro,
+                          const QString& filtroAdicional, const QString& filtroDetalle)
+{
+    if (report::Item* linea = r.FindItem(QStringLiteral("lblFiltroAdicional")))
+        linea->text = "Filtro adicional: " + filtroAdicional + " " + filtroDetalle;
+    else if (!filtroDetalle.isEmpty() && !filtroMaestro) {
+        report::Band* banda = r.FindBand(QStringLiteral("Encabezado"));
+        banda->height = 145;
+        report::Item l;
+        l.name = QStringLiteral("lblFiltroAdicional");
+        l.text = "Filtro adicional:  " + filtroDetalle;
+        l.top = 62 + 18 * lineasEncabezado;
+        l.width = r.page.ContentWidth();
+        banda->Add(l);
+    }
+}
+
+void PieFechaHoja(report::Report& r)
+{
+    report::Band& piePagina = r.AddBand(report::BandKind::PageFooter, 18, QStringLiteral("PiePagina"));
+    report::Item fecha;
+    fecha.kind = report::ItemKind::SystemData;
+    fecha.system = report::SystemData::DateTime;
+    fecha.text = QStringLiteral("Fecha emisión:  ");
+    fecha.width = 250;
+    piePagina.Add(fecha);
+    report::Item hoja;
+    hoja.kind = report::ItemKind::SystemData;
+    hoja.system = report::SystemData::PageNumber;
+    hoja.text = QStringLiteral("Hoja:  ");
+    hoja.left = r.page.ContentWidth() - 100;
+    hoja.width = 100;
+    hoja.align = report::Align::Right;
+    piePagina.Add(hoja);
+}
 
 bool CondicionFiltroDetalle(const data::DataSet& renglon, const QString& alias, const QString& campo,
                             const QString& condicion, const QString& valorTexto, const QString& parametro,
@@ -374,22 +411,10 @@ void TfrmCatArticulo::ReporteGeneral()
         r.SetClock(RelojReporte);
     QStringList lineas{"Código inicial  : " + edtArtIni->text().trimmed(),
                        "Código final    : " + edtArtFin->text().trimmed()};
-    const bool maestro = cbxAplicaFiltroAdicional->isChecked();
-    // the base header shows the master filter; this line takes both
-    const bool conDetalle = !DescribeFiltroDetalle().isEmpty();
     EncabezadoReporte(r, r.title, lineas);
-    if (report::Item* linea = r.FindItem(QStringLiteral("lblFiltroAdicional")))
-        linea->text = "Filtro adicional: " + DescribeFiltroAdicional() + " " + DescribeFiltroDetalle();
-    else if (conDetalle && !maestro) {
-        report::Band* banda = r.FindBand(QStringLiteral("Encabezado"));
-        banda->height = 145;
-        report::Item l;
-        l.name = QStringLiteral("lblFiltroAdicional");
-        l.text = "Filtro adicional:  " + DescribeFiltroDetalle();
-        l.top = 62 + 18 * lineas.size();
-        l.width = r.page.ContentWidth();
-        banda->Add(l);
-    }
+    // the base header shows the master filter; this line takes both
+    LineaFiltroArticulos(r, int(lineas.size()), cbxAplicaFiltroAdicional->isChecked(), DescribeFiltroAdicional(),
+                         DescribeFiltroDetalle());
 
     QString titulos[6];
     for (int i = 0; i < 6; ++i) {
@@ -468,21 +493,7 @@ void TfrmCatArticulo::ReporteGeneral()
         l.width = 145;
         pie.Add(l);
     }
-    report::Band& piePagina = r.AddBand(report::BandKind::PageFooter, 18, QStringLiteral("PiePagina"));
-    report::Item fecha;
-    fecha.kind = report::ItemKind::SystemData;
-    fecha.system = report::SystemData::DateTime;
-    fecha.text = QStringLiteral("Fecha emisión:  ");
-    fecha.width = 250;
-    piePagina.Add(fecha);
-    report::Item hoja;
-    hoja.kind = report::ItemKind::SystemData;
-    hoja.system = report::SystemData::PageNumber;
-    hoja.text = QStringLiteral("Hoja:  ");
-    hoja.left = r.page.ContentWidth() - 100;
-    hoja.width = 100;
-    hoja.align = report::Align::Right;
-    piePagina.Add(hoja);
+    PieFechaHoja(r);
     ImprimeReporte(r, q);
     q.Close();
 }

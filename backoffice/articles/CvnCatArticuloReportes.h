@@ -1,0 +1,14 @@
+#pragma once
+// Pieces the article catalogue's general report and its listings share.
+#include <QString>
+
+#include "platform/report/Report.h"
+
+// After the catalogue header: the additional-filter line names the master
+// and the stock-detail filters; with only a detail filter the header grows
+// to take the line under its `lineasEncabezado` lines.
+void LineaFiltroArticulos(report::Report& r, int lineasEncabezado, bool filtroMaestro,
+                          const QString& filtroAdicional, const QString& filtroDetalle);
+
+// The page footer: issue date on the left, page number on the right.
+void PieFechaHoja(report::Report& r);
