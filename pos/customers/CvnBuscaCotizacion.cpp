@@ -24,6 +24,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -113,15 +114,14 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     connect(btnNueva, &QPushButton::clicked, this, [this] { NuevaCotizacion(); });
-    connect(btnEntregas, &QPushButton::clicked, this,
-            [] { NoDisponible("EditaEntregasCotizacion"); });
+    connect(btnEntregas, &QPushButton::clicked, this, [this] { Entregas(); });
 
     setContextMenuPolicy(Qt::ActionsContextMenu);
     mnuEntregas = new QAction(QStringLiteral("Edita Entregas"), this);
     mnuEntregas->setObjectName(QStringLiteral("mnuEntregas"));
     mnuNueva = new QAction(QStringLiteral("Nueva Cotizacion"), this);
     mnuNueva->setObjectName(QStringLiteral("mnuNueva"));
-    connect(mnuEntregas, &QAction::triggered, this, [] { NoDisponible("EditaEntregasCotizacion"); });
+    connect(mnuEntregas, &QAction::triggered, this, [this] { Entregas(); });
     connect(mnuNueva, &QAction::triggered, this, [this] { NuevaCotizacion(); });
     addAction(mnuEntregas);
     addAction(mnuNueva);
@@ -179,7 +179,7 @@ bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
     }
     if (k->key() == Qt::Key_F6) {
         if (btnEntregas->isEnabled())
-            NoDisponible("EditaEntregasCotizacion");
+            Entregas();
         return true;
     }
     if (k->key() == Qt::Key_Delete && (focusWidget() == GridLista)
@@ -192,6 +192,17 @@ bool TFrmBuscaCotizaciones::TeclaForma(QKeyEvent* k)
         return true;
     }
     return TFrmBuscaDocumentosBase::TeclaForma(k);
+}
+
+void TFrmBuscaCotizaciones::Entregas()
+{
+    if (!btnEntregas->isEnabled() || !Lista->Active() || Lista->IsEmpty())
+        return;
+    const int numero = Lista->FieldByName("num_cotiza").AsInteger();
+    EditaEntregasCotizacion(numero);
+    AbreLista();
+    if (Lista->Active() && !Lista->Locate("num_cotiza", numero))
+        Lista->First();
 }
 
 void TFrmBuscaCotizaciones::NuevaCotizacion()

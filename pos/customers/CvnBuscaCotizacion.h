@@ -43,6 +43,8 @@ public:
     QString CondicionListas() const;
     // F8: a new quotation (through the customer prompt when the type asks).
     void NuevaCotizacion();
+    // F6: the gift deliveries of the current quotation.
+    void Entregas();
     // Del: deletes the current quotation once asked and allowed.
     void EliminaCotizacion();
     // Recovers the quotation of the search box into the sale; false with

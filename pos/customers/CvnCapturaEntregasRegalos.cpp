@@ -1,0 +1,816 @@
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnPideDatosDestinatarios.h"
+
+using data::Quote;
+
+std::shared_ptr<report::Document> gUltimoReporteEntregas;
+
+namespace {
+
+enum Columna { cDescripcion, cDestinatario, cNombre, cTarjeta, cFecha, cEntregado, cObservaciones, cCantidad };
+
+bool Consulta(data::Query& q, const QString& sql)
+{
+    QString error;
+    return DMComun->AbreConsulta(true, true, q, sql, error);
+}
+
+QString NombreDestinatario(const QString& numero, bool& existe)
+{
+    existe = false;
+    bool ok = false;
+    const int n = numero.trimmed().toInt(&ok);
+    if (!ok || n < 1)
+        return {};
+    data::Query q(DMComun->Conexion0());
+    if (!Consulta(q, "SELECT * FROM cotiza_entrega_destinatarios WHERE cod_destinatario= " + Quote(n))
+        || q.IsEmpty())
+        return {};
+    existe = true;
+    return q.FieldByName("nombre").AsString().trimmed();
+}
+
+QString Entregado(const QString& texto)
+{
+    return texto.trimmed().left(1).toUpper() == QLatin1String("S") ? QStringLiteral("SI") : QStringLiteral("NO");
+}
+
+QString Fecha(const QDate& d) { return FormateaFechaHora("dd mmm yyyy", QDateTime(d, QTime(0, 0))); }
+
+report::Item Texto(const QString& texto, double left, double width, double top = 0, bool negrita = false)
+{
+    report::Item i;
+    i.text = texto;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.font.bold = negrita;
+    i.font.pointSize = 8;
+    return i;
+}
+
+report::Item Campo(const QString& campo, double left, double width, double top = 0)
+{
+    report::Item i = Texto({}, left, width, top);
+    i.kind = report::ItemKind::Field;
+    i.field = campo;
+    i.name = campo;
+    return i;
+}
+
+void Pie(report::Report& r, const QString& extra = {})
+{
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 16, "Pie");
+    report::Item fecha = Texto(QStringLiteral("Fecha emisión:  "), 0, 240);
+    fecha.kind = report::ItemKind::SystemData;
+    fecha.system = report::SystemData::DateTime;
+    pie.Add(fecha);
+    if (!extra.isEmpty())
+        pie.Add(Texto(extra, 250, 200, 0, true));
+    report::Item hoja = Texto(QStringLiteral("Hoja:  "), r.page.ContentWidth() - 100, 100);
+    hoja.kind = report::ItemKind::SystemData;
+    hoja.system = report::SystemData::PageNumber;
+    pie.Add(hoja);
+}
+
+report::Band& Titulo(report::Report& r, const QString& titulo, const QStringList& lineas)
+{
+    r.title = titulo;
+    report::Band& b = r.AddBand(report::BandKind::Title, 0, "Titulo");
+    b.Add(Texto(gNombreEmpresa, 0, r.page.ContentWidth(), 0, true));
+    if (!gImagenLogo.isNull()) {
+        report::Item logo;
+        logo.kind = report::ItemKind::Image;
+        logo.image = gImagenLogo;
+        logo.width = 72;
+        logo.height = 36;
+        b.Add(logo);
+    }
+    b.Add(Texto(titulo, 0, r.page.ContentWidth(), 16, true));
+    double top = 34;
+    for (const QString& l : lineas) {
+        b.Add(Texto(l, 0, r.page.ContentWidth(), top));
+        top += 13;
+    }
+    b.height = top + 4;
+    return b;
+}
+
+QString ImpresoraReportesCaja()
+{
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (DMComun->AbreConsulta(false, true, q,
+                              "select impresora_reportes from cajas where numero_caja=" + Quote(gCaja), error)
+        && !q.IsEmpty())
+        return q.FieldByName("impresora_reportes").AsString().trimmed();
+    return {};
+}
+
+void Muestra(report::Report& r, data::DataSet& filas)
+{
+    r.SetFormatter([](const QVariant& v, const QString& m) -> QString {
+        if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
+            return Fecha(v.toDate());
+        if (!m.isEmpty() && report::IsNumeric(v))
+            return FormateaNumero(m, v.toDouble());
+        return v.toString().trimmed();
+    });
+    report::DataSetSource fuente(filas);
+    gUltimoReporteEntregas = std::make_shared<report::Document>(r.Run(fuente));
+    report::Preview(*gUltimoReporteEntregas, report::ResolvePrinter(ImpresoraReportesCaja()), ui::Parent());
+}
+
+} // namespace
+
+QString NombreCopiaNota(int copias, int& contador)
+{
+    if (copias >= 2)
+        return {};
+    const QString nombre = contador == 2 ? QStringLiteral("REGALO")
+        : contador == 3                  ? QStringLiteral("VIGILANCIA")
+        : contador == 4                  ? QStringLiteral("PRODUCCION")
+                                         : QStringLiteral("ORIGINAL");
+    contador = contador >= 5 ? 1 : contador + 1;
+    if (contador == 5)
+        contador = 1;
+    return nombre;
+}
+
+QString EtiquetaTarjeta(const QString& texto)
+{
+    const QString t = texto.trimmed();
+    if (t.compare(QLatin1String("Orvalia"), Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Orvalia");
+    const QString letra = t.left(1).toUpper();
+    if (letra == QLatin1String("P"))
+        return QStringLiteral("Personal");
+    if (letra == QLatin1String("L"))
+        return QStringLiteral("Orvalia");
+    return {};
+}
+
+TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
+    : QDialog(parent)
+    , Cotizacion(numeroCotizacion)
+{
+    setObjectName("frmCapturaEntregas");
+    setWindowTitle(QStringLiteral("Edición de entregas de la cotización ") + QString::number(numeroCotizacion));
+    edtQuienRegala = new QLineEdit;
+    edtQuienRegala->setObjectName("edtQuienRegala");
+    edtQuienRegala->setMaxLength(60);
+    edtObservaciones = new QLineEdit;
+    edtObservaciones->setObjectName("edtObservaciones");
+    edtObservaciones->setMaxLength(80);
+    lblCliente = new QLabel;
+    lblCliente->setObjectName("lblCliente");
+    lblVendedor = new QLabel;
+    lblVendedor->setObjectName("lblVendedor");
+    lblStatus = new QLabel;
+    lblStatus->setObjectName("lblStatus");
+    cmbEstatus = new QComboBox;
+    cmbEstatus->setObjectName("cmbEstatus");
+    cmbEstatus->addItems({QStringLiteral("Sin producir"), QStringLiteral("Producida"), QStringLiteral("Entregada")});
+    cmbProduce = new QComboBox;
+    cmbProduce->setObjectName("cmbProduce");
+    cmbEntrega = new QComboBox;
+    cmbEntrega->setObjectName("cmbEntrega");
+    Grid = new QTableWidget(0, 8);
+    Grid->setObjectName("Grid");
+    Grid->setHorizontalHeaderLabels({QStringLiteral("Nombre Artículo"), QStringLiteral("Destinatario"),
+                                     QStringLiteral("Nombre Destinatario"), QStringLiteral("Tarjeta"),
+                                     QStringLiteral("Fecha Entrega"), QStringLiteral("Entregado"),
+                                     QStringLiteral("Observaciones"), QStringLiteral("Cantidad")});
+    auto boton = [this](const char* nombre, const QString& texto) {
+        auto* b = new QPushButton(texto);
+        b->setObjectName(QLatin1String(nombre));
+        b->setAutoDefault(false);
+        return b;
+    };
+    btnBusca = boton("btnBusca", QStringLiteral("F2 &Busca Destinatarios"));
+    btnGuardar = boton("btnGuardar", QStringLiteral("F10 &Guardar"));
+    btnSalir = boton("btnSalir", QStringLiteral("Esc &Salir"));
+    btnProduccion = boton("btnProduccion", QStringLiteral("F7 &Producción"));
+    btnPedido = boton("btnPedido", QStringLiteral("F6 &Pedido"));
+    btnEntregas = boton("btnEntregas", QStringLiteral("F8 &Entregas"));
+
+    auto* cabecera = new QFormLayout;
+    cabecera->addRow(QStringLiteral("Status"), lblStatus);
+    cabecera->addRow(QStringLiteral("Quien Regala"), edtQuienRegala);
+    cabecera->addRow(QStringLiteral("Cliente"), lblCliente);
+    cabecera->addRow(QStringLiteral("Vendedor"), lblVendedor);
+    cabecera->addRow(QStringLiteral("Estatus"), cmbEstatus);
+    cabecera->addRow(QStringLiteral("Observaciones"), edtObservaciones);
+    cabecera->addRow(QStringLiteral("Suc. Produce"), cmbProduce);
+    cabecera->addRow(QStringLiteral("Suc. Entrega"), cmbEntrega);
+    auto* botones = new QHBoxLayout;
+    for (QPushButton* b : {btnBusca, btnGuardar, btnSalir, btnProduccion, btnPedido, btnEntregas})
+        botones->addWidget(b);
+    auto* principal = new QVBoxLayout(this);
+    principal->addLayout(cabecera);
+    principal->addWidget(Grid);
+    principal->addLayout(botones);
+    resize(900, 600);
+
+    auto atajo = [this](QKeySequence tecla, auto metodo) {
+        auto* a = new QAction(this);
+        a->setShortcut(tecla);
+        connect(a, &QAction::triggered, this, metodo);
+        addAction(a);
+    };
+    atajo(Qt::Key_F2, [this] { BuscaDestinatario(); });
+    atajo(Qt::Key_F6, [this] { if (btnPedido->isEnabled()) Pedido(); });
+    atajo(Qt::Key_F7, [this] { if (btnProduccion->isEnabled()) Produccion(); });
+    atajo(Qt::Key_F8, [this] { if (btnEntregas->isEnabled()) NotasEntrega(); });
+    atajo(Qt::Key_F10, [this] { if (btnGuardar->isEnabled()) Guarda(); });
+    connect(btnBusca, &QPushButton::clicked, this, [this] { BuscaDestinatario(); });
+    connect(btnGuardar, &QPushButton::clicked, this, [this] { Guarda(); });
+    connect(btnSalir, &QPushButton::clicked, this, [this] {
+        btnSalir->setFocus();
+        reject();
+    });
+    connect(btnProduccion, &QPushButton::clicked, this, [this] { Produccion(); });
+    connect(btnPedido, &QPushButton::clicked, this, [this] { Pedido(); });
+    connect(btnEntregas, &QPushButton::clicked, this, [this] { NotasEntrega(); });
+
+    Carga();
+    connect(edtQuienRegala, &QLineEdit::textEdited, this, [this] { Modifica(); });
+    connect(edtObservaciones, &QLineEdit::textEdited, this, [this] { Modifica(); });
+    for (QComboBox* c : {cmbEstatus, cmbProduce, cmbEntrega})
+        connect(c, &QComboBox::currentIndexChanged, this, [this] { Modifica(); });
+    connect(Grid, &QTableWidget::cellChanged, this, &TfrmCapturaEntregas::CeldaCambiada);
+    Grid->installEventFilter(this);
+    edtQuienRegala->setFocus();
+}
+
+void TfrmCapturaEntregas::Modifica()
+{
+    SinGuardar = true;
+    HabilitaBotones();
+}
+
+void TfrmCapturaEntregas::HabilitaBotones()
+{
+    btnGuardar->setEnabled(SinGuardar);
+    for (QPushButton* b : {btnProduccion, btnPedido, btnEntregas})
+        b->setEnabled(!SinGuardar);
+}
+
+void TfrmCapturaEntregas::Carga()
+{
+    data::Query s(DMComun->Conexion0());
+    if (Consulta(s, "select id_sucursal, nombre, telefono from sucursales order by id_sucursal")) {
+        for (s.First(); !s.Eof(); s.Next()) {
+            const QString id = s.FieldByName("id_sucursal").AsString().trimmed();
+            const QString item = id.leftJustified(4, QLatin1Char(' ')) + s.FieldByName("nombre").AsString().trimmed();
+            cmbProduce->addItem(item);
+            cmbEntrega->addItem(item);
+            if (id == gSucursal.trimmed())
+                TelefonoSucursal = s.FieldByName("telefono").AsString().trimmed();
+        }
+    }
+    auto elige = [](QComboBox* c, const QString& sucursal) {
+        for (int i = 0; i < c->count(); ++i)
+            if (c->itemText(i).left(3).trimmed() == sucursal.trimmed())
+                c->setCurrentIndex(i);
+    };
+    elige(cmbProduce, gSucursal);
+    elige(cmbEntrega, gSucursal);
+    if (!DMComun->LocalizaCotizacion(QString::number(Cotizacion), QStringLiteral("ASC")))
+        return;
+    const data::DataSet& m = *DMComun->DataCotizaMaestro;
+    const QString estatus = m.FieldByName("estatus_entregas").AsString().trimmed();
+    cmbEstatus->setCurrentIndex(estatus == QLatin1String("P") ? 1 : estatus == QLatin1String("E") ? 2 : 0);
+    numeroCliente_ = m.FieldByName("num_cliente").AsInteger();
+    const QString sucursalCliente = m.FieldByName("suc_cliente").AsString().trimmed();
+    const QString vendedor = m.FieldByName("cod_vendedor").AsString().trimmed();
+    FechaCotiza = Fecha(m.FieldByName("fecha_hora_cotiza").AsDate());
+    EstadoPago = m.FieldByName("id_movimiento_cobro").AsInteger() >= 1 ? QStringLiteral("Pagada")
+                                                                        : QStringLiteral("Sin Pagar");
+    lblStatus->setText(EstadoPago);
+    data::Query plan(DMComun->Conexion0());
+    if (Consulta(plan, "select * from cotiza_entrega_maestro where num_cotiza=" + Quote(Cotizacion))
+        && !plan.IsEmpty()) {
+        edtQuienRegala->setText(plan.FieldByName("nombre_quien_regala").AsString().trimmed());
+        edtObservaciones->setText(plan.FieldByName("observaciones").AsString().trimmed());
+        const QString produce = plan.FieldByName("sucursal_produce").AsString().trimmed();
+        const QString entrega = plan.FieldByName("sucursal_entrega").AsString().trimmed();
+        if (!produce.isEmpty())
+            elige(cmbProduce, produce);
+        if (!entrega.isEmpty())
+            elige(cmbEntrega, entrega);
+    }
+    TextoCliente = QString::number(numeroCliente_);
+    data::Query cliente(DMComun->Conexion0());
+    if (Consulta(cliente, "select * from clientes where numero_cliente=" + Quote(numeroCliente_)
+                              + " and sucursal=" + Quote(gSucursalClientes.isEmpty() ? sucursalCliente
+                                                                                      : gSucursalClientes))
+        && !cliente.IsEmpty()) {
+        TextoCliente = cliente.FieldByName("nombre").AsString().trimmed() + " (" + TextoCliente + ")";
+        const char* campos[] = {"direccion", "colonia", "delegacion", "codigo_postal", "ciudad"};
+        for (int i = 0; i < 5; ++i)
+            if (const data::Field* f = cliente.FindField(QLatin1String(campos[i])))
+                direccionCliente_[i] = f->AsString().trimmed();
+    }
+    lblCliente->setText(TextoCliente);
+    TextoVendedor = vendedor;
+    if (!vendedor.isEmpty() && DMComun->LocalizaUsuario(vendedor))
+        TextoVendedor = DMComun->DataUsuarios->FieldByName("nombre").AsString().trimmed() + " (" + vendedor + ")";
+    lblVendedor->setText(TextoVendedor);
+
+    // the units: lines of the same key are numbered on from one another
+    QList<std::tuple<QString, QString, QString, QString, int>> lineas;
+    if (DMComun->LocalizaDetalleCotizacion(Cotizacion)) {
+        data::Query& d = *DMComun->DataCotizaDetalle;
+        for (d.First(); !d.Eof(); d.Next()) {
+            const QString articulo = d.FieldByName("cod_articulo").AsString().trimmed();
+            if (articulo.isEmpty() || d.FieldByName("total").AsFloat() <= 0)
+                continue;
+            lineas << std::tuple{articulo, d.FieldByName("cod_atributo1").AsString().trimmed(),
+                                 d.FieldByName("cod_atributo2").AsString().trimmed(),
+                                 d.FieldByName("NombreArticulo").AsString(),
+                                 int(std::trunc(d.FieldByName("cantidad").AsFloat()))};
+        }
+    }
+    QHash<QString, int> numerados;
+    for (const auto& [articulo, atributo1, atributo2, corto, n] : lineas) {
+        QString error, descripcion;
+        if (DMComun->LocalizaArticulo(articulo, QString(), QString(), error))
+            descripcion = DMComun->DataArticulos->FieldByName("descripcion_larga").AsString().trimmed();
+        if (descripcion.isEmpty())
+            continue;
+        QString llave;
+        DMComun->UneLlaveArticulo(articulo, atributo1, atributo2, llave);
+        for (int i = 1; i <= n; ++i) {
+            TUnidad u;
+            u.llave = llave;
+            u.descripcion = descripcion;
+            u.cantidad = QString::number(i) + " de " + QString::number(n);
+            u.unidad = ++numerados[llave];
+            u.fecha = QDate::currentDate();
+            data::Query r(DMComun->Conexion0());
+            if (Consulta(r, "select * from cotiza_entrega_detalle where num_cotiza=" + Quote(Cotizacion)
+                                + " and cod_articulo=" + Quote(articulo) + " and cod_atributo1=" + Quote(atributo1)
+                                + " and cod_atributo2=" + Quote(atributo2) + " and id_articulo=" + Quote(u.unidad))
+                && !r.IsEmpty()) {
+                const int destinatario = r.FieldByName("cod_destinatario").AsInteger();
+                if (destinatario > 0) {
+                    bool existe = false;
+                    u.destinatario = QString::number(destinatario);
+                    u.nombre = NombreDestinatario(u.destinatario, existe);
+                }
+                const QString tarjeta = r.FieldByName("tipo_tarjeta").AsString().trimmed();
+                u.tarjeta = tarjeta == QLatin1String("P") ? QStringLiteral("Personal")
+                    : tarjeta == QLatin1String("L")       ? QStringLiteral("Orvalia")
+                                                          : QString();
+                u.entregado = r.FieldByName("estatus_entrega").AsString().trimmed() == QLatin1String("S")
+                    ? QStringLiteral("SI")
+                    : QStringLiteral("NO");
+                u.observaciones = r.FieldByName("observaciones").AsString().trimmed();
+                u.fecha = r.FieldByName("fecha_entrega").AsDate();
+            } else {
+                SinGuardar = true;
+            }
+            u.destinatarioPrevio = u.destinatario;
+            u.tarjetaPrevio = u.tarjeta;
+            u.observacionesPrevio = u.observaciones;
+            u.entregadoPrevio = u.entregado;
+            u.fechaPrevio = u.fecha;
+            Unidades << u;
+        }
+    }
+    std::stable_sort(Unidades.begin(), Unidades.end(),
+                     [](const TUnidad& a, const TUnidad& b) { return a.llave < b.llave; });
+    LlenaRejilla();
+    HabilitaBotones();
+}
+
+void TfrmCapturaEntregas::LlenaRejilla()
+{
+    llenando_ = true;
+    const int actual = Grid->currentRow();
+    Grid->setRowCount(Unidades.size());
+    for (int i = 0; i < Unidades.size(); ++i) {
+        const TUnidad& u = Unidades[i];
+        const QStringList textos{u.descripcion, u.destinatario, u.nombre, u.tarjeta,
+                                 u.fecha.toString(QStringLiteral("dd/MM/yyyy")), u.entregado, u.observaciones,
+                                 u.cantidad};
+        for (int c = 0; c < textos.size(); ++c) {
+            auto* item = new QTableWidgetItem(textos[c]);
+            if (c == cDescripcion || c == cNombre || c == cCantidad)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            Grid->setItem(i, c, item);
+        }
+    }
+    if (!Unidades.isEmpty())
+        Grid->setCurrentCell(std::max(0, actual), cDestinatario);
+    llenando_ = false;
+}
+
+void TfrmCapturaEntregas::CeldaCambiada(int renglon, int columna)
+{
+    if (llenando_ || renglon < 0 || renglon >= Unidades.size())
+        return;
+    const QString texto = Grid->item(renglon, columna)->text();
+    switch (columna) {
+    case cDestinatario: FijaDestinatario(renglon, texto); break;
+    case cTarjeta: FijaTarjeta(renglon, texto); break;
+    case cEntregado: FijaEntregado(renglon, texto); break;
+    case cFecha: {
+        const QDate d = QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy"));
+        if (d.isValid())
+            FijaFecha(renglon, d);
+        else
+            LlenaRejilla();
+        break;
+    }
+    case cObservaciones: FijaObservaciones(renglon, texto); break;
+    default: break;
+    }
+}
+
+bool TfrmCapturaEntregas::AceptaUnidad(int renglon)
+{
+    if (renglon < 0 || renglon >= Unidades.size())
+        return true;
+    TUnidad& u = Unidades[renglon];
+    if (u.destinatario == u.destinatarioPrevio && u.tarjeta == u.tarjetaPrevio
+        && u.observaciones == u.observacionesPrevio && u.fecha == u.fechaPrevio && u.entregado == u.entregadoPrevio)
+        return true;
+    u.destinatario = u.destinatario.trimmed();
+    u.nombre.clear();
+    if (!u.destinatario.isEmpty()) {
+        bool existe = false;
+        const QString nombre = NombreDestinatario(u.destinatario, existe);
+        if (!existe) {
+            ui::Message("Destinatario " + u.destinatario + " no existente");
+            u.destinatario = u.destinatarioPrevio;
+            bool previo = false;
+            u.nombre = NombreDestinatario(u.destinatario, previo);
+            LlenaRejilla();
+            return false;
+        }
+        u.nombre = nombre;
+    }
+    u.tarjeta = EtiquetaTarjeta(u.tarjeta);
+    u.entregado = Entregado(u.entregado);
+    u.observaciones = u.observaciones.left(80);
+    u.destinatarioPrevio = u.destinatario;
+    u.tarjetaPrevio = u.tarjeta;
+    u.observacionesPrevio = u.observaciones;
+    u.entregadoPrevio = u.entregado;
+    u.fechaPrevio = u.fecha;
+    LlenaRejilla();
+    Modifica();
+    return true;
+}
+
+bool TfrmCapturaEntregas::FijaDestinatario(int renglon, const QString& numero)
+{
+    Unidades[renglon].destinatario = numero.trimmed();
+    return AceptaUnidad(renglon);
+}
+
+void TfrmCapturaEntregas::FijaTarjeta(int renglon, const QString& texto)
+{
+    Unidades[renglon].tarjeta = texto;
+    AceptaUnidad(renglon);
+}
+
+void TfrmCapturaEntregas::FijaEntregado(int renglon, const QString& texto)
+{
+    Unidades[renglon].entregado = texto.toUpper();
+    AceptaUnidad(renglon);
+}
+
+void TfrmCapturaEntregas::FijaFecha(int renglon, const QDate& fecha)
+{
+    Unidades[renglon].fecha = fecha;
+    AceptaUnidad(renglon);
+}
+
+void TfrmCapturaEntregas::FijaObservaciones(int renglon, const QString& texto)
+{
+    Unidades[renglon].observaciones = texto;
+    AceptaUnidad(renglon);
+}
+
+void TfrmCapturaEntregas::BuscaDestinatario()
+{
+    const int renglon = Grid->currentRow();
+    if (renglon < 0 || renglon >= Unidades.size())
+        return;
+    QString numero = Unidades[renglon].destinatario;
+    if (!PideAltasDestinatario(true, false, true, numero))
+        return;
+    bool existe = false;
+    NombreDestinatario(numero, existe);
+    if (!existe) {
+        ui::Message("Destinatario " + numero + " no existente");
+        return;
+    }
+    FijaDestinatario(renglon, numero);
+    Grid->setFocus();
+}
+
+bool TfrmCapturaEntregas::Guarda()
+{
+    if (!AceptaUnidad(Grid->currentRow()))
+        return false;
+    data::Connection& c = *DMComun->Conexion0();
+    const bool propia = !c.InTransaction();
+    if (propia)
+        c.BeginTrans();
+    QString error;
+    const QString n = Quote(Cotizacion);
+    bool ok = DMComun->EjecutaSQL(false, true, "delete from cotiza_entrega_maestro where num_cotiza=" + n, error)
+        && DMComun->EjecutaSQL(false, true, "delete from cotiza_entrega_detalle where num_cotiza=" + n, error);
+    int guardadas = 0;
+    for (const TUnidad& u : Unidades) {
+        if (!ok)
+            break;
+        if (u.destinatario.trimmed().isEmpty())
+            continue;
+        QString articulo, atributo1, atributo2;
+        DMComun->SeparaLlaveArticulo(u.llave, articulo, atributo1, atributo2);
+        const QString tarjeta = u.tarjeta == QLatin1String("Personal") ? QStringLiteral("P")
+            : u.tarjeta == QLatin1String("Orvalia")                   ? QStringLiteral("L")
+                                                                      : QString();
+        // each unit keeps its own number: a unit without recipient leaves a gap
+        ok = DMComun->EjecutaSQL(
+            false, true,
+            data::dialect::DatePrefix(TipoBase()) + "insert into cotiza_entrega_detalle values (" + n + ","
+                + Quote(articulo.trimmed()) + "," + Quote(atributo1.trimmed()) + "," + Quote(atributo2.trimmed())
+                + "," + Quote(u.unidad) + "," + Quote(u.destinatario.trimmed().toInt()) + ","
+                + Quote(QDateTime(u.fecha, QTime(0, 0)).toString("yyyy/MM/dd hh:mm:ss")) + "," + Quote(tarjeta)
+                + "," + Quote(u.observaciones.left(80)) + "," + Quote(u.entregado.left(1).toUpper()) + ")",
+            error);
+        ++guardadas;
+    }
+    if (ok && guardadas > 0)
+        ok = DMComun->EjecutaSQL(false, true,
+                                 data::dialect::DatePrefix(TipoBase())
+                                     + "insert into cotiza_entrega_maestro (num_cotiza, nombre_quien_regala,"
+                                       " observaciones, sucursal_entrega, sucursal_produce) values ("
+                                     + n + "," + Quote(edtQuienRegala->text().trimmed()) + ","
+                                     + Quote(edtObservaciones->text().left(80)) + ","
+                                     + Quote(cmbEntrega->currentText().section(' ', 0, 0)) + ","
+                                     + Quote(cmbProduce->currentText().section(' ', 0, 0)) + ")",
+                                 error);
+    const QString estatus = cmbEstatus->currentText().left(1).toUpper();
+    ok = ok && DMComun->EjecutaSQL(false, true,
+                                   "update cotiza_maestro set estatus_entregas=" + Quote(estatus)
+                                       + " where num_cotiza=" + n,
+                                   error);
+    if (!ok) {
+        if (propia)
+            c.RollbackTrans();
+        ui::Message(error);
+        return false;
+    }
+    if (propia)
+        c.CommitTrans();
+    Modo = QLatin1Char('G');
+    SinGuardar = false;
+    HabilitaBotones();
+    if (guardadas == 0)
+        ui::Message(QStringLiteral("No hubo destinatarios a guardar"));
+    return true;
+}
+
+bool TfrmCapturaEntregas::Produccion()
+{
+    data::Query q(DMComun->Conexion0());
+    if (!Consulta(q, "select ced.*, am.descripcion_larga, des.nombre from cotiza_entrega_detalle ced"
+                     " left join articulos_maestro am on am.cod_articulo=ced.cod_articulo"
+                     " left join cotiza_entrega_destinatarios des on des.cod_destinatario=ced.cod_destinatario"
+                     " where num_cotiza=" + Quote(Cotizacion) + " and ced.cod_destinatario>'0'"
+                     " order by ced.cod_destinatario,ced.cod_articulo"))
+        return false;
+    if (q.IsEmpty()) {
+        ui::Message(QStringLiteral("No hay entregas a reportar"));
+        return false;
+    }
+    report::Report r;
+    Titulo(r, QStringLiteral("Producción de Entregas"),
+           {"Cotización:  " + EstadoPago, "Estatus Entrega: " + cmbEstatus->currentText(),
+            "Cliente:  " + TextoCliente, "Quien Regala:  " + edtQuienRegala->text(), edtObservaciones->text(),
+            "Fecha Cotiza: " + FechaCotiza, "No.Cotizacion: " + QString::number(Cotizacion),
+            "Suc. Captura: " + gSucursal + " " + gNombreSucursal, "Suc. Produce: " + cmbProduce->currentText(),
+            "Suc. Entrega: " + cmbEntrega->currentText(), "Vendedor: " + TextoVendedor});
+    report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
+    const struct { const char* t; double l, w; } cols[] = {{"Código Artículo", 0, 80}, {"Descripción", 84, 160},
+                                                           {"F. Entrega", 248, 60},     {"Destinatario", 312, 130},
+                                                           {"Tarjeta", 446, 50},        {"Ent.", 500, 24}};
+    for (const auto& c : cols)
+        cab.Add(Texto(QString::fromUtf8(c.t), c.l, c.w, 0, true));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 12, "Detalle");
+    report::Item llave = Campo("cod_articulo", 0, 80);
+    llave.expression = [](const report::DataSource& s) -> QVariant {
+        QString k;
+        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
+                                  s.Value("cod_atributo1").toString().trimmed(),
+                                  s.Value("cod_atributo2").toString().trimmed(), k);
+        return k;
+    };
+    det.Add(llave);
+    det.Add(Campo("descripcion_larga", 84, 160));
+    det.Add(Campo("fecha_entrega", 248, 60));
+    report::Item destinatario = Campo("nombre", 312, 130);
+    destinatario.expression = [](const report::DataSource& s) -> QVariant {
+        const QString numero = s.Value("cod_destinatario").toString().trimmed();
+        const QString nombre = s.Value("nombre").toString().trimmed();
+        return nombre.isEmpty() ? numero : nombre + " (" + numero + ")";
+    };
+    det.Add(destinatario);
+    report::Item tarjeta = Campo("tipo_tarjeta", 446, 50);
+    tarjeta.expression = [](const report::DataSource& s) -> QVariant {
+        return EtiquetaTarjeta(s.Value("tipo_tarjeta").toString());
+    };
+    det.Add(tarjeta);
+    report::Item entregado = Campo("estatus_entrega", 500, 24);
+    entregado.expression = [](const report::DataSource& s) -> QVariant {
+        return Entregado(s.Value("estatus_entrega").toString());
+    };
+    det.Add(entregado);
+    det.Add(Campo("observaciones", 528, 200));
+    Pie(r);
+    Muestra(r, q);
+    return true;
+}
+
+bool TfrmCapturaEntregas::Pedido()
+{
+    data::Query q(DMComun->Conexion0());
+    if (!Consulta(q, "select ced.*, des.nombre, des.calle, des.colonia, des.delegacion, des.ciudad,"
+                     " des.cod_postal, des.telefonos, des.referencias_llegada, am.descripcion_larga"
+                     " from cotiza_entrega_detalle ced join cotiza_entrega_destinatarios des"
+                     " on ced.cod_destinatario=des.cod_destinatario"
+                     " left join articulos_maestro am on am.cod_articulo=ced.cod_articulo"
+                     " where ced.cod_destinatario>'0' and num_cotiza=" + Quote(Cotizacion)
+                     + " order by ced.cod_destinatario,ced.cod_articulo"))
+        return false;
+    if (q.IsEmpty()) {
+        ui::Message(QStringLiteral("No hay entregas a reportar"));
+        return false;
+    }
+    report::Report r;
+    Titulo(r, QStringLiteral("Listado de Entregas "),
+           {"Cotización:  " + EstadoPago, "Estatus: " + cmbEstatus->currentText(), TextoCliente,
+            direccionCliente_[0], direccionCliente_[1], direccionCliente_[2],
+            direccionCliente_[3] + " " + direccionCliente_[4], edtObservaciones->text(),
+            "Quien Regala:  " + edtQuienRegala->text(), "Fecha Cotiza: " + FechaCotiza,
+            "No.Cotizacion: " + QString::number(Cotizacion), "Sucursal: " + gNombreSucursal + " (" + gSucursal + ")",
+            "Telefono: " + TelefonoSucursal, "Vendedor: " + TextoVendedor});
+    report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
+    cab.Add(Texto(QStringLiteral("Direccion de Entrega"), 0, 260, 0, true));
+    cab.Add(Texto(QStringLiteral("Destinatario y articulo a entregar"), 270, 260, 0, true));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 64, "Detalle");
+    det.Add(Campo("descripcion_larga", 270, 260));
+    report::Item entregar = Campo("fecha_entrega", 270, 260, 12);
+    entregar.expression = [](const report::DataSource& s) -> QVariant {
+        return "Entregar: " + Fecha(s.Value("fecha_entrega").toDate()) + "  Entregado: "
+            + Entregado(s.Value("estatus_entrega").toString()) + "  Tarjeta: "
+            + EtiquetaTarjeta(s.Value("tipo_tarjeta").toString());
+    };
+    det.Add(entregar);
+    det.Add(Campo("observaciones", 270, 260, 24));
+    const char* direccion[] = {"nombre", "calle", "colonia", "delegacion", "ciudad"};
+    double top = 0;
+    for (const char* c : direccion) {
+        det.Add(Campo(QLatin1String(c), 0, 260, top));
+        top += 12;
+    }
+    Pie(r);
+    Muestra(r, q);
+    return true;
+}
+
+bool TfrmCapturaEntregas::NotasEntrega()
+{
+    data::Query q(DMComun->Conexion0());
+    if (!Consulta(q, "select count(*) as cantidad, ced.cod_articulo,cod_atributo1,cod_atributo2,des.*,"
+                     " max(am.descripcion_larga) as descripcion_larga"
+                     " from cotiza_entrega_detalle ced join cotiza_entrega_destinatarios des"
+                     " on ced.cod_destinatario=des.cod_destinatario"
+                     " left join articulos_maestro am on am.cod_articulo=ced.cod_articulo"
+                     " where num_cotiza=" + Quote(Cotizacion) + " and ced.cod_destinatario>'0'"
+                     " group by ced.cod_articulo,cod_atributo1,cod_atributo2,des.cod_destinatario,des.calle,"
+                     "des.ciudad,des.cod_postal,des.colonia, des.delegacion,des.nombre,des.referencias_llegada,"
+                     "des.telefonos order by des.cod_destinatario,ced.cod_articulo"))
+        return false;
+    if (q.IsEmpty()) {
+        ui::Message(QStringLiteral("No hay entregas a reportar"));
+        return false;
+    }
+    ContadorCopias = 0;
+    const QString copia = NombreCopiaNota(gCopiasNotasEntrega, ContadorCopias);
+    report::Report r;
+    r.title = QStringLiteral("Nota de Entrega");
+    report::Band& cabecera = r.AddBand(report::BandKind::PageHeader, 0, "Encabezado");
+    double top = 0;
+    for (const QString& l : {gNombreEmpresa, QStringLiteral("Nota de Entrega"),
+                             "No.Cotizacion: " + QString::number(Cotizacion), "Vendedor: " + TextoVendedor,
+                             "Cliente: " + QString::number(numeroCliente_),
+                             "Sucursal: " + gNombreSucursal + " (" + gSucursal + ")"}) {
+        cabecera.Add(Texto(l, 0, 500, top, top == 0));
+        top += 13;
+    }
+    cabecera.height = top + 4;
+    report::Band& det = r.AddBand(report::BandKind::Detail, 14, "Detalle");
+    report::Item linea = Campo("cantidad", 0, 500);
+    linea.expression = [](const report::DataSource& s) -> QVariant {
+        QString cantidad, llave;
+        DMComun->FormateaCantidad(cantidad, s.Value("cantidad").toDouble());
+        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
+                                  s.Value("cod_atributo1").toString().trimmed(),
+                                  s.Value("cod_atributo2").toString().trimmed(), llave);
+        return cantidad.trimmed() + "  " + s.Value("descripcion_larga").toString().trimmed() + "  (" + llave + ")";
+    };
+    det.Add(linea);
+    report::Band& para = r.AddBand(report::BandKind::GroupHeader, 90, "Destinatario", 0);
+    r.SetGroup(0, QStringLiteral("cod_destinatario"));
+    report::Item nombre = Campo("nombre", 0, 500);
+    nombre.expression = [](const report::DataSource& s) -> QVariant {
+        return "PARA: " + s.Value("nombre").toString().trimmed();
+    };
+    para.Add(nombre);
+    double t = 12;
+    for (const char* c : {"calle", "referencias_llegada", "colonia", "delegacion", "telefonos", "ciudad", "cod_postal"}) {
+        para.Add(Campo(QLatin1String(c), 0, 500, t));
+        t += 11;
+    }
+    para.Add(Texto("DE: " + edtQuienRegala->text(), 260, 240, 0));
+    report::Band& recibo = r.AddBand(report::BandKind::GroupFooter, 20, "Recibo", 0);
+    recibo.Add(Texto(QStringLiteral("Chofer          Ruta          Fecha          Observaciones"), 0, 500));
+    Pie(r, copia);
+    Muestra(r, q);
+    return true;
+}
+
+bool TfrmCapturaEntregas::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == Grid && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        // units are given by the quotation: none added or removed here
+        if (k->key() == Qt::Key_Insert || k->key() == Qt::Key_Delete)
+            return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmCapturaEntregas::reject()
+{
+    if (!AceptaUnidad(Grid->currentRow()))
+        return;
+    const bool aqui = focusWidget() == edtQuienRegala || focusWidget() == btnSalir;
+    if (SinGuardar && aqui) {
+        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios ?"))) {
+            if (!Guarda())
+                return;
+            QDialog::done(QDialog::Accepted);
+            return;
+        }
+    }
+    if (aqui) {
+        QDialog::done(Modo == QLatin1Char('G') ? QDialog::Accepted : QDialog::Rejected);
+        return;
+    }
+    edtQuienRegala->setFocus();
+}
+
+bool EditaEntregasCotizacion(int numeroCotizacion)
+{
+    if (!DMComun)
+        return false;
+    TfrmCapturaEntregas forma(numeroCotizacion, ui::Parent());
+    return ui::RunModal(forma) == QDialog::Accepted;
+}

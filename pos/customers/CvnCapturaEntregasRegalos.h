@@ -1,0 +1,95 @@
+#pragma once
+// The gift deliveries of a quotation ("Edición de entregas de la
+// cotización"): one record per unit of each priced article line, each with
+// its recipient, delivery date, card, delivered mark and remarks; the plan
+// (who gives, remarks, producing and delivering branch, state) is saved
+// whole; F7, F6 and F8 print the production sheet, the order listing and the
+// delivery notes.
+#include <QDate>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace report {
+class Document;
+}
+
+// Opens the plan of a quotation; true when it closed after a save.
+bool EditaEntregasCotizacion(int numeroCotizacion);
+
+// The name printed on a delivery note: empty with 2 copies or more; else,
+// by the counter (0 after F8, then up by one each time the notes are
+// produced, wrapping from 5 to 1): "REGALO" 2, "VIGILANCIA" 3,
+// "PRODUCCION" 4, "ORIGINAL" otherwise.
+QString NombreCopiaNota(int copias, int& contador);
+// "Personal" for P, "Orvalia" for L (or the label itself), else empty.
+QString EtiquetaTarjeta(const QString& texto);
+
+// The pages of the last delivery report shown.
+extern std::shared_ptr<report::Document> gUltimoReporteEntregas;
+
+class TfrmCapturaEntregas : public QDialog {
+    Q_OBJECT
+public:
+    TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent = nullptr);
+
+    struct TUnidad {
+        QString llave, descripcion, cantidad;   // cantidad: "i de n"
+        int unidad = 0;                          // its number within the key, kept when saved
+        QString destinatario, nombre, tarjeta, observaciones, entregado = QStringLiteral("NO");
+        QDate fecha;
+        QString destinatarioPrevio, tarjetaPrevio, observacionesPrevio, entregadoPrevio;
+        QDate fechaPrevio;
+    };
+
+    int Cotizacion = 0;
+    QChar Modo = QLatin1Char('S');
+    bool SinGuardar = false;
+    int ContadorCopias = 0;
+    QList<TUnidad> Unidades;
+
+    QLineEdit *edtQuienRegala = nullptr, *edtObservaciones = nullptr;
+    QLabel *lblCliente = nullptr, *lblVendedor = nullptr, *lblStatus = nullptr;
+    QComboBox *cmbEstatus = nullptr, *cmbProduce = nullptr, *cmbEntrega = nullptr;
+    QTableWidget* Grid = nullptr;
+    QPushButton *btnBusca = nullptr, *btnGuardar = nullptr, *btnSalir = nullptr, *btnProduccion = nullptr,
+                *btnPedido = nullptr, *btnEntregas = nullptr;
+
+    // Accepts the edited values of a unit: a recipient number must exist
+    // ("Destinatario n no existente" restores the previous one).
+    bool AceptaUnidad(int renglon);
+    // Edits of a unit as the grid makes them (then accepted).
+    bool FijaDestinatario(int renglon, const QString& numero);
+    void FijaTarjeta(int renglon, const QString& texto);
+    void FijaEntregado(int renglon, const QString& texto);
+    void FijaFecha(int renglon, const QDate& fecha);
+    void FijaObservaciones(int renglon, const QString& texto);
+    // Replaces the stored plan; false (rolled back, message shown) on error.
+    bool Guarda();
+    bool Produccion();
+    bool Pedido();
+    bool NotasEntrega();
+    void BuscaDestinatario();
+    void HabilitaBotones();
+
+protected:
+    void reject() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void Carga();
+    void LlenaRejilla();
+    void CeldaCambiada(int renglon, int columna);
+    void Modifica();
+    QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
+    QString direccionCliente_[5];
+    int numeroCliente_ = 0;
+    bool llenando_ = false;
+};

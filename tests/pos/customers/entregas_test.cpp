@@ -1,0 +1,193 @@
+// Gift deliveries of a quotation: every unit keeps its own number, an
+// unknown recipient is refused, a plan without recipients, a failed save
+// that leaves the stored plan, the recipient numbering and the delivery
+// notes' copy names.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "DocumentosCliente.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/report/Output.h"
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
+#include "pos/customers/CvnPideDatosDestinatarios.h"
+
+namespace {
+
+using ui::testing::Script;
+
+QStringList Mensajes(const Script& script)
+{
+    QStringList r;
+    for (const auto& m : script.Records(ui::testing::Kind::Message))
+        r << m.text;
+    return r;
+}
+
+TEST(EntregasRegalos, CardLabelsAndCopyNames)
+{
+    struct Caso { const char* tecleado; const char* etiqueta; };
+    for (const Caso& c : {Caso{"l", "Orvalia"}, Caso{"Orvalia", "Orvalia"}, Caso{"p", "Personal"},
+                          Caso{"Personal", "Personal"}, Caso{"", ""}, Caso{"x", ""}})
+        EXPECT_EQ(EtiquetaTarjeta(c.tecleado), c.etiqueta) << c.tecleado;
+    int contador = 0;
+    QStringList nombres;
+    for (int i = 0; i < 7; ++i)
+        nombres << NombreCopiaNota(1, contador);
+    // the preview and the first print, then each further print
+    EXPECT_EQ(nombres, QStringList({"ORIGINAL", "ORIGINAL", "REGALO", "VIGILANCIA", "PRODUCCION", "ORIGINAL",
+                                    "REGALO"}));
+    contador = 0;
+    EXPECT_EQ(NombreCopiaNota(3, contador), "");
+}
+
+class Entregas : public DocumentosCliente {
+protected:
+    void SetUp() override
+    {
+        DocumentosCliente::SetUp();
+        if (HasFatalFailure() || !dm)
+            return;
+        gModulo = "VENTAS";
+        for (const char* t : {"cotiza_maestro", "cotiza_detalle", "cotiza_entrega_maestro",
+                              "cotiza_entrega_detalle", "cotiza_entrega_destinatarios"})
+            Ejecuta(QString("delete from ") + t);
+        for (int n : {5, 6})
+            ASSERT_EQ(test::InsertaFila("cotiza_entrega_destinatarios",
+                                        {{"cod_destinatario", n}, {"nombre", "DESTINO " + QString::number(n)}}),
+                      "");
+        Cotizacion(20, 3);
+        Cotizacion(21, 1);
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        gCopiasNotasEntrega = 1;
+        gModulo.clear();
+        DocumentosCliente::TearDown();
+    }
+    void Cotizacion(int numero, double cantidad)
+    {
+        ASSERT_EQ(test::InsertaFila("cotiza_maestro", {{"num_cotiza", numero}, {"cod_movimiento", "COT"},
+                                                       {"suc_cliente", "001"}, {"estatus_entregas", "N"}}),
+                  "");
+        ASSERT_EQ(test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 1},
+                                                       {"cantidad", cantidad}, {"cod_articulo", "1001"},
+                                                       {"precio", 10}, {"total", 10 * cantidad}}),
+                  "");
+    }
+    QString Plan(int numero)
+    {
+        return test::Valor(QString("select group_concat(concat(id_articulo,':',cod_destinatario,':',tipo_tarjeta)"
+                                   " order by id_articulo) from cotiza_entrega_detalle where num_cotiza=%1")
+                               .arg(numero))
+            .toString();
+    }
+};
+
+TEST_F(Entregas, EachUnitKeepsItsNumberAndAnUnknownRecipientIsRefused)
+{
+    Script script;
+    {
+        TfrmCapturaEntregas ventana(20);
+        ASSERT_EQ(ventana.Unidades.size(), 3);
+        EXPECT_EQ(ventana.Unidades[2].cantidad, "3 de 3");
+        EXPECT_TRUE(ventana.btnGuardar->isEnabled());
+        EXPECT_TRUE(ventana.FijaDestinatario(0, "5"));
+        EXPECT_FALSE(ventana.FijaDestinatario(0, "99"));
+        EXPECT_EQ(ventana.Unidades[0].destinatario, "5");
+        EXPECT_EQ(ventana.Unidades[0].nombre, "DESTINO 5");
+        EXPECT_TRUE(ventana.FijaDestinatario(2, "6"));
+        ventana.FijaTarjeta(2, "l");
+        EXPECT_EQ(ventana.Unidades[2].tarjeta, "Orvalia");
+        ventana.cmbProduce->setCurrentIndex(0);
+        ASSERT_TRUE(ventana.Guarda()) << script.Report().toStdString();
+        EXPECT_FALSE(ventana.btnGuardar->isEnabled());
+        EXPECT_TRUE(ventana.btnProduccion->isEnabled());
+    }
+    EXPECT_EQ(Mensajes(script), QStringList({"Destinatario 99 no existente"}));
+    EXPECT_EQ(Plan(20), "1:5:,3:6:L");
+    EXPECT_EQ(test::Valor("select estatus_entregas from cotiza_maestro where num_cotiza=20").toString(), "S");
+    EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_maestro where num_cotiza=20").toInt(), 1);
+
+    TfrmCapturaEntregas otra(20);
+    QStringList destinatarios;
+    for (const auto& u : otra.Unidades)
+        destinatarios << u.destinatario + "/" + u.tarjeta;
+    EXPECT_EQ(destinatarios, QStringList({"5/", "/", "6/Orvalia"}));
+    // unit 2 has no stored row: the plan counts as unsaved
+    EXPECT_TRUE(otra.btnGuardar->isEnabled());
+}
+
+TEST_F(Entregas, APlanWithoutRecipientsStillSetsTheStateAndAFailedSaveKeepsThePlan)
+{
+    Script script;
+    {
+        TfrmCapturaEntregas ventana(21);
+        ventana.cmbEstatus->setCurrentIndex(1);
+        ASSERT_TRUE(ventana.Guarda());
+    }
+    EXPECT_EQ(Mensajes(script), QStringList({"No hubo destinatarios a guardar"}));
+    EXPECT_EQ(test::Valor("select estatus_entregas from cotiza_maestro where num_cotiza=21").toString(), "P");
+    EXPECT_EQ(test::Valor("select count(*) from cotiza_entrega_maestro where num_cotiza=21").toInt(), 0);
+
+    {
+        TfrmCapturaEntregas ventana(20);
+        ventana.FijaDestinatario(1, "6");
+        ASSERT_TRUE(ventana.Guarda());
+    }
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(0, "5");
+    // the third statement of the save (the first insert) is refused
+    data::SetStatementFault(data::FailNthStatement(3, "falla de prueba"));
+    EXPECT_FALSE(ventana.Guarda());
+    data::SetStatementFault({});
+    EXPECT_EQ(Mensajes(script).last(), "falla de prueba");
+    EXPECT_EQ(Plan(20), "2:6:");
+}
+
+TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
+{
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    EXPECT_FALSE(ventana.Produccion());
+    EXPECT_EQ(Mensajes(script), QStringList({"No hay entregas a reportar"}));
+    ventana.FijaDestinatario(0, "5");
+    ventana.FijaDestinatario(1, "5");
+    ASSERT_TRUE(ventana.Guarda());
+    gCopiasNotasEntrega = 1;
+    script.Modal(0);
+    ASSERT_TRUE(ventana.NotasEntrega());
+    QString texto = report::TextOf(*gUltimoReporteEntregas);
+    EXPECT_TRUE(texto.contains("ORIGINAL"));
+    EXPECT_TRUE(texto.contains("PARA: DESTINO 5"));
+    gCopiasNotasEntrega = 3;
+    script.Modal(0);
+    ASSERT_TRUE(ventana.NotasEntrega());
+    EXPECT_FALSE(report::TextOf(*gUltimoReporteEntregas).contains("ORIGINAL"));
+    script.Modal(0);
+    ASSERT_TRUE(ventana.Produccion());
+    EXPECT_TRUE(report::TextOf(*gUltimoReporteEntregas).contains("DESTINO 5 (5)"));
+}
+
+TEST_F(Entregas, ANewRecipientTakesTheNextNumber)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideAltasDestinatarios&>(d);
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);   // no name
+        f.edtNombre->setText("ROSA");
+        QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    QString numero;
+    ASSERT_TRUE(PideAltasDestinatario(true, false, true, numero)) << script.Report().toStdString();
+    EXPECT_EQ(numero, "7");
+    EXPECT_EQ(Mensajes(script), QStringList({"El Nombre del destinatario no puede quedar vacio"}));
+    EXPECT_EQ(test::Valor("select nombre from cotiza_entrega_destinatarios where cod_destinatario=7").toString(),
+              "ROSA");
+}
+
+} // namespace
