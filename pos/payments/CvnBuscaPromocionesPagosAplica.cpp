@@ -286,6 +286,176 @@ bool DeshacePromociones(QString& error)
     return true;
 }
 
+
+void LimpiaVentaActual()
+{
+    for (data::DataSet* d :
+         {DMVenta->DataGridVenta.get(), DMComun->DataGridComponentes.get(),
+          DMVenta->DataTerminaOrden.get(), DMComun->DataGridSeriesAsignadas.get(),
+          DMComun->DataGridSeriesDisponibles.get(), DMVenta->DataFacturasRecuperadas.get()}) {
+        if (!d)
+            continue;
+        d->Close();
+        d->CreateDataSet();
+    }
+}
+
+// Customer payments: the lines of the credit documents this payment pays
+// off come into the sale grid, so that their articles can earn promotions.
+void CargaDocumentosAbonados(QString& mensaje)
+{
+    if (TipoOperacion() != QLatin1String("B"))
+        return;
+    LimpiaVentaActual();
+    data::DataSet& a = *DMVenta->DataGridAbonos;
+    data::DataSet& g = Grid();
+    data::DataSet& v = Venta();
+    a.DisableControls();
+    for (a.First(); !a.Eof(); a.Next()) {
+        if (N(a, "CantidadPagada") <= 0 || N(a, "RestaPorPagar") != 0)
+            continue;
+        const int m = a.FieldByName("IdMovimOpera").AsInteger();
+        const QString id = QString::number(m);
+        mensaje.clear();
+        data::Query mm(DMComun->Conexion0()), md(DMComun->Conexion0());
+        QString error;
+        if (!DMComun->AbreConsulta(true, true, mm,
+                                   "select * from movimientos_maestro where id_movimiento=" + id +
+                                       " and sucursal=" + Q(gSucursal),
+                                   error)) {
+            mensaje = error;
+            continue;
+        }
+        if (mm.IsEmpty())
+            continue;
+        bool devoluciones = false;
+        {
+            data::Query d(DMComun->Conexion0());
+            const QString sql = "select " + data::dialect::Top(Tipo(), 1) +
+                                "id_movimiento from movimientos_detalle where id_movim_cancela=" +
+                                id + " and sucursal=" + Q(gSucursal) +
+                                data::dialect::Limit(Tipo(), 1);
+            devoluciones = m > 0 && !gOperacionReimpresion &&
+                           DMComun->AbreConsulta(true, true, d, sql, error) && !d.IsEmpty();
+        }
+        const QString sql = "select * from movimientos_detalle where sucursal=" + Q(gSucursal) +
+                            " and (id_movimiento=" + id +
+                            (devoluciones ? " or id_movim_cancela=" + id : QString()) +
+                            ") order by codigo_articulo, cod_atributo1, cod_atributo2, id_articulo";
+        if (!DMComun->AbreConsulta(true, true, md, sql, error)) {
+            mensaje = error;
+            continue;
+        }
+        if (!md.IsEmpty()) {
+            gActivaDesplazaMovMaestro = false;
+            mensaje = "El importe neto de El movimiento " + id + " que intenta recuperar es cero";
+        }
+        struct Grupo {
+            QString llave;
+            bool departamento = false;
+            double cantidad = 0, precio = 0, neto = 0, d1 = 0, d2 = 0, bon = 0;
+            QString observaciones, recibo, vendedor1, vendedor2;
+            int idArticulo = 0, gratis = 0;
+        };
+        QList<Grupo> grupos;
+        const double cambio = gTipoCambio != 0 ? gTipoCambio : 1;
+        for (md.First(); !md.Eof(); md.Next()) {
+            Grupo r;
+            const QString codigo = T(md, "codigo_articulo");
+            r.departamento = codigo.isEmpty();
+            if (r.departamento)
+                r.llave = T(md, "cod_depto");
+            else
+                DMComun->UneLlaveArticulo(codigo, T(md, "cod_atributo1"), T(md, "cod_atributo2"),
+                                          r.llave);
+            r.cantidad = N(md, "cantidad");
+            r.precio = N(md, "precio") / cambio;
+            r.neto = N(md, "total_neto");
+            r.d1 = N(md, "ptje_descuento");
+            r.d2 = N(md, "ptje_descuento2");
+            r.bon = N(md, "bonificacion");
+            r.observaciones = md.FieldByName("observaciones").AsString();
+            r.recibo = md.FieldByName("numero_recibo").AsString();
+            r.vendedor1 = md.FieldByName("cod_vendedor1").AsString();
+            r.vendedor2 = md.FieldByName("cod_vendedor2").AsString();
+            r.idArticulo = md.FieldByName("id_articulo").AsInteger();
+            r.gratis = int(std::fabs(N(md, "cuantos_gratis")));
+            if (devoluciones && !grupos.isEmpty()) {
+                Grupo& u = grupos.last();
+                if (u.llave == r.llave && u.precio == r.precio && u.d1 == r.d1 && u.d2 == r.d2 &&
+                    u.bon == r.bon) {
+                    u.cantidad += r.cantidad;
+                    u.neto += r.neto;
+                    continue;
+                }
+            }
+            grupos << r;
+        }
+        for (const Grupo& r : grupos) {
+            if (r.cantidad == 0 || (r.precio == 0 && r.neto == 0))
+                continue;
+            g.Last();
+            if (!g.IsEmpty() && T(g, "Codigo").isEmpty())
+                g.Edit();
+            else
+                g.Append();
+            const auto pon = [&](const char* n, const QVariant& valor) {
+                if (data::Field* f = g.FindField(QLatin1String(n)))
+                    f->SetAsVariant(valor);
+            };
+            pon("Cantidad", std::fabs(r.cantidad));
+            pon("CantidadRecuperada", std::fabs(r.cantidad));
+            pon("CantidadPrevia", 0.0);
+            pon("EsDepartamento", r.departamento);
+            pon("Codigo", r.llave);
+            pon("CodigoPrevio", r.llave);
+            pon("Precio", r.precio);
+            pon("PrecioPrevio", r.precio);
+            pon("Descuento1", r.d1);
+            pon("DescuentoPrevio1", r.d1);
+            pon("Descuento2", r.d2);
+            pon("DescuentoPrevio2", r.d2);
+            pon("Bonificacion", r.bon);
+            pon("BonificacionPrevia", r.bon);
+            pon("Tipo_recuperado", T(mm, "tipo_opera").left(1));
+            pon("Folio_recuperado", mm.FieldByName("num_documento").AsInteger());
+            pon("Opera_recuperada", T(mm, "cod_movimiento"));
+            pon("Id_artic_recuperado", r.idArticulo);
+            pon("Id_movim_recuperado", m);
+            pon("Observaciones", r.observaciones);
+            pon("Numero_recibo", r.recibo);
+            pon("Num_vendedor1", r.vendedor1);
+            pon("Num_vendedor2", r.vendedor2);
+            pon("cuantos_x_uno", r.gratis);
+            gIdMovimientoRecuperado = m;
+            gClienteRecuperado = mm.FieldByName("num_cliente").AsInteger();
+            gFechaHoraCorteRecuperado = mm.FieldByName("fecha_hora_corte").AsDateTime();
+            gCajeroCorteRecuperado = mm.FieldByName("cajero_corte").AsString();
+            gFolioCorteRecuperado = mm.FieldByName("folio_corte").AsInteger();
+            int folio = 0, orden = 0;
+            if (DMVenta->ValidaRenglonVenta(nullptr, false, false, false, folio, orden))
+                mensaje.clear();
+        }
+        v.Edit();
+        Fija(v, "DescuentoFinVenta", N(mm, "descuento_fin_venta"));
+        Fija(v, "DescuentoFinVentaPrevio", N(mm, "descuento_fin_venta"));
+        Fija(v, "BonificaFinVenta", N(mm, "bonifica_fin_venta"));
+        Fija(v, "BonificaFinVentaPrevio", N(mm, "bonifica_fin_venta"));
+        if (data::Field* f = v.FindField("ConceptoFactura"))
+            f->SetAsString(mm.FieldByName("concepto_factura").AsString());
+        if (data::Field* f = v.FindField("ObservacionesFactura"))
+            f->SetAsString(mm.FieldByName("observaciones_factura").AsString());
+        v.Post();
+        gActivaDesplazaMovMaestro = true;
+        if (!mensaje.isEmpty()) {
+            MuestraAviso(false, false, mensaje);
+            mensaje.clear();
+        }
+        DMVenta->CalculaImpuestosVenta();
+    }
+    a.EnableControls();
+}
+
 void Existencias()
 {
     data::Query q(DMComun->Conexion0());
@@ -804,6 +974,7 @@ void AplicaPromocionesPagoCuerpo(QString& formaPago)
     C.fecha = d.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     Existencias();
     if (HayExistencias()) {
+        CargaDocumentosAbonados(error);
         LlenaAcumulado();
         if (C.hayPagos) {
             if (gVentaConDescuentos)

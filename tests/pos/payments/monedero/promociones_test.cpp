@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "core/util/CvnFormato.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
 namespace {
@@ -277,6 +278,102 @@ TEST_F(Promociones, DevolucionSinEleccion)
     EXPECT_TRUE(s.Records(Kind::Modal).isEmpty());
     EXPECT_EQ(gFiltroFormaPago, "");
     EXPECT_EQ(Linea(1, "Descuento2"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A customer payment brings the lines of the credit document it pays off,
+// and their articles earn the promotions.
+TEST_F(Promociones, PagoDeClienteTraeLosDocumentosAbonados)
+{
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento='095'");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "095"},
+                                                       {"descripcion", "Abonos"},
+                                                       {"tipo_de_operacion", "B"},
+                                                       {"tipo_movim", "S"}}),
+              "");
+    ASSERT_TRUE(BuscaTipoMovimiento("095"));
+    Ejecuta("delete from movimientos_maestro where id_movimiento=500");
+    Ejecuta("delete from movimientos_detalle where id_movimiento=500");
+    ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", 500},
+                                                         {"sucursal", gSucursal},
+                                                         {"tipo_opera", "V"},
+                                                         {"num_documento", 77},
+                                                         {"cod_movimiento", "010"},
+                                                         {"num_cliente", 7}}),
+              "");
+    for (int i : {1, 2})
+        ASSERT_EQ(test::InsertaFila("movimientos_detalle", {{"id_movimiento", 500},
+                                                             {"sucursal", gSucursal},
+                                                             {"id_articulo", i},
+                                                             {"codigo_articulo", i == 1 ? "1001" : "1003"},
+                                                             {"cantidad", 2},
+                                                             {"precio", 6.5},
+                                                             {"total_neto", 13}}),
+                  "");
+    data::DataSet& a = *venta->DataGridAbonos;
+    if (!a.Active())
+        a.CreateDataSet();
+    for (const auto& [id, resta] : {std::pair{500, 0.0}, std::pair{501, 5.0}}) {
+        ASSERT_TRUE(a.Append());
+        a.FieldByName("IdMovimOpera").SetAsInteger(id);
+        a.FieldByName("CantidadPagada").SetAsFloat(13);
+        a.FieldByName("RestaPorPagar").SetAsFloat(resta);
+        ASSERT_TRUE(a.Post());
+    }
+    Promocion({{"cod_articulo", "1001"}, {"porcentaje_descuento", 10}, {"aplicar_con_otras_promociones", "S"}});
+    AgregaRenglon("1005", 1, 5);   // the grid is emptied first
+    ui::testing::Script s;
+    s.Modal(1);   // the message of the discounts
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    QStringList lineas;
+    data::DataSet& g = *venta->DataGridVenta;
+    for (g.First(); !g.Eof(); g.Next())
+        lineas << g.FieldByName("Codigo").AsString() + " " + QString::number(g.FieldByName("Cantidad").AsFloat()) +
+                      " " + QString::number(g.FieldByName("Descuento2").AsFloat()) + " " +
+                      QString::number(g.FieldByName("Id_movim_recuperado").AsInteger());
+    EXPECT_EQ(lineas, (QStringList{"1001 2 10 500", "1003 2 0 500"})) << s.Texts().join("|").toStdString();
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+}
+
+} // namespace
+
+namespace {
+
+// The browser's calculated columns: the minimum quantity wins over the
+// minimum amount as prefix, free articles by their count and description,
+// and how the benefit is given.
+TEST_F(Promociones, ColumnasDelBuscador)
+{
+    Promocion({{"cod_pago", "EFE"}, {"cod_articulo", "1001"}, {"cantidad_venta_minima", 2},
+               {"cantidad_venta_maxima", 10}, {"importe_venta_minimo", 50}, {"cuantos_gratis", 3},
+               {"cod_articulo_gratis", "1005"}, {"cod_pago_abono", "MON"}, {"porcentaje_descuento", 7}});
+    Promocion({{"cod_pago", "EFE"}, {"cod_articulo", "1002"}, {"importe_venta_minimo", 100},
+               {"importe_venta_maximo", 1000}, {"cod_articulo_gratis", "1005"}, {"porcentaje_descuento", 5}});
+    TfrmBuscaPromocionesPagos f;
+    QString error;
+    ASSERT_TRUE(dm->AbreConsulta(false, false, *f.QryPromocionesPagos,
+                                 "select pfv.*, fp.descripcion from promociones_fin_venta pfv, pagos fp "
+                                 "where pfv.cod_pago=fp.cod_pago order by porcentaje_descuento desc",
+                                 error))
+        << error.toStdString();
+    f.Carga();
+    ASSERT_EQ(f.GridPromociones->rowCount(), 2);
+    EXPECT_EQ(f.GridPromociones->item(0, 6)->text(), "(2) COCA COLA LATA 355ml");
+    EXPECT_EQ(f.GridPromociones->item(0, 4)->text(), "3 AGUA PURIFICADA 600ML");
+    EXPECT_EQ(f.GridPromociones->item(0, 3)->text(), "A Monedero");
+    EXPECT_EQ(f.GridPromociones->item(1, 6)->text(),
+              "(" + FormateaNumero(gFormatoMoneda, 100).trimmed() + ") HELADO CHOCOLATE");
+    EXPECT_EQ(f.GridPromociones->item(1, 4)->text(), "");   // no count, no free article
+    EXPECT_EQ(f.GridPromociones->item(1, 3)->text(), "Descuento");
+    EXPECT_EQ(f.GridPromociones->item(1, 5)->text(), "");   // no category
+    EXPECT_EQ(f.Valor("cod_pago"), "EFE");
+    EXPECT_EQ(f.Valor("FormaAplica"), "A Monedero");
+    f.GridPromociones->setCurrentCell(1, 0);
+    EXPECT_EQ(f.Valor("cod_articulo"), "1002");
 }
 
 } // namespace
