@@ -24,6 +24,7 @@
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
+#include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnProOrdenes.h"
 
@@ -52,5 +53,6 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
     RegistraFormaCatalogo<TfrmCatClientesMonedero>("frmCatClientesMonedero");
+    RegistraFormaCatalogo<TfrmCatPromocion>("frmCatPromocion");
     RegistraFormaCatalogo<TfrmProOrdenes>("frmProOrdenes");
 }
