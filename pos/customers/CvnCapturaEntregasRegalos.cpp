@@ -251,6 +251,16 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     atajo(Qt::Key_F7, [this] { if (btnProduccion->isEnabled()) Produccion(); });
     atajo(Qt::Key_F8, [this] { if (btnEntregas->isEnabled()) NotasEntrega(); });
     atajo(Qt::Key_F10, [this] { if (btnGuardar->isEnabled()) Guarda(); });
+    mnuCopiar = new QAction(QStringLiteral("Copiar"), this);
+    mnuCopiar->setObjectName("mnuCopiar");
+    mnuCopiar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    connect(mnuCopiar, &QAction::triggered, this, [this] { Copia(); });
+    mnuPegar = new QAction(QStringLiteral("Pegar"), this);
+    mnuPegar->setObjectName("mnuPegar");
+    mnuPegar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    mnuPegar->setEnabled(false);
+    connect(mnuPegar, &QAction::triggered, this, [this] { Pega(); });
+    addActions({mnuCopiar, mnuPegar});
     connect(btnBusca, &QPushButton::clicked, this, [this] { BuscaDestinatario(); });
     connect(btnGuardar, &QPushButton::clicked, this, [this] { Guarda(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] {
@@ -539,6 +549,42 @@ void TfrmCapturaEntregas::BuscaDestinatario()
     }
     FijaDestinatario(renglon, numero);
     Grid->setFocus();
+}
+
+void TfrmCapturaEntregas::Copia()
+{
+    const int renglon = Grid->currentRow();
+    if (renglon < 0 || renglon >= Unidades.size() || !AceptaUnidad(renglon))
+        return;
+    copiada_ = Unidades[renglon];
+    mnuPegar->setEnabled(true);
+    Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+}
+
+void TfrmCapturaEntregas::Pega()
+{
+    if (!copiada_)
+        return;
+    QList<int> renglones;
+    for (const QModelIndex& i : Grid->selectionModel()->selectedIndexes())
+        if (!renglones.contains(i.row()))
+            renglones << i.row();
+    if (renglones.isEmpty() && Grid->currentRow() >= 0)
+        renglones << Grid->currentRow();
+    for (int r : renglones) {
+        if (r < 0 || r >= Unidades.size())
+            continue;
+        TUnidad& u = Unidades[r];
+        u.destinatario = u.destinatarioPrevio = copiada_->destinatario;
+        u.nombre = copiada_->nombre;
+        u.tarjeta = u.tarjetaPrevio = copiada_->tarjeta;
+        u.entregado = u.entregadoPrevio = copiada_->entregado;
+        u.fecha = u.fechaPrevio = copiada_->fecha;
+        u.observaciones = u.observacionesPrevio = copiada_->observaciones;
+    }
+    Grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    LlenaRejilla();
+    Modifica();
 }
 
 bool TfrmCapturaEntregas::Guarda()

@@ -10,7 +10,9 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,11 @@ public:
     bool Pedido();
     bool NotasEntrega();
     void BuscaDestinatario();
+    // Ctrl+C: keeps the current unit's values and lets several units be
+    // selected; Ctrl+V writes them into the selected units (or the current one).
+    void Copia();
+    void Pega();
+    QAction *mnuCopiar = nullptr, *mnuPegar = nullptr;
     void HabilitaBotones();
 
 protected:
@@ -90,6 +97,7 @@ private:
     void Modifica();
     QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
     QString direccionCliente_[5];
+    std::optional<TUnidad> copiada_;
     int numeroCliente_ = 0;
     bool llenando_ = false;
 };

@@ -2,9 +2,12 @@
 // unknown recipient is refused, a plan without recipients, a failed save
 // that leaves the stored plan, the recipient numbering and the delivery
 // notes' copy names.
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -170,6 +173,28 @@ TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
     script.Modal(0);
     ASSERT_TRUE(ventana.Produccion());
     EXPECT_TRUE(report::TextOf(*gUltimoReporteEntregas).contains("DESTINO 5 (5)"));
+}
+
+TEST_F(Entregas, CopiedUnitIsPastedIntoTheSelectedUnits)
+{
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(1, "6");
+    ventana.FijaTarjeta(1, "p");
+    ventana.Grid->setCurrentCell(1, 1);
+    ventana.Copia();
+    ASSERT_TRUE(ventana.mnuPegar->isEnabled());
+    ventana.Grid->clearSelection();
+    for (int r : {0, 2})
+        ventana.Grid->selectionModel()->select(ventana.Grid->model()->index(r, 1),
+                                               QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ventana.Pega();
+    QStringList destinatarios;
+    for (const auto& u : ventana.Unidades)
+        destinatarios << u.destinatario + "/" + u.tarjeta;
+    EXPECT_EQ(destinatarios, QStringList({"6/Personal", "6/Personal", "6/Personal"}));
+    ASSERT_TRUE(ventana.Guarda());
+    EXPECT_EQ(Plan(20), "1:6:P,2:6:P,3:6:P");
 }
 
 TEST_F(Entregas, ANewRecipientTakesTheNextNumber)
