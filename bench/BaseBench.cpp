@@ -129,6 +129,22 @@ void ReporteRazon::Finalize()
         imprime_(tiempoMedido_, tiempoBase_);
 }
 
+ReporteMilisegundos::ReporteMilisegundos(Imprime imprime) : imprime_(std::move(imprime)) {}
+
+void ReporteMilisegundos::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+        ms_[r.run_name.function_name] =
+            r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
+}
+
+void ReporteMilisegundos::Finalize()
+{
+    ConsoleReporter::Finalize();
+    imprime_(ms_);
+}
+
 void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 {
     for (auto _ : state) {

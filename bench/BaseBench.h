@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <map>
 #include <string>
 
 // Creates (again) the database `base` with the installer's own code and
@@ -54,4 +55,19 @@ private:
     double divisor_;
     Imprime imprime_;
     double tiempoMedido_ = 0, tiempoBase_ = 0;
+};
+
+// The console report plus, after it, the goal lines `imprime` writes from the
+// milliseconds of each benchmark, by its name (BM_...; a name that did not run
+// reads 0).
+class ReporteMilisegundos : public benchmark::ConsoleReporter {
+public:
+    using Imprime = std::function<void(std::map<std::string, double>& ms)>;
+    explicit ReporteMilisegundos(Imprime imprime);
+    void ReportRuns(const std::vector<Run>& runs) override;
+    void Finalize() override;
+
+private:
+    Imprime imprime_;
+    std::map<std::string, double> ms_;
 };

@@ -125,38 +125,25 @@ void BM_OrdenaPorTitulo(benchmark::State& state)
 }
 BENCHMARK(BM_OrdenaPorTitulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Resumen : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.str()] = r.GetAdjustedRealTime() /
-                                    benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double crudo = ms_["BM_LecturaDirecta/min_time:2.000"];
-        const double muestra = ms_["BM_MuestraForma/min_time:2.000"];
-        const double busca = ms_["BM_BuscaPorNombre/min_time:2.000"];
-        const double ordena = ms_["BM_OrdenaPorTitulo/min_time:2.000"];
-        // one line per goal; the time goals give their ratio to the goal
-        std::printf("\nForma de catálogo sobre %d clientes, mostrar: %.1f ms; razón %.2f (meta <= 1 "
-                    "frente a 1500 ms)\n",
-                    kClientes, muestra, muestra / 1500.0);
-        std::printf("Forma de catálogo, mostrar frente a lectura directa (%.1f ms): razón %.2f "
-                    "(meta <= 2)\n",
-                    crudo, crudo > 0 ? muestra / crudo : 0.0);
-        std::printf("Buscar por nombre: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", busca,
-                    busca / 300.0);
-        std::printf("Ordenar por título: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", ordena,
-                    ordena / 300.0);
-    }
-
-private:
-    std::map<std::string, double> ms_;
-};
+// The goal lines, after the console report.
+void Resumen(std::map<std::string, double>& ms)
+{
+    const double crudo = ms["BM_LecturaDirecta"];
+    const double muestra = ms["BM_MuestraForma"];
+    const double busca = ms["BM_BuscaPorNombre"];
+    const double ordena = ms["BM_OrdenaPorTitulo"];
+    // one line per goal; the time goals give their ratio to the goal
+    std::printf("\nForma de catálogo sobre %d clientes, mostrar: %.1f ms; razón %.2f (meta <= 1 "
+                "frente a 1500 ms)\n",
+                kClientes, muestra, muestra / 1500.0);
+    std::printf("Forma de catálogo, mostrar frente a lectura directa (%.1f ms): razón %.2f "
+                "(meta <= 2)\n",
+                crudo, crudo > 0 ? muestra / crudo : 0.0);
+    std::printf("Buscar por nombre: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", busca,
+                busca / 300.0);
+    std::printf("Ordenar por título: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", ordena,
+                ordena / 300.0);
+}
 
 } // namespace
 
@@ -173,7 +160,7 @@ int main(int argc, char** argv)
     gSucursal = "001";
 
     benchmark::Initialize(&argc, argv);
-    Resumen resumen;
+    ReporteMilisegundos resumen(Resumen);
     benchmark::RunSpecifiedBenchmarks(&resumen);
     benchmark::Shutdown();
     delete DMComun;

@@ -227,35 +227,22 @@ void BM_GuardaPrecio(benchmark::State& state)
 }
 BENCHMARK(BM_GuardaPrecio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Resumen : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double crudo = ms_["BM_LecturaDirecta"], abre = ms_["BM_AbreForma"];
-        const double lecturas = ms_["BM_LecturasDeUnArticulo"], muestra = ms_["BM_MuestraOtroArticulo"];
-        const double sentencias = ms_["BM_SentenciasDelGuardado"], guarda = ms_["BM_GuardaPrecio"];
-        std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; razón %.2f (meta <= 1 frente a 3000 ms)\n",
-                    gFilas, abre, abre / 3000.0);
-        std::printf("Abrir frente a lectura directa (%.1f ms): razón %.2f (meta <= 2)\n", crudo,
-                    crudo > 0 ? abre / crudo : 0.0);
-        std::printf("Mostrar otro artículo: %.2f ms; razón %.2f (meta <= 1 frente a 50 ms)\n", muestra, muestra / 50.0);
-        std::printf("Mostrar frente a sus lecturas directas (%.2f ms): razón %.2f (meta <= 4)\n", lecturas,
-                    lecturas > 0 ? muestra / lecturas : 0.0);
-        std::printf("F7, precio, F3: %.2f ms; frente a sus sentencias directas (%.2f ms): razón %.2f (meta <= 3)\n",
-                    guarda, sentencias, sentencias > 0 ? guarda / sentencias : 0.0);
-    }
-
-private:
-    std::map<std::string, double> ms_;
-};
+// The goal lines, after the console report.
+void Resumen(std::map<std::string, double>& ms)
+{
+    const double crudo = ms["BM_LecturaDirecta"], abre = ms["BM_AbreForma"];
+    const double lecturas = ms["BM_LecturasDeUnArticulo"], muestra = ms["BM_MuestraOtroArticulo"];
+    const double sentencias = ms["BM_SentenciasDelGuardado"], guarda = ms["BM_GuardaPrecio"];
+    std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; razón %.2f (meta <= 1 frente a 3000 ms)\n",
+                gFilas, abre, abre / 3000.0);
+    std::printf("Abrir frente a lectura directa (%.1f ms): razón %.2f (meta <= 2)\n", crudo,
+                crudo > 0 ? abre / crudo : 0.0);
+    std::printf("Mostrar otro artículo: %.2f ms; razón %.2f (meta <= 1 frente a 50 ms)\n", muestra, muestra / 50.0);
+    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): razón %.2f (meta <= 4)\n", lecturas,
+                lecturas > 0 ? muestra / lecturas : 0.0);
+    std::printf("F7, precio, F3: %.2f ms; frente a sus sentencias directas (%.2f ms): razón %.2f (meta <= 3)\n",
+                guarda, sentencias, sentencias > 0 ? guarda / sentencias : 0.0);
+}
 
 } // namespace
 
@@ -275,7 +262,7 @@ int main(int argc, char** argv)
     gUsuario = "00";
 
     benchmark::Initialize(&argc, argv);
-    Resumen resumen;
+    ReporteMilisegundos resumen(Resumen);
     benchmark::RunSpecifiedBenchmarks(&resumen);
     benchmark::Shutdown();
     delete DMCorvanta;

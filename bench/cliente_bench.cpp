@@ -83,31 +83,18 @@ void BM_BuscaNombre(benchmark::State& state)
 }
 BENCHMARK(BM_BuscaNombre)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-class Resumen : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.str()] = r.GetAdjustedRealTime() /
-                                    benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double abre = ms_["BM_AbrePrompt/min_time:2.000"];
-        const double busca = ms_["BM_BuscaNombre/min_time:2.000"];
-        std::printf("\nPrompt de clientes sobre %d clientes en 3 sucursales, abrir: %.1f ms; razón "
-                    "%.2f (meta <= 1 frente a 300 ms)\n",
-                    kClientes, abre, abre / 300.0);
-        std::printf("Prompt de clientes, buscar fragmento de nombre: %.1f ms; razón %.2f (meta <= 1 "
-                    "frente a 300 ms)\n",
-                    busca, busca / 300.0);
-    }
-
-private:
-    std::map<std::string, double> ms_;
-};
+// The goal lines, after the console report.
+void Resumen(std::map<std::string, double>& ms)
+{
+    const double abre = ms["BM_AbrePrompt"];
+    const double busca = ms["BM_BuscaNombre"];
+    std::printf("\nPrompt de clientes sobre %d clientes en 3 sucursales, abrir: %.1f ms; razón "
+                "%.2f (meta <= 1 frente a 300 ms)\n",
+                kClientes, abre, abre / 300.0);
+    std::printf("Prompt de clientes, buscar fragmento de nombre: %.1f ms; razón %.2f (meta <= 1 "
+                "frente a 300 ms)\n",
+                busca, busca / 300.0);
+}
 
 } // namespace
 
@@ -126,7 +113,7 @@ int main(int argc, char** argv)
     gIndiceBusquedaInicialClientes = 2;
 
     benchmark::Initialize(&argc, argv);
-    Resumen resumen;
+    ReporteMilisegundos resumen(Resumen);
     benchmark::RunSpecifiedBenchmarks(&resumen);
     benchmark::Shutdown();
     delete DMComun;

@@ -155,31 +155,18 @@ void BM_CopiaDirecta(benchmark::State& state)
 }
 BENCHMARK(BM_CopiaDirecta)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Resumen : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double asigna = ms_["BM_AsignaPrecios"], asignaDirecto = ms_["BM_AsignaPreciosDirecto"];
-        const double copia = ms_["BM_CopiaSucursales"], copiaDirecta = ms_["BM_CopiaDirecta"];
-        std::printf("\nAsignar Precios sobre 10,000 renglones: %.1f ms; frente a sus UPDATE directos (%.1f ms): "
-                    "razón %.2f (meta <= 1.5)\n",
-                    asigna, asignaDirecto, asignaDirecto > 0 ? asigna / asignaDirecto : 0.0);
-        std::printf("Copia de 10,000 artículos de 001 a dos sucursales: %.1f ms; frente a sus sentencias directas "
-                    "(%.1f ms): razón %.2f (meta <= 2)\n",
-                    copia, copiaDirecta, copiaDirecta > 0 ? copia / copiaDirecta : 0.0);
-    }
-
-private:
-    std::map<std::string, double> ms_;
-};
+// The goal lines, after the console report.
+void Resumen(std::map<std::string, double>& ms)
+{
+    const double asigna = ms["BM_AsignaPrecios"], asignaDirecto = ms["BM_AsignaPreciosDirecto"];
+    const double copia = ms["BM_CopiaSucursales"], copiaDirecta = ms["BM_CopiaDirecta"];
+    std::printf("\nAsignar Precios sobre 10,000 renglones: %.1f ms; frente a sus UPDATE directos (%.1f ms): "
+                "razón %.2f (meta <= 1.5)\n",
+                asigna, asignaDirecto, asignaDirecto > 0 ? asigna / asignaDirecto : 0.0);
+    std::printf("Copia de 10,000 artículos de 001 a dos sucursales: %.1f ms; frente a sus sentencias directas "
+                "(%.1f ms): razón %.2f (meta <= 2)\n",
+                copia, copiaDirecta, copiaDirecta > 0 ? copia / copiaDirecta : 0.0);
+}
 
 } // namespace
 
@@ -198,7 +185,7 @@ int main(int argc, char** argv)
     gUsuario = "00";
 
     benchmark::Initialize(&argc, argv);
-    Resumen resumen;
+    ReporteMilisegundos resumen(Resumen);
     benchmark::RunSpecifiedBenchmarks(&resumen);
     benchmark::Shutdown();
     delete DMCorvanta;
