@@ -341,9 +341,31 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
         else
             edtFestejado->clear();
     });
+    connect(dtpFecha, &QDateEdit::editingFinished, this, [this] {
+        if (!Evento.isEmpty() || dtpFecha->date() == FechaEvento)
+            return;
+        BuscaEventosDelDia(dtpFecha->date());
+    });
     connect(Grid, &QTableWidget::cellChanged, this, &TfrmEditaListaRegalos::CeldaCambiada);
     Grid->installEventFilter(this);
     HabilitaComandos();
+}
+
+bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
+{
+    const QString condicion = " and fecha_evento >= " + Dia(dia) + " and fecha_evento < " + Dia(dia.addDays(1));
+    QString codigo, descripcion;
+    if (!BuscaCatalogo(2, QString(), condicion,
+                       "Eventos con lista de regalos del dia "
+                           + FormateaFechaHora("dd mmm yyyy", QDateTime(dia, QTime(0, 0))),
+                       QStringLiteral("mesa_regalos_maestro"), codigo, descripcion))
+        return false;
+    if (!CargaEvento(codigo.trimmed(), false)) {
+        Aviso("El dia " + descripcion + " no tiene eventos");
+        return false;
+    }
+    Grid->setFocus();
+    return true;
 }
 
 void TfrmEditaListaRegalos::showEvent(QShowEvent* event)

@@ -84,6 +84,8 @@ public:
     bool EliminaEvento();
     bool ImprimeEvento();
     void Localiza();
+    // The events of a day to choose from; the chosen one is loaded.
+    bool BuscaEventosDelDia(const QDate& dia);
     void HabilitaComandos();
 
 protected:

@@ -115,6 +115,22 @@ TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
     EXPECT_EQ(mensajes[0].text, "Articulo 1007 no esta programado para aceptar cantidades fraccionarias");
 }
 
+TEST_F(MesaRegalos, TheEventsOfADayAreOfferedAndTheChosenOneLoaded)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto* busca = d.findChild<QLineEdit*>();
+        EXPECT_TRUE(busca);
+        return 0;
+    });
+    TfrmEditaListaRegalos editor(false);
+    EXPECT_FALSE(editor.BuscaEventosDelDia(QDate(2024, 5, 1)));
+    const auto dialogos = script.Records(ui::testing::Kind::Modal);
+    ASSERT_EQ(dialogos.size(), 1);
+    EXPECT_TRUE(dialogos[0].caption.contains("Eventos con lista de regalos del dia")) << dialogos[0].caption.toStdString();
+    EXPECT_TRUE(editor.Evento.isEmpty());
+}
+
 TEST_F(MesaRegalos, EachEditorKeepsItsOwnQuantitiesAndApplyingAddsSaleLines)
 {
     Script script;
