@@ -602,6 +602,19 @@ TEST_F(Promociones, EndOfSaleRowsAreCheckedBeforeTheyAreWritten)
     EXPECT_EQ(test::Valor("select aplicar_con_otras_promociones from promociones_fin_venta where sucursal = '002'")
                   .toString(),
               "M");
+    // a changed row that meets another row's key: told in words, not by the server
+    ASSERT_TRUE(q.Locate("sucursal", "002"));
+    ASSERT_TRUE(q.Edit());
+    pon("sucursal", "001");
+    pon("importe_venta_minimo", 100);
+    {
+        QString mensaje;
+        int columna = -1;
+        EXPECT_FALSE(ValidaDescuentoFinVenta(q, false, mensaje, columna));
+        EXPECT_EQ(mensaje, "Descuento de Fin de Venta ya registrado");
+        EXPECT_EQ(columna, 0);
+    }
+    q.Cancel();
     // Enter from "Cod.Categoria" with a definition lands on the minimum amount
     ASSERT_TRUE(rejilla.Agrega());
     pon("id_categoria", "2");
