@@ -8,6 +8,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -271,6 +273,19 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     };
     mnuLocaliza = accion("mnuLocaliza", "F1 Localiza", "Localiza", Qt::Key_F1, [this] { Localiza(); });
     mnuBusca = accion("mnuBusca", "F2 Busca", "Busca", Qt::Key_F2, [this] {
+        if (edtIdEvento->hasFocus()) {
+            QString codigo = edtIdEvento->text(), descripcion;
+            const QString condicion = " and fecha_evento >= " + Dia(dtpInicial->date()) + " and fecha_evento < "
+                + Dia(dtpFinal->date().addDays(1));
+            if (BuscaCatalogo(2, QString(), condicion,
+                              "Eventos con lista de regalos del "
+                                  + FormateaFechaHora("dd mmm yyyy", QDateTime(dtpInicial->date(), QTime(0, 0)))
+                                  + " al "
+                                  + FormateaFechaHora("dd mmm yyyy", QDateTime(dtpFinal->date(), QTime(0, 0))),
+                              QStringLiteral("mesa_regalos_maestro"), codigo, descripcion))
+                edtIdEvento->setText(codigo.trimmed());
+            return;
+        }
         if (edtEvento->hasFocus()) {
             QString codigo = edtEvento->text(), descripcion;
             if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Eventos con lista de regalos"),
@@ -290,13 +305,11 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
             return;
         }
         // the events of a range: today by default
-        QString desde = QDate::currentDate().toString("dd/MM/yyyy"), hasta = desde, evento;
-        if (!ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Fecha &Inicial:"), desde)
-            || !ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Fecha &Final:"), hasta)
-            || !ui::Input(QStringLiteral("Reporte de Mesa Regalos"), QStringLiteral("Id. Evento"), evento))
-            return;
-        ReporteMesaRegalos(QDate::fromString(desde, "dd/MM/yyyy"), QDate::fromString(hasta, "dd/MM/yyyy"),
-                           ExpandeCodigoRegistro(evento));
+        dtpInicial->setDate(QDate::currentDate());
+        dtpFinal->setDate(QDate::currentDate());
+        edtIdEvento->clear();
+        Paginas->setCurrentWidget(pagReporte);
+        dtpInicial->setFocus();
     });
     mnuEdita = accion("mnuEdita", "F6  Edita", "Edita", Qt::Key_F6, [this] { EditaEvento(); });
     mnuAplicaParcial = accion("mnuAplicaParcial", "F7 Aplica Parcial", "Aplicar Parcial", Qt::Key_F7,
@@ -312,10 +325,46 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     forma->addRow(QStringLiteral("Evento"), edtEvento);
     forma->addRow(QStringLiteral("Festejado"), edtFestejado);
     forma->addRow(QStringLiteral("Fecha"), dtpFecha);
+    auto* editor = new QWidget;
+    auto* capas = new QVBoxLayout(editor);
+    capas->setContentsMargins(0, 0, 0, 0);
+    capas->addWidget(barra);
+    capas->addWidget(datos);
+    capas->addWidget(Grid);
+    // the report selection, shown instead of the editor
+    pagReporte = new QWidget;
+    pagReporte->setObjectName("pagReporte");
+    dtpInicial = new QDateEdit;
+    dtpInicial->setObjectName("dtpInicial");
+    dtpInicial->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    dtpFinal = new QDateEdit;
+    dtpFinal->setObjectName("dtpFinal");
+    dtpFinal->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtIdEvento = new QLineEdit;
+    edtIdEvento->setObjectName("edtIdEvento");
+    edtIdEvento->setMaxLength(13);
+    btnAceptarReporte = new QPushButton(QStringLiteral("&Aceptar"));
+    btnAceptarReporte->setObjectName("btnAceptarReporte");
+    btnAceptarReporte->setDefault(true);
+    btnSalirReporte = new QPushButton(QStringLiteral("&Salir"));
+    btnSalirReporte->setObjectName("btnSalirReporte");
+    auto* formaReporte = new QFormLayout(pagReporte);
+    formaReporte->addRow(QStringLiteral("Fecha &Inicial:"), dtpInicial);
+    formaReporte->addRow(QStringLiteral("Fecha &Final:"), dtpFinal);
+    formaReporte->addRow(QStringLiteral("Id. Evento"), edtIdEvento);
+    auto* botonesReporte = new QHBoxLayout;
+    botonesReporte->addWidget(btnAceptarReporte);
+    botonesReporte->addWidget(btnSalirReporte);
+    formaReporte->addRow(botonesReporte);
+    connect(btnAceptarReporte, &QPushButton::clicked, this, [this] {
+        ReporteMesaRegalos(dtpInicial->date(), dtpFinal->date(), ExpandeCodigoRegistro(edtIdEvento->text()));
+    });
+    connect(btnSalirReporte, &QPushButton::clicked, this, [this] { Paginas->setCurrentIndex(0); });
+    Paginas = new QStackedWidget;
+    Paginas->addWidget(editor);
+    Paginas->addWidget(pagReporte);
     auto* principal = new QVBoxLayout(this);
-    principal->addWidget(barra);
-    principal->addWidget(datos);
-    principal->addWidget(Grid);
+    principal->addWidget(Paginas);
     resize(860, 560);
 
     connect(edtEvento, &QLineEdit::editingFinished, this, [this] {
@@ -879,6 +928,10 @@ bool TfrmEditaListaRegalos::eventFilter(QObject* objeto, QEvent* evento)
 
 void TfrmEditaListaRegalos::reject()
 {
+    if (Paginas->currentWidget() == pagReporte) {
+        Paginas->setCurrentIndex(0);
+        return;
+    }
     // Esc with an event open closes the event; with none, the window
     if (!Evento.isEmpty()) {
         CargaEvento(QString());

@@ -15,6 +15,8 @@
 class QAction;
 class QDateEdit;
 class QLineEdit;
+class QPushButton;
+class QStackedWidget;
 class QTableWidget;
 
 // The gift-registry editor; modo true during an operation with an editable
@@ -53,6 +55,12 @@ public:
     QLineEdit* edtFestejado = nullptr;
     QDateEdit* dtpFecha = nullptr;
     QTableWidget* Grid = nullptr;
+    // the report selection page
+    QStackedWidget* Paginas = nullptr;
+    QWidget* pagReporte = nullptr;
+    QDateEdit *dtpInicial = nullptr, *dtpFinal = nullptr;
+    QLineEdit* edtIdEvento = nullptr;
+    QPushButton *btnAceptarReporte = nullptr, *btnSalirReporte = nullptr;
     QAction *mnuLocaliza = nullptr, *mnuBusca = nullptr, *mnuAplicar = nullptr, *mnuElimina = nullptr,
             *mnuImprime = nullptr, *mnuEdita = nullptr, *mnuAplicaParcial = nullptr,
             *mnuNuevo = nullptr, *mnuTermina = nullptr;

@@ -4,7 +4,10 @@
 // Esc, the event deletion right, and the report of given quantities.
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
+#include <QDateEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -244,8 +247,16 @@ TEST_F(MesaRegalos, TheReportShowsTheNetGivenQuantityAndWritesNothing)
                   "");
     Script script;
     script.Modal(0);   // the preview
-    ASSERT_TRUE(ReporteMesaRegalos(QDate(2024, 5, 1), QDate(2024, 5, 1), "0010000000045"));
-    ASSERT_TRUE(gUltimoReporteMesaRegalos);
+    // F5 with no event open: the selection page, then "&Aceptar"
+    TfrmEditaListaRegalos editor(false);
+    editor.mnuImprime->trigger();
+    ASSERT_EQ(editor.Paginas->currentWidget(), editor.pagReporte);
+    editor.dtpInicial->setDate(QDate(2024, 5, 1));
+    editor.dtpFinal->setDate(QDate(2024, 5, 1));
+    editor.edtIdEvento->setText("00145");
+    gUltimoReporteMesaRegalos.reset();
+    QTest::mouseClick(editor.btnAceptarReporte, Qt::LeftButton);
+    ASSERT_TRUE(gUltimoReporteMesaRegalos) << script.Report().toStdString();
     const QStringList lineas = report::TextOf(*gUltimoReporteMesaRegalos).split('\n');
     QString linea1001;
     for (const QString& l : lineas)
