@@ -55,6 +55,26 @@ QString NV(const char* campo)
     return Num(NumeroVenta(campo));
 }
 
+// The price, note and seller columns that close a document line; a component
+// `c` of line `g` keeps its own price and no amounts. `vendedor` names the
+// two seller columns (vendedor + "1", vendedor + "2").
+void AgregaPreciosRenglon(Columnas& columnas, const data::DataSet& g, const data::DataSet* c,
+                          const char* vendedor)
+{
+    const QString v = QLatin1String(vendedor);
+    columnas.insert(columnas.end(), {
+        {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
+        {"total", c ? Num(0) : Nm(g, "Total")},
+        {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
+        {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
+        {"observaciones", Tr(g, "Observaciones")},
+        {"numero_recibo", En(g, "Numero_recibo")},
+        {v + "1", Tr(g, "Num_vendedor1")},
+        {v + "2", Tr(g, "Num_vendedor2")},
+        {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
+    });
+}
+
 // --- service orders ---------------------------------------------------------------
 
 QChar EstatusOrdenNueva()
@@ -87,7 +107,7 @@ bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c
         atributo1 = l.atributo1;
         atributo2 = l.atributo2;
     }
-    const Columnas columnas = {
+    Columnas columnas = {
         {"numero_orden", Ent(o.numero)},
         {"id_orden", Ent(o.id)},
         {"estatus_orden", Txt(QString(o.estatus))},
@@ -113,16 +133,8 @@ bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c
         {"cod_articulo", Txt(codigo)},
         {"cod_atributo1", Txt(atributo1)},
         {"cod_atributo2", Txt(atributo2)},
-        {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
-        {"total", c ? Num(0) : Nm(g, "Total")},
-        {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
-        {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
-        {"observaciones", Tr(g, "Observaciones")},
-        {"numero_recibo", En(g, "Numero_recibo")},
-        {"cod_vendedor1", Tr(g, "Num_vendedor1")},
-        {"cod_vendedor2", Tr(g, "Num_vendedor2")},
-        {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
     };
+    AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
     return Ejecuta(Insert("ordenes_servicio", columnas), mensaje);
 }
 
@@ -217,7 +229,7 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
         if (!RenglonConPrecio(g))
             return true;
         const Llave l = LlaveRenglon(g);
-        const Columnas columnas = {
+        Columnas columnas = {
             {"num_cotiza", Ent(numero)},
             {"id_cotiza", Ent(++id)},
             {"cantidad", Nm(g, "Cantidad")},
@@ -225,20 +237,12 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
             {"cod_atributo1", Txt(l.atributo1)},
             {"cod_atributo2", Txt(l.atributo2)},
             {"cod_depto", Txt(l.depto)},
-            {"precio", Nm(g, "Precio")},
-            {"total", Nm(g, "Total")},
-            {"descuento", Nm(g, "Descuento1")},
-            {"bonificacion", Nm(g, "Bonificacion")},
-            {"observaciones", Tr(g, "Observaciones")},
-            {"numero_recibo", En(g, "Numero_recibo")},
-            {"cod_vendedor1", Tr(g, "Num_vendedor1")},
-            {"cod_vendedor2", Tr(g, "Num_vendedor2")},
-            {"descuento2", Nm(g, "Descuento2")},
         };
+        AgregaPreciosRenglon(columnas, g, nullptr, "cod_vendedor");
         ok = Ejecuta(Insert("cotiza_detalle", columnas), mensaje);
         if (ok)
             ok = RecorreComponentes(g, [&](const data::DataSet& c) {
-                const Columnas componente = {
+                Columnas componente = {
                     {"num_cotiza", Ent(numero)},
                     {"id_cotiza", Ent(++id)},
                     {"cantidad", Nm(c, "Cantidad")},
@@ -246,16 +250,8 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
                     {"cod_atributo1", Tr(c, "CodAtributo1")},
                     {"cod_atributo2", Tr(c, "CodAtributo2")},
                     {"cod_depto", Txt(QString())},
-                    {"precio", Nm(c, "Precio")},
-                    {"total", Num(0)},
-                    {"descuento", Num(0)},
-                    {"bonificacion", Num(0)},
-                    {"observaciones", Tr(g, "Observaciones")},
-                    {"numero_recibo", En(g, "Numero_recibo")},
-                    {"cod_vendedor1", Tr(g, "Num_vendedor1")},
-                    {"cod_vendedor2", Tr(g, "Num_vendedor2")},
-                    {"descuento2", Num(0)},
                 };
+                AgregaPreciosRenglon(componente, g, &c, "cod_vendedor");
                 return Ejecuta(Insert("cotiza_detalle", componente), mensaje);
             });
         if (ok)
@@ -344,7 +340,7 @@ bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
         if (!RenglonConPrecio(g))
             return true;
         const Llave l = LlaveRenglon(g);
-        const Columnas columnas = {
+        Columnas columnas = {
             {"numero_operacion", Ent(numeroOperacion)},
             {"id_articulo", En(g, "IdRenglonVenta")},
             {"cantidad", Nm(g, "Cantidad")},
@@ -352,16 +348,8 @@ bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
             {"cod_atributo1", Txt(l.atributo1)},
             {"cod_atributo2", Txt(l.atributo2)},
             {"cod_depto", Txt(l.depto)},
-            {"precio", Nm(g, "Precio")},
-            {"total", Nm(g, "Total")},
-            {"descuento", Nm(g, "Descuento1")},
-            {"bonificacion", Nm(g, "Bonificacion")},
-            {"observaciones", Tr(g, "Observaciones")},
-            {"numero_recibo", En(g, "Numero_recibo")},
-            {"num_vendedor1", Tr(g, "Num_vendedor1")},
-            {"num_vendedor2", Tr(g, "Num_vendedor2")},
-            {"descuento2", Nm(g, "Descuento2")},
         };
+        AgregaPreciosRenglon(columnas, g, nullptr, "num_vendedor");
         ok = Ejecuta(Insert("mostrador_detalle", columnas), mensaje);
         return ok;
     });
@@ -492,23 +480,15 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
                                   c->FieldByName("CodAtributo1").AsString().trimmed(),
                                   c->FieldByName("CodAtributo2").AsString().trimmed(), {}}
                           : LlaveRenglon(g);
-        const Columnas columnas = {
+        Columnas columnas = {
             {"num_apartado", Ent(numero)},
             {"id_apartado", Ent(++id)},
             {"cantidad", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
             {"cod_articulo", Txt(l.codigo)},
             {"cod_atributo1", Txt(l.atributo1)},
             {"cod_atributo2", Txt(l.atributo2)},
-            {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
-            {"total", c ? Num(0) : Nm(g, "Total")},
-            {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
-            {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
-            {"observaciones", Tr(g, "Observaciones")},
-            {"numero_recibo", En(g, "Numero_recibo")},
-            {"cod_vendedor1", Tr(g, "Num_vendedor1")},
-            {"cod_vendedor2", Tr(g, "Num_vendedor2")},
-            {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
         };
+        AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
         return Ejecuta(Insert("apartados_articulos", columnas), mensaje);
     };
     RecorreRenglones([&](data::DataSet& g) {
