@@ -3,6 +3,8 @@
 #include "core/util/CvnNoDisponible.h"
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"
 #include "pos/invoices/CvnGeneraCFD.h"
+#include "pos/invoices/CvnImprimeComprobanteFiscal.h"
+#include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
 QString gCfdUUIDCancela;
@@ -20,8 +22,35 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
     if (ServiciosComprobanteFiscal.GeneraComprobanteFiscal)
         return ServiciosComprobanteFiscal.GeneraComprobanteFiscal(datos, mensaje);
     mensaje.clear();
-    if (!datos.prepara || gOperacionReimpresion)
-        return NoDisponible("ImprimeComprobante", mensaje);
+    if (gOperacionReimpresion)
+        return NoDisponible("LeeDatosComprobante", mensaje);
+    if (!datos.prepara) {
+        TDatosImpresionCFD p;
+        p.vistaPrevia = gImpresora.vista_previa;
+        p.desglosaIeps = datos.desglosaIeps;
+        p.archivoPDF = gCfdArchivoPDF;
+        p.impresora = datos.impresora;
+        p.titulo = datos.titulo;
+        p.leyendaPago = datos.leyendaPago;
+        p.leyendaCredito = datos.leyendaCredito;
+        p.importeLetra = datos.importeLetra;
+        p.moneda = datos.abreviaturaMoneda;
+        p.movimientos = datos.idsRecuperados;
+        p.subtotal = datos.bruto;
+        p.descuento1 = datos.descuento1;
+        p.descuento2 = datos.descuento2;
+        p.descuento3 = datos.bonificacion;
+        p.iva = datos.iva;
+        p.ieps = datos.ieps;
+        p.total = datos.total;
+        p.fechaFactura = datos.fechaHora;
+        QString aviso;
+        const bool impreso = ImprimeComprobante(p, mensaje, aviso);
+        // a missing QR or PDF does not stop the printout: it is said afterwards
+        if (!aviso.isEmpty())
+            ui::Message(aviso);
+        return impreso;
+    }
     TArgumentosCFD a;
     a.Fecha = datos.fechaHora;
     a.FormaPago = datos.leyendaPago;

@@ -204,12 +204,13 @@ TEST_F(ImprimeDoc, CreditDaysGiveTheDueDateLegend)
     EXPECT_EQ(grafico.leyendaCredito, "");
 }
 
-TEST_F(ImprimeDoc, TheElectronicPrintPassIsNotAvailableYetAndSaysSo)
+TEST_F(ImprimeDoc, TheElectronicPrintPassPrintsNothingWithoutAFolio)
 {
     AgregaRenglon("1001", 1, 10);
     Tipo("formato_impresion='CFDI_FACTURA.FDI'");
+    gCfdFolio.clear();
     EXPECT_FALSE(Imprime());
-    EXPECT_EQ(mensaje, "Función no disponible todavía: ImprimeComprobante");
+    EXPECT_EQ(mensaje, "No se genera documento porque no hubo folio asignado");
 
     // a format marked both CFD and CFCBB: issued when printing, skipped when preparing
     Tipo("formato_impresion='CFD_CFCBB_FACTURA.FDI'");

@@ -1,0 +1,493 @@
+#include "pos/invoices/CvnImprimeComprobanteFiscal.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "pos/invoices/CvnCodigoQRCFD.h"
+#include "pos/invoices/CvnCorreoComprobante.h"
+#include "pos/invoices/CvnReporteDocumento.h"
+#include "pos/invoices/CvnXMLComprobante.h"
+#include "pos/sale/CvnDMVentas.h"
+
+using namespace documento_grafico;
+
+namespace {
+
+QString Txt(const data::DataSet* d, const char* campo)
+{
+    if (!d || !d->Active() || d->IsEmpty())
+        return QString();
+    const data::Field* f = d->FindField(QLatin1String(campo));
+    return f ? f->AsString() : QString();
+}
+
+QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
+
+QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
+
+QString Cantidad(double valor)
+{
+    QString texto;
+    DMComun->FormateaCantidad(texto, valor);
+    return texto.trimmed();
+}
+
+void Fija(report::Report& r, const char* nombre, const QString& texto)
+{
+    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
+        i->text = texto;
+}
+
+report::Item Imagen(const QImage& imagen, double left, double top, double width, double height)
+{
+    report::Item i;
+    i.kind = report::ItemKind::Image;
+    i.left = left;
+    i.top = top;
+    i.width = width;
+    i.height = height;
+    i.image = imagen;
+    return i;
+}
+
+// Everything the layouts print, filled once.
+struct Contenido {
+    QString emisor, expedido, receptor, documento, datos, totales, impuestos, letra, observaciones, sellos,
+        leyenda, pagare;
+    QImage qr;
+};
+
+void AgregaLinea(QString& texto, const QString& linea)
+{
+    if (!texto.isEmpty())
+        texto += QLatin1Char('\n');
+    texto += linea;
+}
+
+} // namespace
+
+QString EspaciaTexto(const QString& texto)
+{
+    QString t = texto;
+    for (int i = 1; i <= texto.size(); ++i)
+        if (i % 20 == 0)
+            t.insert(i - 1, QLatin1Char(' '));
+    return t;
+}
+
+QString CadenaTimbreCFDI()
+{
+    return "||" + gCfdVersion + "|" + gCfdUUID + "|" + gCfdFecha + "|" + gCfdSelloCadena + "|" + gCfdNoCertificado +
+           "||";
+}
+
+QString TextoPagare(const TDatosImpresionCFD& d, const QDate& vencimiento)
+{
+    QFile f(gDirectorioScripts + "LeyendaCondicionesCredito.txt");
+    if (d.leyendaCredito.isEmpty() || !f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const QString ciudad = DMComun->LocalizaSucursal(gSucursal) ? Txt(DMComun->DataSucursales.get(), "ciudad")
+                                                                 : QString();
+    const QString marcas[][2] = {
+        {"@.CIUDADSUCURSAL", ciudad},
+        {"@.NOMBREEMPRESA", Txt(DMComun->DataGenerales.get(), "nombre_empresa")},
+        {"@.FECHAFACTURA", FormateaFechaHora(QStringLiteral("dd mmm yyyy"), d.fechaFactura)},
+        {"@.FECHAVENCIMIENTO", FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(vencimiento, QTime()))},
+        {"@.TOTALFACTURA", FormateaNumero(gFormatoMoneda, d.total).trimmed()},
+        {"@.TOTALLETRASFACTURA", d.importeLetra},
+        {"@.DEUDOR", Txt(c, "nombre")},
+        {"@.DIRECCIONDEUDOR", Txt(c, "direccion")},
+        {"@.COLONIADEUDOR", Txt(c, "colonia")},
+        {"@.DELEGACIONDEUDOR", Txt(c, "delegacion")},
+        {"@.CPOSTALDEUDOR", Txt(c, "codigo_postal")},
+        {"@.CIUDADDEUDOR", Txt(c, "ciudad")},
+        {"@.SERIEDOCUMENTO", gCfdSerie},
+        {"@.NUMERODOCUMENTO", gCfdFolio},
+    };
+    QString texto;
+    QTextStream in(&f);
+    in.setEncoding(QStringConverter::Utf8);
+    while (!in.atEnd()) {
+        QString linea = in.readLine();
+        if (linea.contains(QLatin1String("@.")))
+            for (const auto& m : marcas) {
+                const qsizetype p = linea.indexOf(m[0]);
+                if (p >= 0)
+                    linea.replace(p, m[0].size(), m[1]);
+            }
+        texto += linea + "\r\n";
+    }
+    return texto;
+}
+
+bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& aviso)
+{
+    using report::Align;
+    mensaje.clear();
+    aviso.clear();
+    TDMVenta& venta = *DMVenta;
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const data::DataSet& v = *venta.DataVenta;
+    const bool sucursal = DMComun->LocalizaSucursal(gSucursal);
+    const data::DataSet* s = sucursal ? DMComun->DataSucursales.get() : nullptr;
+    const QString version = Txt(s, "cfd_version").trimmed();
+    const bool cfdi = version != QLatin1String("2.0");
+
+    if (gCfdFolio.isEmpty() || (version == QLatin1String("3.0") && gCfdUUID.isEmpty())) {
+        mensaje = QStringLiteral("No se genera documento porque no hubo folio asignado");
+        return false;
+    }
+    const bool ticket = gFormatoImpresion.contains(QLatin1String("CFDI_TICKET")) ||
+                        gFormatoImpresion.contains(QLatin1String("CFD_TICKET"));
+    const QDate vencimiento = d.fechaFactura.date().addDays(Txt(c, "dias_credito").toInt());
+    const QString fechaVence = FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(vencimiento, QTime()));
+
+    Contenido k;
+    // issuer
+    k.emisor = Txt(g, "nombre_empresa");
+    for (const char* campo : {"direccion_fiscal", "colonia_fiscal", "delegacion_fiscal"})
+        AgregaLinea(k.emisor, Txt(g, campo));
+    AgregaLinea(k.emisor, Txt(g, "cod_postal_fiscal") + "  " + Txt(g, "ciudad_fiscal"));
+    AgregaLinea(k.emisor, Txt(g, "sigla_rfc").trimmed() + "  " + Txt(g, "rfc"));
+    if (!Txt(g, "telefono_empresa").isEmpty())
+        AgregaLinea(k.emisor, "Tel: " + Txt(g, "telefono_empresa"));
+    // place of issue
+    const QString ciudadSucursal = Txt(s, "ciudad");
+    if (s && Txt(g, "direccion_fiscal") != Txt(s, "direccion")) {
+        const QString sangria = ticket ? QStringLiteral("  ") : QStringLiteral("   ");
+        const QString tel = Txt(s, "telefono").trimmed();
+        k.expedido = "Expedido en:  " + gNombreSucursal;
+        AgregaLinea(k.expedido, sangria + Txt(s, "direccion"));
+        AgregaLinea(k.expedido, sangria + Txt(s, "colonia") + "   " + Txt(s, "delegacion"));
+        AgregaLinea(k.expedido, sangria + Txt(s, "codigo_postal") + "  " + Txt(s, "ciudad") +
+                                    (tel.isEmpty() ? QString() : "    Tel: " + tel));
+    }
+    // receiver
+    const int numeroCliente = Txt(c, "numero_cliente").toInt();
+    k.receptor = numeroCliente >= 1 ? "No. " + QString::number(numeroCliente) : QString();
+    AgregaLinea(k.receptor, Txt(c, "nombre"));
+    AgregaLinea(k.receptor, Txt(g, "sigla_rfc").trimmed() + "  " + Txt(c, "rfc"));
+    for (const char* campo : {"direccion", "colonia", "delegacion"})
+        AgregaLinea(k.receptor, Txt(c, campo));
+    const QString telCliente = Txt(c, "telefono").trimmed();
+    AgregaLinea(k.receptor, Txt(c, "codigo_postal") + "  " + Txt(c, "ciudad") +
+                                (telCliente.isEmpty() ? QString() : "    Tel. " + telCliente));
+    const QString entrega = Txt(c, "direccion_entrega");
+    if (!entrega.isEmpty() && entrega != Txt(c, "direccion")) {
+        AgregaLinea(k.receptor, QStringLiteral("ENTREGAR EN:"));
+        AgregaLinea(k.receptor, entrega);
+        AgregaLinea(k.receptor, Txt(c, "colonia_entrega"));
+        AgregaLinea(k.receptor, Txt(c, "delegacion_entrega"));
+        AgregaLinea(k.receptor, Txt(c, "codigo_postal_entrega") + "  " + Txt(c, "ciudad_entrega"));
+    }
+    // document block
+    k.documento = d.titulo;
+    if (cfdi) {
+        AgregaLinea(k.documento, "Folio Fiscal:  " + gCfdUUID);
+        AgregaLinea(k.documento, "Referencia:   " + gCfdSerie + " " + gCfdFolio);
+        AgregaLinea(k.documento, "Fecha/Hora Certificacion: " + gCfdFecha);
+    } else {
+        AgregaLinea(k.documento, "Folio:  " + gCfdSerie + " " + gCfdFolio);
+        AgregaLinea(k.documento, "No. Aprobacion: " + gCfdNoAprobacion);
+        AgregaLinea(k.documento, "Año Aprobación: " + gCfdAnoAprobacion);
+    }
+    AgregaLinea(k.documento, ciudadSucursal);
+    AgregaLinea(k.documento, "Fecha: " + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), d.fechaFactura));
+    AgregaLinea(k.documento, "No. Certificado: " + gCfdNoCertificado);
+    // movement, payment form, seller
+    const QString codigo = TipoMov("codigo_movimiento");
+    const bool global = codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") ||
+                        codigo == QLatin1String("FAFM") || codigo == QLatin1String("NCFM") ||
+                        gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
+    const bool perfil059 = DMComun->EsPerfil059();
+    QString movimiento = global ? v.FieldByName(QStringLiteral("ConceptoFactura")).AsString()
+                                : TipoMov("descripcion") + (perfil059 ? QString() : " (" + codigo + ")");
+    if (perfil059)
+        movimiento += "\n" + gCfdSerie + " " + gCfdFolio;
+    k.datos = movimiento;
+    AgregaLinea(k.datos, "Id.Movim: " + d.movimientos);
+    AgregaLinea(k.datos, d.leyendaPago);
+    if (!d.leyendaCredito.isEmpty())
+        AgregaLinea(k.datos, "Vencimiento " + fechaVence);
+    if (!v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty())
+        AgregaLinea(k.datos, "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
+    k.observaciones = v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString();
+    k.letra = d.importeLetra;
+    // totals and taxes
+    k.totales = "SUBTOTAL " + Importe(d.subtotal);
+    const double descuento = d.descuento1 + d.descuento2 + d.descuento3;
+    if (descuento != 0)
+        AgregaLinea(k.totales, "DESCUENTO " + Importe(-descuento));
+    data::DataSet& tax = *venta.DataTaxFactura;
+    QString gravados;
+    const int ancho = ticket ? 19 : 31;
+    for (const bool ieps : {true, false})
+        for (tax.First(); tax.Active() && !tax.Eof(); tax.Next()) {
+            const QString tipo = tax.FieldByName(QStringLiteral("TipoImpuesto")).AsString().trimmed();
+            const QString descripcion = tax.FieldByName(QStringLiteral("Descripcion")).AsString();
+            if (tax.FieldByName(QStringLiteral("CodImpuesto")).AsString().trimmed().isEmpty())
+                continue;
+            const QString importe = Importe(tax.FieldByName(QStringLiteral("ImporteImpuesto")).AsFloat());
+            const QString linea = (ticket ? descripcion.trimmed() : descripcion) + importe.rightJustified(ancho);
+            if (ieps && d.desglosaIeps && tipo == QLatin1String("E") && d.ieps > 0)
+                AgregaLinea(k.impuestos, linea);
+            if (!ieps && tipo == QLatin1String("I") && !descripcion.toUpper().contains(QLatin1String("EXENTO")))
+                AgregaLinea(k.impuestos, linea);
+            if (!ieps)
+                gravados += (gravados.isEmpty() ? QString() : QStringLiteral(" / ")) +
+                            (tipo == QLatin1String("I") ? "IVA " : "IEPS ") +
+                            Cantidad(tax.FieldByName(QStringLiteral("porcentaje")).AsFloat()) + "% " +
+                            FormateaNumero(gFormatoMoneda, tax.FieldByName(QStringLiteral("ImporteVenta")).AsFloat())
+                                .trimmed();
+        }
+    if (perfil059 && !gravados.isEmpty())
+        AgregaLinea(k.impuestos, "Actos Grabados: " + gravados);
+    AgregaLinea(k.totales, (gTipoCambio != 1 ? "TOTAL " + d.moneda : QStringLiteral("TOTAL")) + " " + Importe(d.total));
+    // stamp, seals and original strings
+    if (cfdi) {
+        k.sellos = "Sello Digital del CFDI\n" + EspaciaTexto(gCfdSelloCadena);
+        if (!gCfdSelloSAT.isEmpty())
+            k.sellos += "\nSello del SAT\n" + EspaciaTexto(gCfdSelloSAT);
+        k.sellos += "\nCadena original del complemento de certificación digital del SAT\n" +
+                    EspaciaTexto(gCfdCadenaTimbre = CadenaTimbreCFDI());
+        k.leyenda = QStringLiteral("Este documento es una representación impresa de un CFDI");
+    } else {
+        // the original string of the document as it was sealed: rebuilt from its stored XML
+        QByteArray cadena;
+        QFile xml(gCfdArchivoFirmado);
+        QString error;
+        if (!xml.open(QIODevice::ReadOnly) || !CadenaOriginalDeXMLCFD(xml.readAll(), cadena, error))
+            cadena.clear();
+        k.sellos = "Sello Digital\n" + EspaciaTexto(gCfdSello) + "\nCadena original\n" +
+                   EspaciaTexto(QString::fromUtf8(cadena));
+        k.leyenda = QStringLiteral("Este documento es una impresión de un comprobante fiscal digital");
+    }
+    if (!gCfdUUID.isEmpty()) {
+        QString error;
+        if (!GeneraCodigoQR(ContenidoQRCFDI(Txt(g, "rfc"), Txt(c, "rfc"), d.total, gCfdUUID), 4, k.qr, error))
+            aviso = error;
+    }
+    k.pagare = ticket ? QString() : TextoPagare(d, vencimiento);
+
+    // the layout
+    const double pagina = ticket ? 80.4 / 25.4 * 96 : 816;
+    const double margen = (ticket ? 5 : 10) / 25.4 * 96;
+    const double w = pagina - 2 * margen;
+    const double letra = ticket ? 8 : 10;
+    auto armaEncabezado = [&](report::Band& b) {
+        if (!gImagenLogo.isNull())
+            b.Add(Imagen(gImagenLogo, 0, 0, ticket ? w : 170, 60));
+        const double y = gImagenLogo.isNull() ? 0 : 62;
+        if (ticket) {
+            b.Add(Memo("memDocumento", 0, y, w, 14, letra, true));
+            b.Add(Memo("memEmisor", 0, y + 16, w, 14, letra));
+            b.Add(Memo("memExpedido", 0, y + 32, w, 14, letra));
+            b.Add(Memo("memReceptor", 0, y + 48, w, 14, letra));
+            b.Add(Memo("memDatos", 0, y + 64, w, 14, letra));
+        } else {
+            b.Add(Memo("memEmisor", 172, 0, 320, 14, letra, true));
+            b.Add(Memo("memDocumento", 496, 0, w - 496, 14, letra - 2, true));
+            b.Add(Memo("memExpedido", 0, 130, 360, 14, letra));
+            b.Add(Memo("memReceptor", 0, 200, 470, 14, letra));
+            b.Add(Memo("memDatos", 476, 200, w - 476, 14, letra));
+        }
+    };
+    auto fija = [&](report::Report& r) {
+        Fija(r, "memEmisor", k.emisor);
+        Fija(r, "memExpedido", k.expedido);
+        Fija(r, "memReceptor", k.receptor);
+        Fija(r, "memDocumento", k.documento);
+        Fija(r, "memDatos", k.datos);
+        Fija(r, "memObservaciones", k.observaciones);
+        Fija(r, "memLetra", k.letra);
+        Fija(r, "memTotales", k.totales);
+        Fija(r, "memImpuestos", k.impuestos);
+        Fija(r, "memSellos", k.sellos);
+        Fija(r, "lblLeyenda", k.leyenda);
+        Fija(r, "memPagare", k.pagare);
+    };
+
+    report::Report r;
+    r.title = d.titulo;
+    r.page.paperWidth = pagina;
+    r.page.paperHeight = ticket ? 300 / 25.4 * 96 : 1056;
+    r.page.leftMargin = r.page.rightMargin = r.page.topMargin = r.page.bottomMargin = margen;
+    armaEncabezado(r.AddBand(ticket ? report::BandKind::Title : report::BandKind::PageHeader, ticket ? 160 : 330,
+                             QStringLiteral("QRPageHeaderNE")));
+    report::Band& cols = r.AddBand(report::BandKind::ColumnHeader, 20, QStringLiteral("QRColumnas"));
+    const struct { const char* texto; double left, width; } columnasCarta[] = {
+        {"CANTIDAD", 0, 60}, {"CODIGO", 60, 90}, {"DESCRIPCION", 150, 420}, {"PRECIO", 570, 80}, {"IMPORTE", 650, 90}},
+                                                             columnasTicket[] = {
+        {"CANT", 0, 30}, {"DESCRIPCION", 30, 120}, {"PRECIO", 150, 70}, {"IMPORTE", 220, 73}};
+    if (ticket)
+        for (const auto& col : columnasTicket)
+            cols.Add(Texto(QString(), col.left, 2, col.width, 14, letra, true, Align::Center, col.texto));
+    else
+        for (const auto& col : columnasCarta)
+            cols.Add(Texto(QString(), col.left, 2, col.width, 14, letra, true, Align::Center, col.texto));
+    report::Band& det = r.AddBand(report::BandKind::Detail, 18, QStringLiteral("QRDetalleArticulos"));
+    if (ticket) {
+        det.Add(Texto("lblCantidad", 0, 0, 30, 14, letra, false, Align::Center));
+        det.Add(Texto("lblDescripcion", 30, 0, 120, 14, letra));
+        det.Add(Texto("lblPrecio", 150, 0, 70, 14, letra, false, Align::Right));
+        det.Add(Texto("lblImporte", 220, 0, 73, 14, letra, false, Align::Right));
+        det.Add(Memo("memInformacion", 30, 15, w - 30, 1, letra - 1));
+    } else {
+        det.Add(Texto("lblCantidad", 0, 0, 60, 14, letra, false, Align::Center));
+        det.Add(Texto("lblCodigo", 60, 0, 90, 14, letra - 2, false, Align::Center));
+        det.Add(Texto("lblDescripcion", 150, 0, 420, 14, letra));
+        det.Add(Texto("lblPrecio", 570, 0, 80, 14, letra, false, Align::Right));
+        det.Add(Texto("lblImporte", 650, 0, 90, 14, letra, false, Align::Right));
+        det.Add(Memo("memInformacion", 150, 15, 420, 1, letra - 1));
+    }
+    report::Band& sum = r.AddBand(report::BandKind::Summary, 300, QStringLiteral("QRResumen"));
+    const double lado = k.qr.isNull() ? 0 : (ticket ? 110 : 140);
+    if (ticket) {
+        if (!k.qr.isNull())
+            sum.Add(Imagen(k.qr, (w - lado) / 2, 0, lado, lado));
+        sum.Add(Memo("memTotales", 0, lado + 4, w, 14, letra, true, Align::Right));
+        sum.Add(Memo("memImpuestos", 0, lado + 20, w, 14, letra, false, Align::Right));
+        sum.Add(Memo("memLetra", 0, lado + 36, w, 14, letra));
+        sum.Add(Memo("memObservaciones", 0, lado + 52, w, 14, letra));
+        sum.Add(Memo("lblLeyenda", 0, lado + 68, w, 14, letra));
+        sum.Add(Memo("memSellos", 0, lado + 84, w, 14, letra - 2));
+    } else {
+        sum.Add(Memo("memObservaciones", 0, 4, 480, 14, letra));
+        sum.Add(Memo("memLetra", 0, 40, 480, 14, letra, true));
+        sum.Add(Memo("memTotales", 490, 4, w - 490, 14, letra, true, Align::Right));
+        sum.Add(Memo("memImpuestos", 400, 80, w - 400, 14, letra, false, Align::Right));
+        if (!k.qr.isNull())
+            sum.Add(Imagen(k.qr, 0, 130, lado, lado));
+        // without a QR image the seals take its room
+        sum.Add(Memo("memSellos", lado == 0 ? 1 : lado + 8, 130, w - (lado == 0 ? 1 : lado + 8), 14, letra - 2));
+    }
+    int paginas = 0, desplazamiento = 0;
+    auto pie = [&](report::Report& rep) {
+        report::Band& p = rep.AddBand(report::BandKind::PageFooter, 16, QStringLiteral("QRFooter"));
+        p.Add(Texto("lblLeyenda", 0, 1, w - 160, 14, letra - 1));
+        p.Add(Texto("lblHoja", w - 155, 1, 155, 14, letra - 1, true, Align::Right));
+        p.beforePrint = [&](report::PrintContext& ctx) {
+            if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
+                i->text = "Hoja " + QString::number(ctx.pageNumber + desplazamiento) + " de " +
+                          QString::number(paginas);
+        };
+    };
+    if (!ticket)
+        pie(r);
+    fija(r);
+
+    bool primeraDePagina = true;
+    const QString concepto = v.FieldByName(QStringLiteral("ConceptoFactura")).AsString();
+    const bool modoConcepto = !concepto.isEmpty() && global && TipoMov("desglosar_departamentos_ffd") == "N";
+    r.FindBand(QStringLiteral("QRPageHeaderNE"))->beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
+    det.beforePrint = [&](report::PrintContext& ctx) {
+        auto pon = [&](const char* nombre, const QString& texto) {
+            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
+                i->text = texto;
+        };
+        pon("memInformacion", QString());
+        if (modoConcepto) {
+            if (!primeraDePagina) {
+                ctx.SetPrintBand(false);
+                return;
+            }
+            primeraDePagina = false;
+            pon("lblCantidad", QStringLiteral("1"));
+            pon("lblCodigo", QString());
+            pon("lblDescripcion", concepto);
+            pon("lblPrecio", Importe(d.subtotal));
+            pon("lblImporte", Importe(d.subtotal));
+            return;
+        }
+        pon("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
+        pon("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
+        pon("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
+        pon("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
+        pon("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
+        QStringList info = InformacionLinea(ctx);
+        QString series;
+        QString ultimo;
+        QStringList pedimentos;
+        if (data::DataSet* gs = DMComun->DataGridSeriesAsignadas.get(); gs && gs->Active()) {
+            const QString renglon = ctx.Value(QStringLiteral("IdRenglonVenta")).toString();
+            for (gs->First(); !gs->Eof(); gs->Next()) {
+                if (gs->FieldByName(QStringLiteral("IdSerie")).AsString() != renglon)
+                    continue;
+                const QString numero = gs->FieldByName(QStringLiteral("NumeroSerie")).AsString().trimmed();
+                if (!numero.startsWith(QLatin1String("PEDI")))
+                    series += numero + " ";
+                const QString pedimento = gs->FieldByName(QStringLiteral("NumPedimento")).AsString().trimmed();
+                if (!pedimento.isEmpty() && pedimento != ultimo) {
+                    pedimentos << "Pedimento " + pedimento + " Fecha " +
+                                      gs->FieldByName(QStringLiteral("FechaEntrada")).AsDateTime().toString("dd/MM/yyyy") +
+                                      " Aduana " + gs->FieldByName(QStringLiteral("Aduana")).AsString().trimmed() + " ";
+                    ultimo = pedimento;
+                }
+            }
+        }
+        if (!series.isEmpty())
+            info << "Serie(s): " + series;
+        info << pedimentos;
+        pon("memInformacion", info.join(QLatin1Char('\n')));
+    };
+
+    // the promissory note of a sale on credit follows the letter pages
+    report::Report p;
+    p.title = d.titulo;
+    p.page = r.page;
+    if (!k.pagare.isEmpty()) {
+        report::Band& t = p.AddBand(report::BandKind::Title, 600, QStringLiteral("QRPagare"));
+        armaEncabezado(t);
+        t.Add(Memo("memTotales", 490, 340, w - 490, 14, letra, true, Align::Right));
+        t.Add(Memo("memLetra", 0, 340, 480, 14, letra, true));
+        t.Add(Memo("memPagare", 0, 420, w, 14, letra));
+        pie(p);
+        fija(p);
+    }
+
+    report::DataSetSource fuente(*venta.DataImpresionFacturas);
+    report::Document documento = r.Run(fuente);
+    report::Document pagare = k.pagare.isEmpty() ? report::Document() : p.Run();
+    paginas = documento.PageCount() + pagare.PageCount();
+    documento = r.Run(fuente);
+    if (!k.pagare.isEmpty()) {
+        desplazamiento = documento.PageCount();
+        pagare = p.Run();
+        documento.pages.insert(documento.pages.end(), pagare.pages.begin(), pagare.pages.end());
+    }
+    if (documento.IsEmpty())
+        return true;
+
+    if (!d.archivoPDF.isEmpty()) {
+        QString error;
+        if (!report::ExportPdf(documento, d.archivoPDF, error))
+            aviso += (aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + error;
+        else if (!gOperacionReimpresion) {
+            QString resultado;
+            EnviaCorreoComprobante(v.FieldByName(QStringLiteral("CorreoDocumento")).AsString(), false, resultado);
+        }
+    }
+    const QString impresora = report::ResolvePrinter(d.impresora.trimmed());
+    if (d.vistaPrevia) {
+        report::Preview(documento, impresora);
+        return true;
+    }
+    const int copias = qMax(1, int(DMComun->DataTipoMov->FieldByName(QStringLiteral("numero_copias_a_imprimir")).AsFloat()));
+    for (int i = 0; i < copias; ++i) {
+        QString error;
+        if (!report::Print(documento, impresora, error)) {
+            mensaje = error;
+            return false;
+        }
+    }
+    return true;
+}
