@@ -6,6 +6,12 @@
 // Bodies in CvnPideDatosMonederoElectronicoOperaciones.cpp.
 bool AplicaMonederosVentaCuerpo(bool reversa);
 bool AplicaMonederosPagosCuerpo(bool reversa);
+// Bodies in CvnPideDatosMonederoElectronicoCaptura.cpp.
+bool PideDatosMonederoElectronicoCuerpo(QChar operacion, QString& tarjeta, int& idCliente,
+                                        double precio, double& importe, double& cargaInicial,
+                                        bool& lecturaBanda);
+bool ValidaTarjetaPagoCuerpo(const QString& tipoPago, const QString& descripcion, QString& tarjeta,
+                             double importe);
 
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
 [[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =
@@ -19,7 +25,8 @@ bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idClie
     if (ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico)
         return ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico(
             operacion, tarjeta, idCliente, precio, importe, cargaInicial, lecturaBanda);
-    return NoDisponible("PideDatosMonederoElectronico");
+    return PideDatosMonederoElectronicoCuerpo(operacion, tarjeta, idCliente, precio, importe,
+                                              cargaInicial, lecturaBanda);
 }
 
 bool AplicaMonederosVenta(bool reversa)
@@ -51,5 +58,5 @@ bool ValidaTarjetaPago(const QString& tipoPago, const QString& descripcion, QStr
     if (ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago)
         return ServiciosPideDatosMonederoElectronico.ValidaTarjetaPago(tipoPago, descripcion,
                                                                        tarjeta, importe);
-    return NoDisponible("ValidaTarjetaPago");
+    return ValidaTarjetaPagoCuerpo(tipoPago, descripcion, tarjeta, importe);
 }

@@ -50,7 +50,10 @@ extern QString gUltimoStanMonedero;
 
 #include "pos/payments/CvnMonederoServicio.h"
 
+class QAction;
 class QColor;
+class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QStatusBar;
@@ -83,6 +86,52 @@ public:
                          double importe);
 
     void AgregaLineaEstatus(const QString& texto, int tamano, const QColor& color, bool negrita);
+
+    // --- the capture page (the card dialog) ---
+    // Builds the capture page for the operation code; false when the code
+    // has no caption for the current movement type.
+    bool PreparaCaptura(QChar operacion, const QString& tarjeta, int cliente, double multiplo,
+                        double importe, bool lecturaBanda);
+    bool ValidaTarjeta();
+    bool BuscaMonedero(bool porCliente);
+    bool BuscaCliente(const QString& cliente, const QString& sucursal);
+    void MuestraCliente();
+    void RegistraMonedero(const QString& tarjeta);
+    bool ValidaClienteMonedero();
+    void LeeTarjeta();
+    void Aceptar();
+    void Buscar();
+    void NuevoCliente();
+
+    QWidget* TabCaptura = nullptr;
+    QLineEdit* edtMonedero = nullptr;
+    QLineEdit* edtCliente = nullptr;
+    QLineEdit* edtImporte = nullptr;
+    QLabel* lblImporte = nullptr;
+    QLabel* lblCliente = nullptr;
+    QTextEdit* MemoCliente = nullptr;
+    QPushButton* btnAceptar = nullptr;
+    QPushButton* btnFinalizar = nullptr;
+    QPushButton* btnBuscar = nullptr;
+    QPushButton* btnNuevoCliente = nullptr;
+    QAction* mnuBuscar = nullptr;
+    QAction* mnuNuevoCliente = nullptr;
+
+    QChar Operacion;
+    bool Deslizada = false;      // the card came from the reader
+    QString TextoLector;         // keys typed into the card field since it got the focus
+    bool TarjetaUltima = true;   // the card field had the focus last
+    QString ClienteEntrada;
+    QString SucursalDueno, NombreDueno, EmailDueno, DireccionDueno, CiudadDueno;
+    double Multiplo = 0;
+    double ImporteSolicitado = 0;
+    bool Cambiando = false;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void reject() override;
+
+public:
 
     QStackedWidget* Paginas;
     QWidget* TabStatus;

@@ -75,9 +75,6 @@ bool banda = false;
 QString texto;
 
 const Servicio kServicios[] = {
-    {"PideDatosMonederoElectronico",
-     [](QString&) { return PideDatosMonederoElectronico('A', tarjeta, id, 0, importe, carga, banda); },
-     false},
     {"PideDatosFactura", [](QString&) { return PideDatosFactura(true); }, false},
     {"BuscaApartado", [](QString&) { return BuscaApartado(n); }, false},
     {"BuscaCotizacion", [](QString&) { return BuscaCotizacion(n); }, false},

@@ -235,10 +235,10 @@ TEST_F(Documento, WalletAndPrescriptionAnswerAtOnceWhenNotNeeded)
     EXPECT_TRUE(PideDatosReceta(true));
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 
-    // the wallet switched on and no dialog yet: refused, never a pretended success
+    // the wallet switched on: the card dialog opens, and closed it refuses
     gUsaMonedero = true;
+    script.Modal(0);
     EXPECT_FALSE(PideDatosMonederoElectronico('A', tarjeta, cliente, 0, importe, carga, banda));
-    EXPECT_EQ(script.Texts(),
-              QStringList({"Función no disponible todavía: PideDatosMonederoElectronico"}));
+    EXPECT_EQ(script.Records().size(), 1);
     gUsaMonedero = false;
 }

@@ -12,7 +12,11 @@
 
 #include "ServicioMonederoPrueba.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
+#include <QApplication>
+#include <QLineEdit>
 #include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnFormato.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
@@ -315,6 +319,240 @@ TEST_F(Operaciones, ReintentoYSalidaEnLosPagos)
     EXPECT_TRUE(AplicaMonederosPagos(false));
     EXPECT_TRUE(AplicaMonederosVenta(false));
     EXPECT_EQ(servicio_->Pedidos().size(), 6);
+}
+
+
+// --- the card dialog -----------------------------------------------------------
+
+const QString kDigitos = "6000123412341234567";
+
+using ui::testing::Kind;
+
+class DialogoTarjeta : public Operaciones {
+protected:
+    void SetUp() override
+    {
+        Operaciones::SetUp();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(dm_->CargaGenerales());
+        gSucursal = "009";   // the branch that holds the service's address
+        ASSERT_TRUE(BuscaTipoMovimiento("010"));
+        Ejecuta("delete from clientes_monedero");
+        for (int f : {14, 55}) {
+            Ejecuta(QString("delete from fun_funciones where id_funcion=%1").arg(f));
+            Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave, "
+                            "registra_auditoria) values (%1, 'tarjeta a mano %1', 'S', 'N')")
+                        .arg(f));
+        }
+    }
+    void TearDown() override
+    {
+        gPruebaSinWebService = false;
+        Operaciones::TearDown();
+    }
+    void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
+    // Customer 31 of this branch; with the card, registered to him.
+    void Cliente(bool conTarjeta)
+    {
+        Ejecuta("delete from clientes where numero_cliente=31");
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 31}, {"sucursal", gSucursal},
+                                                 {"nombre", "ANA PEREZ"}, {"email", "ana@example.com"}}),
+                  "");
+        if (conTarjeta)
+            ASSERT_EQ(test::InsertaFila("clientes_monedero", {{"id_tarjeta", kDigitos}, {"num_cliente", 31},
+                                                              {"sucursal", gSucursal}, {"nombre", "ANA PEREZ"},
+                                                              {"email", "ana@example.com"}}),
+                      "");
+    }
+    static QLineEdit* Campo(QDialog& d, const char* nombre) { return d.findChild<QLineEdit*>(nombre); }
+    static void Desliza(QDialog& d, const QString& texto)
+    {
+        QLineEdit* e = Campo(d, "edtMonedero");
+        e->setFocus();
+        QTest::keyClicks(e, texto);
+        QTest::keyClick(e, Qt::Key_Return);
+    }
+    static void Acepta(QDialog& d) { QTest::mouseClick(d.findChild<QPushButton*>("btnAceptar"), Qt::LeftButton); }
+};
+
+// Track one: the 19 digits after "%B"; with more than 90 characters the
+// focus moves on, with fewer it stays on the card.
+TEST_F(DialogoTarjeta, LecturaDePistaUno)
+{
+    for (const int largo : {95, 60}) {
+        const QString crudo = ("%B" + kDigitos + "^CLIENTE/PRUEBA^4912").leftJustified(largo, QLatin1Char('0'));
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            Desliza(d, crudo);
+            EXPECT_EQ(Campo(d, "edtMonedero")->text(), kDigitos);
+            EXPECT_EQ(QApplication::focusWidget() == Campo(d, "edtMonedero"), largo <= 90) << largo;
+            return 0;
+        });
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 100, carga = 0;
+        bool banda = false;
+        EXPECT_FALSE(PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda));
+        EXPECT_TRUE(s.Failures().isEmpty()) << s.Report().toStdString();
+    }
+}
+
+// Track two through a Spanish layout: swiped, sent with the balance check
+// of a payment; the same text with another character at 21 is not swiped
+// and OK asks the right to type a card (55 for a payment).
+TEST_F(DialogoTarjeta, LecturaDePistaDosYDerechoDeCaptura)
+{
+    const QString pista = QString::fromUtf8("Ñ") + kDigitos + QString::fromUtf8("¡") + "491210100000000" + "_" + "0001";
+    ASSERT_EQ(pista.size(), 41);
+    Cliente(true);
+    {
+        Responde({Respuesta("01")});   // balance 300
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            Desliza(d, pista);
+            Acepta(d);
+            return ui::testing::DialogResult;
+        });
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 100, carga = 0;
+        bool banda = false;
+        EXPECT_TRUE(PideDatosMonederoElectronico('V', tarjeta, cliente, 0, importe, carga, banda))
+            << s.Report().toStdString();
+        EXPECT_TRUE(banda);
+        EXPECT_EQ(tarjeta, kDigitos);
+        ASSERT_EQ(servicio_->Pedidos().size(), 1);
+        EXPECT_EQ(Valor(servicio_->Pedidos()[0], "cardTrackTwo"), pista);
+    }
+    {
+        QString otra = pista;
+        otra[20] = QLatin1Char('=');
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            Desliza(d, otra);
+            EXPECT_EQ(Campo(d, "edtMonedero")->text(), kDigitos);
+            Acepta(d);   // asks right 55: refused
+            EXPECT_EQ(Campo(d, "edtMonedero")->text(), "");
+            return 0;
+        });
+        s.Modal(0);
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 100, carga = 0;
+        bool banda = false;
+        EXPECT_FALSE(PideDatosMonederoElectronico('V', tarjeta, cliente, 0, importe, carga, banda));
+        ASSERT_EQ(s.Records(Kind::Modal).size(), 2);
+        EXPECT_TRUE(s.Records(Kind::Modal)[1].text.contains("(55)")) << s.Texts().join("|").toStdString();
+        EXPECT_EQ(servicio_->Pedidos().size(), 1);
+    }
+}
+
+// A payment above the balance keeps the dialog open with the red line.
+TEST_F(DialogoTarjeta, ImporteMayorQueElSaldo)
+{
+    Responde({Respuesta("01")});   // balance 300
+    Cliente(true);
+    ui::testing::Script s;
+    s.Modal([&](QDialog& d) {
+        Desliza(d, ("%B" + kDigitos + "^X^").leftJustified(95, QLatin1Char('0')));
+        Acepta(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_TRUE(d.findChild<QTextEdit*>("MemoCliente")->toPlainText().contains(
+            "Importe solicitado " + FormateaNumero(gFormatoMoneda, 500).trimmed() +
+            " mayor que saldo disponible"));
+        return 0;
+    });
+    QString tarjeta;
+    int cliente = 0;
+    double importe = 500, carga = 0;
+    bool banda = false;
+    EXPECT_FALSE(PideDatosMonederoElectronico('V', tarjeta, cliente, 0, importe, carga, banda));
+}
+
+// 18 digits are refused (accepted offline); a gift card of price 100 takes
+// only multiples of 100.
+TEST_F(DialogoTarjeta, NumeroEImporte)
+{
+    for (const bool sinServicio : {false, true}) {
+        gPruebaSinWebService = sinServicio;
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            Desliza(d, kDigitos.left(18));
+            EXPECT_EQ(Campo(d, "edtMonedero")->text(), sinServicio ? kDigitos.left(18) : QString());
+            return 0;
+        });
+        if (!sinServicio)
+            s.Modal(1);
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 0, carga = 0;
+        bool banda = false;
+        PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda);
+        EXPECT_EQ(s.Texts().contains("Numero de tarjeta incorrecto"), !sinServicio) << s.Texts().join("|").toStdString();
+    }
+    gPruebaSinWebService = false;
+    ui::testing::Script s;
+    s.Modal([&](QDialog& d) {
+        QLineEdit* importe = Campo(d, "edtImporte");
+        importe->setFocus();
+        importe->setText("250");
+        Campo(d, "edtMonedero")->setFocus();
+        EXPECT_EQ(importe->text(), "0.00");
+        return 0;
+    });
+    QString tarjeta;
+    int cliente = 0;
+    double importe = 100, carga = 0;
+    bool banda = false;
+    PideDatosMonederoElectronico('J', tarjeta, cliente, 100, importe, carga, banda);
+    EXPECT_TRUE(s.Texts().contains("El importe debe ser multiplo de 100")) << s.Texts().join("|").toStdString();
+}
+
+// Registration writes the owner row once; a
+// card text with a quote reaches no SQL error.
+TEST_F(DialogoTarjeta, RegistroDelDueno)
+{
+    Cliente(false);
+    const auto registra = [&](const QString& texto) {
+        ui::testing::Script s;
+        s.Modal([&](QDialog& d) {
+            if (texto == kDigitos) {
+                Desliza(d, ("%B" + texto + "^X^").leftJustified(95, QLatin1Char('0')));
+            } else {
+                Campo(d, "edtMonedero")->setFocus();
+                Campo(d, "edtMonedero")->setText(texto);   // typed, with the right
+            }
+            QLineEdit* c = Campo(d, "edtCliente");
+            c->setFocus();
+            c->setText("31");
+            Campo(d, "edtImporte")->setFocus();
+            Campo(d, "edtImporte")->setText("100");
+            d.findChild<QPushButton*>("btnAceptar")->setFocus();
+            Acepta(d);
+            return ui::testing::DialogResult;
+        });
+        QString tarjeta;
+        int cliente = 0;
+        double importe = 0, carga = 0;
+        bool banda = false;
+        const bool ok = PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda);
+        return std::tuple{ok, cliente, s.Texts()};
+    };
+    auto [ok, cliente, textos] = registra(kDigitos);
+    EXPECT_TRUE(ok) << textos.join("|").toStdString();
+    EXPECT_EQ(cliente, 31);
+    EXPECT_EQ(test::Valor("select concat(num_cliente,'/',nombre,'/',email) from clientes_monedero where id_tarjeta='" +
+                          kDigitos + "'")
+                  .toString(),
+              "31/ANA PEREZ/ana@example.com");
+    registra(kDigitos);
+    EXPECT_EQ(test::Valor("select count(*) from clientes_monedero").toInt(), 1);
+    gPruebaSinWebService = true;   // any text is a card then
+    Ejecuta("update fun_funciones set con_clave='N' where id_funcion=14");
+    auto [ok2, c2, textos2] = registra("12'34");
+    EXPECT_FALSE(textos2.join("|").contains("SQL")) << textos2.join("|").toStdString();
+    EXPECT_EQ(test::Valor("select count(*) from clientes_monedero where id_tarjeta='12''34'").toInt(), 1);
 }
 
 } // namespace
