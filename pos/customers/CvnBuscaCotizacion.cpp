@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <algorithm>
 #include <tuple>
@@ -36,6 +37,26 @@ TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
 namespace {
 
 const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
+constexpr int kColumnaEntregas = 11;
+
+// 'S' not produced yellow, 'P' produced aqua, 'E' delivered green.
+class TColorEntregas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opcion, const QModelIndex& indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        const QString estado = indice.sibling(indice.row(), kColumnaEntregas).data().toString().trimmed();
+        if (estado == QLatin1String("S"))
+            opcion->backgroundBrush = QColor(Qt::yellow);
+        else if (estado == QLatin1String("P"))
+            opcion->backgroundBrush = QColor(Qt::cyan);
+        else if (estado == QLatin1String("E"))
+            opcion->backgroundBrush = QColor(Qt::green);
+    }
+};
 constexpr int kFuncionCancela = 7;
 
 // The current operation's type row (DMComun->DataTipoMov).
@@ -89,8 +110,12 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
                  ColumnaRejilla("id_movimiento_cobro", QStringLiteral("Id.Movim."), 8),
                  ColumnaRejilla("num_factura", QStringLiteral("Factura No."), 8),
                  ColumnaRejilla("fecha_hora_factura", QStringLiteral("Fecha Factura"), 18, kFechaHora),
-                 ColumnaRejilla("cod_movimiento", QStringLiteral("Tipo Mov"), 4)},
+                 ColumnaRejilla("cod_movimiento", QStringLiteral("Tipo Mov"), 4),
+                 ColumnaRejilla("estatus_entregas", QStringLiteral("Entregas"), 1)},
                 false);
+    // the number's background tells the delivery state (the state's column itself is hidden)
+    GridLista->setColumnHidden(kColumnaEntregas, true);
+    GridLista->setItemDelegateForColumn(0, new TColorEntregas(GridLista));
     GridDetalle = AgregaDetalle(
         "GridDetalle", DMComun->DataCotizaDetalle.get(),
         {ColumnaRejilla("num_cotiza", QStringLiteral("Num. Cotiza"), 8, "#,##0"),

@@ -186,6 +186,10 @@ TEST_F(Cotizaciones, DeletionNeedsFunction7AndAnUnchargedQuotation)
         EnLaFila(f, 11);
         QTest::keyClick(f.GridLista, Qt::Key_Delete);   // charged: refused
         EnLaFila(f, 13);
+        // the delivery state colours the number; its own column stays hidden
+        const QModelIndex actual = f.GridLista->currentIndex();
+        EXPECT_TRUE(f.GridLista->isColumnHidden(11));
+        EXPECT_EQ(actual.sibling(actual.row(), 11).data().toString().trimmed(), "S");
         QTest::keyClick(f.GridLista, Qt::Key_Delete);   // no right: nothing deleted
         EXPECT_EQ(Cuenta("cotiza_maestro", 13), 1);
         Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga)"
