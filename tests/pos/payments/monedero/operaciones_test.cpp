@@ -555,4 +555,46 @@ TEST_F(DialogoTarjeta, RegistroDelDueno)
     EXPECT_EQ(test::Valor("select count(*) from clientes_monedero where id_tarjeta='12''34'").toInt(), 1);
 }
 
+// A wallet load line is recharged once, keeps its authorisation and stan,
+// is not sent again, and the reverse run cancels it with that stan.
+TEST_F(DialogoTarjeta, LineasDeMonederoDeLaVenta)
+{
+    data::DataSet& g = *DMVenta->DataGridVenta;
+    g.BeforePost = nullptr;
+    if (!g.Active())
+        g.CreateDataSet();
+    ASSERT_TRUE(g.Append());
+    g.FieldByName("Codigo").SetAsString("1001");
+    g.FieldByName("IdMonedero").SetAsString(kDigitos);
+    g.FieldByName("Tipo_articulo").SetAsString("C");
+    g.FieldByName("Cantidad").SetAsFloat(1);
+    g.FieldByName("Precio").SetAsFloat(100);
+    g.FieldByName("Total").SetAsFloat(100);
+    ASSERT_TRUE(g.Post()) << g.LastError().toStdString();
+    ASSERT_TRUE(g.Append());   // a line without card takes no part
+    g.FieldByName("Codigo").SetAsString("1002");
+    g.FieldByName("Tipo_articulo").SetAsString("C");
+    g.FieldByName("Total").SetAsFloat(50);
+    ASSERT_TRUE(g.Post());
+    Responde({Respuesta("01", "", "AUT1")});
+    EXPECT_TRUE(AplicaMonederosVenta(false));
+    EXPECT_EQ(Enviadas(), QStringList{"cardRecharge"});
+    EXPECT_EQ(Valor(servicio_->Pedidos()[0], "amount"), "100");
+    g.First();
+    const QString stan = g.FieldByName("IdStanMonedero").AsString();
+    EXPECT_EQ(g.FieldByName("AutorizacionMonedero").AsString(), "AUT1");
+    EXPECT_EQ(stan, Valor(servicio_->Pedidos()[0], "stan"));
+    EXPECT_EQ(g.FieldByName("SaldoMonedero").AsFloat(), 300);
+
+    EXPECT_TRUE(AplicaMonederosVenta(false));
+    EXPECT_EQ(servicio_->Pedidos().size(), 1);
+
+    Responde({Respuesta("01")});
+    EXPECT_TRUE(AplicaMonederosVenta(true));
+    EXPECT_EQ(Enviadas(), (QStringList{"cardRecharge", "cancel"}));
+    EXPECT_EQ(Valor(servicio_->Pedidos()[1], "stan"), stan);
+    g.First();
+    EXPECT_EQ(g.FieldByName("AutorizacionMonedero").AsString(), "");
+}
+
 } // namespace
