@@ -377,3 +377,30 @@ TEST_F(Promociones, ColumnasDelBuscador)
 }
 
 } // namespace
+
+namespace {
+
+// The customer promotions are those of the sale's own customer (group 5,
+// number 7 of branch XYZ), whatever customer the customer set holds.
+TEST_F(Promociones, PromocionDelClienteDeLaVenta)
+{
+    gUsaMonedero = true;
+    FijaEncabezado("GrupoCliente", 5);
+    FijaEncabezado("NumeroCliente", 7);
+    FijaEncabezado("SucursalCliente", "XYZ");
+    Promocion({{"cod_articulo", "1001"}, {"num_grupo_clientes", 5}, {"num_cliente", 7}, {"suc_cliente", "XYZ"},
+               {"porcentaje_descuento", 3}, {"cod_pago_abono", "MON"}, {"aplicar_con_otras_promociones", "S"}});
+    AgregaRenglon("1001", 2, 100);
+    Recalcula();
+    ServiciosPideDatosMonederoElectronico.PideDatosMonederoElectronico =
+        [](QChar, QString& tarjeta, int&, double, double&, double&, bool&) {
+            tarjeta = "6000123412341234567";
+            return true;
+        };
+    ui::testing::Script s;
+    QString formaPago;
+    AplicaPromocionesPago(formaPago);
+    EXPECT_NEAR(gImporteMonedero, 6.0, 1e-9);
+}
+
+} // namespace
