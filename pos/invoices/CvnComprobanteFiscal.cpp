@@ -22,9 +22,11 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
     if (ServiciosComprobanteFiscal.GeneraComprobanteFiscal)
         return ServiciosComprobanteFiscal.GeneraComprobanteFiscal(datos, mensaje);
     mensaje.clear();
-    if (gOperacionReimpresion)
-        return NoDisponible("LeeDatosComprobante", mensaje);
-    if (!datos.prepara) {
+    QDateTime fechaFactura = datos.fechaHora;
+    // a reprint prints the stored document: nothing is generated
+    if (gOperacionReimpresion && !LeeDatosComprobante(datos.idMovimiento, datos.fechaHora, fechaFactura, mensaje))
+        return false;
+    if (!datos.prepara || gOperacionReimpresion) {
         TDatosImpresionCFD p;
         p.vistaPrevia = gImpresora.vista_previa;
         p.desglosaIeps = datos.desglosaIeps;
@@ -43,7 +45,7 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
         p.iva = datos.iva;
         p.ieps = datos.ieps;
         p.total = datos.total;
-        p.fechaFactura = datos.fechaHora;
+        p.fechaFactura = fechaFactura;
         QString aviso;
         const bool impreso = ImprimeComprobante(p, mensaje, aviso);
         // a missing QR or PDF does not stop the printout: it is said afterwards

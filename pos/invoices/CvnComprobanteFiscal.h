@@ -2,10 +2,9 @@
 // The electronic outputs of a printed document: the electronic run that
 // builds, seals and stamps the CFD or CFDI of the sale (its generation pass,
 // before the posting) and prints, saves and mails it (its print pass, after
-// the posting), and the file drop for the provider's own software. The
-// reprint of a stored document is not built yet and answers "Función no
-// disponible todavía: LeeDatosComprobante". A test puts its own body into
-// the hooks below.
+// the posting; a reprint prints the stored document and generates nothing),
+// and the file drop for the provider's own software. A test puts its own
+// body into the hooks below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>

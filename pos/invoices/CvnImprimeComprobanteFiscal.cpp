@@ -4,11 +4,13 @@
 #include <QTextStream>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOpera.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/report/Output.h"
 #include "pos/invoices/CvnCodigoQRCFD.h"
 #include "pos/invoices/CvnCorreoComprobante.h"
@@ -126,6 +128,61 @@ QString TextoPagare(const TDatosImpresionCFD& d, const QDate& vencimiento)
         texto += linea + "\r\n";
     }
     return texto;
+}
+
+bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDateTime& fechaFactura,
+                         QString& error)
+{
+    error.clear();
+    const QString donde = " WHERE id_movimiento=" + data::QuoteAsText(idMovimiento) +
+                          " AND sucursal=" + data::Quote(gSucursal);
+    data::Query q;
+    q.SetConnection(DMComun->Conexion0());
+    if (!DMComun->AbreConsulta(false, true, q, "SELECT fecha_hora_factura FROM movimientos_maestro " + donde, error))
+        return false;
+    if (q.IsEmpty()) {
+        error = "No hubo datos para recuperar el movimiento " + QString::number(idMovimiento);
+        return false;
+    }
+    fechaFactura = q.FieldByName(QStringLiteral("fecha_hora_factura")).AsDateTime();
+    q.Close();
+    if (!DMComun->AbreConsulta(false, true, q, "SELECT * FROM movimientos_facturas " + donde, error))
+        return false;
+    if (q.IsEmpty()) {
+        error = "No hubo datos para recuperar el documento " + QString::number(idMovimiento);
+        return false;
+    }
+    auto campo = [&](const char* nombre) { return q.FieldByName(QLatin1String(nombre)).AsString(); };
+    gCfdFolio = campo("num_documento").trimmed().rightJustified(8, QLatin1Char('0'));
+    gCfdSerie = campo("serie_documento");
+    gCfdVersion = campo("cfd_version");
+    gCfdUUID = campo("cfd_UUID");
+    gCfdFecha = campo("cfd_fecha");
+    gCfdNoCertificado = campo("cfd_certificado");
+    gCfdAnoAprobacion = campo("cfd_ano_aprobacion");
+    gCfdNoAprobacion = campo("cfd_num_aprobacion");
+    gCfdSelloSAT = campo("cfd_sello_sat");
+    gCfdSelloCadena = campo("cfd_sello_cadena");
+    gCfdSello = gCfdSelloCadena;
+
+    const QString version =
+        DMComun->LocalizaSucursal(gSucursal) ? Txt(DMComun->DataSucursales.get(), "cfd_version").trimmed() : QString();
+    if (version == QLatin1String("3.0") || version == QLatin1String("2.0")) {
+        QString carpeta;
+        DirectorioCFD(carpeta, fechaDocumento.date());
+        const bool ingreso = (TipoMov("tipo_movim") != QLatin1String("E") && !gGenerandoNotaCreditoGlobal) ||
+                             gNotaCreditoGlobalRecuperada;
+        // the texts come from data: anything but letters, digits, '-', '_' and '&' becomes '_'
+        QString nombre = (version == QLatin1String("3.0") ? "CFDI_de_" : "CFD_de_") +
+                         Txt(DMComun->DataGenerales.get(), "rfc") + "_" + fechaDocumento.toString("yyyyMMdd") + "_" +
+                         gCfdSerie + gCfdFolio + (ingreso ? "_ing_a_" : "_egr_a_") +
+                         Txt(DMComun->DataClientes.get(), "rfc");
+        for (QChar& ch : nombre)
+            if (!ch.isLetterOrNumber() && ch != QLatin1Char('-') && ch != QLatin1Char('_') && ch != QLatin1Char('&'))
+                ch = QLatin1Char('_');
+        gCfdArchivoPDF = carpeta + nombre + ".PDF";
+    }
+    return true;
 }
 
 bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& aviso)

@@ -28,6 +28,13 @@ QString CadenaTimbreCFDI();
 // filled; empty when the sale is not on credit or there is no template.
 QString TextoPagare(const TDatosImpresionCFD& datos, const QDate& vencimiento);
 
+// A reprint: the stored document of the movement (its invoice date, number,
+// stamp and seals into the cfd globals) and the reprint's PDF name in
+// gCfdArchivoPDF. False with "No hubo datos para recuperar el movimiento " /
+// "... el documento " + id.
+bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDateTime& fechaFactura,
+                         QString& error);
+
 // Prints, saves the PDF and mails. False with the message when nothing was
 // printed; a QR or output problem that does not stop the printout comes back
 // in `aviso`.

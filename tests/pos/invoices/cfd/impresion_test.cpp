@@ -9,7 +9,9 @@
 #include <QStandardPaths>
 
 #include "platform/ui/DialogScript.h"
+#include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"
+#include "pos/sale/CvnDMVentas.h"
 
 namespace {
 
@@ -201,4 +203,68 @@ TEST_F(ImpresionCFD, TicketPagareYVersion20)
     EXPECT_FALSE(ImprimeComprobante(datos, mensaje, aviso));
     EXPECT_EQ(mensaje, "No se genera documento porque no hubo folio asignado");
     EXPECT_FALSE(QFile::exists(datos.archivoPDF));
+}
+
+// A reprint reads the stored stamp, prints it under the reprint's name and
+// generates nothing.
+TEST_F(ImpresionCFD, ReimpresionDelDocumentoGuardado)
+{
+    ASSERT_TRUE(QDir().mkpath(trabajo.path() + "/cfd"));
+    Ejecuta("update sucursales set cfd_directorio_archivos=" + data::Quote(trabajo.path() + "/cfd") +
+            " where id_sucursal=" + data::Quote(gSucursal));
+    Ejecuta("delete from movimientos_facturas where id_movimiento in (9201, 9202)");
+    Ejecuta("delete from movimientos_maestro where id_movimiento in (9201, 9202)");
+    for (int id : {9201, 9202})
+        ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", id},
+                                                            {"sucursal", gSucursal},
+                                                            {"fecha_hora_factura", QDateTime(QDate(2019, 4, 15), QTime(13, 5, 9))}}),
+                  "");
+    ASSERT_EQ(test::InsertaFila("movimientos_facturas", {{"id_movimiento", 9201},
+                                                         {"sucursal", gSucursal},
+                                                         {"tipo_movimiento", "F"},
+                                                         {"serie_documento", "B"},
+                                                         {"num_documento", 125},
+                                                         {"estatus", "N"},
+                                                         {"cfd_version", "1.0"},
+                                                         {"cfd_UUID", "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D"},
+                                                         {"cfd_fecha", "2019-04-15T13:06:00"},
+                                                         {"cfd_certificado", "30001000000300023708"},
+                                                         {"cfd_sello_cadena", QString(171, u'C') + "="},
+                                                         {"cfd_sello_sat", "U0FU"}}),
+              "");
+    gCfdUUID.clear();
+    gCfdFolio.clear();
+    gOperacionReimpresion = true;
+    TDatosComprobanteFiscal d;
+    d.idMovimiento = 9201;
+    d.titulo = "FACTURA";
+    d.total = 1234.5;
+    d.fechaHora = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
+    QString mensaje;
+    gImpresora.vista_previa = true;
+    {
+        ui::testing::Script script;
+        script.Modal(0);
+        EXPECT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
+    }
+    EXPECT_EQ(gCfdFolio, "00000125");
+    EXPECT_EQ(gCfdUUID, "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D");
+    EXPECT_EQ(gCfdSello, QString(171, u'C') + "=");
+    const QString pdf = trabajo.path() + "/cfd/2024/03/CFDI_de_AAA010101AAA_20240305_B00000125_ing_a_XAXX010101000.PDF";
+    EXPECT_EQ(gCfdArchivoPDF, pdf);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const QString texto = Corre("pdftotext", {"-raw", pdf, "-"});
+    EXPECT_TRUE(texto.contains("0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D"));
+    EXPECT_TRUE(texto.contains("Fecha: 15 Abr 2019") || texto.contains("Fecha: 15 abr 2019")) << "the stored date";
+    // nothing was generated: no XML in the month folder
+    EXPECT_TRUE(QDir(trabajo.path() + "/cfd/2024/03").entryList({"*.xml"}, QDir::Files).isEmpty());
+
+    d.idMovimiento = 9202;
+    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+    EXPECT_EQ(mensaje, "No hubo datos para recuperar el documento 9202");
+    d.idMovimiento = 9203;
+    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+    EXPECT_EQ(mensaje, "No hubo datos para recuperar el movimiento 9203");
+    gOperacionReimpresion = false;
+    gImpresora.vista_previa = false;
 }
