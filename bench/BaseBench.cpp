@@ -8,6 +8,8 @@
 #include <cstdio>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnPrograma.h"
+#include "core/startup/CvnTipos.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
@@ -103,6 +105,13 @@ void SelectDirectoPorCodigoBarras(benchmark::State& state)
             return;
         }
     }
+}
+
+bool IniciaModulosBench(const char* modulo)
+{
+    InicializaVariablesGlobales();
+    gModulo = modulo;
+    return CreaDMComun();
 }
 
 ReporteRazon::ReporteRazon(std::string medido, double divisor, Imprime imprime)

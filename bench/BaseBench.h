@@ -18,6 +18,10 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta);
 // The benchmark server's socket; empty when none was started.
 QString SocketBench();
 
+// The globals to their start values, gModulo = modulo and the common data
+// module created on the database prepared above. False when it could not be.
+bool IniciaModulosBench(const char* modulo);
+
 // --- a catalogue of 100,000 articles -----------------------------------------
 
 inline constexpr int kArticulosBench = 100000;

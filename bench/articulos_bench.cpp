@@ -43,9 +43,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaCatalogoBench(kBase, "B", {"001", "002", "003"}))
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "VENTAS";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("VENTAS"))
         return 1;
     benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ValidaArticulo", 1, [](double medido, double base) {

@@ -153,9 +153,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaClientes())
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "CATALOGOS";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("CATALOGOS"))
         return 1;
     gSucursal = "001";
 

@@ -253,9 +253,7 @@ int main(int argc, char** argv)
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaCatalogoBench(kBase, "A", {"001", "002", "003"}) ||
         !LlenaSatelites())
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "CATALOGOS";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("CATALOGOS"))
         return 1;
     CreaDMCorvanta();
     gSucursal = "001";

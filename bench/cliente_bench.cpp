@@ -104,9 +104,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaClientes())
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "VENTAS";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("VENTAS"))
         return 1;
     gSucursal = "001";
     gSucursalClientes = "001";

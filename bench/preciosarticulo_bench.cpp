@@ -176,9 +176,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaDatos())
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "CATALOGOS";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("CATALOGOS"))
         return 1;
     CreaDMCorvanta();
     gSucursal = "001";

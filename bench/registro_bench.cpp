@@ -162,9 +162,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()))
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "VENTAS";
-    if (!CreaDMComun() || !PreparaRegistro())
+    if (!IniciaModulosBench("VENTAS") || !PreparaRegistro())
         return 1;
     ReporteRazon razon("RegistraOperacion", 1, [](double registro, double directo) {
         std::printf("\nVenta de %d renglones registrada: %.1f por segundo; inserción directa de "

@@ -90,9 +90,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaAuditoria())
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "REPORTES";
-    if (!CreaDMComun())
+    if (!IniciaModulosBench("REPORTES"))
         return 1;
     gSucursal = "001";
     CreaDMCorvanta();

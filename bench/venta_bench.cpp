@@ -80,9 +80,7 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaCatalogoBench(kBase, "V", {"001"}))
         return 1;
-    InicializaVariablesGlobales();
-    gModulo = "VENTAS";
-    if (!CreaDMComun() || !PreparaVenta())
+    if (!IniciaModulosBench("VENTAS") || !PreparaVenta())
         return 1;
     benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ValidaRenglon", kRenglones, [](double renglon, double directo) {
