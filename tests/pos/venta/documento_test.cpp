@@ -2,7 +2,6 @@
 // new and deleted lines, and the neighbouring services it is handed to.
 #include "DocumentoVenta.h"
 
-#include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosReceta.h"
 #include "pos/cut/CvnCorte.h"
@@ -179,17 +178,12 @@ TEST_F(Documento, CustomerAndSeller)
     Ejecuta("update movimientos_tipos set pide_vendedor='' where codigo_movimiento='010'");
 }
 
-TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
+// The neighbouring services answer through their replaceable bodies while a
+// double is put there, and nothing is shown.
+TEST_F(Documento, NeighbouringServicesAnswerThroughTheirDoubles)
 {
     ui::testing::Script script;
-    int numero = 0, folio = 0, id = 0;
-    EXPECT_FALSE(BuscaCotizacion(numero));
-    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: BuscaCotizacion"}))
-        << script.Report().toStdString();
-
-    EXPECT_EQ(script.Records().size(), 1);
-
-    // a double answers in their place
+    int folio = 0, id = 0;
     ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
                                           double, int& i) {
         f = 41;
@@ -203,7 +197,7 @@ TEST_F(Documento, NeighbouringServicesSayTheyAreNotAvailableYet)
     EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
     ServiciosPideCliente = {};
-    EXPECT_EQ(script.Records().size(), 1);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
 TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)
