@@ -4,6 +4,10 @@
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"
 #include "pos/invoices/CvnGeneraCFD.h"
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "pos/payments/CvnPagos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
@@ -62,7 +66,18 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
     a.DesglosaIeps = datos.desglosaIeps;
     a.NotaCredito = gGenerandoNotaCreditoGlobal;
     a.UUIDCancela = gCfdUUIDCancela;
-    return GeneraComprobante(a, mensaje);
+    // after a failure the status window offers to retry, to leave the sale
+    // pending (not for an invoice of tickets, "F" or "T") or to leave
+    const QString operacion =
+        DMComun->DataTipoMov && DMComun->DataTipoMov->Active()
+            ? DMComun->DataTipoMov->FieldByName(QStringLiteral("tipo_de_operacion")).AsString().trimmed()
+            : QString();
+    const bool pendiente = !operacion.startsWith(QLatin1Char('F')) && !operacion.startsWith(QLatin1Char('T'));
+    const TResultadoCorrida r =
+        CorreConVentana([&](QString& error) { return GeneraComprobante(a, error); }, pendiente, mensaje);
+    if (r == TResultadoCorrida::VentaPendiente && FrmPagos)
+        FrmPagos->MnuVentaPendienteClick();
+    return r == TResultadoCorrida::Correcto;
 }
 
 bool GeneraArchivoFacturaElectronica(const TDatosArchivoFactura& datos, QString& mensaje)

@@ -257,8 +257,8 @@ struct Trabajo {
         d.impresora = impresora;
         d.titulo = titulo;
         d.fechaHora = fechaHora;
-        GeneraComprobanteFiscal(d, mensaje);
-        correcto = mensaje.isEmpty();
+        // leaving the status window after a failure fails with no further message
+        correcto = GeneraComprobanteFiscal(d, mensaje) && mensaje.isEmpty();
         venta.DataTaxFactura->EmptyDataSet();
     }
 

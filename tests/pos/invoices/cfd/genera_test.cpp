@@ -4,7 +4,10 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include "platform/ui/DialogScript.h"
 
 #include "PacPrueba.h"
 #include "platform/crypto/Base64.h"
@@ -250,12 +253,55 @@ TEST_F(GeneraCFD, ElTimbreDelPacQuedaEnLaFacturaDelMovimiento)
     EXPECT_EQ(test::Valor("select cfd_sello_sat" + donde).toString(), "U0FU");
     EXPECT_EQ(gCfdSello.size(), 344);
 
-    // a stamp carrying a seal that is not ours is refused and nothing is stamped
+    // a stamp carrying a seal that is not ours is refused and nothing is
+    // stamped; the status window shows it with its three choices and
+    // "Reintentar" runs seal and stamp again
     selloAjeno = true;
     gCfdUUID.clear();
-    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
-    EXPECT_EQ(mensaje, "Respuesta del PAC inválida");
-    EXPECT_TRUE(gCfdUUID.isEmpty());
+    {
+        ui::testing::Script script;
+        bool pendienteHabilitado = false;
+        script.Modal([&](QDialog& v) {
+            pendienteHabilitado = v.findChild<QPushButton*>("btnVtaPendiente")->isEnabled();
+            selloAjeno = false;
+            v.findChild<QPushButton*>("BtnReintentar")->click();
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].objectName, "frmImprimeFacturaElectronica");
+        EXPECT_TRUE(script.Records()[0].text.contains("Respuesta del PAC inválida"));
+        EXPECT_TRUE(pendienteHabilitado);
+        EXPECT_EQ(gCfdUUID, uuid);
+        EXPECT_EQ(pac.Pedidos().size(), 3);
+    }
+    // "Salir" leaves it unstamped and adds no further message
+    selloAjeno = true;
+    gCfdUUID.clear();
+    {
+        ui::testing::Script script;
+        script.Modal(0);
+        EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+        EXPECT_EQ(mensaje, "");
+        EXPECT_TRUE(gCfdUUID.isEmpty());
+    }
+    // an invoice of tickets cannot be left pending
+    const QString operacion =
+        test::Valor("select tipo_de_operacion from movimientos_tipos where codigo_movimiento='010'").toString();
+    Ejecuta("update movimientos_tipos set tipo_de_operacion='F' where codigo_movimiento='010'");
+    ASSERT_TRUE(BuscaTipoMovimiento("010"));
+    {
+        ui::testing::Script script;
+        bool pendienteHabilitado = true;
+        script.Modal([&](QDialog& v) {
+            pendienteHabilitado = v.findChild<QPushButton*>("btnVtaPendiente")->isEnabled();
+            return 0;
+        });
+        EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+        EXPECT_FALSE(pendienteHabilitado);
+    }
+    Ejecuta("update movimientos_tipos set tipo_de_operacion=" + data::Quote(operacion) +
+            " where codigo_movimiento='010'");
     gCfdArchivoCAPac.clear();
     SinLlaveEnClaro();
 }
