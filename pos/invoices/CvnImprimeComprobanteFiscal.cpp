@@ -538,7 +538,7 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
         report::Preview(documento, impresora);
         return true;
     }
-    const int copias = qMax(1, int(DMComun->DataTipoMov->FieldByName(QStringLiteral("numero_copias_a_imprimir")).AsFloat()));
+    const int copias = qMax(1, int(TipoMov("numero_copias_a_imprimir").toDouble()));
     for (int i = 0; i < copias; ++i) {
         QString error;
         if (!report::Print(documento, impresora, error)) {
