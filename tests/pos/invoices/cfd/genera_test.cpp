@@ -4,7 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QRegularExpression>
 
 #include "platform/ui/DialogScript.h"
@@ -14,6 +16,7 @@
 #include "platform/files/Zip.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnGeneraCFD.h"
+#include "pos/invoices/CvnImprimeComprobanteFiscal.h"
 
 class GeneraCFD : public DocumentoVenta {
 protected:
@@ -160,6 +163,37 @@ TEST_F(GeneraCFD, CFD20ConSerieFolioYAprobacionYSusFallas)
                              "anoAprobacion=\"2009\""));
     EXPECT_TRUE(xml.contains("impuesto=\"IEPS\" tasa=\"8.00\" importe=\"16.00\""));
     EXPECT_TRUE(gCfdUUID.isEmpty());
+
+    // its printout shows the original string of the stored XML, whatever the
+    // customer's data say today
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QByteArray cadena;
+        ASSERT_TRUE(CadenaOriginalDeXMLCFD(xml, cadena, error)) << error.toStdString();
+        ASSERT_TRUE(QString::fromUtf8(cadena).contains("PEÑA & HIJOS"));
+        Ejecuta("update clientes set nombre='OTRO NOMBRE' where numero_cliente=902");
+        ASSERT_TRUE(DMComun->LocalizaCliente(902, gSucursalClientes));
+        gFormatoImpresion = "CFD_CARTA.FDI";
+        TDatosImpresionCFD p;
+        p.vistaPrevia = true;
+        p.archivoPDF = trabajo.filePath("cfd20.pdf");
+        p.total = 232;
+        p.fechaFactura = a.Fecha;
+        QString mensaje, aviso;
+        {
+            ui::testing::Script script;
+            script.Modal(0);
+            ASSERT_TRUE(ImprimeComprobante(p, mensaje, aviso)) << mensaje.toStdString();
+        }
+        gFormatoImpresion.clear();
+        QProcess pdf;
+        pdf.start("pdftotext", {"-raw", p.archivoPDF, "-"});
+        ASSERT_TRUE(pdf.waitForFinished(60000));
+        const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+        EXPECT_TRUE(texto.contains("Cadena original"));
+        // the label may wrap after any "|": compared without blanks and line breaks
+        auto junto = [](QString t) { return t.remove(QRegularExpression("\\s")); };
+        EXPECT_TRUE(junto(texto).contains(junto(QString::fromUtf8(cadena)))) << texto.toStdString();
+    }
 
     Sucursal("2.0", "CFD2", "otra");
     EXPECT_FALSE(GeneraComprobante(a, error));
