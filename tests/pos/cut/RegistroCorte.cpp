@@ -127,6 +127,8 @@ int EjecutaHijo()
                 std::printf("aviso %s\n", qPrintable(r.text));
             std::fflush(stdout);
             std::_Exit(5);
+        } else {
+            std::printf("folio %d\n", folio);
         }
         std::fflush(stdout);
     }

@@ -26,12 +26,15 @@ std::unique_ptr<QProcess> Hijo(const char* modo, int caja, int ventas = 0)
     return p;
 }
 
-// Lines the child printed so far, waiting for at least `minimo`.
+// The child's own lines so far ("listo", then one per posting), waiting for
+// at least `minimo`; the test runner's own lines before "listo" do not count.
 QStringList Lineas(QProcess& p, int minimo, QByteArray& leido)
 {
     for (;;) {
         leido += p.readAllStandardOutput();
-        const QStringList lineas = QString::fromUtf8(leido).split('\n', Qt::SkipEmptyParts);
+        QStringList lineas = QString::fromUtf8(leido).split('\n', Qt::SkipEmptyParts);
+        const qsizetype listo = lineas.indexOf(QStringLiteral("listo"));
+        lineas = listo < 0 ? QStringList() : lineas.mid(listo);
         if (lineas.size() >= minimo || p.state() == QProcess::NotRunning ||
             !p.waitForReadyRead(30000))
             return lineas;
