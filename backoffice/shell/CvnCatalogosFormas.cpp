@@ -27,6 +27,7 @@
 #include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnProOrdenes.h"
+#include "backoffice/catalogs/CvnCatProveedor.h"
 
 void RegistraFormasCatalogos()
 {
@@ -55,4 +56,5 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatClientesMonedero>("frmCatClientesMonedero");
     RegistraFormaCatalogo<TfrmCatPromocion>("frmCatPromocion");
     RegistraFormaCatalogo<TfrmProOrdenes>("frmProOrdenes");
+    RegistraFormaCatalogo<TfrmCatProveedor>("frmCatProveedor");
 }

@@ -1,0 +1,57 @@
+#pragma once
+// Suppliers catalogue: table provedores_maestro. Opened under function 220;
+// changes need 221, which is also the function of its audit rows. A saved or
+// deleted supplier is logged for the head office ("prov"); a deleted one
+// takes its costs ("prco") and, in a pharmacy, its wholesaler import
+// settings with it, all inside the save's transaction.
+#include "backoffice/shell/ObjCatalogo.h"
+
+class QLineEdit;
+
+class TfrmCatProveedor : public TFrmCatalogo {
+    Q_OBJECT
+public:
+    explicit TfrmCatProveedor(QWidget* parent = nullptr);
+
+    QLineEdit* dbeClave = nullptr;
+    QLineEdit* dbeNombre = nullptr;
+    QLineEdit* dbeDireccion = nullptr;
+    QLineEdit* dbeColonia = nullptr;
+    QLineEdit* dbeCiudad = nullptr;
+    QLineEdit* dbeCodPostal = nullptr;
+    QLineEdit* dbeRFC = nullptr;
+    QLineEdit* DBEdit1 = nullptr;   // "Cuenta Compras:"
+    QLineEdit* dbeDiasCredito = nullptr;
+    QLineEdit* dbeFax = nullptr;
+    QLineEdit *dbeContacto1 = nullptr, *dbeEmail1 = nullptr, *dbeTelefono1 = nullptr;
+    QLineEdit *dbeContacto2 = nullptr, *dbeEmail2 = nullptr, *dbeTelefono2 = nullptr;
+    QLineEdit *dbeContacto3 = nullptr, *dbeEmail3 = nullptr, *dbeTelefono3 = nullptr;
+    Rango rango;
+
+    void LlenaFiltroReporte();
+
+    // The settings tables a deleted supplier loses (its range-promotion
+    // exceptions stay), and its costs with their change-log row; on con.
+    static bool BorraImportacion(data::Connection& con, const QString& proveedor, QString& error);
+    static bool BorraCostosProveedor(data::Connection& con, const QString& proveedor, QString& error);
+
+protected:
+    bool RehusaOperacion(Operacion op) override;
+    bool DespuesDeIniciar(Operacion op) override;
+    bool Valida(QString& mensaje, QWidget*& control) override;
+    void EscribeControlesNoLigados() override;
+    bool DespuesDelRenglon(data::Connection& con, QString& error) override;
+    void DespuesDeConfirmar() override;
+    void AlCancelar(const QString& llaveTecleada) override;
+    bool BuscaConsulta(QString& codigo) override;
+    void SolicitaReporte() override;
+    QString TextoAuditoriaRegistro() const override;
+    void TeclaEnRejillaEnOperacion() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void SaleDeClave();
+    void ConsultaCuenta();
+    QString clave_;        // the supplier being saved or deleted
+    bool altaPendiente_ = false;
+};

@@ -1,0 +1,227 @@
+// The suppliers catalogue: the key and name checks, the change log written
+// with the save only, a deletion that takes the supplier's costs and
+// wholesaler settings in one transaction, and a cancelled new supplier that
+// clears only what was written for its own key.
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "FuncionesClientes.h"
+#include "backoffice/catalogs/CvnCatProveedor.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+// The side tables of a supplier, each with the rows it holds for P1.
+const char* const kLadosBorrados[] = {"provedores_costos", "importacion_farmacias",
+                                      "importacion_descuentos", "importacion_excepciones",
+                                      "importacion_ofertas", "importacion_rangos_promociones"};
+
+void SiembraLados(const QString& p)
+{
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_articulo_base", "A1"}, {"cod_provedor", p}}), "");
+    ASSERT_EQ(test::InsertaFila("importacion_farmacias",
+                                {{"cod_provedor", p}, {"mayorista", "MARZAM"}, {"proceso", "OFERTAS"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("importacion_descuentos",
+                                {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("importacion_excepciones",
+                                {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}, {"sucursal", "001"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("importacion_ofertas", {{"cod_provedor", p}, {"cod_articulo", "A1"}}), "");
+    ASSERT_EQ(test::InsertaFila("importacion_rangos_promociones",
+                                {{"cod_provedor", p}, {"precio_inferior", 1}, {"cod_promocion", "X1"}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("importacion_excepciones_rangos_promociones",
+                                {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}}),
+              "");
+}
+
+void SiembraProveedores()
+{
+    prueba::SiembraFuncion(220, "Consulta catalogo provedores", true);
+    prueba::SiembraFuncion(221, "Modifica catalogo provedores", true);
+    for (const char* s : {"000", "001", "002"})
+        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0)
+            ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
+                                                       {"servidor", "srv"}, {"base_datos", "bd"}}),
+                      "");
+    if (test::CuentaFilas("generales") == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+}
+
+// Two suppliers with every side row, before each case.
+void ReiniciaProveedores()
+{
+    for (const char* t : {"provedores_maestro", "concentrador_modificados", "importacion_excepciones_rangos_promociones"})
+        ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+    for (const char* t : kLadosBorrados)
+        ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+    for (const char* p : {"P1", "P2"})
+        ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", p}, {"nombre", QString("PROVEEDOR ") + p}}),
+                  "");
+    SiembraLados("P1");
+    SiembraLados("P2");
+}
+
+class Proveedores : public test::ArnesCatalogo<TfrmCatProveedor, SiembraProveedores> {
+protected:
+    void SetUp() override
+    {
+        // a pharmacy branch with the head-office exchange on
+        matriz_ = test::Valor("select sucursal_matriz from generales").toString();
+        ASSERT_EQ(test::Exec("update generales set sucursal_matriz = '000'"), "");
+        gEsFarmacia = true;
+        ReiniciaProveedores();
+        ArnesCatalogo::SetUp();
+        gEnlaceConcentrador = 1;
+    }
+    void TearDown() override
+    {
+        ArnesCatalogo::TearDown();
+        gEnlaceConcentrador = 0;
+        gEsFarmacia = false;
+        test::Exec("drop trigger if exists tr_prueba_proveedor");
+        test::Exec("update generales set sucursal_matriz = " + data::Quote(matriz_));
+    }
+    QString EntradaMenu() const override { return "mnuProveedores"; }
+    QString NombreForma() const override { return "frmCatProveedor"; }
+
+    int Cambios(const QString& tabla, const QString& codigo1, const QString& codigo2, const QString& accion)
+    {
+        return test::CuentaFilas("concentrador_modificados",
+                                 "id_tabla = " + data::Quote(tabla) + " and codigo1 = " + data::Quote(codigo1) +
+                                     " and codigo2 = " + data::Quote(codigo2) + " and accion_cm = " +
+                                     data::Quote(accion));
+    }
+    int Lados(const QString& p)
+    {
+        int n = 0;
+        for (const char* t : kLadosBorrados)
+            n += test::CuentaFilas(t, "cod_provedor = " + data::Quote(p));
+        return n;
+    }
+    void Rechaza(const QString& evento, const QString& tabla)
+    {
+        ASSERT_EQ(test::Exec("create trigger tr_prueba_proveedor before " + evento + " on " + tabla +
+                             " for each row signal sqlstate '45000' set message_text = 'rechazado'"),
+                  "");
+    }
+    QString matriz_;
+};
+
+TEST_F(Proveedores, KeyAndNameChecksThenASaveWithItsAuditAndChangeLog)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("dbeClave", "p9");
+    Escribe("dbeNombre", "  ");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList({"Debe registrar el Nombre."}));
+    EXPECT_EQ(forma->Estado, "ALTA");
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro"), 2);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
+
+    // an existing key, on leaving the box and at the save
+    script.Clear();
+    Escribe("dbeClave", "p1");
+    Escribe("dbeNombre", "OTRO");
+    EXPECT_EQ(test::Mensajes(script), QStringList({"Proveedor ya existente"}));
+    EXPECT_EQ(forma->dbeClave->text(), "");
+    script.Clear();
+    Escribe("dbeNombre", "OTRO");
+    Escribe("dbeClave", "P2");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script).last(), "El Proveedor: P2, ya se encuentra registrado.");
+    EXPECT_EQ(forma->dbeNombre->text(), "");
+    EXPECT_EQ(test::Valor("select nombre from provedores_maestro where cod_provedor='P2'").toString(), "PROVEEDOR P2");
+
+    script.Clear();
+    Escribe("dbeClave", "p9");
+    Escribe("dbeNombre", "nuevo");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select concat(nombre, dias_credito) from provedores_maestro where cod_provedor='P9'")
+                  .toString(),
+              "NUEVO0");
+    EXPECT_EQ(Cambios("prov", "P9", "", "A"), 1);
+    const auto auditoria = test::AuditoriaCambios(221);
+    ASSERT_FALSE(auditoria.isEmpty());
+    EXPECT_EQ(auditoria.last().operacion, "A");
+    EXPECT_TRUE(auditoria.last().datos.startsWith("Provedor: P9")) << auditoria.last().datos.toStdString();
+}
+
+TEST_F(Proveedores, AFailingInsertLeavesNoChangeLogOrAudit)
+{
+    Rechaza("insert", "provedores_maestro");
+    const int auditoria = test::AuditoriaCambios(221).size();
+    Script script;
+    Tecla("F5");
+    Escribe("dbeClave", "P9");
+    Escribe("dbeNombre", "NUEVO");
+    Tecla("F3");
+    EXPECT_FALSE(test::Mensajes(script).isEmpty());
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P9'"), 0);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
+    EXPECT_EQ(test::AuditoriaCambios(221).size(), auditoria);
+}
+
+TEST_F(Proveedores, ADeletionTakesCostsAndSettingsButKeepsRangeExceptions)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Script script;
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P1'"), 0);
+    EXPECT_EQ(Lados("P1"), 0);
+    EXPECT_EQ(test::CuentaFilas("importacion_excepciones_rangos_promociones", "cod_provedor = 'P1'"), 1);
+    EXPECT_EQ(Lados("P2"), 6);
+    EXPECT_EQ(Cambios("prov", "P1", "", "B"), 1);
+    EXPECT_EQ(Cambios("prco", "", "P1", "B"), 1);
+}
+
+TEST_F(Proveedores, AFailingCostsDeleteKeepsTheSupplierWhole)
+{
+    Rechaza("delete", "provedores_costos");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Script script;
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_FALSE(test::Mensajes(script).isEmpty());
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P1'"), 1);
+    EXPECT_EQ(Lados("P1"), 6);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
+}
+
+TEST_F(Proveedores, CancellingANewSupplierClearsOnlyItsOwnKey)
+{
+    SiembraLados("N1");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Script script;
+    Tecla("F5");
+    Escribe("dbeClave", "n1");
+    Tecla("F4");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Lados("N1"), 0);
+    EXPECT_EQ(Lados("P1"), 6);
+    EXPECT_EQ(Cambios("prco", "", "P1", "B"), 0);
+
+    // a typed key that names a saved supplier is never cleared
+    Tecla("F5");
+    forma->dbeClave->setText("P2");
+    forma->sMnCancelarClick();
+    EXPECT_EQ(Lados("P2"), 6);
+    // nor is anything cleared after cancelling a change
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    Tecla("F4");
+    EXPECT_EQ(Lados("P1"), 6);
+}
+
+} // namespace
