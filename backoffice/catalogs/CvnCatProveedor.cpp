@@ -1,14 +1,23 @@
 #include "backoffice/catalogs/CvnCatProveedor.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QComboBox>
 #include <QEvent>
 #include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Connection.h"
@@ -21,6 +30,30 @@
 namespace {
 
 constexpr int kFuncionModifica = 221;
+
+// "Formato Mayorista": caption and code by position; NADRO has an item of its
+// own so that its rows show and survive a change of the supplier.
+const char* const kMayoristas[][2] = {{"Ninguno", ""},
+                                      {"Drogueros/Saba", "DROGUEROS"},
+                                      {"Farmacos Nacionales", "FANASA"},
+                                      {"Marzam", "MARZAM"},
+                                      {"Redo Zazezedevare", "RAMA"},
+                                      {"Nadro", "NADRO"}};
+
+struct Opcion { const char* nombre; const char* texto; const char* columna; };
+const Opcion kOpciones[] = {
+    {"chbClasificacion", "Afecta Clasificación", "afecta_clasificacion"},
+    {"chbDescripcion", "Afecta Descripción", "afecta_descripcion"},
+    {"chbCostoProvedor", "Afecta Costo Provedor", "afecta_costo_provedor"},
+    {"chbGratisAfectanCosto", "Artículos grátis afectan costo", "articulos_gratis_afectan_costo"},
+    {"chbDescuentos", "Aplicar Descuentos", "aplica_descuento"},
+    {"chbAgregaCambioPrecio", "Agregar Articulos Nuevos", "agrega_en_cambio_precios"},
+    {"chbCostoMedio", "Afecta Costo Promedio", "afecta_costo_medio"},
+    {"chbCostoUltimo", "Afecta Ultimo Costo", "afecta_costo_ultimo"},
+    {"chbSumaImpuesto", "Suma Impuesto a Precio", "suma_impuesto_precio"},
+    {"chbAfectaPrecios", "Afecta Precios al importar", "afecta_precios_en_linea"},
+    {"chbGeneraCambioPrecios", "Genera Cambio de Precios", "genera_cambio_precios"},
+};
 
 QString SucursalMatriz()
 {
@@ -119,8 +152,204 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             LlenaFiltroReporte();
     });
+    if (gEsFarmacia)
+        CreaPaginaMayoristas();
     Inicia(DMCorvanta->qryProveedor.get());
     LlenaFiltroReporte();
+    MuestraImportacion();
+}
+
+const QStringList TfrmCatProveedor::kProcesos{"ALTA ARTICULOS", "CAMBIO PRECIOS", "OFERTAS",
+                                             "EXPORTA PEDIDOS", "IMPORTA PEDIDOS"};
+
+int TfrmCatProveedor::IndiceMayorista(const QString& codigo)
+{
+    const QString c = codigo.trimmed().toUpper();
+    for (int i = 1; i < 6; ++i)
+        if (c == QLatin1String(kMayoristas[i][1]))
+            return i;
+    return 0;
+}
+
+QString TfrmCatProveedor::CodigoMayorista(int indice)
+{
+    return indice > 0 && indice < 6 ? QString::fromLatin1(kMayoristas[indice][1]) : QString();
+}
+
+void TfrmCatProveedor::CreaPaginaMayoristas()
+{
+    TabMayoristas = new QWidget(this);
+    TabMayoristas->setObjectName("TabMayoristas");
+    auto* v = new QVBoxLayout(TabMayoristas);
+    auto* grbMayorista = new QGroupBox(QStringLiteral("Formato Mayorista"), TabMayoristas);
+    auto* h = new QGridLayout(grbMayorista);
+    rdgMayorista = new QButtonGroup(this);
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QRadioButton(QString::fromUtf8(kMayoristas[i][0]), grbMayorista);
+        b->setObjectName(QStringLiteral("rdgMayorista%1").arg(i));
+        rdgMayorista->addButton(b, i);
+        h->addWidget(b, 0, i);
+    }
+    rdgMayorista->button(0)->setChecked(true);
+    connect(rdgMayorista, &QButtonGroup::idClicked, this, [this](int i) { EligeMayorista(i); });
+    v->addWidget(grbMayorista);
+
+    grbOpciones = new QGroupBox(QStringLiteral("Opciones importación"), TabMayoristas);
+    grbOpciones->setObjectName("grbOpciones");
+    auto* g = new QGridLayout(grbOpciones);
+    edtIdNegocio = new QLineEdit(grbOpciones);
+    edtIdNegocio->setObjectName("edtIdNegocio");
+    edtIdNegocio->setMaxLength(7);
+    edtIdAgente = new QLineEdit(grbOpciones);
+    edtIdAgente->setObjectName("edtIdAgente");
+    edtIdAgente->setMaxLength(3);
+    for (QLineEdit* e : {edtIdNegocio, edtIdAgente})
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const int p = e->cursorPosition();
+            e->setText(t.toUpper());
+            e->setCursorPosition(p);
+        });
+    g->addWidget(new QLabel(QStringLiteral("Id. Negocio"), grbOpciones), 0, 0);
+    g->addWidget(edtIdNegocio, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Id. Agente"), grbOpciones), 0, 2);
+    g->addWidget(edtIdAgente, 0, 3);
+    int n = 0;
+    for (const Opcion& o : kOpciones) {
+        auto* c = new QCheckBox(QString::fromUtf8(o.texto), grbOpciones);
+        c->setObjectName(o.nombre);
+        opciones << c;
+        g->addWidget(c, 1 + n / 4, n % 4);
+        ++n;
+    }
+    v->addWidget(grbOpciones);
+
+    auto* grbProcesos = new QGroupBox(QStringLiteral("Procesos de importación"), TabMayoristas);
+    auto* p = new QVBoxLayout(grbProcesos);
+    dbgFarmacias = new QTableWidget(kProcesos.size(), 2, grbProcesos);
+    dbgFarmacias->setObjectName("dbgFarmacias");
+    dbgFarmacias->setHorizontalHeaderLabels(
+        {QStringLiteral("Proceso"), QStringLiteral("Nombre del archivo a importar")});
+    dbgFarmacias->horizontalHeader()->setStretchLastSection(true);
+    for (int i = 0; i < kProcesos.size(); ++i) {
+        auto* proceso = new QTableWidgetItem(kProcesos[i]);
+        proceso->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        dbgFarmacias->setItem(i, 0, proceso);
+        dbgFarmacias->setItem(i, 1, new QTableWidgetItem());
+    }
+    p->addWidget(dbgFarmacias);
+    v->addWidget(grbProcesos);
+    PageControl->addTab(TabMayoristas, QStringLiteral("&Mayoristas"));
+}
+
+void TfrmCatProveedor::HabilitaMayoristas()
+{
+    if (!TabMayoristas)
+        return;
+    const bool editando = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
+    const bool conMayorista = rdgMayorista->checkedId() > 0;
+    for (QAbstractButton* b : rdgMayorista->buttons())
+        b->setEnabled(editando);
+    grbOpciones->setEnabled(editando && conMayorista);
+    dbgFarmacias->setEditTriggers(editando && conMayorista ? QAbstractItemView::AllEditTriggers
+                                                           : QAbstractItemView::NoEditTriggers);
+}
+
+// The current supplier's settings as stored.
+void TfrmCatProveedor::MuestraImportacion()
+{
+    if (!TabMayoristas || !Datos() || !Datos()->Active())
+        return;
+    const QString clave = Datos()->FieldByName("cod_provedor").AsString().trimmed();
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.Close();
+    q.SetSQL("SELECT * FROM importacion_farmacias WHERE cod_provedor= " + data::Quote(clave) +
+             " ORDER BY cod_provedor");
+    int indice = 0;
+    QString negocio, agente;
+    QHash<QString, QString> archivos;
+    QList<bool> marcas;
+    for (int i = 0; i < opciones.size(); ++i)
+        marcas << false;
+    if (q.Open() && !q.Eof()) {
+        indice = IndiceMayorista(q.FieldByName("mayorista").AsString());
+        negocio = q.FieldByName("id_negocio").AsString().trimmed();
+        agente = q.FieldByName("id_agente").AsString().trimmed();
+        for (int i = 0; i < opciones.size(); ++i)
+            marcas[i] = q.FieldByName(kOpciones[i].columna).AsString() == QLatin1String("S");
+        for (; !q.Eof(); q.Next())
+            archivos.insert(q.FieldByName("proceso").AsString().trimmed(),
+                            q.FieldByName("nombre_archivo").AsString());
+    }
+    q.Close();
+    mayoristaMostrado_ = indice;
+    cambioMayorista_ = false;
+    rdgMayorista->button(indice)->setChecked(true);
+    edtIdNegocio->setText(negocio);
+    edtIdAgente->setText(agente);
+    for (int i = 0; i < opciones.size(); ++i)
+        opciones[i]->setChecked(marcas[i]);
+    for (int i = 0; i < kProcesos.size(); ++i)
+        dbgFarmacias->item(i, 1)->setText(archivos.value(kProcesos[i]));
+    HabilitaMayoristas();
+}
+
+void TfrmCatProveedor::MuestraRegistro() { MuestraImportacion(); }
+
+void TfrmCatProveedor::EligeMayorista(int indice)
+{
+    const int actual = cambioMayorista_ ? 0 : mayoristaMostrado_;
+    if (actual > 0 && actual != indice) {
+        if (!PreguntaSN(0, QStringLiteral("Desea cambiar de mayorista, eliminando los procesos actuales ?"))) {
+            rdgMayorista->button(actual)->setChecked(true);
+            HabilitaMayoristas();
+            return;
+        }
+        // the old settings go with the save, inside its transaction
+        cambioMayorista_ = true;
+        for (int i = 0; i < kProcesos.size(); ++i)
+            dbgFarmacias->item(i, 1)->setText(QString());
+    }
+    HabilitaMayoristas();
+}
+
+// The five process rows of the chosen wholesaler with the options on screen,
+// or none at all for "Ninguno"; on the save's connection.
+bool TfrmCatProveedor::GuardaImportacion(data::Connection& con, QString& error)
+{
+    const int indice = rdgMayorista->checkedId();
+    if (indice <= 0 || cambioMayorista_)
+        if (!BorraImportacion(con, clave_, error))
+            return false;
+    if (indice <= 0)
+        return true;
+    const QString codigo = CodigoMayorista(indice);
+    // rows of another wholesaler would leave the supplier with two layouts
+    if (!Ejecuta(con, "DELETE FROM importacion_farmacias where cod_provedor=" + data::Quote(clave_) +
+                          " and mayorista<>" + data::Quote(codigo),
+                 error))
+        return false;
+    for (int i = 0; i < kProcesos.size(); ++i) {
+        const QString proceso = kProcesos[i];
+        const QString archivo = dbgFarmacias->item(i, 1)->text().trimmed();
+        const QString donde = " where cod_provedor=" + data::Quote(clave_) + " and mayorista=" +
+                              data::Quote(codigo) + " and proceso=" + data::Quote(proceso);
+        // every column of the row is on screen: write it whole
+        if (!Ejecuta(con, "DELETE FROM importacion_farmacias" + donde, error))
+            return false;
+        QString columnas = "cod_provedor,mayorista,proceso,nombre_archivo,id_negocio,id_agente";
+        QString datos = data::Quote(clave_) + "," + data::Quote(codigo) + "," + data::Quote(proceso) +
+                        "," + data::Quote(archivo) + "," +
+                        data::Quote(edtIdNegocio->text().trimmed().toUpper()) + "," +
+                        data::Quote(edtIdAgente->text().trimmed().toUpper());
+        for (int j = 0; j < opciones.size(); ++j) {
+            columnas += QStringLiteral(",") + kOpciones[j].columna;
+            datos += "," + data::Quote(opciones[j]->isChecked() ? QStringLiteral("S") : QStringLiteral("N"));
+        }
+        if (!Ejecuta(con, "insert into importacion_farmacias (" + columnas + ") values (" + datos + ")",
+                     error))
+            return false;
+    }
+    return true;
 }
 
 void TfrmCatProveedor::LlenaFiltroReporte()
@@ -146,6 +375,19 @@ bool TfrmCatProveedor::RehusaOperacion(Operacion op)
 
 bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
 {
+    if (op == Operacion::Nuevo && TabMayoristas) {
+        // a new supplier starts with no wholesaler
+        mayoristaMostrado_ = 0;
+        cambioMayorista_ = false;
+        rdgMayorista->button(0)->setChecked(true);
+        edtIdNegocio->clear();
+        edtIdAgente->clear();
+        for (QCheckBox* c : opciones)
+            c->setChecked(false);
+        for (int i = 0; i < kProcesos.size(); ++i)
+            dbgFarmacias->item(i, 1)->setText(QString());
+    }
+    HabilitaMayoristas();
     if (op == Operacion::Nuevo) {
         altaPendiente_ = Estado == QLatin1String("ALTA");
         Datos()->FieldByName("dias_credito").SetAsInteger(0);
@@ -247,6 +489,8 @@ bool TfrmCatProveedor::DespuesDelRenglon(data::Connection& con, QString& error)
     QString accion;
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
         accion = QStringLiteral("A");
+        if (TabMayoristas && !GuardaImportacion(con, error))
+            return false;
     } else if (Estado == QLatin1String("BAJA")) {
         accion = QStringLiteral("B");
         if (gEsFarmacia && !BorraImportacion(con, clave_, error))
@@ -260,7 +504,11 @@ bool TfrmCatProveedor::DespuesDelRenglon(data::Connection& con, QString& error)
     return true;
 }
 
-void TfrmCatProveedor::DespuesDeConfirmar() { altaPendiente_ = false; }
+void TfrmCatProveedor::DespuesDeConfirmar()
+{
+    altaPendiente_ = false;
+    MuestraImportacion();
+}
 
 // A cancelled new supplier leaves nothing of the key typed for it; a key
 // that names a saved supplier is never touched.
@@ -268,6 +516,7 @@ void TfrmCatProveedor::AlCancelar(const QString& llaveTecleada)
 {
     const bool alta = altaPendiente_;
     altaPendiente_ = false;
+    MuestraImportacion();
     const QString clave = llaveTecleada.trimmed();
     if (!alta || clave.isEmpty() || !DMComun || DMCorvanta->ExisteProveedor(clave))
         return;

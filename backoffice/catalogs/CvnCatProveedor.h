@@ -6,7 +6,11 @@
 // settings with it, all inside the save's transaction.
 #include "backoffice/shell/ObjCatalogo.h"
 
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
 class QLineEdit;
+class QTableWidget;
 
 class TfrmCatProveedor : public TFrmCatalogo {
     Q_OBJECT
@@ -28,6 +32,23 @@ public:
     QLineEdit *dbeContacto3 = nullptr, *dbeEmail3 = nullptr, *dbeTelefono3 = nullptr;
     Rango rango;
 
+    // Wholesaler page (pharmacy only): the layout, the options shared by the
+    // five process rows, and each process's file. Nothing of it is written
+    // until the supplier is saved, in the same transaction.
+    QWidget* TabMayoristas = nullptr;
+    QButtonGroup* rdgMayorista = nullptr;
+    QGroupBox* grbOpciones = nullptr;
+    QLineEdit* edtIdNegocio = nullptr;
+    QLineEdit* edtIdAgente = nullptr;
+    QList<QCheckBox*> opciones;   // in the order of kColumnasOpcion
+    QTableWidget* dbgFarmacias = nullptr;
+
+    static const QStringList kProcesos;
+    // Position of a wholesaler code in "Formato Mayorista" (0: none).
+    static int IndiceMayorista(const QString& codigo);
+    static QString CodigoMayorista(int indice);
+    void MuestraImportacion();
+
     void LlenaFiltroReporte();
 
     // The settings tables a deleted supplier loses (its range-promotion
@@ -43,6 +64,7 @@ protected:
     bool DespuesDelRenglon(data::Connection& con, QString& error) override;
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llaveTecleada) override;
+    void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
     QString TextoAuditoriaRegistro() const override;
@@ -52,6 +74,12 @@ protected:
 private:
     void SaleDeClave();
     void ConsultaCuenta();
+    void CreaPaginaMayoristas();
+    void EligeMayorista(int indice);
+    void HabilitaMayoristas();
+    bool GuardaImportacion(data::Connection& con, QString& error);
     QString clave_;        // the supplier being saved or deleted
+    int mayoristaMostrado_ = 0;
+    bool cambioMayorista_ = false;   // the old wholesaler's settings go at the save
     bool altaPendiente_ = false;
 };

@@ -2,7 +2,10 @@
 // with the save only, a deletion that takes the supplier's costs and
 // wholesaler settings in one transaction, and a cancelled new supplier that
 // clears only what was written for its own key.
+#include <QAbstractButton>
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <gtest/gtest.h>
 
 #include "FuncionesClientes.h"
@@ -222,6 +225,100 @@ TEST_F(Proveedores, CancellingANewSupplierClearsOnlyItsOwnKey)
     Tecla("F7");
     Tecla("F4");
     EXPECT_EQ(Lados("P1"), 6);
+}
+
+} // namespace
+
+namespace {
+
+class Mayoristas : public Proveedores {
+protected:
+    void Elige(int indice) { Control<QAbstractButton>(QString("rdgMayorista%1").arg(indice))->click(); }
+    QStringList Filas(const QString& p, const QString& columnas)
+    {
+        const QString v = test::Valor("select group_concat(concat_ws('|', " + columnas +
+                                      ") order by proceso separator ';') from importacion_farmacias where cod_provedor = " +
+                                      data::Quote(p))
+                              .toString();
+        return v.isEmpty() ? QStringList() : v.split(';');
+    }
+};
+
+TEST_F(Mayoristas, AWholesalerIsSavedAsFiveRowsSharingTheOptions)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("dbeClave", "n5");
+    Escribe("dbeNombre", "NUEVO");
+    Elige(3);   // Marzam
+    forma->edtIdNegocio->setText("AB1");
+    Control<QCheckBox>("chbCostoMedio")->setChecked(true);
+    forma->dbgFarmacias->item(2, 1)->setText("/datos/ofertas.txt");
+    Tecla("F3");
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(Filas("N5", "mayorista, proceso, id_negocio, afecta_costo_medio, afecta_costo_ultimo, nombre_archivo"),
+              QStringList({"MARZAM|ALTA ARTICULOS|AB1|S|N|", "MARZAM|CAMBIO PRECIOS|AB1|S|N|",
+                           "MARZAM|EXPORTA PEDIDOS|AB1|S|N|", "MARZAM|IMPORTA PEDIDOS|AB1|S|N|",
+                           "MARZAM|OFERTAS|AB1|S|N|/datos/ofertas.txt"}));
+
+    // changed options reach all five rows, the files stay
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "N5"));
+    Tecla("F7");
+    Control<QCheckBox>("chbCostoUltimo")->setChecked(true);
+    Tecla("F3");
+    EXPECT_EQ(Filas("N5", "afecta_costo_ultimo").join(","), "S,S,S,S,S");
+    EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'N5' and nombre_archivo = '/datos/ofertas.txt'"),
+              1);
+}
+
+TEST_F(Mayoristas, ChangingOrDroppingTheWholesalerAsksAndDeletesAtTheSave)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    EXPECT_TRUE(Control<QAbstractButton>("rdgMayorista3")->isChecked());
+    Script script;
+    Tecla("F7");
+    script.Modal(7);   // No
+    Elige(2);          // Farmacos Nacionales
+    EXPECT_TRUE(Control<QAbstractButton>("rdgMayorista3")->isChecked());
+    script.Modal(6);   // Sí
+    Elige(0);          // Ninguno
+    // nothing goes before the save
+    EXPECT_EQ(Lados("P1"), 6);
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(Lados("P1"), 1);   // its costs only
+    EXPECT_EQ(test::CuentaFilas("provedores_costos", "cod_provedor = 'P1'"), 1);
+    EXPECT_EQ(test::CuentaFilas("importacion_excepciones_rangos_promociones", "cod_provedor = 'P1'"), 1);
+    EXPECT_EQ(Lados("P2"), 6);
+}
+
+TEST_F(Mayoristas, NadroRowsShowAsNadroAndSurviveASave)
+{
+    ASSERT_EQ(test::Exec("update importacion_farmacias set mayorista = 'NADRO' where cod_provedor = 'P2'"), "");
+    forma->sMnRefreshClick();
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P2"));
+    EXPECT_TRUE(Control<QAbstractButton>("rdgMayorista5")->isChecked());
+    Script script;
+    Tecla("F7");
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'P2' and mayorista = 'NADRO'"), 5);
+    EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'P2' and mayorista <> 'NADRO'"), 0);
+}
+
+TEST_F(Mayoristas, AFailingSupplierSaveKeepsItsSettings)
+{
+    Rechaza("update", "provedores_maestro");
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Script script;
+    Tecla("F7");
+    Escribe("dbeNombre", "OTRO NOMBRE");
+    script.Modal(6);
+    Elige(0);
+    Tecla("F3");
+    EXPECT_FALSE(test::Mensajes(script).isEmpty());
+    EXPECT_EQ(Lados("P1"), 6);
+    EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
 }
 
 } // namespace
