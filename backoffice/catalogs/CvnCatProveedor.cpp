@@ -1,5 +1,7 @@
 #include "backoffice/catalogs/CvnCatProveedor.h"
 
+#include "backoffice/shell/CvnRejillaDetalle.h"
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -159,6 +161,8 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
     MuestraImportacion();
 }
 
+TfrmCatProveedor::~TfrmCatProveedor() = default;
+
 const QStringList TfrmCatProveedor::kProcesos{"ALTA ARTICULOS", "CAMBIO PRECIOS", "OFERTAS",
                                              "EXPORTA PEDIDOS", "IMPORTA PEDIDOS"};
 
@@ -239,6 +243,189 @@ void TfrmCatProveedor::CreaPaginaMayoristas()
     p->addWidget(dbgFarmacias);
     v->addWidget(grbProcesos);
     PageControl->addTab(TabMayoristas, QStringLiteral("&Mayoristas"));
+    CreaRejillasCategorias();
+}
+
+bool TfrmCatProveedor::ConsultaCategoria(data::Query* datos, QString& valor)
+{
+    const QString definicion = datos->FieldByName("id_categoria").AsString().trimmed();
+    QString titulo;
+    if (!definicion.isEmpty())
+        DMCorvanta->DescripcionDefinicion(definicion, titulo);
+    if (definicion.isEmpty() || titulo.isEmpty()) {
+        MuestraMensaje(QStringLiteral("Id. Categoria indefinido"));
+        return false;
+    }
+    QString descripcion;
+    return BuscaCatalogo(0, definicion, QString(), titulo, QStringLiteral("categorias_maestro"), valor,
+                         descripcion);
+}
+
+// A grid of (definition, category[, percentage]) rows of the supplier.
+TRejillaDetalle* TfrmCatProveedor::RejillaCategorias(const QString& nombre, data::Query* datos,
+                                                     const QString& tabla, bool conPorcentaje)
+{
+    auto* r = new TRejillaDetalle;
+    r->setObjectName(nombre);
+    r->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_provedor").SetAsString(dbeClave->text().trimmed().toUpper());
+    };
+    r->Valida = [this, tabla](data::DataSet& d, QString& mensaje, int& columna) {
+        const QString definicion = d.FieldByName("id_categoria").AsString().trimmed().toUpper();
+        const QString categoria = d.FieldByName("cod_categoria").AsString().trimmed().toUpper();
+        if (!definicion.isEmpty() && !DMCorvanta->ExisteDefinicionCategoria(definicion)) {
+            mensaje = "No existe identitificador de categoria " + definicion;
+            columna = 0;
+            return false;
+        }
+        if (!definicion.isEmpty() && !categoria.isEmpty() &&
+            !DMCorvanta->ExisteCategoria(definicion, categoria)) {
+            mensaje = "No existe categoria " + categoria;
+            columna = 1;
+            return false;
+        }
+        if (definicion.isEmpty() || categoria.isEmpty())
+            return true;
+        // a row is a duplicate when another row of the supplier holds its key
+        const bool nuevo = d.State() == data::DataSetState::Insert;
+        const bool cambiado = nuevo ||
+                              d.FieldByName("id_categoria").OldValue().toString().trimmed().toUpper() != definicion ||
+                              d.FieldByName("cod_categoria").OldValue().toString().trimmed().toUpper() != categoria;
+        if (!cambiado)
+            return true;
+        QString condicion = " where cod_provedor=" + data::Quote(d.FieldByName("cod_provedor").AsString()) +
+                            " and id_categoria=" + data::Quote(definicion) + " and cod_categoria=" +
+                            data::Quote(categoria);
+        if (tabla == QLatin1String("importacion_excepciones"))
+            condicion += " and sucursal=" + data::Quote(QString());
+        data::Query& q = *DMCorvanta->qryTemp;
+        q.Close();
+        q.SetSQL("select count(*) as cuantos from " + tabla + condicion);
+        const bool existe = q.Open() && q.FieldByName("cuantos").AsInteger() > 0;
+        q.Close();
+        if (!existe)
+            return true;
+        const QString par = definicion + " " + categoria;
+        if (tabla == QLatin1String("importacion_descuentos"))
+            mensaje = "Descuento " + par + " ya registrado para este provedor";
+        else if (tabla == QLatin1String("importacion_excepciones"))
+            mensaje = "Excepción " + par + " ya registrada para este proveedor";
+        else
+            mensaje = "Excepción " + par + " ya registrada";
+        columna = 1;
+        return false;
+    };
+    r->PuedeAgregar = [](data::DataSet& d) {
+        return !d.FieldByName("id_categoria").AsString().trimmed().isEmpty() &&
+               !d.FieldByName("cod_categoria").AsString().trimmed().isEmpty();
+    };
+    QList<TRejillaDetalle::Columna> columnas{
+        {"id_categoria", QStringLiteral("Id.Categoria"), 4, true, false,
+         [](QString& valor) {
+             QString descripcion;
+             return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Definicion de Categorias"),
+                                  QStringLiteral("categorias_definicion"), valor, descripcion);
+         }},
+        {"cod_categoria", QStringLiteral("Cod.Categoria"), 8, true, false,
+         [this, datos](QString& valor) { return ConsultaCategoria(datos, valor); }}};
+    if (conPorcentaje)
+        columnas << TRejillaDetalle::Columna{"porcentaje_descuento", QStringLiteral("Porcentaje"), 8};
+    datos->SetSQL("SELECT * FROM " + tabla + " WHERE cod_provedor= " + data::Quote(QString()));
+    datos->Open();
+    r->Asigna(datos, columnas);
+    return r;
+}
+
+void TfrmCatProveedor::CreaRejillasCategorias()
+{
+    auto pagina = [this](const QString& nombre, const QString& titulo,
+                         const QList<QPair<QString, QWidget*>>& grupos) {
+        auto* w = new QWidget(this);
+        w->setObjectName(nombre);
+        auto* v = new QVBoxLayout(w);
+        for (const auto& g : grupos) {
+            auto* caja = new QGroupBox(g.first, w);
+            auto* l = new QVBoxLayout(caja);
+            l->addWidget(g.second);
+            v->addWidget(caja);
+        }
+        PageControl->addTab(w, titulo);
+    };
+    qryDescuentos_ = std::make_unique<data::Query>(DMComun->Conexion0());
+    qryExcepciones_ = std::make_unique<data::Query>(DMComun->Conexion0());
+    qryPromociones_ = std::make_unique<data::Query>(DMComun->Conexion0());
+    qryExcepcionesPromociones_ = std::make_unique<data::Query>(DMComun->Conexion0());
+    dbgDescuentos = RejillaCategorias("dbgDescuentos", qryDescuentos_.get(),
+                                      QStringLiteral("importacion_descuentos"), true);
+    dbgExcepciones = RejillaCategorias("dbgExcepciones", qryExcepciones_.get(),
+                                       QStringLiteral("importacion_excepciones"), false);
+    dbgPromocionesExcepciones =
+        RejillaCategorias("dbgPromocionesExcepciones", qryExcepcionesPromociones_.get(),
+                          QStringLiteral("importacion_excepciones_rangos_promociones"), false);
+
+    dbgPromociones = new TRejillaDetalle;
+    dbgPromociones->setObjectName("dbgPromociones");
+    dbgPromociones->ValoresNuevos = [this](data::DataSet& d) {
+        d.FieldByName("cod_provedor").SetAsString(dbeClave->text().trimmed().toUpper());
+        d.FieldByName("precio_inferior").SetAsFloat(0);
+        d.FieldByName("precio_superior").SetAsFloat(0);
+    };
+    dbgPromociones->Valida = [](data::DataSet& d, QString& mensaje, int& columna) {
+        const QString promocion = d.FieldByName("cod_promocion").AsString().trimmed().toUpper();
+        if (!promocion.isEmpty() && !DMCorvanta->ExistePromocion(promocion)) {
+            mensaje = "No existe la promoción " + promocion;
+            columna = 2;
+            return false;
+        }
+        return true;
+    };
+    qryPromociones_->SetSQL("SELECT * FROM importacion_rangos_promociones WHERE cod_provedor= " +
+                            data::Quote(QString()));
+    qryPromociones_->Open();
+    dbgPromociones->Asigna(qryPromociones_.get(),
+                           {{"precio_inferior", QStringLiteral("Precio Inferior"), 10},
+                            {"precio_superior", QStringLiteral("Precio Superior"), 10},
+                            {"cod_promocion", QStringLiteral("Cod.Promoción"), 8, true, false,
+                             [](QString& valor) {
+                                 QString descripcion;
+                                 return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"),
+                                                      QStringLiteral("promociones"), valor, descripcion);
+                             }}});
+    pagina("TabDescuentos", QStringLiteral("&Descuentos"),
+           {{QStringLiteral("Categorias con Descuento"), dbgDescuentos}});
+    pagina("TabExcepciones", QStringLiteral("Excepciones"),
+           {{QStringLiteral("Categorias que no se desea Importar"), dbgExcepciones}});
+    pagina("TabPromociones", QStringLiteral("Promociones"),
+           {{QStringLiteral("Rangos de precio para aplicar promociones"), dbgPromociones},
+            {QStringLiteral("No aplicar promoción a las siguiente categorías"), dbgPromocionesExcepciones}});
+}
+
+void TfrmCatProveedor::AbreImportacion(const QString& clave)
+{
+    if (!dbgDescuentos)
+        return;
+    const QString k = data::Quote(clave.trimmed().toUpper());
+    const struct { data::Query* q; QString sql; } consultas[] = {
+        {qryDescuentos_.get(), "SELECT * FROM importacion_descuentos  WHERE cod_provedor= " + k +
+                                   " ORDER BY cod_provedor,id_categoria,cod_categoria"},
+        {qryExcepciones_.get(), "SELECT * FROM importacion_excepciones  WHERE cod_provedor= " + k +
+                                    " ORDER BY cod_provedor,id_categoria,cod_categoria"},
+        {qryPromociones_.get(), "SELECT * FROM importacion_rangos_promociones  WHERE cod_provedor= " + k +
+                                    " ORDER BY cod_provedor,precio_inferior"},
+        {qryExcepcionesPromociones_.get(),
+         "SELECT * FROM importacion_excepciones_rangos_promociones WHERE cod_provedor= " + k +
+             " ORDER BY cod_provedor,id_categoria,cod_categoria"},
+    };
+    for (const auto& c : consultas) {
+        c.q->SetSQL(c.sql);
+        if (!c.q->Open())
+            ui::Message(c.q->LastError(), {}, ui::Icon::Error);
+    }
+    // rows are typed only for a supplier being entered or changed
+    const bool editable = !clave.trimmed().isEmpty() &&
+                          (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA"));
+    for (TRejillaDetalle* r : {dbgDescuentos, dbgExcepciones, dbgPromociones, dbgPromocionesExcepciones})
+        r->FijaEditable(editable);
 }
 
 void TfrmCatProveedor::HabilitaMayoristas()
@@ -283,6 +470,7 @@ void TfrmCatProveedor::MuestraImportacion()
     q.Close();
     mayoristaMostrado_ = indice;
     cambioMayorista_ = false;
+    AbreImportacion(clave);
     rdgMayorista->button(indice)->setChecked(true);
     edtIdNegocio->setText(negocio);
     edtIdAgente->setText(agente);
@@ -388,6 +576,8 @@ bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
             dbgFarmacias->item(i, 1)->setText(QString());
     }
     HabilitaMayoristas();
+    if (TabMayoristas && (op == Operacion::Nuevo || op == Operacion::Editar))
+        AbreImportacion(Datos()->FieldByName("cod_provedor").AsString());
     if (op == Operacion::Nuevo) {
         altaPendiente_ = Estado == QLatin1String("ALTA");
         Datos()->FieldByName("dias_credito").SetAsInteger(0);
@@ -415,8 +605,10 @@ void TfrmCatProveedor::SaleDeClave()
     if (Estado != QLatin1String("ALTA"))
         return;
     const QString clave = dbeClave->text().trimmed().toUpper();
-    if (clave.isEmpty() || !DMCorvanta->ExisteProveedor(clave))
+    if (clave.isEmpty() || !DMCorvanta->ExisteProveedor(clave)) {
+        AbreImportacion(clave);
         return;
+    }
     MuestraMensaje(QStringLiteral("Proveedor ya existente"));
     Datos()->FieldByName("cod_provedor").SetAsString(QString());
     Ligas()->Refresh();
@@ -527,7 +719,12 @@ void TfrmCatProveedor::AlCancelar(const QString& llaveTecleada)
     const bool propia = !con->InTransaction();
     if (propia && !con->BeginTrans())
         return;
-    bool ok = (!gEsFarmacia || BorraImportacion(*con, clave, error)) &&
+    // the grids write as they go: nothing of the key may stay
+    bool ok = (!gEsFarmacia ||
+               (BorraImportacion(*con, clave, error) &&
+                Ejecuta(*con, "DELETE FROM importacion_excepciones_rangos_promociones where cod_provedor=" +
+                                  data::Quote(clave),
+                        error))) &&
               BorraCostosProveedor(*con, clave, error);
     if (propia) {
         if (ok)

@@ -4,6 +4,8 @@
 // deleted supplier is logged for the head office ("prov"); a deleted one
 // takes its costs ("prco") and, in a pharmacy, its wholesaler import
 // settings with it, all inside the save's transaction.
+#include <memory>
+
 #include "backoffice/shell/ObjCatalogo.h"
 
 class QButtonGroup;
@@ -11,11 +13,13 @@ class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QTableWidget;
+class TRejillaDetalle;
 
 class TfrmCatProveedor : public TFrmCatalogo {
     Q_OBJECT
 public:
     explicit TfrmCatProveedor(QWidget* parent = nullptr);
+    ~TfrmCatProveedor() override;
 
     QLineEdit* dbeClave = nullptr;
     QLineEdit* dbeNombre = nullptr;
@@ -42,6 +46,14 @@ public:
     QLineEdit* edtIdAgente = nullptr;
     QList<QCheckBox*> opciones;   // in the order of kColumnasOpcion
     QTableWidget* dbgFarmacias = nullptr;
+    // Discounts, skipped categories, promotion ranges and the categories
+    // without range promotion: each row is written as it is posted.
+    TRejillaDetalle* dbgDescuentos = nullptr;
+    TRejillaDetalle* dbgExcepciones = nullptr;
+    TRejillaDetalle* dbgPromociones = nullptr;
+    TRejillaDetalle* dbgPromocionesExcepciones = nullptr;
+    // Reopens the four grids for a supplier.
+    void AbreImportacion(const QString& clave);
 
     static const QStringList kProcesos;
     // Position of a wholesaler code in "Formato Mayorista" (0: none).
@@ -75,6 +87,12 @@ private:
     void SaleDeClave();
     void ConsultaCuenta();
     void CreaPaginaMayoristas();
+    void CreaRejillasCategorias();
+    TRejillaDetalle* RejillaCategorias(const QString& nombre, data::Query* datos, const QString& tabla,
+                                       bool conPorcentaje);
+    bool ConsultaCategoria(data::Query* datos, QString& valor);
+    std::unique_ptr<data::Query> qryDescuentos_, qryExcepciones_, qryPromociones_,
+        qryExcepcionesPromociones_;
     void EligeMayorista(int indice);
     void HabilitaMayoristas();
     bool GuardaImportacion(data::Connection& con, QString& error);

@@ -10,6 +10,7 @@
 
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/shell/CvnRejillaDetalle.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "support/corvanta/ArnesCatalogo.h"
@@ -33,7 +34,7 @@ void SiembraLados(const QString& p)
                                 {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}}),
               "");
     ASSERT_EQ(test::InsertaFila("importacion_excepciones",
-                                {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}, {"sucursal", "001"}}),
+                                {{"cod_provedor", p}, {"id_categoria", "1"}, {"cod_categoria", "AB"}, {"sucursal", ""}}),
               "");
     ASSERT_EQ(test::InsertaFila("importacion_ofertas", {{"cod_provedor", p}, {"cod_articulo", "A1"}}), "");
     ASSERT_EQ(test::InsertaFila("importacion_rangos_promociones",
@@ -55,15 +56,25 @@ void SiembraProveedores()
                       "");
     if (test::CuentaFilas("generales") == 0)
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+    ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_definicion = '1' and cod_categoria in ('AB', 'CD')"), "");
+    if (test::CuentaFilas("categorias_definicion", "cod_definicion = '1'") == 0)
+        ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "1"}, {"descripcion", "LINEA"}}), "");
+    for (const char* c : {"AB", "CD"})
+        ASSERT_EQ(test::InsertaFila("categorias_maestro",
+                                    {{"cod_definicion", "1"}, {"cod_categoria", c}, {"descripcion", QString("CAT ") + c}}),
+                  "");
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion = '9'"), "");
 }
 
 // Two suppliers with every side row, before each case.
 void ReiniciaProveedores()
 {
-    for (const char* t : {"provedores_maestro", "concentrador_modificados", "importacion_excepciones_rangos_promociones"})
-        ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+    const QString mias = " where cod_provedor in ('P1', 'P2', 'P9', 'N1', 'N5')";
+    ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
+    for (const char* t : {"provedores_maestro", "importacion_excepciones_rangos_promociones"})
+        ASSERT_EQ(test::Exec(QString("delete from ") + t + mias), "");
     for (const char* t : kLadosBorrados)
-        ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+        ASSERT_EQ(test::Exec(QString("delete from ") + t + mias), "");
     for (const char* p : {"P1", "P2"})
         ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", p}, {"nombre", QString("PROVEEDOR ") + p}}),
                   "");
@@ -126,7 +137,7 @@ TEST_F(Proveedores, KeyAndNameChecksThenASaveWithItsAuditAndChangeLog)
     Tecla("F3");
     EXPECT_EQ(test::Mensajes(script), QStringList({"Debe registrar el Nombre."}));
     EXPECT_EQ(forma->Estado, "ALTA");
-    EXPECT_EQ(test::CuentaFilas("provedores_maestro"), 2);
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P9'"), 0);
     EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
 
     // an existing key, on leaving the box and at the save
@@ -319,6 +330,68 @@ TEST_F(Mayoristas, AFailingSupplierSaveKeepsItsSettings)
     EXPECT_FALSE(test::Mensajes(script).isEmpty());
     EXPECT_EQ(Lados("P1"), 6);
     EXPECT_EQ(test::CuentaFilas("concentrador_modificados"), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The category and range grids write each row as it is posted.
+class RejillasProveedor : public Mayoristas {
+protected:
+    // A new row with these values, posted: the messages it gave.
+    QStringList Renglon(TRejillaDetalle* rejilla, const QList<QPair<QString, QString>>& valores)
+    {
+        Script script;
+        EXPECT_TRUE(rejilla->Agrega());
+        for (const auto& v : valores)
+            rejilla->Datos()->FieldByName(v.first).SetAsString(v.second);
+        rejilla->Guarda();
+        const QStringList mensajes = test::Mensajes(script);
+        if (!mensajes.isEmpty())
+            rejilla->Cancela();
+        return mensajes;
+    }
+};
+
+TEST_F(RejillasProveedor, RowChecksAndImmediateWrites)
+{
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    struct Caso { TRejillaDetalle* rejilla; const char* definicion; const char* categoria; QString mensaje; };
+    const std::vector<Caso> casos{
+        {forma->dbgDescuentos, "9", "AB", "No existe identitificador de categoria 9"},
+        {forma->dbgDescuentos, "1", "ZZ", "No existe categoria ZZ"},
+        {forma->dbgDescuentos, "1", "AB", "Descuento 1 AB ya registrado para este provedor"},
+        {forma->dbgExcepciones, "1", "AB", "Excepción 1 AB ya registrada para este proveedor"},
+        {forma->dbgPromocionesExcepciones, "1", "AB", "Excepción 1 AB ya registrada"},
+        {forma->dbgExcepciones, "1", "CD", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensaje.toStdString());
+        EXPECT_EQ(Renglon(c.rejilla, {{"id_categoria", c.definicion}, {"cod_categoria", c.categoria}}),
+                  c.mensaje.isEmpty() ? QStringList() : QStringList{c.mensaje});
+    }
+    EXPECT_EQ(Renglon(forma->dbgPromociones, {{"cod_promocion", "ZX9"}}), QStringList{"No existe la promoción ZX9"});
+    // written before the supplier is saved
+    EXPECT_EQ(test::CuentaFilas("importacion_excepciones", "cod_provedor = 'P1' and cod_categoria = 'CD'"), 1);
+    EXPECT_EQ(test::CuentaFilas("importacion_descuentos", "cod_provedor = 'P1'"), 1);
+}
+
+TEST_F(RejillasProveedor, ACancelledNewSupplierLeavesNoGridRows)
+{
+    Script script;
+    Tecla("F5");
+    Escribe("dbeClave", "n1");
+    Escribe("dbeNombre", "NUEVO");
+    EXPECT_EQ(Renglon(forma->dbgPromocionesExcepciones, {{"id_categoria", "1"}, {"cod_categoria", "CD"}}),
+              QStringList());
+    EXPECT_EQ(Renglon(forma->dbgDescuentos, {{"id_categoria", "1"}, {"cod_categoria", "CD"}}), QStringList());
+    EXPECT_EQ(test::CuentaFilas("importacion_excepciones_rangos_promociones", "cod_provedor = 'N1'"), 1);
+    Tecla("F4");
+    EXPECT_EQ(test::CuentaFilas("importacion_excepciones_rangos_promociones", "cod_provedor = 'N1'"), 0);
+    EXPECT_EQ(test::CuentaFilas("importacion_descuentos", "cod_provedor = 'N1'"), 0);
+    EXPECT_EQ(Lados("P1"), 6);
 }
 
 } // namespace
