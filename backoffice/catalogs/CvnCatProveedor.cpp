@@ -12,6 +12,9 @@
 #include <QVBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,6 +244,10 @@ void TfrmCatProveedor::CreaPaginaMayoristas()
         dbgFarmacias->setItem(i, 1, new QTableWidgetItem());
     }
     p->addWidget(dbgFarmacias);
+    btnArchivo = new QPushButton(QStringLiteral("..."), grbProcesos);
+    btnArchivo->setObjectName("btnArchivo");
+    connect(btnArchivo, &QPushButton::clicked, this, [this] { EligeArchivoProceso(); });
+    p->addWidget(btnArchivo);
     v->addWidget(grbProcesos);
     PageControl->addTab(TabMayoristas, QStringLiteral("&Mayoristas"));
     CreaRejillasCategorias();
@@ -439,6 +446,7 @@ void TfrmCatProveedor::HabilitaMayoristas()
     grbOpciones->setEnabled(editando && conMayorista);
     dbgFarmacias->setEditTriggers(editando && conMayorista ? QAbstractItemView::AllEditTriggers
                                                            : QAbstractItemView::NoEditTriggers);
+    btnArchivo->setEnabled(editando && conMayorista);
 }
 
 // The current supplier's settings as stored.
@@ -479,6 +487,30 @@ void TfrmCatProveedor::MuestraImportacion()
     for (int i = 0; i < kProcesos.size(); ++i)
         dbgFarmacias->item(i, 1)->setText(archivos.value(kProcesos[i]));
     HabilitaMayoristas();
+}
+
+// The order file to export may be new; every file to import must exist.
+void TfrmCatProveedor::EligeArchivoProceso()
+{
+    const int fila = dbgFarmacias->currentRow();
+    if (fila < 0 || dbgFarmacias->editTriggers() == QAbstractItemView::NoEditTriggers)
+        return;
+    QFileDialog d(this, QStringLiteral("Archivo a importar"));
+    d.setObjectName("OpenDialog1");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(kProcesos[fila] == QLatin1String("EXPORTA PEDIDOS") ? QFileDialog::AnyFile
+                                                                       : QFileDialog::ExistingFile);
+    const QString actual = dbgFarmacias->item(fila, 1)->text().trimmed();
+    if (!actual.isEmpty()) {
+        d.setDirectory(QFileInfo(actual).absolutePath());
+        d.selectFile(actual);
+    }
+    if (ui::RunModal(d) != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return;
+    const QString elegido = d.selectedFiles().first();
+    if (!QFileInfo(elegido).absoluteDir().exists())
+        return;
+    dbgFarmacias->item(fila, 1)->setText(elegido.left(70));
 }
 
 void TfrmCatProveedor::MuestraRegistro() { MuestraImportacion(); }

@@ -46,6 +46,8 @@ public:
     QLineEdit* edtIdAgente = nullptr;
     QList<QCheckBox*> opciones;   // in the order of kColumnasOpcion
     QTableWidget* dbgFarmacias = nullptr;
+    class QPushButton* btnArchivo = nullptr;   // "...": the current process's file
+    void EligeArchivoProceso();
     // Discounts, skipped categories, promotion ranges and the categories
     // without range promotion: each row is written as it is posted.
     TRejillaDetalle* dbgDescuentos = nullptr;

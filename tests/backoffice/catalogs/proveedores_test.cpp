@@ -4,6 +4,12 @@
 // clears only what was written for its own key.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <gtest/gtest.h>
@@ -280,6 +286,39 @@ TEST_F(Mayoristas, AWholesalerIsSavedAsFiveRowsSharingTheOptions)
     EXPECT_EQ(Filas("N5", "afecta_costo_ultimo").join(","), "S,S,S,S,S");
     EXPECT_EQ(test::CuentaFilas("importacion_farmacias", "cod_provedor = 'N5' and nombre_archivo = '/datos/ofertas.txt'"),
               1);
+}
+
+TEST_F(Mayoristas, TheFileOfAProcessIsChosenThroughTheDialog)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString archivo = dir.filePath("pedido.txt");
+    {
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Tecla("F7");
+    forma->dbgFarmacias->setCurrentCell(3, 1);   // EXPORTA PEDIDOS
+    Script script;
+    script.Modal([&archivo](QDialog& d) {
+        auto& f = dynamic_cast<QFileDialog&>(d);
+        EXPECT_EQ(f.windowTitle(), "Archivo a importar");
+        EXPECT_EQ(f.fileMode(), QFileDialog::AnyFile);
+        f.setDirectory(QFileInfo(archivo).absolutePath());
+        auto* nombre = f.findChild<QLineEdit*>("fileNameEdit");
+        EXPECT_TRUE(nombre);
+        if (nombre)
+            nombre->setText("pedido.txt");
+        return 1;
+    });
+    QTest::mouseClick(Control<QPushButton>("btnArchivo"), Qt::LeftButton);
+    EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+    Tecla("F3");
+    EXPECT_EQ(test::Valor("select nombre_archivo from importacion_farmacias where cod_provedor = 'P1' and "
+                          "proceso = 'EXPORTA PEDIDOS'")
+                  .toString(),
+              archivo);
 }
 
 TEST_F(Mayoristas, ChangingOrDroppingTheWholesalerAsksAndDeletesAtTheSave)
