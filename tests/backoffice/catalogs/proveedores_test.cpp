@@ -434,3 +434,33 @@ TEST_F(RejillasProveedor, ACancelledNewSupplierLeavesNoGridRows)
 }
 
 } // namespace
+
+namespace {
+
+// Without the pharmacy feature no settings page exists and no settings
+// table is touched.
+class ProveedoresSinFarmacia : public Proveedores {
+protected:
+    void SetUp() override
+    {
+        Proveedores::SetUp();
+        gEsFarmacia = false;
+    }
+};
+
+TEST_F(ProveedoresSinFarmacia, ADeletionTakesOnlyTheCosts)
+{
+    // the form of this suite was made with the feature on: make one without it
+    TfrmCatProveedor sinFarmacia;
+    EXPECT_EQ(sinFarmacia.TabMayoristas, nullptr);
+    EXPECT_EQ(sinFarmacia.dbgDescuentos, nullptr);
+    ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
+    Script script;
+    Tecla("F6");
+    Tecla("F3");
+    EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P1'"), 0);
+    EXPECT_EQ(test::CuentaFilas("provedores_costos", "cod_provedor = 'P1'"), 0);
+    EXPECT_EQ(Lados("P1"), 5);
+}
+
+} // namespace
