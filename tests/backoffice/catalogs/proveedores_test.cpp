@@ -4,6 +4,7 @@
 // clears only what was written for its own key.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
@@ -461,6 +463,29 @@ TEST_F(ProveedoresSinFarmacia, ADeletionTakesOnlyTheCosts)
     EXPECT_EQ(test::CuentaFilas("provedores_maestro", "cod_provedor = 'P1'"), 0);
     EXPECT_EQ(test::CuentaFilas("provedores_costos", "cod_provedor = 'P1'"), 0);
     EXPECT_EQ(Lados("P1"), 5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Proveedores, TheRangeOnOneSupplierListsExactlyThatSupplier)
+{
+    forma->LlenaFiltroReporte();
+    forma->rango.todos->setChecked(false);
+    for (QComboBox* c : {forma->rango.inicial, forma->rango.final}) {
+        const int i = c->findData("P2");
+        ASSERT_GE(i, 0);
+        c->setCurrentIndex(i);
+    }
+    Script script;
+    script.Modal(0);   // the preview
+    Tecla("F9");
+    ASSERT_TRUE(forma->UltimoReporte);
+    const QString texto = report::TextOf(*forma->UltimoReporte);
+    EXPECT_TRUE(texto.contains("PROVEEDOR P2"));
+    EXPECT_FALSE(texto.contains("PROVEEDOR P1"));
+    EXPECT_TRUE(texto.contains("Proveedor inicial: P2")) << texto.toStdString();
 }
 
 } // namespace
