@@ -99,27 +99,13 @@ void BM_AplicaDirecto(benchmark::State& state)
 }
 BENCHMARK(BM_AplicaDirecto)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class Resumen : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            ms_[r.run_name.function_name] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit) * 1e3;
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const double aplica = ms_["BM_AplicaPromocion"], directo = ms_["BM_AplicaDirecto"];
-        std::printf("\nAplicar una promoción por proveedor a 20,000 artículos en 3 sucursales (clasificación, "
-                    "máximo 5): %.1f ms; frente a sus sentencias directas (%.1f ms): razón %.2f (meta <= 3)\n",
-                    aplica, directo, directo > 0 ? aplica / directo : 0.0);
-    }
-
-private:
-    std::map<std::string, double> ms_;
-};
+void Resumen(std::map<std::string, double>& ms)
+{
+    const double aplica = ms["BM_AplicaPromocion"], directo = ms["BM_AplicaDirecto"];
+    std::printf("\nAplicar una promoción por proveedor a 20,000 artículos en 3 sucursales (clasificación, "
+                "máximo 5): %.1f ms; frente a sus sentencias directas (%.1f ms): razón %.2f (meta <= 3)\n",
+                aplica, directo, directo > 0 ? aplica / directo : 0.0);
+}
 
 } // namespace
 
@@ -137,7 +123,7 @@ int main(int argc, char** argv)
     gUsuario = "00";
 
     benchmark::Initialize(&argc, argv);
-    Resumen resumen;
+    ReporteMilisegundos resumen(Resumen);
     benchmark::RunSpecifiedBenchmarks(&resumen);
     benchmark::Shutdown();
     delete DMCorvanta;
