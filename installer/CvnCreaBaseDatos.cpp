@@ -293,8 +293,13 @@ bool TCreaBaseDatos::CreaBaseDatos()
             const QString pregunta = QStringLiteral("Ya existe la base de datos ") + NAME + kCRLF +
                                      QStringLiteral("Si la crea de nuevo, se PERDERAN TODOS los datos que ahí existan.") +
                                      kCRLF + QStringLiteral("Desea crear de nuevo esta base de datos ?");
-            if (!Pregunta || !Pregunta(pregunta))
+            if (!Pregunta || !Pregunta(pregunta)) {
                 error_ = QStringLiteral("  ");
+            } else if (const QString archivo = ArchivoScript(); !QFileInfo(archivo).isFile()) {
+                // never drop a database whose tables could not be created again
+                error_ = QStringLiteral("No se encontró el archivo ") + archivo +
+                         QStringLiteral(" para crear la base de datos");
+            }
         }
     }
 
@@ -360,6 +365,8 @@ bool TCreaBaseDatos::CreaBaseDatos()
         MuestraAvance(-1);
     } else if (EnInstalacion && Panel) {
         Panel(error_, TColorMensaje::Rojo);
+    } else if (!EnInstalacion && Aviso && !error_.trimmed().isEmpty()) {
+        Aviso(error_);
     }
     if (EnInstalacion && Panel)
         Panel(QString(), TColorMensaje::Negro);

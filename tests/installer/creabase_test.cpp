@@ -263,6 +263,26 @@ TEST_F(CreaBaseDatos, MissingScriptLeavesAnEmptyDatabase)
     EXPECT_EQ(Valor(base.nombre, "select count(*) from information_schema.tables where table_schema='%1'").toInt(), 0);
 }
 
+// Re-creating an existing database without its script would drop it and
+// leave it empty: it is refused before the drop, and its data stays.
+TEST_F(CreaBaseDatos, MissingScriptNeverDropsAnExistingDatabase)
+{
+    BaseTemporal base("guarda");
+    TCreaBaseDatos crea;
+    Prepara(crea, base.nombre, Script("CREATE TABLE marca (x int);\nINSERT INTO marca VALUES (1);\n"));
+    ASSERT_TRUE(crea.CreaBaseDatos() || crea.TextoError().contains("articulos_maestro"))
+        << crea.TextoError().toStdString();
+    avisos.clear();
+    const QString script = dir.filePath("no_existe.sql");
+    crea.ArchivoScriptMySQL = script;
+    respuesta = true;
+    EXPECT_FALSE(crea.CreaBaseDatos());
+    const QString mensaje = "No se encontró el archivo " + script + " para crear la base de datos";
+    EXPECT_EQ(crea.TextoError(), mensaje);
+    EXPECT_EQ(avisos, QStringList{mensaje});
+    EXPECT_EQ(test::Valor("select count(*) from " + base.nombre + ".marca").toInt(), 1);
+}
+
 // The first failing statement stops the script; what ran before stays and no
 // seed row is inserted.
 TEST_F(CreaBaseDatos, ScriptFailureStopsBeforeTheSeeds)
