@@ -10,8 +10,8 @@
 bool EscribeAccesoDirecto(const QString& carpeta, const QString& programa,
                           const QString& configuracion, const QString& nombre, QString& error);
 
-// One argument of an Exec key, quoted and escaped as the Desktop Entry
-// specification asks (before the escapes of a string value).
+// One argument of an Exec key, quoted and escaped by the Desktop Entry
+// rules for Exec (before the escapes of a string value).
 QString ArgumentoExecEscritorio(const QString& argumento);
 // A string value of a Desktop Entry key, escaped.
 QString ValorEscritorio(const QString& valor);
