@@ -137,30 +137,9 @@ bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
     cli.Add(Texto("lblMovimiento", 477, 8, 260, 17, 11));
     cli.Add(Texto("lblVendedor", 477, 28, 260, 17, 11));
     cli.Add(Texto("lblFormaPago", 477, 103, 260, 17, 11, false, Align::Center));
-    const struct {
-        const char* texto;
-        double left, width, size;
-    } columnas[] = {{"CANTIDAD", 0, 53, 9}, {"CODIGO", 53, 69, 11}, {"DESCRIPCION", 123, 449, 12},
-                    {"PRECIO", 573, 75, 12}, {"IMPORTE", 649, 90, 12}};
-    for (const auto& col : columnas) {
-        cli.Add(Marco(col.left, 127, col.width, 25));
-        cli.Add(Texto(QString(), col.left, 131, col.width, 17, col.size, true, Align::Center, col.texto));
-    }
+    TitulosColumnas(cli, 127);
 
-    report::Band& det = r.AddBand(report::BandKind::Detail, 33, QStringLiteral("QRDetalleArticulos"));
-    report::Item borde;
-    borde.kind = report::ItemKind::Line;
-    borde.height = 33;
-    borde.width = 0;
-    det.Add(borde);
-    borde.left = 740;
-    det.Add(borde);
-    det.Add(Texto("lblCantidad", 0, 1, 53, 17, 12, false, Align::Center));
-    det.Add(Texto("lblCodigo", 53, 1, 69, 17, 8, false, Align::Center));
-    det.Add(Texto("lblDescripcion", 123, 1, 449, 17, 12));
-    det.Add(Texto("lblPrecio", 573, 1, 75, 17, 12, false, Align::Right));
-    det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, Align::Right));
-    det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
+    report::Band& det = BandaDetalle(r);
 
     report::Band& tot = r.AddBand(report::BandKind::Summary, 124, QStringLiteral("QRTotales"));
     tot.Add(Marco(0, 2, 550, 60));

@@ -169,31 +169,10 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     cli.Add(Memo("lblIdsMovimiento", 484, 21, 254, 33, 9));
     cli.Add(Texto("lblVendedor", 484, 56, 254, 17, 9));
     cli.Add(Texto("lblFormaPago", 484, 83, 254, 17, 11, false, Align::Center));
-    const struct {
-        const char* texto;
-        double left, width, size;
-    } columnas[] = {{"CANTIDAD", 0, 53, 9}, {"CODIGO", 53, 69, 11}, {"DESCRIPCION", 123, 449, 12},
-                    {"PRECIO", 573, 75, 12}, {"IMPORTE", 649, 90, 12}};
-    for (const auto& col : columnas) {
-        cli.Add(Marco(col.left, 108, col.width, 25));
-        cli.Add(Texto(QString(), col.left, 112, col.width, 17, col.size, true, Align::Center, col.texto));
-    }
+    TitulosColumnas(cli, 108);
 
     // 3. detail
-    report::Band& det = r.AddBand(report::BandKind::Detail, 33, QStringLiteral("QRDetalleArticulos"));
-    report::Item izq;
-    izq.kind = report::ItemKind::Line;
-    izq.height = 33;
-    izq.width = 0;
-    det.Add(izq);
-    izq.left = 740;
-    det.Add(izq);
-    det.Add(Texto("lblCantidad", 0, 1, 53, 17, 12, false, Align::Center));
-    det.Add(Texto("lblCodigo", 53, 1, 69, 17, 8, false, Align::Center));
-    det.Add(Texto("lblDescripcion", 123, 1, 449, 17, 12));
-    det.Add(Texto("lblPrecio", 573, 1, 75, 17, 12, false, Align::Right));
-    det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, Align::Right));
-    det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
+    report::Band& det = BandaDetalle(r);
 
     // 4. totals
     report::Band& tot = r.AddBand(report::BandKind::Summary, 130, QStringLiteral("QRTotales"));

@@ -60,4 +60,37 @@ void PaginaCarta(report::Report& r)
     r.page.leftMargin = r.page.rightMargin = r.page.topMargin = r.page.bottomMargin = 10 / 25.4 * 96;
 }
 
+void TitulosColumnas(report::Band& banda, double top)
+{
+    const struct {
+        const char* texto;
+        double left, width, size;
+    } columnas[] = {{"CANTIDAD", 0, 53, 9}, {"CODIGO", 53, 69, 11}, {"DESCRIPCION", 123, 449, 12},
+                    {"PRECIO", 573, 75, 12}, {"IMPORTE", 649, 90, 12}};
+    for (const auto& col : columnas) {
+        banda.Add(Marco(col.left, top, col.width, 25));
+        banda.Add(Texto(QString(), col.left, top + 4, col.width, 17, col.size, true, report::Align::Center,
+                        col.texto));
+    }
+}
+
+report::Band& BandaDetalle(report::Report& r)
+{
+    report::Band& det = r.AddBand(report::BandKind::Detail, 33, QStringLiteral("QRDetalleArticulos"));
+    report::Item borde;
+    borde.kind = report::ItemKind::Line;
+    borde.height = 33;
+    borde.width = 0;
+    det.Add(borde);
+    borde.left = 740;
+    det.Add(borde);
+    det.Add(Texto("lblCantidad", 0, 1, 53, 17, 12, false, report::Align::Center));
+    det.Add(Texto("lblCodigo", 53, 1, 69, 17, 8, false, report::Align::Center));
+    det.Add(Texto("lblDescripcion", 123, 1, 449, 17, 12));
+    det.Add(Texto("lblPrecio", 573, 1, 75, 17, 12, false, report::Align::Right));
+    det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, report::Align::Right));
+    det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
+    return det;
+}
+
 } // namespace documento_grafico

@@ -53,4 +53,11 @@ QStringList InformacionLinea(const report::PrintContext& ctx);
 // Ten-millimetre margins of a letter page.
 void PaginaCarta(report::Report& r);
 
+// The framed column titles of the lines (CANTIDAD ... IMPORTE) at top.
+void TitulosColumnas(report::Band& banda, double top);
+
+// The detail band of the document lines, side borders included; its
+// printing is the caller's.
+report::Band& BandaDetalle(report::Report& r);
+
 } // namespace documento_grafico
