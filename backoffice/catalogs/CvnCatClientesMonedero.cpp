@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -247,30 +248,13 @@ void TfrmCatClientesMonedero::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Cliente inicial: " + rango.TextoInicial().trimmed(),
                        "Cliente final  : " + rango.TextoFinal().trimmed()});
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 18, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    auto columna = [&](const QString& titulo, const QString& campo, double left, double width,
-                       bool derecha) {
-        report::Item t;
-        t.text = titulo;
-        t.left = left;
-        t.width = width;
-        t.font.bold = true;
-        t.align = derecha ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = campo;
-        f.left = left;
-        f.width = width;
-        f.align = t.align;
-        detalle.Add(f);
-    };
-    columna(QStringLiteral("Numero Tarjeta"), QStringLiteral("id_tarjeta"), 0, 130, false);
-    columna(QStringLiteral("Cliente"), QStringLiteral("num_cliente"), 136, 60, true);
-    columna(QStringLiteral("Suc."), QStringLiteral("sucursal"), 204, 30, false);
-    columna(QStringLiteral("Nombre"), QStringLiteral("nombre"), 240, 300, false);
-    columna(QStringLiteral("Correo Electronico"), QStringLiteral("email"), 546, 220, false);
+    AgregaColumnasReporte(r,
+                          {{"Numero Tarjeta", "id_tarjeta", 0, 130},
+                           {"Cliente", "num_cliente", 136, 60, true},
+                           {"Suc.", "sucursal", 204, 30},
+                           {"Nombre", "nombre", 240, 300},
+                           {"Correo Electronico", "email", 546, 220}},
+                          18);
     ImprimeReporte(r, q);
     q.Close();
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/startup/CvnTipos.h"
@@ -158,28 +159,11 @@ void TfrmCatDoctores::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Cedula inicial: " + rango.Inicial().toString(),
                        "Cedula final  : " + rango.Final().toString()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {
+    AgregaColumnasReporte(r, {
         {"Cedula", "cedula", 0, 90},          {"Nombre", "nombre", 95, 170},
         {"Domicilio", "calle", 270, 150},     {"Universidad", "universidad", 425, 110},
-        {"Teléfono", "telefonos", 540, 90},   {"Ciudad", "ciudad", 635, 100},
-    };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+        {"Teléfono", "telefonos", 540, 90},   {"Ciudad", "ciudad", 635, 100}
+    });
     ImprimeReporte(r, q);
     q.Close();
 }

@@ -168,9 +168,9 @@ void TfrmCatFuncion::SolicitaReporte()
     ImprimeReporte(r, q);
 }
 
-void AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas)
+void AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas, double altoTitulos)
 {
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, altoTitulos, "Columnas");
     report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
     for (const ColumnaReporte& c : columnas) {
         report::Item t;

@@ -45,7 +45,9 @@ struct ColumnaReporte {
     double left = 0, width = 0;
     bool numero = false;
 };
-// The column header band and the detail band of a list report.
-void AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas);
+// The column header band (altoTitulos high) and the detail band of a list
+// report.
+void AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas,
+                           double altoTitulos = 20);
 // The page footer legend that explains a report's short column headings.
 void AgregaLeyendaReporte(report::Report& reporte, const QStringList& leyenda);

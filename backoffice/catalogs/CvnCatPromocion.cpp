@@ -25,6 +25,7 @@
 
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
@@ -1102,36 +1103,20 @@ void TfrmCatPromocion::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Código inicial: " + rango.TextoInicial().trimmed(),
                        "Código final  : " + rango.TextoFinal().trimmed()});
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 18, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    auto columna = [&](const QString& titulo, const QString& campo, double left, double width, bool derecha) {
-        report::Item t;
-        t.text = titulo;
-        t.left = left;
-        t.width = width;
-        t.font.bold = true;
-        t.align = derecha ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = campo;
-        f.left = left;
-        f.width = width;
-        f.align = t.align;
-        detalle.Add(f);
-    };
-    columna(QStringLiteral("Código"), QStringLiteral("cod_promocion"), 0, 50, false);
-    columna(QStringLiteral("Descripción"), QStringLiteral("descripcion"), 54, 170, false);
-    columna(QStringLiteral("%"), QStringLiteral("porcentaje"), 228, 36, true);
-    columna(QStringLiteral("Importe"), QStringLiteral("importe"), 268, 50, true);
-    columna(QStringLiteral("Gratis"), QStringLiteral("cantidad_destino"), 322, 36, true);
-    columna(QStringLiteral("En la compra de"), QStringLiteral("cantidad_origen"), 362, 40, true);
-    columna(QStringLiteral("gratis"), QStringLiteral("articulo_destino"), 406, 80, false);
-    columna(QStringLiteral("Inicia"), QStringLiteral("fecha_hora_inicio"), 490, 70, false);
-    columna(QStringLiteral("Termina"), QStringLiteral("fecha_hora_fin"), 564, 70, false);
-    columna(QStringLiteral("Solo horas"), QStringLiteral("verifica_solo_horas"), 638, 30, false);
-    columna(QStringLiteral("Categoría 1"), QStringLiteral("cod_cate1"), 672, 40, false);
-    columna(QStringLiteral("Precio mínimo"), QStringLiteral("precio_minimo"), 716, 50, true);
+    AgregaColumnasReporte(r,
+                          {{"Código", "cod_promocion", 0, 50},
+                           {"Descripción", "descripcion", 54, 170},
+                           {"%", "porcentaje", 228, 36, true},
+                           {"Importe", "importe", 268, 50, true},
+                           {"Gratis", "cantidad_destino", 322, 36, true},
+                           {"En la compra de", "cantidad_origen", 362, 40, true},
+                           {"gratis", "articulo_destino", 406, 80},
+                           {"Inicia", "fecha_hora_inicio", 490, 70},
+                           {"Termina", "fecha_hora_fin", 564, 70},
+                           {"Solo horas", "verifica_solo_horas", 638, 30},
+                           {"Categoría 1", "cod_cate1", 672, 40},
+                           {"Precio mínimo", "precio_minimo", 716, 50, true}},
+                          18);
     ImprimeReporte(r, q);
     q.Close();
 }

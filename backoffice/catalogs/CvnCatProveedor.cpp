@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -801,29 +802,12 @@ void TfrmCatProveedor::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Proveedor inicial: " + rango.TextoInicial().trimmed(),
                        "Proveedor final  : " + rango.TextoFinal().trimmed()});
-    struct Columna { const char* titulo; const char* campo; double left, width; };
-    const Columna columnas[] = {
+    AgregaColumnasReporte(r, {
         {"Clave", "cod_provedor", 0, 45},     {"Nombre", "nombre", 50, 150},
         {"Dirección", "direccion", 205, 120}, {"Colonia", "colonia", 330, 90},
         {"Ciudad", "ciudad", 425, 80},        {"Teléfonos", "telefono", 510, 80},
-        {"CP", "cod_postal", 595, 35},        {"Tiempo entrega", "tiempo_entrega", 635, 80},
-    };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+        {"CP", "cod_postal", 595, 35},        {"Tiempo entrega", "tiempo_entrega", 635, 80}
+    });
     ImprimeReporte(r, q);
     q.Close();
 }

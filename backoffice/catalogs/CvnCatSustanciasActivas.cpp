@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -124,24 +125,8 @@ void TfrmCatSustanciasActivas::SolicitaReporte()
     report::Report r;
     r.title = QStringLiteral("Catálogo de Sustancias Activas");
     EncabezadoReporte(r, r.title, {});
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    const struct { const char* titulo; const char* campo; double left, width; } columnas[] = {
-        {"Código", "codigo_sustancia", 0, 90}, {"Descripción", "nombre_sustancia", 100, 400}};
-    for (const auto& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(
+        r, {{"Código", "codigo_sustancia", 0, 90}, {"Descripción", "nombre_sustancia", 100, 400}});
     ImprimeReporte(r, q);
     q.Close();
 }
