@@ -338,6 +338,15 @@ TRejillaDetalle* TfrmCatProveedor::RejillaCategorias(const QString& nombre, data
          [this, datos](QString& valor) { return ConsultaCategoria(datos, valor); }}};
     if (conPorcentaje)
         columnas << TRejillaDetalle::Columna{"porcentaje_descuento", QStringLiteral("Porcentaje"), 8};
+    columnas << TRejillaDetalle::Columna{"nombre_categoria", QStringLiteral("Nombre Categoria"), 30, false, true};
+    datos->AddField(QStringLiteral("nombre_categoria"), data::FieldType::String, 30, data::FieldKind::Calculated);
+    datos->OnCalcFields = [](data::DataSet& d) {
+        QString nombre, mensaje;
+        if (DMComun->LocalizaCategoria(d.FieldByName("id_categoria").AsString().trimmed(),
+                                       d.FieldByName("cod_categoria").AsString().trimmed(), mensaje))
+            nombre = DMComun->DataCategorias->FieldByName("descripcion").AsString().trimmed();
+        d.FieldByName("nombre_categoria").SetAsString(nombre);
+    };
     datos->SetSQL("SELECT * FROM " + tabla + " WHERE cod_provedor= " + data::Quote(QString()));
     datos->Open();
     r->Asigna(datos, columnas);
@@ -387,6 +396,14 @@ void TfrmCatProveedor::CreaRejillasCategorias()
         }
         return true;
     };
+    qryPromociones_->AddField(QStringLiteral("nombre_promocion"), data::FieldType::String, 30,
+                              data::FieldKind::Calculated);
+    qryPromociones_->OnCalcFields = [](data::DataSet& d) {
+        QString nombre;
+        if (DMComun->LocalizaPromocion(d.FieldByName("cod_promocion").AsString().trimmed()))
+            nombre = DMComun->DataPromociones->FieldByName("descripcion").AsString().trimmed();
+        d.FieldByName("nombre_promocion").SetAsString(nombre);
+    };
     qryPromociones_->SetSQL("SELECT * FROM importacion_rangos_promociones WHERE cod_provedor= " +
                             data::Quote(QString()));
     qryPromociones_->Open();
@@ -398,7 +415,8 @@ void TfrmCatProveedor::CreaRejillasCategorias()
                                  QString descripcion;
                                  return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"),
                                                       QStringLiteral("promociones"), valor, descripcion);
-                             }}});
+                             }},
+                            {"nombre_promocion", QStringLiteral("Nombre Promoción"), 30, false, true, {}}});
     pagina("TabDescuentos", QStringLiteral("&Descuentos"),
            {{QStringLiteral("Categorias con Descuento"), dbgDescuentos}});
     pagina("TabExcepciones", QStringLiteral("Excepciones"),

@@ -399,6 +399,9 @@ TEST_F(RejillasProveedor, RowChecksAndImmediateWrites)
 {
     ASSERT_TRUE(forma->Datos()->Locate("cod_provedor", "P1"));
     Tecla("F7");
+    // the category's name is looked up for each row
+    EXPECT_EQ(forma->dbgDescuentos->Datos()->FieldByName("nombre_categoria").AsString(), "CAT AB");
+    EXPECT_EQ(forma->dbgPromocionesExcepciones->Datos()->FieldByName("nombre_categoria").AsString(), "CAT AB");
     struct Caso { TRejillaDetalle* rejilla; const char* definicion; const char* categoria; QString mensaje; };
     const std::vector<Caso> casos{
         {forma->dbgDescuentos, "9", "AB", "No existe identitificador de categoria 9"},
