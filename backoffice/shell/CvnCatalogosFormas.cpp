@@ -22,6 +22,7 @@
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
 #include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "backoffice/shell/CvnConfiguraFactura.h"
+#include "backoffice/shell/CvnDepuracion.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
 #include "backoffice/catalogs/CvnCatPromocion.h"
@@ -51,6 +52,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatTipoMovimientos>("frmCatTipoMovimientos");
     RegistraFormaCatalogo<TfrmCatFormaPago>("frmCatFormaPago");
     RegistraFormaCatalogo<TfrmConfiguraFactura>("frmConfiguraFactura");
+    RegistraFormaCatalogo<TfrmDepuracion>("frmDepuracion");
     RegistraFormaCatalogo<TfrmCatGrupoClientes>("frmCatGrupoCliente");
     RegistraFormaCatalogo<TfrmCatCliente>("frmCatCliente");
     RegistraFormaCatalogo<TfrmCatClientesMonedero>("frmCatClientesMonedero");

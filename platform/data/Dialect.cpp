@@ -128,6 +128,16 @@ QString DropTableIfExists(Kind kind, const QString& table)
            QStringLiteral(" ) drop table [") + table + QLatin1Char(']');
 }
 
+QString DatabaseSizeSelect(Kind kind)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("select round(sum(data_length + index_length) / 1048576, 1) as mb "
+                              "from information_schema.tables where table_schema = database()");
+    // size counts 8 KB pages
+    return QStringLiteral("select cast(sum(cast(size as bigint)) * 8 / 1024.0 as decimal(18, 1)) as mb "
+                          "from sys.database_files");
+}
+
 QString IdentityType(Kind kind)
 {
     return kind == Kind::MySql ? QStringLiteral("int NOT NULL AUTO_INCREMENT")

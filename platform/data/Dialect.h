@@ -58,6 +58,11 @@ QString InsertDefaultValues(Kind kind, const QString& table);
 // Drops a table when it exists.
 QString DropTableIfExists(Kind kind, const QString& table);
 
+// The statement that reads the size of the database in use, data and
+// indexes, in megabytes with one decimal, as column "mb": the database's
+// files on SQL Server, its tables in information_schema on MySQL.
+QString DatabaseSizeSelect(Kind kind);
+
 // The column type of an identity key and the statement that reads the last
 // identity the session generated (as column "id").
 QString IdentityType(Kind kind);
