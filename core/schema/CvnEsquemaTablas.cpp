@@ -40,6 +40,15 @@ std::vector<Instruccion> ArmaEsquema()
         {.clase = Clase::AmpliaColumnas, .tabla = "pedidos_por_pagar",
          .cambia = {{"num_factura", "varchar(60)"}}, .fueraCadena = true},
 
+        // The purge's work sets: each window keeps its own rows, one per
+        // article (per customer and branch).
+        {.clase = Agrega, .tabla = "articulos_depuracion", .prueba = "id_seleccion",
+         .columnas = {{"id_seleccion", "varchar(40)"}},
+         .llave = {"id_seleccion", "cod_articulo"}, .fueraCadena = true},
+        {.clase = Agrega, .tabla = "clientes_depuracion", .prueba = "id_seleccion",
+         .columnas = {{"id_seleccion", "varchar(40)"}, {"sucursal", "varchar(3)"}},
+         .llave = {"id_seleccion", "numero_cliente", "sucursal"}, .fueraCadena = true},
+
         // The till's look-ups by barcode and alternate code read one row.
         {.clase = Indexa, .tabla = "articulos_existencias",
          .indices = {{"IX_articulos_existencias_barras", {"cod_barras", "sucursal"}}},

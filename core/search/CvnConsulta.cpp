@@ -21,6 +21,7 @@
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
 TfrmConsulta* frmConsulta = nullptr;
@@ -412,23 +413,27 @@ bool ConsultaLista(const QString& titulo, const QString& sql, const QString& cla
 
 } // namespace
 
-bool ConsultaArticulosDepurar(const QString& claveInicial, QString& clave, QString& descripcion)
+bool ConsultaArticulosDepurar(const QString& idSeleccion, const QString& claveInicial,
+                              QString& clave, QString& descripcion)
 {
     return ConsultaLista(QStringLiteral("Consulta Artículos a depurar"),
-                         QStringLiteral("SELECT am.cod_articulo Clave, descripcion_larga "
-                                        "Descripción FROM articulos_maestro am, "
-                                        "articulos_depuracion ad WHERE am.cod_articulo = "
-                                        "ad.cod_articulo ORDER BY am.cod_articulo"),
+                         "SELECT am.cod_articulo Clave, descripcion_larga "
+                         "Descripción FROM articulos_maestro am, "
+                         "articulos_depuracion ad WHERE am.cod_articulo = "
+                         "ad.cod_articulo AND ad.id_seleccion = " +
+                             data::Quote(idSeleccion) + " ORDER BY am.cod_articulo",
                          claveInicial, clave, &descripcion);
 }
 
-bool ConsultaClientesDepurar(const QString& claveInicial, QString& clave, QString& nombre)
+bool ConsultaClientesDepurar(const QString& idSeleccion, const QString& claveInicial,
+                             QString& clave, QString& nombre)
 {
     return ConsultaLista(QStringLiteral("Consulta Clientes a depurar"),
-                         QStringLiteral("SELECT c.numero_cliente Clave, nombre Nombre FROM "
-                                        "clientes c, clientes_depuracion cd WHERE "
-                                        "c.numero_cliente = cd.numero_cliente ORDER BY "
-                                        "c.numero_cliente"),
+                         "SELECT c.numero_cliente Clave, nombre Nombre FROM "
+                         "clientes c, clientes_depuracion cd WHERE "
+                         "c.numero_cliente = cd.numero_cliente AND c.sucursal = cd.sucursal "
+                         "AND cd.id_seleccion = " +
+                             data::Quote(idSeleccion) + " ORDER BY c.numero_cliente",
                          claveInicial, clave, &nombre);
 }
 

@@ -94,8 +94,11 @@ int AnchoFormaConsulta(int sumaColumnas);
 
 // --- canned queries (on DMCorvanta->qryConsulta, closed afterwards) -----------
 // True with the first column in clave and the second in descripcion / nombre.
-bool ConsultaArticulosDepurar(const QString& claveInicial, QString& clave, QString& descripcion);
-bool ConsultaClientesDepurar(const QString& claveInicial, QString& clave, QString& nombre);
+// Only the rows of one purge window's work set (its id).
+bool ConsultaArticulosDepurar(const QString& idSeleccion, const QString& claveInicial,
+                              QString& clave, QString& descripcion);
+bool ConsultaClientesDepurar(const QString& idSeleccion, const QString& claveInicial,
+                             QString& clave, QString& nombre);
 // Orders of a date range; tipoFecha 0 order date, 1 capture date, 2 both.
 // clave: the id (porId) or the order number; texto is cleared.
 bool ConsultaPedidos(int tipoFecha, bool porId, const QString& claveInicial,

@@ -632,12 +632,17 @@ CREATE TABLE `clientes_grupos` (
 
 CREATE TABLE `articulos_depuracion` (
   `cod_articulo` varchar(20) NOT NULL DEFAULT '',
-  `se_depura` varchar(1) NOT NULL DEFAULT ''
+  `se_depura` varchar(1) NOT NULL DEFAULT '',
+  `id_seleccion` varchar(40) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id_seleccion`, `cod_articulo`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `clientes_depuracion` (
   `numero_cliente` int NOT NULL DEFAULT 0,
-  `se_depura` varchar(1) NOT NULL DEFAULT ''
+  `se_depura` varchar(1) NOT NULL DEFAULT '',
+  `id_seleccion` varchar(40) NOT NULL DEFAULT '',
+  `sucursal` varchar(3) NOT NULL DEFAULT '',
+  PRIMARY KEY (`id_seleccion`, `numero_cliente`, `sucursal`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `clientes` (

@@ -672,13 +672,18 @@ GO
 
 CREATE TABLE [articulos_depuracion] (
   [cod_articulo] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_articulos_depuracion_cod_articulo] DEFAULT (''),
-  [se_depura] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_articulos_depuracion_se_depura] DEFAULT ('')
+  [se_depura] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_articulos_depuracion_se_depura] DEFAULT (''),
+  [id_seleccion] varchar(40) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_articulos_depuracion_id_seleccion] DEFAULT (''),
+  CONSTRAINT [PK_articulos_depuracion] PRIMARY KEY CLUSTERED ([id_seleccion], [cod_articulo])
 )
 GO
 
 CREATE TABLE [clientes_depuracion] (
   [numero_cliente] int NOT NULL CONSTRAINT [DF_clientes_depuracion_numero_cliente] DEFAULT (0),
-  [se_depura] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_depuracion_se_depura] DEFAULT ('')
+  [se_depura] varchar(1) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_depuracion_se_depura] DEFAULT (''),
+  [id_seleccion] varchar(40) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_depuracion_id_seleccion] DEFAULT (''),
+  [sucursal] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_depuracion_sucursal] DEFAULT (''),
+  CONSTRAINT [PK_clientes_depuracion] PRIMARY KEY CLUSTERED ([id_seleccion], [numero_cliente], [sucursal])
 )
 GO
 

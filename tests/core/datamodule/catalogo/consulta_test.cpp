@@ -231,7 +231,7 @@ TEST_F(ConsultaTest, ArticlesToPurgeReturnKeyAndDescriptionAndCloseTheQuery)
         return 1;
     });
     QString clave, descripcion;
-    EXPECT_TRUE(ConsultaArticulosDepurar("1005", clave, descripcion));
+    EXPECT_TRUE(ConsultaArticulosDepurar("", "1005", clave, descripcion));
     EXPECT_EQ(clave, "1005");
     EXPECT_EQ(descripcion, "AGUA PURIFICADA 600ML");
     EXPECT_FALSE(DMCorvanta->qryConsulta->Active());
