@@ -229,7 +229,7 @@ void TDepuracionCatalogos::CreaPaginaCatalogos(QWidget* ventana, QWidget* pagina
 
     gbxFiltroReporte = new QGroupBox(QStringLiteral("Filtros para la depuración"), pagina);
     gbxFiltroReporte->setObjectName(QStringLiteral("gbxFiltroReporte"));
-    auto* filtros = new QHBoxLayout(gbxFiltroReporte);
+    auto* filtros = new QVBoxLayout(gbxFiltroReporte);
     const auto grupoFiltro = [&](const char* nombre, const QString& titulo, QComboBox*& campo,
                                  const char* nCampo, QComboBox*& condicion, const char* nCondicion,
                                  QComboBox*& operador, const char* nOperador, QLineEdit*& valor,

@@ -4,19 +4,23 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "backoffice/shell/CvnDepuracion.h"
 #include "backoffice/shell/CvnDepuracionCatalogo.h"
 #include "backoffice/shell/CvnDepuracionCatalogos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnConsulta.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FaultInjection.h"
@@ -140,6 +144,7 @@ protected:
         Ventana()
         {
             auto* pagina = new QWidget(this);
+            (new QVBoxLayout(this))->addWidget(pagina);
             CreaPaginaCatalogos(this, pagina);
             PreparaFiltrosArticulos();
             resize(900, 700);
@@ -205,7 +210,7 @@ protected:
     }
 
     // A line through the page's boxes as the user adds it.
-    static void Linea(Ventana& v, bool detalle, const QString& campo, const QString& operador,
+    static void Linea(TDepuracionCatalogos& v, bool detalle, const QString& campo, const QString& operador,
                       const QString& valor, const QString& conector = "AND")
     {
         QComboBox* c = detalle ? v.cmbFiltroCampoD1 : v.cmbFiltroCampoM1;
@@ -217,7 +222,7 @@ protected:
         QTest::mouseClick(detalle ? v.btnFiltroDetalle : v.btnFiltroMaestro, Qt::LeftButton);
     }
     // The rows of the list: key (and branch) with the mark.
-    static QStringList Lista(Ventana& v)
+    static QStringList Lista(TDepuracionCatalogos& v)
     {
         QStringList r;
         data::Query& q = *v.qryDatosDepura;
@@ -274,6 +279,14 @@ TEST_F(DepuracionCatalogo, FilterIsRequiredAndTheHeadOfficeNeedsABranchLine)
     EXPECT_EQ(v.paneles[0], "4 Registros");
     EXPECT_EQ(v.paneles[1], "F2 Buscar    F4 Cambia condición de Depurar Si o No");
     EXPECT_EQ(v.dsDatosDepura->headerData(0, Qt::Horizontal).toString(), "Depurar Si o No");
+
+    // a title sorts by its column, descending first
+    v.dbgDatosTitleClick(1);
+    EXPECT_EQ(Lista(v), (QStringList{"DP2/001=S", "DP2/002=S", "DP1/001=N", "DP1/002=N"}));
+    EXPECT_EQ(v.ColumnaOrden(), 1);
+    v.dbgDatosTitleClick(2);   // existencia, ascending now
+    EXPECT_EQ(Lista(v).last(), "DP1/001=N");
+    EXPECT_EQ(v.DireccionOrden(), " ASC");
 }
 
 TEST_F(DepuracionCatalogo, ToggleChangesTheArticleInAllItsRowsAndTheWorkRow)
@@ -314,6 +327,20 @@ TEST_F(DepuracionCatalogo, TwoWindowsSeeAndPurgeOnlyTheirOwnMarks)
     EXPECT_EQ(Lista(b), (QStringList{"DP2/001=S", "DP2/002=S", "DP3/001=S", "DP3/002=S"}));
     b.qryDatosDepura->SetRecNo(1);
     b.dbgDatosDblClick();   // B keeps DP2
+    {
+        // F2 looks up B's own articles only and goes to the one chosen
+        Script s;
+        s.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmConsulta&>(d);
+            EXPECT_EQ(f.DataSource->rowCount(), 2);
+            f.DataSource->GetDataSet()->Locate("Clave", "DP3");
+            return 1;
+        });
+        b.dbgDatos->setFocus();
+        QTest::keyClick(b.dbgDatos, Qt::Key_F2);
+        EXPECT_EQ(b.qryDatosDepura->FieldByName("cod_articulo").AsString(), "DP3");
+        EXPECT_TRUE(s.Done()) << s.Report().toStdString();
+    }
     EXPECT_EQ(Lista(a), (QStringList{"DP2/001=S", "DP2/002=S"}));
 
     Script s;
@@ -513,6 +540,61 @@ TEST_F(DepuracionCatalogo, RowsOfAWindowWhoseProcessIsGoneGoAtTheNextOpening)
         EXPECT_EQ(Cuenta(QString("select count(*) from ") + t + " where id_seleccion=" + data::Quote(huerfana)), 0);
         EXPECT_EQ(Cuenta(QString("select count(*) from ") + t), 2);
     }
+}
+
+// The purge window carries the page: its status bar, its close.
+TEST_F(DepuracionCatalogo, ThePurgeWindowCarriesThePage)
+{
+    TfrmDepuracion f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.gbxFiltroReporte->title(), "Filtros para la depuración de Artículos");
+    Linea(f, false, "cod_cate1", "=", "DPC");
+    QTest::mouseClick(f.BitBtn1, Qt::LeftButton);
+    EXPECT_EQ(Lista(f).size(), 4);
+    f.dbgDatos->setFocus();
+    f.dbgDatosEnter();
+    EXPECT_EQ(f.PanelEstado0->text(), "4 Registros");
+    EXPECT_EQ(f.PanelEstado1->text(), "F2 Buscar    F4 Cambia condición de Depurar Si o No");
+    {
+        Script s;
+        s.Modal(7);   // "Desea salir sin depurar ?" No
+        QTest::mouseClick(f.BitBtn2, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(Cuenta("select count(*) from articulos_depuracion"), 2);
+        s.Modal(6);
+        f.close();
+    }
+    EXPECT_EQ(Cuenta("select count(*) from articulos_depuracion"), 0);
+}
+
+// An older database's keyless work tables get the window's id and their key
+// at start, as the creation script makes them.
+TEST_F(DepuracionCatalogo, TheStartUpGivesOlderWorkTablesTheirIdAndKey)
+{
+    const auto Definicion = [](const char* tabla) {
+        return test::Valor(QString("select group_concat(concat_ws(' ', COLUMN_NAME, COLUMN_TYPE, "
+                                   "IS_NULLABLE, COLUMN_DEFAULT, COLUMN_KEY) order by ORDINAL_POSITION) "
+                                   "from information_schema.COLUMNS where TABLE_SCHEMA=DATABASE() and "
+                                   "TABLE_NAME='") + tabla + "'")
+            .toString();
+    };
+    const QString articulos = Definicion("articulos_depuracion");
+    const QString clientes = Definicion("clientes_depuracion");
+    ASSERT_TRUE(articulos.contains("id_seleccion varchar(40) NO '' PRI"));
+    ASSERT_EQ(test::Exec("alter table articulos_depuracion drop primary key, drop column id_seleccion"), "");
+    ASSERT_EQ(test::Exec("alter table clientes_depuracion drop primary key, drop column id_seleccion, "
+                         "drop column sucursal"),
+              "");
+    gTipoBaseDatos = 1;
+    {
+        Script s;   // the start's other notices (this seed's branch has no name)
+        ASSERT_TRUE(dm->ActualizaEsquema()) << s.Report().toStdString();
+        for (const auto& r : s.Records())
+            EXPECT_FALSE(r.text.contains("depuracion")) << r.text.toStdString();
+    }
+    EXPECT_EQ(Definicion("articulos_depuracion"), articulos);
+    EXPECT_EQ(Definicion("clientes_depuracion"), clientes);
 }
 
 TEST_F(DepuracionCatalogo, TheSupplierAndStatusDialogsAreNotBuiltYet)
