@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPair>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -620,19 +623,26 @@ void TDepuracionCatalogos::CambiaMarcas(const QList<int>& renglones)
         if (!DMComun->EjecutaSQL(true, true, sql, error))
             nuevas.remove(c);
     }
-    // the rows of each key show the mark written
-    const data::DataSet::Bookmark marca = q.GetBookmark();
+    // the rows of each key show the mark written (found first: a list sorted
+    // by the mark reorders as it changes)
+    const data::DataSet::Bookmark actual = q.GetBookmark();
     q.DisableControls();
+    QList<QPair<data::DataSet::Bookmark, QString>> cambios;
     for (int r = 0; r < q.RecordCount(); ++r) {
         const auto it = nuevas.constFind(clave(r));
         if (it == nuevas.constEnd() || q.RowValue(r, fMarca).toString() == *it)
             continue;
         q.SetRecNo(r + 1);
+        cambios << qMakePair(q.GetBookmark(), *it);
+    }
+    for (const auto& [fila, marca] : cambios) {
+        if (!q.GotoBookmark(fila))
+            continue;
         q.Edit();
-        q.Fields(fMarca).SetAsString(*it);
+        q.Fields(fMarca).SetAsString(marca);
         q.Post();
     }
-    q.GotoBookmark(marca);
+    q.GotoBookmark(actual);
     q.EnableControls();
 }
 

@@ -311,6 +311,17 @@ TEST_F(DepuracionCatalogo, ToggleChangesTheArticleInAllItsRowsAndTheWorkRow)
     QTest::keyClick(v.dbgDatos, Qt::Key_F4);
     EXPECT_EQ(Lista(v), (QStringList{"DP1/001=N", "DP1/002=N", "DP2/001=N", "DP2/002=N"}));
     EXPECT_EQ(Cuenta("select count(*) from articulos_depuracion where se_depura='N'"), 2);
+
+    // sorted by the mark itself, every row selected: each article still once
+    v.dbgDatosTitleClick(0);
+    v.qryDatosDepura->SetRecNo(1);
+    v.dbgDatosDblClick();   // DP1 (the first row) back to S, the list reorders
+    v.dbgDatos->selectAll();
+    v.MarcaRenglonesDepuracion();
+    EXPECT_EQ(Cuenta("select count(*) from articulos_depuracion where se_depura='N'"), 1);
+    QStringList marcas = Lista(v);
+    marcas.sort();
+    EXPECT_EQ(marcas, (QStringList{"DP1/001=N", "DP1/002=N", "DP2/001=S", "DP2/002=S"}));
 }
 
 TEST_F(DepuracionCatalogo, TwoWindowsSeeAndPurgeOnlyTheirOwnMarks)
