@@ -118,6 +118,32 @@ TEST(FiltroDepuracion, LinesFormOneGroupAndTheBranchLineIsTheStockOne)
     EXPECT_EQ(c.Condicion(), "((sucursal = '002') OR (nombre = 'X'))");
 }
 
+// SQL Server keeps its own forms of the joined statements, each naming the window.
+TEST(FiltroDepuracion, SqlServerFormsNameTheWindow)
+{
+    const auto k = data::Kind::SqlServer;
+    EXPECT_EQ(depuracion::SqlMarcaConExistencia(k, "W:1:1"),
+              " UPDATE articulos_depuracion SET se_depura = 'N' FROM articulos_depuracion ad, "
+              "articulos_existencias ae WHERE ad.cod_articulo = ae.cod_articulo AND existencia <> 0 "
+              "AND ad.id_seleccion = 'W:1:1'");
+    EXPECT_TRUE(depuracion::SqlSeleccion(k, Catalogo::Articulos, "W:1:1", "((m.cod_cate1 = 'A'))")
+                    .startsWith("set dateformat ymd INSERT INTO articulos_depuracion (id_seleccion, "
+                                "cod_articulo, se_depura) SELECT DISTINCT 'W:1:1', m.cod_articulo, 'S'"));
+    const auto articulos = depuracion::PasosDepuracion(k, Catalogo::Articulos, "W:1:1");
+    ASSERT_EQ(articulos.size(), 13);
+    EXPECT_EQ(articulos[0].sql, " DELETE FROM articulos_series WHERE cod_articulo in (SELECT cod_articulo "
+                                "FROM articulos_depuracion WHERE se_depura = 'S' AND id_seleccion = 'W:1:1')");
+    EXPECT_EQ(articulos[11].mensaje, "No se realizó la depuración de conteos detalle");
+    const auto clientes = depuracion::PasosDepuracion(k, Catalogo::Clientes, "W:1:1");
+    ASSERT_EQ(clientes.size(), 5);
+    EXPECT_EQ(clientes[0].sql,
+              " DELETE clientes_puntos FROM clientes_puntos p, clientes c, clientes_depuracion d WHERE "
+              "p.tarjeta_cf = c.tarjeta_cf AND c.numero_cliente = d.numero_cliente AND c.sucursal = "
+              "d.sucursal AND c.tarjeta_cf <> '' AND d.se_depura = 'S' AND d.id_seleccion = 'W:1:1'");
+    for (const auto& p : clientes)
+        EXPECT_TRUE(p.sql.contains("id_seleccion = 'W:1:1'")) << p.sql.toStdString();
+}
+
 // --- the page against the database -----------------------------------------------
 
 void Inserta(const QString& tabla, const test::Valores& valores)
