@@ -59,8 +59,10 @@ public:
                         " begin ALTER TABLE " + t + " ADD " + defs.join(", ");
             for (const Columna& c : ins.cambia)
                 s += " " + CambioColumna(t, c);
+            // a table made without a key has no PK_ constraint to drop
             if (!ins.llave.empty())
-                s += " ALTER TABLE " + t + " DROP CONSTRAINT PK_" + t + " " + Llave(t, ins.llave);
+                s += " if exists (select * from sysobjects where name=" + data::Quote("PK_" + t) +
+                     ") ALTER TABLE " + t + " DROP CONSTRAINT PK_" + t + " " + Llave(t, ins.llave);
             sql << s + " end";
             break;
         }

@@ -76,7 +76,8 @@ TEST(DialectoEsquema, RowsBecomeTheStatementsOfEachKind)
          QString("if not exists (select * from syscolumns where id=object_id('importacion_excepciones') "
                  "AND name='sucursal') begin ALTER TABLE importacion_excepciones ADD sucursal "
                  "varchar(3)") + kCollate +
-             " NOT NULL DEFAULT '' ALTER TABLE importacion_excepciones DROP CONSTRAINT "
+             " NOT NULL DEFAULT '' if exists (select * from sysobjects where name='PK_importacion_excepciones') "
+             "ALTER TABLE importacion_excepciones DROP CONSTRAINT "
              "PK_importacion_excepciones ALTER TABLE [dbo].[importacion_excepciones] WITH NOCHECK ADD "
              "CONSTRAINT [PK_importacion_excepciones] PRIMARY KEY CLUSTERED ([cod_provedor], "
              "[sucursal], [id_categoria], [cod_categoria]) WITH FILLFACTOR = 90 ON [PRIMARY] end"},
