@@ -24,6 +24,7 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
+#include "core/util/CvnEspera.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
@@ -32,12 +33,6 @@
 namespace {
 
 QString TextoDia(const QDate& dia) { return FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(dia, QTime())); }
-
-// The hourglass for the length of a run.
-struct RelojArena {
-    RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojArena() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -215,10 +210,9 @@ void TfrmDepuracion::BtnAceptarClick()
             c->setChecked(TieneDerecho(gUsuario, AreaDepuracion(area)->derecho));
     }
 
-    const int tiempoEspera = gTiempoEsperaComando;
-    gTiempoEsperaComando = 1200;
     {
-        RelojArena reloj;
+        TTiempoEsperaLargo tiempo;
+        TCursorEspera reloj;
         QString sucursal;
         ObtienePalabra(cbxSucursal->currentText(), QStringLiteral(" "), 1, sucursal);
         if (sucursal == QLatin1String("TODAS"))
@@ -229,7 +223,6 @@ void TfrmDepuracion::BtnAceptarClick()
                 DepuraAreaNumero(a.numero, sucursal);
         }
     }
-    gTiempoEsperaComando = tiempoEspera;
     MuestraAviso(false, false, QStringLiteral("Proceso de depuración terminado"));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "backoffice/shell/CvnDepuracionCatalogo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
@@ -333,33 +334,16 @@ bool DepuraArea(int area, const QDate& dia, const QString& sucursal, QString& me
     mensaje.clear();
     data::Connection* con = DMComun ? DMComun->Conexion0() : nullptr;
     if (!con || !con->IsOpen()) {
-        mensaje = QStringLiteral("Sin conexión a la base de datos");
+        mensaje = QStringLiteral("No hay conexión a la base de datos");
         return false;
     }
     if (!dia.isValid()) {
         mensaje = QStringLiteral("Fecha de depuración no válida");
         return false;
     }
-    const QList<TSentenciaDepuracion> sentencias =
-        SentenciasDepuracion(area, con->DatabaseKind(), dia, sucursal, DMComun->EsPerfil002());
-    const bool propia = !con->InTransaction();
-    if (propia && !con->BeginTrans()) {
-        mensaje = con->LastError();
-        return false;
-    }
-    for (const TSentenciaDepuracion& s : sentencias) {
-        QString error;
-        if (!DMComun->EjecutaSQL(false, true, s.sql, error)) {
-            mensaje = s.etiqueta + error;
-            if (propia)
-                con->RollbackTrans();
-            return false;
-        }
-    }
-    if (propia && !con->CommitTrans()) {
-        mensaje = con->LastError();
-        con->RollbackTrans();
-        return false;
-    }
-    return true;
+    QList<depuracion::PasoDepuracion> pasos;
+    for (const TSentenciaDepuracion& s :
+         SentenciasDepuracion(area, con->DatabaseKind(), dia, sucursal, DMComun->EsPerfil002()))
+        pasos << depuracion::PasoDepuracion{s.sql, s.etiqueta};
+    return depuracion::EjecutaDepuracion(*DMComun, pasos, mensaje, true);
 }

@@ -347,11 +347,11 @@ QList<PasoDepuracion> PasosDepuracion(data::Kind kind, Catalogo catalogo, const 
     return pasos;
 }
 
-bool EjecutaDepuracion(TDMComun& dm, const QList<PasoDepuracion>& pasos, QString& mensaje)
+bool EjecutaDepuracion(TDMComun& dm, const QList<PasoDepuracion>& pasos, QString& mensaje, bool conError)
 {
     mensaje.clear();
     data::Connection* con = dm.Conexion0();
-    if (!con) {
+    if (!con || !con->IsOpen()) {
         mensaje = QStringLiteral("No hay conexión a la base de datos");
         return false;
     }
@@ -365,7 +365,7 @@ bool EjecutaDepuracion(TDMComun& dm, const QList<PasoDepuracion>& pasos, QString
         if (!dm.EjecutaSQL(false, true, p.sql, error)) {
             if (propia)
                 con->RollbackTrans();
-            mensaje = p.mensaje;
+            mensaje = conError ? p.mensaje + error : p.mensaje;
             return false;
         }
     }

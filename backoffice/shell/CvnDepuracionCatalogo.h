@@ -115,9 +115,10 @@ QList<PasoDepuracion> PasosDepuracion(data::Kind kind, Catalogo catalogo, const 
 
 // Runs the steps in one transaction on the connection of EjecutaSQL (or
 // inside the one already open there): the first failure rolls all back and
-// gives its message (the database error goes to the log). True when all ran
-// and were committed.
-bool EjecutaDepuracion(TDMComun& dm, const QList<PasoDepuracion>& pasos, QString& mensaje);
+// gives its message (the database error goes to the log; with conError it
+// also follows the message). True when all ran and were committed.
+bool EjecutaDepuracion(TDMComun& dm, const QList<PasoDepuracion>& pasos, QString& mensaje,
+                       bool conError = false);
 
 // "Terminó la depuración del catálogo de artículos" / "... de clientes".
 QString MensajeTerminado(Catalogo catalogo);

@@ -32,6 +32,7 @@
 #include "core/search/CvnConsulta.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnEspera.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -42,21 +43,6 @@ namespace {
 
 const QString kTituloMarca = QStringLiteral("Depurar Si o No");
 const QString kAyudaRejilla = QStringLiteral("F2 Buscar    F4 Cambia condición de Depurar Si o No");
-
-class RelojArena {
-public:
-    RelojArena() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojArena() { QApplication::restoreOverrideCursor(); }
-};
-
-class TiempoEsperaLargo {
-public:
-    TiempoEsperaLargo() : anterior_(gTiempoEsperaComando) { gTiempoEsperaComando = 1200; }
-    ~TiempoEsperaLargo() { gTiempoEsperaComando = anterior_; }
-
-private:
-    int anterior_;
-};
 
 // Rows marked "N" are drawn red (the mark is the first column).
 class TMarcaRoja : public QStyledItemDelegate {
@@ -492,7 +478,7 @@ void TDepuracionCatalogos::BitBtn1Click()
         return;
     }
     {
-        RelojArena reloj;
+        TCursorEspera reloj;
         if (Modo() == Catalogo::Articulos)
             SeleccionaArticulos();
         else
@@ -657,7 +643,7 @@ void TDepuracionCatalogos::MarcaRenglonesDepuracion()
 {
     if (!HayLista())
         return;
-    RelojArena reloj;
+    TCursorEspera reloj;
     QList<int> renglones;
     if (dbgDatos->selectionModel())
         for (const QModelIndex& i : dbgDatos->selectionModel()->selectedRows())
@@ -770,8 +756,8 @@ void TDepuracionCatalogos::btnProcesarClick()
         return;
     if (!PideAutorizacion(depuracion::FuncionDepuracion(modo)))
         return;
-    TiempoEsperaLargo tiempo;
-    RelojArena reloj;
+    TTiempoEsperaLargo tiempo;
+    TCursorEspera reloj;
     if (modo == Catalogo::Articulos)
         DepuraCatalogoArticulos();
     else

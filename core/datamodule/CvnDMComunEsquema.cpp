@@ -6,6 +6,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/schema/CvnEsquema.h"
+#include "core/util/CvnEspera.h"
 #include "core/util/CvnFormato.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
@@ -21,16 +22,6 @@ QString TextoVersion(double version)
 {
     return QString::number(version, 'f', 2);
 }
-
-// The upgrade's statements may take long on big tables.
-class TiempoEsperaLargo {
-public:
-    TiempoEsperaLargo() : anterior_(gTiempoEsperaComando) { gTiempoEsperaComando = 1200; }
-    ~TiempoEsperaLargo() { gTiempoEsperaComando = anterior_; }
-
-private:
-    int anterior_;
-};
 
 class SondaDM : public esquema::Sonda {
 public:
@@ -224,7 +215,7 @@ bool TDMComun::ActualizaEsquema()
     if (!VerificaVersionBaseDatos())
         return false;
 
-    TiempoEsperaLargo tiempo;
+    TTiempoEsperaLargo tiempo;  // the upgrade's statements may take long on big tables
     Corredor corredor(*this);
     QString cadena;
     const auto& filas = esquema::InstruccionesEsquema();
@@ -330,7 +321,7 @@ void TDMComun::EsquemaPerfil002(QString& error)
 bool TDMComun::ActualizaDatosVersion()
 {
     DatosVersionActualizados = false;
-    TiempoEsperaLargo tiempo;
+    TTiempoEsperaLargo tiempo;  // the upgrade's statements may take long on big tables
     Corredor corredor(*this);
     QString cadena;
     const QString vacio = data::Quote("");

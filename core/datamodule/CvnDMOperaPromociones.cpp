@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnEspera.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -26,26 +27,6 @@ bool EnCatalogos()
 {
     return gModulo == QLatin1String("CATALOGOS");
 }
-
-class CursorEspera {
-public:
-    CursorEspera()
-    {
-        activo_ = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-        if (activo_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CursorEspera()
-    {
-        if (activo_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    CursorEspera(const CursorEspera&) = delete;
-    CursorEspera& operator=(const CursorEspera&) = delete;
-
-private:
-    bool activo_ = false;
-};
 
 // The code of a text that may carry its description after a blank.
 QString CodigoDe(const QString& texto)
@@ -136,7 +117,7 @@ bool AplicaPromocion(const QString& accion, const QString& promocion, const QStr
         if (!PreguntaSN(0, pregunta))
             return false;
     }
-    auto cursor = std::make_unique<CursorEspera>();
+    auto cursor = std::make_unique<TCursorEspera>();
     if (catalogos) {
         gDatosAuditoria = accion + " Promocion:" + tipo + codigoPromocion;
         RegistraAuditoria(215, gUsuario, "M", gDatosAuditoria);

@@ -10,6 +10,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnEspera.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
@@ -60,24 +61,6 @@ private:
 
     data::Connection& conexion_;
     bool abierta_ = false;
-};
-
-class CursorEspera {
-public:
-    CursorEspera()
-        : activo_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
-    {
-        if (activo_)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~CursorEspera()
-    {
-        if (activo_)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool activo_;
 };
 
 void Llama(const std::function<void(bool)>& f, bool valor)
@@ -235,7 +218,7 @@ bool AplicaPreciosProgramados(const TEntornoPrecios& entorno)
             documentos.push_back({QryAplicaPrecios.FieldByName("sucursal").AsString().trimmed(),
                                   QryAplicaPrecios.FieldByName("fecha_cambio").AsDateTime(),
                                   QryAplicaPrecios.FieldByName("cod_provedor").AsString()});
-        CursorEspera cursor;
+        TCursorEspera cursor;
         for (const Documento& doc : documentos) {
             Panel2(entorno, "Aplicando precios programados del " +
                                 FormateaFechaHora(kFormatoFecha, doc.fecha));
