@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
 #include "core/startup/CvnTipos.h"
@@ -175,4 +176,16 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
             return;
         }
     }
+}
+
+int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks(&reporte);
+    benchmark::Shutdown();
+    delete DMCorvanta;
+    DMCorvanta = nullptr;
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
 }

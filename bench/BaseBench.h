@@ -75,3 +75,7 @@ private:
     Imprime imprime_;
     std::map<std::string, double> ms_;
 };
+
+// Runs the benchmarks with the report given, then releases the data modules.
+// The exit code of the program.
+int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte);

@@ -45,15 +45,10 @@ int main(int argc, char** argv)
         return 1;
     if (!IniciaModulosBench("VENTAS"))
         return 1;
-    benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ValidaArticulo", 1, [](double medido, double base) {
         std::printf("\nValidaArticulo por código de barras: %.3f ms; búsqueda directa: %.3f ms; "
                     "razón %.2f (meta <= 5)\n",
                     medido * 1e3, base * 1e3, medido / base);
     });
-    benchmark::RunSpecifiedBenchmarks(&razon);
-    benchmark::Shutdown();
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return CorreBenchmarks(argc, argv, razon);
 }

@@ -157,11 +157,6 @@ int main(int argc, char** argv)
         return 1;
     gSucursal = "001";
 
-    benchmark::Initialize(&argc, argv);
     ReporteMilisegundos resumen(Resumen);
-    benchmark::RunSpecifiedBenchmarks(&resumen);
-    benchmark::Shutdown();
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return CorreBenchmarks(argc, argv, resumen);
 }

@@ -110,11 +110,6 @@ int main(int argc, char** argv)
     gSucursalClientes = "001";
     gIndiceBusquedaInicialClientes = 2;
 
-    benchmark::Initialize(&argc, argv);
     ReporteMilisegundos resumen(Resumen);
-    benchmark::RunSpecifiedBenchmarks(&resumen);
-    benchmark::Shutdown();
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return CorreBenchmarks(argc, argv, resumen);
 }

@@ -117,11 +117,6 @@ int main(int argc, char** argv)
     gSucursal = "001";
     gTiempoEsperaComando = 1200;   // as the window sets it for a run
 
-    benchmark::Initialize(&argc, argv);
     ReporteMilisegundos resumen(Resumen);
-    benchmark::RunSpecifiedBenchmarks(&resumen);
-    benchmark::Shutdown();
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return CorreBenchmarks(argc, argv, resumen);
 }

@@ -182,13 +182,6 @@ int main(int argc, char** argv)
     gSucursal = "001";
     gUsuario = "00";
 
-    benchmark::Initialize(&argc, argv);
     ReporteMilisegundos resumen(Resumen);
-    benchmark::RunSpecifiedBenchmarks(&resumen);
-    benchmark::Shutdown();
-    delete DMCorvanta;
-    DMCorvanta = nullptr;
-    delete DMComun;
-    DMComun = nullptr;
-    return 0;
+    return CorreBenchmarks(argc, argv, resumen);
 }
