@@ -31,16 +31,7 @@ using ui::testing::Script;
 void SiembraArticulos()
 {
     for (const int f : {222, 223, 263}) {
-        const QString id = QString::number(f);
-        ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + id), "");
-        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", f}, {"descripcion", "ARTICULOS " + id},
-                                                      {"con_clave", "S"}, {"registra_auditoria", "S"}}),
-                  "");
-        ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = " + id),
-                  "");
-        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", f},
-                                                     {"permite", "S"}, {"otorga", "S"}}),
-                  "");
+        ASSERT_EQ(test::SiembraFuncion(f, "ARTICULOS " + QString::number(f), true), "");
     }
     if (test::Valor("select count(*) from generales").toInt() == 0)
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");

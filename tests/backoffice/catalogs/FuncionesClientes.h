@@ -11,21 +11,7 @@ namespace prueba {
 
 inline void SiembraFuncion(int id, const char* descripcion, bool otorgada)
 {
-    const QString n = QString::number(id);
-    ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + n), "");
-    ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", id},
-                                                  {"descripcion", QString::fromUtf8(descripcion)},
-                                                  {"con_clave", "S"},
-                                                  {"registra_auditoria", "S"}}),
-              "");
-    ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and "
-                         "funcion = " + n),
-              "");
-    if (otorgada)
-        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"},
-                                                     {"funcion", id}, {"permite", "S"},
-                                                     {"otorga", "S"}}),
-                  "");
+    ASSERT_EQ(test::SiembraFuncion(id, QString::fromUtf8(descripcion), otorgada), "");
 }
 
 inline void SiembraFuncionesClientes()

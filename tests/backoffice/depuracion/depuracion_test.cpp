@@ -43,18 +43,7 @@ void SiembraDepuracion()
     for (int f = 280; f <= 296; ++f)
         funciones << f;
     for (int f : funciones) {
-        const QString id = QString::number(f);
-        ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + id), "");
-        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", f},
-                                                      {"descripcion", "Depura " + id},
-                                                      {"con_clave", "S"},
-                                                      {"registra_auditoria", "N"}}),
-                  "");
-        ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = " + id),
-                  "");
-        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", f},
-                                                     {"permite", "S"}, {"otorga", "S"}}),
-                  "");
+        ASSERT_EQ(test::SiembraFuncion(f, "Depura " + QString::number(f), true, false), "");
     }
     for (const char* s : {"001", "002"}) {
         ASSERT_EQ(test::Exec(QStringLiteral("delete from sucursales where id_sucursal = '%1'").arg(s)), "");

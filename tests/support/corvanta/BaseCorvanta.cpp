@@ -79,6 +79,21 @@ qint64 MilisegundosBaseCorvanta()
     return gMilisegundos;
 }
 
+QString SiembraFuncion(int id, const QString& descripcion, bool otorgada, bool audita)
+{
+    const QString n = QString::number(id);
+    QString error = Exec("delete from fun_funciones where id_funcion = " + n);
+    if (error.isEmpty())
+        error = InsertaFila("fun_funciones", {{"id_funcion", id}, {"descripcion", descripcion}, {"con_clave", "S"},
+                                              {"registra_auditoria", audita ? "S" : "N"}});
+    if (error.isEmpty())
+        error = Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and funcion = " + n);
+    if (error.isEmpty() && otorgada)
+        error = InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", id},
+                                             {"permite", "S"}, {"otorga", "S"}});
+    return error;
+}
+
 QString InsertaFila(const QString& tabla, const Valores& valores)
 {
     QStringList columnas, literales;

@@ -31,6 +31,9 @@ using Valores = QList<QPair<QString, QVariant>>;
 // value through the quoting helper; columns left out keep their defaults.
 // Returns the error text or empty.
 QString InsertaFila(const QString& tabla, const Valores& valores);
+// Security function `id` written again; held by the harness's user "00"
+// (group "U") when otorgada. "" or the database error.
+QString SiembraFuncion(int id, const QString& descripcion, bool otorgada, bool audita = true);
 
 // First column of the first row of a query on the test database (an invalid
 // value when there is no row or the query fails).
