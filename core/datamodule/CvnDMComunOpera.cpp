@@ -65,7 +65,9 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     constexpr int kMaximoChoques = 12;
     int choques = 0;
     bool reintentado = false;
-    qint64 paso = 1;
+    // MySQL's column keeps whole seconds: a millisecond step would only
+    // collide again
+    qint64 paso = TipoBase() == data::Kind::MySql ? 1000 : 1;
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {
