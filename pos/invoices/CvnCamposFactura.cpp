@@ -11,16 +11,11 @@
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
+
+using namespace campos_documento;
 
 namespace {
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
 
 double Num(const data::DataSet* d, const char* campo)
 {

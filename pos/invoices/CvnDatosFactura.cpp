@@ -29,24 +29,17 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 TServiciosDatosFactura ServiciosDatosFactura;
 [[maybe_unused]] const bool kServiciosDatosFactura = RegistraServicios<ServiciosDatosFactura>();
+
+using namespace campos_documento;
 
 namespace {
 
 constexpr int kDerechoCambioFolio = 24;
 constexpr int kDerechoAltaCliente = 27;
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
 
 bool EsElectronico() { return gEsFormatoCFDI || gEsFormatoCFD || gEsFormatoCFCBB; }
 

@@ -14,25 +14,18 @@
 #include "platform/files/Encoding.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 int gLongitudObservaciones = 0;
 int gAnchoObservaciones = 0;
+
+using namespace campos_documento;
 
 namespace {
 
 constexpr int kRenglones = 80;
 constexpr int kColumnas = 132;
 constexpr int kPlantillas = 15;
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun ? DMComun->DataTipoMov.get() : nullptr, campo).trimmed(); }
 
 bool Igual(double a, double b) { return std::abs(a - b) < 1e-9; }
 

@@ -17,35 +17,13 @@
 #include "pos/invoices/CvnReporteDocumento.h"
 #include "pos/invoices/CvnXMLComprobante.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 using namespace documento_grafico;
 
+using namespace campos_documento;
+
 namespace {
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
-
-QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto.trimmed();
-}
-
-void Fija(report::Report& r, const char* nombre, const QString& texto)
-{
-    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
-        i->text = texto;
-}
 
 report::Item Imagen(const QImage& imagen, double left, double top, double width, double height)
 {

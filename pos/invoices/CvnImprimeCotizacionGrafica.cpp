@@ -13,37 +13,11 @@
 #include "platform/report/Output.h"
 #include "pos/invoices/CvnReporteDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 using namespace documento_grafico;
 
-namespace {
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
-
-QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto.trimmed();
-}
-
-void Fija(report::Report& r, const char* nombre, const QString& texto)
-{
-    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
-        i->text = texto;
-}
-
-} // namespace
+using namespace campos_documento;
 
 QString NombreArchivoCotizacion(const QString& serie, const QString& numero, const QDate& fecha,
                                 const QString& cliente)
@@ -230,44 +204,9 @@ bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
                         codigo == QLatin1String("FAFM") || codigo == QLatin1String("NCFM");
     const bool modoConcepto =
         !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
-    bool primeraDePagina = true;
-    enc.beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
-    det.beforePrint = [&](report::PrintContext& ctx) {
-        auto fija = [&](const char* nombre, const QString& texto) {
-            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
-                i->text = texto;
-        };
-        fija("memInformacion", QString());
-        if (modoConcepto) {
-            if (!primeraDePagina) {
-                ctx.SetPrintBand(false);
-                return;
-            }
-            primeraDePagina = false;
-            fija("lblCantidad", QStringLiteral("1"));
-            fija("lblCodigo", QString());
-            fija("lblDescripcion", concepto);
-            fija("lblPrecio", Importe(subtotal));
-            fija("lblImporte", Importe(subtotal));
-            return;
-        }
-        fija("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
-        fija("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
-        fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
-        fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
-        fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
-        fija("memInformacion", InformacionLinea(ctx).join(QLatin1Char('\n')));
-    };
-    // the footers count the pages of the prepared report
-    int paginas = 0;
-    pie.beforePrint = [&](report::PrintContext& ctx) {
-        if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
-            i->text = "Hoja " + QString::number(ctx.pageNumber) + " de " + QString::number(paginas);
-    };
+    LineasDocumento(enc, det, modoConcepto, concepto, subtotal, InformacionLinea);
     report::DataSetSource fuente(*venta.DataImpresionFacturas);
-    Documento = r.Run(fuente);
-    paginas = Documento.PageCount();
-    Documento = r.Run(fuente);
+    Documento = EjecutaConHojas(r, pie, fuente);
     if (Documento.IsEmpty())
         return true;
 

@@ -17,22 +17,15 @@
 #include "pos/invoices/CvnLineasFactura.h"
 #include "pos/invoices/CvnValidaCFD.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 TServiciosImprimeDocumento ServiciosImprimeDocumento;
 [[maybe_unused]] const bool kServiciosImprimeDocumento =
     RegistraServicios<ServiciosImprimeDocumento>();
 
+using namespace campos_documento;
+
 namespace {
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
 
 void ImpresoraDocumento(QString& impresora, QString& idImpresora)
 {

@@ -18,39 +18,17 @@
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnReporteDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnCamposDocumento.h"
+
+using namespace campos_documento;
 
 namespace {
-
-QString Txt(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
-
-QString TipoMov(const char* campo) { return Txt(DMComun->DataTipoMov.get(), campo).trimmed(); }
-
-QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor).trimmed(); }
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto.trimmed();
-}
 
 bool EsGlobal()
 {
     const QString codigo = TipoMov("codigo_movimiento");
     return codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") || codigo == QLatin1String("FAFM") ||
            codigo == QLatin1String("NCFM") || gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
-}
-
-void Fija(report::Report& r, const char* nombre, const QString& texto)
-{
-    if (report::Item* i = r.FindItem(QLatin1String(nombre)))
-        i->text = texto;
 }
 
 } // namespace
@@ -276,51 +254,16 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     // detail lines
     const bool modoConcepto =
         !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
-    bool primeraDePagina = true;
-    enc.beforePrint = [&](report::PrintContext&) { primeraDePagina = true; };
-    det.beforePrint = [&](report::PrintContext& ctx) {
-        auto fija = [&](const char* nombre, const QString& texto) {
-            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
-                i->text = texto;
-        };
-        fija("memInformacion", QString());
-        if (modoConcepto) {
-            if (!primeraDePagina) {
-                ctx.SetPrintBand(false);
-                return;
-            }
-            primeraDePagina = false;
-            fija("lblCantidad", QStringLiteral("1"));
-            fija("lblCodigo", QString());
-            fija("lblDescripcion", concepto);
-            fija("lblPrecio", Importe(subtotal));
-            fija("lblImporte", Importe(subtotal));
-            return;
-        }
-        fija("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
-        fija("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
-        fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
-        fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
-        fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
-        QStringList info = InformacionLinea(ctx);
-        info << DetalleSeriesPedimentos(ctx.Value(QStringLiteral("IdRenglonVenta")).toInt());
-        fija("memInformacion", info.join(QLatin1Char('\n')));
-    };
-    int paginas = 0;
-    pie.beforePrint = [&](report::PrintContext& ctx) {
-        if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
-            i->text = "Hoja " + QString::number(ctx.pageNumber) + " de " + QString::number(paginas);
-    };
+    LineasDocumento(enc, det, modoConcepto, concepto, subtotal, [](const report::PrintContext& ctx) {
+        return InformacionLinea(ctx) << DetalleSeriesPedimentos(ctx.Value(QStringLiteral("IdRenglonVenta")).toInt());
+    });
 
     if (gCfdFolio.isEmpty()) {
         MuestraAviso(false, false, QStringLiteral("No se genera documento porque no hubo folio asignado"));
         return true;
     }
-    // the page count of the prepared report, known after a first run
     report::DataSetSource fuente(*venta.DataImpresionFacturas);
-    Documento = r.Run(fuente);
-    paginas = Documento.PageCount();
-    Documento = r.Run(fuente);
+    Documento = EjecutaConHojas(r, pie, fuente);
     if (Documento.IsEmpty())
         return true;
 

@@ -1,23 +1,17 @@
 #include "pos/invoices/CvnReporteDocumento.h"
 
+#include <memory>
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "platform/data/Query.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 namespace documento_grafico {
 
-namespace {
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto.trimmed();
-}
-
-} // namespace
+using namespace campos_documento;
 
 QStringList InformacionLinea(const report::PrintContext& ctx)
 {
@@ -91,6 +85,52 @@ report::Band& BandaDetalle(report::Report& r)
     det.Add(Texto("lblImporte", 647, 1, 90, 17, 12, false, report::Align::Right));
     det.Add(Memo("memInformacion", 123, 18, 449, 13, 11));
     return det;
+}
+
+void LineasDocumento(report::Band& encabezado, report::Band& detalle, bool modoConcepto, const QString& concepto,
+                     double subtotal, std::function<QStringList(const report::PrintContext&)> informacion)
+{
+    auto primeraDePagina = std::make_shared<bool>(true);
+    encabezado.beforePrint = [primeraDePagina](report::PrintContext&) { *primeraDePagina = true; };
+    detalle.beforePrint = [=](report::PrintContext& ctx) {
+        auto fija = [&](const char* nombre, const QString& texto) {
+            if (report::Item* i = ctx.Item(QLatin1String(nombre)))
+                i->text = texto;
+        };
+        fija("memInformacion", QString());
+        if (modoConcepto) {
+            if (!*primeraDePagina) {
+                ctx.SetPrintBand(false);
+                return;
+            }
+            *primeraDePagina = false;
+            fija("lblCantidad", QStringLiteral("1"));
+            fija("lblCodigo", QString());
+            fija("lblDescripcion", concepto);
+            fija("lblPrecio", Importe(subtotal));
+            fija("lblImporte", Importe(subtotal));
+            return;
+        }
+        fija("lblCantidad", Cantidad(ctx.Value(QStringLiteral("Cantidad")).toDouble()));
+        fija("lblCodigo", ctx.Value(QStringLiteral("Codigo")).toString());
+        fija("lblDescripcion", ctx.Value(QStringLiteral("DescripcionLarga")).toString());
+        fija("lblPrecio", Importe(ctx.Value(QStringLiteral("PrecioBruto")).toDouble()));
+        fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
+        fija("memInformacion", informacion(ctx).join(QLatin1Char('\n')));
+    };
+}
+
+report::Document EjecutaConHojas(report::Report& r, report::Band& pie, report::DataSource& fuente)
+{
+    int paginas = 0;
+    pie.beforePrint = [&paginas](report::PrintContext& ctx) {
+        if (report::Item* i = ctx.Item(QStringLiteral("lblHoja")))
+            i->text = "Hoja " + QString::number(ctx.pageNumber) + " de " + QString::number(paginas);
+    };
+    paginas = r.Run(fuente).PageCount();
+    report::Document documento = r.Run(fuente);
+    pie.beforePrint = nullptr;   // it names this frame's count
+    return documento;
 }
 
 } // namespace documento_grafico

@@ -4,6 +4,7 @@
 // information line of a document line.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "platform/report/Report.h"
 
@@ -59,5 +60,14 @@ void TitulosColumnas(report::Band& banda, double top);
 // The detail band of the document lines, side borders included; its
 // printing is the caller's.
 report::Band& BandaDetalle(report::Report& r);
+
+// The document lines in the detail band: each row's quantity, code,
+// description, price, amount and information memo (`informacion`), or, in
+// concept mode, one line per page with the concept for the subtotal.
+void LineasDocumento(report::Band& encabezado, report::Band& detalle, bool modoConcepto, const QString& concepto,
+                     double subtotal, std::function<QStringList(const report::PrintContext&)> informacion);
+
+// The report run twice so that the footer's lblHoja reads "Hoja n de m".
+report::Document EjecutaConHojas(report::Report& r, report::Band& pie, report::DataSource& fuente);
 
 } // namespace documento_grafico
