@@ -315,15 +315,7 @@ bool BuscaApartadoForma(int& numero)
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)
         return false;
-    const QString texto = forma.edtBuscar->text().trimmed();
-    if (texto.isEmpty())
-        return true;
-    bool ok = false;
-    const int n = texto.toInt(&ok);
-    if (!ok)
-        return false;
-    numero = n;
-    return true;
+    return forma.NumeroElegido(numero);
 }
 
 } // namespace

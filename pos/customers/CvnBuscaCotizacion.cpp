@@ -470,15 +470,7 @@ bool BuscaCotizacionForma(int& numero)
         return false;
     if (forma.Nueva)
         return true;
-    const QString texto = forma.edtBuscar->text().trimmed();
-    if (texto.isEmpty())
-        return true;
-    bool ok = false;
-    const int n = texto.toInt(&ok);
-    if (!ok)
-        return false;
-    numero = n;
-    return true;
+    return forma.NumeroElegido(numero);
 }
 
 } // namespace

@@ -256,6 +256,20 @@ QString TFrmBuscaDocumentosBase::NumeroActual() const
     return Lista->FieldByName(CampoNumero).AsString().trimmed();
 }
 
+bool TFrmBuscaDocumentosBase::NumeroElegido(int& numero) const
+{
+    numero = 0;
+    const QString texto = edtBuscar->text().trimmed();
+    if (texto.isEmpty())
+        return true;
+    bool ok = false;
+    const int n = texto.toInt(&ok);
+    if (!ok)
+        return false;
+    numero = n;
+    return true;
+}
+
 void TFrmBuscaDocumentosBase::FijaBusqueda(const QString& texto)
 {
     fijando_ = true;

@@ -86,6 +86,9 @@ public:
 
     // The number of the document under the cursor, "0" when the list is empty.
     QString NumeroActual() const;
+    // The number chosen, read from the search box after the dialog closed:
+    // 0 (and true) when it is empty, false when it is no number.
+    bool NumeroElegido(int& numero) const;
     // Sets the search box without searching.
     void FijaBusqueda(const QString& texto);
     // The rows selected in the list, their CampoNumero values in list order.
