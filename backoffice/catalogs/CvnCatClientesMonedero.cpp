@@ -146,13 +146,7 @@ QString TfrmCatClientesMonedero::TextoAuditoriaRegistro() const
 
 void TfrmCatClientesMonedero::TeclaEnRejillaEnOperacion() { dbeTarjeta->setEnabled(false); }
 
-bool TfrmCatClientesMonedero::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
-}
+bool TfrmCatClientesMonedero::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatClientesMonedero::DespuesDeIniciar(Operacion op)
 {

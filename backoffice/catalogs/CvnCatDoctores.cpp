@@ -77,13 +77,7 @@ QString TfrmCatDoctores::TextoAuditoriaRegistro() const
 
 void TfrmCatDoctores::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
 
-bool TfrmCatDoctores::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
-}
+bool TfrmCatDoctores::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
 {

@@ -170,13 +170,7 @@ QString TfrmCatGrupoClientes::TextoAuditoriaRegistro() const
 
 void TfrmCatGrupoClientes::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
 
-bool TfrmCatGrupoClientes::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
-}
+bool TfrmCatGrupoClientes::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
 {

@@ -604,13 +604,7 @@ QString TfrmCatProveedor::TextoAuditoriaRegistro() const
 
 void TfrmCatProveedor::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
 
-bool TfrmCatProveedor::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
-}
+bool TfrmCatProveedor::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
 {

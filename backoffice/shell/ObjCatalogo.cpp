@@ -896,3 +896,11 @@ void TFrmCatalogo::OrdenaPorColumna(int columna)
     ColumnaBusqueda = columna;
     MarcaColumnaBusqueda();
 }
+
+bool TFrmCatalogo::ModificaConAuditoria(Operacion op, int funcion)
+{
+    FuncionSeguridad = funcion;
+    if (op == Operacion::Editar)
+        gDatosAuditoria = TextoAuditoriaRegistro();
+    return false;
+}

@@ -208,6 +208,9 @@ protected:
     // --- hooks -------------------------------------------------------------
     // Before the rights check: true refuses (the hook shows why).
     virtual bool RehusaOperacion(Operacion) { return false; }
+    // The common refusal hook: changes are checked against `funcion`, and an
+    // edit keeps the record's audit prefix; nothing is refused.
+    bool ModificaConAuditoria(Operacion op, int funcion);
     // After a started operation: defaults, focus; false vetoes it.
     virtual bool DespuesDeIniciar(Operacion) { return true; }
     // Before a save in "ALTA" / "MODIFICA": message, widget and page of the
