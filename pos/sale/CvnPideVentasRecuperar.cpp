@@ -861,9 +861,9 @@ bool TFrmRecuperaVentas::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::FocusIn) {
         if (objeto == edtBuscar)
-            StatusBar1->showMessage(QStringLiteral("  F2 / Shift-F2 Cambia columna búsqueda"));
+            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
         else if (objeto == GridMaestro)
-            StatusBar1->showMessage(QStringLiteral("  Esc Salir"));
+            StatusBar1->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
     }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
