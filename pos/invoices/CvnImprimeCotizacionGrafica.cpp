@@ -1,8 +1,6 @@
 #include "pos/invoices/CvnImprimeCotizacionGrafica.h"
 
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
@@ -31,28 +29,10 @@ QString NombreArchivoCotizacion(const QString& serie, const QString& numero, con
     return nombre;
 }
 
-TfrmImprimeCotizacionGrafica::TfrmImprimeCotizacionGrafica(QWidget* parent) : QDialog(parent)
+TfrmImprimeCotizacionGrafica::TfrmImprimeCotizacionGrafica(QWidget* parent)
+    : TfrmDocumentoGrafico(QStringLiteral("frmImprimeCotizacionGrafica"),
+                           QStringLiteral("Generación de Cotrización"), 620, parent)
 {
-    setObjectName(QStringLiteral("frmImprimeCotizacionGrafica"));
-    setWindowTitle(QStringLiteral("Generación de Cotrización"));
-    setFixedSize(620, 244);
-    memEstatus = new QPlainTextEdit(this);
-    memEstatus->setObjectName(QStringLiteral("memEstatus"));
-    memEstatus->setReadOnly(true);
-    BtnReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
-    BtnReintentar->setObjectName(QStringLiteral("BtnReintentar"));
-    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(memEstatus);
-    l->addWidget(BtnReintentar);
-    l->addWidget(btnSalir);
-    connect(BtnReintentar, &QPushButton::clicked, this, [this] {
-        Reintentar = true;
-        accept();
-    });
-    connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
-    connect(this, &QDialog::finished, this, [this](int) { CerroPorSalir = !Reintentar; });
 }
 
 bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(

@@ -1,26 +1,13 @@
 #pragma once
 // The graphic quotation: a letter-size page report, written as a PDF into
 // the work folder for printers of kind "A", then previewed or printed once.
-#include <QDialog>
 #include <QDateTime>
 
-#include "platform/report/Report.h"
+#include "pos/invoices/CvnVentanaDocumentoGrafico.h"
 
-class QPlainTextEdit;
-class QPushButton;
-
-class TfrmImprimeCotizacionGrafica : public QDialog {
+class TfrmImprimeCotizacionGrafica : public TfrmDocumentoGrafico {
 public:
     explicit TfrmImprimeCotizacionGrafica(QWidget* parent = nullptr);
-
-    QPlainTextEdit* memEstatus;
-    QPushButton* BtnReintentar;
-    QPushButton* btnSalir;
-    bool Reintentar = false;
-    bool CerroPorSalir = false;
-
-    QString ArchivoPDF;
-    report::Document Documento;
 
     // False with the failure in mensaje (data, preview or printing); a PDF
     // that cannot be written is noted in the status and the print goes on.

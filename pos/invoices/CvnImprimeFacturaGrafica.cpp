@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
@@ -69,28 +67,10 @@ QStringList DetalleSeriesPedimentos(int idRenglon)
     return lineas;
 }
 
-TfrmImprimeFacturaGrafica::TfrmImprimeFacturaGrafica(QWidget* parent) : QDialog(parent)
+TfrmImprimeFacturaGrafica::TfrmImprimeFacturaGrafica(QWidget* parent)
+    : TfrmDocumentoGrafico(QStringLiteral("frmImprimeFacturaGrafica"), QStringLiteral("Generación de Factura"), 584,
+                           parent)
 {
-    setObjectName(QStringLiteral("frmImprimeFacturaGrafica"));
-    setWindowTitle(QStringLiteral("Generación de Factura"));
-    setFixedSize(584, 244);
-    memEstatus = new QPlainTextEdit(this);
-    memEstatus->setObjectName(QStringLiteral("memEstatus"));
-    memEstatus->setReadOnly(true);
-    BtnReintentar = new QPushButton(QStringLiteral("Reintentar"), this);
-    BtnReintentar->setObjectName(QStringLiteral("BtnReintentar"));
-    btnSalir = new QPushButton(QStringLiteral("Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(memEstatus);
-    l->addWidget(BtnReintentar);
-    l->addWidget(btnSalir);
-    connect(BtnReintentar, &QPushButton::clicked, this, [this] {
-        Reintentar = true;
-        accept();
-    });
-    connect(btnSalir, &QPushButton::clicked, this, [this] { reject(); });
-    connect(this, &QDialog::finished, this, [this](int) { CerroPorSalir = !Reintentar; });
 }
 
 bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimientos, const QDateTime& fecha,

@@ -3,28 +3,13 @@
 // report written as a PDF into the month's electronic-document folder, then
 // previewed (the user prints from the preview). Its window holds the status
 // page of the run.
-#include <QDialog>
 #include <QDateTime>
 
-#include "platform/report/Report.h"
+#include "pos/invoices/CvnVentanaDocumentoGrafico.h"
 
-class QPlainTextEdit;
-class QPushButton;
-
-class TfrmImprimeFacturaGrafica : public QDialog {
+class TfrmImprimeFacturaGrafica : public TfrmDocumentoGrafico {
 public:
     explicit TfrmImprimeFacturaGrafica(QWidget* parent = nullptr);
-
-    QPlainTextEdit* memEstatus;
-    QPushButton* BtnReintentar;
-    QPushButton* btnSalir;
-    bool Reintentar = false;
-    bool CerroPorSalir = false;
-
-    // The PDF written by the last run.
-    QString ArchivoPDF;
-    // The report as prepared by the last run (its pages).
-    report::Document Documento;
 
     // Prepares, writes and previews the document. False with the failure
     // in mensaje (naming, export or preview included): the caller shows it
