@@ -9,6 +9,7 @@
 #include "core/startup/CvnCaja.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/data/Command.h"
@@ -40,13 +41,6 @@ bool EsCatalogos()
 QString VersionProgramaTexto()
 {
     return QString::number(gVersionPrograma, 'f', 2);
-}
-
-// The database's stored float may come back as 2.6800000667 (single
-// precision on MySQL): versions have two decimals.
-double VersionRedondeada(double valor)
-{
-    return std::round(valor * 10000.0) / 10000.0;
 }
 
 // Rows of a query on element 0; -1 when it failed (logged).
@@ -323,7 +317,7 @@ bool TDMComun::CargaGenerales()
     // A newer database is never taken for an old one: that would rerun the
     // one-time upgrade steps over it and stamp its version down.
     const double version =
-        VersionRedondeada(DataGenerales->FieldByName("version_corvanta").AsFloat());
+        redondeo::Redondea(DataGenerales->FieldByName("version_corvanta").AsFloat(), redondeo::kVersion);
     gVersionBaseDatos = version;
     if (version > gVersionPrograma) {
         ui::Message("La base de datos es de la versión " + QString::number(version, 'f', 2) +

@@ -32,9 +32,8 @@ bool FechaDada(const QDateTime& fecha)
 // once (which InnoDB resolves by killing one of them).
 QString SqlBloqueoNumeracion()
 {
-    return data::dialect::Pick(
-        TipoBase(), QStringLiteral("select autoinc from generales with (updlock, holdlock)"),
-        QStringLiteral("select autoinc from generales for update"));
+    return data::dialect::LockedSelect(TipoBase(), "autoinc", "generales", QString(),
+                                       data::dialect::LockHint::Range);
 }
 
 QString SqlUltimoMovimiento(const QString& sucursal)
@@ -43,10 +42,8 @@ QString SqlUltimoMovimiento(const QString& sucursal)
     // transaction that read the table earlier.
     const QString llave =
         " where sucursal=" + data::Quote(sucursal) + " order by id_movimiento desc";
-    return data::dialect::Pick(
-        TipoBase(),
-        "select top 1 * from movimientos_maestro with (updlock, holdlock)" + llave,
-        "select * from movimientos_maestro" + llave + " limit 0,1 for update");
+    return data::dialect::LockedSelect(TipoBase(), "*", "movimientos_maestro", llave,
+                                       data::dialect::LockHint::Range, 1);
 }
 
 // Name of an article line: the article's short description, else its
@@ -129,9 +126,8 @@ bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, i
         bloqueo.Close();
         if (!bloqueado)
             return false;
-        sql = data::dialect::Pick(tipo,
-                                  "select TOP 1 * from plan_compras with (updlock, holdlock) " + condicion,
-                                  sql + " for update");
+        sql = data::dialect::LockedSelect(tipo, "*", "plan_compras", " " + condicion,
+                                          data::dialect::LockHint::Range, 1);
     }
     QueryPlanCompras->SetConnection(con);
     if (!AbreConsulta(false, false, *QueryPlanCompras, sql, error))

@@ -48,9 +48,8 @@ QString SelectFolio(const data::Connection& conexion, const QString& serie, quin
     const QString resto = CondicionFolio(serie, caja) + " order by id_folio,id_caja";
     if (!bloquea)
         return "select * from folios" + resto;
-    return data::dialect::Pick(conexion.DatabaseKind(),
-                               "select * from folios with (updlock, holdlock, rowlock)" + resto,
-                               "select * from folios" + resto + " for update");
+    return data::dialect::LockedSelect(conexion.DatabaseKind(), "*", "folios", resto,
+                                       data::dialect::LockHint::RangeRow);
 }
 
 bool EsBloqueoMutuo(const QString& error)

@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
@@ -20,23 +21,11 @@ using namespace dmopera;
 
 namespace {
 
-// Nearest integer, halves to the even one.
-double RedondeaPar(double x)
-{
-    const double piso = std::floor(x);
-    const double resto = x - piso;
-    if (resto > 0.5)
-        return piso + 1;
-    if (resto < 0.5)
-        return piso;
-    return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
-}
-
 int Entero(double x)
 {
     if (!std::isfinite(x))
         return 0;
-    return static_cast<int>(qBound<double>(INT_MIN, RedondeaPar(x), INT_MAX));
+    return static_cast<int>(qBound<double>(INT_MIN, redondeo::Redondea(x, redondeo::kEnteroPar), INT_MAX));
 }
 
 bool FactorGenerales(const char* campo, double& factor, QChar& tipo)
@@ -100,7 +89,7 @@ int PuntosPorPesos(double importe)
     QChar tipo;
     if (!FactorGenerales("puntos_x_pesos", f, tipo))
         return 0;
-    const double a = RedondeaPar(importe);
+    const double a = redondeo::Redondea(importe, redondeo::kEnteroPar);
     return Entero(tipo == '%' ? f * a / 100 : f * a);
 }
 
@@ -110,7 +99,7 @@ int PuntosParaPagar(double importe)
     QChar tipo;
     if (!FactorGenerales("pesos_x_puntos", f, tipo))
         return 0;
-    const double a = RedondeaPar(importe);
+    const double a = redondeo::Redondea(importe, redondeo::kEnteroPar);
     return Entero(tipo == '%' ? a / (f / 100) : a / f);
 }
 

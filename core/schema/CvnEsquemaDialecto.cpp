@@ -4,6 +4,7 @@
 
 #include "core/schema/CvnEsquema.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnRedondeo.h"
 #include "platform/data/Sql.h"
 
 namespace esquema {
@@ -379,7 +380,7 @@ bool EsArchivoVentaPendiente(const QString& nombre)
 
 double VersionRedondeada(double valor)
 {
-    return std::round(valor * 10000.0) / 10000.0;
+    return redondeo::Redondea(valor, redondeo::kVersion);
 }
 
 bool VersionDebajo(double valor, double umbral)

@@ -49,10 +49,9 @@ int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud);
 void CargaImagen(QLabel* imagen, const QString& archivo);
 
 // --- numbers --------------------------------------------------------------------
+// The two rules most callers name (redondeo::Decimales and Multiplo, CvnRedondeo.h).
 double RedondeaDecimales(int decimales, double valor);
-double RedondeaValor(int decimales, double valor);
 double RedondeaMultiplo(double valor, double paso);
-double RedondeaCincoCentavos(double importe);
 QString MascaraCantidad(double valor);
 QString ImporteConLetra(double importe, const QString& moneda, const QString& sufijo);
 QString QuitaSeparadorMiles(const QString& texto);

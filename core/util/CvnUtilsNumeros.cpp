@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <cmath>
 
+#include "core/util/CvnRedondeo.h"
 #include "core/util/TPString.h"
 
 namespace {
@@ -26,31 +27,12 @@ QChar SeparadorDecimalRegional()
 
 double RedondeaDecimales(int decimales, double valor)
 {
-    decimales = qBound(0, decimales, 255);
-    const double fraccion = valor - std::trunc(valor);
-    const QString f = QString::number(fraccion, 'f', 6);
-    const qsizetype punto = f.indexOf(QLatin1Char('.'));
-    if (punto >= 0 && punto + 3 < f.size() && f.at(punto + 3) == QLatin1Char('5'))
-        valor += (valor < 0) ? -0.001 : 0.001;
-    return QuitaEspacios(QString::number(valor, 'f', decimales)).toDouble();
-}
-
-double RedondeaValor(int decimales, double valor)
-{
-    return RedondeaDecimales(decimales, valor);
+    return redondeo::Redondea(valor, redondeo::Decimales(decimales));
 }
 
 double RedondeaMultiplo(double valor, double paso)
 {
-    if (paso <= 0)
-        return valor;
-    return std::round(valor / paso) * paso;
-}
-
-double RedondeaCincoCentavos(double importe)
-{
-    const double paso = importe < 0 ? -0.05 : 0.05;
-    return paso * std::trunc(importe / paso + 0.5);
+    return redondeo::Redondea(valor, redondeo::Multiplo(paso));
 }
 
 QString MascaraCantidad(double valor)

@@ -157,4 +157,18 @@ QString Concat(Kind kind, const QStringList& expressions)
     return expressions.join(QStringLiteral(" + "));
 }
 
+QString LockedSelect(Kind kind, const QString& columns, const QString& table, const QString& rest,
+                     LockHint hint, int rows)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("select ") + columns + QStringLiteral(" from ") + table + rest +
+               (rows > 0 ? QStringLiteral(" limit 0,%1").arg(rows) : QString()) +
+               QStringLiteral(" for update");
+    const char* hints = hint == LockHint::Range ? " with (updlock, holdlock)"
+                        : hint == LockHint::Row ? " with (updlock, rowlock)"
+                                                : " with (updlock, holdlock, rowlock)";
+    return QStringLiteral("select ") + (rows > 0 ? Top(kind, rows) : QString()) + columns +
+           QStringLiteral(" from ") + table + QLatin1String(hints) + rest;
+}
+
 } // namespace data::dialect

@@ -81,6 +81,22 @@ inline bool BackslashEscapes(Kind kind) { return kind == Kind::MySql; }
 // the row, or the gap where it goes, is locked first by a hinted read.
 inline bool UpsertLocksRow(Kind kind) { return kind == Kind::MySql; }
 
+// What SQL Server locks besides the rows a locking read returns (updlock:
+// they stay locked for update until the transaction ends).
+enum class LockHint {
+    Range,      // holdlock: also the range where matching rows would go
+    Row,        // rowlock: row locks, never a page or a table
+    RangeRow,   // both
+};
+
+// A read that locks what it reads until the transaction ends:
+//   SQL Server  "select [top n ]columns from table with (updlock, ...)rest"
+//   MySQL       "select columns from table rest[ limit 0,n] for update"
+// rest is the tail after the table (" where ... order by ...", with its
+// leading blank, or empty); rows 0 reads every row that matches.
+QString LockedSelect(Kind kind, const QString& columns, const QString& table, const QString& rest,
+                     LockHint hint, int rows = 0);
+
 // A whole statement that the kinds write differently (an UPDATE with a join,
 // a server function with no common form): the caller keeps both texts side
 // by side and gets the one of its kind.

@@ -101,11 +101,9 @@ bool SiguienteNumeroClienteBloqueado(data::Connection& conexion, const QString& 
 {
     numero = 0;
     const data::Kind tipo = conexion.DatabaseKind();
-    const QString sql =
-        "select max(numero_cliente) as ultimo from clientes" +
-        data::dialect::Pick(tipo, QStringLiteral(" with (updlock, holdlock)"), QString()) +
-        " where sucursal=" + data::Quote(sucursal) +
-        data::dialect::Pick(tipo, QString(), QStringLiteral(" for update"));
+    const QString sql = data::dialect::LockedSelect(tipo, "max(numero_cliente) as ultimo",
+                                                    "clientes", " where sucursal=" + data::Quote(sucursal),
+                                                    data::dialect::LockHint::Range);
     data::Query q(&conexion);
     q.SetSQL(sql);
     if (!q.Open()) {

@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"
@@ -12,12 +13,6 @@
 
 namespace utilsventa {
 namespace {
-
-int Redondea(double valor)
-{
-    // halves to the even neighbour
-    return static_cast<int>(std::nearbyint(valor));
-}
 
 QString Cliente()
 {
@@ -30,9 +25,8 @@ QString Cliente()
 bool LeeClienteBloqueado(data::Query& fila, QString& mensaje)
 {
     const QString donde = Cliente();
-    const QString sql =
-        data::dialect::Pick(TipoBase(), "select * from clientes with (updlock, rowlock)" + donde,
-                            "select * from clientes" + donde + " for update");
+    const QString sql = data::dialect::LockedSelect(TipoBase(), "*", "clientes", donde,
+                                                    data::dialect::LockHint::Row);
     fila.SetConnection(&Conexion());
     fila.SetSQL(Prefijo() + " " + sql);
     if (!fila.Open()) {
@@ -184,11 +178,11 @@ void CalculaPuntosGanados(int& ganados)
             continue;
         int bono;
         if (tipo == '%')
-            bono = Redondea(std::trunc(pagado) * factor / 100);
+            bono = static_cast<int>(redondeo::Redondea(std::trunc(pagado) * factor / 100, redondeo::kEnteroPar));
         else if (tipo == 'X')
-            bono = Redondea(base * factor);
+            bono = static_cast<int>(redondeo::Redondea(base * factor, redondeo::kEnteroPar));
         else
-            bono = Redondea(factor);
+            bono = static_cast<int>(redondeo::Redondea(factor, redondeo::kEnteroPar));
         ganados += bono;
         base -= bono;
     }

@@ -29,11 +29,9 @@ bool GeneraTarjetaRegaloPropio(data::Connection& conexion, const QString& sucurs
     // second till waits and takes the next number instead of the same one.
     const QString condicion = QStringLiteral(" where sucursal_genera=") + data::Quote(sucursal)
         + QStringLiteral(" order by id_tarjeta desc");
-    const QString sql = data::dialect::Pick(
-        tipo,
-        QStringLiteral("select TOP 1 * from tarjetas_regalo with (updlock, holdlock, rowlock)")
-            + condicion,
-        QStringLiteral("select * from tarjetas_regalo") + condicion + QStringLiteral(" limit 0,1 for update"));
+    const QString sql = data::dialect::LockedSelect(tipo, QStringLiteral("*"),
+                                                    QStringLiteral("tarjetas_regalo"), condicion,
+                                                    data::dialect::LockHint::RangeRow, 1);
     data::Query consulta(&conexion);
     consulta.SetSQL(sql);
     if (!consulta.Open()) {

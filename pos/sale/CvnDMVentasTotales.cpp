@@ -13,6 +13,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
@@ -22,34 +23,11 @@
 
 namespace {
 
-// Amounts come from products and quotients of doubles and carry binary
-// noise (1.005 is stored as 1.00499999...). They are first taken to the
-// millionth, so that an exact half of a cent is rounded as a half (away
-// from zero) and the result is the double nearest to the cents.
-qint64 Micras(double valor)
-{
-    return std::llround(valor * 1e6);
-}
-
-double RedondeaCentavos(double valor)
-{
-    const qint64 m = Micras(valor);
-    const qint64 centavos = (m >= 0 ? m + 5000 : m - 5000) / 10000;
-    return double(centavos) / 100.0;
-}
-
-// Nearest multiple of 0.05, halves away from zero.
-double RedondeaCincoCentavosExacto(double valor)
-{
-    const qint64 m = Micras(valor);
-    const qint64 cincos = (m >= 0 ? m + 25000 : m - 25000) / 50000;
-    return double(cincos * 5) / 100.0;
-}
-
-// A sum of amounts without the noise of the additions.
+// A sum of amounts without the binary noise of the additions (to the
+// millionth, as the cents' rule reads them).
 double SinRuido(double valor)
 {
-    return double(Micras(valor)) / 1e6;
+    return double(std::llround(valor * 1e6)) / 1e6;
 }
 
 const data::DataSet* TipoMov()
@@ -420,7 +398,7 @@ double TDMVenta::CalculaTotalRenglon()
     const data::DataSet& g = *DataGridVenta;
     const double bruto = Numero(g, "Precio") * Numero(g, "Cantidad");
     const double a = bruto - bruto * Numero(g, "Descuento1") / 100 - Numero(g, "Bonificacion");
-    return RedondeaCentavos(a - a * Numero(g, "Descuento2") / 100);
+    return redondeo::Redondea(a - a * Numero(g, "Descuento2") / 100, redondeo::kCentavos);
 }
 
 void TDMVenta::CalculaSubtotalVenta()
@@ -523,7 +501,8 @@ void TDMVenta::CalculaTotalVenta()
     }
 
     // 4. and 5. total
-    double total = RedondeaCentavos(subtotal - subtotal * descuento / 100 - rebaja);
+    double total =
+        redondeo::Redondea(subtotal - subtotal * descuento / 100 - rebaja, redondeo::kCentavos);
     const double anticipo = Numero(v, "AnticipoPagado");
     if (EsDevolucion() && anticipo > 0)
         total = anticipo;
@@ -580,11 +559,11 @@ void TDMVenta::CalculaImpuestosVenta()
             double q = totalRenglon;
             double parteDescuento = 0, parteRebaja = 0;
             if (descuentoFin > 0) {
-                parteDescuento = RedondeaValor(decimales, q * descuentoFin / 100);
+                parteDescuento = RedondeaDecimales(decimales, q * descuentoFin / 100);
                 q -= parteDescuento;
             }
             if (rebajaFin > 0) {
-                parteRebaja = RedondeaValor(decimales, rebajaFin * q / (totalVenta + rebajaFin));
+                parteRebaja = RedondeaDecimales(decimales, rebajaFin * q / (totalVenta + rebajaFin));
                 q -= parteRebaja;
             }
             sumaNeta += q;
@@ -668,9 +647,9 @@ void TDMVenta::CalculaPagosVenta()
             const bool local = tipoCambio <= 1;
             if (extranjero) {
                 if (local && gTipoCambio != 0)
-                    importe = RedondeaCentavos(importe / gTipoCambio);
+                    importe = redondeo::Redondea(importe / gTipoCambio, redondeo::kCentavos);
             } else if (!local) {
-                importe = RedondeaCentavos(tipoCambio * importe);
+                importe = redondeo::Redondea(tipoCambio * importe, redondeo::kCentavos);
             }
             recibido += importe;
         }
@@ -687,9 +666,9 @@ void TDMVenta::CalculaPagosVenta()
     double resta = total - recibido - anticipo;
     if (resta < 0)
         resta = 0;
-    resta = RedondeaCentavos(resta);
+    resta = redondeo::Redondea(resta, redondeo::kCentavos);
     double cambio = recibido + anticipo - total;
-    cambio = extranjero ? RedondeaCentavos(cambio) : RedondeaCincoCentavosExacto(cambio);
+    cambio = redondeo::Redondea(cambio, extranjero ? redondeo::kCentavos : redondeo::kCincoCentavos);
     if (cambio < 0)
         cambio = 0;
     Fija(v, "TotalRecibido", recibido);

@@ -52,6 +52,41 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
     EXPECT_EQ(dialect::Limit(Kind::MySql, 5), " limit 5");
 }
 
+// The locking reads keep each kind's text as the callers sent it: the hint
+// right after the table on SQL Server, "for update" at the very end on MySQL.
+TEST(Dialect, LockedSelectPutsEachKindsLockWhereItGoes)
+{
+    using dialect::LockHint;
+    const QString donde = " where id_folio='A' order by id_folio";
+    const struct {
+        Kind kind;
+        QString got;
+        const char* expected;
+    } cases[] = {
+        {Kind::SqlServer, dialect::LockedSelect(Kind::SqlServer, "*", "folios", donde, LockHint::RangeRow),
+         "select * from folios with (updlock, holdlock, rowlock) where id_folio='A' order by id_folio"},
+        {Kind::MySql, dialect::LockedSelect(Kind::MySql, "*", "folios", donde, LockHint::RangeRow),
+         "select * from folios where id_folio='A' order by id_folio for update"},
+        {Kind::SqlServer, dialect::LockedSelect(Kind::SqlServer, "autoinc", "generales", "", LockHint::Range),
+         "select autoinc from generales with (updlock, holdlock)"},
+        {Kind::MySql, dialect::LockedSelect(Kind::MySql, "autoinc", "generales", "", LockHint::Range),
+         "select autoinc from generales for update"},
+        {Kind::SqlServer, dialect::LockedSelect(Kind::SqlServer, "*", "clientes", " where numero_cliente=5", LockHint::Row),
+         "select * from clientes with (updlock, rowlock) where numero_cliente=5"},
+        {Kind::MySql, dialect::LockedSelect(Kind::MySql, "*", "clientes", " where numero_cliente=5", LockHint::Row),
+         "select * from clientes where numero_cliente=5 for update"},
+        // first rows only: "top n" after select, "limit 0,n" before the lock
+        {Kind::SqlServer, dialect::LockedSelect(Kind::SqlServer, "*", "tarjetas_regalo", " order by id_tarjeta desc",
+                                                LockHint::RangeRow, 1),
+         "select top 1 * from tarjetas_regalo with (updlock, holdlock, rowlock) order by id_tarjeta desc"},
+        {Kind::MySql, dialect::LockedSelect(Kind::MySql, "*", "tarjetas_regalo", " order by id_tarjeta desc",
+                                            LockHint::RangeRow, 1),
+         "select * from tarjetas_regalo order by id_tarjeta desc limit 0,1 for update"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << (c.kind == Kind::MySql ? "MySQL" : "SQL Server");
+}
+
 TEST(Dialect, StartsWithDatePrefixGivesTheLengthToSkip)
 {
     const struct {
@@ -176,6 +211,21 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
     EXPECT_LT(qAbs(QDateTime::fromString(Row("select " + dialect::Now(k) + " as n"), "dd/MM/yyyy hh:mm:ss")
                        .secsTo(now)),
               120);
+}
+
+TEST_F(DialectMySql, LockedSelectReadsTheFirstRowsInsideATransaction)
+{
+    datatest::Exec("DROP TABLE IF EXISTS dial_bloqueo");
+    datatest::Exec("CREATE TABLE dial_bloqueo (id INT PRIMARY KEY, sucursal CHAR(2))");
+    datatest::Exec("INSERT INTO dial_bloqueo VALUES (1, 'A'), (2, 'A'), (3, 'B')");
+    ASSERT_TRUE(conn->BeginTrans());
+    EXPECT_EQ(Row(dialect::LockedSelect(k, "*", "dial_bloqueo", " where sucursal='A' order by id desc",
+                                        dialect::LockHint::RangeRow, 1)),
+              "2|A");
+    EXPECT_EQ(Count(dialect::LockedSelect(k, "id", "dial_bloqueo", " where sucursal='A'",
+                                          dialect::LockHint::Row)),
+              2);
+    conn->RollbackTrans();
 }
 
 TEST_F(DialectMySql, UpsertIdentityAndDropTable)

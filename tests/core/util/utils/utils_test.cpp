@@ -135,13 +135,13 @@ TEST_F(Utilerias, Redondeos)
     EXPECT_DOUBLE_EQ(RedondeaMultiplo(7.2, 0.5), 7.0);
     EXPECT_DOUBLE_EQ(RedondeaMultiplo(7.25, 0), 7.25);
     EXPECT_DOUBLE_EQ(RedondeaMultiplo(7.25, -1), 7.25);
-    EXPECT_DOUBLE_EQ(RedondeaCincoCentavos(1.02), 1.00);
-    EXPECT_DOUBLE_EQ(RedondeaCincoCentavos(1.03), 1.05);
-    EXPECT_DOUBLE_EQ(RedondeaCincoCentavos(-1.03), -1.05);
+    EXPECT_DOUBLE_EQ(RedondeaMultiplo(1.02, 0.05), 1.00);
+    EXPECT_DOUBLE_EQ(RedondeaMultiplo(1.03, 0.05), 1.05);
+    EXPECT_DOUBLE_EQ(RedondeaMultiplo(-1.03, 0.05), -1.05);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(2, 2.345), 2.35);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(2, 1.005), 1.01);
     EXPECT_DOUBLE_EQ(RedondeaDecimales(2, -2.345), -2.35);
-    EXPECT_DOUBLE_EQ(RedondeaValor(0, 12.4), 12);
+    EXPECT_DOUBLE_EQ(RedondeaDecimales(0, 12.4), 12);
     EXPECT_EQ(MascaraCantidad(1.5), "#,###0.000");
     EXPECT_EQ(MascaraCantidad(2), "#,##0");
     EXPECT_EQ(ImporteSinPunto(1234.50), " 123450");

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "core/util/CvnRedondeo.h"
+#include "core/util/CvnUtils.h"
+
+namespace {
+
+using redondeo::Redondea;
+
+// The roundings as each unit wrote them before they met in one routine: the
+// rules must give the very same doubles (sign of zero included).
+namespace antes {
+
+double Decimales(int decimales, double valor)
+{
+    decimales = qBound(0, decimales, 255);
+    const double fraccion = valor - std::trunc(valor);
+    const QString f = QString::number(fraccion, 'f', 6);
+    const qsizetype punto = f.indexOf(QLatin1Char('.'));
+    if (punto >= 0 && punto + 3 < f.size() && f.at(punto + 3) == QLatin1Char('5'))
+        valor += (valor < 0) ? -0.001 : 0.001;
+    return QString::number(valor, 'f', decimales).trimmed().toDouble();
+}
+
+double Multiplo(double valor, double paso)
+{
+    if (paso <= 0)
+        return valor;
+    return std::round(valor / paso) * paso;
+}
+
+double Par(double x)
+{
+    const double piso = std::floor(x);
+    const double resto = x - piso;
+    if (resto > 0.5)
+        return piso + 1;
+    if (resto < 0.5)
+        return piso;
+    return std::fmod(piso, 2.0) == 0 ? piso : piso + 1;
+}
+
+qint64 Micras(double valor) { return std::llround(valor * 1e6); }
+
+double Centavos(double valor)
+{
+    const qint64 m = Micras(valor);
+    return double((m >= 0 ? m + 5000 : m - 5000) / 10000) / 100.0;
+}
+
+double CincoCentavos(double valor)
+{
+    const qint64 m = Micras(valor);
+    return double((m >= 0 ? m + 25000 : m - 25000) / 50000 * 5) / 100.0;
+}
+
+double Version(double valor) { return std::round(valor * 10000.0) / 10000.0; }
+
+} // namespace antes
+
+bool Igual(double a, double b)
+{
+    return std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
+// Halves of every step in use, their binary neighbours, negatives, noise of
+// sums and products, and big amounts.
+std::vector<double> Valores()
+{
+    std::vector<double> v = {0.0,        -0.0,          0.005,       0.015,          1.005,
+                             2.345,      0.125,         0.25,        0.35,           0.5,
+                             1.5,        2.5,           3.5,         0.025,          0.075,
+                             0.0049999999, 1.0049999999, 2.6800000667, 7.25,        7.2,
+                             12.4,       0.1 + 0.2,     1.1 * 3,     0.07,           99.995,
+                             1234567.885, 9999999.995,  123456789.125, 987654321.005, 4.5e12 + 0.025,
+                             1e15 + 0.5, 4503599627370497.0};
+    for (int i = -3000; i <= 3000; ++i)
+        v.push_back(i / 1000.0);
+    for (int i = 0; i < 400; ++i)
+        v.push_back(i * 0.0125 + 1000.0);
+    const std::size_t n = v.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        v.push_back(-v[i]);
+        v.push_back(std::nextafter(v[i], 0.0));
+        v.push_back(std::nextafter(v[i], std::numeric_limits<double>::infinity()));
+    }
+    return v;
+}
+
+TEST(Redondeo, EveryRuleGivesWhatItsFormerRoutineGave)
+{
+    for (const double x : Valores()) {
+        const QString cual = QString::number(x, 'g', 17);
+        for (int d = 0; d <= 4; ++d)
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::Decimales(d)), antes::Decimales(d, x)))
+                << "decimales " << d << " de " << cual.toStdString();
+        for (const double paso : {0.01, 0.05, 0.5, 1.0, 0.0, -1.0})
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::Multiplo(paso)), antes::Multiplo(x, paso)))
+                << "multiplo " << paso << " de " << cual.toStdString();
+        EXPECT_TRUE(Igual(Redondea(x, redondeo::kEnteroPar), antes::Par(x))) << cual.toStdString();
+        EXPECT_EQ(int(Redondea(x, redondeo::kEnteroPar)), int(std::nearbyint(x)))
+            << cual.toStdString();
+        EXPECT_TRUE(Igual(Redondea(x, redondeo::kVersion), antes::Version(x))) << cual.toStdString();
+        // the millionths fit a 64-bit integer up to 9.2e12
+        if (std::abs(x) < 9e12) {
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kCentavos), antes::Centavos(x)))
+                << cual.toStdString();
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kCincoCentavos), antes::CincoCentavos(x)))
+                << cual.toStdString();
+        }
+    }
+}
+
+// What sets the rules apart, value by value.
+TEST(Redondeo, RulesDifferOnHalvesAndNoise)
+{
+    const struct {
+        double valor;
+        redondeo::Regla regla;
+        double esperado;
+    } casos[] = {
+        // 1.005 is stored as 1.00499999...: only the millionths and the
+        // third-decimal push see a half in it
+        {1.005, redondeo::kCentavos, 1.01},
+        {1.005, redondeo::Decimales(2), 1.01},
+        {1.005, redondeo::Multiplo(0.01), 1.0},
+        {-1.005, redondeo::kCentavos, -1.01},
+        {-0.005, redondeo::Decimales(2), -0.01},
+        // five cents: halves away from zero
+        {1.025, redondeo::kCincoCentavos, 1.05},
+        {-1.025, redondeo::kCincoCentavos, -1.05},
+        {1.02, redondeo::Multiplo(0.05), 1.0},
+        // points: halves to the even whole number
+        {2.5, redondeo::kEnteroPar, 2},
+        {3.5, redondeo::kEnteroPar, 4},
+        {-2.5, redondeo::kEnteroPar, -2},
+        {2.5, redondeo::Decimales(0), 3},
+        // versions read back from a single-precision float
+        {2.6800000667, redondeo::kVersion, 2.68},
+        // big amounts keep their cents
+        {987654321.005, redondeo::kCentavos, 987654321.01},
+        {1234567.885, redondeo::Decimales(2), 1234567.89},
+        // no step: the value as it is
+        {7.25, redondeo::Multiplo(0), 7.25},
+    };
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(Redondea(c.valor, c.regla), c.esperado) << c.valor;
+    // the step's multiple, not the decimal: 35 * 0.01 is 0.35000000000000003
+    EXPECT_NE(Redondea(0.35, redondeo::Multiplo(0.01)), 0.35);
+    EXPECT_EQ(Redondea(0.35, redondeo::kCentavos), 0.35);
+}
+
+} // namespace
