@@ -17,7 +17,8 @@
 #include "core/search/CvnRejillaBusqueda.h"
 
 TFrmBusquedaBase::TFrmBusquedaBase(QWidget* owner, TAlcanceRueda rueda)
-    : QDialog(owner), rueda_(rueda), diseno_(new QVBoxLayout(this))
+    : QDialog(owner), AyudaCaja(kAyudaCajaBusqueda), AyudaRejilla(kAyudaRejillaBusqueda),
+      rueda_(rueda), diseno_(new QVBoxLayout(this))
 {
     qApp->installEventFilter(this);
 }
@@ -207,8 +208,10 @@ bool TFrmBusquedaBase::EventoAyuda(QEvent* event, const char* ayuda)
 {
     if (!StatusBar1)
         return false;
-    if (event->type() == QEvent::FocusIn)
-        StatusBar1->showMessage(QString::fromUtf8(ayuda));
+    if (event->type() == QEvent::FocusIn) {
+        if (ayuda)
+            StatusBar1->showMessage(QString::fromUtf8(ayuda));
+    }
     else if (event->type() == QEvent::FocusOut && (!AyudaConOtraVentana || EsSalida(event)))
         StatusBar1->clearMessage();
     return false;
@@ -271,11 +274,11 @@ bool TFrmBusquedaBase::eventFilter(QObject* watched, QEvent* event)
             return true;
     }
     if (edtBuscar && watched == edtBuscar) {
-        EventoAyuda(event, kAyudaCajaBusqueda);
+        EventoAyuda(event, AyudaCaja);
         if (k && TeclaBuscar(k))
             return true;
     } else if (rejilla_ && watched == rejilla_) {
-        EventoAyuda(event, kAyudaRejillaBusqueda);
+        EventoAyuda(event, AyudaRejilla);
         if (k && TeclaRejilla(k))
             return true;
     } else if (EventoControl(watched, event)) {

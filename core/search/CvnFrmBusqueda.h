@@ -132,6 +132,10 @@ protected:
     // the focus (cleared only on leaving, EsSalida); by default any focus
     // loss clears it.
     bool AyudaConOtraVentana = false;
+    // The help the search box and the grid show on the status bar (null:
+    // none); by default kAyudaCajaBusqueda and kAyudaRejillaBusqueda.
+    const char* AyudaCaja;
+    const char* AyudaRejilla;
 
 private:
     bool EventoAyuda(QEvent* event, const char* ayuda);

@@ -28,7 +28,7 @@ bool LeeClienteBloqueado(data::Query& fila, QString& mensaje)
     const QString sql = data::dialect::LockedSelect(TipoBase(), "*", "clientes", donde,
                                                     data::dialect::LockHint::Row);
     fila.SetConnection(&Conexion());
-    fila.SetSQL(Prefijo() + " " + sql);
+    fila.SetSQL(data::dialect::DatePrefix(TipoBase()) + " " + sql);
     if (!fila.Open()) {
         mensaje = fila.LastError();
         return false;
@@ -99,7 +99,7 @@ bool AbonaCuenta(int idMovimiento, double pago, bool esAbono, QString& mensaje)
     const QChar estatus = std::abs(pagado) < cargo ? QChar('P') : (esAbono ? QChar('C') : QChar('L'));
     const Columnas columnas = {{"estatus", Txt(QString(estatus))},
                                {"importe_abonado", Num(pagado)}};
-    return Ejecuta(Prefijo() + " update clientes_cobrar_maestro set" + Asignaciones(columnas) +
+    return Ejecuta(data::dialect::DatePrefix(TipoBase()) + " update clientes_cobrar_maestro set" + Asignaciones(columnas) +
                        " where numero_cliente=" + Ent(EnteroVenta("NumeroCliente")) +
                        " and sucursal_cliente=" + Txt(CampoVenta("SucursalCliente")) +
                        " and id_movim_opera=" + Ent(idMovimiento),
@@ -341,7 +341,7 @@ bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
     columnas.push_back({"status", Txt(estatus)});
     columnas.push_back({"fecha_ult_compra", Fec(fechaHora)});
     columnas.push_back({"modificado", Txt("S")});
-    if (!Ejecuta(Prefijo() + " update clientes SET" + Asignaciones(columnas) + Cliente(), mensaje))
+    if (!Ejecuta(data::dialect::DatePrefix(TipoBase()) + " update clientes SET" + Asignaciones(columnas) + Cliente(), mensaje))
         return false;
     transaccion.Termina(true);
     DMComun->LocalizaCliente(EnteroVenta("NumeroCliente"), CampoVenta("SucursalCliente"));
@@ -380,7 +380,7 @@ bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& men
     const bool devolucion = EsDevolucion();
     const double total = RedondeaDecimales(2, devolucion ? -NumeroVenta("Total") : NumeroVenta("Total"));
     const QString afecta = Tipo("afectar_saldo_cliente");
-    QString sql = Prefijo() + " update clientes SET";
+    QString sql = data::dialect::DatePrefix(TipoBase()) + " update clientes SET";
     if (afecta == "1" || afecta == "2")
         sql += " saldo_actual" + afecta + "=saldo_actual" + afecta + "+" + Num(total) + ",";
     const data::Query& c = *DMComun->DataClientes;

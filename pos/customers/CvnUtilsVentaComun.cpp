@@ -18,11 +18,6 @@ data::Connection& Conexion()
     return *DMComun->Conexion0();
 }
 
-QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
-
 bool Ejecuta(const QString& sql, QString& mensaje)
 {
     data::Command& comando = *DMComun->ADOCommand;
@@ -42,7 +37,7 @@ QString Insert(const QString& tabla, const Columnas& columnas)
         nombres << columna;
         valores << valor;
     }
-    return Prefijo() + " insert into " + tabla + " (" + nombres.join(',') + ") values (" +
+    return data::dialect::DatePrefix(TipoBase()) + " insert into " + tabla + " (" + nombres.join(',') + ") values (" +
            valores.join(',') + ")";
 }
 

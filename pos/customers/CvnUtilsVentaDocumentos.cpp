@@ -161,7 +161,7 @@ bool ActualizaOrden(int numero, int folio, const QDateTime& fechaHora, double re
     columnas.push_back({"folio_venta_entrega", Ent(folio)});
     columnas.push_back({"caja_entrega", Ent(CajaActual())});
     columnas.push_back({"cajero_entrega", TV("Cajero")});
-    return Ejecuta(Prefijo() + "update ordenes_servicio SET" + Asignaciones(columnas) +
+    return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update ordenes_servicio SET" + Asignaciones(columnas) +
                        " where numero_orden=" + Ent(numero),
                    mensaje);
 }
@@ -280,7 +280,7 @@ bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatu
         {"descuento_fin_venta", NV("DescuentoFinVenta")},
         {"bonifica_fin_venta", NV("BonificaFinVenta")},
     };
-    return Ejecuta(Prefijo() + "update mostrador_maestro SET" + Asignaciones(columnas) +
+    return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update mostrador_maestro SET" + Asignaciones(columnas) +
                        " where numero_operacion=" + Ent(numeroOperacion),
                    mensaje);
 }
@@ -305,7 +305,7 @@ bool CobraMostradoresRecuperados(int folio, QString& mensaje, const QDateTime& f
 bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& fechaHora)
 {
     if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
-        !Ejecuta(Prefijo() + " delete from mostrador_maestro where numero_operacion=" +
+        !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from mostrador_maestro where numero_operacion=" +
                      Ent(numeroOperacion),
                  mensaje))
         return false;
@@ -331,7 +331,7 @@ bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& f
 bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
 {
     if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
-        !Ejecuta(Prefijo() + " delete from mostrador_detalle where numero_operacion=" +
+        !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from mostrador_detalle where numero_operacion=" +
                      Ent(numeroOperacion),
                  mensaje))
         return false;
@@ -459,7 +459,7 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
         };
         if (estatus != 'P')
             columnas.push_back({"fecha_hora_entrega", Fec(fechaHora)});
-        if (!Ejecuta(Prefijo() + "update apartados_maestro SET" + Asignaciones(columnas) +
+        if (!Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update apartados_maestro SET" + Asignaciones(columnas) +
                          " where num_apartado=" + Ent(numeroApartado),
                      mensaje))
             return false;
@@ -467,7 +467,7 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
     if (!InsertaPagosApartado(numeroApartado, folio, fechaHora, mensaje))
         return false;
     if (recuperado &&
-        !Ejecuta(Prefijo() + " delete from apartados_articulos where num_apartado=" +
+        !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from apartados_articulos where num_apartado=" +
                      Ent(numeroApartado),
                  mensaje))
         return false;
@@ -563,7 +563,7 @@ bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int nu
     }
     if (clase == 'T' || borrada)
         return mensaje.isEmpty();
-    if (recuperada && !Ejecuta(Prefijo() + " delete from cotiza_detalle where num_cotiza=" +
+    if (recuperada && !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_detalle where num_cotiza=" +
                                    Ent(numeroCotizacion),
                                mensaje))
         return false;
@@ -591,7 +591,7 @@ bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimien
         columnas.push_back({"num_factura", Ent(numeroFactura)});
         columnas.push_back({"fecha_hora_factura", Fec(fechaHoraFactura)});
     }
-    return Ejecuta(Prefijo() + "update cotiza_maestro SET" + Asignaciones(columnas) +
+    return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update cotiza_maestro SET" + Asignaciones(columnas) +
                        " where num_cotiza=" + Ent(numeroCotizacion),
                    mensaje);
 }
@@ -603,8 +603,8 @@ bool BorraCotizacion(int numeroCotizacion, QString& mensaje)
         return false;
     const QString donde = " where num_cotiza=" + Ent(numeroCotizacion);
     const QString sentencias[] = {
-        Prefijo() + " delete from cotiza_maestro" + donde,
-        Prefijo() + " delete from cotiza_detalle" + donde,
+        data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_maestro" + donde,
+        data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_detalle" + donde,
         " delete from cotiza_entrega_maestro" + donde,
         " delete from cotiza_entrega_detalle" + donde,
     };

@@ -19,8 +19,6 @@ namespace utilsventa {
 using Columnas = std::vector<std::pair<QString, QString>>;   // column, quoted value
 
 data::Connection& Conexion();
-// The dialect's date prefix of this database kind.
-QString Prefijo();
 // Runs sql on DMComun's command bound to element 0; false with the
 // database's text in mensaje.
 bool Ejecuta(const QString& sql, QString& mensaje);

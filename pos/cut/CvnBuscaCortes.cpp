@@ -109,8 +109,6 @@ bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 
 bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)
 {
-    if (ServiciosBuscaCortes.PideFechas)
-        return ServiciosBuscaCortes.PideFechas(titulo, desde, hasta);
     return corte::PideFechasPropia(titulo, desde, hasta);
 }
 
@@ -172,13 +170,15 @@ bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& su
 // the selection window
 
 TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
-    : QDialog(owner), modo_(modo), autoriza_(autoriza),
+    : TFrmBusquedaBase(owner), modo_(modo), autoriza_(autoriza),
       estatus_(modo < 2 ? QLatin1Char('A') : QLatin1Char('C'))
 {
     setObjectName(QStringLiteral("FrmBuscaCortes"));
     setWindowTitle(QStringLiteral("Búsqueda de Cortes de Caja"));
     resize(820, 440);
-    auto* raiz = new QVBoxLayout(this);
+    Direccion = QStringLiteral(" DESC");
+    // the list shows no help on the status bar
+    AyudaRejilla = nullptr;
     auto* arriba = new QHBoxLayout;
     lblDesde = new QLabel(QStringLiteral("Fecha"), this);
     DTPDesde = new QDateEdit(this);
@@ -192,14 +192,8 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     arriba->addWidget(DTPDesde);
     arriba->addWidget(lblSucursal);
     arriba->addWidget(cmbSucursal, 1);
-    raiz->addLayout(arriba);
-    GridCortes = new QTableView(this);
-    GridCortes->setObjectName(QStringLiteral("GridCortes"));
-    GridCortes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridCortes->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridCortes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridCortes->installEventFilter(this);
-    raiz->addWidget(GridCortes, 1);
+    Diseno()->addLayout(arriba);
+    GridCortes = AgregaRejilla("GridCortes", true);
     Modelo = new data::DataSetModel(DMComun->DataCorteResumen.get(), this);
     Modelo->SetColumns({{QStringLiteral("nombre_cajero"), QStringLiteral("Nombre"), 30, {}},
                         {QStringLiteral("folio_corte"), QStringLiteral("Folio"), 8, {}},
@@ -221,14 +215,10 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     botones->addStretch();
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancelar);
-    raiz->addLayout(botones);
-    StatusBar1 = new QStatusBar(this);
-    raiz->addWidget(StatusBar1);
+    Diseno()->addLayout(botones);
+    AgregaBarraEstado();
     connect(BtnAceptar, &QPushButton::clicked, this, [this] { Selecciona(); });
     connect(BtnCancelar, &QPushButton::clicked, this, [this] { done(kResultadoModalCancelado); });
-    connect(GridCortes, &QTableView::doubleClicked, this, [this] { Selecciona(); });
-    connect(GridCortes->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int columna) { Ordena(columna); });
     connect(DTPDesde, &QDateEdit::editingFinished, this, [this] { RefrescaCortes(); });
     connect(cmbSucursal, &QComboBox::activated, this, [this] { RefrescaCortes(); });
 }
@@ -298,14 +288,13 @@ void TFrmBuscaCortes::RefrescaCortes()
         GridCortes->setCurrentIndex(Modelo->index(0, 0));
 }
 
-void TFrmBuscaCortes::Ordena(int columna)
+void TFrmBuscaCortes::TituloClick(int columna)
 {
-    direccion_ = direccion_ == QLatin1String(" DESC") ? QStringLiteral(" ASC")
-                                                       : QStringLiteral(" DESC");
+    InvierteDireccion();
     const int maxima = modo_ < 2 ? 3 : 5;
     columnaOrden_ = columna > maxima ? 0 : columna;
     data::Query& c = *DMComun->DataCorteResumen;
-    if (!c.SetSort(QLatin1String(kCamposOrden[columnaOrden_]) + direccion_))
+    if (!c.SetSort(QLatin1String(kCamposOrden[columnaOrden_]) + Direccion))
         MuestraAviso(false, false, c.LastError());
 }
 
@@ -401,21 +390,20 @@ void TFrmBuscaCortes::reject()
     done(kResultadoModalCancelado);
 }
 
-bool TFrmBuscaCortes::eventFilter(QObject* objeto, QEvent* evento)
+bool TFrmBuscaCortes::TeclaRejilla(QKeyEvent* k)
 {
-    if (objeto == GridCortes && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent*>(evento)->key();
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            Selecciona();
-            return true;
-        }
-        if (tecla == Qt::Key_Escape) {
-            if (modo_ >= 2)
-                DTPDesde->setFocus(Qt::OtherFocusReason);
-            else
-                done(kResultadoModalCancelado);
-            return true;
-        }
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Selecciona();
+        return true;
+    case Qt::Key_Escape:
+        if (modo_ >= 2)
+            DTPDesde->setFocus(Qt::OtherFocusReason);
+        else
+            done(kResultadoModalCancelado);
+        return true;
+    default:
+        return false;
     }
-    return QDialog::eventFilter(objeto, evento);
 }

@@ -4,15 +4,14 @@
 // double there).
 #include <QChar>
 #include <QDate>
-#include <QDialog>
 #include <QString>
 #include <functional>
+
+#include "core/search/CvnFrmBusqueda.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
-class QPushButton;
-class QStatusBar;
 class QTableView;
 namespace data {
 class DataSetModel;
@@ -41,8 +40,9 @@ bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensa
 
 // The cut selection ("Búsqueda de Cortes de Caja") in the mode ObtieneCorte
 // gives: 0 end of shift, 1 count (open cuts), 4 reprint, 5 detailed report
-// (closed cuts of a branch and day).
-class TFrmBuscaCortes : public QDialog {
+// (closed cuts of a branch and day). It has no search box: BtnAceptar
+// ("&Selecciona") and BtnCancelar ("Esc &Salir") are the base's.
+class TFrmBuscaCortes : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner = nullptr);
@@ -53,9 +53,6 @@ public:
     QComboBox* cmbSucursal = nullptr;
     QTableView* GridCortes = nullptr;
     data::DataSetModel* Modelo = nullptr;
-    QPushButton* BtnAceptar = nullptr;    // "&Selecciona"
-    QPushButton* BtnCancelar = nullptr;   // "Esc &Salir"
-    QStatusBar* StatusBar1 = nullptr;
 
     void CargaSucursales();
     void RefrescaCortes();
@@ -66,18 +63,20 @@ public:
     bool VerificaVentasPendientes();
     QString Sucursal() const;
 
+    // A click on a title sorts by that column (the last ones fall back to the first).
+    void TituloClick(int columna) override;
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* evento) override;
-    void reject() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool TeclaRejilla(QKeyEvent* k) override;
+    void DobleClicRejilla() override { Selecciona(); }
 
 private:
-    void Ordena(int columna);
     int modo_;
     bool autoriza_;
     QChar estatus_;
     int columnaOrden_ = 0;
-    QString direccion_ = QStringLiteral(" DESC");
     bool mostrado_ = false;
 };
 
@@ -89,7 +88,6 @@ bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio);
 // Reset with ServiciosBuscaCortes = {}.
 struct TServiciosBuscaCortes {
     std::function<bool(bool, int, int)> ObtieneCorte;
-    std::function<bool(const QString&, QDate&, QDate&)> PideFechas;
     std::function<bool(bool, const QString&, const QString&, const QDate&, const QDate&)>
         CorteFinDia;
 };

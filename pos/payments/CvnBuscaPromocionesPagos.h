@@ -1,10 +1,6 @@
 #pragma once
 // End-of-sale promotions by tender, applied to the sale document.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"), shown. Its body
-// can be put into the replaceable hook below (a test puts its double there).
 #include <QString>
-#include <functional>
 
 // Evaluates the end-of-sale promotions by tender of the sale in DMVenta and
 // changes it in place: restricts the tenders through gFiltroFormaPago around
@@ -18,15 +14,10 @@
 // back with the tender a promotion chose. Messages are shown to the cashier.
 void AplicaPromocionesPago(QString& formaPago);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosBuscaPromocionesPagos = {}.
-struct TServiciosBuscaPromocionesPagos {
-    std::function<void(QString&)> AplicaPromocionesPago;
-};
-extern TServiciosBuscaPromocionesPagos ServiciosBuscaPromocionesPagos;
-
 // --- the promotions run and its browser --------------------------------------
-#include <QDialog>
 #include <memory>
+
+#include "core/search/CvnFrmBusqueda.h"
 
 namespace data {
 class Query;
@@ -61,7 +52,8 @@ void AcumulaVentaPromocion(const QString& idCategoria, const QString& codCategor
 // QryPromocionesPagos and shows it when it has rows; OK leaves the chosen
 // promotion current. Columns: the query's plus the calculated ones
 // (NombreCategoria, NombreArticulo, NombreArticuloGratis, FormaAplica).
-class TfrmBuscaPromocionesPagos : public QDialog {
+// It has no search box; its grid is a table of texts of its own.
+class TfrmBuscaPromocionesPagos : public TFrmBusquedaBase {
 public:
     explicit TfrmBuscaPromocionesPagos(QWidget* owner = nullptr);
     ~TfrmBuscaPromocionesPagos() override;
@@ -74,8 +66,6 @@ public:
     std::unique_ptr<data::Query> QryPromocionesPagos;
     std::unique_ptr<data::Query> QryArticulos;
     QTableWidget* GridPromociones;
-    QPushButton* BtnAceptar;
-    QPushButton* BtnCancelar;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -38,7 +38,6 @@ struct TCorrida {
 };
 TCorrida C;
 
-QString Q(const QString& v) { return data::Quote(v); }
 QString T(const data::DataSet& d, const char* campo)
 {
     return d.FieldByName(QLatin1String(campo)).AsString().trimmed();
@@ -60,19 +59,18 @@ QString TipoMov(const char* campo)
 QString TipoOperacion() { return TipoMov("tipo_de_operacion"); }
 bool EsDevolucion() { return TipoMov("tipo_movim") == QLatin1String("E"); }
 data::Kind Tipo() { return TipoBase(); }
-QString Prefijo() { return PrefijoFormatoFecha(static_cast<int>(TipoBase())); }
 
 // Branch and validity window of every promotion query.
 QString Comunes()
 {
-    return " (sucursal=" + Q(gSucursal) + " or sucursal='') and " + Q(C.fecha) +
-           ">=fecha_hora_inicio and " + Q(C.fecha) + "<=fecha_hora_fin";
+    return " (sucursal=" + data::Quote(gSucursal) + " or sucursal='') and " + data::Quote(C.fecha) +
+           ">=fecha_hora_inicio and " + data::Quote(C.fecha) + "<=fecha_hora_fin";
 }
 
 // One current promotion with the extra condition; the row stays in q.
 bool Existe(const QString& extra, data::Query& q)
 {
-    const QString sql = Prefijo() + "select " + data::dialect::Top(Tipo(), 1) +
+    const QString sql = data::dialect::DatePrefix(TipoBase()) + "select " + data::dialect::Top(Tipo(), 1) +
                         "* from promociones_fin_venta where" + Comunes() + extra +
                         data::dialect::Limit(Tipo(), 1);
     QString error;
@@ -321,7 +319,7 @@ void CargaDocumentosAbonados(QString& mensaje)
         QString error;
         if (!DMComun->AbreConsulta(true, true, mm,
                                    "select * from movimientos_maestro where id_movimiento=" + id +
-                                       " and sucursal=" + Q(gSucursal),
+                                       " and sucursal=" + data::Quote(gSucursal),
                                    error)) {
             mensaje = error;
             continue;
@@ -333,12 +331,12 @@ void CargaDocumentosAbonados(QString& mensaje)
             data::Query d(DMComun->Conexion0());
             const QString sql = "select " + data::dialect::Top(Tipo(), 1) +
                                 "id_movimiento from movimientos_detalle where id_movim_cancela=" +
-                                id + " and sucursal=" + Q(gSucursal) +
+                                id + " and sucursal=" + data::Quote(gSucursal) +
                                 data::dialect::Limit(Tipo(), 1);
             devoluciones = m > 0 && !gOperacionReimpresion &&
                            DMComun->AbreConsulta(true, true, d, sql, error) && !d.IsEmpty();
         }
-        const QString sql = "select * from movimientos_detalle where sucursal=" + Q(gSucursal) +
+        const QString sql = "select * from movimientos_detalle where sucursal=" + data::Quote(gSucursal) +
                             " and (id_movimiento=" + id +
                             (devoluciones ? " or id_movim_cancela=" + id : QString()) +
                             ") order by codigo_articulo, cod_atributo1, cod_atributo2, id_articulo";
@@ -465,7 +463,7 @@ void Existencias()
     C.hayArticulos = Existe(" and cod_articulo<>''");
     for (int n = 1; n <= 6; ++n)
         C.hayCategoria[n] =
-            Existe(" and id_categoria=" + Q(QString::number(n)) + " and cod_categoria<>''");
+            Existe(" and id_categoria=" + data::Quote(QString::number(n)) + " and cod_categoria<>''");
     // the sale's own customer (the customer data set may hold another one)
     QString sucursalCliente = SucursalCliente();
     if (sucursalCliente.isEmpty())
@@ -474,7 +472,7 @@ void Existencias()
                               data::Quote(qint64(Venta().FieldByName("GrupoCliente").AsInteger())) +
                               ") or (num_cliente=" +
                               data::Quote(qint64(Venta().FieldByName("NumeroCliente").AsInteger())) +
-                              " and suc_cliente=" + Q(sucursalCliente) + "))",
+                              " and suc_cliente=" + data::Quote(sucursalCliente) + "))",
                           q);
     if (C.hayCliente)
         C.abonaMonedero = !T(q, "cod_pago_abono").isEmpty();
@@ -517,7 +515,7 @@ void LlenaAcumulado()
             const QString sigla = T(fp, "Sigla"), afecta = T(fp, "AfectaSaldo");
             if (sigla.isEmpty() || afecta == QLatin1String("1") || afecta == QLatin1String("2"))
                 continue;
-            if (Existe(" and cod_pago=" + Q(sigla) + " and id_categoria='' and cod_articulo=''"))
+            if (Existe(" and cod_pago=" + data::Quote(sigla) + " and id_categoria='' and cod_articulo=''"))
                 AcumulaVentaPromocion(QString(), QString(), QString(), sigla);
         }
     }
@@ -543,18 +541,18 @@ void EligePromocionFormaPago(QString& formaPago)
         if (!articulo.isEmpty()) {
             QString codigo, a1, a2;
             DMComun->SeparaLlaveArticulo(articulo, codigo, a1, a2);
-            if (Existe(" and cod_articulo=" + Q(codigo)))
-                grupos[0] << "(cod_articulo=" + Q(codigo) + " and cod_atributo1=" + Q(a1) +
-                                 " and cod_atributo2=" + Q(a2) + " and " + rango + ")";
+            if (Existe(" and cod_articulo=" + data::Quote(codigo)))
+                grupos[0] << "(cod_articulo=" + data::Quote(codigo) + " and cod_atributo1=" + data::Quote(a1) +
+                                 " and cod_atributo2=" + data::Quote(a2) + " and " + rango + ")";
         } else if (!nivel.isEmpty() && !categoria.isEmpty()) {
             const int n = nivel.toInt();
             if (n >= 1 && n <= 6 &&
-                Existe(" and id_categoria=" + Q(nivel) + " and cod_categoria=" + Q(categoria)))
-                grupos[n] << "(id_categoria=" + Q(nivel) + " and cod_categoria=" + Q(categoria) +
+                Existe(" and id_categoria=" + data::Quote(nivel) + " and cod_categoria=" + data::Quote(categoria)))
+                grupos[n] << "(id_categoria=" + data::Quote(nivel) + " and cod_categoria=" + data::Quote(categoria) +
                                  " and " + rango + ")";
         } else if (!pago.isEmpty()) {
             // qualified: pagos has a cod_pago of its own
-            grupos[7] << "(pfv.cod_pago=" + Q(pago) + " and " + rango + ")";
+            grupos[7] << "(pfv.cod_pago=" + data::Quote(pago) + " and " + rango + ")";
         }
     }
     QStringList condiciones;
@@ -564,20 +562,20 @@ void EligePromocionFormaPago(QString& formaPago)
     if (condiciones.isEmpty())
         return;
     const QString sql =
-        Prefijo() +
+        data::dialect::DatePrefix(TipoBase()) +
         "select DISTINCT pfv.cod_pago,fp.descripcion,id_categoria,cod_categoria,cod_articulo,"
         " porcentaje_descuento,importe_bonificacion,cod_pago_abono,cuantos_gratis,"
         "cod_articulo_gratis,cantidad_venta_minima,importe_venta_minimo,"
         " num_cliente,num_grupo_clientes"
         " from promociones_fin_venta pfv, pagos fp"
-        " where pfv.cod_pago=fp.cod_pago and (pfv.sucursal=" + Q(gSucursal) +
-        " or pfv.sucursal='') and (num_grupo_clientes=" + Q(Grupo()) +
-        " or num_grupo_clientes='0') and (num_cliente=" + Q(Cliente()) +
-        " or num_cliente='0') and (suc_cliente=" + Q(SucursalCliente()) +
+        " where pfv.cod_pago=fp.cod_pago and (pfv.sucursal=" + data::Quote(gSucursal) +
+        " or pfv.sucursal='') and (num_grupo_clientes=" + data::Quote(Grupo()) +
+        " or num_grupo_clientes='0') and (num_cliente=" + data::Quote(Cliente()) +
+        " or num_cliente='0') and (suc_cliente=" + data::Quote(SucursalCliente()) +
         " or suc_cliente='') and fp.cod_pago<>''" +
         (TipoOperacion() == QLatin1String("B") ? QString(" and cod_pago_abono<>''") : QString()) +
-        " and (" + condiciones.join(" or ") + ") and " + Q(C.fecha) + ">=fecha_hora_inicio and " +
-        Q(C.fecha) + "<=fecha_hora_fin order by porcentaje_descuento desc";
+        " and (" + condiciones.join(" or ") + ") and " + data::Quote(C.fecha) + ">=fecha_hora_inicio and " +
+        data::Quote(C.fecha) + "<=fecha_hora_fin order by porcentaje_descuento desc";
     TfrmBuscaPromocionesPagos forma;
     QString error;
     bool elegida = false;
@@ -746,10 +744,10 @@ void AplicaPromocionesMonedero()
     if (!OperacionConMonedero())
         return;
     const QString sql =
-        Prefijo() + "select * from promociones_fin_venta where" + Comunes() +
-        " and (num_grupo_clientes=" + Q(Grupo()) + " or num_grupo_clientes='0')" +
-        " and (num_cliente=" + Q(Cliente()) + " or num_cliente='0')" + " and (suc_cliente=" +
-        Q(SucursalCliente()) + " or suc_cliente='') and cod_pago='' and cod_pago_abono<>''" +
+        data::dialect::DatePrefix(TipoBase()) + "select * from promociones_fin_venta where" + Comunes() +
+        " and (num_grupo_clientes=" + data::Quote(Grupo()) + " or num_grupo_clientes='0')" +
+        " and (num_cliente=" + data::Quote(Cliente()) + " or num_cliente='0')" + " and (suc_cliente=" +
+        data::Quote(SucursalCliente()) + " or suc_cliente='') and cod_pago='' and cod_pago_abono<>''" +
         " order by porcentaje_descuento desc";
     data::Query q(DMComun->Conexion0());
     QString error;
@@ -832,7 +830,7 @@ void Final(const QString& formaPago, bool filtrada)
     if (gUsaMonedero) {
         const bool tarjetasRegalo = TipoOperacion() == QLatin1String("J") ||
                                     gTipoOperacionRecuperada == QLatin1String("J");
-        CargaFormasPago(data::Fragment(tarjetasRegalo ? "=" + Q("J") : "<>" + Q("J")));
+        CargaFormasPago(data::Fragment(tarjetasRegalo ? "=" + data::Quote("J") : "<>" + data::Quote("J")));
     } else {
         CargaFormasPago(data::Fragment());
     }
@@ -893,26 +891,26 @@ bool BuscaPromocionFinVenta(const QString&, const QString& grupo, const QString&
                             const QString& codPago, double cantidad, double importe)
 {
     const qint64 unidades = qint64(std::trunc(cantidad));
-    QString sql = Prefijo() + "select " + data::dialect::Top(Tipo(), 1) +
+    QString sql = data::dialect::DatePrefix(TipoBase()) + "select " + data::dialect::Top(Tipo(), 1) +
                   "* from promociones_fin_venta where" + Comunes() +
-                  " and (num_grupo_clientes=" + Q(grupo) + " or num_grupo_clientes='0')" +
-                  " and (num_cliente=" + Q(cliente) + " or num_cliente='0')" +
-                  " and (suc_cliente=" + Q(sucursalCliente) + " or suc_cliente='')" +
-                  " and ((importe_venta_minimo<=" + Q(NumeroATextoSQL(importe)) +
-                  " and importe_venta_maximo>=" + Q(NumeroATextoSQL(importe)) +
+                  " and (num_grupo_clientes=" + data::Quote(grupo) + " or num_grupo_clientes='0')" +
+                  " and (num_cliente=" + data::Quote(cliente) + " or num_cliente='0')" +
+                  " and (suc_cliente=" + data::Quote(sucursalCliente) + " or suc_cliente='')" +
+                  " and ((importe_venta_minimo<=" + data::Quote(NumeroATextoSQL(importe)) +
+                  " and importe_venta_maximo>=" + data::Quote(NumeroATextoSQL(importe)) +
                   ") or (cantidad_venta_minima<=" + QString::number(unidades) +
                   " and cantidad_venta_maxima>=" + QString::number(unidades) + "))" +
-                  " and (cod_pago=" + Q(gFiltroFormaPago) + " or cod_pago='')";
+                  " and (cod_pago=" + data::Quote(gFiltroFormaPago) + " or cod_pago='')";
     if (!articulo.isEmpty()) {
         QString codigo, a1, a2;
         DMComun->SeparaLlaveArticulo(articulo, codigo, a1, a2);
-        sql += " and cod_articulo=" + Q(codigo) + " and (cod_atributo1=" + Q(a1) +
-               " or cod_atributo1='') and (cod_atributo2=" + Q(a2) + " or cod_atributo2='')";
+        sql += " and cod_articulo=" + data::Quote(codigo) + " and (cod_atributo1=" + data::Quote(a1) +
+               " or cod_atributo1='') and (cod_atributo2=" + data::Quote(a2) + " or cod_atributo2='')";
     } else {
-        sql += " and id_categoria=" + Q(idCategoria) + " and cod_categoria=" + Q(codCategoria) +
-               " and cod_articulo=" + Q(articulo);
+        sql += " and id_categoria=" + data::Quote(idCategoria) + " and cod_categoria=" + data::Quote(codCategoria) +
+               " and cod_articulo=" + data::Quote(articulo);
         if (!codPago.isEmpty())
-            sql += " and cod_pago=" + Q(codPago);
+            sql += " and cod_pago=" + data::Quote(codPago);
     }
     sql += " order by porcentaje_descuento desc" + data::dialect::Limit(Tipo(), 1);
     data::Query& q = *DMVenta->QryDescuentosFinVenta;
@@ -942,7 +940,7 @@ bool BuscaPromocionFinVenta(const QString&, const QString& grupo, const QString&
     return true;
 }
 
-void AplicaPromocionesPagoCuerpo(QString& formaPago)
+void AplicaPromocionesPago(QString& formaPago)
 {
     if (gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada || !DMVenta || !DMComun)
         return;

@@ -48,7 +48,7 @@ double Numero(const data::DataSet& d, const char* campo)
 } // namespace
 
 TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
-    : QDialog(owner),
+    : TFrmBusquedaBase(owner),
       QryPromocionesPagos(std::make_unique<data::Query>(DMComun ? DMComun->Conexion0() : nullptr)),
       QryArticulos(std::make_unique<data::Query>(DMComun ? DMComun->Conexion0() : nullptr))
 {
@@ -98,9 +98,8 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
     panel->addStretch();
     panel->addWidget(BtnAceptar);
     panel->addWidget(BtnCancelar);
-    auto* todo = new QVBoxLayout(this);
-    todo->addWidget(GridPromociones);
-    todo->addLayout(panel);
+    Diseno()->addWidget(GridPromociones);
+    Diseno()->addLayout(panel);
 }
 
 TfrmBuscaPromocionesPagos::~TfrmBuscaPromocionesPagos() = default;

@@ -27,11 +27,6 @@
 TServiciosBuscaVentas ServiciosBuscaVentas;
 [[maybe_unused]] const bool kServiciosBuscaVentas = RegistraServicios<ServiciosBuscaVentas>();
 
-int TFrmBuscaVentas::ColumnaBusqueda = 0;
-int TFrmBuscaVentas::UltimaColumna = 5;
-QString TFrmBuscaVentas::Direccion = QStringLiteral(" DESC");
-QString TFrmBuscaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_hora_movim ");
-
 namespace {
 
 using consultaventas::Abre;
@@ -39,8 +34,6 @@ using consultaventas::CalculaDetalle;
 using consultaventas::CalculaPagos;
 using consultaventas::FechaHora;
 using consultaventas::Lectura;
-using consultaventas::Prefijo;
-using consultaventas::Rejilla;
 using consultaventas::TipoMov;
 
 const QString kOrdenInicial = QStringLiteral(" order by sucursal,fecha_hora_movim ");
@@ -84,18 +77,18 @@ void Calculado(data::Query& q, const char* campo, data::FieldType tipo, int tama
 } // namespace
 
 TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
-    : QDialog(owner ? owner : ui::Parent()),
+    : TFrmBusquedaBase(owner ? owner : ui::Parent()),
       QryMovMaestro(std::make_unique<data::Query>()),
       QryMovDetalle(std::make_unique<data::Query>()),
-      QryCortes(std::make_unique<data::Query>())
+      QryCortes(std::make_unique<data::Query>()),
+      Clausula(kOrdenInicial)
 {
     setObjectName(QStringLiteral("FrmBuscaVentas"));
     setWindowTitle(QStringLiteral("Consulta de Movimientos"));
-    lblBuscar = new QLabel(QStringLiteral("Buscar por Id.Movimiento"), this);
-    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setMaxLength(20);
+    ColumnaBusqueda = 0;
+    UltimaColumna = 5;
+    Direccion = QStringLiteral(" DESC");
+    QHBoxLayout* arriba = AgregaFilaBusqueda(QStringLiteral("Buscar por Id.Movimiento"), 20);
     DTPDesde = new QDateEdit(this);
     DTPDesde->setObjectName(QStringLiteral("DTPDesde"));
     DTPDesde->setCalendarPopup(true);
@@ -107,28 +100,28 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
     btnVerDetalles = new QPushButton(QStringLiteral("F6 &Ver detalles"), this);
     btnVerDetalles->setObjectName(QStringLiteral("btnVerDetalles"));
     btnVerDetalles->setShortcut(Qt::Key_F6);
-    GridMaestro = Rejilla(this, "GridMaestro");
-    GridArticulos = Rejilla(this, "GridArticulos");
-    GridPagos = Rejilla(this, "GridPagos");
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{DTPDesde, DTPHasta, BtnAceptar, btnVerDetalles})
+        arriba->addWidget(w);
+    GridMaestro = AgregaRejilla("GridMaestro", true, 3);
+    GridArticulos = AgregaRejilla("GridArticulos", true, 2);
+    GridPagos = AgregaRejilla("GridPagos", true, 1);
+    AgregaBarraEstado();
 
     Calculado(*QryMovMaestro, "NombreCliente", data::FieldType::String, 60, &CalculaMaestro);
     Calculado(*QryMovDetalle, "NombreArticulo", data::FieldType::String, 60, &CalculaDetalle);
     Calculado(*QryCortes, "ImportePago", data::FieldType::Float, 0, &CalculaPagos);
 
-    modeloMaestro_ = new TModeloRejillaBusqueda(QryMovMaestro.get(), this);
+    auto* modeloMaestro = new TModeloRejillaBusqueda(QryMovMaestro.get(), this);
     for (const Columna& c : kColumnas) {
         const QString campo = QLatin1String(c.campo);
         const bool dinero = campo.startsWith("total_") || campo == "bonifica_fin_venta";
-        modeloMaestro_->AddColumn(campo, QString::fromUtf8(c.titulo), 12,
+        modeloMaestro->AddColumn(campo, QString::fromUtf8(c.titulo), 12,
                                   dinero ? gFormatoMoneda
                                   : campo.startsWith("fecha") ? QStringLiteral("dd/MM/yyyy hh:mm")
                                                              : QString());
     }
-    modeloMaestro_->SetReadOnly(true);
-    modeloMaestro_->AttachView(GridMaestro);
+    modeloMaestro->SetReadOnly(true);
+    UsaModelo(modeloMaestro);
 
     auto* detalle = new data::DataSetModel(QryMovDetalle.get(), this);
     for (const auto& [campo, titulo] : std::initializer_list<std::pair<const char*, const char*>>{
@@ -161,19 +154,6 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
     pagos->SetReadOnly(true);
     pagos->AttachView(GridPagos);
 
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
-    arriba->addWidget(DTPDesde);
-    arriba->addWidget(DTPHasta);
-    arriba->addWidget(BtnAceptar);
-    arriba->addWidget(btnVerDetalles);
-    auto* todo = new QVBoxLayout(this);
-    todo->addLayout(arriba);
-    todo->addWidget(GridMaestro, 3);
-    todo->addWidget(GridArticulos, 2);
-    todo->addWidget(GridPagos, 1);
-    todo->addWidget(StatusBar1);
     resize(1000, 560);
 
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
@@ -187,13 +167,7 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
         if (mostrado_ && !GridMaestro->hasFocus())
             FiltraTexto(mayusculas);
     });
-    connect(GridMaestro, &QTableView::doubleClicked, this, [this] { accept(); });
-    connect(GridMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaVentas::TituloClick);
     QryMovMaestro->AfterScroll = [this](data::DataSet&) { MuestraDetalles(); };
-    for (QWidget* w : std::initializer_list<QWidget*>{edtBuscar, GridMaestro, GridArticulos,
-                                                     GridPagos, DTPDesde, DTPHasta})
-        w->installEventFilter(this);
 }
 
 TFrmBuscaVentas::~TFrmBuscaVentas()
@@ -218,7 +192,7 @@ void TFrmBuscaVentas::showEvent(QShowEvent* event)
     gCalculaCamposMovMaestro = true;
     ConsultaMovimientos();
     UltimaColumna = kNumColumnas - 1;
-    PintaTitulos();
+    MarcaColumnaBusqueda();
     mostrado_ = true;
     edtBuscar->clear();
     edtBuscar->setFocus(Qt::OtherFocusReason);
@@ -240,7 +214,7 @@ void TFrmBuscaVentas::ConsultaMovimientos()
                                       data::Quote("T") + "))";
     QApplication::setOverrideCursor(Qt::WaitCursor);
     Abre(*QryMovMaestro,
-         Prefijo() + " select * " + " from movimientos_maestro" +
+         data::dialect::DatePrefix(TipoBase()) + " select * " + " from movimientos_maestro" +
              " where sucursal= " + data::Quote(gSucursal) + " and fecha_hora_movim>=" +
              FechaHora(desde) + " and fecha_hora_movim<" +
              data::Quote(DTPHasta->date().addDays(1).toString(QStringLiteral("yyyy/MM/dd"))) +
@@ -279,10 +253,10 @@ void TFrmBuscaVentas::MuestraDetalles()
     }
     const QString sucursal = m.FieldByName("sucursal").AsString();
     const QString id = data::QuoteAsText(m.FieldByName("id_movimiento").AsInteger());
-    Abre(*QryMovDetalle, Prefijo() + " select * " + " from movimientos_detalle" +
+    Abre(*QryMovDetalle, data::dialect::DatePrefix(TipoBase()) + " select * " + " from movimientos_detalle" +
                              " where sucursal=" + data::Quote(sucursal) +
                              " and (id_movimiento=" + id + " or id_movim_cancela=" + id + ")");
-    Abre(*QryCortes, Prefijo() + " select * " + " from cortes_detalle where" + " sucursal=" +
+    Abre(*QryCortes, data::dialect::DatePrefix(TipoBase()) + " select * " + " from cortes_detalle where" + " sucursal=" +
                          data::Quote(sucursal) + " and fecha_hora_corte=" +
                          FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) +
                          " and cajero_corte=" + data::Quote(m.FieldByName("cajero_corte").AsString()) +
@@ -300,26 +274,14 @@ void TFrmBuscaVentas::VerDetalles()
     MuestraDetalles();
 }
 
-void TFrmBuscaVentas::PintaTitulos()
+void TFrmBuscaVentas::MarcaColumnaBusqueda()
 {
-    auto* modelo = static_cast<TModeloRejillaBusqueda*>(modeloMaestro_);
-    modelo->columnaBusqueda = ColumnaBusqueda;
-    modelo->ultimaColumna = kNumColumnas - 1;
-    modelo->Repinta();
+    EnvuelveColumnaBusqueda();
+    PintaTitulos(kNumColumnas - 1);
     lblBuscar->setText("Buscar por " + QString::fromUtf8(kColumnas[ColumnaBusqueda].titulo));
     if (QryMovMaestro->Active() && !QryMovMaestro->IsEmpty())
         GridMaestro->setCurrentIndex(
-            modeloMaestro_->index(std::max(0, QryMovMaestro->CurrentRow()), ColumnaBusqueda));
-}
-
-void TFrmBuscaVentas::CambiaColumnaBusqueda(int paso)
-{
-    ColumnaBusqueda += paso;
-    if (ColumnaBusqueda > UltimaColumna)
-        ColumnaBusqueda = 0;
-    if (ColumnaBusqueda < 0)
-        ColumnaBusqueda = UltimaColumna;
-    PintaTitulos();
+            Modelo()->index(std::max(0, QryMovMaestro->CurrentRow()), ColumnaBusqueda));
 }
 
 void TFrmBuscaVentas::TituloClick(int columna)
@@ -330,7 +292,7 @@ void TFrmBuscaVentas::TituloClick(int columna)
                                                     : QStringLiteral(" DESC");
     ColumnaBusqueda = columna;
     QryMovMaestro->SetSort(QLatin1String(kColumnas[columna].campo) + Direccion);
-    PintaTitulos();
+    MarcaColumnaBusqueda();
 }
 
 void TFrmBuscaVentas::done(int resultado)
@@ -354,7 +316,7 @@ void TFrmBuscaVentas::done(int resultado)
             const QSignalBlocker b(edtBuscar);
             edtBuscar->setText(id);
         }
-        Abre(*QryMovMaestro, Prefijo() + " select * " + " from movimientos_maestro" +
+        Abre(*QryMovMaestro, data::dialect::DatePrefix(TipoBase()) + " select * " + " from movimientos_maestro" +
                                  " where sucursal= " + data::Quote(gSucursal) +
                                  " and id_movimiento= " + data::Quote(id));
         if (QryMovMaestro->IsEmpty()) {
@@ -373,42 +335,31 @@ void TFrmBuscaVentas::done(int resultado)
     }
     gActivaDesplazaMovMaestro = false;
     gCalculaCamposMovMaestro = false;
-    QDialog::done(resultado);
+    TFrmBusquedaBase::done(resultado);
 }
 
-bool TFrmBuscaVentas::eventFilter(QObject* objeto, QEvent* evento)
+bool TFrmBuscaVentas::TeclaBuscar(QKeyEvent* k)
 {
-    if (evento->type() == QEvent::FocusIn) {
-        if (objeto == edtBuscar)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaCajaBusqueda));
-        else if (objeto == GridMaestro)
-            StatusBar1->showMessage(QString::fromUtf8(kAyudaRejillaBusqueda));
+    switch (k->key()) {
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_Down:
+        GridMaestro->setFocus(Qt::OtherFocusReason);
+        return true;
+    default:
+        // F2 / Shift+F2 and Esc as every search; Enter is left to the buttons
+        return TFrmBusquedaBase::TeclaBuscar(k);
     }
+}
+
+bool TFrmBuscaVentas::EventoControl(QObject* objeto, QEvent* evento)
+{
     if (evento->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(objeto, evento);
+        return false;
     auto* k = static_cast<QKeyEvent*>(evento);
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-    if (objeto == edtBuscar) {
-        switch (k->key()) {
-        case Qt::Key_Insert:
-        case Qt::Key_Delete: return true;
-        case Qt::Key_Down: GridMaestro->setFocus(Qt::OtherFocusReason); return true;
-        case Qt::Key_F2:
-            CambiaColumnaBusqueda(k->modifiers() & Qt::ShiftModifier ? -1 : 1);
-            return true;
-        case Qt::Key_Escape: reject(); return true;
-        default: break;
-        }
-    } else if (objeto == GridMaestro) {
-        if (k->key() == Qt::Key_Escape) {
-            edtBuscar->setFocus(Qt::OtherFocusReason);
-            return true;
-        }
-        if (enter) {
-            accept();
-            return true;
-        }
-    } else if (objeto == GridArticulos || objeto == GridPagos) {
+    if (objeto == GridArticulos || objeto == GridPagos) {
         if (k->key() == Qt::Key_Escape) {
             (objeto == GridPagos ? static_cast<QWidget*>(GridArticulos) : GridMaestro)
                 ->setFocus(Qt::OtherFocusReason);
@@ -428,7 +379,7 @@ bool TFrmBuscaVentas::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
     }
-    return QDialog::eventFilter(objeto, evento);
+    return false;
 }
 
 bool BuscaVentas(int& idMovimiento, int& numeroCliente, QString& sucursalCliente)
@@ -439,7 +390,6 @@ bool BuscaVentas(int& idMovimiento, int& numeroCliente, QString& sucursalCliente
         return NoDisponible("BuscaVentas");
     // the dialog raises the time-out for its wide reads; the caller's comes back
     const int tiempoEspera = gTiempoEsperaComando;
-    TFrmBuscaVentas::Clausula = kOrdenInicial;
     TFrmBuscaVentas forma;
     const bool elegido = ui::RunModal(forma) == QDialog::Accepted;
     const data::Query& m = *forma.QryMovMaestro;

@@ -3,16 +3,14 @@
 // movements over a date range: the list filters as the cashier types, shows
 // the lines and tenders of the current movement, and hands back the chosen
 // one. It reads and never writes.
-#include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
 
+#include "core/search/CvnFrmBusqueda.h"
+
 class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QPushButton;
-class QStatusBar;
 class QTableView;
 
 namespace data {
@@ -20,22 +18,20 @@ class DataSetModel;
 class Query;
 } // namespace data
 
-class TFrmBuscaVentas : public QDialog {
+// The search box (edtBuscar) is upper case, at most 20; BtnAceptar is
+// "&Selecciona".
+class TFrmBuscaVentas : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaVentas(QWidget* owner = nullptr);
     ~TFrmBuscaVentas() override;
 
-    QLabel* lblBuscar;
-    QLineEdit* edtBuscar;          // upper case, at most 20
     QDateEdit* DTPDesde;
     QDateEdit* DTPHasta;
-    QPushButton* BtnAceptar;       // "&Selecciona"
     QPushButton* btnVerDetalles;   // "F6 &Ver detalles"
     QTableView* GridMaestro;
     QTableView* GridArticulos;
     QTableView* GridPagos;
-    QStatusBar* StatusBar1;
     std::unique_ptr<data::Query> QryMovMaestro, QryMovDetalle, QryCortes;
 
     // The header query of the date range, kind filter and search clause.
@@ -46,26 +42,22 @@ public:
     void MuestraDetalles();
     // F6: details on or off.
     void VerDetalles();
-    // F2 (+1) / Shift+F2 (-1).
-    void CambiaColumnaBusqueda(int paso);
     // A click on a title: sort by it and make it the search column.
-    void TituloClick(int columna);
+    void TituloClick(int columna) override;
+    // Wraps the search column and shows it (label, titles, current cell).
+    void MarcaColumnaBusqueda() override;
 
     void done(int resultado) override;
 
-    // The search state of the unit (lives while the program runs).
-    static int ColumnaBusqueda;
-    static int UltimaColumna;
-    static QString Direccion;
-    static QString Clausula;
+    // The search clause and order of the header query.
+    QString Clausula;
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    bool TeclaBuscar(QKeyEvent* k) override;
+    bool EventoControl(QObject* objeto, QEvent* evento) override;
 
 private:
-    void PintaTitulos();
-    data::DataSetModel* modeloMaestro_ = nullptr;
     bool mostrado_ = false;
 };
 

@@ -12,6 +12,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
 #include "platform/data/Command.h"
@@ -26,11 +27,6 @@ TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;
     RegistraServicios<ServiciosBuscaVentasPendientes>();
 
 namespace {
-
-QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
 
 data::Query& Pendientes()
 {
@@ -48,29 +44,26 @@ bool AbrePendientes(const QString& sql, QString& error)
 } // namespace
 
 TFrmBuscaVentasPendientes::TFrmBuscaVentasPendientes(QWidget* owner)
-    : QDialog(owner ? owner : ui::Parent())
+    : TFrmBusquedaBase(owner ? owner : ui::Parent())
 {
     setObjectName(QStringLiteral("FrmBuscaVentasPendientes"));
     setWindowTitle(QStringLiteral("Búsqueda de Ventas Pendientes"));
-    lblBuscar = new QLabel(QStringLiteral("Buscar"), this);
-    lblBuscar->setObjectName(QStringLiteral("lblBuscar"));
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setMaxLength(6);
+    // one search column: no F2 help; the grid's help as this picker writes it
+    AyudaCaja = nullptr;
+    AyudaRejilla = "  Esc Salir ";
+    QHBoxLayout* arriba = AgregaFilaBusqueda(QStringLiteral("Buscar"), 6);
     BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setDefault(true);
     BtnCancelar = new QPushButton(QStringLiteral("Esc &Salir"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
-    GridPendientes = new QTableView(this);
-    GridPendientes->setObjectName(QStringLiteral("GridPendientes"));
-    GridPendientes->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridPendientes->setSelectionBehavior(QAbstractItemView::SelectRows);
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
+    arriba->addWidget(BtnAceptar);
+    arriba->addWidget(BtnCancelar);
+    GridPendientes = AgregaRejilla("GridPendientes", true);
+    AgregaBarraEstado();
 
-    DSVentasPendientes = new data::DataSetModel(&Pendientes(), this);
+    auto* modelo = new TModeloRejillaBusqueda(&Pendientes(), this);
+    DSVentasPendientes = modelo;
     DSVentasPendientes->AddColumn(QStringLiteral("cajero"), QStringLiteral("Cajero"), 8);
     DSVentasPendientes->AddColumn(QStringLiteral("NombreCajero"), QStringLiteral("Nombre"), 30);
     DSVentasPendientes->AddColumn(QStringLiteral("fecha_hora"), QStringLiteral("Fecha Hora"), 20,
@@ -78,45 +71,26 @@ TFrmBuscaVentasPendientes::TFrmBuscaVentasPendientes(QWidget* owner)
     DSVentasPendientes->AddColumn(QStringLiteral("TotalVenta"), QStringLiteral("Total Venta"), 14,
                                   gFormatoMoneda);
     DSVentasPendientes->SetReadOnly(true);
-    DSVentasPendientes->AttachView(GridPendientes);
-    // the search column (the cashier, the only one) has the yellow title
-    GridPendientes->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section:first { background-color: yellow; }"));
-
-    auto* arriba = new QHBoxLayout;
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
-    arriba->addWidget(BtnAceptar);
-    arriba->addWidget(BtnCancelar);
-    auto* todo = new QVBoxLayout(this);
-    todo->addLayout(arriba);
-    todo->addWidget(GridPendientes, 1);
-    todo->addWidget(StatusBar1);
+    UsaModelo(modelo);
+    // the search column (the cashier) has the yellow title, the others none
+    PintaTitulos(0);
     resize(560, 360);
 
     connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(edtBuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
-        const QString mayusculas = t.toUpper();
-        if (mayusculas != t)
-            edtBuscar->setText(mayusculas);
         if (!GridPendientes->hasFocus())
-            Busca(mayusculas);
+            Busca(t.toUpper());
     });
-    connect(GridPendientes, &QTableView::doubleClicked, this, [this] { accept(); });
-    connect(GridPendientes->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            &TFrmBuscaVentasPendientes::CambiaOrden);
-    edtBuscar->installEventFilter(this);
-    GridPendientes->installEventFilter(this);
 }
 
 void TFrmBuscaVentasPendientes::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    direccion_ = QStringLiteral(" ASC");
+    Direccion = QStringLiteral(" ASC");
     lblBuscar->setText(QStringLiteral("Buscar por cajero"));
     QString error;
-    AbrePendientes(Prefijo() + " select * from ventas_pendientes where" +
+    AbrePendientes(data::dialect::DatePrefix(TipoBase()) + " select * from ventas_pendientes where" +
                        " id_caja=" + data::QuoteAsText(int(gCaja)) +
                        " order by id_caja,cajero,fecha_hora",
                    error);
@@ -127,7 +101,7 @@ void TFrmBuscaVentasPendientes::showEvent(QShowEvent* event)
 void TFrmBuscaVentasPendientes::Busca(const QString& texto)
 {
     QString error;
-    if (!AbrePendientes(Prefijo() + " select * from ventas_pendientes where " +
+    if (!AbrePendientes(data::dialect::DatePrefix(TipoBase()) + " select * from ventas_pendientes where " +
                             " id_caja=" + data::QuoteAsText(int(gCaja)) +
                             " and cajero like " + data::Quote("%" + texto.trimmed() + "%") +
                             " order by cajero",
@@ -135,11 +109,10 @@ void TFrmBuscaVentasPendientes::Busca(const QString& texto)
         MuestraAviso(false, false, error);
 }
 
-void TFrmBuscaVentasPendientes::CambiaOrden(int)
+void TFrmBuscaVentasPendientes::TituloClick(int)
 {
-    direccion_ = direccion_ == QLatin1String(" ASC") ? QStringLiteral(" DESC")
-                                                      : QStringLiteral(" ASC");
-    Pendientes().SetSort(QStringLiteral("cajero") + direccion_);
+    InvierteDireccion();
+    Pendientes().SetSort(QStringLiteral("cajero") + Direccion);
     lblBuscar->setText(QStringLiteral("Buscar por cajero"));
 }
 
@@ -166,47 +139,31 @@ void TFrmBuscaVentasPendientes::done(int resultado)
             return;
         }
     }
-    QDialog::done(resultado);
+    TFrmBusquedaBase::done(resultado);
 }
 
-bool TFrmBuscaVentasPendientes::eventFilter(QObject* objeto, QEvent* evento)
+bool TFrmBuscaVentasPendientes::TeclaBuscar(QKeyEvent* k)
 {
-    if (evento->type() == QEvent::FocusIn && objeto == GridPendientes)
-        StatusBar1->showMessage(QStringLiteral("  Esc Salir "));
-    else if (evento->type() == QEvent::FocusOut)
-        StatusBar1->clearMessage();
-    if (evento->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(objeto, evento);
-    auto* tecla = static_cast<QKeyEvent*>(evento);
-    if (objeto == edtBuscar) {
-        switch (tecla->key()) {
-        case Qt::Key_Down:
-        case Qt::Key_Tab:
-            GridPendientes->setFocus(Qt::TabFocusReason);
-            return true;
-        case Qt::Key_Escape:
-            reject();
-            return true;
-        default: break;
-        }
-    } else if (objeto == GridPendientes) {
-        switch (tecla->key()) {
-        case Qt::Key_Escape:
-            edtBuscar->setFocus(Qt::OtherFocusReason);
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            accept();
-            return true;
-        case Qt::Key_Down:
-            // nothing below the last row
-            if (Pendientes().RecNo() >= Pendientes().RecordCount())
-                return true;
-            break;
-        default: break;
-        }
+    switch (k->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+        GridPendientes->setFocus(Qt::TabFocusReason);
+        return true;
+    case Qt::Key_Escape:
+        reject();
+        return true;
+    default:
+        // Enter is the default button's
+        return false;
     }
-    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TFrmBuscaVentasPendientes::TeclaRejilla(QKeyEvent* k)
+{
+    // nothing below the last row
+    if (k->key() == Qt::Key_Down && Pendientes().RecNo() >= Pendientes().RecordCount())
+        return true;
+    return TFrmBusquedaBase::TeclaRejilla(k);
 }
 
 bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave)
@@ -229,11 +186,9 @@ bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave)
 bool BorraVentaPendiente(int caja, const QString& cajero, const QDateTime& fechaHora,
                          QString& mensaje)
 {
-    if (ServiciosBuscaVentasPendientes.BorraVentaPendiente)
-        return ServiciosBuscaVentasPendientes.BorraVentaPendiente(caja, cajero, fechaHora, mensaje);
     data::Command& comando = *DMComun->ADOCommand;
     comando.SetConnection(DMComun->Conexion0());
-    if (comando.Execute(Prefijo() + "delete from ventas_pendientes where " +
+    if (comando.Execute(data::dialect::DatePrefix(TipoBase()) + "delete from ventas_pendientes where " +
                         " id_caja=" + data::QuoteAsText(caja) +
                         " and cajero=" + data::Quote(cajero.trimmed()) +
                         " and fecha_hora=" + data::Quote(fechaHora)))

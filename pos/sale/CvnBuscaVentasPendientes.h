@@ -1,40 +1,33 @@
 #pragma once
 // Suspended sales of this till: the picker ("Búsqueda de Ventas Pendientes")
 // and the removal of a resumed one's row.
-// A test may put a double of either routine into the hook below.
+// A test may put a double of the picker into the hook below.
 #include <QDateTime>
-#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QStatusBar;
+#include "core/search/CvnFrmBusqueda.h"
+
 class QTableView;
 namespace data {
 class DataSetModel;
 }
 
-// The picker of this till's suspended sales.
-class TFrmBuscaVentasPendientes : public QDialog {
+// The picker of this till's suspended sales. The search column is the
+// cashier, the only one.
+class TFrmBuscaVentasPendientes : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaVentasPendientes(QWidget* owner = nullptr);
 
-    QLabel* lblBuscar;
-    QLineEdit* edtBuscar;
-    QPushButton* BtnAceptar;
-    QPushButton* BtnCancelar;
     QTableView* GridPendientes;
-    QStatusBar* StatusBar1;
     data::DataSetModel* DSVentasPendientes;
 
     // The rows of this till whose cashier holds the text; an error is
     // shown as a notice.
     void Busca(const QString& texto);
     // Column title clicked: toggles the direction and sorts by the cashier.
-    void CambiaOrden(int columna);
+    void TituloClick(int columna) override;
     // Refusal messages of Selecciona, empty when the row may be resumed.
     QString RevisaSeleccion();
 
@@ -42,10 +35,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
-
-private:
-    QString direccion_ = QStringLiteral(" ASC");
+    bool TeclaBuscar(QKeyEvent* k) override;
+    bool TeclaRejilla(QKeyEvent* k) override;
 };
 
 // Lists the suspended sales of this till; only the sale's own cashier may
@@ -59,9 +50,8 @@ bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave);
 bool BorraVentaPendiente(int caja, const QString& cajero, const QDateTime& fechaHora,
                          QString& mensaje);
 
-// Replaceable bodies; empty: the unit's own. Reset with ServiciosBuscaVentasPendientes = {}.
+// Replaceable body; empty: the unit's own. Reset with ServiciosBuscaVentasPendientes = {}.
 struct TServiciosBuscaVentasPendientes {
     std::function<bool(QString&, QString&)> BuscaVentaPendiente;
-    std::function<bool(int, const QString&, const QDateTime&, QString&)> BorraVentaPendiente;
 };
 extern TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;

@@ -16,11 +16,6 @@
 
 namespace consultaventas {
 
-inline QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
-
 inline QString FechaHora(const QDateTime& valor)
 {
     return data::Quote(valor.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));

@@ -25,11 +25,6 @@ TServiciosDMVentasFacturas ServiciosDMVentasFacturas;
 namespace {
 TServiciosDMVentasFacturas& S = ServiciosDMVentasFacturas;
 
-QString Prefijo()
-{
-    return data::dialect::DatePrefix(TipoBase());
-}
-
 // Runs on the first run-time connection (the posting's transaction); the
 // error comes back and is logged without being shown.
 bool EjecutaEnlace(const QString& sql, QString& error)
@@ -158,13 +153,13 @@ void PreparaVistas(TDMVenta& dm)
             dm.DataApartadoArticulos->Close();
             dm.DataApartadoArticulos->SetConnection(DMComun->Conexion0());
             DMComun->AbreConsulta(true, true, *dm.DataApartadoArticulos,
-                                  Prefijo() + " select * from apartados_articulos where num_apartado= " +
+                                  data::dialect::DatePrefix(TipoBase()) + " select * from apartados_articulos where num_apartado= " +
                                       numero + " order by num_apartado,id_apartado",
                                   error);
             dm.DataApartadoPagos->Close();
             dm.DataApartadoPagos->SetConnection(DMComun->Conexion0());
             DMComun->AbreConsulta(true, true, *dm.DataApartadoPagos,
-                                  Prefijo() + " select * from apartados_pagos where num_apartado= " +
+                                  data::dialect::DatePrefix(TipoBase()) + " select * from apartados_pagos where num_apartado= " +
                                       numero + " order by num_apartado,fecha_hora_movim",
                                   error);
         };
@@ -227,7 +222,7 @@ bool TDMVenta::RegistraFacturaMovimiento(const QString& sucursal, const QString&
         valores << c[1];
     }
     error.clear();
-    return EjecutaEnlace(Prefijo() + " insert into movimientos_facturas (" + nombres.join(',') +
+    return EjecutaEnlace(data::dialect::DatePrefix(TipoBase()) + " insert into movimientos_facturas (" + nombres.join(',') +
                              ") values (" + valores.join(',') + ")",
                          error);
 }
@@ -318,7 +313,7 @@ void TDMVenta::ObtieneMonederoDevolucion()
     q.SetConnection(DMComun->Conexion0());
     QString error;
     if (!DMComun->AbreConsulta(true, true, q,
-                               Prefijo() + " select * from movimientos_monedero where" +
+                               data::dialect::DatePrefix(TipoBase()) + " select * from movimientos_monedero where" +
                                    " id_movimiento=" + data::QuoteAsText(gIdMovimientoRecuperado) +
                                    " and sucursal=" + data::Quote(gSucursal),
                                error))
@@ -335,7 +330,7 @@ bool TDMVenta::AbreMostradorMaestro(const QString& numero, const QString& orden)
     if (S.AbreMostradorMaestro)
         return S.AbreMostradorMaestro(*this, numero, orden);
     return AbreVista(*this, *DataMostradorMaestro,
-                     Prefijo() + " select * from mostrador_maestro where numero_operacion= " +
+                     data::dialect::DatePrefix(TipoBase()) + " select * from mostrador_maestro where numero_operacion= " +
                          data::Quote(numero) + " order by numero_operacion " + orden,
                      true) &&
            DataMostradorMaestro->RecordCount() == 1;
@@ -346,7 +341,7 @@ bool TDMVenta::AbreMostradorDetalle(const QString& numero)
     if (S.AbreMostradorDetalle)
         return S.AbreMostradorDetalle(*this, numero);
     return AbreVista(*this, *DataMostradorDetalle,
-                     Prefijo() + " select * from mostrador_detalle where numero_operacion= " +
+                     data::dialect::DatePrefix(TipoBase()) + " select * from mostrador_detalle where numero_operacion= " +
                          data::Quote(numero) + " order by numero_operacion",
                      true) &&
            !DataMostradorDetalle->IsEmpty();
@@ -369,7 +364,7 @@ bool TDMVenta::AbreApartadoMaestro(const QString& numero, const QString& orden)
     if (S.AbreApartadoMaestro)
         return S.AbreApartadoMaestro(*this, numero, orden);
     return AbreVista(*this, *DataApartadoMaestro,
-                     Prefijo() + " select * from apartados_maestro where num_apartado= " +
+                     data::dialect::DatePrefix(TipoBase()) + " select * from apartados_maestro where num_apartado= " +
                          data::Quote(numero) + " order by num_apartado " + orden,
                      true) &&
            DataApartadoMaestro->RecordCount() == 1;
@@ -380,7 +375,7 @@ bool TDMVenta::AbreApartadoArticulos(const QString& numero)
     if (S.AbreApartadoArticulos)
         return S.AbreApartadoArticulos(*this, numero);
     return AbreVista(*this, *DataApartadoArticulos,
-                     Prefijo() + " select * from apartados_articulos where num_apartado= " +
+                     data::dialect::DatePrefix(TipoBase()) + " select * from apartados_articulos where num_apartado= " +
                          data::Quote(numero) + " order by num_apartado",
                      true) &&
            !DataApartadoArticulos->IsEmpty();
@@ -391,7 +386,7 @@ bool TDMVenta::AbreApartadoPagos(int numero)
     if (S.AbreApartadoPagos)
         return S.AbreApartadoPagos(*this, numero);
     return AbreVista(*this, *DataApartadoPagos,
-                     Prefijo() + " select * from apartados_pagos where num_apartado= " +
+                     data::dialect::DatePrefix(TipoBase()) + " select * from apartados_pagos where num_apartado= " +
                          data::Quote(QString::number(numero)) + " order by num_apartado",
                      true) &&
            !DataApartadoPagos->IsEmpty();

@@ -50,7 +50,6 @@ namespace {
 
 using consultaventas::Abre;
 using consultaventas::FechaHora;
-using consultaventas::Prefijo;
 using consultaventas::Rejilla;
 using consultaventas::TipoMov;
 
@@ -288,10 +287,10 @@ void TFrmRecuperaVentas::MuestraMovimiento()
     }
     const QString sucursal = data::Quote(m.FieldByName("sucursal").AsString());
     const QString id = QString::number(m.FieldByName("id_movimiento").AsInteger());
-    Abre(detalle, Prefijo() + " select * " + " from movimientos_detalle" + " where sucursal=" +
+    Abre(detalle, data::dialect::DatePrefix(TipoBase()) + " select * " + " from movimientos_detalle" + " where sucursal=" +
                       sucursal + " and (id_movimiento=" + id + " or id_movim_cancela=" + id + ")" +
                       " order by codigo_articulo,cod_atributo1,cod_atributo2,id_movim_cancela");
-    Abre(*QryCortes, Prefijo() + " select * " + " from cortes_detalle where" + " sucursal=" +
+    Abre(*QryCortes, data::dialect::DatePrefix(TipoBase()) + " select * " + " from cortes_detalle where" + " sucursal=" +
                          sucursal + " and fecha_hora_corte=" +
                          FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) +
                          " and cajero_corte=" + data::Quote(m.FieldByName("cajero_corte").AsString()) +
@@ -505,7 +504,7 @@ void TFrmRecuperaVentas::BuscaDatos()
     case 1: Clausula = " and num_documento= " + data::Quote(texto) + " order by num_documento"; break;
     default: Clausula = " and num_factura= " + data::Quote(texto) + " order by num_factura"; break;
     }
-    const QString base = Prefijo() + " select * from movimientos_maestro" + " where sucursal= " +
+    const QString base = data::dialect::DatePrefix(TipoBase()) + " select * from movimientos_maestro" + " where sucursal= " +
                          data::Quote(gSucursal);
     data::Query& q = *DMVenta->QryMovMaestro;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -523,7 +522,7 @@ void TFrmRecuperaVentas::BuscaDatos()
         const QString filtro = Clausula.left(Clausula.indexOf(QLatin1String(" order by")));
         if (consulta.MuestraConsulta(
                 QStringLiteral("Movimientos"), lista,
-                Prefijo() + " select id_movimiento, num_documento, num_factura, cod_movimiento,"
+                data::dialect::DatePrefix(TipoBase()) + " select id_movimiento, num_documento, num_factura, cod_movimiento,"
                             " fecha_hora_movim, total_movimiento from movimientos_maestro"
                             " where sucursal= " + data::Quote(gSucursal) + filtro,
                 QString(), false, true) != 1) {
@@ -729,7 +728,7 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
     data::DataSet& m = *DataMovsRecupera;
     m.First();
     data::Query q(DMComun->Conexion0());
-    Abre(q, Prefijo() + " select * from cortes_detalle where" + " sucursal=" +
+    Abre(q, data::dialect::DatePrefix(TipoBase()) + " select * from cortes_detalle where" + " sucursal=" +
                 data::Quote(gSucursal) + " and fecha_hora_corte=" +
                 FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) + " and cajero_corte=" +
                 data::Quote(m.FieldByName("cajero_corte").AsString()) + " and folio_corte=" +
