@@ -13,7 +13,7 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/sale/CvnDMVentas.h"
 
