@@ -387,9 +387,9 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
     bool leida = false;
     while (!leida && !abortar) {
         v.MuestraEstatus(QStringLiteral("Abra la ventana de ") + kComillas +
-                                QStringLiteral("IC Client Subtech") + kComillas +
-                                QStringLiteral(" para obtener la autorización ") + QString::number(turno) +
-                                QStringLiteral(".   BREAK para abortar"));
+                         QStringLiteral("IC Client Subtech") + kComillas +
+                         QStringLiteral(" para obtener la autorización ") + QString::number(turno) +
+                         QStringLiteral(".   BREAK para abortar"));
         ++turno;
         Espera(gPausaTerminalMs);
         v.MuestraEstatus(QString());
@@ -481,8 +481,8 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
     abortar = false;
     while (QFile::exists(archivoFlg) && !abortar) {
         v.MuestraEstatus(QStringLiteral("Cierre la Ventana de autorización bancaria de ") + kComillas +
-                                QStringLiteral("IC Client Subtech") + kComillas +
-                                QStringLiteral(".   BREAK para abortar"));
+                         QStringLiteral("IC Client Subtech") + kComillas +
+                         QStringLiteral(".   BREAK para abortar"));
         Espera(gPausaTerminalMs);
         v.MuestraEstatus(QString());
         Espera(gPausaTerminalMs);
