@@ -26,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnPideDatosDoctores.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnDMVentasRenglon.h"
 
 QString gUltimaCedulaReceta;
 QDate gUltimaFechaReceta;
@@ -33,6 +34,10 @@ QDate gUltimaFechaReceta;
 TServiciosPideDatosReceta ServiciosPideDatosReceta;
 [[maybe_unused]] const bool kServiciosPideDatosReceta =
     RegistraServicios<ServiciosPideDatosReceta>();
+
+// The sale document asks for the prescription of an accepted line here.
+[[maybe_unused]] const bool kPreguntaRecetaRenglon =
+    (gPreguntasRenglonVenta.PideDatosReceta = &PideDatosReceta, true);
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 namespace corte {
 

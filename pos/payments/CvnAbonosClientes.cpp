@@ -23,8 +23,8 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
+#include "pos/sale/CvnTerminaVenta.h"
 
 using namespace pagos;
 
@@ -297,12 +297,7 @@ void TFrmAbonosClientes::PagarClick()
                       QStringLiteral(" por ") + Moneda(N(V(), "SubTotal"));
     if (!TieneDerecho(T(V(), "Cajero"), 29) || !ValidaAbonosSinCargo())
         return;
-    int resultado = 0;
-    {
-        TFrmPagos pagos(this);
-        resultado = pagos.ShowModal();
-    }
-    if (resultado == kResultadoModalOk) {
+    if (CobraOperacion(this) == kResultadoModalOk) {
         edtBuscar->setFocus();
         accept();
     } else {

@@ -13,9 +13,9 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
 #include "pos/payments/CvnImprimeTicketInterno.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using namespace ticket;
 

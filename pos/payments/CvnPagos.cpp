@@ -30,7 +30,6 @@
 #include "core/util/CvnFormato.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/cut/CvnCorte.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
@@ -40,10 +39,7 @@
 using namespace pagos;
 
 TFrmPagos* FrmPagos = nullptr;
-TServiciosPagos ServiciosPagos;
 namespace {
-[[maybe_unused]] const bool kServiciosPagos =
-    RegistraInicializaGlobales([] { ServiciosPagos = {}; });
 
 QString Moneda(double valor) { return FormateaNumero(gFormatoMoneda, valor).trimmed(); }
 
@@ -264,10 +260,10 @@ void TFrmPagos::CreaControles()
 
 int TFrmPagos::ShowModal()
 {
-    if (ServiciosPagos.ShowModal)
-        return ServiciosPagos.ShowModal(*this);
     puedeCerrar = false;
-    mostrado = false;
+    // shown again after a failed posting it keeps its tenders
+    if (!registroFallido)
+        mostrado = false;
     ui::RunModal(*this);
     CierraPuertoScaner();
     if (!puedeCerrar)
@@ -281,6 +277,9 @@ void TFrmPagos::showEvent(QShowEvent* evento)
     if (!mostrado) {
         mostrado = true;
         FormShow();
+    } else if (registroFallido) {
+        registroFallido = false;
+        DevuelveCobros();
     }
 }
 
@@ -309,6 +308,24 @@ void TFrmPagos::FijaEstatus(const QString& texto)
 {
     estatusTexto = texto;
     StatusBar1->showMessage(texto);
+}
+
+void TFrmPagos::MuestraEstatus(const QString& texto)
+{
+    if (texto.isEmpty())
+        StatusBar1->clearMessage();
+    else
+        StatusBar1->showMessage(texto);
+}
+
+void TFrmPagos::ResaltaEstatus(bool resalta)
+{
+    StatusBar1->setStyleSheet(resalta ? QStringLiteral("background-color: yellow;") : QString());
+}
+
+bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe)
+{
+    return ::TransaccionTerminal(tipo, aprobado, mensaje, importe, this);
 }
 
 QString TFrmPagos::Estatus() const { return estatusTexto; }
@@ -836,6 +853,34 @@ void TFrmPagos::MnuTerminaOperacionClick()
         done(kResultadoModalOk);
 }
 
+void TFrmPagos::DevuelveCobros()
+{
+    // nothing was posted: what the wallet and the bank charged is offered back
+    if (monederoPagos)
+        AplicaMonederosPagos(true);
+    if (monederoVenta)
+        AplicaMonederosVenta(true);
+    monederoPagos = monederoVenta = false;
+    RevierteAutorizaciones();
+}
+
+void TFrmPagos::TomaPagos(const QString& codigo, const QString& cajero, double importe)
+{
+    pagosTomados = {};
+    pagosTomados.codigo = codigo;
+    pagosTomados.cajero = cajero;
+    pagosTomados.importe = importe;
+    pagosTomados.cambio = N(V(), "Cambio");
+    data::DataSet& fp = FP();
+    const auto marca = fp.GetBookmark();
+    for (fp.First(); !fp.Eof(); fp.Next())
+        if (N(fp, "CantPagada") != 0)
+            pagosTomados.pagos.append({T(fp, "Sigla"), T(fp, "Descripcion"), N(fp, "CantPagada"),
+                                       T(fp, "NumTarjeta"), T(fp, "NumAutorizacion"),
+                                       T(fp, "IdSeguimientoBanco")});
+    fp.GotoBookmark(marca);
+}
+
 bool TFrmPagos::RevierteAutorizaciones()
 {
     // a failed posting: the tenders the terminal approved may be cancelled now
@@ -881,7 +926,7 @@ void TFrmPagos::FinalizaPago()
     if (k == QLatin1String("C") || gImprimirTicketFactura == QLatin1String("F") ||
         gImprimirTicketFactura == QLatin1String("N"))
         puedeCerrar = PideDatosFactura(true);
-    bool monederoVenta = false, monederoPagos = false;
+    monederoVenta = monederoPagos = false;
     if (puedeCerrar) {
         puedeCerrar = AplicaMonederosVenta(false);
         monederoVenta = puedeCerrar;
@@ -897,23 +942,8 @@ void TFrmPagos::FinalizaPago()
     }
     if (!puedeCerrar)
         return;
-    DeshabilitaControles();
-    setEnabled(false);
-    int folio = 0, idMovimiento = 0;
-    const bool registrado =
-        RegistraOperacion(codigo, cajero, folio, importe, N(V(), "Cambio"), idMovimiento);
-    setEnabled(true);
-    RestauraControles();
-    if (!registrado) {
-        // nothing was posted: the dialog stays with its tenders, and what
-        // the wallet and the bank charged is offered back
-        puedeCerrar = false;
-        if (monederoPagos)
-            AplicaMonederosPagos(true);
-        if (monederoVenta)
-            AplicaMonederosVenta(true);
-        RevierteAutorizaciones();
-    }
+    // the caller posts them
+    TomaPagos(codigo, cajero, importe);
 }
 
 void TFrmPagos::MnuCancelaOperacionClick()

@@ -1,15 +1,18 @@
 #pragma once
-// The payment dialog ("Pago"): the sale window shows it with the sale built
-// in DMVenta; the cashier spreads the total over the tenders, the dialog
-// applies the tender rules, talks to the bank terminal, and posts (or
-// suspends) the sale. Bodies by topic: CvnPagos.cpp (window, keys, finish),
-// CvnPagosReglas.cpp (tender rules), CvnPagosTerminal.cpp (bank-terminal
-// exchange), CvnPagosComision.cpp (commission, rest transfer, store gift
-// cards), CvnPagosPendiente.cpp (suspended sale).
+// The payment dialog ("Pago"): shown with the operation built in DMVenta;
+// the cashier spreads the total over the tenders, the dialog applies the
+// tender rules, talks to the bank terminal and the card service, and gives
+// back the tenders it took (or suspends the sale). The posting is the
+// caller's (CobraOperacion, pos/sale/CvnTerminaVenta.h). Bodies by topic:
+// CvnPagos.cpp (window, keys, finish), CvnPagosReglas.cpp (tender rules),
+// CvnPagosComision.cpp (commission, rest transfer, store gift cards),
+// CvnPagosPendiente.cpp (suspended sale).
 #include <QChar>
 #include <QDialog>
+#include <QList>
 #include <QString>
-#include <functional>
+
+#include "pos/payments/CvnTerminalBancaria.h"
 
 class QAction;
 class QGroupBox;
@@ -25,24 +28,45 @@ namespace data {
 class DataSetModel;
 }
 
+// One tender row the dialog took.
+struct TPagoTomado {
+    QString sigla, descripcion;
+    double importe = 0;
+    QString numero, autorizacion, seguimiento;   // document, bank approval, tracking id
+};
+
+// What the dialog gives back when the cashier ends the operation (F3):
+// what the posting is called with, and the tenders taken.
+struct TPagosTomados {
+    QString codigo;        // the movement type's code
+    QString cajero;
+    double importe = 0;    // the amount the posting takes for layaways and orders
+    double cambio = 0;
+    QList<TPagoTomado> pagos;
+};
+
 // Columns of the tender grid.
 enum ColumnaPagos { kColFormaPago = 0, kColImporte, kColNumero, kColVence, kColAutorizacion };
 
-class TFrmPagos : public QDialog {
+class TFrmPagos : public QDialog, public TVistaTerminal {
     Q_OBJECT
 public:
     explicit TFrmPagos(QWidget* owner = nullptr);
     ~TFrmPagos() override;
 
-    // Shows the dialog modally. kResultadoModalOk (1): the operation was
-    // paid and posted, cancelled with F4, or suspended ("Venta Pendiente");
+    // Shows the dialog modally. kResultadoModalOk (1): the tenders were
+    // taken to be posted (ModoCierre 'T', PagosTomados), the operation was
+    // cancelled with F4 ('C'), or suspended ("Venta Pendiente", 'P');
     // Cancel (2): back to the sale in the grid.
     int ShowModal();
+    const TPagosTomados& PagosTomados() const { return pagosTomados; }
+    // The posting of the tenders taken failed: the dialog is shown again as
+    // it was, and on showing gives back what the card service charged and
+    // offers to cancel what the bank terminal approved.
+    void RegistroFallido() { registroFallido = true; }
 
-    // One bank-terminal exchange for the current tender row of
-    // DMVenta->DataFormasPago. tipo: 'V' sale, 'D' return, 'C' cancel,
-    // 'R' reprint of the voucher. True when mensaje is empty afterwards.
-    // The sale window uses it with 'R' on a dialog that is never shown.
+    // One bank-terminal exchange for the current tender row, shown in the
+    // dialog's status bar.
     bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe);
 
     // --- opening and the keys (also for tests) ----------------------------------
@@ -104,9 +128,13 @@ protected:
 public:
     void done(int resultado) override;
     void RefrescaTotales();
-    void DeshabilitaControles();
-    void RestauraControles();
-    void FijaEstatus(const QString& texto);
+    // The view of the bank-terminal exchange.
+    void DeshabilitaControles() override;
+    void RestauraControles() override;
+    void FijaEstatus(const QString& texto) override;
+    void MuestraEstatus(const QString& texto) override;
+    void ResaltaEstatus(bool resalta) override;
+    bool& Abortar() override { return abortar; }
     QString Estatus() const;
 
 private:
@@ -120,6 +148,8 @@ private:
     void SalDescuento();
     void PreparaPuntos();
     bool RevierteAutorizaciones();
+    void DevuelveCobros();
+    void TomaPagos(const QString& codigo, const QString& cajero, double importe);
     bool EscribeVentaPendiente(QString& mensaje);
 
     bool puedeCerrar = false;
@@ -134,31 +164,13 @@ private:
     QString pagoBancario;
     QString estatusTexto;
     double descuentoPrevio = 0, bonificaPrevio = 0;
+    TPagosTomados pagosTomados;
+    bool monederoVenta = false, monederoPagos = false;   // charged at the last F3
+    bool registroFallido = false;
 };
 
 // The dialog while the sale window holds it; nullptr otherwise.
 extern TFrmPagos* FrmPagos;
-
-// Replaceable bodies (tests): when set they stand for the dialog's own.
-struct TServiciosPagos {
-    std::function<int(TFrmPagos&)> ShowModal;
-    std::function<bool(TFrmPagos&, QChar, bool&, QString&, double)> TransaccionTerminal;
-};
-extern TServiciosPagos ServiciosPagos;
-
-// --- pieces of the bank-terminal exchange (pure, tested alone) --------------------------
-// Takes the field out of the reply text (name, "=", value, "|" removed).
-void ExtraeValorRespuesta(const QString& campo, QString& texto, QString& valor);
-// The request line (without CR LF) of one exchange.
-QString LineaSolicitudTerminal(QChar tipo, double importe, const QString& seguimiento,
-                               const QString& autorizacion, const QString& meses);
-// The voucher text of the terminal's printed document for a printer of `ancho` columns.
-QString ArmaVoucherBancario(const QString& documento, int ancho);
-QString TarjetaDeDocumento(const QString& documento);
-// The deferral choice; true when one was chosen (meses then holds it).
-bool PidePagosDiferidos(const QString& descripcion, QString& meses);
-// The tracking number prompt; false (id unchanged) on cancel.
-bool PideNumeroSeguimiento(const QString& titulo, QString& seguimiento);
 
 // Card number, expiry (MMYY), CVV field and track of a reader's track text;
 // false when it holds no start sentinel or no separator.

@@ -1,5 +1,6 @@
 #pragma once
-// Shared helpers of the payment dialog's files (not for other units).
+// Shared helpers of the payment dialog's and the bank-terminal exchange's files
+// (not for other units).
 #include <QString>
 #include <QVariant>
 

@@ -2,6 +2,7 @@
 
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "pos/sale/CvnDMVentasRenglon.h"
 
 // Bodies in CvnPideDatosMonederoElectronicoOperaciones.cpp.
 bool AplicaMonederosVentaCuerpo(bool reversa);
@@ -16,6 +17,10 @@ bool ValidaTarjetaPagoCuerpo(const QString& tipoPago, const QString& descripcion
 TServiciosPideDatosMonederoElectronico ServiciosPideDatosMonederoElectronico;
 [[maybe_unused]] const bool kServiciosPideDatosMonederoElectronico =
     RegistraServicios<ServiciosPideDatosMonederoElectronico>();
+
+// The sale document asks for the card of a wallet or gift-card line here.
+[[maybe_unused]] const bool kPreguntaMonederoRenglon =
+    (gPreguntasRenglonVenta.PideDatosMonederoElectronico = &PideDatosMonederoElectronico, true);
 
 bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idCliente, double precio,
                                   double& importe, double& cargaInicial, bool& lecturaBanda)

@@ -442,6 +442,34 @@ data::DataSet* TDMVenta::ConjuntoPorNombre(const QString& nombre) const
 
 // --- header -----------------------------------------------------------------------------------
 
+void TDMVenta::LimpiaOperacion()
+{
+    LimpiaFormasPago();
+    LimpiaVenta();
+    LimpiaImpuestosVenta();
+    DataGridVenta->Cancel();
+    DataGridVenta->EmptyDataSet();
+    DataTerminaOrden->EmptyDataSet();
+    DataFacturasRecuperadas->EmptyDataSet();
+    for (data::DataSet* s : {DMComun->DataGridComponentes.get(),
+                             DMComun->DataGridSeriesAsignadas.get(),
+                             DMComun->DataGridSeriesDisponibles.get()})
+        if (s && s->Active())
+            s->EmptyDataSet();
+    DMComun->DataClientes->Close();
+
+    // every sale-state global back to empty; the cashier's cut and the
+    // foreign currency of the loaded tenders stay
+    const QString monedaExtranjera = gSiglaMonedaExtranjera;
+    InicializaEstadoVenta();
+    gSiglaMonedaExtranjera = monedaExtranjera;
+    gTipoCambio = 1;
+    gFormaSumarComponentesEnOrdenes = QStringLiteral(" ");
+    gCalculaTotales = true;
+    gPideAutorizacionDescuentos = true;
+    gGridVentaActivo = true;
+}
+
 void TDMVenta::LimpiaVenta()
 {
     data::DataSet& v = *DataVenta;

@@ -40,6 +40,11 @@ public:
     // Amounts, counters and texts of the header back to a new sale; the
     // cashier and TipoCambioDolar are kept.
     void LimpiaVenta();
+    // The whole operation emptied for the next one: header, lines, taxes,
+    // tenders, the kit and serial-number sets, the customer and the sale's
+    // state; the cashier's cut and the foreign currency of the loaded
+    // tenders stay.
+    void LimpiaOperacion();
     void AsignaVendedorVenta(const QString& codigo, const QString& nombre);
     // Customer into the header (name + " (number)" above 0) and his rebate
     // as end-of-sale rebate; then his seller, when the operation asks for one.

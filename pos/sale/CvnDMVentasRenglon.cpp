@@ -13,8 +13,6 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
-#include "pos/customers/CvnPideDatosReceta.h"
-#include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnDMVentasRenglonInterno.h"
@@ -25,7 +23,22 @@
 
 using namespace RenglonVenta;
 
+TPreguntasRenglonVenta gPreguntasRenglonVenta;
+
 namespace {
+
+bool PideDatosReceta(bool editable)
+{
+    const auto pide = gPreguntasRenglonVenta.PideDatosReceta;
+    return !pide || pide(editable, true);
+}
+
+bool PideDatosMonedero(QChar operacion, QString& tarjeta, int& idCliente, double precio,
+                       double& importe, double& cargaInicial, bool& lecturaBanda)
+{
+    const auto pide = gPreguntasRenglonVenta.PideDatosMonederoElectronico;
+    return !pide || pide(operacion, tarjeta, idCliente, precio, importe, cargaInicial, lecturaBanda);
+}
 
 bool Editando(const data::DataSet& c)
 {
@@ -579,8 +592,8 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
         const double totalPrevio = importe;
         bool ok = true;
         if (salida) {
-            ok = PideDatosMonederoElectronico(Letra(tipoArticulo), tarjeta, idCliente,
-                                              regalo ? precio : 0, importe, carga, banda);
+            ok = PideDatosMonedero(Letra(tipoArticulo), tarjeta, idCliente,
+                                   regalo ? precio : 0, importe, carga, banda);
             if (ok && regalo && dm.EsPerfil002() && !a.observaciones.isEmpty()) {
                 QString concepto;
                 if (PideObservacionesRegalo(a.observaciones, concepto))
@@ -588,8 +601,8 @@ bool TDMVenta::ValidaRenglonVenta(QObject* sender, bool agrupaArticulos, bool ac
             }
         } else if (devolucion) {
             if (tipoArticulo != QLatin1String("A"))
-                ok = PideDatosMonederoElectronico(Letra(tipoArticulo), tarjeta, idCliente,
-                                                  regalo ? precio : 0, importe, carga, banda);
+                ok = PideDatosMonedero(Letra(tipoArticulo), tarjeta, idCliente,
+                                       regalo ? precio : 0, importe, carga, banda);
             if (!descripcion.contains(QLatin1String("CANCELA")))
                 descripcion = "CANCELA " + descripcion;
             if (!descripcionLarga.contains(QLatin1String("CANCELA")))

@@ -1,7 +1,9 @@
 #pragma once
 // Plain routines of the line validation of the sale document (TDMVenta):
-// quantities of an article key over the sale, and the hook through which the
-// sale window shows the article picture of the current line.
+// quantities of an article key over the sale, the hook through which the
+// sale window shows the article picture of the current line, and the
+// prompts of other folders an accepted line may need.
+#include <QChar>
 #include <QString>
 #include <functional>
 
@@ -20,3 +22,15 @@ double SumaCantidadComponentesVenta(const QString& llave);
 extern std::function<void(const QString& archivo)> gImagenArticuloVenta;
 // Empty again (InicializaVariablesGlobales calls it).
 void InicializaGlobalesRenglonVenta();
+
+// The prompts of other folders an accepted line may need: the prescription
+// of a controlled medicine (pos/customers) and the card of a wallet or
+// gift-card article (the card service, pos/payments). Their units put them
+// here when they are linked in; one not there lets the line pass as it is.
+struct TPreguntasRenglonVenta {
+    bool (*PideDatosReceta)(bool editable, bool pideAutorizacion) = nullptr;
+    bool (*PideDatosMonederoElectronico)(QChar operacion, QString& tarjeta, int& idCliente,
+                                         double precio, double& importe, double& cargaInicial,
+                                         bool& lecturaBanda) = nullptr;
+};
+extern TPreguntasRenglonVenta gPreguntasRenglonVenta;

@@ -1358,31 +1358,7 @@ void TfrmVentas::MnuTerminaOperacionClick(QObject* sender)
 
 void TfrmVentas::NuevaOperacion()
 {
-    DMVenta->LimpiaFormasPago();
-    DMVenta->LimpiaVenta();
-    DMVenta->LimpiaImpuestosVenta();
-    Grid().Cancel();
-    Grid().EmptyDataSet();
-    DMVenta->DataTerminaOrden->EmptyDataSet();
-    DMVenta->DataFacturasRecuperadas->EmptyDataSet();
-    for (data::DataSet* s : {DMComun->DataGridComponentes.get(),
-                             DMComun->DataGridSeriesAsignadas.get(),
-                             DMComun->DataGridSeriesDisponibles.get()})
-        if (s && s->Active())
-            s->EmptyDataSet();
-    DMComun->DataClientes->Close();
-
-    // every sale-state global back to empty; the cashier's cut and the
-    // foreign currency of the loaded tenders stay
-    const QString monedaExtranjera = gSiglaMonedaExtranjera;
-    InicializaEstadoVenta();
-    gSiglaMonedaExtranjera = monedaExtranjera;
-    gTipoCambio = 1;
-    gFormaSumarComponentesEnOrdenes = QStringLiteral(" ");
-    gCalculaTotales = true;
-    gPideAutorizacionDescuentos = true;
-    gGridVentaActivo = true;
-
+    DMVenta->LimpiaOperacion();
     MuestraTipoCliente();
     MuestraTituloCodigo();
     ActualizaEncabezado();

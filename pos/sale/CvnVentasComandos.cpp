@@ -33,11 +33,12 @@
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
-#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnTerminalBancaria.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideDescuentoBonificacion.h"
+#include "pos/sale/CvnTerminaVenta.h"
 #include "pos/sale/CvnPideSeries.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "pos/sale/CvnPreciosProgramados.h"
@@ -621,13 +622,12 @@ void TfrmVentas::MnuTotalVentaClick()
             Accion("MnuTotalVenta")->setEnabled(true);
             if (ok && gUsaAutorizacionBancaria) {
                 data::DataSet& fp = *DMVenta->DataFormasPago;
-                TFrmPagos pagos(this);
                 for (fp.First(); !fp.Eof(); fp.Next())
                     if (!Campo(fp, "IdSeguimientoBanco").isEmpty()) {
                         bool aprobado = false;
                         QString aviso;
-                        if (!pagos.TransaccionTerminal(QLatin1Char('R'), aprobado, aviso,
-                                                       fp.FieldByName("CantPagada").AsFloat()))
+                        if (!TransaccionTerminal(QLatin1Char('R'), aprobado, aviso,
+                                                 fp.FieldByName("CantPagada").AsFloat()))
                             MuestraAviso(false, false, aviso);
                     }
             }
@@ -711,13 +711,7 @@ void TfrmVentas::MnuTotalVentaClick()
     TimerPreciosProgramados->stop();
     CierraScanner();
     PanelAyudaEdicionVenta->hide();
-    int resultado = 0;
-    {
-        FrmPagos = new TFrmPagos(this);
-        resultado = FrmPagos->ShowModal();
-        delete FrmPagos;
-        FrmPagos = nullptr;
-    }
+    const int resultado = CobraOperacion(this);
     PanelAyudaEdicionVenta->show();
     AbreScanner();
     if (PreciosProgramadosActivos())

@@ -40,7 +40,7 @@
 #include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/payments/CvnImprimeTicket.h"
-#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnTerminalBancaria.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
@@ -141,8 +141,8 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
         llave = "clave";
         return true;
     };
-    ServiciosPagos.TransaccionTerminal = [](TFrmPagos&, QChar tipo, bool& aprobado, QString&,
-                                            double importe) {
+    ServiciosTerminalBancaria.TransaccionTerminal = [](QChar tipo, bool& aprobado, QString&,
+                                                       double importe) {
         aprobado = tipo == 'R' && importe == 10;
         return aprobado;
     };
@@ -154,9 +154,8 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
         QString codigo = "viejo", llave = "vieja";
         EXPECT_TRUE(BuscaVentaPendiente(codigo, llave));
         EXPECT_EQ(codigo + llave, "010clave");
-        TFrmPagos pagos;
         bool aprobado = false;
-        EXPECT_TRUE(pagos.TransaccionTerminal('R', aprobado, mensaje, 10));
+        EXPECT_TRUE(TransaccionTerminal('R', aprobado, mensaje, 10));
         EXPECT_TRUE(aprobado);
         EXPECT_TRUE(script.Records().isEmpty());
     }
@@ -166,7 +165,7 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     EXPECT_FALSE(ServiciosCorte.AsignaCajero);
     EXPECT_FALSE(ServiciosUtilsVenta.RegistraOrdenServicio);
     EXPECT_FALSE(ServiciosBuscaVentasPendientes.BuscaVentaPendiente);
-    EXPECT_FALSE(ServiciosPagos.TransaccionTerminal);
+    EXPECT_FALSE(ServiciosTerminalBancaria.TransaccionTerminal);
     ui::testing::Script script;
     EXPECT_FALSE(PideCliente(true, false, false));
     EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente"}));
@@ -176,12 +175,9 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
 TEST_F(NoDisponibleTest, AWindowWithABodyAnswersWithoutBeingShown)
 {
     // with a body the window answers what it says, without being shown
-    ServiciosPagos.ShowModal = [](TFrmPagos& f) { return f.windowTitle() == "Pago" ? 1 : 0; };
     ServiciosRecoleccion.ShowModal = [](TFrmRecoleccion&) { return kResultadoModalOk; };
     ui::testing::Script script;
-    TFrmPagos pagos;
     TFrmRecoleccion recoleccion;
-    EXPECT_EQ(pagos.ShowModal(), kResultadoModalOk);
     EXPECT_EQ(recoleccion.ShowModal(), kResultadoModalOk);
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }

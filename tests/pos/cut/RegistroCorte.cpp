@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/data/FaultInjection.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 namespace prueba {
 

@@ -5,7 +5,7 @@
 #include "platform/data/Command.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/customers/CvnUtilsVenta.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using ui::testing::Script;
 

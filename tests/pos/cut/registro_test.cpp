@@ -5,7 +5,7 @@
 #include "platform/data/FaultInjection.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using ui::testing::Script;
 

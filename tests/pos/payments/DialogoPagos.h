@@ -3,7 +3,8 @@
 // cut, one line of 1001 at the price given, the tenders of the seed (EFE
 // cash, BAN bank card) and the rights the dialog asks for given without a
 // password. The posting is a double that records what it was asked unless
-// a test keeps the real one.
+// a test keeps the real one; the dialog only takes the tenders, and
+// CobraOperacion posts them.
 #include <QApplication>
 #include <QModelIndex>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
+#include "pos/sale/CvnTerminaVenta.h"
 
 class DialogoPagos : public ImpresionCaja {
 protected:
@@ -61,7 +63,7 @@ protected:
     {
         forma.reset();
         ServiciosCorte = {};
-        ServiciosPagos = {};
+        ServiciosTerminalBancaria = {};
         pagos::gPausaTerminalMs = 500;
         gUsaAutorizacionBancaria = false;
         ImpresionCaja::TearDown();

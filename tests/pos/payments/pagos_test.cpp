@@ -56,8 +56,7 @@ TEST_F(DialogoPagos, ChangeRulesAndTheFinish)
         });
         if (!c.aviso.isEmpty())
             script.Modal(1);
-        TFrmPagos f;
-        resultado = f.ShowModal();
+        resultado = CobraOperacion(nullptr);
         if (c.aviso.isEmpty()) {
             EXPECT_EQ(resultado, 1);
             EXPECT_EQ(posteos, QStringList({"TKT " + QString::number(c.total, 'f', 2)}));

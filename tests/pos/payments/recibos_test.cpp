@@ -11,7 +11,7 @@
 #include "platform/files/Encoding.h"
 #include "core/util/TPString.h"
 #include "platform/ui/DialogScript.h"
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 #include "support/Pty.h"
 
 namespace {

@@ -216,16 +216,20 @@ TEST_F(TerminalBancaria, FailedPostingKeepsTheDialogAndOffersTheCancellation)
     Script script;
     script.Modal([&](QDialog& d) {
         auto& f = static_cast<TFrmPagos&>(d);
-        // the posting's notice, then the offer to cancel the approved card
-        script.Modal(1).Modal(6).Modal(Seguimiento(true));
         f.MnuTerminaOperacionClick();
-        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.isVisible());   // the tenders taken
+        return ui::testing::DialogResult;
+    });
+    // the posting's notice; the dialog again with its tenders, which offers
+    // to cancel the approved card as it shows
+    script.Modal(1).Modal(6).Modal(Seguimiento(true)).Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagos&>(d);
         EXPECT_EQ(venta->DataFormasPago->RecordCount(), 2);
+        EXPECT_DOUBLE_EQ(Importe(Fila("BAN")), 0);
         f.MnuContinuarVentaClick();
         return ui::testing::DialogResult;
     });
-    TFrmPagos f;
-    EXPECT_EQ(f.ShowModal(), 2);
+    EXPECT_EQ(CobraOperacion(nullptr), 2);
     EXPECT_EQ(Solicitud(1), QByteArray("|dcs_form=T060S000|trn_amount=100.00|\r\n"));
     EXPECT_EQ(Solicitud(2), QByteArray("|dcs_form=T120S000|trn_orig_id=12345678|\r\n"));
     EXPECT_EQ(test::Valor("select count(*) from movimientos_maestro").toInt(), 0);

@@ -138,7 +138,6 @@ protected:
     {
         ventana.reset();
         ServiciosCorte = {};
-        ServiciosPagos = {};
         ServiciosUtilsVenta = {};
         ServiciosLimitesGrupoCliente = {};
         ServiciosImportacionAutomatica = {};
@@ -524,11 +523,25 @@ TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
 TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
 {
     Ejecuta("update generales set aplica_nuevos_precios='A'");
-    int respuesta = 2;
     int pagos = 0;
-    ServiciosPagos.ShowModal = [&](TFrmPagos&) {
-        ++pagos;
-        return respuesta;
+    // the payment dialog: F2 back to the sale, or the rest in cash and F3
+    auto dialogo = [&](bool paga) {
+        return [&, paga](QDialog& d) {
+            auto* f = qobject_cast<TFrmPagos*>(&d);
+            if (!f)
+                return 0;
+            ++pagos;
+            if (!paga) {
+                f->MnuContinuarVentaClick();
+                return ui::testing::DialogResult;
+            }
+            data::DataSet& fp = *venta->DataFormasPago;
+            EXPECT_TRUE(fp.Locate("Sigla", "EFE"));
+            f->GridPagos->setCurrentIndex(f->ModeloPagos->index(fp.CurrentRow(), kColImporte));
+            QTest::keyClick(f->GridPagos, Qt::Key_F7);
+            QTest::keyClick(f->GridPagos, Qt::Key_F3);
+            return ui::testing::DialogResult;
+        };
     };
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
@@ -539,16 +552,22 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
 
     // cancelled: the sale stays, the scheduled prices are armed again
     EXPECT_FALSE(ventana->TimerPreciosProgramados->isActive());
+    script.Modal(dialogo(false));
     Tecla(Qt::Key_F3);
     EXPECT_EQ(pagos, 1);
+    EXPECT_TRUE(posteos.isEmpty());
     EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
     EXPECT_TRUE(ventana->TimerPreciosProgramados->isActive());
     EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
 
-    // paid: the window is empty, the cashier stays, the selector has the focus
-    respuesta = 1;
+    // paid: posted once, the window is empty, the cashier stays, the
+    // selector has the focus
+    script.Modal(dialogo(true));
     Tecla(Qt::Key_F3);
     EXPECT_EQ(pagos, 2);
+    ASSERT_EQ(posteos.size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(posteos[0].codigo, "010");
+    EXPECT_EQ(posteos[0].usuario, "03");
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
     EXPECT_EQ(Encabezado("SubTotal"), 0);
     EXPECT_EQ(Encabezado("NumeroArticulos"), 0);

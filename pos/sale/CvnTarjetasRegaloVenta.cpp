@@ -1,4 +1,4 @@
-#include "pos/cut/CvnTarjetasRegaloVenta.h"
+#include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 #include "core/startup/CvnTipos.h"
 

@@ -1,5 +1,5 @@
-// The bank-terminal file exchange: a request line in TERMINAL.OUT with the
-// flag TERMINAL.FLG, the outside client's reply in TERMINAL.IN.
+#include "pos/payments/CvnTerminalBancaria.h"
+
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -16,14 +16,18 @@
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnNoDisponible.h"
 #include "core/util/TPString.h"
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
-#include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
 
 using namespace pagos;
+
+TServiciosTerminalBancaria ServiciosTerminalBancaria;
+[[maybe_unused]] const bool kServiciosTerminalBancaria =
+    RegistraServicios<ServiciosTerminalBancaria>();
 
 namespace {
 
@@ -243,10 +247,50 @@ bool PideNumeroSeguimiento(const QString& titulo, QString& seguimiento)
     return true;
 }
 
-bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe)
+namespace {
+
+// The view of an exchange run with nothing on screen (the sale window's
+// reprints).
+class TVistaSilenciosa : public TVistaTerminal {
+public:
+    void FijaEstatus(const QString&) override {}
+    void MuestraEstatus(const QString&) override {}
+    void ResaltaEstatus(bool) override {}
+    void DeshabilitaControles() override {}
+    void RestauraControles() override {}
+    bool& Abortar() override { return abortar; }
+
+private:
+    bool abortar = false;
+};
+
+// The status text, kept for the messages as well as shown.
+class TEstatus {
+public:
+    explicit TEstatus(TVistaTerminal& v) : vista(v) {}
+    void Fija(const QString& t)
+    {
+        texto = t;
+        vista.FijaEstatus(t);
+    }
+    QString Texto() const { return texto; }
+
+private:
+    TVistaTerminal& vista;
+    QString texto;
+};
+
+} // namespace
+
+bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double importe,
+                         TVistaTerminal* vista)
 {
-    if (ServiciosPagos.TransaccionTerminal)
-        return ServiciosPagos.TransaccionTerminal(*this, tipo, aprobado, mensaje, importe);
+    if (ServiciosTerminalBancaria.TransaccionTerminal)
+        return ServiciosTerminalBancaria.TransaccionTerminal(tipo, aprobado, mensaje, importe);
+    TVistaSilenciosa silenciosa;
+    TVistaTerminal& v = vista ? *vista : silenciosa;
+    TEstatus estatus(v);
+    bool& abortar = v.Abortar();
     aprobado = false;
     if (!DMVenta || !DMComun)
         return mensaje.isEmpty();
@@ -270,8 +314,8 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
     if (!DMComun->IniciaAutorizacionBancaria(true, mensaje) && !mensaje.isEmpty())
         return false;
     mensaje.clear();
-    StatusBar1->setStyleSheet(QStringLiteral("background-color: yellow;"));
-    FijaEstatus(QString());
+    v.ResaltaEstatus(true);
+    estatus.Fija(QString());
 
     // --- the request
     QString seguimiento = seguimientoFila;
@@ -288,7 +332,7 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
         sigue = PideNumeroSeguimiento(QStringLiteral("Reimpresión"), seguimiento);
     if (!sigue) {
         // a cancelled prompt sends nothing
-        StatusBar1->setStyleSheet(QString());
+        v.ResaltaEstatus(false);
         mensaje = QStringLiteral("Operación bancaria no enviada");
         return false;
     }
@@ -296,28 +340,28 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
     QString meses;
     switch (tipo.unicode()) {
     case 'V':
-        FijaEstatus(QStringLiteral("Solicitando Autorización de Venta por ") +
+        estatus.Fija(QStringLiteral("Solicitando Autorización de Venta por ") +
                     FormateaNumero(gFormatoMoneda, importe).trimmed());
         if (!d.pagos.isEmpty() && !PidePagosDiferidos(T(fp, "Descripcion"), meses))
             meses.clear();
         break;
     case 'C':
-        FijaEstatus(QStringLiteral("Solicitando Autorización de Cancelacion por ") +
+        estatus.Fija(QStringLiteral("Solicitando Autorización de Cancelacion por ") +
                     FormateaNumero(gFormatoMoneda, importe).trimmed());
         break;
     case 'D':
-        FijaEstatus(QStringLiteral("Solicitando Autorización de Devolucion por ") +
+        estatus.Fija(QStringLiteral("Solicitando Autorización de Devolucion por ") +
                     FormateaNumero(gFormatoMoneda, importe).trimmed());
         break;
     default:
-        FijaEstatus(QStringLiteral("Solicitando Reimpresión de operación ") + seguimiento);
+        estatus.Fija(QStringLiteral("Solicitando Reimpresión de operación ") + seguimiento);
         break;
     }
     {
         QFile out(archivoOut);
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             mensaje = out.errorString();
-            StatusBar1->setStyleSheet(QString());
+            v.ResaltaEstatus(false);
             return false;
         }
         out.write((LineaSolicitudTerminal(tipo, importe, seguimiento, T(fp, "NumAutorizacion"), meses) +
@@ -327,7 +371,7 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
         QFile flg(archivoFlg);
         if (!flg.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             mensaje = flg.errorString();
-            StatusBar1->setStyleSheet(QString());
+            v.ResaltaEstatus(false);
             return false;
         }
         flg.close();
@@ -335,20 +379,20 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
     mensaje.clear();
 
     // --- the wait for the reply
-    DeshabilitaControles();
+    v.DeshabilitaControles();
     abortar = false;
     int turno = 0;
-    mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + Estatus();
-    const QString estatusSolicitud = Estatus();
+    mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + estatus.Texto();
+    const QString estatusSolicitud = estatus.Texto();
     bool leida = false;
     while (!leida && !abortar) {
-        StatusBar1->showMessage(QStringLiteral("Abra la ventana de ") + kComillas +
-                                QStringLiteral("IC Client Subtech") + kComillas +
-                                QStringLiteral(" para obtener la autorización ") + QString::number(turno) +
-                                QStringLiteral(".   BREAK para abortar"));
+        v.MuestraEstatus(QStringLiteral("Abra la ventana de ") + kComillas +
+                         QStringLiteral("IC Client Subtech") + kComillas +
+                         QStringLiteral(" para obtener la autorización ") + QString::number(turno) +
+                         QStringLiteral(".   BREAK para abortar"));
         ++turno;
         Espera(gPausaTerminalMs);
-        StatusBar1->clearMessage();
+        v.MuestraEstatus(QString());
         Espera(gPausaTerminalMs);
         if (QFile::exists(archivoIn)) {
             QFile in(archivoIn);
@@ -436,11 +480,11 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
     }
     abortar = false;
     while (QFile::exists(archivoFlg) && !abortar) {
-        StatusBar1->showMessage(QStringLiteral("Cierre la Ventana de autorización bancaria de ") + kComillas +
-                                QStringLiteral("IC Client Subtech") + kComillas +
-                                QStringLiteral(".   BREAK para abortar"));
+        v.MuestraEstatus(QStringLiteral("Cierre la Ventana de autorización bancaria de ") + kComillas +
+                         QStringLiteral("IC Client Subtech") + kComillas +
+                         QStringLiteral(".   BREAK para abortar"));
         Espera(gPausaTerminalMs);
-        StatusBar1->clearMessage();
+        v.MuestraEstatus(QString());
         Espera(gPausaTerminalMs);
     }
     abortar = false;
@@ -449,8 +493,8 @@ bool TFrmPagos::TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje
     Borra(archivoIn);
     Borra(archivoOut);
     Borra(archivoFlg);
-    FijaEstatus(QString(mensaje).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    RestauraControles();
-    StatusBar1->setStyleSheet(QString());
+    estatus.Fija(QString(mensaje).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    v.RestauraControles();
+    v.ResaltaEstatus(false);
     return mensaje.isEmpty();
 }

@@ -1,0 +1,6 @@
+// A sale document unit that breaks the wall: MuroDocumentoVenta.cmake must
+// name both headers. Not compiled.
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/payments/CvnPagos.h"
+#  include "../cut/CvnCorte.h"
+#include "core/startup/CvnTipos.h"
