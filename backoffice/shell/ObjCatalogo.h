@@ -2,8 +2,9 @@
 // The form every catalogue window descends from. The base runs every
 // command (rights, states, the save transaction, audit rows, search, grid
 // search and sort, the list report and its additional filter, closing); a
-// catalogue gives its table, key, base SELECT, modify function and audit
-// prefix, and overrides only the hooks below.
+// catalogue gives its table, key, base SELECT, modify function, audit
+// prefix and the table of its save checks, and overrides only the hooks
+// below.
 #include <QHash>
 #include <QString>
 #include <QStringList>
