@@ -113,28 +113,14 @@ void TfrmCatArticulo::ImprimeListado(data::Query& q, const QString& titulo, bool
     // the base header shows the master filter; this line takes both
     LineaFiltroArticulos(r, int(lineas.size()), cbxAplicaFiltroAdicional->isChecked(), DescribeFiltroAdicional(),
                          DescribeFiltroDetalle());
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, QStringLiteral("Columnas"));
-    report::Band& renglon = r.AddBand(report::BandKind::Detail, 16, QStringLiteral("Detail"));
+    // side by side, two points apart; a masked column to the right
+    QList<ColumnaReporte> lista;
     double izquierda = 0;
     for (const ColumnaListado& c : columnas) {
-        report::Item t;
-        t.text = c.titulo;
-        t.left = izquierda;
-        t.width = c.ancho;
-        t.font.bold = true;
-        t.align = c.mascara.isEmpty() ? report::Align::Left : report::Align::Right;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.left = izquierda;
-        f.width = c.ancho;
-        f.align = t.align;
-        f.mask = c.mascara;
-        f.field = c.campo;
-        f.expression = c.expresion;
-        renglon.Add(f);
+        lista << ColumnaReporte{c.titulo, c.campo, izquierda, c.ancho, !c.mascara.isEmpty(), c.mascara, c.expresion};
         izquierda += c.ancho + 2;
     }
+    AgregaColumnasReporte(r, lista, 20, 16);
     PieFechaHoja(r);
     ImprimeReporte(r, q);
     q.Close();

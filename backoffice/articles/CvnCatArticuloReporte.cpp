@@ -26,7 +26,6 @@
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
-#include "core/util/CvnNoDisponible.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -38,8 +37,6 @@ const QStringList kCondiciones{"=", "<>", ">", "<", ">=", "<="};
 
 const char* const kReportes[] = {"General", "Precios", "Existencias", "Componentes", "Costos",
                                  "Archivo báscula Berkel"};
-const char* const kRutinas[] = {"ReporteGeneral", "ReportePrecios", "ReporteExistencias", "ReporteComponentes",
-                                "ReporteCostos", "GeneraArchivoBascula"};
 
 QString PrimeraPalabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
 
@@ -301,8 +298,6 @@ void TfrmCatArticulo::SolicitaReporte()
         ReporteCostos();
     else if (elegido == 5)
         GeneraArchivoBascula();
-    else
-        NoDisponible(kRutinas[elegido]);
 }
 
 QString TfrmCatArticulo::DescribeFiltroDetalle() const
@@ -446,26 +441,12 @@ void TfrmCatArticulo::ReporteGeneral()
         {titulos[4], "cod_cate5", 764, 44, false, {}},
         {titulos[5], "cod_cate6", 810, 44, false, {}},
     };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, QStringLiteral("Columnas"));
-    report::Band& renglon = r.AddBand(report::BandKind::Detail, 16, QStringLiteral("Detail"));
     const bool conAtributos = q.FindField(QStringLiteral("cod_atributo1")) != nullptr;
+    QList<ColumnaReporte> lista;
     for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = c.titulo;
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        t.align = c.numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.left = c.left;
-        f.width = c.width;
-        f.align = t.align;
-        f.mask = c.mascara;
+        ColumnaReporte columna{c.titulo, c.campo, c.left, c.width, c.numero, c.mascara};
         if (c.campo.isEmpty()) {
-            f.name = QStringLiteral("Codigo");
-            f.expression = [conAtributos](const report::DataSource& s) -> QVariant {
+            columna.expresion = [conAtributos](const report::DataSource& s) -> QVariant {
                 QString llave;
                 const QString codigo = s.Value(QStringLiteral("cod_articulo")).toString();
                 if (conAtributos)
@@ -476,12 +457,11 @@ void TfrmCatArticulo::ReporteGeneral()
                 return llave;
             };
         } else if (c.campo == QLatin1String("existencia") && !q.FindField(c.campo)) {
-            continue;   // without the detail filter there is no stock column
-        } else {
-            f.field = c.campo;
+            columna.campo.clear();   // without the detail filter there is no stock column, its title stays
         }
-        renglon.Add(f);
+        lista << columna;
     }
+    AgregaColumnasReporte(r, lista, 20, 16);
     report::Band& pie = r.AddBand(report::BandKind::Summary, 40, QStringLiteral("Leyenda"));
     const char* const leyenda[] = {"O  Observaciones", "A  Aparta paga todo", "B  Báscula", "C  Componentes",
                                    "D  Donde vende", "I  Inventariable", "M  Impide", "S  Pide serie"};

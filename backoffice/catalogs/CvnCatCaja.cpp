@@ -185,6 +185,27 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
+    Revisiones = {
+        Requerido("numero", edtNumero, QStringLiteral("Debe seleccionar la Clave.")),
+        Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el Nombre de la caja.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            for (int i = 0; i < Impresoras.size(); ++i) {
+                if (!Impresoras[i]->currentText().trimmed().isEmpty() &&
+                    PrimeraPalabra(TiposImpresora[i]).isEmpty()) {
+                    mensaje = QStringLiteral("Debe seleccionar el tipo de impresora, para la impresora de ") +
+                              QString::fromUtf8(kDocumentos[i].mensaje);
+                    pagDetalle->setCurrentIndex(0);
+                    control = TiposImpresora[i];
+                    return false;
+                }
+            }
+            return true;
+        }),
+        Duplicado({"numero"}, edtNumero, QStringLiteral("La caja: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteCaja(qint16(k[0].toInt())); }, {"numero"}),
+        Duplicado({"nombre"}, edtNombre, QStringLiteral("El nombre de la caja: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteNombreCaja(k[0]); }, {"nombre"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCaja")));
     Datos()->Locate("numero", int(gCaja));
     llena();
@@ -267,47 +288,6 @@ bool TfrmCatCaja::DespuesDeIniciar(Operacion op)
         cmbFormaVender->setEnabled(false);
         edtNombre->setFocus();
         pagDetalle->setCurrentIndex(0);
-    }
-    return true;
-}
-
-bool TfrmCatCaja::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString numero = Numero();
-    if (numero.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = edtNumero;
-        return false;
-    }
-    const QString nombre = d.FieldByName("nombre").AsString().trimmed();
-    if (nombre.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el Nombre de la caja.");
-        control = edtNombre;
-        return false;
-    }
-    for (int i = 0; i < Impresoras.size(); ++i) {
-        if (!Impresoras[i]->currentText().trimmed().isEmpty() && PrimeraPalabra(TiposImpresora[i]).isEmpty()) {
-            mensaje = QStringLiteral("Debe seleccionar el tipo de impresora, para la impresora de ") +
-                      QString::fromUtf8(kDocumentos[i].mensaje);
-            pagDetalle->setCurrentIndex(0);
-            control = TiposImpresora[i];
-            return false;
-        }
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteCaja(qint16(numero.toInt()))) {
-        mensaje = "La caja: " + numero + ", ya se encuentra registrada.";
-        d.FieldByName("numero").Clear();
-        Ligas()->Refresh();
-        control = edtNumero;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteNombreCaja(nombre)) {
-        mensaje = "El nombre de la caja: " + nombre + ", ya se encuentra registrado.";
-        d.FieldByName("nombre").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtNombre;
-        return false;
     }
     return true;
 }

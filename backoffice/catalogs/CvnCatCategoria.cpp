@@ -67,6 +67,19 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
                       QStringLiteral("categorias_definicion"), codigo, descripcion);
     });
     PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    Revisiones = {
+        Requerido("cod_definicion", edtCodigo, QStringLiteral("Debe seleccionar el Código.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            if (ValidaCodigoDefinicionCategoria(Codigo(*Datos(), "cod_definicion"), mensaje))
+                return true;
+            control = edtCodigo;
+            return false;
+        }),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la descripción.")),
+        Duplicado({"cod_definicion"}, edtCodigo, QStringLiteral("El código: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteDefinicionCategoria(k[0]); },
+                  {"cod_definicion", "descripcion"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaDef")));
 }
 
@@ -90,35 +103,6 @@ bool TfrmCatCategoriaDefinicion::DespuesDeIniciar(Operacion op)
     } else if (op == Operacion::Editar) {
         edtCodigo->setEnabled(false);
         edtDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatCategoriaDefinicion::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString codigo = Codigo(d, "cod_definicion");
-    if (codigo.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar el Código.");
-        control = edtCodigo;
-        return false;
-    }
-    if (!ValidaCodigoDefinicionCategoria(codigo, mensaje)) {
-        control = edtCodigo;
-        return false;
-    }
-    if (Codigo(d, "descripcion").isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la descripción.");
-        control = edtDescripcion;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteDefinicionCategoria(codigo)) {
-        mensaje = QStringLiteral("El código: ") + codigo + ", ya se encuentra registrado.";
-        d.FieldByName("cod_definicion").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtCodigo;
-        return false;
     }
     return true;
 }
@@ -244,6 +228,28 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
             llena();
     });
     LlenaListas();
+    Revisiones = {
+        Requerido("cod_categoria", edtCategoria, QStringLiteral("Debe seleccionar la Categoría.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            if (EsArticulo() || ValidaCodigoCategoria(Codigo(*Datos(), "cod_categoria"), mensaje))
+                return true;
+            control = edtCategoria;
+            return false;
+        }),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la Descripción.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            const double comision = Datos()->FieldByName("comision").AsFloat();
+            if (comision < 0 || comision > 100) {
+                mensaje = QStringLiteral("El Porcentaje de comisión debe estar entre 0 y 100.");
+                control = edtComision;
+                return false;
+            }
+            return true;
+        }),
+        Duplicado({"cod_categoria"}, edtCategoria, QStringLiteral("La clave: %1, ya se encuentra registrada."),
+                  [this](const QStringList& k) { return DMCorvanta->ExisteCategoria(Definicion, k[0]); },
+                  {"cod_categoria", "descripcion"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaMaestro")));
     llena();
 }
@@ -286,41 +292,6 @@ bool TfrmCatCategoriaActualizacion::DespuesDeIniciar(Operacion op)
             DBGrid->setFocus();
         else
             edtDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatCategoriaActualizacion::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString codigo = Codigo(d, "cod_categoria");
-    if (codigo.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Categoría.");
-        control = edtCategoria;
-        return false;
-    }
-    if (!EsArticulo() && !ValidaCodigoCategoria(codigo, mensaje)) {
-        control = edtCategoria;
-        return false;
-    }
-    if (Codigo(d, "descripcion").isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Descripción.");
-        control = edtDescripcion;
-        return false;
-    }
-    const double comision = d.FieldByName("comision").AsFloat();
-    if (comision < 0 || comision > 100) {
-        mensaje = QStringLiteral("El Porcentaje de comisión debe estar entre 0 y 100.");
-        control = edtComision;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteCategoria(Definicion, codigo)) {
-        mensaje = "La clave: " + codigo + ", ya se encuentra registrada.";
-        d.FieldByName("cod_categoria").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtCategoria;
-        return false;
     }
     return true;
 }

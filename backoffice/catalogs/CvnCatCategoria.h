@@ -21,7 +21,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
@@ -50,7 +49,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;

@@ -337,6 +337,15 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
                         " para alterar esta información");
     });
 
+    Revisiones = {
+        Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
+        Regla([this](QString& mensaje, QWidget*& control) { return RevisaSucursalYGrupo(mensaje, control); }),
+        Duplicado({"numero_cliente", "sucursal"}, dbeClave, QStringLiteral("El cliente: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) {
+                      return k[0].toInt() > 0 && DMCorvanta->ExisteCliente(k[0].toInt(), k[1]);
+                  },
+                  {"numero_cliente", "nombre"}),
+    };
     Inicia(DMCorvanta->qryCliente.get());
     HabilitaPaneles();
     MuestraValores();
@@ -470,14 +479,9 @@ bool TfrmCatCliente::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatCliente::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatCliente::RevisaSucursalYGrupo(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el Nombre del cliente.");
-        control = dbeNombre;
-        return false;
-    }
     if (d.FieldByName("sucursal").AsString().trimmed().isEmpty())
         d.FieldByName("sucursal").SetAsString(gSucursalClientes);
     const QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
@@ -496,25 +500,19 @@ bool TfrmCatCliente::Valida(QString& mensaje, QWidget*& control)
         control = dbeGrupo;
         return false;
     }
-    const QString numero = d.FieldByName("numero_cliente").AsString().trimmed();
-    if (Estado == QLatin1String("ALTA") && numero.toInt() > 0 &&
-        DMCorvanta->ExisteCliente(numero.toInt(), sucursal)) {
-        mensaje = "El cliente: " + numero + ", ya se encuentra registrado.";
-        d.FieldByName("numero_cliente").SetAsVariant(QVariant());
-        d.FieldByName("nombre").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
+    return true;
+}
+
+bool TfrmCatCliente::Valida(QString& mensaje, QWidget*& control)
+{
     QString rfc;
-    if (!ValidaRFC(d.FieldByName("rfc").AsString().trimmed(), rfc)) {
+    if (!ValidaRFC(Datos()->FieldByName("rfc").AsString().trimmed(), rfc)) {
         mensaje = rfc;
         control = dbeRfc;
         return false;
     }
     return true;
 }
-
 void TfrmCatCliente::EscribeControlesNoLigados()
 {
     data::Query& d = *Datos();
@@ -797,33 +795,17 @@ void TfrmCatCliente::SolicitaReporte()
         break;
     }
     }
+    // each line's columns side by side, six points apart; amounts to the right
     const bool dosRenglones = cual == 2;
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, dosRenglones ? 36 : 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, dosRenglones ? 36 : 18, "Detalle");
+    QList<ColumnaReporte> lista;
     double x[2] = {0, 0};
     for (const Columna& col : columnas) {
-        const double top = col.renglon * 18;
         const bool numero = !col.mascara.isEmpty() && !col.mascara.startsWith(QLatin1String("dd"));
-        report::Item t;
-        t.text = col.titulo;
-        t.left = x[col.renglon];
-        t.top = top;
-        t.width = col.ancho;
-        t.font.bold = true;
-        t.align = numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = col.campo;
-        f.expression = col.expresion;
-        f.left = x[col.renglon];
-        f.top = top;
-        f.width = col.ancho;
-        f.mask = col.mascara;
-        f.align = t.align;
-        detalle.Add(f);
+        lista << ColumnaReporte{col.titulo, col.campo, x[col.renglon], col.ancho, numero, col.mascara,
+                                col.expresion, col.renglon * 18.0};
         x[col.renglon] += col.ancho + 6;
     }
+    AgregaColumnasReporte(r, lista, dosRenglones ? 36 : 20, dosRenglones ? 36 : 18);
     ImprimeReporte(r, q);
     q.Close();
 }

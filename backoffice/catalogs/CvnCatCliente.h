@@ -95,6 +95,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // A step of the save checks: an empty branch is the customers' branch and
+    // must exist; a group, when given, too.
+    bool RevisaSucursalYGrupo(QString& mensaje, QWidget*& control);
     QLineEdit* Caja(QWidget* padre, class QGridLayout* g, int fila, int col, const QString& etiqueta,
                     const QString& nombre, const QString& campo, int ancho, bool mayusculas);
     bool credito_ = false;

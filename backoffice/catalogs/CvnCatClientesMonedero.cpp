@@ -88,6 +88,10 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
             LlenaRangoTarjetas();
     });
     connect(rango.todos, &QCheckBox::clicked, this, [this] { LlenaRangoTarjetas(); });
+    Revisiones = {
+        Regla([this](QString& mensaje, QWidget*& control) { return RevisaCliente(mensaje, control); }),
+        Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del cliente.")),
+    };
     Inicia(DMCorvanta->qryClientesMonedero.get());
     LlenaRangoTarjetas();
 }
@@ -162,7 +166,7 @@ bool TfrmCatClientesMonedero::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatClientesMonedero::RevisaCliente(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
     // An empty branch is this branch's before the customer is looked up in
@@ -182,11 +186,13 @@ bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
         control = dbeCliente;
         return false;
     }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el Nombre del cliente.");
-        control = dbeNombre;
-        return false;
-    }
+    return true;
+}
+
+bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
+    const QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
     if (!DMCorvanta->ExisteSucursal(sucursal)) {
         mensaje = "Sucursal: " + sucursal + " no existente.";
         d.FieldByName("sucursal").SetAsString(gSucursal);
@@ -196,7 +202,6 @@ bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
-
 // A deletion moves the data set off the card: keep it for the change log.
 void TfrmCatClientesMonedero::EscribeControlesNoLigados()
 {

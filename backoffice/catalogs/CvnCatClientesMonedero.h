@@ -39,6 +39,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // A step of the save checks: the customer exists in the card's branch.
+    bool RevisaCliente(QString& mensaje, QWidget*& control);
     bool Editando() const;
     QString tarjeta_;
 };

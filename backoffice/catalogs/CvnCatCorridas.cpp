@@ -108,6 +108,17 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
     });
     qryCorridasMaestro_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryCorridasMaestro_->SetName(QStringLiteral("qryCorridasMaestro"));
+    Revisiones = {
+        // the grid's pending row first
+        Regla([this](QString&, QWidget*&) {
+            dbgCorridas->Guarda();
+            return true;
+        }),
+        Requerido("cod_corrida", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
+        Duplicado({"cod_corrida"}, dbeClave, QStringLiteral("La Corrida: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteCorrida(k[0]); },
+                  {"cod_corrida", "descripcion"}),
+    };
     Inicia(qryCorridasMaestro_.get());
     llena();
     HabilitaPaginas();
@@ -290,27 +301,6 @@ bool TfrmCatCorridas::ValidaPar(data::DataSet& d, QString& mensaje, int& columna
         DMCorvanta->ExisteAtributoCorrida(clave, codigos[0], codigos[1])) {
         mensaje = QStringLiteral("Atributos ya registrados para esta corrida");
         columna = 0;
-        return false;
-    }
-    return true;
-}
-
-bool TfrmCatCorridas::Valida(QString& mensaje, QWidget*& control)
-{
-    dbgCorridas->Guarda();
-    data::Query& d = *Datos();
-    const QString clave = d.FieldByName("cod_corrida").AsString().trimmed();
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = dbeClave;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteCorrida(clave)) {
-        mensaje = "La Corrida: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("cod_corrida").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
         return false;
     }
     return true;

@@ -38,7 +38,6 @@ public:
 protected:
     bool DespuesDeIniciar(Operacion op) override;
     bool RehusaOperacion(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
     void DespuesDeConfirmar() override;

@@ -86,6 +86,19 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
         if (Estado.isEmpty())
             MuestraRegistro();
     });
+    Revisiones = {
+        Requerido("cuenta_poliza", edtCuenta, QStringLiteral("Debe registrar la Cuenta.")),
+        Regla([this](QString& m, QWidget*& c) { return RevisaSucursal(m, c); }),
+        Requerido("descripcion", edtConcepto, QStringLiteral("Debe registrar el concepto de la cuenta.")),
+        Regla([this](QString& m, QWidget*& c) { return RevisaPorcentajesYTipos(m, c); }),
+        Duplicado({"cuenta_poliza", "sucursal"}, edtCuenta,
+                  QStringLiteral("Cuenta: %1, ya registrada para la sucursal: %2"),
+                  [](const QStringList& k) {
+                      QString descripcion, tipo;
+                      return DMCorvanta->ExisteCuentaContable(k[0], k[1], QString(), descripcion, tipo);
+                  },
+                  {"cuenta_poliza", {"sucursal", [] { return gSucursal; }}}),
+    };
 
     rango = CreaRango(QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
                       QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"));
@@ -166,15 +179,9 @@ bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* 
     return false;
 }
 
-bool TfrmCatCuentasContables::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatCuentasContables::RevisaSucursal(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
-    const QString cuenta = d.FieldByName("cuenta_poliza").AsString().trimmed();
-    if (cuenta.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Cuenta.");
-        control = edtCuenta;
-        return false;
-    }
     QString sucursal = d.FieldByName("sucursal").AsString().trimmed();
     if (sucursal.isEmpty()) {
         sucursal = gSucursal;
@@ -188,11 +195,12 @@ bool TfrmCatCuentasContables::Valida(QString& mensaje, QWidget*& control)
         control = edtSucursal;
         return false;
     }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el concepto de la cuenta.");
-        control = edtConcepto;
-        return false;
-    }
+    return true;
+}
+
+bool TfrmCatCuentasContables::RevisaPorcentajesYTipos(QString& mensaje, QWidget*& control)
+{
+    data::Query& d = *Datos();
     for (auto [campo, caja] : {std::pair{"ptje_transfiere1", edtPorcentaje1},
                                std::pair{"ptje_transfiere2", edtPorcentaje2}}) {
         if (!RevisaPorcentaje(campo, caja, false)) {
@@ -211,16 +219,6 @@ bool TfrmCatCuentasContables::Valida(QString& mensaje, QWidget*& control)
     if (transfiere && cmbTipoTransferencia->currentText().trimmed().isEmpty()) {
         mensaje = QStringLiteral("Debe registrar el tipo de transferencia.");
         control = cmbTipoTransferencia;
-        return false;
-    }
-    QString descripcion, tipoCuenta;
-    if (Estado == QLatin1String("ALTA") &&
-        DMCorvanta->ExisteCuentaContable(cuenta, sucursal, QString(), descripcion, tipoCuenta)) {
-        mensaje = "Cuenta: " + cuenta + ", ya registrada para la sucursal: " + sucursal;
-        d.FieldByName("cuenta_poliza").SetAsString(QString());
-        d.FieldByName("sucursal").SetAsString(gSucursal);
-        Ligas()->Refresh();
-        control = edtCuenta;
         return false;
     }
     return true;
@@ -317,49 +315,25 @@ void TfrmCatCuentasContables::SolicitaReporte()
     r.page.orientation = report::Orientation::Landscape;
     EncabezadoReporte(r, r.title,
                       {"Cuenta inicial: " + rango.TextoInicial(), "Cuenta final  : " + rango.TextoFinal()});
-    struct Columna { const char* titulo; const char* campo; double left, width; bool numero; };
-    const Columna columnas[] = {
-        {"Cuenta", "cuenta_poliza", 0, 120, false},
-        {"Sucursal", "sucursal", 125, 60, false},
-        {"Descripción", "descripcion", 190, 230, false},
-        {"Movimiento", "", 425, 80, false},
-        {"Tipo", "tipo_cuenta", 510, 40, false},
-        {"Cuenta Transfiere 1", "cuenta_transfiere1", 555, 130, false},
-        {"%Transf 1", "ptje_transfiere1", 690, 60, true},
-        {"Cuenta Transfiere 2", "cuenta_transfiere2", 755, 130, false},
-        {"%Transf. 2", "ptje_transfiere2", 890, 60, true},
+    // the kind of movement in words, from the line's tipo_cuenta
+    const report::Expression movimiento = [](const report::DataSource& fila) -> QVariant {
+        const QString tipo = fila.Value(QStringLiteral("tipo_cuenta")).toString().trimmed();
+        if (tipo == QLatin1String("C"))
+            return QStringLiteral("CARGO");
+        if (tipo == QLatin1String("A"))
+            return QStringLiteral("ABONO");
+        return tipo;
     };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        t.align = c.numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.left = c.left;
-        f.width = c.width;
-        f.align = t.align;
-        if (c.numero)
-            f.mask = QStringLiteral("##0.00");
-        if (*c.campo) {
-            f.field = QString::fromLatin1(c.campo);
-        } else {
-            // the kind of movement in words, from the line's tipo_cuenta
-            f.expression = [](const report::DataSource& fila) -> QVariant {
-                const QString tipo = fila.Value(QStringLiteral("tipo_cuenta")).toString().trimmed();
-                if (tipo == QLatin1String("C"))
-                    return QStringLiteral("CARGO");
-                if (tipo == QLatin1String("A"))
-                    return QStringLiteral("ABONO");
-                return tipo;
-            };
-        }
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {
+        {"Cuenta", "cuenta_poliza", 0, 120},
+        {"Sucursal", "sucursal", 125, 60},
+        {"Descripción", "descripcion", 190, 230},
+        {"Movimiento", "", 425, 80, false, {}, movimiento},
+        {"Tipo", "tipo_cuenta", 510, 40},
+        {"Cuenta Transfiere 1", "cuenta_transfiere1", 555, 130},
+        {"%Transf 1", "ptje_transfiere1", 690, 60, true, "##0.00"},
+        {"Cuenta Transfiere 2", "cuenta_transfiere2", 755, 130},
+        {"%Transf. 2", "ptje_transfiere2", 890, 60, true, "##0.00"},
+    });
     ImprimeReporte(r, q);
 }

@@ -32,7 +32,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
@@ -44,6 +43,10 @@ protected:
 private:
     // A percentage outside 0..100 is refused and set to 0.
     bool RevisaPorcentaje(const QString& campo, QLineEdit* caja, bool avisa);
+    // Steps of the save checks: an empty branch is this branch, and it must
+    // exist; the percentages, the kind of movement and of transfer.
+    bool RevisaSucursal(QString& mensaje, QWidget*& control);
+    bool RevisaPorcentajesYTipos(QString& mensaje, QWidget*& control);
     void ConsultaCuenta(QLineEdit* caja, const QString& campo);
     void ConsultaSucursal();
 };

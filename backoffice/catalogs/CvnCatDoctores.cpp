@@ -52,6 +52,12 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
     AgregaRenglon(QStringLiteral("Código Postal:"), dbeCodPostal);
     AgregaRenglon(QStringLiteral("Telefonos:"), dbeTelefonos);
     ConsultaF2(dbeClave, [this] { ConsultaDoctores(); });
+    Revisiones = {
+        Requerido("cedula", dbeClave, QStringLiteral("Debe registrar la Cedula Profesional del Doctor.")),
+        Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre del Doctor.")),
+        Duplicado({"cedula"}, dbeClave, QStringLiteral("La cedula : %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteDoctor(k[0]); }, {"cedula", "nombre"}),
+    };
 
     rango = CreaRango(QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
                       QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"));
@@ -93,30 +99,10 @@ bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatDoctores::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatDoctores::Valida(QString&, QWidget*&)
 {
-    data::Query& d = *Datos();
-    const QString cedula = d.FieldByName("cedula").AsString().trimmed();
-    if (cedula.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Cedula Profesional del Doctor.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el Nombre del Doctor.");
-        control = dbeNombre;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteDoctor(cedula)) {
-        mensaje = "La cedula : " + cedula + ", ya se encuentra registrada.";
-        d.FieldByName("cedula").SetAsString(QString());
-        d.FieldByName("nombre").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
     // the head office takes every changed doctor on the next export
-    d.FieldByName("modificado").SetAsString(QStringLiteral("S"));
+    Datos()->FieldByName("modificado").SetAsString(QStringLiteral("S"));
     return true;
 }
 

@@ -182,6 +182,13 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
+    Revisiones = {
+        Requerido("cod_motivo", edtClave, QStringLiteral("Debe seleccionar la clave de la devolución.")),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la descripción de la devolución.")),
+        Duplicado({"cod_motivo"}, edtClave, QStringLiteral("El Motivo de Devolución: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteMotivoDevolucion(k[0]); },
+                  {"cod_motivo", "descripcion"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryDevolucion")));
     llena();
 }
@@ -206,31 +213,6 @@ bool TfrmCatMotivoDevolucion::DespuesDeIniciar(Operacion op)
     } else if (op == Operacion::Editar) {
         edtClave->setEnabled(false);
         edtDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatMotivoDevolucion::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString clave = Codigo(d, "cod_motivo");
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la clave de la devolución.");
-        control = edtClave;
-        return false;
-    }
-    if (Codigo(d, "descripcion").isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la descripción de la devolución.");
-        control = edtDescripcion;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteMotivoDevolucion(clave)) {
-        mensaje = QStringLiteral("El Motivo de Devolución: ") + clave + ", ya se encuentra registrado.";
-        d.FieldByName("cod_motivo").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
     }
     return true;
 }

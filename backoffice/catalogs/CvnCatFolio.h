@@ -41,7 +41,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;

@@ -279,6 +279,28 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
 
     qryPagos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryPagos_->SetName(QStringLiteral("qryPagos"));
+    Revisiones = {
+        // the grids' pending rows first
+        Regla([this](QString&, QWidget*&) {
+            dbgMovimientos->Guarda();
+            dbgClientes->Guarda();
+            return true;
+        }),
+        Requerido("cod_pago", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
+        Requerido("descripcion", dbeDescripcion, QStringLiteral("Debe registrar la descripción.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            const double comision = Datos()->FieldByName("comision_bancaria").AsFloat();
+            if (comision < 0 || comision > 100) {
+                mensaje = QStringLiteral("El % de comisión bancaria debe estar entre 0 y 100");
+                control = dbeComision;
+                return false;
+            }
+            return true;
+        }),
+        Duplicado({"cod_pago"}, dbeClave, QStringLiteral("La forma de pago: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteFormaPago(k[0]); },
+                  {"cod_pago", "descripcion"}),
+    };
     Inicia(qryPagos_.get());
     llena();
     HabilitaAutorizacion();
@@ -495,34 +517,7 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
 
 bool TfrmCatFormaPago::Valida(QString& mensaje, QWidget*& control)
 {
-    dbgMovimientos->Guarda();
-    dbgClientes->Guarda();
-    data::Query& d = *Datos();
-    const QString clave = d.FieldByName("cod_pago").AsString().trimmed();
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la descripción.");
-        control = dbeDescripcion;
-        return false;
-    }
-    const double comision = d.FieldByName("comision_bancaria").AsFloat();
-    if (comision < 0 || comision > 100) {
-        mensaje = QStringLiteral("El % de comisión bancaria debe estar entre 0 y 100");
-        control = dbeComision;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteFormaPago(clave)) {
-        mensaje = "La forma de pago: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("cod_pago").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
+    const QString clave = Datos()->FieldByName("cod_pago").AsString().trimmed();
     QString ruta;
     if (chkPagare->isChecked() && !RutaPagare(clave, ruta)) {
         mensaje = TextoClaveInvalida();
@@ -531,7 +526,6 @@ bool TfrmCatFormaPago::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
-
 void TfrmCatFormaPago::EscribeControlesNoLigados()
 {
     if (!Editando())
@@ -628,29 +622,19 @@ void TfrmCatFormaPago::SolicitaReporte()
         {"limite_pago", "Límite", nullptr, 60},
         {"cuenta_poliza", "Cuenta", nullptr, 90},
     };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, "Detalle");
+    // side by side, two points apart
+    QList<ColumnaReporte> lista;
     double left = 0;
     QStringList leyenda;
     for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = left;
-        t.width = c.ancho;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = left;
-        f.width = c.ancho;
-        if (f.field == QLatin1String("limite_pago"))
-            f.mask = QStringLiteral("###,##0.00");
-        detalle.Add(f);
+        const QString campo = QString::fromLatin1(c.campo);
+        lista << ColumnaReporte{QString::fromUtf8(c.titulo), campo, left, c.ancho, false,
+                  campo == QLatin1String("limite_pago") ? QStringLiteral("###,##0.00") : QString()};
         if (c.leyenda)
             leyenda << QString::fromUtf8(c.titulo) + " " + QString::fromUtf8(c.leyenda);
         left += c.ancho + 2;
     }
+    AgregaColumnasReporte(r, lista, 20, 14);
     AgregaLeyendaReporte(r, leyenda);
     ImprimeReporte(r, q);
 }

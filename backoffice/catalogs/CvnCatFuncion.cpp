@@ -84,6 +84,13 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
                       QStringLiteral("fun_funciones"), codigo, descripcion);
     });
     PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    Revisiones = {
+        Requerido("id_funcion", edtClave, QStringLiteral("Debe seleccionar la Función.")),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la descripción.")),
+        Duplicado({"id_funcion"}, edtClave, QStringLiteral("La función: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteFuncion(k[0]); },
+                  {"id_funcion", "descripcion"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryFuncion")));
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
@@ -106,31 +113,6 @@ bool TfrmCatFuncion::DespuesDeIniciar(Operacion op)
         edtClave->setEnabled(false);
         chkRegistraAuditoria->setEnabled(chkConClave->isChecked());
         edtDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatFuncion::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString clave = Clave(d);
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Función.");
-        control = edtClave;
-        return false;
-    }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la descripción.");
-        control = edtDescripcion;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteFuncion(clave)) {
-        mensaje = "La función: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("id_funcion").Clear();
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
     }
     return true;
 }
@@ -166,43 +148,4 @@ void TfrmCatFuncion::SolicitaReporte()
                               {"Pide clave", "con_clave", 450, 80},
                               {"Registra en auditoría", "registra_auditoria", 540, 140}});
     ImprimeReporte(r, q);
-}
-
-void AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas, double altoTitulos)
-{
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, altoTitulos, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const ColumnaReporte& c : columnas) {
-        report::Item t;
-        t.text = c.titulo;
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        t.align = c.numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = c.campo;
-        f.left = c.left;
-        f.width = c.width;
-        f.align = t.align;
-        detalle.Add(f);
-    }
-}
-
-void AgregaLeyendaReporte(report::Report& r, const QStringList& leyenda)
-{
-    // four entries a line
-    const int lineas = int(leyenda.size() + 3) / 4;
-    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 12.0 * lineas + 4, "Leyenda");
-    for (int i = 0; i < leyenda.size(); ++i) {
-        report::Item l;
-        l.text = leyenda[i];
-        l.left = (i % 4) * 180.0;
-        l.top = (i / 4) * 12.0;
-        l.width = 178;
-        l.height = 12;
-        l.font.pointSize = 7;
-        pie.Add(l);
-    }
 }

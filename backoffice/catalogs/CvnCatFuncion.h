@@ -21,7 +21,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
@@ -38,16 +37,3 @@ void ApagaComandos(TFrmCatalogo& forma, const QStringList& acciones);
 // listeners still name the closed one.
 data::Query* ConsultaPropia(QObject* forma, const QString& nombre);
 
-// One column of a simple list report: title, field, position and width.
-struct ColumnaReporte {
-    QString titulo;
-    QString campo;
-    double left = 0, width = 0;
-    bool numero = false;
-};
-// The column header band (altoTitulos high) and the detail band of a list
-// report.
-void AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas,
-                           double altoTitulos = 20);
-// The page footer legend that explains a report's short column headings.
-void AgregaLeyendaReporte(report::Report& reporte, const QStringList& leyenda);

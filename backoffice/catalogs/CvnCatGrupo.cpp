@@ -75,6 +75,21 @@ TfrmCatGrupo::TfrmCatGrupo(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
+    Revisiones = {
+        Requerido("clave_grupo", edtClave, QStringLiteral("Debe seleccionar la clave.")),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar el nombre.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            if (cmbNivel->currentText().trimmed().left(1) > NivelUsuarioActual()) {
+                mensaje = QStringLiteral("No puede asignar un nivel mayor al suyo");
+                control = cmbNivel;
+                return false;
+            }
+            return true;
+        }),
+        Duplicado({"clave_grupo"}, edtClave, QStringLiteral("El Grupo: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteGrupoUsuarios(k[0]); },
+                  {"clave_grupo", "descripcion"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryGrupo")));
     llena();
 }
@@ -142,36 +157,6 @@ bool TfrmCatGrupo::DespuesDeIniciar(Operacion op)
             edtClave->setEnabled(false);
             edtDescripcion->setFocus();
         }
-    }
-    return true;
-}
-
-bool TfrmCatGrupo::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString clave = Clave(d);
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la clave.");
-        control = edtClave;
-        return false;
-    }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el nombre.");
-        control = edtDescripcion;
-        return false;
-    }
-    if (cmbNivel->currentText().trimmed().left(1) > NivelUsuarioActual()) {
-        mensaje = QStringLiteral("No puede asignar un nivel mayor al suyo");
-        control = cmbNivel;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteGrupoUsuarios(clave)) {
-        mensaje = "El Grupo: " + clave + ", ya se encuentra registrado.";
-        d.FieldByName("clave_grupo").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
     }
     return true;
 }

@@ -32,7 +32,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
     void MuestraRegistro() override;

@@ -70,6 +70,12 @@ TfrmCatGrupoClientes::TfrmCatGrupoClientes(QWidget* parent) : TFrmCatalogo(paren
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de clientes"),
                       QStringLiteral("clientes_grupos"), codigo, descripcion);
     });
+    Revisiones = {
+        Requerido("num_grupo", dbeClave, QStringLiteral("Debe registrar la Clave.")),
+        Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar nombre del grupo del cliente.")),
+        Duplicado({"num_grupo"}, dbeClave, QStringLiteral("El grupo de cliente: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteGrupoClientes(k[0]); }, {"num_grupo"}),
+    };
 
     rango = CreaRango(QStringLiteral("Todos los grupos"), QStringLiteral("Grupo Inicial:"),
                       QStringLiteral("Grupo Final:"), QStringLiteral("Grupo"));
@@ -184,30 +190,6 @@ bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatGrupoClientes::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString numero = d.FieldByName("num_grupo").AsString().trimmed();
-    if (numero.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Clave.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar nombre del grupo del cliente.");
-        control = dbeNombre;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteGrupoClientes(numero)) {
-        mensaje = "El grupo de cliente: " + numero + ", ya se encuentra registrado.";
-        d.FieldByName("num_grupo").SetAsVariant(QVariant());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
-    return true;
-}
-
 bool TfrmCatGrupoClientes::BuscaConsulta(QString& codigo)
 {
     QString descripcion;
@@ -228,46 +210,26 @@ void TfrmCatGrupoClientes::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Grupo inicial: " + rango.TextoInicial().trimmed(),
                        "Grupo final  : " + rango.TextoFinal().trimmed()});
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 34, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    auto titulo = [&](const QString& texto, double left, double width, double top, bool derecha) {
-        report::Item t;
-        t.text = texto;
-        t.left = left;
-        t.top = top;
-        t.width = width;
-        t.font.bold = true;
-        t.align = derecha ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-    };
-    auto campo = [&](const QString& nombre, double left, double width, const QString& mascara) {
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = nombre;
-        f.left = left;
-        f.width = width;
-        f.mask = mascara;
-        f.align = mascara.isEmpty() && nombre == QLatin1String("nombre") ? report::Align::Left
-                                                                         : report::Align::Right;
-        detalle.Add(f);
-    };
-    titulo(QStringLiteral("Clave"), 0, 40, 16, true);
-    campo(QStringLiteral("num_grupo"), 0, 40, QString());
-    titulo(QStringLiteral("Nombre"), 46, 130, 16, false);
-    campo(QStringLiteral("nombre"), 46, 130, QString());
-    double x = 180;
+    QList<ColumnaReporte> columnas = {{"Clave", "num_grupo", 0, 40, true}, {"Nombre", "nombre", 46, 130}};
+    QStringList encabezados;
     for (int i = 0; i < 7; ++i) {
         const QString n = QString::number(i + 1);
-        const QString encabezado =
-            i < 6 ? (descripciones_[i].isEmpty() ? "Atributo " + n : descripciones_[i])
-                  : QStringLiteral("Lìmite por mes");
-        titulo(encabezado, x, 100, 0, false);
-        titulo(QStringLiteral("Cant"), x, 36, 16, true);
-        titulo(QStringLiteral("Importe"), x + 38, 62, 16, true);
-        campo(i < 6 ? "limite_udes_categ" + n : QStringLiteral("limite_unidades"), x, 36, QString());
-        campo(i < 6 ? "limite_impo_categ" + n : QStringLiteral("limite_importe"), x + 38, 62,
-              QStringLiteral("###,##0.00"));
-        x += 104;
+        const double x = 180 + i * 104;
+        encabezados << (i < 6 ? (descripciones_[i].isEmpty() ? "Atributo " + n : descripciones_[i])
+                              : QStringLiteral("Lìmite por mes"));
+        columnas << ColumnaReporte{"Cant", i < 6 ? "limite_udes_categ" + n : QStringLiteral("limite_unidades"), x, 36, true};
+        columnas << ColumnaReporte{"Importe", i < 6 ? "limite_impo_categ" + n : QStringLiteral("limite_importe"), x + 38, 62,
+                     true, QStringLiteral("###,##0.00")};
+    }
+    // each attribute's title over its quantity and amount
+    report::Band& cabecera = AgregaColumnasReporte(r, columnas, 34, 18, 16);
+    for (int i = 0; i < encabezados.size(); ++i) {
+        report::Item t;
+        t.text = encabezados[i];
+        t.left = 180 + i * 104;
+        t.width = 100;
+        t.font.bold = true;
+        cabecera.Add(t);
     }
     ImprimeReporte(r, q);
 }

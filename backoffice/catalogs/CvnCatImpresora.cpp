@@ -75,6 +75,11 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             llena();
     });
+    Revisiones = {
+        Requerido("id_impresora", edtClave, QStringLiteral("Debe registrar la Clave.")),
+        Duplicado({"id_impresora"}, edtClave, QStringLiteral("La impresora: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteImpresora(k[0]); }, {"id_impresora"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryImpresora")));
     llena();
 }
@@ -100,25 +105,6 @@ bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
             DBGrid->setFocus();
         else
             edtDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatImpresora::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString clave = Clave(d);
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Clave.");
-        control = edtClave;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteImpresora(clave)) {
-        mensaje = "La impresora: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("id_impresora").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
     }
     return true;
 }

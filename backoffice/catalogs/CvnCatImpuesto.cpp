@@ -45,6 +45,13 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
     ConsultaF2(edtClave, [this] { ConsultaImpuestos(); });
     ConsultaF2(edtCuentaContable, [this] { ConsultaCuentas(); });
     connect(edtClave, &QLineEdit::textChanged, this, [this] { MuestraRegistro(); });
+    Revisiones = {
+        Requerido("cod_impuesto", edtClave, QStringLiteral("Debe seleccionar la Clave.")),
+        Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la Descripción.")),
+        Duplicado({"cod_impuesto"}, edtClave, QStringLiteral("La clave del impuesto: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteImpuesto(k[0]); },
+                  {"cod_impuesto", "descripcion"}),
+    };
 
     rango = CreaRango(QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
                       QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"));
@@ -104,31 +111,6 @@ bool TfrmCatImpuesto::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatImpuesto::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString codigo = d.FieldByName("cod_impuesto").AsString().trimmed();
-    if (codigo.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = edtClave;
-        return false;
-    }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Descripción.");
-        control = edtDescripcion;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteImpuesto(codigo)) {
-        mensaje = "La clave del impuesto: " + codigo + ", ya se encuentra registrada.";
-        d.FieldByName("cod_impuesto").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
-    }
-    return true;
-}
-
 void TfrmCatImpuesto::EscribeControlesNoLigados() { EscribeLista(cmbTipo, "iva_o_ieps", 1); }
 
 void TfrmCatImpuesto::MuestraRegistro()
@@ -184,31 +166,10 @@ void TfrmCatImpuesto::SolicitaReporte()
     EncabezadoReporte(r, r.title,
                       {"Impuesto inicial: " + rango.TextoInicial() + todos,
                        "Impuesto final  : " + rango.TextoFinal()});
-    struct Columna { const char* titulo; const char* campo; double left, width; bool numero; };
-    const Columna columnas[] = {
-        {"Código", "cod_impuesto", 0, 60, false},     {"Descripción", "descripcion", 70, 170, false},
-        {"Porcentaje", "porcentaje", 250, 90, true},  {"Tipo", "iva_o_ieps", 360, 50, false},
-        {"Id. Fiscal", "id_fiscal", 420, 80, true},   {"Cuenta", "cuenta_contable", 520, 200, false},
-    };
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 18, "Detalle");
-    for (const Columna& c : columnas) {
-        report::Item t;
-        t.text = QString::fromUtf8(c.titulo);
-        t.left = c.left;
-        t.width = c.width;
-        t.font.bold = true;
-        t.align = c.numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = QString::fromLatin1(c.campo);
-        f.left = c.left;
-        f.width = c.width;
-        f.align = t.align;
-        if (f.field == QLatin1String("porcentaje"))
-            f.mask = QStringLiteral("##0.00");
-        detalle.Add(f);
-    }
+    AgregaColumnasReporte(r, {
+        {"Código", "cod_impuesto", 0, 60},                      {"Descripción", "descripcion", 70, 170},
+        {"Porcentaje", "porcentaje", 250, 90, true, "##0.00"},  {"Tipo", "iva_o_ieps", 360, 50},
+        {"Id. Fiscal", "id_fiscal", 420, 80, true},             {"Cuenta", "cuenta_contable", 520, 200},
+    });
     ImprimeReporte(r, q);
 }

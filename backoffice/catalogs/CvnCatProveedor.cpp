@@ -150,6 +150,13 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
     });
     ConsultaF2(DBEdit1, [this] { ConsultaCuenta(); });
     dbeClave->installEventFilter(this);
+    Revisiones = {
+        Requerido("cod_provedor", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
+        Requerido("nombre", dbeNombre, QStringLiteral("Debe registrar el Nombre.")),
+        Duplicado({"cod_provedor"}, dbeClave, QStringLiteral("El Proveedor: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteProveedor(k[0]); },
+                  {"cod_provedor", "nombre"}),
+    };
 
     rango = CreaRango(QStringLiteral("Todos los proveedores"), QStringLiteral("Provedor Inicial:"),
                       QStringLiteral("Provedor Final:"), QStringLiteral("Proveedor"));
@@ -660,28 +667,10 @@ void TfrmCatProveedor::SaleDeClave()
     dbeClave->setFocus();
 }
 
-bool TfrmCatProveedor::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatProveedor::Valida(QString&, QWidget*&)
 {
     data::Query& d = *Datos();
-    const QString clave = d.FieldByName("cod_provedor").AsString().trimmed();
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el Nombre.");
-        control = dbeNombre;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteProveedor(clave)) {
-        mensaje = "El Proveedor: " + clave + ", ya se encuentra registrado.";
-        d.FieldByName("cod_provedor").SetAsString(QString());
-        d.FieldByName("nombre").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
+    // an empty number of days is none
     if (d.FieldByName("dias_credito").AsVariant().isNull())
         d.FieldByName("dias_credito").SetAsInteger(0);
     return true;

@@ -327,6 +327,30 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
         if (PageControl->currentWidget() == tabFiltroReporte)
             LlenaRangoSucursales();
     });
+    Revisiones = {
+        Requerido("id_sucursal", edtClave, QStringLiteral("Debe registrar la Clave.")),
+        Regla([this](QString&, QWidget*& control) {
+            if (!ClaveTOD())
+                return true;
+            control = edtClave;
+            return false;
+        }),
+        Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el nombre de la sucursal.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            const QString cuenta = Datos()->FieldByName("cuenta_poliza").AsString().trimmed();
+            QString descripcion, tipo;
+            if (!cuenta.isEmpty() &&
+                !DMCorvanta->ExisteCuentaContable(cuenta, gSucursal, QStringLiteral("N"), descripcion, tipo)) {
+                mensaje = QStringLiteral("La cuenta de intercambio no se encuentra registrada.");
+                pgcDetalle->setCurrentWidget(tabDatos);
+                control = edtCuentaPoliza;
+                return false;
+            }
+            return true;
+        }),
+        Duplicado({"id_sucursal"}, edtClave, QStringLiteral("La sucursal: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteSucursal(k[0]); }, {"id_sucursal"}),
+    };
     Inicia(DMCorvanta->qrySucursal.get());
     LlenaRangoSucursales();
     Ligas()->Bind(cmbProveedorCfd, "cfd_pac");
@@ -586,43 +610,6 @@ bool TfrmCatSucursal::ClaveTOD()
     }
     edtClave->clear();
     MuestraAviso(false, false, QStringLiteral("No puede registrar la clave de sucursal TOD."));
-    return true;
-}
-
-bool TfrmCatSucursal::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString clave = d.FieldByName("id_sucursal").AsString().trimmed();
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Clave.");
-        control = edtClave;
-        return false;
-    }
-    if (ClaveTOD()) {
-        control = edtClave;
-        return false;
-    }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el nombre de la sucursal.");
-        control = edtNombre;
-        return false;
-    }
-    const QString cuenta = d.FieldByName("cuenta_poliza").AsString().trimmed();
-    QString descripcion, tipo;
-    if (!cuenta.isEmpty() && !DMCorvanta->ExisteCuentaContable(cuenta, gSucursal, QStringLiteral("N"),
-                                                               descripcion, tipo)) {
-        mensaje = QStringLiteral("La cuenta de intercambio no se encuentra registrada.");
-        pgcDetalle->setCurrentWidget(tabDatos);
-        control = edtCuentaPoliza;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteSucursal(clave)) {
-        mensaje = "La sucursal: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("id_sucursal").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
-    }
     return true;
 }
 

@@ -53,7 +53,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llaveTecleada) override;

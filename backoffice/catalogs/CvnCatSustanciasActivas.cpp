@@ -31,6 +31,16 @@ TfrmCatSustanciasActivas::TfrmCatSustanciasActivas(QWidget* parent)
     AgregaRenglon(QStringLiteral("Código:"), dbeClave);
     AgregaRenglon(QStringLiteral("Descripción:"), dbeDescripcion);
     ConsultaF2(dbeClave, [this] { ConsultaSustancias(); });
+    Revisiones = {
+        Requerido("codigo_sustancia", dbeClave, QStringLiteral("Debe seleccionar el Código.")),
+        Requerido("nombre_sustancia", dbeDescripcion, QStringLiteral("Debe registrar la descripción.")),
+        Duplicado({"codigo_sustancia"}, dbeClave, QStringLiteral("El código: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) {
+                      QString nombre;
+                      return DMCorvanta->NombreSustancia(k[0], nombre);
+                  },
+                  {"codigo_sustancia", "nombre_sustancia"}),
+    };
     Inicia(DMCorvanta->qrySustanciasActivas.get());
 }
 
@@ -58,32 +68,6 @@ bool TfrmCatSustanciasActivas::DespuesDeIniciar(Operacion op)
     } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
         dbeClave->setEnabled(false);
         dbeDescripcion->setFocus();
-    }
-    return true;
-}
-
-bool TfrmCatSustanciasActivas::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    const QString codigo = d.FieldByName("codigo_sustancia").AsString().trimmed();
-    if (codigo.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar el Código.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("nombre_sustancia").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la descripción.");
-        control = dbeDescripcion;
-        return false;
-    }
-    QString nombre;
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->NombreSustancia(codigo, nombre)) {
-        mensaje = "El código: " + codigo + ", ya se encuentra registrado.";
-        d.FieldByName("codigo_sustancia").SetAsString(QString());
-        d.FieldByName("nombre_sustancia").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
     }
     return true;
 }

@@ -17,7 +17,6 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool Valida(QString& mensaje, QWidget*& control) override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
     QString TextoAuditoriaRegistro() const override;

@@ -337,6 +337,38 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
 
     qryTipos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryTipos_->SetName(QStringLiteral("qryTiposMovimiento"));
+    Revisiones = {
+        // the rules hold for every saved row, whatever was typed after them
+        Regla([this](QString&, QWidget*&) {
+            AplicaReglas(false);
+            return true;
+        }),
+        Requerido("codigo_movimiento", dbeClave, QStringLiteral("Debe seleccionar la Clave.")),
+        Requerido("descripcion", dbeDescripcion, QStringLiteral("Debe registrar la Descripción.")),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            const QString tipo = CodigoLista("tipo_de_operacion");
+            if (tipo.isEmpty()) {
+                mensaje = QStringLiteral("Debe seleccionar el tipo de operación.");
+                control = cmbTipoOperacion;
+                return false;
+            }
+            if (tipo == QLatin1String("B")) {
+                const QString saldo = CodigoLista("afectar_saldo_cliente");
+                if (saldo != QLatin1String("1") && saldo != QLatin1String("2")) {
+                    mensaje = QStringLiteral("Debe registrar el número del saldo a afectar.");
+                    control = cmbSaldoCliente;
+                    return false;
+                }
+            }
+            return true;
+        }),
+        Duplicado({"codigo_movimiento"}, dbeClave, QStringLiteral("La clave: %1, ya se encuentra registrada."),
+                  [](const QStringList& k) {
+                      QString tipo;
+                      return DMCorvanta->ExisteTipoMovimiento(k[0], tipo);
+                  },
+                  {"codigo_movimiento", "descripcion"}),
+    };
     Inicia(qryTipos_.get());
     llena();
 }
@@ -574,43 +606,7 @@ bool TfrmCatTipoMovimientos::eventFilter(QObject* objeto, QEvent* evento)
 
 bool TfrmCatTipoMovimientos::Valida(QString& mensaje, QWidget*& control)
 {
-    // the rules hold for every saved row, whatever was typed after them
-    AplicaReglas(false);
     data::Query& d = *Datos();
-    const QString clave = d.FieldByName("codigo_movimiento").AsString().trimmed();
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
-        control = dbeClave;
-        return false;
-    }
-    if (d.FieldByName("descripcion").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar la Descripción.");
-        control = dbeDescripcion;
-        return false;
-    }
-    const QString tipo = CodigoLista("tipo_de_operacion");
-    if (tipo.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar el tipo de operación.");
-        control = cmbTipoOperacion;
-        return false;
-    }
-    if (tipo == QLatin1String("B")) {
-        const QString saldo = CodigoLista("afectar_saldo_cliente");
-        if (saldo != QLatin1String("1") && saldo != QLatin1String("2")) {
-            mensaje = QStringLiteral("Debe registrar el número del saldo a afectar.");
-            control = cmbSaldoCliente;
-            return false;
-        }
-    }
-    QString tipoExistente;
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteTipoMovimiento(clave, tipoExistente)) {
-        mensaje = "La clave: " + clave + ", ya se encuentra registrada.";
-        d.FieldByName("codigo_movimiento").SetAsString(QString());
-        d.FieldByName("descripcion").SetAsString(QString());
-        Ligas()->Refresh();
-        control = dbeClave;
-        return false;
-    }
     const QString serie = d.FieldByName("serie_facturacion").AsString().trimmed();
     if (EsSerieReservada(serie)) {
         mensaje = "Clave folio movimiento " + serie + " reservada por el Corvanta. Utilice otra clave";
@@ -621,7 +617,6 @@ bool TfrmCatTipoMovimientos::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
-
 void TfrmCatTipoMovimientos::EscribeControlesNoLigados()
 {
     if (!Editando())
@@ -682,25 +677,7 @@ void TfrmCatTipoMovimientos::SolicitaReporte()
     r.page.orientation = report::Orientation::Landscape;
     EncabezadoReporte(r, r.title,
                       {"Movimiento inicial: " + rango.TextoInicial(), "Movimiento final  : " + rango.TextoFinal()});
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, 20, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, "Detalle");
-    auto agrega = [&](const QString& titulo, const QString& campo, double left, double width, const QString& mascara) {
-        report::Item t;
-        t.text = titulo;
-        t.left = left;
-        t.width = width;
-        t.font.bold = true;
-        cabecera.Add(t);
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = campo;
-        f.left = left;
-        f.width = width;
-        f.mask = mascara;
-        detalle.Add(f);
-    };
-    agrega(QStringLiteral("Clave"), QStringLiteral("codigo_movimiento"), 0, 34, {});
-    agrega(QStringLiteral("Descripción"), QStringLiteral("descripcion"), 36, 150, {});
+    QList<ColumnaReporte> lista = {{"Clave", "codigo_movimiento", 0, 34}, {"Descripción", "descripcion", 36, 150}};
     // each column under a short heading the footer's legend explains
     const double ancho = (720.0 - 190) / columnas.size();
     QStringList leyenda;
@@ -708,9 +685,12 @@ void TfrmCatTipoMovimientos::SolicitaReporte()
         const QString codigo = QStringLiteral("C%1").arg(i + 1, 2, 10, QLatin1Char('0'));
         const QString campo = QString::fromLatin1(columnas[i].campo);
         const bool numero = campo.startsWith(QLatin1String("importe")) || campo.startsWith(QLatin1String("ptje"));
-        agrega(codigo, campo, 190 + i * ancho, ancho - 1, numero ? QStringLiteral("###,##0.00") : QString());
+        // the amounts keep their mask, aligned left as the others
+        lista << ColumnaReporte{codigo, campo, 190 + i * ancho, ancho - 1, false,
+                  numero ? QStringLiteral("###,##0.00") : QString()};
         leyenda << codigo + " " + QString::fromUtf8(columnas[i].leyenda);
     }
+    AgregaColumnasReporte(r, lista, 20, 14);
     AgregaLeyendaReporte(r, leyenda);
     ImprimeReporte(r, q);
 }

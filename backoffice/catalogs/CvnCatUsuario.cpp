@@ -164,6 +164,13 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
             llena();
     });
     lectorDisponible_ = gHuellaHabilitada && RegistradorHuellaDisponible();
+    Revisiones = {
+        Requerido("clave_usuario", edtClave, QStringLiteral("Debe seleccionar la clave.")),
+        Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el nombre.")),
+        Duplicado({"clave_usuario"}, edtClave, QStringLiteral("El Usuario: %1, ya se encuentra registrado."),
+                  [](const QStringList& k) { return DMCorvanta->ExisteUsuario(k[0]); },
+                  {"clave_usuario", "nombre"}),
+    };
     Inicia(ConsultaPropia(this, QStringLiteral("qryUsuario")));
     llena();
 }
@@ -351,26 +358,6 @@ void TfrmCatUsuario::TeclaEnRejillaEnOperacion()
 
 bool TfrmCatUsuario::Valida(QString& mensaje, QWidget*& control)
 {
-    data::Query& d = *Datos();
-    const QString clave = Clave(d);
-    if (clave.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la clave.");
-        control = edtClave;
-        return false;
-    }
-    if (d.FieldByName("nombre").AsString().trimmed().isEmpty()) {
-        mensaje = QStringLiteral("Debe registrar el nombre.");
-        control = edtNombre;
-        return false;
-    }
-    if (Estado == QLatin1String("ALTA") && DMCorvanta->ExisteUsuario(clave)) {
-        mensaje = "El Usuario: " + clave + ", ya se encuentra registrado.";
-        d.FieldByName("clave_usuario").SetAsString(QString());
-        d.FieldByName("nombre").SetAsString(QString());
-        Ligas()->Refresh();
-        control = edtClave;
-        return false;
-    }
     // while changing, both boxes left empty keep the stored password
     const QString claveSecreta = edtClaveSecreta->text().trimmed();
     if (Estado == QLatin1String("MODIFICA") && claveSecreta.isEmpty() && edtConfirmacion->text().isEmpty())
@@ -387,7 +374,6 @@ bool TfrmCatUsuario::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
-
 void TfrmCatUsuario::EscribeControlesNoLigados()
 {
     if (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA"))

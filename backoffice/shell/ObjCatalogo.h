@@ -2,8 +2,9 @@
 // The form every catalogue window descends from. The base runs every
 // command (rights, states, the save transaction, audit rows, search, grid
 // search and sort, the list report and its additional filter, closing); a
-// catalogue gives its table, key, base SELECT, modify function and audit
-// prefix, and overrides only the hooks below.
+// catalogue gives its table, key, base SELECT, modify function, audit
+// prefix and the table of its save checks, and overrides only the hooks
+// below.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,27 @@ struct ECatError {
 // codigo: the engine's error number when known (0: classified by its text).
 QString TraduceErrorBD(const QString& error, int codigo = 0);
 
+// One column of a catalogue's list report: its title in the column band and
+// its field (or expression) in the detail band, at the same place; with
+// neither, the title alone.
+struct ColumnaReporte {
+    QString titulo;
+    QString campo;
+    double left = 0, width = 0;
+    bool numero = false;            // aligned right
+    QString mascara;
+    report::Expression expresion;   // instead of the field
+    double top = 0;                 // a second line of a two-line report
+};
+// The column band (altoTitulos high, the titles topTitulos down) and the
+// detail band (altoDetalle high) of a list report; the column band is
+// returned for titles over several columns.
+report::Band& AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas,
+                                    double altoTitulos = 20, double altoDetalle = 18,
+                                    double topTitulos = 0);
+// The page footer legend that explains a report's short column headings.
+void AgregaLeyendaReporte(report::Report& reporte, const QStringList& leyenda);
+
 class TFrmCatalogo : public QWidget, public IFormaMenuCatalogos {
     Q_OBJECT
 public:
@@ -60,6 +82,41 @@ public:
     int FuncionSeguridad = 0;
     qint16 FuncionAuditoria = 0;
     QString TextoAuditoria;
+
+    // --- the checks before a save ------------------------------------------------
+    // A field a repeated key empties; valor gives what it takes instead.
+    struct CampoLimpio {
+        CampoLimpio(const char* c) : campo(QString::fromLatin1(c)) {}
+        CampoLimpio(const char* c, std::function<QString()> v)
+            : campo(QString::fromLatin1(c)), valor(std::move(v)) {}
+        QString campo;
+        std::function<QString()> valor;
+    };
+    // One step of the checks of "ALTA" / "MODIFICA", run in the table's
+    // order before Valida(); the first that fails stops the save with its
+    // message, the focus on its control (the record page shown).
+    struct Revision {
+        enum class Tipo { Requerido, Duplicado, Regla };
+        Tipo tipo = Tipo::Regla;
+        // Requerido: the field whose trimmed text may not be empty;
+        // Duplicado: the key fields, their trimmed texts given to existe and
+        // put in mensaje as %1, %2 ...
+        QStringList campos;
+        QWidget* control = nullptr;
+        QString mensaje;
+        std::function<bool(const QStringList& llave)> existe;
+        QList<CampoLimpio> limpia;
+        // Regla: a check of the form's own, in its place among the others.
+        std::function<bool(QString& mensaje, QWidget*& control)> regla;
+    };
+    static Revision Requerido(const QString& campo, QWidget* control, const QString& mensaje);
+    // Only while adding ("ALTA"): a key that exists is refused, the fields
+    // of limpia emptied.
+    static Revision Duplicado(const QStringList& llave, QWidget* control, const QString& mensaje,
+                              std::function<bool(const QStringList&)> existe,
+                              QList<CampoLimpio> limpia);
+    static Revision Regla(std::function<bool(QString&, QWidget*&)> regla);
+    QList<Revision> Revisiones;
 
     // State: "" browsing, "ALTA", "BAJA", "MODIFICA", "BUSCANDO", "SALIR".
     QString Estado;
@@ -213,8 +270,8 @@ protected:
     bool ModificaConAuditoria(Operacion op, int funcion);
     // After a started operation: defaults, focus; false vetoes it.
     virtual bool DespuesDeIniciar(Operacion) { return true; }
-    // Before a save in "ALTA" / "MODIFICA": message, widget and page of the
-    // first fault (false stops the save, state kept).
+    // Before a save in "ALTA" / "MODIFICA", after Revisiones: message,
+    // widget and page of the first fault (false stops the save, state kept).
     virtual bool Valida(QString& mensaje, QWidget*& control) { Q_UNUSED(mensaje); Q_UNUSED(control); return true; }
     // Controls that are not bound write their values into the record.
     virtual void EscribeControlesNoLigados() {}
@@ -240,6 +297,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
 
+    // Runs Revisiones: false with the first failing step's message and control.
+    bool Revisa(QString& mensaje, QWidget*& control);
     QString ValorLlaveTecleado() const;
     void MuestraMensaje(const QString& texto);
     QLabel* lblEstado(int i) const { return paneles_[i]; }

@@ -13,6 +13,7 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Connection.h"
+#include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -157,6 +158,98 @@ void TFrmCatalogo::sMnBuscarClick()
     }
 }
 
+// --- the checks before a save ---------------------------------------------------------------
+
+TFrmCatalogo::Revision TFrmCatalogo::Requerido(const QString& campo, QWidget* control,
+                                               const QString& mensaje)
+{
+    Revision r;
+    r.tipo = Revision::Tipo::Requerido;
+    r.campos = {campo};
+    r.control = control;
+    r.mensaje = mensaje;
+    return r;
+}
+
+TFrmCatalogo::Revision TFrmCatalogo::Duplicado(const QStringList& llave, QWidget* control,
+                                               const QString& mensaje,
+                                               std::function<bool(const QStringList&)> existe,
+                                               QList<CampoLimpio> limpia)
+{
+    Revision r;
+    r.tipo = Revision::Tipo::Duplicado;
+    r.campos = llave;
+    r.control = control;
+    r.mensaje = mensaje;
+    r.existe = std::move(existe);
+    r.limpia = std::move(limpia);
+    return r;
+}
+
+TFrmCatalogo::Revision TFrmCatalogo::Regla(std::function<bool(QString&, QWidget*&)> regla)
+{
+    Revision r;
+    r.regla = std::move(regla);
+    return r;
+}
+
+namespace {
+
+// %1, %2 ... of texto replaced in one pass, so a value holding "%2" stays as typed.
+QString ConValores(const QString& texto, const QStringList& valores)
+{
+    QString r;
+    for (int i = 0; i < texto.size(); ++i) {
+        if (texto[i] == QLatin1Char('%') && i + 1 < texto.size() && texto[i + 1].isDigit()) {
+            const int n = texto[i + 1].digitValue();
+            if (n >= 1 && n <= valores.size()) {
+                r += valores[n - 1];
+                ++i;
+                continue;
+            }
+        }
+        r += texto[i];
+    }
+    return r;
+}
+
+} // namespace
+
+bool TFrmCatalogo::Revisa(QString& mensaje, QWidget*& control)
+{
+    for (const Revision& r : Revisiones) {
+        switch (r.tipo) {
+        case Revision::Tipo::Regla:
+            if (!r.regla(mensaje, control))
+                return false;
+            break;
+        case Revision::Tipo::Requerido:
+            if (datos_->FieldByName(r.campos.first()).AsString().trimmed().isEmpty()) {
+                mensaje = r.mensaje;
+                control = r.control;
+                return false;
+            }
+            break;
+        case Revision::Tipo::Duplicado: {
+            if (Estado != QLatin1String("ALTA"))
+                break;
+            QStringList llave;
+            for (const QString& c : r.campos)
+                llave << datos_->FieldByName(c).AsString().trimmed();
+            if (!r.existe(llave))
+                break;
+            mensaje = ConValores(r.mensaje, llave);
+            for (const CampoLimpio& c : r.limpia)
+                datos_->FieldByName(c.campo).SetAsString(c.valor ? c.valor() : QString());
+            ligas_->Refresh();
+            control = r.control;
+            return false;
+        }
+        }
+    }
+    return true;
+}
+
 // --- Aceptar ---------------------------------------------------------------------------------
 
 void TFrmCatalogo::sMnAceptarClick()
@@ -164,7 +257,7 @@ void TFrmCatalogo::sMnAceptarClick()
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
         QString mensaje;
         QWidget* control = nullptr;
-        if (!Valida(mensaje, control)) {
+        if (!Revisa(mensaje, control) || !Valida(mensaje, control)) {
             if (!mensaje.isEmpty())
                 MuestraMensaje(mensaje);
             if (control) {

@@ -267,3 +267,50 @@ void TFrmCatalogo::sMnImprimirClick()
     UltimoReporte.reset();
     SolicitaReporte();
 }
+
+report::Band& AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas,
+                                    double altoTitulos, double altoDetalle, double topTitulos)
+{
+    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, altoTitulos, "Columnas");
+    report::Band& detalle = r.AddBand(report::BandKind::Detail, altoDetalle, "Detalle");
+    for (const ColumnaReporte& c : columnas) {
+        report::Item t;
+        t.text = c.titulo;
+        t.left = c.left;
+        t.top = c.top + topTitulos;
+        t.width = c.width;
+        t.font.bold = true;
+        t.align = c.numero ? report::Align::Right : report::Align::Left;
+        cabecera.Add(t);
+        if (c.campo.isEmpty() && !c.expresion)
+            continue;
+        report::Item f;
+        f.kind = report::ItemKind::Field;
+        f.field = c.campo;
+        f.expression = c.expresion;
+        f.mask = c.mascara;
+        f.left = c.left;
+        f.top = c.top;
+        f.width = c.width;
+        f.align = t.align;
+        detalle.Add(f);
+    }
+    return cabecera;
+}
+
+void AgregaLeyendaReporte(report::Report& r, const QStringList& leyenda)
+{
+    // four entries a line
+    const int lineas = int(leyenda.size() + 3) / 4;
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 12.0 * lineas + 4, "Leyenda");
+    for (int i = 0; i < leyenda.size(); ++i) {
+        report::Item l;
+        l.text = leyenda[i];
+        l.left = (i % 4) * 180.0;
+        l.top = (i / 4) * 12.0;
+        l.width = 178;
+        l.height = 12;
+        l.font.pointSize = 7;
+        pie.Add(l);
+    }
+}
