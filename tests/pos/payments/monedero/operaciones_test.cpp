@@ -142,7 +142,8 @@ protected:
     }
     QString Bitacora()
     {
-        QFile f(dir_.path() + "/" + QDate::currentDate().toString("yyyyMMdd") + "SQL.LOG");
+        // the log is named after the pinned clock's day
+        QFile f(dir_.path() + "/20260309SQL.LOG");
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
     void Pago(const QString& tipo, const QString& tarjeta, double cantidad)
