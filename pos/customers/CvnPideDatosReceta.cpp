@@ -30,10 +30,6 @@
 QString gUltimaCedulaReceta;
 QDate gUltimaFechaReceta;
 
-TServiciosPideDatosReceta ServiciosPideDatosReceta;
-[[maybe_unused]] const bool kServiciosPideDatosReceta =
-    RegistraServicios<ServiciosPideDatosReceta>();
-
 namespace {
 
 // The cases that need no prescription at all.
@@ -397,8 +393,6 @@ bool PideDatosReceta(bool editable, bool pideAutorizacion)
 {
     if (!RecetaNecesaria())
         return true;
-    if (ServiciosPideDatosReceta.PideDatosReceta)
-        return ServiciosPideDatosReceta.PideDatosReceta(editable);
     TFrmPideDatosReceta forma(ui::Parent());
     forma.Prepara(editable);
     if (ui::RunModal(forma) != QDialog::Accepted) {

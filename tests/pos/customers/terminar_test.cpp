@@ -206,10 +206,12 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
                                                          {"anticipo_recibe", 30},
                                                          {"numero_alterno", "ALT"}}),
                   "");
-    int pantallas = 0;
-    ServiciosTerminaOrdenes.PideTerminaOrdenes = [&](bool elegida) {
-        ++pantallas;
-        EXPECT_FALSE(elegida);
+    ui::testing::Script script;
+    // only the direct order (611) goes through the finishing screen, where the
+    // cashier leaves one 1002 at 55
+    script.Modal([&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmTerminaOrdenes&>(d);
+        EXPECT_FALSE(f.OrdenUnica);
         data::DataSet& t = *DMVenta->DataTerminaOrden;
         t.EmptyDataSet();
         t.Append();
@@ -218,14 +220,12 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
         t.FieldByName("Cantidad").SetAsFloat(1);
         t.FieldByName("Precio").SetAsFloat(55);
         t.Post();
-        return true;
-    };
-    ui::testing::Script script;
+        return 1;
+    });
     RecuperaOrdenServicio(610, nullptr);
     RecuperaOrdenServicio(611, nullptr);
-    ServiciosTerminaOrdenes = {};
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
-    EXPECT_EQ(pantallas, 1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     data::DataSet& g = *venta->DataGridVenta;
     ASSERT_EQ(g.RecordCount(), 2);
     g.First();

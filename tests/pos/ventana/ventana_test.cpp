@@ -128,8 +128,6 @@ protected:
             v.FieldByName("NombreCajero").SetAsString(QString());
             v.Post();
         };
-        ServiciosUtilsVenta.ValidaClienteVenta = [](QString&) { return true; };
-        ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente = [] { return true; };
         ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
             [this](bool, const QString&, QStatusBar*) { ++importaciones; };
     }
@@ -140,7 +138,6 @@ protected:
         ServiciosCorte = {};
         ServiciosPagos = {};
         ServiciosUtilsVenta = {};
-        ServiciosLimitesGrupoCliente = {};
         ServiciosImportacionAutomatica = {};
         test::DescartaDMVenta(venta);
         test::DescartaDMComun(dm);
