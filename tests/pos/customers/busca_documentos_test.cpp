@@ -551,7 +551,7 @@ TEST_F(BuscaDocumentos, ANewLayawayNeverTakesTheNumberLeftInTheBox)
     // F8 asks for the new layaway's customer: 5 is chosen
     script.Modal([&](QDialog& d) {
         auto& p = dynamic_cast<TFrmPideCliente&>(d);
-        p.edtBuscar->setText("CLIENTE 5");
+        p.edtBuscar->setText("5");
         QTest::keyClick(p.edtBuscar, Qt::Key_Return);
         QTest::keyClick(p.GridClientes, Qt::Key_Return);
         return ui::testing::DialogResult;

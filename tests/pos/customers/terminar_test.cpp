@@ -1,6 +1,7 @@
 // Counter sales and service orders recovered into the sale or finished at
 // the till without the payment dialog.
 #include <QDir>
+#include <QPushButton>
 
 #include "DocumentosCliente.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
@@ -208,19 +209,13 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
                   "");
     ui::testing::Script script;
     // only the direct order (611) goes through the finishing screen, where the
-    // cashier leaves one 1002 at 55
+    // cashier accepts its line as it is
     script.Modal([&](QDialog& d) {
         auto& f = dynamic_cast<TfrmTerminaOrdenes&>(d);
         EXPECT_FALSE(f.OrdenUnica);
-        data::DataSet& t = *DMVenta->DataTerminaOrden;
-        t.EmptyDataSet();
-        t.Append();
-        t.FieldByName("IdOrden").SetAsInteger(1);
-        t.FieldByName("CodArticulo").SetAsString("1002");
-        t.FieldByName("Cantidad").SetAsFloat(1);
-        t.FieldByName("Precio").SetAsFloat(55);
-        t.Post();
-        return 1;
+        f.btnAceptar->setFocus();
+        f.btnAceptar->click();
+        return ui::testing::DialogResult;
     });
     RecuperaOrdenServicio(610, nullptr);
     RecuperaOrdenServicio(611, nullptr);
@@ -234,7 +229,8 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
     EXPECT_EQ(g.FieldByName("NumOrdenAlterno").AsString(), "ALT");
     g.Next();
     EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 611);
-    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 55);
+    EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 40);
     EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 60);
     EXPECT_EQ(gFolioOrdenServicioRecuperado, 611);
 }

@@ -319,7 +319,7 @@ TEST_F(RegistroCorte, WalletTendersAndTheSalesOwnWalletCreditAreWritten)
     EXPECT_EQ(Texto("select group_concat(concat_ws('|',id_movimiento,id_monedero,nombre_opera,"
                     "autorizacion,id_opera,importe) order by fecha separator ' / ') "
                     "from movimientos_monedero"),
-              "1|7000123|PROMOCION|||3.5 / 1|7000123|REDENCION|A1|77|-50");
+              "1|7000123|PROMOCION||0|3.5 / 1|7000123|REDENCION|A1|77|-50");
     EXPECT_EQ(Entero("select timestampdiff(second, min(fecha), max(fecha)) from "
                      "movimientos_monedero"),
               60);
