@@ -26,6 +26,7 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSetModel.h"
@@ -36,11 +37,6 @@
 #include "reports/CvnDMReporte.h"
 
 namespace {
-
-QDateTime RelojSistema()
-{
-    return QDateTime::currentDateTime();
-}
 
 // Keeps the grid's selected rows across cursor moves of its dataset (a move
 // with the controls disabled resets the grid, which loses its selection).
@@ -72,8 +68,6 @@ private:
 };
 
 } // namespace
-
-QDateTime (*gRelojReportes)() = RelojSistema;
 
 QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
 {
@@ -239,7 +233,7 @@ QString TfrmRepBase::CodigoCombo(const QComboBox& combo)
 
 void TfrmRepBase::FormShow()
 {
-    const QDate hoy = gRelojReportes().date();
+    const QDate hoy = HoyReloj();
     dtpFechaIni->setDate(PrimerDiaMes(hoy));
     dtpFechaFin->setDate(hoy);
     bool matriz = false;
@@ -537,7 +531,7 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     reporte.title = TituloReporte();
     reporte.page.orientation = Orientacion();
     reporte.SetFormatter(FormateaValorReporte);
-    reporte.SetClock([] { return gRelojReportes(); });
+    reporte.SetClock(&AhoraReloj);
 
     // title: company, logo, report name, heading lines, "Obtenido en:"
     const double ancho = reporte.page.ContentWidth();

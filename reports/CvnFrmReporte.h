@@ -35,9 +35,6 @@ class DataSetModel;
 class Query;
 } // namespace data
 
-// The clock of the reports' "Fecha emisión:  " (tests set it).
-extern QDateTime (*gRelojReportes)();
-
 // Display masks of the reports through the system's own formatters.
 QString FormateaValorReporte(const QVariant& valor, const QString& mascara);
 

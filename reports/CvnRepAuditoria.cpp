@@ -11,6 +11,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
@@ -47,7 +48,7 @@ QString TfrmRepAuditoria::TituloReporte() const
 
 void TfrmRepAuditoria::MuestraForma()
 {
-    const QDate hoy = gRelojReportes().date();
+    const QDate hoy = HoyReloj();
     dtpFechaIni->setDate(hoy);
     dtpFechaFin->setDate(hoy);
     if (!DMReporte || !DMComun)

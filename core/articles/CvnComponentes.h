@@ -2,18 +2,10 @@
 // The view of the kit components of a document line ("Componentes de
 // artículos"), shared by the till and the order entry.
 // Until this unit is built the routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"), shown. Its body
-// can be put into the replaceable hook below (a test puts its double there).
+// available yet ("Función no disponible todavía: <routine>"), shown.
 #include <QString>
-#include <functional>
 
 // Shows the components of DMComun->DataGridComponentes under the kit id
 // idComponente; nothing for an id of 0 or less.
 void MuestraComponentesArticulo(int idComponente, const QString& codigo,
                                 const QString& descripcion);
-
-// Replaceable bodies; empty: not available yet. Reset with ServiciosComponentes = {}.
-struct TServiciosComponentes {
-    std::function<void(int, const QString&, const QString&)> MuestraComponentesArticulo;
-};
-extern TServiciosComponentes ServiciosComponentes;

@@ -9,6 +9,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
@@ -16,8 +17,6 @@
 #include "platform/files/Zip.h"
 
 namespace {
-
-QDate HoyLocal() { return QDate::currentDate(); }
 
 data::Connection* ConexionPrincipal(const TDMComun& dm)
 {
@@ -82,8 +81,6 @@ QString Carpeta(const QString& ruta)
 }
 
 } // namespace
-
-QDate (*gHoyRespaldoCFDs)() = HoyLocal;
 
 // --- change log -----------------------------------------------------------------
 
@@ -201,7 +198,7 @@ void TDMComun::RespaldaCFDsMes(QString& mensaje, const QDate& fecha)
         return;
     }
     QList<QDate> meses;
-    const int dia = gHoyRespaldoCFDs().day();
+    const int dia = HoyReloj().day();
     if (dia >= 1 && dia <= 3)
         meses << fecha.addMonths(-1);
     meses << fecha;
@@ -258,12 +255,3 @@ void LlenaProcesosConcentrador(QComboBox& combo)
     combo.addItems(procesos);
 }
 
-void InicializaGlobalesConcentrador()
-{
-    gHoyRespaldoCFDs = HoyLocal;
-}
-
-namespace {
-[[maybe_unused]] const bool kGlobalesConcentrador =
-    RegistraInicializaGlobales(&InicializaGlobalesConcentrador);
-}

@@ -12,13 +12,13 @@
 #include <cmath>
 
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmAviso* FrmAviso = nullptr;
-QDateTime (*gRelojBitacora)() = &QDateTime::currentDateTime;
 void (*gBeepSistema)() = &QApplication::beep;
 
 namespace {
@@ -132,14 +132,14 @@ QString ArchivoBitacora(const QDateTime& momento)
 
 void EscribeBitacora(const QString& texto)
 {
-    EscribeBitacoraEn(texto, gRelojBitacora());
+    EscribeBitacoraEn(texto, AhoraReloj());
 }
 
 void EscribeBitacoraTiempo(const QString& texto, const QTime& inicio)
 {
     if (!gGeneraBitacoraTiempos)
         return;
-    const QDateTime ahora = gRelojBitacora();
+    const QDateTime ahora = AhoraReloj();
     const double minutos = std::abs(inicio.msecsTo(ahora.time())) / 60000.0;
     EscribeBitacoraEn(RellenaDerecha(QString::asprintf("%06.2f", minutos), 7) + texto, ahora);
 }
@@ -205,7 +205,6 @@ void ReproduceSonido(const QString& nombre)
 
 void InicializaGlobalesAvisos()
 {
-    gRelojBitacora = &QDateTime::currentDateTime;
     gBeepSistema = &QApplication::beep;
 }
 

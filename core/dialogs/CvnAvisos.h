@@ -45,8 +45,6 @@ void TextoVersion(QString& texto);
 // played to its end, or the beep sounds when it can't be. Never raises.
 void ReproduceSonido(const QString& nombre);
 
-// Clock of the log (local date and time); tests may replace it.
-extern QDateTime (*gRelojBitacora)();
 // The system beep of ReproduceSonido; tests may replace it.
 extern void (*gBeepSistema)();
 // Both back to the real ones (InicializaVariablesGlobales calls it).

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/util/CvnReloj.h"
 #include "platform/data/Connection.h"
 #include "platform/sys/Environment.h"
 
@@ -193,6 +194,7 @@ bool RegistraInicializaGlobales(InicializaGlobales inicializa)
 
 void InicializaVariablesGlobales()
 {
+    Reloj = {};
     gModulo.clear();
     gTipoBaseDatos = 0;
     gTiempoEsperaComando = 60;

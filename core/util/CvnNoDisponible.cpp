@@ -25,3 +25,14 @@ bool NoDisponibleEnBitacora(const char* rutina)
     EscribeBitacora(TextoNoDisponible(rutina));
     return false;
 }
+
+QString TextoSinBaseDatos()
+{
+    return QStringLiteral("No hay una base de datos abierta.");
+}
+
+bool SinBaseDatos()
+{
+    ui::Message(TextoSinBaseDatos());
+    return false;
+}

@@ -22,9 +22,6 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
 
-TServiciosBuscaApartado ServiciosBuscaApartado;
-[[maybe_unused]] const bool kServiciosBuscaApartado = RegistraServicios<ServiciosBuscaApartado>();
-
 namespace {
 
 const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
@@ -310,7 +307,7 @@ bool BuscaApartadoForma(int& numero)
 {
     numero = 0;
     if (!DMComun || !DMVenta)
-        return NoDisponible("BuscaApartado");
+        return SinBaseDatos();
     TFrmBuscaApartados forma(ui::Parent());
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)
@@ -322,7 +319,5 @@ bool BuscaApartadoForma(int& numero)
 
 bool BuscaApartado(int& numero)
 {
-    if (ServiciosBuscaApartado.BuscaApartado)
-        return ServiciosBuscaApartado.BuscaApartado(numero);
     return BuscaApartadoForma(numero);
 }

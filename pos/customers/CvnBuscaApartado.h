@@ -4,7 +4,6 @@
 // layaway through the customer prompt, selecting an open one loads it into
 // the sale (articles, payments as paid advance, customer, salesperson,
 // end-of-sale discount and bonus), F9 prints the listing.
-#include <functional>
 
 #include "pos/customers/CvnBuscaDocumentosBase.h"
 
@@ -14,12 +13,6 @@ class QAction;
 // never passes on a number left in the search box); a non-numeric box gives
 // false and 0.
 bool BuscaApartado(int& numero);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaApartado = {}.
-struct TServiciosBuscaApartado {
-    std::function<bool(int&)> BuscaApartado;
-};
-extern TServiciosBuscaApartado ServiciosBuscaApartado;
 
 class TFrmBuscaApartados : public TFrmBuscaDocumentosBase {
     Q_OBJECT

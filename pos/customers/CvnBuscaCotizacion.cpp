@@ -30,10 +30,6 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
-[[maybe_unused]] const bool kServiciosBuscaCotizacion =
-    RegistraServicios<ServiciosBuscaCotizacion>();
-
 namespace {
 
 const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
@@ -463,7 +459,7 @@ bool BuscaCotizacionForma(int& numero)
 {
     numero = 0;
     if (!DMComun || !DMVenta)
-        return NoDisponible("BuscaCotizacion");
+        return SinBaseDatos();
     TFrmBuscaCotizaciones forma(ui::Parent());
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)
@@ -477,7 +473,5 @@ bool BuscaCotizacionForma(int& numero)
 
 bool BuscaCotizacion(int& numero)
 {
-    if (ServiciosBuscaCotizacion.BuscaCotizacion)
-        return ServiciosBuscaCotizacion.BuscaCotizacion(numero);
     return BuscaCotizacionForma(numero);
 }

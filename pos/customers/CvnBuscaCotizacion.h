@@ -4,7 +4,6 @@
 // sale (lines, customer, salesperson, currency, end-of-sale discount and
 // bonus), Del deletes one not yet charged (function 7), F8 starts a new one
 // under a quotation operation.
-#include <functional>
 
 #include "pos/customers/CvnBuscaDocumentosBase.h"
 
@@ -16,12 +15,6 @@ class QLabel;
 // never passes on a number left in the search box); a non-numeric box gives
 // false and 0.
 bool BuscaCotizacion(int& numero);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaCotizacion = {}.
-struct TServiciosBuscaCotizacion {
-    std::function<bool(int&)> BuscaCotizacion;
-};
-extern TServiciosBuscaCotizacion ServiciosBuscaCotizacion;
 
 class TFrmBuscaCotizaciones : public TFrmBuscaDocumentosBase {
     Q_OBJECT

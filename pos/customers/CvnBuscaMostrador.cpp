@@ -20,9 +20,6 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
 
-TServiciosBuscaMostrador ServiciosBuscaMostrador;
-[[maybe_unused]] const bool kServiciosBuscaMostrador = RegistraServicios<ServiciosBuscaMostrador>();
-
 namespace {
 const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
 }
@@ -173,7 +170,5 @@ void TFrmBuscaMostrador::reject()
 
 bool BuscaVentaMostrador(int& numero)
 {
-    if (ServiciosBuscaMostrador.BuscaVentaMostrador)
-        return ServiciosBuscaMostrador.BuscaVentaMostrador(numero);
-    return BuscaNumeroDocumento<TFrmBuscaMostrador>(numero, "BuscaVentaMostrador");
+    return BuscaNumeroDocumento<TFrmBuscaMostrador>(numero);
 }

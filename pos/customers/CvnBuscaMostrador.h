@@ -3,19 +3,12 @@
 // of a date range and status, their lines below, the receipt's bar code from
 // the scanner, and the listing of the range (F8). In the reports program
 // ("REPORTES") it only browses and prints.
-#include <functional>
 
 #include "pos/customers/CvnBuscaDocumentosBase.h"
 
 // True when OK was pressed on a valid number; DMVenta's DataMostradorMaestro
 // and DataMostradorDetalle are then left open on that counter sale.
 bool BuscaVentaMostrador(int& numero);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaMostrador = {}.
-struct TServiciosBuscaMostrador {
-    std::function<bool(int&)> BuscaVentaMostrador;
-};
-extern TServiciosBuscaMostrador ServiciosBuscaMostrador;
 
 class TFrmBuscaMostrador : public TFrmBuscaDocumentosBase {
     Q_OBJECT

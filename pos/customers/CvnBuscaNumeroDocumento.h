@@ -9,14 +9,13 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
-// True with the number when the cashier accepted a whole number; `funcion`
-// names the routine when the data modules are not there.
+// True with the number when the cashier accepted a whole number.
 template <class Forma>
-bool BuscaNumeroDocumento(int& numero, const char* funcion)
+bool BuscaNumeroDocumento(int& numero)
 {
     numero = 0;
     if (!DMComun || !DMVenta)
-        return NoDisponible(funcion);
+        return SinBaseDatos();
     Forma forma(ui::Parent());
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)

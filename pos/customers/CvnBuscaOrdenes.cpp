@@ -18,9 +18,6 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasFacturas.h"
 
-TServiciosBuscaOrdenes ServiciosBuscaOrdenes;
-[[maybe_unused]] const bool kServiciosBuscaOrdenes = RegistraServicios<ServiciosBuscaOrdenes>();
-
 namespace {
 const QString kFechaHora = QStringLiteral("dd MMM yyyy hh:mm");
 }
@@ -99,7 +96,5 @@ void TFrmBuscaOrdenes::accept()
 
 bool BuscaOrdenServicio(int& numero)
 {
-    if (ServiciosBuscaOrdenes.BuscaOrdenServicio)
-        return ServiciosBuscaOrdenes.BuscaOrdenServicio(numero);
-    return BuscaNumeroDocumento<TFrmBuscaOrdenes>(numero, "BuscaOrdenServicio");
+    return BuscaNumeroDocumento<TFrmBuscaOrdenes>(numero);
 }

@@ -1,19 +1,12 @@
 #pragma once
 // The service-order search ("Búsqueda de Ordenes de Servicio"): the orders
 // taken in a date range that are neither cancelled nor delivered.
-#include <functional>
 
 #include "pos/customers/CvnBuscaDocumentosBase.h"
 
 // Orders neither cancelled nor delivered. True when OK was pressed on a
 // valid number; DMVenta->DataOrdenes is then left open on its rows.
 bool BuscaOrdenServicio(int& numero);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosBuscaOrdenes = {}.
-struct TServiciosBuscaOrdenes {
-    std::function<bool(int&)> BuscaOrdenServicio;
-};
-extern TServiciosBuscaOrdenes ServiciosBuscaOrdenes;
 
 class TFrmBuscaOrdenes : public TFrmBuscaDocumentosBase {
     Q_OBJECT

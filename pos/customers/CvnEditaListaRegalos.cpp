@@ -40,9 +40,6 @@
 using data::Quote;
 
 std::shared_ptr<report::Document> gUltimoReporteMesaRegalos;
-TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
-[[maybe_unused]] const bool kServiciosEditaListaRegalos =
-    RegistraServicios<ServiciosEditaListaRegalos>();
 
 namespace {
 
@@ -945,12 +942,8 @@ void EditaListaRegalos(bool modo)
 {
     if (!gUsaMesaRegalos)
         return;
-    if (ServiciosEditaListaRegalos.EditaListaRegalos) {
-        ServiciosEditaListaRegalos.EditaListaRegalos(modo);
-        return;
-    }
     if (!DMComun) {
-        NoDisponible("EditaListaRegalos");
+        SinBaseDatos();
         return;
     }
     TfrmEditaListaRegalos forma(modo, ui::Parent());

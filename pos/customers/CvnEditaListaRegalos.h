@@ -9,7 +9,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QAction;
@@ -22,12 +21,6 @@ class QTableWidget;
 // The gift-registry editor; modo true during an operation with an editable
 // grid. Does nothing while the gift-registry feature (gUsaMesaRegalos) is off.
 void EditaListaRegalos(bool modo);
-
-// Replaceable bodies; empty: the editor below. Reset with ServiciosEditaListaRegalos = {}.
-struct TServiciosEditaListaRegalos {
-    std::function<void(bool)> EditaListaRegalos;
-};
-extern TServiciosEditaListaRegalos ServiciosEditaListaRegalos;
 
 // The report of the events of a date range (and of one event when given):
 // each requested article with the quantity given so far, the net sum of its

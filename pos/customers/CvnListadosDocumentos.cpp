@@ -11,6 +11,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -21,11 +22,6 @@
 report::Document gUltimoListado;
 
 namespace {
-
-QDateTime RelojSistema()
-{
-    return QDateTime::currentDateTime();
-}
 
 // A quantity: three decimals when it has a fraction, none otherwise.
 const QString kMascaraCantidad = QStringLiteral("CANTIDAD");
@@ -176,7 +172,7 @@ QString ImpresoraReportes()
 void Muestra(report::Report& r, data::Query& filas)
 {
     r.SetFormatter(Formatea);
-    r.SetClock([] { return gRelojListados(); });
+    r.SetClock(&AhoraReloj);
     report::DataSetSource fuente(filas);
     gUltimoListado = r.Run(fuente);
     gUltimoListado.title = r.title;
@@ -243,8 +239,6 @@ bool AbreFilas(data::Query& filas, const QString& sql, std::optional<CursorOcupa
 }
 
 } // namespace
-
-QDateTime (*gRelojListados)() = RelojSistema;
 
 QString SentenciaDiasFaltantes(const QString& columna, const QString& desdeDonde)
 {

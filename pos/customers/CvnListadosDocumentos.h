@@ -35,5 +35,3 @@ QString SentenciaDiasFaltantes(const QString& columna, const QString& desdeDonde
 
 // The page model of the last listing (kept for export and for tests).
 extern report::Document gUltimoListado;
-// The clock of the listings' "Fecha emisión:  " (tests set it).
-extern QDateTime (*gRelojListados)();

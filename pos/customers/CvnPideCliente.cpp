@@ -29,9 +29,6 @@
 #include "pos/customers/CvnSugiereCompraCliente.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosPideCliente ServiciosPideCliente;
-[[maybe_unused]] const bool kServiciosPideCliente = RegistraServicios<ServiciosPideCliente>();
-
 namespace {
 
 const QString kTodas = QStringLiteral("    Todas");
@@ -511,7 +508,7 @@ namespace {
 bool PideClienteForma(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
 {
     if (!DMComun)
-        return NoDisponible("PideCliente");
+        return SinBaseDatos();
     bool resultado = false;
     int numero = 0;
     {
@@ -555,7 +552,5 @@ bool PideClienteForma(bool clienteRequerido, bool muestraCompras, bool permiteAl
 
 bool PideCliente(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
 {
-    if (ServiciosPideCliente.PideCliente)
-        return ServiciosPideCliente.PideCliente(clienteRequerido, muestraCompras, permiteAlta);
     return PideClienteForma(clienteRequerido, muestraCompras, permiteAlta);
 }

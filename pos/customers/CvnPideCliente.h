@@ -5,7 +5,6 @@
 // register or change a customer.
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <memory>
 
 #include "core/search/CvnFrmBusqueda.h"
@@ -24,12 +23,6 @@ class Query;
 // se puede utilizar el cliente cero en esta operación"). DMComun->DataClientes
 // stays open on the customer only on OK. True on OK.
 bool PideCliente(bool clienteRequerido, bool muestraCompras, bool permiteAlta);
-
-// Replaceable bodies; empty: the prompt below. Reset with ServiciosPideCliente = {}.
-struct TServiciosPideCliente {
-    std::function<bool(bool, bool, bool)> PideCliente;
-};
-extern TServiciosPideCliente ServiciosPideCliente;
 
 // The columns of table clientes, in table order.
 const QStringList& ColumnasTablaClientes();

@@ -31,10 +31,6 @@
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosPideDatosCliente ServiciosPideDatosCliente;
-[[maybe_unused]] const bool kServiciosPideDatosCliente =
-    RegistraServicios<ServiciosPideDatosCliente>();
-
 namespace {
 
 const QString kSinGrupo = RellenaDerecha(QStringLiteral("0"), 9) + "No pertenece a ningún grupo";
@@ -796,7 +792,7 @@ bool PideDatosClienteForma(bool llavesEditables, bool datosEditables, bool permi
                            int correoOpcional, const QString& numeroCliente, int campoFoco)
 {
     if (!DMComun)
-        return NoDisponible("PideDatosCliente");
+        return SinBaseDatos();
     bool resultado = false;
     {
         TFrmPideAltasCliente forma(ui::Parent());
@@ -820,10 +816,6 @@ bool PideDatosClienteForma(bool llavesEditables, bool datosEditables, bool permi
 bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar,
                       int correoOpcional, const QString& numeroCliente, int campoFoco)
 {
-    if (ServiciosPideDatosCliente.PideDatosCliente)
-        return ServiciosPideDatosCliente.PideDatosCliente(llavesEditables, datosEditables,
-                                                          permiteBuscar, correoOpcional,
-                                                          numeroCliente, campoFoco);
     return PideDatosClienteForma(llavesEditables, datosEditables, permiteBuscar, correoOpcional,
                                  numeroCliente, campoFoco);
 }

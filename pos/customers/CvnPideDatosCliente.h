@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,12 +23,6 @@ class Connection;
 // 4 postal code, 5 name, 6 e-mail, 7 street, else the number or name).
 bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar,
                       int correoOpcional, const QString& numeroCliente, int campoFoco);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosPideDatosCliente = {}.
-struct TServiciosPideDatosCliente {
-    std::function<bool(bool, bool, bool, int, const QString&, int)> PideDatosCliente;
-};
-extern TServiciosPideDatosCliente ServiciosPideDatosCliente;
 
 // A number typed by a user: digits with an optional sign and decimal point,
 // and commas only between groups of three digits ("1,234.5"). Empty is 0.

@@ -31,10 +31,6 @@
 QString gUltimaCedulaReceta;
 QDate gUltimaFechaReceta;
 
-TServiciosPideDatosReceta ServiciosPideDatosReceta;
-[[maybe_unused]] const bool kServiciosPideDatosReceta =
-    RegistraServicios<ServiciosPideDatosReceta>();
-
 // The sale document asks for the prescription of an accepted line here.
 [[maybe_unused]] const bool kPreguntaRecetaRenglon =
     (gPreguntasRenglonVenta.PideDatosReceta = &PideDatosReceta, true);
@@ -402,8 +398,6 @@ bool PideDatosReceta(bool editable, bool pideAutorizacion)
 {
     if (!RecetaNecesaria())
         return true;
-    if (ServiciosPideDatosReceta.PideDatosReceta)
-        return ServiciosPideDatosReceta.PideDatosReceta(editable);
     TFrmPideDatosReceta forma(ui::Parent());
     forma.Prepara(editable);
     if (ui::RunModal(forma) != QDialog::Accepted) {

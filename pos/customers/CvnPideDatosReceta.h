@@ -1,11 +1,9 @@
 #pragma once
 // The prescription prompt of a sale line ("Control de Recetas"): the
-// prescribing doctor, the date and the boxes the treatment needs. Its body
-// can be replaced through the hook below (a test puts its double there).
+// prescribing doctor, the date and the boxes the treatment needs.
 #include <QDate>
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QDateEdit;
 class QLineEdit;
@@ -83,9 +81,3 @@ private:
 // pideAutorizacion false (the "Modifica Receta" entry, whose answer is not
 // used): a dialog left without accepting asks no authorisation.
 bool PideDatosReceta(bool editable, bool pideAutorizacion = true);
-
-// Replaceable bodies; empty: the dialog above. Reset with ServiciosPideDatosReceta = {}.
-struct TServiciosPideDatosReceta {
-    std::function<bool(bool)> PideDatosReceta;
-};
-extern TServiciosPideDatosReceta ServiciosPideDatosReceta;

@@ -20,12 +20,7 @@
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnPideOpciones.h"
 
-TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;
-[[maybe_unused]] const bool kServiciosRecuperaDocumentos =
-    RegistraServicios<ServiciosRecuperaDocumentos>();
-
 namespace {
-TServiciosRecuperaDocumentos& S = ServiciosRecuperaDocumentos;
 
 QString Tipo(const char* columna)
 {
@@ -455,49 +450,35 @@ bool TerminaApartado()
 
 void RecuperaVentaMostrador(int numero, QObject* grid)
 {
-    if (S.RecuperaVentaMostrador)
-        return S.RecuperaVentaMostrador(numero, grid);
     RecuperaMostrador(numero, grid);
 }
 
 bool ConfirmaRecuperarMostrador(QChar estatus)
 {
-    if (S.ConfirmaRecuperarMostrador)
-        return S.ConfirmaRecuperarMostrador(estatus);
     return ConfirmaMostrador(estatus);
 }
 
 bool TerminaVentaMostrador()
 {
-    if (S.TerminaVentaMostrador)
-        return S.TerminaVentaMostrador();
     return TerminaMostrador();
 }
 
 void RecuperaOrdenServicio(int numero, QObject* grid)
 {
-    if (S.RecuperaOrdenServicio)
-        return S.RecuperaOrdenServicio(numero, grid);
     RecuperaOrden(numero, grid);
 }
 
 bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo)
 {
-    if (S.ValidaOrdenRecuperable)
-        return S.ValidaOrdenRecuperable(estatus, muestraMensaje, anticipo);
     return OrdenRecuperable(estatus, muestraMensaje, anticipo);
 }
 
 bool TerminaOrdenServicio(bool& continuaPago)
 {
-    if (S.TerminaOrdenServicio)
-        return S.TerminaOrdenServicio(continuaPago);
     return TerminaOrden(continuaPago);
 }
 
 bool ValidaTerminaApartado()
 {
-    if (S.ValidaTerminaApartado)
-        return S.ValidaTerminaApartado();
     return TerminaApartado();
 }

@@ -3,10 +3,8 @@
 // the current sale by its number, and finishing a counter-sale or
 // service-order operation without the payment dialog.
 // The saves run in one transaction of their own on connection element 0
-// (or the caller's, when one is open). A test may put a double of any
-// routine into the hook below.
+// (or the caller's, when one is open).
 #include <QChar>
-#include <functional>
 
 class QObject;
 
@@ -26,15 +24,3 @@ bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo)
 bool TerminaOrdenServicio(bool& continuaPago);
 // May the layaway operation go on to payment.
 bool ValidaTerminaApartado();
-
-// Replaceable bodies; empty: the unit's own. Reset with ServiciosRecuperaDocumentos = {}.
-struct TServiciosRecuperaDocumentos {
-    std::function<void(int, QObject*)> RecuperaVentaMostrador;
-    std::function<bool(QChar)> ConfirmaRecuperarMostrador;
-    std::function<bool()> TerminaVentaMostrador;
-    std::function<void(int, QObject*)> RecuperaOrdenServicio;
-    std::function<bool(QChar, bool, double)> ValidaOrdenRecuperable;
-    std::function<bool(bool&)> TerminaOrdenServicio;
-    std::function<bool()> ValidaTerminaApartado;
-};
-extern TServiciosRecuperaDocumentos ServiciosRecuperaDocumentos;

@@ -23,9 +23,6 @@
 #include "pos/customers/CvnCobroMinimo.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosTerminaOrdenes ServiciosTerminaOrdenes;
-[[maybe_unused]] const bool kServiciosTerminaOrdenes = RegistraServicios<ServiciosTerminaOrdenes>();
-
 namespace {
 
 data::DataSet& Trabajo()
@@ -272,7 +269,7 @@ namespace {
 bool TerminaOrdenesForma(bool ordenElegida)
 {
     if (!DMComun || !DMVenta)
-        return NoDisponible("PideTerminaOrdenes");
+        return SinBaseDatos();
     data::Query& o = *DMVenta->DataOrdenes;
     if (!o.Active() || o.IsEmpty())
         return false;
@@ -299,7 +296,5 @@ bool TerminaOrdenesForma(bool ordenElegida)
 
 bool PideTerminaOrdenes(bool ordenElegida)
 {
-    if (ServiciosTerminaOrdenes.PideTerminaOrdenes)
-        return ServiciosTerminaOrdenes.PideTerminaOrdenes(ordenElegida);
     return TerminaOrdenesForma(ordenElegida);
 }

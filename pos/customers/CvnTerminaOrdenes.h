@@ -5,7 +5,6 @@
 // "&Aceptar" the main line of each order is priced by the minimum-charge
 // rule (CvnCobroMinimo.h).
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -20,12 +19,6 @@ class QTableView;
 // its own lines. Sets gFormaSumarComponentesEnOrdenes from the operation that
 // took the order ('N' when unknown or with a single line). True when confirmed.
 bool PideTerminaOrdenes(bool ordenElegida);
-
-// Replaceable bodies; empty: the dialog below. Reset with ServiciosTerminaOrdenes = {}.
-struct TServiciosTerminaOrdenes {
-    std::function<bool(bool)> PideTerminaOrdenes;
-};
-extern TServiciosTerminaOrdenes ServiciosTerminaOrdenes;
 
 class TfrmTerminaOrdenes : public QDialog {
     Q_OBJECT

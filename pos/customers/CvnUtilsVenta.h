@@ -6,7 +6,6 @@
 // The writers run inside the posting's transaction on the first run-time
 // connection, report through their message (true when it stays empty) and
 // never show anything.
-// A test may put a double of any routine into the replaceable hook below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>
@@ -77,36 +76,9 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
                                 const QString& referencia, double cargaInicial, double importe,
                                 double saldo, QDateTime& fechaHora, QString& mensaje);
 
-// Replaceable bodies; empty: the unit's own. Reset with ServiciosUtilsVenta = {}.
+// Replaceable body; empty: the unit's own. The posting's kill test puts a
+// step here that fails without a text. Reset with ServiciosUtilsVenta = {}.
 struct TServiciosUtilsVenta {
-    std::function<bool(QString&, double)> ValidaAnticipoApartado;
-    std::function<bool(QString&)> ValidaClienteVenta;
-    std::function<bool(int, const QString&, QString&)> AsignaClienteRecuperado;
-    std::function<bool(const QString&, QString&)> AsignaVendedorRecuperado;
-    std::function<bool(int, int, QChar, const QDateTime&, const QString&, QString&)>
-        ActualizaEstatusMostrador;
-    std::function<bool(int, QString&, const QDateTime&)> CobraMostradoresRecuperados;
-    std::function<bool(int, QString&, const QDateTime&)> RegistraMostrador;
-    std::function<bool(int, QString&)> RegistraMostradorDetalle;
-    std::function<bool(int, bool, int&, QString&, const QDateTime&, double)> RegistraOrdenServicio;
-    std::function<bool(int, int&, QString&, const QDateTime&)> RegistraApartado;
-    std::function<bool(const QString&, int, int, const QDateTime&, const QDateTime&, int, int&,
-                       QString&)>
-        RegistraCotizacion;
-    std::function<bool(int, int, int, const QString&, const QDateTime&, QString&)>
-        ActualizaCotizacion;
-    std::function<bool(int, QString&)> BorraCotizacion;
     std::function<bool(int, int, QString&, const QDateTime&)> ActualizaClienteVenta;
-    std::function<void(int&, int&)> CalculaPuntosVenta;
-    std::function<void(int&)> CalculaPuntosGanados;
-    std::function<void(int&)> CalculaPuntosRedimidos;
-    std::function<bool(int, int, QString&, const QDateTime&, const QDateTime&, double, double,
-                       double, const QString&)>
-        RegistraCreditoCliente;
-    std::function<bool(int, QDateTime&, QString&, const QDateTime&)> RegistraAbonosCliente;
-    std::function<bool(int, QString&, const QDateTime&)> RegistraRegalosAdquiridos;
-    std::function<bool(int, const QString&, QChar, const QString&, const QString&, const QString&,
-                       double, double, double, QDateTime&, QString&)>
-        RegistraMovimientoMonedero;
 };
 extern TServiciosUtilsVenta ServiciosUtilsVenta;

@@ -120,7 +120,7 @@ int CuentaDevolucion(int idMovimiento)
 } // namespace
 } // namespace utilsventa
 
-namespace utilsventa::cuerpo {
+using namespace utilsventa;
 
 void CalculaPuntosRedimidos(int& puntos)
 {
@@ -211,8 +211,8 @@ void CalculaPuntosVenta(int& ganados, int& redimidos)
     }
 }
 
-bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
-                           const QDateTime& fechaHora)
+bool utilsventa::ActualizaClienteVentaPropio(int idMovimiento, int folio, QString& mensaje,
+                                             const QDateTime& fechaHora)
 {
     const QChar clase = TipoLetra("tipo_de_operacion");
     if (EnteroVenta("NumeroCliente") <= 0 ||
@@ -473,8 +473,8 @@ bool RegistraRegalosAdquiridos(int idMovimiento, QString& mensaje, const QDateTi
 
 bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar codigo,
                                 const QString& autorizacion, const QString& idOpera,
-                                double cargaInicial, double importe, double saldo,
-                                QDateTime& fechaHora, QString& mensaje)
+                                const QString& /*referencia*/, double cargaInicial, double importe,
+                                double saldo, QDateTime& fechaHora, QString& mensaje)
 {
     const bool devolucion = EsDevolucion();
     QString nombre;
@@ -517,5 +517,3 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
     fechaHora = fechaHora.addSecs(60);
     return true;
 }
-
-} // namespace utilsventa::cuerpo

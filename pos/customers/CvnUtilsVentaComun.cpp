@@ -9,6 +9,7 @@
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Sql.h"
+#include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnUtilsVentaInterno.h"
 
 namespace utilsventa {
@@ -183,7 +184,7 @@ Llave LlaveRenglon(const data::DataSet& g)
 
 } // namespace utilsventa
 
-namespace utilsventa::cuerpo {
+using namespace utilsventa;
 
 bool ValidaAnticipoApartado(QString& mensaje, double importe)
 {
@@ -271,5 +272,3 @@ bool AsignaVendedorRecuperado(const QString& codigoVendedor, QString& mensaje)
     mensaje = "La operación que trata de recuperar es de otro vendedor";
     return false;
 }
-
-} // namespace utilsventa::cuerpo

@@ -264,7 +264,7 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
 } // namespace
 } // namespace utilsventa
 
-namespace utilsventa::cuerpo {
+using namespace utilsventa;
 
 bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatus,
                                const QDateTime& fechaHora, const QString& codigoMovimiento,
@@ -614,5 +614,3 @@ bool BorraCotizacion(int numeroCotizacion, QString& mensaje)
     transaccion.Termina(mensaje.isEmpty());
     return mensaje.isEmpty();
 }
-
-} // namespace utilsventa::cuerpo

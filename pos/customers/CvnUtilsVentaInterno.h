@@ -128,44 +128,9 @@ Llave LlaveRenglon(const data::DataSet& g);
 
 } // namespace utilsventa
 
-// Real bodies (CvnUtilsVenta*.cpp); the public routines call them unless a
-// test put a double in ServiciosUtilsVenta.
-namespace utilsventa::cuerpo {
-bool ValidaAnticipoApartado(QString& mensaje, double importe);
-bool ValidaClienteVenta(QString& mensaje);
-bool AsignaClienteRecuperado(int numeroCliente, const QString& sucursalCliente, QString& mensaje);
-bool AsignaVendedorRecuperado(const QString& codigoVendedor, QString& mensaje);
-bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatus,
-                               const QDateTime& fechaHora, const QString& codigoMovimiento,
-                               QString& mensaje);
-bool CobraMostradoresRecuperados(int folio, QString& mensaje, const QDateTime& fechaHora);
-bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& fechaHora);
-bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje);
-bool RegistraOrdenServicio(int folio, bool prorrateaAnticipo, int& numeroOrden, QString& mensaje,
-                           const QDateTime& fechaHora, double anticipo);
-bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje,
-                      const QDateTime& fechaHora);
-bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int numeroFactura,
-                        const QDateTime& fechaHora, const QDateTime& fechaHoraFactura,
-                        int idMovimientoCobro, int& numeroCotizacion, QString& mensaje);
-bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimientoCobro,
-                         const QString& serieFactura, const QDateTime& fechaHoraFactura,
-                         QString& mensaje);
-bool BorraCotizacion(int numeroCotizacion, QString& mensaje);
-bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
-                           const QDateTime& fechaHora);
-void CalculaPuntosVenta(int& ganados, int& redimidos);
-void CalculaPuntosGanados(int& ganados);
-void CalculaPuntosRedimidos(int& puntos);
-bool RegistraCreditoCliente(int idMovimiento, int folio, QString& mensaje,
-                            const QDateTime& vencimiento, const QDateTime& fechaHora,
-                            double tipoCambio, double dolares, double importe,
-                            const QString& saldoAfecta);
-bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& mensaje,
-                           const QDateTime& fechaHora);
-bool RegistraRegalosAdquiridos(int idMovimiento, QString& mensaje, const QDateTime& fechaHora);
-bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar codigo,
-                                const QString& autorizacion, const QString& idOpera,
-                                double cargaInicial, double importe, double saldo,
-                                QDateTime& fechaHora, QString& mensaje);
-} // namespace utilsventa::cuerpo
+// The unit's own customer statistics of a posting (ActualizaClienteVenta
+// calls it unless a test put a double in ServiciosUtilsVenta).
+namespace utilsventa {
+bool ActualizaClienteVentaPropio(int idMovimiento, int folio, QString& mensaje,
+                                 const QDateTime& fechaHora);
+} // namespace utilsventa

@@ -15,10 +15,6 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosCambioDocumentos ServiciosCambioDocumentos;
-[[maybe_unused]] const bool kServiciosCambioDocumentos =
-    RegistraServicios<ServiciosCambioDocumentos>();
-
 namespace {
 
 QString Texto(const data::DataSet& d, const char* campo)
@@ -49,8 +45,6 @@ TFrmCambioDocumentos::TFrmCambioDocumentos(QWidget* owner)
 
 int TFrmCambioDocumentos::ShowModal()
 {
-    if (ServiciosCambioDocumentos.ShowModal)
-        return ServiciosCambioDocumentos.ShowModal(*this);
     return MuestraModal();
 }
 

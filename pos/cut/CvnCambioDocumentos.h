@@ -2,9 +2,7 @@
 // The document-for-cash dialog ("Cambio Documentos por Efectivo"): documents
 // of the exchangeable tenders handed in for cash; it checks the cash in the
 // till and posts the exchange ("CDO") itself, writing
-// DataVenta.TotalCambioDocumentos. ShowModal's body can be put into the
-// replaceable hook below (a test puts its double there).
-#include <functional>
+// DataVenta.TotalCambioDocumentos.
 
 #include "pos/cut/CvnMovimientoCaja.h"
 
@@ -29,9 +27,3 @@ protected:
     void DespuesDeValidar(data::DataSet& fp) override;
     int ColumnaTrasEnter(data::DataSet& fp) override;
 };
-
-// Replaceable bodies; empty: the dialog's own. Reset with ServiciosCambioDocumentos = {}.
-struct TServiciosCambioDocumentos {
-    std::function<int(TFrmCambioDocumentos&)> ShowModal;
-};
-extern TServiciosCambioDocumentos ServiciosCambioDocumentos;

@@ -1,10 +1,8 @@
 #pragma once
 // Global invoices and global credit notes of a period's tickets: each
-// builder shows its own message and answers false. Every body can be put
-// into the replaceable hook below (a test puts its double there).
+// builder shows its own message and answers false.
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 // Builds into DMVenta the global invoice ("FAFD" or "FAFM") of the period's
 // tickets not yet invoiced, dated gFechaHoraFacturaGlobalRecuperada; tells
@@ -36,14 +34,3 @@ bool GeneraNotaCreditoGlobalPropia(const QString& codigo, const QDateTime& prime
 bool GeneraNotaCreditoMonederoPropia(const QString& codigo, const QDateTime& primera,
                                      const QDateTime& ultima);
 } // namespace corte
-
-// Replaceable bodies; empty: the unit's own. Reset with ServiciosFacturaGlobal = {}.
-struct TServiciosFacturaGlobal {
-    std::function<bool(const QString&, const QString&, bool&, bool&, const QDateTime&,
-                       const QDateTime&)>
-        GeneraFacturaGlobal;
-    std::function<bool(const QString&, const QDateTime&, const QDateTime&)> GeneraNotaCreditoGlobal;
-    std::function<bool(const QString&, const QDateTime&, const QDateTime&)>
-        GeneraNotaCreditoMonedero;
-};
-extern TServiciosFacturaGlobal ServiciosFacturaGlobal;

@@ -15,10 +15,6 @@
 #include "platform/data/Sql.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosLimitesGrupoCliente ServiciosLimitesGrupoCliente;
-[[maybe_unused]] const bool kServiciosLimitesGrupoCliente =
-    RegistraServicios<ServiciosLimitesGrupoCliente>();
-
 namespace {
 
 struct TAcumulado {
@@ -188,7 +184,5 @@ bool ValidaLimitesPropia()
 
 bool ValidaLimitesGrupoCliente()
 {
-    if (ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente)
-        return ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente();
     return ValidaLimitesPropia();
 }

@@ -24,9 +24,6 @@
 #include "pos/cut/CvnDesglosaEntregas.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosRecoleccion ServiciosRecoleccion;
-[[maybe_unused]] const bool kServiciosRecoleccion = RegistraServicios<ServiciosRecoleccion>();
-
 namespace {
 
 QString Texto(const data::DataSet& d, const char* campo)
@@ -114,11 +111,7 @@ TFrmRecoleccion::TFrmRecoleccion(QWidget* owner)
 
 int TFrmRecoleccion::ShowModal()
 {
-    int r;
-    if (ServiciosRecoleccion.ShowModal)
-        r = ServiciosRecoleccion.ShowModal(*this);
-    else
-        r = MuestraModal();
+    const int r = MuestraModal();
     if (DMVenta && DMVenta->DataEntregas) {
         DMVenta->DataEntregas->SetFiltered(false);
         DMVenta->DataEntregas->EmptyDataSet();

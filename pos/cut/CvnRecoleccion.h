@@ -3,10 +3,8 @@
 // the drawer, each limited to what the cashier's open cut took in it less
 // the earlier pickups unless function 36 authorises the excess; it posts the
 // pickup ("REC") itself and writes DataVenta.TotalRecoleccion and the rows of
-// DataEntregas. ShowModal's body can be put into the replaceable hook below
-// (a test puts its double there).
+// DataEntregas.
 #include <QDateTime>
-#include <functional>
 
 #include "pos/cut/CvnMovimientoCaja.h"
 
@@ -47,9 +45,3 @@ double SumaRecoleccionesCorte(const QString& cajero, int folio, const QString& s
                               const QDateTime& fechaHoraCorte);
 double SumaMovimientosCorte(const QString& cajero, int folio, const QString& sigla,
                             const QDateTime& fechaHoraCorte);
-
-// Replaceable bodies; empty: the dialog's own. Reset with ServiciosRecoleccion = {}.
-struct TServiciosRecoleccion {
-    std::function<int(TFrmRecoleccion&)> ShowModal;
-};
-extern TServiciosRecoleccion ServiciosRecoleccion;

@@ -31,9 +31,6 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
 
-TServiciosDatosFactura ServiciosDatosFactura;
-[[maybe_unused]] const bool kServiciosDatosFactura = RegistraServicios<ServiciosDatosFactura>();
-
 using namespace campos_documento;
 
 namespace {
@@ -470,10 +467,8 @@ void TfrmDatosFactura::reject()
 
 bool PideDatosFactura(bool escPermitido)
 {
-    if (ServiciosDatosFactura.PideDatosFactura)
-        return ServiciosDatosFactura.PideDatosFactura(escPermitido);
     if (!DMComun || !DMVenta)
-        return NoDisponible("PideDatosFactura");
+        return SinBaseDatos();
     TfrmDatosFactura forma(escPermitido, ui::Parent());
     forma.FormShow();
     if (ui::RunModal(forma) != QDialog::Accepted)

@@ -2,10 +2,8 @@
 // The invoice data dialog ("Datos de la Factura"): document number (changed
 // only with a right, never back onto an issued number), concept,
 // observations, IEPS breakdown, concentration of equal lines and, for
-// electronic documents, the e-mail the document goes to. Its body can be put
-// into the replaceable hook below (a test puts its double there).
+// electronic documents, the e-mail the document goes to.
 #include <QDialog>
-#include <functional>
 
 class QAction;
 class QCheckBox;
@@ -19,12 +17,6 @@ class QPushButton;
 // RegistraOperacion (header's cashier, operation's code) and answers true only
 // when posted; for other kinds true after storing the data.
 bool PideDatosFactura(bool escPermitido);
-
-// Replaceable bodies; empty: the dialog. Reset with ServiciosDatosFactura = {}.
-struct TServiciosDatosFactura {
-    std::function<bool(bool)> PideDatosFactura;
-};
-extern TServiciosDatosFactura ServiciosDatosFactura;
 
 class TfrmDatosFactura : public QDialog {
 public:

@@ -28,11 +28,7 @@
 
 using namespace pagos;
 
-TServiciosAbonosClientes ServiciosAbonosClientes;
 namespace {
-[[maybe_unused]] const bool kServiciosAbonosClientes =
-    RegistraInicializaGlobales([] { ServiciosAbonosClientes = {}; });
-
 data::DataSet& A() { return *DMVenta->DataGridAbonos; }
 QString Moneda(double v) { return FormateaNumero(gFormatoMoneda, v).trimmed(); }
 } // namespace
@@ -391,8 +387,6 @@ bool TFrmAbonosClientes::eventFilter(QObject* objeto, QEvent* evento)
 
 bool PideAbonosCliente()
 {
-    if (ServiciosAbonosClientes.PideAbonosCliente)
-        return ServiciosAbonosClientes.PideAbonosCliente();
     struct Limpia {
         ~Limpia()
         {

@@ -4,7 +4,6 @@
 // on each, then the payment dialog for their sum.
 #include <QDialog>
 #include <QString>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -55,9 +54,3 @@ private:
 // already in the sale header (it fills and reads DMVenta->DataGridAbonos), then
 // resets the tenders. True on OK.
 bool PideAbonosCliente();
-
-// Replaceable bodies (tests). Reset with ServiciosAbonosClientes = {}.
-struct TServiciosAbonosClientes {
-    std::function<bool()> PideAbonosCliente;
-};
-extern TServiciosAbonosClientes ServiciosAbonosClientes;

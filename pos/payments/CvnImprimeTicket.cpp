@@ -55,10 +55,6 @@ bool ImprimeTicketVenta(int folio, int idMovimiento, bool abreCajon, const QDate
 bool GeneraTarjetaRegalo(data::Connection& conexion, const QString& sucursal, int idMovimiento,
                          const QDateTime& fechaHora, int& idTarjeta, QString& mensaje)
 {
-    idTarjeta = 0;
-    if (ServiciosImprimeTicket.GeneraTarjetaRegalo)
-        return ServiciosImprimeTicket.GeneraTarjetaRegalo(conexion, sucursal, idMovimiento,
-                                                          fechaHora, idTarjeta, mensaje);
     return GeneraTarjetaRegaloPropio(conexion, sucursal, idMovimiento, fechaHora, idTarjeta,
                                      mensaje);
 }

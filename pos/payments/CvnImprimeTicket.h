@@ -2,8 +2,8 @@
 // The till's printouts on its ticket printer: the sale ticket with its card
 // vouchers, the store gift-card notes, the receipts of cash operations and
 // of suspended sales. Text files in the work folder (Windows-1252, CR LF),
-// printed raw. Each routine's body can be replaced through the hooks below
-// (a test of another unit puts its double there).
+// printed raw. The printouts' bodies can be replaced through the hooks below
+// (the printer seam: a test of another unit puts its double there).
 #include <QDateTime>
 #include <QString>
 #include <functional>
@@ -45,8 +45,6 @@ bool ImprimeReciboVentaPendiente(QString& mensaje, const QDateTime& fechaHora);
 // Replaceable bodies; empty: the routines of this unit. Reset with ServiciosImprimeTicket = {}.
 struct TServiciosImprimeTicket {
     std::function<bool(int, int, bool, const QDateTime&, QString&)> ImprimeTicketVenta;
-    std::function<bool(data::Connection&, const QString&, int, const QDateTime&, int&, QString&)>
-        GeneraTarjetaRegalo;
     std::function<bool(int, int, QString&, const QDateTime&)> ImprimeNotasRegalo;
     std::function<bool(int, const QString&, const QString&, double, bool, const QDateTime&, int,
                        QString&)>

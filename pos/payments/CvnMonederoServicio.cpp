@@ -1,6 +1,7 @@
 #include "pos/payments/CvnMonederoServicio.h"
 
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/files/IniFile.h"
@@ -9,27 +10,11 @@
 #include "pos/sale/CvnDMVentas.h"
 
 #include <QRandomGenerator>
-#include <QThread>
 #include <QXmlStreamReader>
 
 const QString kMonederoSinDocumento =
     QStringLiteral("XML document must have a top level element.");
 QString gUltimaAutorizacionMonedero;
-
-TRelojMonedero RelojMonedero;
-
-QDateTime AhoraMonedero()
-{
-    return RelojMonedero.Ahora ? RelojMonedero.Ahora() : QDateTime::currentDateTime();
-}
-
-void PausaMonedero(int milisegundos)
-{
-    if (RelojMonedero.Pausa)
-        RelojMonedero.Pausa(milisegundos);
-    else
-        QThread::msleep(milisegundos);
-}
 
 bool CargaConfiguracionMonedero(data::Connection& conexion, TConfiguracionMonedero& config,
                                 QString& error)
@@ -267,11 +252,11 @@ QString EvaluaRespuestaMonedero(const QString& codigo, const QString& descripcio
 
 QString GeneraStanMonedero(QDateTime& fecha)
 {
-    fecha = AhoraMonedero();
+    fecha = AhoraReloj();
     QString stan = fecha.toString(QStringLiteral("HHmmss"));
     for (int espera = 0; espera < 2 && stan == gUltimoStanMonedero; ++espera) {
-        PausaMonedero(1000);
-        fecha = AhoraMonedero();
+        PausaReloj(1000);
+        fecha = AhoraReloj();
         stan = fecha.toString(QStringLiteral("HHmmss"));
     }
     gUltimoStanMonedero = stan;

@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 namespace data {
 class Connection;
@@ -76,15 +75,6 @@ bool LeeRespuestaMonedero(const QByteArray& xml, TRespuestaMonedero& respuesta, 
 // error of the call (empty = success).
 QString EvaluaRespuestaMonedero(const QString& codigo, const QString& descripcion,
                                 const QString& mensaje);
-
-// Replaceable clock and pause (a test pins them).
-struct TRelojMonedero {
-    std::function<QDateTime()> Ahora;
-    std::function<void(int milisegundos)> Pausa;
-};
-extern TRelojMonedero RelojMonedero;
-QDateTime AhoraMonedero();
-void PausaMonedero(int milisegundos);
 
 // A new stan "hhmmss" from now, different from gUltimoStanMonedero (at most
 // two waits of one second); `fecha` comes back with the request's time.

@@ -8,6 +8,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
@@ -29,7 +30,6 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
-#include <QThread>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -278,7 +278,7 @@ void TfrmPideDatosMonederoElectronico::LeeTarjeta()
         Cambiando = true;
         edtMonedero->setText(crudo.mid(1, 19));
         Cambiando = false;
-        PausaMonedero(200);
+        PausaReloj(200);
         if (ValidaTarjeta()) {
             Deslizada = crudo.size() > 36 && crudo.at(20).unicode() == 0xA1 &&
                         crudo.at(36) == QLatin1Char('_');

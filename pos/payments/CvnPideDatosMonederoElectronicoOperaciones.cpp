@@ -6,6 +6,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnFormato.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -80,7 +81,7 @@ TfrmPideDatosMonederoElectronico::TfrmPideDatosMonederoElectronico(QWidget* owne
         accept();
     });
     connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
-    UltimaPeticion = AhoraMonedero();
+    UltimaPeticion = AhoraReloj();
 }
 
 bool TfrmPideDatosMonederoElectronico::PreparaServicio(QString& mensaje)
@@ -128,7 +129,7 @@ TfrmPideDatosMonederoElectronico::Resultado TfrmPideDatosMonederoElectronico::Pi
     StatusBar1->showMessage(QStringLiteral("Esperando Respuesta 1 de 1"));
     repaint();
     if (!PreparaServicio(mensaje)) {
-        UltimaPeticion = AhoraMonedero();
+        UltimaPeticion = AhoraReloj();
         StatusBar1->clearMessage();
         UltimoCodigo.clear();
         UltimaSinRespuesta = false;   // nothing was sent
@@ -142,7 +143,7 @@ TfrmPideDatosMonederoElectronico::Resultado TfrmPideDatosMonederoElectronico::Pi
     if (stanDado.isNull()) {
         p.Stan = GeneraStanMonedero(p.Fecha);
     } else {
-        p.Fecha = AhoraMonedero();
+        p.Fecha = AhoraReloj();
         p.Stan = gUltimoStanMonedero = stanDado;
     }
     UltimaPeticion = p.Fecha;
@@ -150,7 +151,7 @@ TfrmPideDatosMonederoElectronico::Resultado TfrmPideDatosMonederoElectronico::Pi
     QString error;
     res.llego = EnviaPedidoMonedero(Config, p, r, error);
     if (res.llego) {
-        PausaMonedero(200);
+        PausaReloj(200);
         gUltimoSaldoMonedero = r.Saldo;
         gUltimaAutorizacionMonedero = r.Autorizacion;
         res.codigo = r.Codigo;
@@ -191,7 +192,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaActivacion(bool respaldo, const Q
         return;
     if (r.codigo == QLatin1String("21") && respaldo) {
         if (importe > 0) {
-            PausaMonedero(1000);
+            PausaReloj(1000);
             SolicitaRecarga(false, tarjeta, mensaje, importe);
         } else {
             Falla(TOperacionMonedero::Activacion, QStringLiteral(" Inicia "), tarjeta, mensaje,
@@ -213,7 +214,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaRecarga(bool respaldo, const QStr
     if (mensaje.isEmpty())
         return;
     if (r.codigo == QLatin1String("22") && respaldo) {
-        PausaMonedero(1000);
+        PausaReloj(1000);
         SolicitaActivacion(false, tarjeta, mensaje, importe);
         return;
     }
@@ -269,7 +270,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaCancelacion(const QString& tarjet
     const QDateTime enviado = UltimaPeticion;
     // A cancel that may not have reached the service is sent once more.
     if (!mensaje.isEmpty() && (r.codigo == QLatin1String("15") || !r.llego ||
-                               enviado.secsTo(AhoraMonedero()) >= 10)) {
+                               enviado.secsTo(AhoraReloj()) >= 10)) {
         r = Pide(TOperacionMonedero::Cancelacion, linea, tarjeta, importe, stanDado, mensaje);
         if (!mensaje.isEmpty())
             Falla(TOperacionMonedero::Cancelacion, QStringLiteral(" Cancela "), tarjeta, mensaje,
@@ -286,7 +287,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaReversa(const QString& codigo,
                                                        const QString& tarjeta, const QString&,
                                                        double importe)
 {
-    const qint64 segundos = UltimaPeticion.secsTo(AhoraMonedero());
+    const qint64 segundos = UltimaPeticion.secsTo(AhoraReloj());
     // A quick refusal needs no reversal; a late one, a "15" or no readable
     // reply may have been applied at the service.
     if (codigo != QLatin1String("15") && segundos < 10 && !UltimaSinRespuesta)
@@ -307,7 +308,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaReversa(const QString& codigo,
     p.PistaDos = PistaDos;
     p.Importe = importe;
     p.Stan = gUltimoStanMonedero;
-    UltimaPeticion = p.Fecha = AhoraMonedero();
+    UltimaPeticion = p.Fecha = AhoraReloj();
     QString codigoReversa = codigo, mensaje, descripcion;
     for (int intento = 0; codigoReversa != QLatin1String("01") && intento < 3; ++intento) {
         mensaje.clear();
@@ -321,7 +322,7 @@ void TfrmPideDatosMonederoElectronico::SolicitaReversa(const QString& codigo,
         codigoReversa = r.Codigo;
         descripcion = r.Descripcion;
         if (codigoReversa != QLatin1String("01"))
-            PausaMonedero(500);
+            PausaReloj(500);
     }
     StatusBar1->clearMessage();
     mensaje = EvaluaRespuestaMonedero(codigoReversa, descripcion, mensaje);

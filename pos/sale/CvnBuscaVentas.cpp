@@ -387,7 +387,7 @@ bool BuscaVentas(int& idMovimiento, int& numeroCliente, QString& sucursalCliente
     if (ServiciosBuscaVentas.BuscaVentas)
         return ServiciosBuscaVentas.BuscaVentas(idMovimiento, numeroCliente, sucursalCliente);
     if (!DMComun)
-        return NoDisponible("BuscaVentas");
+        return SinBaseDatos();
     // the dialog raises the time-out for its wide reads; the caller's comes back
     const int tiempoEspera = gTiempoEsperaComando;
     TFrmBuscaVentas forma;

@@ -1,6 +1,5 @@
 // Invoice links, customer-document views and the guards of the order
-// finishing and manual return sets of the sale document. A test may put a
-// double of a link or view into the replaceable bodies.
+// finishing and manual return sets of the sale document.
 #include "pos/sale/CvnDMVentasFacturas.h"
 
 #include <cmath>
@@ -11,19 +10,13 @@
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnEstatusOrden.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
-TServiciosDMVentasFacturas ServiciosDMVentasFacturas;
-[[maybe_unused]] const bool kServiciosDMVentasFacturas =
-    RegistraServicios<ServiciosDMVentasFacturas>();
-
 namespace {
-TServiciosDMVentasFacturas& S = ServiciosDMVentasFacturas;
 
 // Runs on the first run-time connection (the posting's transaction); the
 // error comes back and is logged without being shown.
@@ -189,9 +182,6 @@ bool TDMVenta::RegistraFacturaMovimiento(const QString& sucursal, const QString&
                                          QChar tipoMovim, int idMovimiento, int numeroDocumento,
                                          double total, double iva, double ieps, QString& error)
 {
-    if (S.RegistraFacturaMovimiento)
-        return S.RegistraFacturaMovimiento(*this, sucursal, serie, tipoMovim, idMovimiento,
-                                           numeroDocumento, total, iva, ieps, error);
     const bool factura =
         (tipoMovim != 'E' || gNotaCreditoGlobalRecuperada) && !gGenerandoNotaCreditoGlobal;
     const bool version20 = DMComun->QrySucursales->Active() &&
@@ -231,9 +221,6 @@ bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,
                                         int numeroDocumento, double total, double iva, double ieps,
                                         QString& error)
 {
-    if (S.ActualizaImportesFactura)
-        return S.ActualizaImportesFactura(*this, serie, idMovimiento, numeroDocumento, total, iva,
-                                          ieps, error);
     error.clear();
     return EjecutaEnlace("update movimientos_facturas set  total_factura=" + Monto(total) +
                              ",iva_factura=" + Monto(iva) + ",ieps_factura=" + Monto(ieps) +
@@ -246,8 +233,6 @@ bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,
 
 bool TDMVenta::CancelaFacturasRecuperadas(QString& error)
 {
-    if (S.CancelaFacturasRecuperadas)
-        return S.CancelaFacturasRecuperadas(*this, error);
     error.clear();
     data::DataSet& f = *DataFacturasRecuperadas;
     if (!f.Active())
@@ -273,8 +258,6 @@ bool TDMVenta::CancelaFacturasRecuperadas(QString& error)
 
 void TDMVenta::AgregaFacturaRecuperada(const QString& serie, int numeroInicial, int numeroFinal)
 {
-    if (S.AgregaFacturaRecuperada)
-        return S.AgregaFacturaRecuperada(*this, serie, numeroInicial, numeroFinal);
     if (numeroInicial <= 0)
         return;
     data::DataSet& f = *DataFacturasRecuperadas;
@@ -294,8 +277,6 @@ void TDMVenta::AgregaFacturaRecuperada(const QString& serie, int numeroInicial, 
 
 void TDMVenta::ObtieneMonederoDevolucion()
 {
-    if (S.ObtieneMonederoDevolucion)
-        return S.ObtieneMonederoDevolucion(*this);
     double suma = 0;
     data::DataSet& g = *DataGridVenta;
     const auto marca = g.GetBookmark();
@@ -327,8 +308,6 @@ void TDMVenta::ObtieneMonederoDevolucion()
 
 bool TDMVenta::AbreMostradorMaestro(const QString& numero, const QString& orden)
 {
-    if (S.AbreMostradorMaestro)
-        return S.AbreMostradorMaestro(*this, numero, orden);
     return AbreVista(*this, *DataMostradorMaestro,
                      data::dialect::DatePrefix(TipoBase()) + " select * from mostrador_maestro where numero_operacion= " +
                          data::Quote(numero) + " order by numero_operacion " + orden,
@@ -338,8 +317,6 @@ bool TDMVenta::AbreMostradorMaestro(const QString& numero, const QString& orden)
 
 bool TDMVenta::AbreMostradorDetalle(const QString& numero)
 {
-    if (S.AbreMostradorDetalle)
-        return S.AbreMostradorDetalle(*this, numero);
     return AbreVista(*this, *DataMostradorDetalle,
                      data::dialect::DatePrefix(TipoBase()) + " select * from mostrador_detalle where numero_operacion= " +
                          data::Quote(numero) + " order by numero_operacion",
@@ -349,8 +326,6 @@ bool TDMVenta::AbreMostradorDetalle(const QString& numero)
 
 bool TDMVenta::AbreOrdenesServicio(const QString& numero, const QString& orden, int folioVenta)
 {
-    if (S.AbreOrdenesServicio)
-        return S.AbreOrdenesServicio(*this, numero, orden, folioVenta);
     QString sql = "select * from ordenes_servicio";
     if (folioVenta != 0)
         sql += " where folio_venta_recibe= " + QString::number(folioVenta) + " order by id_orden";
@@ -361,8 +336,6 @@ bool TDMVenta::AbreOrdenesServicio(const QString& numero, const QString& orden, 
 
 bool TDMVenta::AbreApartadoMaestro(const QString& numero, const QString& orden)
 {
-    if (S.AbreApartadoMaestro)
-        return S.AbreApartadoMaestro(*this, numero, orden);
     return AbreVista(*this, *DataApartadoMaestro,
                      data::dialect::DatePrefix(TipoBase()) + " select * from apartados_maestro where num_apartado= " +
                          data::Quote(numero) + " order by num_apartado " + orden,
@@ -372,8 +345,6 @@ bool TDMVenta::AbreApartadoMaestro(const QString& numero, const QString& orden)
 
 bool TDMVenta::AbreApartadoArticulos(const QString& numero)
 {
-    if (S.AbreApartadoArticulos)
-        return S.AbreApartadoArticulos(*this, numero);
     return AbreVista(*this, *DataApartadoArticulos,
                      data::dialect::DatePrefix(TipoBase()) + " select * from apartados_articulos where num_apartado= " +
                          data::Quote(numero) + " order by num_apartado",
@@ -383,8 +354,6 @@ bool TDMVenta::AbreApartadoArticulos(const QString& numero)
 
 bool TDMVenta::AbreApartadoPagos(int numero)
 {
-    if (S.AbreApartadoPagos)
-        return S.AbreApartadoPagos(*this, numero);
     return AbreVista(*this, *DataApartadoPagos,
                      data::dialect::DatePrefix(TipoBase()) + " select * from apartados_pagos where num_apartado= " +
                          data::Quote(QString::number(numero)) + " order by num_apartado",

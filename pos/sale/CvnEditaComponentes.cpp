@@ -32,10 +32,6 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosEditaComponentes ServiciosEditaComponentes;
-[[maybe_unused]] const bool kServiciosEditaComponentes =
-    RegistraServicios<ServiciosEditaComponentes>();
-
 namespace {
 
 constexpr int kColumnaCodigo = 0;
@@ -681,10 +677,8 @@ bool TfrmEditaComponentes::eventFilter(QObject* objeto, QEvent* evento)
 
 void EditaComponentes()
 {
-    if (ServiciosEditaComponentes.EditaComponentes)
-        return ServiciosEditaComponentes.EditaComponentes();
     if (!DMComun || !DMVenta) {
-        NoDisponible("EditaComponentes");
+        SinBaseDatos();
         return;
     }
     TfrmEditaComponentes forma;

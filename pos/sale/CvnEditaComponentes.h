@@ -6,7 +6,6 @@
 // keeps other tills from editing the same kit meanwhile.
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -73,9 +72,3 @@ private:
 
 // Shows the kit editor modally.
 void EditaComponentes();
-
-// Replaceable bodies; empty: the dialog. Reset with ServiciosEditaComponentes = {}.
-struct TServiciosEditaComponentes {
-    std::function<void()> EditaComponentes;
-};
-extern TServiciosEditaComponentes ServiciosEditaComponentes;

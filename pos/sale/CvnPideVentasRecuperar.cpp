@@ -38,10 +38,6 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideOpciones.h"
 
-TServiciosPideVentasRecuperar ServiciosPideVentasRecuperar;
-[[maybe_unused]] const bool kServiciosPideVentasRecuperar =
-    RegistraServicios<ServiciosPideVentasRecuperar>();
-
 int TFrmRecuperaVentas::ColumnaBusqueda = 0;
 QString TFrmRecuperaVentas::Direccion = QStringLiteral(" DESC");
 QString TFrmRecuperaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_hora_movim ");
@@ -921,10 +917,8 @@ bool TFrmRecuperaVentas::eventFilter(QObject* objeto, QEvent* evento)
 
 bool RecuperaVentas()
 {
-    if (ServiciosPideVentasRecuperar.RecuperaVentas)
-        return ServiciosPideVentasRecuperar.RecuperaVentas();
     if (!DMComun || !DMVenta)
-        return NoDisponible("RecuperaVentas");
+        return SinBaseDatos();
     // the wide reads of past sales take longer; the caller's time-out comes back
     const int tiempoEspera = gTiempoEsperaComando;
     gTiempoEsperaComando = 1200;

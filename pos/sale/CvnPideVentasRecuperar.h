@@ -6,7 +6,6 @@
 // the stock sign (sold negative, returned positive).
 #include <QDialog>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class QLabel;
@@ -92,9 +91,3 @@ private:
 // closed with OK (and a return's wallet check passed) or a free return was
 // chosen.
 bool RecuperaVentas();
-
-// Replaceable bodies; empty: the dialog. Reset with ServiciosPideVentasRecuperar = {}.
-struct TServiciosPideVentasRecuperar {
-    std::function<bool()> RecuperaVentas;
-};
-extern TServiciosPideVentasRecuperar ServiciosPideVentasRecuperar;

@@ -1,6 +1,6 @@
-// The till's services not built yet: each one says so in the same words and
-// answers false, until a body is put into its table; putting the globals
-// back empties the tables again.
+// The till's services not built yet say so in the same words and answer
+// false; the built windows called with no database open say that instead.
+// A body put into a unit's table answers until the globals go back.
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -60,62 +60,58 @@ protected:
     void TearDown() override { InicializaVariablesGlobales(); }
 };
 
-// A service called with its body empty: false, and the text shown or left
-// in its message argument.
+// A service or window called with no database: false, and one text shown.
 struct Servicio {
     const char* rutina;
-    std::function<bool(QString& mensaje)> llama;
-    bool porMensaje;   // reports through its caller instead of showing
+    std::function<bool()> llama;
 };
 
 int n = 0, id = 0;
-QString tarjeta;
-double importe = 0, carga = 0;
-bool banda = false;
 QString texto;
 
-const Servicio kServicios[] = {
-    {"PideDatosFactura", [](QString&) { return PideDatosFactura(true); }, false},
-    {"BuscaApartado", [](QString&) { return BuscaApartado(n); }, false},
-    {"BuscaCotizacion", [](QString&) { return BuscaCotizacion(n); }, false},
-    {"BuscaVentaMostrador", [](QString&) { return BuscaVentaMostrador(n); }, false},
-    {"BuscaOrdenServicio", [](QString&) { return BuscaOrdenServicio(n); }, false},
-    {"EditaListaRegalos", [](QString&) { EditaListaRegalos(true); return false; }, false},
-    {"PideCliente", [](QString&) { return PideCliente(true, false, false); }, false},
-    {"PideDatosCliente", [](QString&) { return PideDatosCliente(true, true, true, 0, "", 0); }, false},
-    {"PideTerminaOrdenes", [](QString&) { return PideTerminaOrdenes(false); }, false},
-    // suspended sales, the invoice check, past sales, kits
-    {"RecuperaVentas", [](QString&) { return RecuperaVentas(); }, false},
-    {"BuscaVentas", [](QString&) { return BuscaVentas(n, id, texto); }, false},
-    {"EditaComponentes", [](QString&) { EditaComponentes(); return false; }, false},
-    {"MuestraComponentesArticulo",
-     [](QString&) { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }, false},
+// Built windows: no data module loaded means no database open.
+const Servicio kVentanas[] = {
+    {"PideDatosFactura", [] { return PideDatosFactura(true); }},
+    {"BuscaApartado", [] { return BuscaApartado(n); }},
+    {"BuscaCotizacion", [] { return BuscaCotizacion(n); }},
+    {"BuscaVentaMostrador", [] { return BuscaVentaMostrador(n); }},
+    {"BuscaOrdenServicio", [] { return BuscaOrdenServicio(n); }},
+    {"EditaListaRegalos", [] { EditaListaRegalos(true); return false; }},
+    {"PideCliente", [] { return PideCliente(true, false, false); }},
+    {"PideDatosCliente", [] { return PideDatosCliente(true, true, true, 0, "", 0); }},
+    {"PideTerminaOrdenes", [] { return PideTerminaOrdenes(false); }},
+    // suspended sales, past sales, kits
+    {"RecuperaVentas", [] { return RecuperaVentas(); }},
+    {"BuscaVentas", [] { return BuscaVentas(n, id, texto); }},
+    {"EditaComponentes", [] { EditaComponentes(); return false; }},
+};
+
+// Services not built yet.
+const Servicio kPendientes[] = {
+    {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
     {"EjecutaImportacionAutomatica",
-     [](QString&) { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }, false},
+     [] { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }},
 };
 
 } // namespace
 
-TEST_F(NoDisponibleTest, EveryServiceSaysSoInTheSameWordsAndAnswersFalse)
+TEST_F(NoDisponibleTest, WithNoDatabaseEveryWindowSaysSoAndEveryPendingServiceSaysItIsNotBuilt)
 {
-    for (const Servicio& s : kServicios) {
-        const QString texto = QStringLiteral("Función no disponible todavía: ") + s.rutina;
+    for (const Servicio& s : kVentanas) {
         ui::testing::Script script;
-        QString mensaje;
-        EXPECT_FALSE(s.llama(mensaje)) << s.rutina;
-        if (s.porMensaje) {
-            EXPECT_EQ(mensaje, texto);
-            EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-        } else {
-            EXPECT_EQ(script.Texts(), QStringList({texto}));
-        }
+        EXPECT_FALSE(s.llama()) << s.rutina;
+        EXPECT_EQ(script.Texts(), QStringList({"No hay una base de datos abierta."})) << s.rutina;
+    }
+    for (const Servicio& s : kPendientes) {
+        ui::testing::Script script;
+        EXPECT_FALSE(s.llama()) << s.rutina;
+        EXPECT_EQ(script.Texts(),
+                  QStringList({QStringLiteral("Función no disponible todavía: ") + s.rutina}));
     }
 }
 
 TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
 {
-    int llamadas = 0;
-    ServiciosPideCliente.PideCliente = [&](bool, bool, bool) { return ++llamadas > 0; };
     ServiciosCorte.AsignaCajero = [&](QString& mensaje) {
         mensaje = "asignado";
         return true;
@@ -123,19 +119,12 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     QString mensaje;
     {
         ui::testing::Script script;
-        EXPECT_TRUE(PideCliente(true, false, false));
         EXPECT_TRUE(AsignaCajero(mensaje));
         EXPECT_EQ(mensaje, "asignado");
         EXPECT_TRUE(script.Records().isEmpty());
     }
-    EXPECT_EQ(llamadas, 1);
 
     // the new units' bodies are called with what the caller passed
-    ServiciosUtilsVenta.RegistraOrdenServicio = [&](int folio, bool prorratea, int& numero,
-                                                    QString&, const QDateTime&, double anticipo) {
-        numero = folio + (prorratea ? 1 : 0) + static_cast<int>(anticipo);
-        return true;
-    };
     ServiciosBuscaVentasPendientes.BuscaVentaPendiente = [](QString& codigo, QString& llave) {
         codigo = "010";
         llave = "clave";
@@ -148,9 +137,6 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     };
     {
         ui::testing::Script script;
-        int numero = 0;
-        EXPECT_TRUE(RegistraOrdenServicio(40, true, numero, mensaje, {}, 2));
-        EXPECT_EQ(numero, 43);
         QString codigo = "viejo", llave = "vieja";
         EXPECT_TRUE(BuscaVentaPendiente(codigo, llave));
         EXPECT_EQ(codigo + llave, "010clave");
@@ -161,25 +147,9 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     }
 
     InicializaVariablesGlobales();
-    EXPECT_FALSE(ServiciosPideCliente.PideCliente);
     EXPECT_FALSE(ServiciosCorte.AsignaCajero);
-    EXPECT_FALSE(ServiciosUtilsVenta.RegistraOrdenServicio);
     EXPECT_FALSE(ServiciosBuscaVentasPendientes.BuscaVentaPendiente);
     EXPECT_FALSE(ServiciosTerminalBancaria.TransaccionTerminal);
-    ui::testing::Script script;
-    EXPECT_FALSE(PideCliente(true, false, false));
-    EXPECT_EQ(script.Texts(), QStringList({"Función no disponible todavía: PideCliente"}));
-    EXPECT_EQ(llamadas, 1);
-}
-
-TEST_F(NoDisponibleTest, AWindowWithABodyAnswersWithoutBeingShown)
-{
-    // with a body the window answers what it says, without being shown
-    ServiciosRecoleccion.ShowModal = [](TFrmRecoleccion&) { return kResultadoModalOk; };
-    ui::testing::Script script;
-    TFrmRecoleccion recoleccion;
-    EXPECT_EQ(recoleccion.ShowModal(), kResultadoModalOk);
-    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 
 TEST_F(NoDisponibleTest, TheSilentImportWritesOneLogLineAndNeverABox)

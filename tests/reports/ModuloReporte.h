@@ -11,6 +11,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "support/corvanta/ModuloSembrado.h"
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        gRelojReportes = [] { return QDateTime::currentDateTime(); };
+        Reloj = {};
         dmReporte.reset();
         DescartaDMCorvanta(dmCorvanta);
         ModuloSembrado<Siembras...>::TearDown();

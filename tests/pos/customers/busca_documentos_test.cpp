@@ -540,7 +540,7 @@ TEST_F(BuscaDocumentos, ANewLayawayNeverTakesTheNumberLeftInTheBox)
 {
     Operacion("APA", "A", "S");
     Apartado(6, "P");
-    ServiciosPideCliente.PideCliente = [](bool, bool, bool) { return true; };
+    Cliente(5);
     Script script;
     script.Modal([&](QDialog& d) {
         auto& f = Forma<TFrmBuscaApartados>(d);
@@ -548,9 +548,17 @@ TEST_F(BuscaDocumentos, ANewLayawayNeverTakesTheNumberLeftInTheBox)
         QTest::keyClick(f.edtBuscar, Qt::Key_F8);
         return ui::testing::DialogResult;
     });
+    // F8 asks for the new layaway's customer: 5 is chosen
+    script.Modal([&](QDialog& d) {
+        auto& p = dynamic_cast<TFrmPideCliente&>(d);
+        p.edtBuscar->setText("5");
+        QTest::keyClick(p.edtBuscar, Qt::Key_Return);
+        QTest::keyClick(p.GridClientes, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
     int numero = -1;
-    EXPECT_TRUE(BuscaApartado(numero));
-    ServiciosPideCliente = {};
+    EXPECT_TRUE(BuscaApartado(numero)) << script.Report().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(numero, 0);
     EXPECT_EQ(gFolioApartadoRecuperado, 0);
 

@@ -286,11 +286,6 @@ TEST_F(PideClienteTest, F8WithoutFunction27DoesNothing)
 {
     Funcion27(true);
     FijaEncabezado("Cajero", "ZZ");
-    int dialogos = 0;
-    ServiciosPideDatosCliente.PideDatosCliente = [&](bool, bool, bool, int, const QString&, int) {
-        ++dialogos;
-        return false;
-    };
     ui::testing::Script script;
     script.Modal([&](QDialog& d) {
         TFrmPideCliente& f = Prompt(d);
@@ -300,7 +295,7 @@ TEST_F(PideClienteTest, F8WithoutFunction27DoesNothing)
     });
     script.Modal(0);   // the authorisation asked for instead, refused
     PideCliente(false, false, true);
-    EXPECT_EQ(dialogos, 0);
+    // no customer-data window: only the prompt and the authorisation came
     const auto modales = script.Records(ui::testing::Kind::Modal);
     ASSERT_EQ(modales.size(), 2);
     EXPECT_EQ(modales[1].className, "TFrmIdentificacion");

@@ -1,6 +1,7 @@
 // Counter sales and service orders recovered into the sale or finished at
 // the till without the payment dialog.
 #include <QDir>
+#include <QPushButton>
 
 #include "DocumentosCliente.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
@@ -206,26 +207,20 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
                                                          {"anticipo_recibe", 30},
                                                          {"numero_alterno", "ALT"}}),
                   "");
-    int pantallas = 0;
-    ServiciosTerminaOrdenes.PideTerminaOrdenes = [&](bool elegida) {
-        ++pantallas;
-        EXPECT_FALSE(elegida);
-        data::DataSet& t = *DMVenta->DataTerminaOrden;
-        t.EmptyDataSet();
-        t.Append();
-        t.FieldByName("IdOrden").SetAsInteger(1);
-        t.FieldByName("CodArticulo").SetAsString("1002");
-        t.FieldByName("Cantidad").SetAsFloat(1);
-        t.FieldByName("Precio").SetAsFloat(55);
-        t.Post();
-        return true;
-    };
     ui::testing::Script script;
+    // only the direct order (611) goes through the finishing screen, where the
+    // cashier accepts its line as it is
+    script.Modal([&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmTerminaOrdenes&>(d);
+        EXPECT_FALSE(f.OrdenUnica);
+        f.btnAceptar->setFocus();
+        f.btnAceptar->click();
+        return ui::testing::DialogResult;
+    });
     RecuperaOrdenServicio(610, nullptr);
     RecuperaOrdenServicio(611, nullptr);
-    ServiciosTerminaOrdenes = {};
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
-    EXPECT_EQ(pantallas, 1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     data::DataSet& g = *venta->DataGridVenta;
     ASSERT_EQ(g.RecordCount(), 2);
     g.First();
@@ -234,7 +229,8 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
     EXPECT_EQ(g.FieldByName("NumOrdenAlterno").AsString(), "ALT");
     g.Next();
     EXPECT_EQ(g.FieldByName("Folio_recuperado").AsInteger(), 611);
-    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 55);
+    EXPECT_EQ(g.FieldByName("Cantidad").AsFloat(), 2);
+    EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 40);
     EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 60);
     EXPECT_EQ(gFolioOrdenServicioRecuperado, 611);
 }

@@ -29,26 +29,6 @@ protected:
         Ejecuta("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, id_movimiento_genera) "
                 "values ('001', 42, 7)");
         ASSERT_TRUE(CargaFormasPago(data::Fragment()));
-        // the gift cards sold are numbered on the posting's connection
-        ServiciosImprimeTicket.GeneraTarjetaRegalo =
-            [](data::Connection& c, const QString& sucursal, int id, const QDateTime&,
-               int& tarjeta, QString& mensaje) {
-                data::Query q(&c);
-                q.SetSQL("select coalesce(max(id_tarjeta),0)+1 n from tarjetas_regalo where "
-                         "sucursal_genera=" + data::Quote(sucursal) + " for update");
-                if (!q.Open()) {
-                    mensaje = q.LastError();
-                    return false;
-                }
-                tarjeta = q.FieldByName("n").AsInteger();
-                if (!c.Execute("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, "
-                               "id_movimiento_genera) values (" + data::Quote(sucursal) + "," +
-                               QString::number(tarjeta) + "," + QString::number(id) + ")")) {
-                    mensaje = c.LastError();
-                    return false;
-                }
-                return true;
-            };
         // a customer writer of the posting, on the posting's connection
         ServiciosUtilsVenta.ActualizaClienteVenta = [](int, int, QString& mensaje,
                                                        const QDateTime&) {

@@ -78,16 +78,17 @@ TEST_F(RegistroCorte, UnknownCustomerWritesNothing)
     Renglon("1001", 2, 6.5);
     Totales(13);
     Paga("EFE", 13);
-    ServiciosUtilsVenta.ValidaClienteVenta = [](QString& mensaje) {
-        mensaje = "Cliente 77 Sucursal 001 no existente";
-        return false;
-    };
+    Ejecuta("delete from clientes where numero_cliente=77");
+    data::DataSet& v = *venta->DataVenta;
+    ASSERT_TRUE(v.Edit());
+    v.FieldByName("NumeroCliente").SetAsInteger(77);
+    v.FieldByName("SucursalCliente").SetAsString("001");
+    ASSERT_TRUE(v.Post());
     const QString antes = Foto();
     Script script;
     script.Modal(1);
     int folio = 0, id = 0;
     EXPECT_FALSE(Registra("010", folio, id, script));
-    ServiciosUtilsVenta = {};
     EXPECT_EQ(Avisos(script), QStringList{"Cliente 77 Sucursal 001 no existente"});
     EXPECT_EQ(Foto(), antes);
     EXPECT_EQ(folio, 0);
@@ -297,18 +298,7 @@ TEST_F(RegistroCorte, WalletTendersAndTheSalesOwnWalletCreditAreWritten)
     gUsaMonedero = true;
     gImporteMonedero = 3.5;
     gTarjetaMonedero = "7000123";
-    QStringList monedero;
-    ServiciosUtilsVenta.RegistraMovimientoMonedero =
-        [&](int id, const QString& tarjeta, QChar codigo, const QString& autorizacion,
-            const QString& opera, const QString&, double, double importe, double,
-            QDateTime& fechaHora, QString&) {
-            monedero << QString("%1 %2 %3 %4 %5 %6")
-                            .arg(id)
-                            .arg(tarjeta, QString(codigo), autorizacion, opera)
-                            .arg(importe);
-            fechaHora = fechaHora.addSecs(60);
-            return true;
-        };
+    Ejecuta("delete from movimientos_monedero");
     AbreCorte("03", 0);
     Renglon("1002", 2, 32);
     Totales(64);
@@ -323,10 +313,16 @@ TEST_F(RegistroCorte, WalletTendersAndTheSalesOwnWalletCreditAreWritten)
     Script script;
     int folio = 0, id = 0;
     const bool ok = Registra("010", folio, id, script);
-    ServiciosUtilsVenta = {};
     gUsaMonedero = false;
     ASSERT_TRUE(ok) << script.Report().toStdString();
-    EXPECT_EQ(monedero, QStringList({"1 7000123 P  0 3.5", "1 7000123 R A1 77 -50"}));
+    // the sale's own credit first, then the tender; one minute apart
+    EXPECT_EQ(Texto("select group_concat(concat_ws('|',id_movimiento,id_monedero,nombre_opera,"
+                    "autorizacion,id_opera,importe) order by fecha separator ' / ') "
+                    "from movimientos_monedero"),
+              "1|7000123|PROMOCION||0|3.5 / 1|7000123|REDENCION|A1|77|-50");
+    EXPECT_EQ(Entero("select timestampdiff(second, min(fecha), max(fecha)) from "
+                     "movimientos_monedero"),
+              60);
 }
 
 TEST_F(RegistroCorte, AReprintWritesOnlyItsAuditRow)

@@ -190,27 +190,11 @@ TEST_F(Documento, NeighbouringServicesAnswerThroughTheirDoubles)
         i = 900;
         return codigo == "010";
     };
-    ServiciosPideCliente.PideCliente = [](bool, bool, bool) { return true; };
     EXPECT_TRUE(RegistraOperacion("010", "00", folio, 0, 0, id));
     EXPECT_EQ(folio, 41);
     EXPECT_EQ(id, 900);
-    EXPECT_TRUE(PideCliente(true, false, false));
     ServiciosCorte = {};
-    ServiciosPideCliente = {};
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-}
-
-TEST_F(Documento, AnInvoiceLinkDoubleReceivesTheModuleAndItsArguments)
-{
-    QString error;
-    // a double receives the module and the arguments
-    ServiciosDMVentasFacturas.RegistraFacturaMovimiento =
-        [&](TDMVenta& modulo, const QString& sucursal, const QString&, QChar tipo, int id, int,
-            double total, double, double, QString&) {
-            return &modulo == venta.get() && sucursal == "001" && tipo == 'E' && id == 7 && total == 10;
-        };
-    EXPECT_TRUE(venta->RegistraFacturaMovimiento("001", "A", 'E', 7, 2, 10, 1, 0, error));
-    ServiciosDMVentasFacturas = {};
 }
 
 TEST_F(Documento, WalletAndPrescriptionAnswerAtOnceWhenNotNeeded)

@@ -128,8 +128,6 @@ protected:
             v.FieldByName("NombreCajero").SetAsString(QString());
             v.Post();
         };
-        ServiciosUtilsVenta.ValidaClienteVenta = [](QString&) { return true; };
-        ServiciosLimitesGrupoCliente.ValidaLimitesGrupoCliente = [] { return true; };
         ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
             [this](bool, const QString&, QStatusBar*) { ++importaciones; };
     }
@@ -139,7 +137,6 @@ protected:
         ventana.reset();
         ServiciosCorte = {};
         ServiciosUtilsVenta = {};
-        ServiciosLimitesGrupoCliente = {};
         ServiciosImportacionAutomatica = {};
         test::DescartaDMVenta(venta);
         test::DescartaDMComun(dm);

@@ -64,7 +64,7 @@ protected:
         if (!dm)
             return;
         gNombreSucursal = "CENTRO";
-        gRelojReportes = [] { return QDateTime(QDate(2024, 3, 20), QTime(8, 0)); };
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 3, 20), QTime(8, 0)); };
         PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001'");
         forma = new TfrmRepAuditoria;
         forma->show();

@@ -92,7 +92,7 @@ protected:
         gNombreEmpresa = "FARMACIAS CORVANTA";
         gImagenLogo = QImage();
         gCaja = 1;
-        gRelojReportes = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
         PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
                        "hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
         forma = new TfrmRepVentasXFormaPago;

@@ -27,6 +27,7 @@
 #include "pos/cut/CvnBuscaCortes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "support/corvanta/ModuloVenta.h"
 #include "tests/reports/ModuloReporte.h"
 
 namespace {
@@ -70,7 +71,6 @@ protected:
     void TearDown() override
     {
         ServiciosBuscaCortes = {};
-        ServiciosBuscaMostrador = {};
         ModuloReporte::TearDown();
     }
     static QString TextoGenerales(const QString& matriz, int segundos)
@@ -201,15 +201,23 @@ TEST_F(MenuReportes, CutEntriesCallTheirHooksAndLaterFormsSaySo)
         llamadas << QList<int>{pide ? 1 : 0, funcion, modo};
         return true;
     };
-    int busquedas = 0;
-    ServiciosBuscaMostrador.BuscaVentaMostrador = [&](int&) { return ++busquedas > 0; };
     TfrmMenuReportes menu;
     menu.show();
     menu.Accion("mnuCortesReimpresion")->trigger();
     menu.Accion("mnuCortesDesglosados")->trigger();
-    menu.Accion("mnuMostrador")->trigger();
     EXPECT_EQ(llamadas, (QList<QList<int>>{{0, 42, 4}, {0, 41, 5}}));
-    EXPECT_EQ(busquedas, 1);
+    {
+        // the counter-sale entry opens the counter-sale browser
+        auto venta = test::ConectaDMVenta();
+        ASSERT_TRUE(venta);
+        Script busqueda;
+        busqueda.Modal(0);
+        menu.Accion("mnuMostrador")->trigger();
+        const auto modales = busqueda.Records(ui::testing::Kind::Modal);
+        ASSERT_EQ(modales.size(), 1) << busqueda.Report().toStdString();
+        EXPECT_EQ(modales[0].className, "TFrmBuscaMostrador");
+        test::DescartaDMVenta(venta);
+    }
 
     Script script;
     menu.Accion("Costodeventas1")->trigger();

@@ -7,6 +7,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMComunConcentrador.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"
@@ -18,7 +19,6 @@ namespace {
 using test::InsertaFila;
 
 QDate gHoy;
-QDate Hoy() { return gHoy; }
 
 QString Filas(const QString& sql)
 {
@@ -60,7 +60,7 @@ protected:
         gEnlaceConcentrador = 0;
         gRegistraMovimientosConcentrador = false;
         gUsaFacturaElectronica = false;
-        gHoyRespaldoCFDs = [] { return QDate::currentDate(); };
+        Reloj = {};
     }
 
     void Matriz(const QString& matriz)
@@ -223,7 +223,7 @@ TEST_F(ConcentradorTest, MonthlyInvoiceArchive)
     gSucursal = "001";
     gUsaFacturaElectronica = true;
     gDirectorioRespaldo = respaldo.path() + "/";
-    gHoyRespaldoCFDs = &Hoy;
+    Reloj.Ahora = [] { return QDateTime(gHoy, QTime(10, 0)); };
     for (const char* f : {"2024/02/CFDA1.XML", "2024/02/CFDA1.PDF", "2024/03/CFDB2.XML",
                           "2024/03/cfdb2.pdf", "2024/03/1B2.TXT", "2024/03/OTRO.XML",
                           "2024/03/CFDB2.TXT", "2024/03/2B2.TXT"})

@@ -15,6 +15,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/ui/DialogScript.h"
 
 using ui::testing::Kind;
@@ -23,7 +24,6 @@ using ui::testing::Script;
 namespace {
 
 QDateTime gAhora;
-QDateTime Reloj() { return gAhora; }
 int gBeeps = 0;
 void Beep() { ++gBeeps; }
 
@@ -39,13 +39,13 @@ protected:
         gSucursal = "001";
         gGeneraBitacoraTiempos = false;
         gAhora = QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7));
-        gRelojBitacora = &Reloj;
+        Reloj.Ahora = [] { return gAhora; };
         gBeepSistema = &Beep;
         gBeeps = 0;
     }
     void TearDown() override
     {
-        gRelojBitacora = &QDateTime::currentDateTime;
+        Reloj = {};
         gBeepSistema = &QApplication::beep;
         gGeneraBitacoraTiempos = false;
     }

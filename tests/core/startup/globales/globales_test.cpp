@@ -4,7 +4,6 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
-#include "core/datamodule/CvnDMComunConcentrador.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/printing/CvnGeneraImpresion.h"
@@ -13,6 +12,7 @@
 #include "core/startup/CvnCaja.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 
 namespace {
 
@@ -36,18 +36,18 @@ TEST(InicializaVariablesGlobales, PutsBackTheGlobalsOfEveryUnit)
     InicializaVariablesGlobales();
     const QStringList calculadoras = gCalculadoras;
     ASSERT_FALSE(calculadoras.isEmpty());
-    ASSERT_EQ(gRelojBitacora, &QDateTime::currentDateTime);
+    ASSERT_FALSE(Reloj.Ahora);
 
     gSucursal = "009";
     gCaja = 4;
     gCalculadoras = {"ninguna"};
-    gRelojBitacora = &RelojFijo;
+    Reloj.Ahora = &RelojFijo;
+    Reloj.Pausa = [](int) {};
     gBeepSistema = &SinBeep;
     gSegundosPreguntaSN = 7;
     esquema::AsignaObservador({[](double, const QString&) {}, {}});
     FijaNombreArchivoConfiguracion("otra.ini");
     gAntesDeInsertarCaja = [](int) {};
-    gHoyRespaldoCFDs = [] { return QDate(2024, 1, 31); };
     gFuncionEnAutorizacion = 7;
     gAutorizadorRequerido = "10";
     gNombreAutorizadorRequerido = "JEFE";
@@ -57,13 +57,13 @@ TEST(InicializaVariablesGlobales, PutsBackTheGlobalsOfEveryUnit)
     EXPECT_EQ(gSucursal, "");
     EXPECT_EQ(gCaja, 0);
     EXPECT_EQ(gCalculadoras, calculadoras);
-    EXPECT_EQ(gRelojBitacora, &QDateTime::currentDateTime);
+    EXPECT_FALSE(Reloj.Ahora);
+    EXPECT_FALSE(Reloj.Pausa);
     EXPECT_EQ(gBeepSistema, &QApplication::beep);
     EXPECT_EQ(gSegundosPreguntaSN, 0);
     EXPECT_FALSE(esquema::ObservadorActual().sentencia);
     EXPECT_NE(NombreArchivoConfiguracion(), "otra.ini");
     EXPECT_FALSE(gAntesDeInsertarCaja);
-    EXPECT_EQ(gHoyRespaldoCFDs(), QDate::currentDate());
     EXPECT_EQ(gFuncionEnAutorizacion, 0);
     EXPECT_EQ(gAutorizadorRequerido, "");
     EXPECT_EQ(gNombreAutorizadorRequerido, "");

@@ -18,6 +18,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnFormato.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/payments/CvnMonederoServicio.h"
@@ -104,11 +105,11 @@ protected:
                   "");
         gUltimoStanMonedero.clear();
         ahora_ = QDateTime(QDate(2026, 3, 9), QTime(9, 0, 0));
-        RelojMonedero.Ahora = [this] {
+        Reloj.Ahora = [this] {
             QMutexLocker g(&reloj_);
             return ahora_;
         };
-        RelojMonedero.Pausa = [this](int ms) {
+        Reloj.Pausa = [this](int ms) {
             pausas_ << ms;
             QMutexLocker g(&reloj_);
             ahora_ = ahora_.addMSecs(ms);
@@ -116,7 +117,7 @@ protected:
     }
     void TearDown() override
     {
-        RelojMonedero = {};
+        Reloj = {};
         gUsaMonedero = false;
         if (!guardado_.isEmpty()) {
             gArchivoConfiguracion = guardado_[0];
@@ -141,7 +142,8 @@ protected:
     }
     QString Bitacora()
     {
-        QFile f(dir_.path() + "/" + QDate::currentDate().toString("yyyyMMdd") + "SQL.LOG");
+        // the log is named after the pinned clock's day
+        QFile f(dir_.path() + "/20260309SQL.LOG");
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
     }
     void Pago(const QString& tipo, const QString& tarjeta, double cantidad)

@@ -9,6 +9,7 @@
 #include "ServicioMonederoPrueba.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
+#include "core/util/CvnReloj.h"
 #include "pos/payments/CvnMonederoServicio.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -52,13 +53,13 @@ protected:
     {
         gUltimoStanMonedero.clear();
         ahora_ = QDateTime(QDate(2026, 3, 9), QTime(14, 5, 7, 42));
-        RelojMonedero.Ahora = [this] { return ahora_; };
-        RelojMonedero.Pausa = [this](int ms) {
+        Reloj.Ahora = [this] { return ahora_; };
+        Reloj.Pausa = [this](int ms) {
             pausas_ << ms;
             ahora_ = ahora_.addMSecs(ms);
         };
     }
-    void TearDown() override { RelojMonedero = {}; }
+    void TearDown() override { Reloj = {}; }
 
     TConfiguracionMonedero Config(const QString& url, const QString& ca)
     {
@@ -138,7 +139,7 @@ TEST_F(ServicioMonedero, StanDistintoEnElMismoSegundo)
 
     // a clock that does not move: two waits and no more
     pausas_.clear();
-    RelojMonedero.Pausa = [this](int ms) { pausas_ << ms; };
+    Reloj.Pausa = [this](int ms) { pausas_ << ms; };
     EXPECT_EQ(GeneraStanMonedero(t), "140508");
     EXPECT_EQ(pausas_, (QList<int>{1000, 1000}));
 }

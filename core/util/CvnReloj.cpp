@@ -1,0 +1,23 @@
+#include "core/util/CvnReloj.h"
+
+#include <QThread>
+
+TReloj Reloj;
+
+QDateTime AhoraReloj()
+{
+    return Reloj.Ahora ? Reloj.Ahora() : QDateTime::currentDateTime();
+}
+
+QDate HoyReloj()
+{
+    return AhoraReloj().date();
+}
+
+void PausaReloj(int milisegundos)
+{
+    if (Reloj.Pausa)
+        Reloj.Pausa(milisegundos);
+    else
+        QThread::msleep(milisegundos);
+}
