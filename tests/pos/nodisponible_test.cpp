@@ -33,7 +33,6 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnLimitesGrupoCliente.h"
-#include "pos/cut/CvnRecoleccion.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/invoices/CvnValidaCFD.h"
