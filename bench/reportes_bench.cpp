@@ -19,13 +19,14 @@
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
 #include "reports/CvnDMReporte.h"
-#include "reports/CvnRepAuditoria.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 
 namespace {
 
 const char* kBase = "cvn_bench_reportes";
 constexpr int kFilas = 10000;
-TfrmRepAuditoria* gForma = nullptr;
+TfrmRepBase* gForma = nullptr;
 QString gPdf;
 int gPaginas = 0;
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv)
     CreaDMCorvanta();
     auto* dmReporte = new TDMReporte;
     gPdf = carpeta.filePath("auditoria.pdf");
-    gForma = new TfrmRepAuditoria;
+    gForma = reportes::CreaReporte("auditoria");
     gForma->show();
     gForma->dtpFechaIni->setDate(QDate(2024, 3, 1));
     gForma->dtpFechaFin->setDate(QDate(2024, 3, 10));

@@ -1,5 +1,7 @@
 #include "reports/CvnFrmReporte.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -89,10 +91,11 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
     return valor.toString();
 }
 
-TfrmRepBase::TfrmRepBase(QWidget* parent)
+TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     : QWidget(parent)
     , qryTipoMovimiento(std::make_unique<data::Query>())
     , qryMOvimientos(std::make_unique<data::Query>())
+    , FTabla(tabla)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     data::Connection* conexion = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
@@ -203,6 +206,60 @@ TfrmRepBase::TfrmRepBase(QWidget* parent)
     dbgTiposMovimiento->installEventFilter(this);
     dbgTiposMovimiento->viewport()->installEventFilter(this);
     qApp->installEventFilter(this);
+
+    setWindowTitle(FTabla.ventana);
+    // the table's own groups, after the dates and the branches
+    using reportes::TParametro;
+    int posicion = 2;
+    for (const TParametro p : FTabla.parametros) {
+        switch (p) {
+        case TParametro::Sucursal:
+            cbxTodosSucursal->hide();
+            lblSucursalFin->hide();
+            cmbSucursalFin->hide();
+            if (!FTabla.rotuloSucursal.isEmpty())
+                lblSucursalIni->setText(FTabla.rotuloSucursal);
+            AgregaBusquedaF2(cmbSucursalIni, "sucursales", "Sucursales", 3);
+            break;
+        case TParametro::Empleados:
+        case TParametro::Cajeros:
+            LayoutParametros->insertWidget(posicion++, RangoTodos("Empleados", "Empleados",
+                                                                  cbxTodosEmpleados,
+                                                                  cmbEmpleadoIni, cmbEmpleadoFin));
+            if (p == TParametro::Cajeros)
+                cbxTodosEmpleados->setObjectName("cbxTodoEmpleados");
+            AgregaBusquedaF2(cmbEmpleadoIni, "fun_usuarios", "Empleados", 6);
+            AgregaBusquedaF2(cmbEmpleadoFin, "fun_usuarios", "Empleados", 6);
+            break;
+        case TParametro::Funciones:
+            LayoutParametros->insertWidget(posicion++, RangoTodos("Funciones", "Funciones",
+                                                                  cbxTodosFunciones,
+                                                                  cmbFuncionIni, cmbFuncionFin));
+            cmbFuncionIni->setObjectName("cmbFuncionIni");
+            cmbFuncionFin->setObjectName("cmbFuncionFin");
+            AgregaBusquedaF2(cmbFuncionIni, "fun_funciones", "Funciones de Seguridad", 3);
+            AgregaBusquedaF2(cmbFuncionFin, "fun_funciones", "Funciones de Seguridad", 3);
+            break;
+        case TParametro::FormaPago: {
+            auto* grupo = new QGroupBox("Forma Pago");
+            auto* capa = new QVBoxLayout(grupo);
+            cmbFormaPago = new QComboBox;
+            cmbFormaPago->setObjectName("cmbFormaPago");
+            capa->addWidget(cmbFormaPago);
+            LayoutParametros->insertWidget(posicion++, grupo);
+            AgregaBusquedaF2(cmbFormaPago, "pagos", "Formas de pago", 3);
+            break;
+        }
+        case TParametro::Sucursales:
+        case TParametro::TiposMovimiento:
+            break;
+        }
+    }
+}
+
+bool TfrmRepBase::Usa(reportes::TParametro parametro) const
+{
+    return FTabla.parametros.contains(parametro);
 }
 
 TfrmRepBase::~TfrmRepBase()
@@ -237,11 +294,14 @@ void TfrmRepBase::FormShow()
     dtpFechaIni->setDate(PrimerDiaMes(hoy));
     dtpFechaFin->setDate(hoy);
     bool matriz = false;
-    if (UsaSucursales() && DMReporte && DMComun) {
+    const bool sucursales = Usa(reportes::TParametro::Sucursales) ||
+                            Usa(reportes::TParametro::Sucursal);
+    const bool tipos = Usa(reportes::TParametro::TiposMovimiento);
+    if (sucursales && DMReporte && DMComun) {
         LlenaCombosSucursales(*DMReporte->qryReporte, *cmbSucursalIni, *cmbSucursalFin);
         matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
     }
-    grbSucursales->setVisible(UsaSucursales());
+    grbSucursales->setVisible(sucursales);
     cmbSucursalIni->setEnabled(matriz);
     cmbSucursalFin->setEnabled(matriz);
     cbxTodosSucursal->setEnabled(matriz);
@@ -252,16 +312,68 @@ void TfrmRepBase::FormShow()
     PageControl->setCurrentIndex(0);
     dtpFechaIni->setFocus();
     HabilitaSucursales();
-    grbTiposMovimiento->setVisible(UsaTiposMovimiento());
+    grbTiposMovimiento->setVisible(tipos);
     FMarcarTodos = true;
-    if (UsaTiposMovimiento()) {
-        TDMReporte::CargaTiposMovimiento(*qryTipoMovimiento, CodigoTipos());
+    if (tipos) {
+        TDMReporte::CargaTiposMovimiento(*qryTipoMovimiento, FTabla.tipos);
         const QSignalBlocker bloqueo(cbxTipoMovimiento);
         cbxTipoMovimiento->setChecked(true);
     }
-    if (UsaTiposMovimiento())
+    if (tipos)
         cbxTipoMovimientoClick();
-    MuestraForma();
+    if (FTabla.alMostrar)
+        FTabla.alMostrar(*this);
+    LlenaParametros();
+}
+
+void TfrmRepBase::LlenaParametros()
+{
+    if (!DMReporte || !DMComun)
+        return;
+    using reportes::TParametro;
+    data::Query& consulta = *DMReporte->qryReporte;
+    const bool matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+    auto todos = [](QCheckBox* c) {
+        c->setChecked(false);
+        c->setChecked(true);
+    };
+    for (const TParametro p : FTabla.parametros) {
+        switch (p) {
+        case TParametro::Sucursal: {
+            LlenaCombo(consulta, *cmbSucursalIni, "SUC", QString(), false);
+            const QString propia =
+                FTabla.sucursalDeLaCaja
+                    ? gSucursal
+                    : DMComun->DataGenerales->FieldByName("numero_sucursal").AsString();
+            const int i = BuscaEnCombo(cmbSucursalIni, propia, 3);
+            if (i >= 0)
+                cmbSucursalIni->setCurrentIndex(i);
+            cmbSucursalIni->setEnabled(matriz);
+            break;
+        }
+        case TParametro::Empleados:
+            LlenaCombo(consulta, *cmbEmpleadoIni, "USU", QString(), false);
+            LlenaCombo(consulta, *cmbEmpleadoFin, "USU", QString(), false);
+            todos(cbxTodosEmpleados);
+            break;
+        case TParametro::Cajeros:
+            LlenaCombosUsuarios(consulta, *cmbEmpleadoIni, *cmbEmpleadoFin);
+            todos(cbxTodosEmpleados);
+            break;
+        case TParametro::Funciones:
+            LlenaCombo(consulta, *cmbFuncionIni, "FUN", QString(), false);
+            LlenaCombo(consulta, *cmbFuncionFin, "FUN", QString(), false);
+            todos(cbxTodosFunciones);
+            break;
+        case TParametro::FormaPago:
+            LlenaCombo(consulta, *cmbFormaPago, "PAG", QString(), true);
+            cmbFormaPago->setCurrentIndex(0);
+            break;
+        case TParametro::Sucursales:
+        case TParametro::TiposMovimiento:
+            break;
+        }
+    }
 }
 
 void TfrmRepBase::HabilitaSucursales()
@@ -324,18 +436,191 @@ void TfrmRepBase::MarcaTodosTipos()
     m->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
-QString TfrmRepBase::FiltroTiposMovimiento()
+QString TfrmRepBase::CodigosElegidos(bool comillas)
 {
     QString lista;
     {
         ConservaSeleccion conserva(*dbgTiposMovimiento);
-        TDMReporte::CodigosSeleccionados(true, *qryTipoMovimiento, lista, *dbgTiposMovimiento);
+        TDMReporte::CodigosSeleccionados(comillas, *qryTipoMovimiento, lista, *dbgTiposMovimiento);
     }
-    if (lista.isEmpty())
-        return {};
     QString sinComa;
-    QuitaUltimoCaracter(lista, sinComa);
-    return " AND  cod_movimiento IN ( " + sinComa + ")";
+    if (!lista.isEmpty())
+        QuitaUltimoCaracter(lista, sinComa);
+    return sinComa;
+}
+
+QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
+{
+    const reportes::TSentencia& s = FTabla.sentencia;
+    FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+    desdeDonde = Valores(s.desde);
+    for (const reportes::TCondicion& c : s.condiciones)
+        if (Bandera(c.si))
+            desdeDonde += Valores(c.sql);
+    const QString select = data::dialect::Pick(TipoBase(), s.select.sqlServer, s.select.mySql);
+    if (select.isEmpty())
+        return {};
+    return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + s.cola;
+}
+
+bool TfrmRepBase::Bandera(const QString& nombre) const
+{
+    if (nombre == QLatin1String("sucursales"))
+        return Usa(reportes::TParametro::Sucursales) && !cbxTodosSucursal->isChecked();
+    if (nombre == QLatin1String("empleados"))
+        return cbxTodosEmpleados && !cbxTodosEmpleados->isChecked();
+    if (nombre == QLatin1String("funciones"))
+        return cbxTodosFunciones && !cbxTodosFunciones->isChecked();
+    if (nombre == QLatin1String("forma_pago"))
+        return cmbFormaPago && cmbFormaPago->currentIndex() > 0 &&
+               !CodigoCombo(*cmbFormaPago).isEmpty();
+    if (nombre == QLatin1String("tipos"))
+        return !FTiposElegidos.isEmpty();
+    return false;
+}
+
+namespace {
+
+// The value of a :name, already SQL; false for a name it does not know.
+bool ValorSql(const TfrmRepBase& f, const QString& nombre, const QString& tipos, QString& sql)
+{
+    const bool una = !f.Usa(reportes::TParametro::Sucursales);
+    if (nombre == QLatin1String("desde"))
+        sql = data::Quote(f.FFechaInicial);
+    else if (nombre == QLatin1String("hasta"))
+        sql = data::Quote(f.FFechaFinal);
+    else if (nombre == QLatin1String("dia_desde"))
+        sql = data::Quote(f.FFechaInicial.date());
+    else if (nombre == QLatin1String("dia_hasta"))
+        sql = data::Quote(f.FFechaFinal.date());
+    else if (nombre == QLatin1String("sucursal_ini") || (una && nombre == QLatin1String("sucursal_fin")))
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbSucursalIni));
+    else if (nombre == QLatin1String("sucursal_fin"))
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbSucursalFin));
+    else if (nombre == QLatin1String("empleado_ini") && f.cmbEmpleadoIni)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbEmpleadoIni));
+    else if (nombre == QLatin1String("empleado_fin") && f.cmbEmpleadoFin)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbEmpleadoFin));
+    // numbers: a key that is not a number reads as 0
+    else if (nombre == QLatin1String("funcion_ini") && f.cmbFuncionIni)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbFuncionIni).toInt());
+    else if (nombre == QLatin1String("funcion_fin") && f.cmbFuncionFin)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbFuncionFin).toInt());
+    else if (nombre == QLatin1String("forma_pago") && f.cmbFormaPago)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbFormaPago));
+    else if (nombre == QLatin1String("tipos"))
+        sql = tipos;   // quoted one by one by TDMReporte::CodigosSeleccionados
+    else
+        return false;
+    return true;
+}
+
+bool EsLetra(QChar c)
+{
+    return c.isLetter() || c == QLatin1Char('_');
+}
+
+// "Total {nombre}" on the current row.
+QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
+{
+    QString r;
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        const qsizetype fin = plantilla.indexOf(QLatin1Char('}'), i);
+        if (plantilla[i] == QLatin1Char('{') && fin > i) {
+            r += fila.Value(plantilla.mid(i + 1, fin - i - 1)).toString();
+            i = fin;
+        } else {
+            r += plantilla[i];
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+QString TfrmRepBase::Valores(const QString& plantilla) const
+{
+    QString r;
+    bool enLiteral = false;
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        const QChar c = plantilla[i];
+        if (c == QLatin1Char('\'')) {
+            enLiteral = !enLiteral;
+        } else if (!enLiteral && c == QLatin1Char(':') && i + 1 < plantilla.size() &&
+                   EsLetra(plantilla[i + 1])) {
+            qsizetype fin = i + 1;
+            while (fin < plantilla.size() && (EsLetra(plantilla[fin]) || plantilla[fin].isDigit()))
+                ++fin;
+            QString sql;
+            if (ValorSql(*this, plantilla.mid(i + 1, fin - i - 1), FTiposElegidos, sql)) {
+                r += sql;
+                i = fin - 1;
+                continue;
+            }
+        }
+        r += c;
+    }
+    return r;
+}
+
+QString TfrmRepBase::Textos(const QString& plantilla)
+{
+    QString r;
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        const qsizetype cierra = plantilla.indexOf(QLatin1Char('}'), i);
+        if (plantilla[i] != QLatin1Char('{') || cierra < 0) {
+            r += plantilla[i];
+            continue;
+        }
+        const QString campo = plantilla.mid(i + 1, cierra - i - 1);
+        i = cierra;
+        const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
+        const QString nombre = dosPuntos < 0 ? campo : campo.left(dosPuntos);
+        const QString formato = dosPuntos < 0 ? QString() : campo.mid(dosPuntos + 1);
+        auto fecha = [&](const QDateTime& valor) {
+            if (formato == QLatin1String("abreviada")) {
+                QString texto;
+                FechaMesAbreviado(QString(), " ", valor.date(), texto);
+                return texto;
+            }
+            return FormateaFechaHora(formato, valor);
+        };
+        if (nombre == QLatin1String("desde"))
+            r += fecha(FFechaInicial);
+        else if (nombre == QLatin1String("hasta"))
+            r += fecha(FFechaFinal);
+        else if (nombre == QLatin1String("fecha_ini"))
+            r += fecha(QDateTime(dtpFechaIni->date(), QTime(0, 0)));
+        else if (nombre == QLatin1String("fecha_fin"))
+            r += fecha(QDateTime(dtpFechaFin->date(), QTime(0, 0)));
+        else if (nombre == QLatin1String("sucursal"))
+            r += QuitaEspacios(cmbSucursalIni->currentText());
+        else if (nombre == QLatin1String("sucursal_combo"))
+            r += cmbSucursalIni->currentText();
+        else if (nombre == QLatin1String("sucursales")) {
+            const QString ini = QuitaEspacios(cmbSucursalIni->currentText());
+            const QString fin = QuitaEspacios(cmbSucursalFin->currentText());
+            r += ini == fin ? ini : ini + " a " + fin;
+        } else if (nombre == QLatin1String("tipos")) {
+            QString tipos;
+            if (cbxTipoMovimiento->isChecked())
+                TDMReporte::TextoTodosMovimientos(tipos);
+            else
+                tipos = CodigosElegidos(false);
+            r += tipos;
+        } else if (nombre == QLatin1String("empleado_ini") && cmbEmpleadoIni)
+            r += CodigoCombo(*cmbEmpleadoIni);
+        else if (nombre == QLatin1String("empleado_fin") && cmbEmpleadoFin)
+            r += CodigoCombo(*cmbEmpleadoFin);
+        else if (nombre == QLatin1String("funcion_ini") && cmbFuncionIni)
+            r += CodigoCombo(*cmbFuncionIni);
+        else if (nombre == QLatin1String("funcion_fin") && cmbFuncionFin)
+            r += CodigoCombo(*cmbFuncionFin);
+        else if (nombre == QLatin1String("pago") && cmbFormaPago)
+            r += cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
+                                                  : QString();
+    }
+    return r;
 }
 
 bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
@@ -386,6 +671,10 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
 void TfrmRepBase::CalculaPeriodo()
 {
     FFechaInicial = QDateTime(dtpFechaIni->date(), QTime(0, 0));
+    if (FTabla.periodo == reportes::TPeriodo::DiasCompletos) {
+        FFechaFinal = QDateTime(dtpFechaFin->date().addDays(1), QTime(0, 0));
+        return;
+    }
     AjustaInicioDia(FFechaInicial);
     FFechaFinal = QDateTime(dtpFechaFin->date(), QTime(0, 0));
     AjustaFinDia(FFechaFinal);
@@ -395,10 +684,11 @@ bool TfrmRepBase::ValidaParametros()
 {
     if (dtpFechaFin->date() < dtpFechaIni->date()) {
         ui::Message("La fecha inicial debe ser menor que la fecha final");
-        dtpFechaIni->setDate(dtpFechaFin->date());
+        if (FTabla.corrigeFechaInicial)
+            dtpFechaIni->setDate(dtpFechaFin->date());
         return false;
     }
-    if (UsaTiposMovimiento()) {
+    if (Usa(reportes::TParametro::TiposMovimiento)) {
         bool hay = false;
         {
             ConservaSeleccion conserva(*dbgTiposMovimiento);
@@ -415,6 +705,10 @@ bool TfrmRepBase::ValidaParametros()
 
 void TfrmRepBase::btnAceptarClick()
 {
+    if (FTabla.aceptar) {
+        FTabla.aceptar(*this);
+        return;
+    }
     EjecutaReporte(true);
 }
 
@@ -426,17 +720,6 @@ bool TfrmRepBase::EjecutaReporte(bool conVistaPrevia)
         return false;
     GeneraReporte(conVistaPrevia);
     return !Documento.IsEmpty();
-}
-
-bool TfrmRepBase::AbreReporte(const QString& sql)
-{
-    QString error;
-    return DMComun && DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
-}
-
-QString TfrmRepBase::MensajeSinDatos() const
-{
-    return QString::fromUtf8("No existe información para los datos seleccionados");
 }
 
 void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
@@ -454,14 +737,18 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         }
     } alTerminar{this};
 
+    if (FTabla.prepara && !FTabla.prepara(*this))
+        return;
     QString desdeDonde;
     const QString sql = ArmaSentencia(desdeDonde);
     UltimaSentencia = sql;
     if (sql.isEmpty())
         return;
-    AbreReporte(sql);
+    QString error;
+    if (DMComun)
+        DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(MensajeSinDatos());
+        ui::Message(FTabla.sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -469,42 +756,11 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), "fecha_hora_corte");
-    return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, sucursal" +
-           desdeDonde + " ORDER BY fecha,sucursal";
-}
-
-void TfrmRepBase::RangoFaltantes(QString& sucursalIni, QString& sucursalFin, QDate& desde,
-                                 QDate& hasta) const
-{
-    sucursalIni = CodigoCombo(*cmbSucursalIni);
-    sucursalFin = CodigoCombo(*cmbSucursalFin);
-    desde = dtpFechaIni->date();
-    hasta = dtpFechaFin->date();
-}
-
-void TfrmRepBase::LlenaEncabezado(QList<QPair<QString, QString>>& lineas)
-{
-    const QString ini = QuitaEspacios(cmbSucursalIni->currentText());
-    const QString fin = QuitaEspacios(cmbSucursalFin->currentText());
-    const QString formato = "dd mmm yyyy hh:mm";
-    lineas << qMakePair(QString("QRLblPeriodo"), "Del " + FormateaFechaHora(formato, FFechaInicial) +
-                                                     " al " + FormateaFechaHora(formato, FFechaFinal));
-    QString tipos;
-    if (cbxTipoMovimiento->isChecked()) {
-        TDMReporte::TextoTodosMovimientos(tipos);
-    } else {
-        QString lista;
-        {
-            ConservaSeleccion conserva(*dbgTiposMovimiento);
-            TDMReporte::CodigosSeleccionados(false, *qryTipoMovimiento, lista, *dbgTiposMovimiento);
-        }
-        QuitaUltimoCaracter(lista, tipos);
-    }
-    if (UsaTiposMovimiento())
-        lineas << qMakePair(QString("QRLblTipoMovto"), "Tipo Movimiento: " + tipos);
-    lineas << qMakePair(QString("QRLblSucursal"),
-                        "Sucursal:  " + (ini == fin ? ini : ini + " a " + fin));
+    if (FTabla.faltantes.columna.isEmpty())
+        return {};
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), FTabla.faltantes.columna);
+    return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
+           FTabla.faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
@@ -518,18 +774,21 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         const bool valida = DMComun->AbreConsulta(false, true, *DMReporte->qryTemp, faltantes, error);
         DMReporte->qryTemp->Close();
         if (valida) {
-            QString ini, fin;
-            QDate desde, hasta;
-            RangoFaltantes(ini, fin, desde, hasta);
-            ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes, desde, hasta);
+            // one branch: that branch at both ends
+            const QString ini = CodigoCombo(*cmbSucursalIni);
+            const QString fin = Usa(reportes::TParametro::Sucursales) ? CodigoCombo(*cmbSucursalFin)
+                                                                      : ini;
+            ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes,
+                                 dtpFechaIni->date(), dtpFechaFin->date());
         }
     }
     FEncabezado.clear();
-    LlenaEncabezado(FEncabezado);
+    for (const reportes::TLinea& linea : FTabla.encabezado)
+        FEncabezado << qMakePair(linea.nombre, Textos(linea.texto));
 
     report::Report reporte;
-    reporte.title = TituloReporte();
-    reporte.page.orientation = Orientacion();
+    reporte.title = FTabla.titulo;
+    reporte.page.orientation = FTabla.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
     reporte.SetClock(&AhoraReloj);
 
@@ -552,7 +811,7 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         titulo.Add(logo);
     }
     top += 22;
-    report::Item nombre = Etiqueta("QRLblNombreReporte", TituloReporte(), 0, ancho,
+    report::Item nombre = Etiqueta("QRLblNombreReporte", FTabla.titulo, 0, ancho,
                                    report::Align::Center, true);
     nombre.top = top;
     titulo.Add(nombre);
@@ -595,7 +854,7 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 
     report::DataSetSource fuente(*qryMOvimientos);
     Documento = reporte.Run(fuente);
-    Documento.title = TituloReporte();
+    Documento.title = FTabla.titulo;
 
     QString impresora;
     if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
@@ -604,6 +863,108 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     if (conVistaPrevia)
         report::Preview(Documento, NombreImpresora, this);
     PageControl->setCurrentIndex(0);
+}
+
+void TfrmRepBase::DisenaReporte(report::Report& reporte)
+{
+    using report::Align;
+    using report::BandKind;
+    const reportes::TTablaReporte& t = FTabla;
+    QList<const reportes::TColumna*> columnas;
+    for (const reportes::TColumna& c : t.columnas)
+        if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))
+            columnas << &c;
+    auto suma = [](const reportes::TColumna& c, const QString& nombre, const QString& mascara) {
+        report::Item i = Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara);
+        if (c.valor)
+            i.expression = c.valor;
+        return i;
+    };
+
+    report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
+    for (const reportes::TTituloSuperior& superior : t.titulosSuperiores)
+        titulos.Add(Etiqueta("", superior.texto, superior.left, superior.ancho, Align::Center, true));
+    const double arriba = t.titulosSuperiores.isEmpty() ? 0 : 18;
+    for (const reportes::TColumna* c : columnas) {
+        if (c->titulo.isEmpty())
+            continue;
+        report::Item i = Etiqueta("", c->titulo, c->left, c->ancho, c->alinea, true);
+        i.top = arriba;
+        if (c->altoTitulo > 0) {
+            i.kind = report::ItemKind::Memo;
+            i.height = c->altoTitulo;
+        }
+        titulos.Add(i);
+    }
+
+    const int grupos = int(std::min<qsizetype>(t.grupos.size(), 2));
+    for (int n = 0; n < grupos; ++n) {
+        const reportes::TGrupo& g = t.grupos[n];
+        reporte.SetGroup(n, g.campo);
+        report::Band& encabezado =
+            reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
+        for (const reportes::TCampoGrupo& campo : g.encabezado) {
+            report::Item i = Campo(campo.campo, campo.left, campo.ancho);
+            i.font.bold = g.negrita;
+            encabezado.Add(i);
+        }
+    }
+
+    report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    for (const reportes::TColumna* c : columnas) {
+        if (c->campo.isEmpty() && !c->valor)
+            continue;
+        report::Item i = Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea);
+        if (c->valor)
+            i.expression = c->valor;
+        detalle.Add(i);
+    }
+
+    const bool sumasGrupo = std::any_of(columnas.begin(), columnas.end(), [](const auto* c) {
+        return c->sumaGrupo.has_value();
+    });
+    for (int n = 0; n < grupos; ++n) {
+        const reportes::TGrupo& g = t.grupos[n];
+        if (g.pie.isEmpty() && !sumasGrupo)
+            continue;
+        report::Band& pie =
+            reporte.AddBand(BandKind::GroupFooter, g.altoPie, "pieGrupo" + QString::number(n), n);
+        if (!g.pie.isEmpty()) {
+            report::Item texto = Campo("", 0, g.anchoPie);
+            texto.name = "TotalGrupo" + QString::number(n);
+            texto.expression = [plantilla = g.pie](const report::DataSource& fila) {
+                return QVariant(TextoDeFila(plantilla, fila));
+            };
+            pie.Add(texto);
+        }
+        for (const reportes::TColumna* c : columnas)
+            if (c->sumaGrupo)
+                pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+    }
+
+    const reportes::TResumen& r = t.resumen;
+    report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");
+    if (!r.texto.isEmpty())
+        resumen.Add(Etiqueta("", r.texto, 0, r.ancho, Align::Left, true));
+    for (const reportes::TColumna* c : columnas)
+        if (c->sumaTotal)
+            resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
+    double faltantes = r.topFaltantes;
+    if (!r.leyenda.isEmpty()) {
+        double top = 8;
+        for (const QString& linea : r.leyenda) {
+            report::Item i = Etiqueta("", linea, 0, 200);
+            i.top = top;
+            resumen.Add(i);
+            top += 16;
+        }
+        resumen.height = top;
+        faltantes = top + 4;
+    }
+    AgregaFaltantes(resumen, faltantes);
+
+    if (t.disena)
+        t.disena(reporte, *this);
 }
 
 report::Item TfrmRepBase::Etiqueta(const QString& nombre, const QString& texto, double left,

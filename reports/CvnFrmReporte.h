@@ -1,7 +1,8 @@
 #pragma once
-// The frame every report window follows: the hidden parameter page with the
-// period, the branch range and the movement-type grid with its "Todos" box;
-// Aceptar shifts the period to business days, checks it, builds one
+// The window of every report: it runs a report table (CvnTablaReporte).
+// The hidden parameter page holds the period, the branch range or the one
+// branch, the movement-type grid with its "Todos" box and the ranges the
+// table asks; Aceptar works out the period, checks it, builds the table's
 // statement, opens it through DMComun->AbreConsulta and, on rows, fills the
 // heading and the list of days without data and opens the preview of the
 // rendered report on the till's report printer. After every run the query
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "platform/report/Report.h"
+#include "reports/CvnTablaReporte.h"
 
 class QCheckBox;
 class QComboBox;
@@ -41,8 +43,10 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara);
 class TfrmRepBase : public QWidget {
     Q_OBJECT
 public:
-    explicit TfrmRepBase(QWidget* parent = nullptr);
+    explicit TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent = nullptr);
     ~TfrmRepBase() override;
+
+    const reportes::TTablaReporte& Tabla() const { return FTabla; }
 
     // --- parameter page ---------------------------------------------------
     QStackedWidget* PageControl;
@@ -59,6 +63,14 @@ public:
     QGroupBox* grbTiposMovimiento;
     QCheckBox* cbxTipoMovimiento;
     QTableView* dbgTiposMovimiento;
+    // The ranges and the tender, when the table asks them (else null).
+    QCheckBox* cbxTodosEmpleados = nullptr;
+    QComboBox* cmbEmpleadoIni = nullptr;
+    QComboBox* cmbEmpleadoFin = nullptr;
+    QCheckBox* cbxTodosFunciones = nullptr;
+    QComboBox* cmbFuncionIni = nullptr;
+    QComboBox* cmbFuncionFin = nullptr;
+    QComboBox* cmbFormaPago = nullptr;
     QPushButton* btnAceptar;
     QPushButton* btnSalir;
 
@@ -74,10 +86,11 @@ public:
     report::Document Documento;
     QString NombreImpresora;          // the printer the preview was given
     QString UltimaSentencia;          // the report's statement of the last run
+    QString FTablaTrabajo;            // this till's work table ("" when none)
 
     // --- handlers -----------------------------------------------------------
     void FormShow();
-    virtual void btnAceptarClick();
+    void btnAceptarClick();
     // Aceptar's run: period, checks, statement, heading and the rendered
     // Documento, then the preview when asked. True when there is a document
     // (for printing or exporting without the preview).
@@ -88,46 +101,26 @@ public:
     void cbxTipoMovimientoClick();
     void HabilitaSucursales();
     void MarcaTodosTipos();
-    QString FiltroTiposMovimiento();
     // The branch code of a combo: the first word of its text.
     static QString CodigoCombo(const QComboBox& combo);
 
-protected:
-    // --- what each report gives -----------------------------------------
-    // Filter code of the movement types (TDMReporte::CargaTiposMovimiento).
-    virtual QString CodigoTipos() const { return {}; }
-    // Whether the report offers the branch range and the movement types.
-    virtual bool UsaSucursales() const { return true; }
-    virtual bool UsaTiposMovimiento() const { return true; }
-    // Extra defaults at show (after the frame's own).
-    virtual void MuestraForma() {}
-    virtual void CalculaPeriodo();
-    virtual bool ValidaParametros();
-    // The whole statement; desdeDonde gets the FROM/WHERE part handed to the
-    // heading. Empty: nothing runs.
-    virtual QString ArmaSentencia(QString& desdeDonde) = 0;
-    // Runs the statement into qryMOvimientos (default: AbreConsulta, shown
-    // and logged). False when it failed.
-    virtual bool AbreReporte(const QString& sql);
-    virtual QString MensajeSinDatos() const;
-    // The missing-days statement over desdeDonde ("" = no list) and its
-    // branch range and days.
-    virtual QString SentenciaFaltantes(const QString& desdeDonde) const;
-    virtual void RangoFaltantes(QString& sucursalIni, QString& sucursalFin, QDate& desde,
-                                QDate& hasta) const;
-    // Heading lines under the report's name (label name, text), in order.
-    virtual void LlenaEncabezado(QList<QPair<QString, QString>>& lineas);
-    // Bands of the report: the frame adds the title and page footer; the
-    // report adds its column header, groups, detail and summary (with
-    // AgregaFaltantes).
-    virtual void DisenaReporte(report::Report& reporte) = 0;
-    virtual QString TituloReporte() const = 0;
-    virtual report::Orientation Orientacion() const { return report::Orientation::Portrait; }
-    // The report's work table ("" when none), dropped after every run.
-    QString FTablaTrabajo;
+    // What the table's statement and heading read from the page.
+    bool Usa(reportes::TParametro parametro) const;
+    bool Bandera(const QString& nombre) const;       // a condition's flag
+    QString Valores(const QString& plantilla) const; // a statement's :names quoted
+    QString Textos(const QString& plantilla);        // a heading's {fields}
 
-    void GeneraReporte(bool conVistaPrevia = true);
-    void ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia = true);
+private:
+    void CalculaPeriodo();
+    bool ValidaParametros();
+    void LlenaParametros();
+    // The codes of the movement types chosen, comma-separated.
+    QString CodigosElegidos(bool comillas);
+    QString ArmaSentencia(QString& desdeDonde);
+    QString SentenciaFaltantes(const QString& desdeDonde) const;
+    void GeneraReporte(bool conVistaPrevia);
+    void ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia);
+    void DisenaReporte(report::Report& reporte);
 
     // Helpers for the layouts.
     static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
@@ -150,15 +143,15 @@ protected:
                           int longitud);
     void BuscaEnCatalogo(QComboBox* combo);
 
-    QVBoxLayout* LayoutParametros;   // the report adds its own groups here
-    QStringList FFaltantes;          // the missing-days list of the last run
-    QList<QPair<QString, QString>> FEncabezado;
-
     void showEvent(class QShowEvent* event) override;
     void closeEvent(class QCloseEvent* event) override;
     bool eventFilter(QObject* objeto, class QEvent* evento) override;
 
-private:
+    const reportes::TTablaReporte& FTabla;
+    QVBoxLayout* LayoutParametros;   // the table's groups go here
+    QStringList FFaltantes;          // the missing-days list of the last run
+    QString FTiposElegidos;          // the quoted codes of this run
+    QList<QPair<QString, QString>> FEncabezado;
     struct TBusquedaF2 {
         QString tabla, titulo;
         int longitud = 0;

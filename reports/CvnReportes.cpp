@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,12 +16,9 @@
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Query.h"
 #include "core/util/TPString.h"
-#include "reports/CvnRepAuditoria.h"
-#include "reports/CvnRepCortes.h"
-#include "reports/CvnRepVentas.h"
 #include "core/util/CvnNoDisponible.h"
-#include "pos/customers/CvnBuscaMostrador.h"
-#include "pos/cut/CvnBuscaCortes.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 
 TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     : QMainWindow(parent)
@@ -51,80 +49,34 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
 
     menuBar()->setObjectName("MainMenu1");
     QMenu* reportes = menuBar()->addMenu("Reportes");
-    Entrada(reportes, "Auditoria", "Auditoria1", 306,
-            [this] { AbreReporte<TfrmRepAuditoria>("frmRepAuditoria"); });
-    QMenu* ventas = reportes->addMenu("Ventas");
-    Pendiente(ventas, QString::fromUtf8("Artículos"), "Artculos1", "TfrmRepVentasArticulo");
-    Pendiente(ventas, QString::fromUtf8("Artículos con costos"), "mnuArtculosConCostos",
-              "TfrmRepVentasMensuales");
-    Pendiente(ventas, QString::fromUtf8("Articulos por  categoría"), "Articulosporcategora1",
-              "TfrmRepVentasArtXCat");
-    Pendiente(ventas, "Empleados", "Empleados", "TfrmRepVentasEmpxEmp");
-    Pendiente(ventas, QString::fromUtf8("Comisiones empleados por categoría"),
-              "mnuEmpleadosporcategoria", "TfrmRepVentasArtXEmp");
-    Entrada(ventas, "Formas de pago", "FormaPago", 304,
-            [this] { AbreReporte<TfrmRepVentasXFormaPago>("frmRepVentasXFormaPago"); });
-    Entrada(ventas, "Recolecciones", "Recoleccionex1", 319,
-            [this] { AbreReporte<TfrmRepVentasRecolecciones>("frmRepVentasRecolecciones"); });
-    QAction* mostrador = ventas->addAction("Mostrador");
-    mostrador->setObjectName("mnuMostrador");
-    connect(mostrador, &QAction::triggered, this, [this] { mnuMostradorClick(); });
-    Pendiente(ventas, "Dia semana / Hora", "mnuDiaSemanaHora", "TfrmRepVentasHoraDiaSemana");
-
-    QMenu* cortes = reportes->addMenu("Cortes");
-    QAction* reimpresion = cortes->addAction(QString::fromUtf8("Reimpresión"));
-    reimpresion->setObjectName("mnuCortesReimpresion");
-    connect(reimpresion, &QAction::triggered, this, [this] { mnuCortesReimpresionClick(); });
-    QAction* desglosados = cortes->addAction("Desglosados");
-    desglosados->setObjectName("mnuCortesDesglosados");
-    connect(desglosados, &QAction::triggered, this, [this] { mnuCortesDesglosadosClick(); });
-    Entrada(cortes, QString::fromUtf8("Fin de día"), "mnuCortesFinDeDia", 43,
-            [this] { AbreReporte<TfrmRepCorteFinDia>("frmRepCorteFinDia"); });
-    Entrada(cortes, "Tipo movimiento", "mnuCortesPorTipoMovimiento", 308,
-            [this] { AbreReporte<TfrmRepVentasXCorte>("frmRepVentasXCorte"); });
-    Entrada(cortes, "Faltantes", "mnuFaltantes", 321,
-            [this] { AbreReporte<TfrmRepFaltantes>("frmRepFaltantes"); });
-
-    QMenu* existencias = reportes->addMenu("Existencias");
-    existencias->menuAction()->setObjectName("existencia1");
-    Pendiente(existencias, QString::fromUtf8("Artículos"), "mnuExistenciaSucursales",
-              "TfrmRepExistenciaSucursales");
-    Pendiente(existencias, "Sucursales", "mnuExistenciasTablaSucursales",
-              "TfrmRepExistenciasTablaSucursales");
-
-    QMenu* impuestos = reportes->addMenu("Impuestos");
-    Pendiente(impuestos, "Concentrado", "ImpuestoConcentrado1", "TfrmRepImpuestosConcentrado");
-    Pendiente(impuestos, "Desglosado", "ImpuestoDesglosado1", "TfrmRepImpuestosDesglosado");
-
-    QMenu* especiales = reportes->addMenu("Especiales");
-    Pendiente(especiales, "Costo de ventas", "Costodeventas1", "TfrmRepEspecialesCostoVentas");
-    Pendiente(especiales, "Orden ventas", "Ordenventas1", "TfrmRepEspecialesOrdenVenta");
-    Pendiente(especiales, "Existencias y movimientos", "Existenciasymovimientos1",
-              "TfrmRepEspecialesExistenciaYMovtos");
-    Pendiente(especiales, "Movimientos y pagos", "Movimientosypagos1",
-              "TfrmRepEspecialesMovtosPagos");
-    Pendiente(especiales, QString::fromUtf8("Movimientos por tipo operación"),
-              "mnuBalanceMovimientos", "TfrmRepEspecialesBalance");
-    Pendiente(especiales, "Control Recetas", "mnuControlRecetas", "TfrmRepEspecialesRecetas");
-    Pendiente(especiales, QString::fromUtf8("Movimientos artículos categoría"),
-              "mnuMovimientosArticulosCategoria", "TfrmRepMovimientosArtXCat");
-    Pendiente(especiales, "Observaciones Articulos", "mnuObservacionesArticulos",
-              "TfrmRepArticuloObservaciones");
-    Pendiente(especiales, QString::fromUtf8("Movimientos Almacén vs Ventas"),
-              "mnuMovimientosAlmacenVsVentas", "TfrmRepEspecialesMovtosVsVentas");
-    Pendiente(especiales, "Estado del Negocio", "mnuEstadoDelNegocio", "TfrmRepEstadoNegocio");
-
-    QMenu* clientes = reportes->addMenu("Clientes");
-    Pendiente(clientes, "Detalle", "ClienteDetalle1", "TfrmRepCteDet");
-    Pendiente(clientes, "Saldos", "SaldosAcumulados1", "TfrmRepCteSaldo");
-    Pendiente(clientes, "Pagos", "Pagos1", "TfrmRepCtePagos");
-    Pendiente(clientes, "Facturas", "Ventas2", "TfrmRepCteFactura");
-    Pendiente(clientes, "Monedero", "mnuMonedero", "TfrmRepOperaMonedero");
-
-    Pendiente(reportes, "Asientos contables", "mnuAsientoscontables", "TfrmRepPolizaIngreso");
-    Pendiente(reportes, "Consulta Movimientos", "mnuConsultaMovimientos", "TFrmBuscaMovimientos");
-    Pendiente(reportes, "Concentrador Estatus", "mnuConcentradorEstatus",
-              "TfrmEstatusConcentrador");
+    QHash<QString, QMenu*> submenus;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        QMenu* menu = reportes;
+        if (!e.menu.isEmpty()) {
+            menu = submenus.value(e.menu);
+            if (!menu) {
+                menu = reportes->addMenu(e.menu);
+                if (!e.menuNombre.isEmpty())
+                    menu->menuAction()->setObjectName(e.menuNombre);
+                submenus.insert(e.menu, menu);
+            }
+        }
+        QAction* a = menu->addAction(e.texto);
+        a->setObjectName(e.accion);
+        if (e.tabla) {
+            // right, then the window; the rights check may have identified a new user
+            connect(a, &QAction::triggered, this, [this, &e] {
+                if (TieneDerecho(gUsuario, e.derecho))
+                    AbreReporte(e);
+                MuestraUsuario();
+            });
+        } else if (e.abre) {
+            connect(a, &QAction::triggered, this, [&e] { e.abre(); });
+        } else {
+            connect(a, &QAction::triggered, this,
+                    [&e] { NoDisponible(e.clase.toUtf8().constData()); });
+        }
+    }
 
     QMenu* utilerias = menuBar()->addMenu("Utilerias");
     QAction* desasigna = utilerias->addAction("Desasignar usuario");
@@ -141,26 +93,25 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     connect(salir, &QAction::triggered, this, [this] { close(); });
 }
 
-QAction* TfrmMenuReportes::Entrada(QMenu* menu, const QString& texto, const QString& nombre,
-                                   int derecho, std::function<void()> abre)
+TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entrada)
 {
-    QAction* a = menu->addAction(texto);
-    a->setObjectName(nombre);
-    connect(a, &QAction::triggered, this, [this, derecho, abre] {
-        if (TieneDerecho(gUsuario, derecho))
-            abre();
-        MuestraUsuario();
-    });
-    return a;
-}
-
-QAction* TfrmMenuReportes::Pendiente(QMenu* menu, const QString& texto, const QString& nombre,
-                                     const QString& clase)
-{
-    QAction* a = menu->addAction(texto);
-    a->setObjectName(nombre);
-    connect(a, &QAction::triggered, this, [clase] { NoDisponible(clase.toUtf8().constData()); });
-    return a;
+    if (auto* abierta = qobject_cast<TfrmRepBase*>(Reporte(entrada.forma))) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(abierta->parentWidget())) {
+            mdiArea->setActiveSubWindow(sub);
+            sub->show();
+        }
+        abierta->show();
+        return abierta;
+    }
+    TfrmRepBase* forma = reportes::CreaReporte(entrada.id);
+    if (!forma)
+        return nullptr;
+    QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    // a window that closes itself ("Salir") takes its frame along
+    connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
+    sub->show();
+    return forma;
 }
 
 QAction* TfrmMenuReportes::Accion(const QString& nombre) const
@@ -210,16 +161,10 @@ void TfrmMenuReportes::FormShow()
         matriz = gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
         segundos = DMComun->DataGenerales->FieldByName("segundos_desasigna_usuarios").AsInteger();
     }
-    auto visible = [this](const char* nombre, bool si) {
-        if (QAction* a = Accion(nombre))
-            a->setVisible(si);
-    };
-    visible("mnuExistenciasTablaSucursales", matriz);
-    visible("mnuControlRecetas", gEsFarmacia && DMComun && DMComun->EsPerfil027());
-    visible("mnuConcentradorEstatus", gEnlaceConcentrador > 0);
-    visible("mnuMonedero", DMComun && DMComun->EsPerfil002());
-    visible("mnuMovimientosAlmacenVsVentas", false);
-    visible("mnuEstadoDelNegocio", DMComun && DMComun->EsPerfil059());
+    for (const reportes::TEntradaReporte& e : reportes::Registro())
+        if (e.visible)
+            if (QAction* a = Accion(e.accion))
+                a->setVisible(e.visible(matriz));
 
     TimerDesasignaUsuario->setInterval(segundos * 1000);
     if (segundos > 0)
@@ -255,20 +200,4 @@ void TfrmMenuReportes::TimerDesasignaUsuarioTimer()
 void TfrmMenuReportes::mnuAyudaClick()
 {
     MuestraPDF(gDirectorioPrograma);
-}
-
-void TfrmMenuReportes::mnuCortesReimpresionClick()
-{
-    ObtieneCorte(false, 42, 4);
-}
-
-void TfrmMenuReportes::mnuCortesDesglosadosClick()
-{
-    ObtieneCorte(false, 41, 5);
-}
-
-void TfrmMenuReportes::mnuMostradorClick()
-{
-    int numero = 0;
-    BuscaVentaMostrador(numero);
 }

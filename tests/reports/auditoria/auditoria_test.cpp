@@ -1,6 +1,7 @@
-// The audit report on seeded audit rows of one branch: the numeric range of
-// functions, the user group header each time the user changes, whole days
-// without the next day's midnight, the empty message and the heading.
+// The audit report on seeded audit rows of one branch (its full text is the
+// golden case of the registry test): whole days without the next day's
+// midnight, the numeric range of functions and the users range, the
+// messages, a database error and the F2 search.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -16,7 +17,8 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
-#include "reports/CvnRepAuditoria.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "tests/reports/ModuloReporte.h"
@@ -66,7 +68,7 @@ protected:
         gNombreSucursal = "CENTRO";
         Reloj.Ahora = [] { return QDateTime(QDate(2024, 3, 20), QTime(8, 0)); };
         PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001'");
-        forma = new TfrmRepAuditoria;
+        forma = reportes::CreaReporte("auditoria");
         forma->show();
         forma->dtpFechaIni->setDate(QDate(2024, 3, 12));
         forma->dtpFechaFin->setDate(QDate(2024, 3, 12));
@@ -99,21 +101,13 @@ protected:
         combo->setCurrentIndex(i);
     }
 
-    TfrmRepAuditoria* forma = nullptr;
+    TfrmRepBase* forma = nullptr;
 };
 
-TEST_F(RepAuditoria, NewestFirstWithAHeaderEachTimeTheUserChanges)
+TEST_F(RepAuditoria, WholeDaysWithoutTheNextMidnight)
 {
     EXPECT_TRUE(Acepta().isEmpty());
-    // the next day's midnight and the other branch stay out
-    EXPECT_EQ(Lineas({"ANA", "BETO", "12/03/2024", "13/03/2024"}),
-              (QStringList{"A1 ANA", "12/03/2024 13:00:00 205 ARTICULOS 1 M cinco",
-                           "B2 BETO", "12/03/2024 12:00:00 300 OTRA 1 M cuatro",
-                           "A1 ANA", "12/03/2024 11:00:00 21 CANCELA 1 M tres",
-                           "B2 BETO", "12/03/2024 10:00:00 210 CLIENTES 1 M dos",
-                           "A1 ANA", "12/03/2024 09:00:00 205 ARTICULOS 1 M uno"}));
-    EXPECT_EQ(Lineas({"Periodo", "Sucursal   :"}),
-              (QStringList{"Periodo : Del 12 Mar 2024 al 12 Mar 2024", "Sucursal : 001 CENTRO"}));
+    EXPECT_FALSE(report::TextOf(forma->Documento).contains("medianoche"));
     EXPECT_TRUE(forma->UltimaSentencia.contains("fecha_hora_mov < '2024/03/13'"))
         << forma->UltimaSentencia.toStdString();
 }

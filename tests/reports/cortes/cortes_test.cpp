@@ -1,7 +1,9 @@
-// Cash reports on seeded cut rows: sales by cut and movement type, cash
-// pickups and shortages and surpluses against their golden texts; the
-// end-of-day window's hand-over to CorteFinDia; the work table of a report
-// dropped after a run, also after a failing one.
+// Cash reports and the frame's hooks on seeded cut rows (the full texts of
+// the cut reports are golden cases of the registry test): pickups of one
+// tender; the end-of-day window's own date check; a table's first pass and
+// its work table, dropped after a run, also after a failing one; a layout
+// hook, two groups and a column shown by a parameter; a failing
+// missing-days statement.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -21,10 +23,11 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
 #include "pos/cut/CvnBuscaCortes.h"
-#include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "tests/reports/ModuloReporte.h"
@@ -135,123 +138,151 @@ protected:
         forma.dtpFechaFin->setDate(QDate(2024, 3, 3));
         return test::AceptaReporte(forma.btnAceptar, conVistaPrevia);
     }
-    static bool Dorado(const TfrmRepBase& forma, const char* caso)
-    {
-        return test::CasoDorado("reports/cortes", caso)
-            .Compara("reporte.txt", report::TextOf(forma.Documento).toUtf8());
-    }
 };
 
-TEST_F(RepCortes, SalesByCutAndType)
+TEST_F(RepCortes, PickupsOfOneTender)
 {
-    TfrmRepVentasXCorte forma;
-    forma.show();
-    EXPECT_TRUE(Corre(forma).isEmpty());
-    EXPECT_TRUE(Dorado(forma, "tipomovimiento"));
-    EXPECT_TRUE(forma.UltimaSentencia.endsWith(" GROUP BY descripcion ORDER BY descripcion"));
-}
-
-TEST_F(RepCortes, PickupsOfEveryTenderAndOneTender)
-{
-    TfrmRepVentasRecolecciones forma;
-    forma.show();
-    EXPECT_TRUE(Corre(forma).isEmpty());
-    EXPECT_TRUE(Dorado(forma, "recolecciones"));
-
-    forma.cmbFormaPago->setCurrentIndex(BuscaEnCombo(forma.cmbFormaPago, "BAN", 3));
-    EXPECT_TRUE(Corre(forma).isEmpty());
-    const QString texto = report::TextOf(forma.Documento);
+    std::unique_ptr<TfrmRepBase> forma(reportes::CreaReporte("recolecciones"));
+    forma->show();
+    forma->cmbFormaPago->setCurrentIndex(BuscaEnCombo(forma->cmbFormaPago, "BAN", 3));
+    EXPECT_TRUE(Corre(*forma).isEmpty());
+    const QString texto = report::TextOf(forma->Documento);
     EXPECT_TRUE(texto.contains("250.50"));
     EXPECT_FALSE(texto.contains("500.00")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("Pago: BAN")) << texto.toStdString();
 }
 
-TEST_F(RepCortes, ShortagesAndSurplusesPerCashier)
+TEST_F(RepCortes, EndOfDayReversedDatesStopWithItsOwnWording)
 {
-    TfrmRepFaltantes forma;
-    forma.show();
-    EXPECT_TRUE(Corre(forma).isEmpty());
-    EXPECT_TRUE(Dorado(forma, "faltantes"));
-}
-
-TEST_F(RepCortes, EndOfDayHandsBothBranchesAndDates)
-{
-    QStringList llamadas;
-    ServiciosBuscaCortes.CorteFinDia = [&](bool muestra, const QString& ini, const QString& fin,
-                                        const QDate& desde, const QDate& hasta) {
-        llamadas << QString("%1 %2 %3 %4 %5")
-                        .arg(muestra)
-                        .arg(ini, fin, desde.toString("yyyy-MM-dd"), hasta.toString("yyyy-MM-dd"));
-        return true;
-    };
-    TfrmRepCorteFinDia forma;
-    forma.show();
-    EXPECT_TRUE(Corre(forma, false).isEmpty());
-    EXPECT_EQ(llamadas, QStringList{"0 001 001 2024-03-01 2024-03-03"});
-
-    forma.dtpFechaIni->setDate(QDate(2024, 3, 5));
-    forma.dtpFechaFin->setDate(QDate(2024, 3, 4));
+    int llamadas = 0;
+    ServiciosBuscaCortes.CorteFinDia = [&](bool, const QString&, const QString&, const QDate&,
+                                           const QDate&) { return ++llamadas > 0; };
+    std::unique_ptr<TfrmRepBase> forma(reportes::CreaReporte("findia"));
+    forma->show();
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 5));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 4));
     Script script;
-    QTest::mouseClick(forma.btnAceptar, Qt::LeftButton);
+    QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
     EXPECT_EQ(script.Texts(), QStringList{"La fecha inicial debe ser menor o igual que la fecha final"});
-    EXPECT_EQ(forma.dtpFechaIni->date(), QDate(2024, 3, 4));
-    EXPECT_EQ(llamadas.size(), 1);
+    EXPECT_EQ(forma->dtpFechaIni->date(), QDate(2024, 3, 4));
+    EXPECT_EQ(llamadas, 0);
+    EXPECT_TRUE(forma->Documento.IsEmpty());
 }
 
-// A report with a work table of this till, whose statement fails once.
-class TfrmRepConTabla : public TfrmRepVentasXFormaPago {
-public:
+// The sales-by-tender table with a first pass that makes this till's work
+// table (and fails when asked to).
+struct ConTabla {
+    reportes::TTablaReporte tabla = TablaVentasXFormaPago();
     bool falla = false;
-    TfrmRepConTabla() { NombreTablaTemporal("tmp_movimientos_pagos_", FTablaTrabajo); }
-    QString Tabla() const { return FTablaTrabajo; }
-
-protected:
-    QString ArmaSentencia(QString& desdeDonde) override
+    ConTabla()
     {
-        QString error;
-        DMComun->EjecutaSQL(true, true, "CREATE TABLE " + FTablaTrabajo + " (x int)", error);
-        const QString sql = TfrmRepVentasXFormaPago::ArmaSentencia(desdeDonde);
-        return falla ? sql + " no es sql" : sql;
+        tabla.prepara = [this](TfrmRepBase& f) {
+            NombreTablaTemporal("tmp_movimientos_pagos_", f.FTablaTrabajo);
+            QString error;
+            DMComun->EjecutaSQL(true, true, "CREATE TABLE " + f.FTablaTrabajo + " (x int)", error);
+            return !falla;
+        };
     }
 };
 
-TEST_F(RepCortes, WorkTableDroppedAfterEveryRun)
+TEST_F(RepCortes, FirstPassAndWorkTableDroppedAfterEveryRun)
 {
     auto tablas = [] {
         return test::Valor("select count(*) from information_schema.tables where table_schema = "
                            "database() and table_name like 'tmp\\_%'")
             .toInt();
     };
-    TfrmRepConTabla forma;
+    ConTabla t;
+    TfrmRepBase forma(t.tabla);
     forma.show();
-    EXPECT_EQ(forma.Tabla(), "tmp_movimientos_pagos_1");
     EXPECT_TRUE(Corre(forma).isEmpty());
+    EXPECT_EQ(forma.FTablaTrabajo, "tmp_movimientos_pagos_1");
+    EXPECT_FALSE(forma.Documento.IsEmpty());
+    EXPECT_EQ(tablas(), 0);
+
+    // the first pass fails: nothing runs, no message, the table goes all the same
+    t.falla = true;
+    forma.UltimaSentencia.clear();
+    EXPECT_TRUE(Corre(forma, false).isEmpty());
+    EXPECT_TRUE(forma.UltimaSentencia.isEmpty());
     EXPECT_EQ(tablas(), 0);
 
     // the statement fails: the error is shown, then the empty message; the
     // table goes all the same
-    forma.falla = true;
+    t.falla = false;
+    t.tabla.sentencia.cola += " no es sql";
     const QStringList textos = Corre(forma, false);
     ASSERT_EQ(textos.size(), 2);
     EXPECT_EQ(textos[1], QString::fromUtf8("No existe información para los datos seleccionados"));
     EXPECT_EQ(tablas(), 0);
 }
 
-// A report whose missing-days statement fails.
-class TfrmRepFaltantesMalos : public TfrmRepVentasXCorte {
-protected:
-    QString SentenciaFaltantes(const QString&) const override
-    {
-        return "SELECT fecha, sucursal FROM tabla_que_no_existe";
-    }
-};
+// Cut-detail rows grouped by branch and tender, the movement column shown
+// only for a chosen tender, returns left out by a detail handler.
+TEST_F(RepCortes, TwoGroupsAColumnByParameterAndALayoutHook)
+{
+    using reportes::TColumna;
+    reportes::TTablaReporte tabla{
+        .ventana = "Prueba",
+        .titulo = "Prueba",
+        .parametros = {reportes::TParametro::Sucursal, reportes::TParametro::FormaPago},
+        .periodo = reportes::TPeriodo::DiasCompletos,
+        .sentencia = {.select = "SELECT sucursal, sigla_pago, cod_movimiento, importe_pago_pesos",
+                      .desde = " FROM cortes_detalle WHERE fecha_hora_movim >= :dia_desde AND "
+                               "fecha_hora_movim < :dia_hasta AND sucursal = :sucursal_ini",
+                      .condiciones = {{"forma_pago", " AND sigla_pago = :forma_pago"}},
+                      .cola = " ORDER BY sucursal, sigla_pago, id_movimiento"},
+        .columnas = {{.campo = "cod_movimiento", .titulo = "Tipo", .left = 100, .ancho = 60,
+                      .visibleSi = "forma_pago"},
+                     {.campo = "importe_pago_pesos", .titulo = "Importe", .left = 200, .ancho = 100,
+                      .mascara = "#,##0.00", .alinea = report::Align::Right,
+                      .sumaGrupo = "#,##0.00", .sumaTotal = "#,##0.00"}},
+        .grupos = {{.campo = "sucursal", .encabezado = {{"sucursal", 0, 60}}, .pie = "Suc {sucursal}"},
+                   {.campo = "sigla_pago", .encabezado = {{"sigla_pago", 20, 60}},
+                    .pie = "Pago {sigla_pago}"}},
+        .resumen = {.texto = "Total"},
+        .disena =
+            [](report::Report& r, TfrmRepBase&) {
+                r.FindBand("qrdetail")->beforePrint = [](report::PrintContext& c) {
+                    c.SetPrintBand(c.Value("importe_pago_pesos").toDouble() >= 0);
+                };
+            },
+    };
+    TfrmRepBase forma(tabla);
+    forma.show();
+    forma.dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma.dtpFechaFin->setDate(QDate(2024, 3, 1));
+    EXPECT_TRUE(test::AceptaReporte(forma.btnAceptar).isEmpty());
+    auto lineasDe = [&] {
+        QStringList lineas = report::TextOf(forma.Documento).split('\n');
+        for (QString& l : lineas)
+            l = l.simplified();
+        return lineas;
+    };
+    QStringList lineas = lineasDe();
+    lineas = lineas.mid(lineas.indexOf("Importe"));
+    // the return (-40) does not print and does not add up
+    EXPECT_EQ(lineas.mid(0, 10),
+              (QStringList{"Importe", "001", "BAN", "200.00", "Pago BAN 200.00", "EFE", "100.00",
+                           "500.00", "Pago EFE 600.00", "Suc 001 800.00"}));
+    EXPECT_TRUE(lineas.contains("Total 800.00"));
+
+    forma.cmbFormaPago->setCurrentIndex(BuscaEnCombo(forma.cmbFormaPago, "BAN", 3));
+    EXPECT_TRUE(test::AceptaReporte(forma.btnAceptar).isEmpty());
+    lineas = lineasDe();
+    EXPECT_TRUE(lineas.contains("Tipo Importe")) << lineas.join('\n').toStdString();
+    EXPECT_TRUE(lineas.contains("V02 200.00")) << lineas.join('\n').toStdString();
+    EXPECT_TRUE(forma.UltimaSentencia.contains(" AND sigla_pago = 'BAN'"));
+}
 
 TEST_F(RepCortes, FailingMissingDaysStatementIsLoggedNotShown)
 {
     QTemporaryDir dir;
     const QString antes = gDirectorioTrabajo;
     gDirectorioTrabajo = dir.path() + "/";
-    TfrmRepFaltantesMalos forma;
+    reportes::TTablaReporte tabla = TablaVentasXCorte();
+    tabla.faltantes.sucursal = "columna_que_no_existe sucursal";
+    TfrmRepBase forma(tabla);
     forma.show();
     EXPECT_TRUE(Corre(forma).isEmpty());
     gDirectorioTrabajo = antes;
@@ -262,7 +293,7 @@ TEST_F(RepCortes, FailingMissingDaysStatementIsLoggedNotShown)
         if (f.open(QIODevice::ReadOnly))
             bitacora += QString::fromLatin1(f.readAll());
     }
-    EXPECT_TRUE(bitacora.contains("tabla_que_no_existe")) << bitacora.toStdString();
+    EXPECT_TRUE(bitacora.contains("columna_que_no_existe")) << bitacora.toStdString();
 }
 
 } // namespace

@@ -1,9 +1,8 @@
-// "Formas de pago" end to end on seeded cut-detail rows of March 2024 (two
-// branches, two tenders, a sale paid with both, days without rows): the
-// text of the rendered report against its golden file, the PDF's text and
-// the workbook's numeric cells; the business-day period; the frame's rules
-// on the movement-type grid and its messages; the report printer; the work
-// table dropped after every run.
+// "Formas de pago" on seeded cut-detail rows of March 2024 (two branches,
+// two tenders, a sale paid with both, days without rows; its text is the
+// golden case of the registry test): the PDF's text and the workbook's
+// numeric cells; the business-day period; the frame's rules on the
+// movement-type grid and its messages; the report printer.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,8 +24,8 @@
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
-#include "reports/CvnRepVentas.h"
-#include "support/CasosDorados.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "tests/reports/ModuloReporte.h"
@@ -95,7 +94,7 @@ protected:
         Reloj.Ahora = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
         PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
                        "hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
-        forma = new TfrmRepVentasXFormaPago;
+        forma = reportes::CreaReporte("formaspago");
         forma->show();
         forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
         forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
@@ -120,15 +119,13 @@ protected:
         return int(forma->dbgTiposMovimiento->selectionModel()->selectedRows().size());
     }
 
-    TfrmRepVentasXFormaPago* forma = nullptr;
+    TfrmRepBase* forma = nullptr;
 };
 
-TEST_F(FormasPago, MarchTextPdfAndWorkbook)
+TEST_F(FormasPago, MarchPdfAndWorkbook)
 {
     EXPECT_TRUE(Acepta().isEmpty());
     ASSERT_FALSE(forma->Documento.IsEmpty());
-    const test::CasoDorado caso("reports/formaspago", "marzo");
-    EXPECT_TRUE(caso.Compara("reporte.txt", Texto().toUtf8()));
 
     QTemporaryDir dir;
     QString error;
@@ -204,7 +201,7 @@ TEST_F(FormasPago, Profile002SkipsExchangesAndSaysSo)
 {
     delete forma;
     gCodigoPerfilCliente = "002";
-    forma = new TfrmRepVentasXFormaPago;
+    forma = reportes::CreaReporte("formaspago");
     forma->show();
     forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
     forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
@@ -269,7 +266,7 @@ TEST_F(FormasPago, BranchThatIsNotTheHeadOfficeReportsWithoutBranchCondition)
     delete forma;
     Ejecuta("update generales set sucursal_matriz = '009'");
     dm->CargaGenerales();
-    forma = new TfrmRepVentasXFormaPago;
+    forma = reportes::CreaReporte("formaspago");
     forma->show();
     forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
     forma->dtpFechaFin->setDate(QDate(2024, 3, 31));

@@ -21,7 +21,7 @@
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
-#include "reports/CvnRepVentas.h"
+#include "reports/CvnFrmReporte.h"
 #include "reports/CvnReportes.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"

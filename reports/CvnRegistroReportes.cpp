@@ -1,0 +1,165 @@
+#include "reports/CvnRegistroReportes.h"
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRepAuditoria.h"
+#include "reports/CvnRepCortes.h"
+#include "reports/CvnRepVentas.h"
+
+namespace reportes {
+
+namespace {
+
+// A report still to come: caption, item, right, component and class.
+TEntradaReporte Pendiente(const char* menu, const char* texto, const char* accion, int derecho,
+                          const char* forma, const char* clase)
+{
+    return {.menu = QString::fromUtf8(menu), .texto = QString::fromUtf8(texto),
+            .accion = accion, .derecho = derecho, .forma = forma, .clase = clase};
+}
+
+bool Perfil(bool (TDMComun::*es)())
+{
+    return DMComun && (DMComun->*es)();
+}
+
+} // namespace
+
+const std::vector<TEntradaReporte>& Registro()
+{
+    static const std::vector<TEntradaReporte> registro = [] {
+        std::vector<TEntradaReporte> r;
+        r.push_back({.id = "auditoria", .texto = "Auditoria", .accion = "Auditoria1",
+                     .derecho = 306, .forma = "frmRepAuditoria", .clase = "TfrmRepAuditoria",
+                     .tabla = TablaAuditoria});
+        r.push_back(Pendiente("Ventas", "Artículos", "Artculos1", 301, "frmRepVentasArticulo",
+                              "TfrmRepVentasArticulo"));
+        r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
+                              "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
+        r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
+                              "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
+        r.push_back(Pendiente("Ventas", "Empleados", "Empleados", 303, "frmRepVentasEmpxEmp",
+                              "TfrmRepVentasEmpxEmp"));
+        r.push_back(Pendiente("Ventas", "Comisiones empleados por categoría",
+                              "mnuEmpleadosporcategoria", 303, "frmRepVentasArtXEmp",
+                              "TfrmRepVentasArtXEmp"));
+        r.push_back({.id = "formaspago", .menu = "Ventas", .texto = "Formas de pago",
+                     .accion = "FormaPago", .derecho = 304, .forma = "frmRepVentasXFormaPago",
+                     .clase = "TfrmRepVentasXFormaPago", .tabla = TablaVentasXFormaPago});
+        r.push_back({.id = "recolecciones", .menu = "Ventas", .texto = "Recolecciones",
+                     .accion = "Recoleccionex1", .derecho = 319,
+                     .forma = "frmRepVentasRecolecciones", .clase = "TfrmRepVentasRecolecciones",
+                     .tabla = TablaVentasRecolecciones});
+        r.push_back({.menu = "Ventas", .texto = "Mostrador", .accion = "mnuMostrador",
+                     .abre = [] {
+                         int numero = 0;
+                         BuscaVentaMostrador(numero);
+                     }});
+        r.push_back(Pendiente("Ventas", "Dia semana / Hora", "mnuDiaSemanaHora", 326,
+                              "frmRepVentasHoraDiaSemana", "TfrmRepVentasHoraDiaSemana"));
+
+        // the cut search asks its own right (42, 41)
+        r.push_back({.menu = "Cortes", .texto = QString::fromUtf8("Reimpresión"),
+                     .accion = "mnuCortesReimpresion", .abre = [] { ObtieneCorte(false, 42, 4); }});
+        r.push_back({.menu = "Cortes", .texto = "Desglosados", .accion = "mnuCortesDesglosados",
+                     .abre = [] { ObtieneCorte(false, 41, 5); }});
+        r.push_back({.id = "findia", .menu = "Cortes", .texto = QString::fromUtf8("Fin de día"),
+                     .accion = "mnuCortesFinDeDia", .derecho = 43, .forma = "frmRepCorteFinDia",
+                     .clase = "TfrmRepCorteFinDia", .tabla = TablaCorteFinDia});
+        r.push_back({.id = "tipomovimiento", .menu = "Cortes", .texto = "Tipo movimiento",
+                     .accion = "mnuCortesPorTipoMovimiento", .derecho = 308,
+                     .forma = "frmRepVentasXCorte", .clase = "TfrmRepVentasXCorte",
+                     .tabla = TablaVentasXCorte});
+        r.push_back({.id = "faltantes", .menu = "Cortes", .texto = "Faltantes",
+                     .accion = "mnuFaltantes", .derecho = 321, .forma = "frmRepFaltantes",
+                     .clase = "TfrmRepFaltantes", .tabla = TablaFaltantes});
+
+        r.push_back(Pendiente("Existencias", "Artículos", "mnuExistenciaSucursales", 307,
+                              "frmRepExistenciaSucursales", "TfrmRepExistenciaSucursales"));
+        r.back().menuNombre = "existencia1";
+        r.push_back(Pendiente("Existencias", "Sucursales", "mnuExistenciasTablaSucursales", 307,
+                              "frmRepExistenciasTablaSucursales",
+                              "TfrmRepExistenciasTablaSucursales"));
+        r.back().visible = [](bool matriz) { return matriz; };
+
+        r.push_back(Pendiente("Impuestos", "Concentrado", "ImpuestoConcentrado1", 305,
+                              "frmRepImpuestosConcentrado", "TfrmRepImpuestosConcentrado"));
+        r.push_back(Pendiente("Impuestos", "Desglosado", "ImpuestoDesglosado1", 305,
+                              "frmRepImpuestosDesglosado", "TfrmRepImpuestosDesglosado"));
+
+        r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
+                              "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
+        r.push_back(Pendiente("Especiales", "Orden ventas", "Ordenventas1", 309,
+                              "frmRepEspecialesOrdenVenta", "TfrmRepEspecialesOrdenVenta"));
+        r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
+                              310, "frmRepEspecialesExistenciaYMovtos",
+                              "TfrmRepEspecialesExistenciaYMovtos"));
+        r.push_back(Pendiente("Especiales", "Movimientos y pagos", "Movimientosypagos1", 313,
+                              "frmRepEspecialesMovtosPagos", "TfrmRepEspecialesMovtosPagos"));
+        r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
+                              "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
+                              "TfrmRepEspecialesBalance"));
+        r.push_back(Pendiente("Especiales", "Control Recetas", "mnuControlRecetas", 323,
+                              "frmRepEspecialesRecetas", "TfrmRepEspecialesRecetas"));
+        r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
+        r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
+                              "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
+                              "TfrmRepMovimientosArtXCat"));
+        r.push_back(Pendiente("Especiales", "Observaciones Articulos", "mnuObservacionesArticulos",
+                              327, "frmRepArticuloObservaciones", "TfrmRepArticuloObservaciones"));
+        r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
+                              "mnuMovimientosAlmacenVsVentas", 327,
+                              "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));
+        r.back().visible = [](bool) { return false; };
+        r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
+                              "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
+        r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
+
+        r.push_back(Pendiente("Clientes", "Detalle", "ClienteDetalle1", 311, "frmRepCteDet",
+                              "TfrmRepCteDet"));
+        r.push_back(Pendiente("Clientes", "Saldos", "SaldosAcumulados1", 314, "frmRepCteSaldo",
+                              "TfrmRepCteSaldo"));
+        r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
+                              "TfrmRepCtePagos"));
+        r.push_back(Pendiente("Clientes", "Facturas", "Ventas2", 316, "frmRepCteFactura",
+                              "TfrmRepCteFactura"));
+        r.push_back(Pendiente("Clientes", "Monedero", "mnuMonedero", 324, "frmRepOperaMonedero",
+                              "TfrmRepOperaMonedero"));
+        r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
+
+        r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,
+                              "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
+        r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
+                              "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
+        r.push_back(Pendiente("", "Concentrador Estatus", "mnuConcentradorEstatus", 0,
+                              "frmEstatusConcentrador", "TfrmEstatusConcentrador"));
+        r.back().visible = [](bool) { return gEnlaceConcentrador > 0; };
+        return r;
+    }();
+    return registro;
+}
+
+const TEntradaReporte* BuscaReporte(const QString& id)
+{
+    if (id.isEmpty())
+        return nullptr;
+    for (const TEntradaReporte& e : Registro())
+        if (e.id == id)
+            return &e;
+    return nullptr;
+}
+
+TfrmRepBase* CreaReporte(const QString& id, QWidget* parent)
+{
+    const TEntradaReporte* e = BuscaReporte(id);
+    if (!e || !e->tabla)
+        return nullptr;
+    auto* forma = new TfrmRepBase(e->tabla(), parent);
+    forma->setObjectName(e->forma);
+    return forma;
+}
+
+} // namespace reportes

@@ -1,0 +1,36 @@
+#pragma once
+// Every entry of the reports program's "Reportes" menu, in menu order: the
+// built reports with their table, the reports still to come (their entry
+// says so) and the entries that open a unit of the point of sale. The menu
+// is built from this list; the golden test runs every report with a table.
+#include <QString>
+#include <vector>
+
+#include "reports/CvnTablaReporte.h"
+
+class QWidget;
+class TfrmRepBase;
+
+namespace reportes {
+
+struct TEntradaReporte {
+    QString id{};                   // the report's key and golden case folder ("" if no table)
+    QString menu{};                 // submenu of "Reportes" ("" = the menu itself)
+    QString menuNombre{};           // the submenu's object name, given on its first entry
+    QString texto{};                // caption of the item
+    QString accion{};               // object name of the item
+    int derecho = 0;              // security function asked before the window opens
+    QString forma{};                // component name of the window (one window per name)
+    QString clase{};                // its class; a report still to come names it in its message
+    const TTablaReporte& (*tabla)() = nullptr;   // the report; null: to come, or `abre`
+    void (*abre)() = nullptr;     // an entry that opens something else (no right asked here)
+    bool (*visible)(bool matriz) = nullptr;      // at show (matriz: this is the head office)
+};
+
+const std::vector<TEntradaReporte>& Registro();
+// The entry of that id (null when none).
+const TEntradaReporte* BuscaReporte(const QString& id);
+// A window running that report's table (null when the id has none).
+TfrmRepBase* CreaReporte(const QString& id, QWidget* parent = nullptr);
+
+} // namespace reportes

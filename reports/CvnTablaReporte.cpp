@@ -1,0 +1,15 @@
+#include "reports/CvnTablaReporte.h"
+
+namespace reportes {
+
+QList<TLinea> EncabezadoMarco(bool conTipos)
+{
+    QList<TLinea> lineas{
+        {"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"}};
+    if (conTipos)
+        lineas << TLinea{"QRLblTipoMovto", "Tipo Movimiento: {tipos}"};
+    lineas << TLinea{"QRLblSucursal", "Sucursal:  {sucursales}"};
+    return lineas;
+}
+
+} // namespace reportes

@@ -1,0 +1,186 @@
+#pragma once
+// A report of the reports program described by a table: what its parameter
+// page asks, its statement, its heading, its columns, groups and totals.
+// TfrmRepBase (CvnFrmReporte) runs any such table on the report engine;
+// code a report really needs goes into the hooks at the end, named there.
+//
+// The statement is text with named values: ":desde" is replaced by the
+// quoted value of that name (never inside a quoted literal of the text).
+// Values of the parameter page:
+//   :desde :hasta            the period's bounds (date-time)
+//   :dia_desde :dia_hasta    their dates ('yyyy/mm/dd')
+//   :sucursal_ini :sucursal_fin   branch codes of the range (one branch: both)
+//   :empleado_ini :empleado_fin   user keys of the users range
+//   :funcion_ini :funcion_fin     function numbers (unquoted numbers)
+//   :forma_pago              the tender chosen
+//   :tipos                   the quoted codes of the movement types chosen
+// A condition goes in only when its flag holds: "sucursales", "empleados"
+// and "funciones" when that range's "Todos" is unticked, "forma_pago" when
+// a tender is chosen, "tipos" when types are chosen.
+//
+// Heading lines are text with fields in braces:
+//   {desde:FMT} {hasta:FMT}        the period's bounds in a date format
+//   {fecha_ini:FMT} {fecha_fin:FMT} the pickers' dates ("abreviada": the
+//                                   day, short month name and year)
+//   {sucursal} {sucursal_combo}    the branch item trimmed / as shown
+//   {sucursales}                   "ini" or "ini a fin" (trimmed items)
+//   {tipos}                        the movement types chosen, or "Todos"
+//   {empleado_ini} {empleado_fin} {funcion_ini} {funcion_fin}  combo keys
+//   {pago}                         the tender item, empty for every tender
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/report/Report.h"
+
+class TfrmRepBase;
+
+namespace reportes {
+
+// What the parameter page asks besides the period (in the page's order).
+enum class TParametro {
+    Sucursales,       // the frame's branch range with its "Todos"
+    Sucursal,         // one branch: cmbSucursalIni alone, enabled at the head office
+    TiposMovimiento,  // the movement-type grid over the filter code `tipos`
+    Empleados,        // range "Empleados" (cbxTodosEmpleados, users of LlenaCombo "USU")
+    Cajeros,          // range "Empleados" (cbxTodoEmpleados, LlenaCombosUsuarios)
+    Funciones,        // range "Funciones" (security functions, compared as numbers)
+    FormaPago,        // one tender; the blank first item is every tender
+};
+
+enum class TPeriodo {
+    DiaNegocio,     // the business-day bounds of the two dates
+    DiasCompletos,  // the first date's 00:00 up to (not including) the day after the last
+};
+
+// A piece of SQL, the same for both kinds of database or one per kind.
+struct TPorBase {
+    QString sqlServer{};
+    QString mySql{};
+    TPorBase() = default;
+    TPorBase(const char* comun) : sqlServer(QString::fromUtf8(comun)), mySql(sqlServer) {}
+    TPorBase(const QString& comun) : sqlServer(comun), mySql(comun) {}
+    TPorBase(const QString& deSqlServer, const QString& deMySql)
+        : sqlServer(deSqlServer), mySql(deMySql) {}
+};
+
+struct TCondicion {
+    QString si{};       // the flag that puts it in
+    QString sql{};
+};
+
+struct TSentencia {
+    TPorBase select{};                 // after the date prefix
+    QString desde{};                   // FROM ... WHERE (with the conditions: what
+    QList<TCondicion> condiciones{};   // the missing-days list reads)
+    QString cola{};                    // GROUP BY / ORDER BY
+};
+
+// The days of the period without rows: "SELECT DISTINCT <day of columna>
+// fecha, <sucursal>" over the statement's FROM and conditions.
+struct TFaltantes {
+    QString columna{};                 // "" = no list
+    QString sucursal = QStringLiteral("sucursal");
+};
+
+struct TLinea {
+    QString nombre{};                  // label name (QRLblPeriodo ...)
+    QString texto{};
+};
+
+struct TColumna {
+    QString campo{};                   // field of the row; "" = a title alone
+    QString titulo{};                  // column title; "" = none
+    double left = 0;
+    double ancho = 100;
+    QString mascara{};
+    report::Align alinea = report::Align::Left;
+    std::optional<QString> sumaGrupo{};   // mask of its sum in the footer of group 0
+    std::optional<QString> sumaTotal{};   // mask of its sum in the summary
+    report::Expression valor{};        // a computed column (instead of campo)
+    double altoTitulo = 0;           // > 0: the title wraps within that height
+    QString visibleSi{};               // a parameter flag: shown only when it holds
+};
+
+// A title over several columns (a first row of the column header).
+struct TTituloSuperior {
+    QString texto{};
+    double left = 0;
+    double ancho = 100;
+};
+
+struct TCampoGrupo {
+    QString campo{};
+    double left = 0;
+    double ancho = 100;
+};
+
+struct TGrupo {
+    QString campo{};                   // the key
+    QList<TCampoGrupo> encabezado{};   // fields of its header
+    bool negrita = true;
+    double alto = 18;
+    // Footer: printed when it has a caption or a column sums into it. The
+    // caption is text with row fields in braces ("Total {nombre}").
+    QString pie{};
+    double anchoPie = 300;
+    double altoPie = 20;
+};
+
+struct TResumen {
+    QString texto{};                   // bold caption at the left ("" = none)
+    double ancho = 200;
+    double alto = 24;
+    double topFaltantes = 24;        // where the missing-days list goes
+    // Lines under the rows from 8 down, 16 apart; the missing-days list
+    // then comes 4 below them.
+    QStringList leyenda{};
+};
+
+struct TTablaReporte {
+    QString ventana{};                 // window caption
+    QString titulo{};                  // report name (heading and document)
+    report::Orientation orientacion = report::Orientation::Portrait;
+
+    // --- parameter page
+    QList<TParametro> parametros{};
+    QString tipos{};                   // filter code of the movement types
+    TPeriodo periodo = TPeriodo::DiaNegocio;
+    QString rotuloSucursal{};          // one branch: its label ("" keeps "Inicial:")
+    bool sucursalDeLaCaja = false;   // one branch: preselect gSucursal (else generales.numero_sucursal)
+    bool corrigeFechaInicial = true; // reversed dates: the initial picker takes the final date
+
+    // --- run
+    TSentencia sentencia{};
+    QString sinDatos = QString::fromUtf8("No existe información para los datos seleccionados");
+    TFaltantes faltantes{};
+    QList<TLinea> encabezado{};
+
+    // --- layout
+    QList<TTituloSuperior> titulosSuperiores{};   // titles then go 18 lower
+    QList<TColumna> columnas{};
+    double altoColumnas = 20;
+    double altoDetalle = 16;
+    QList<TGrupo> grupos{};            // up to two, outer first
+    TResumen resumen{};
+
+    // --- hooks: code a report needs
+    // After the page's defaults at show, before its parameters are filled.
+    std::function<void(TfrmRepBase&)> alMostrar{};
+    // Aceptar does this instead of running a statement.
+    std::function<void(TfrmRepBase&)> aceptar{};
+    // Before the statement: a first pass, such as filling this till's work
+    // table (named in the window's FTablaTrabajo, which the window drops
+    // after every run). False: nothing runs.
+    std::function<bool(TfrmRepBase&)> prepara{};
+    // After the layout is built from the table: band handlers and the like.
+    std::function<void(report::Report&, TfrmRepBase&)> disena{};
+};
+
+// The frame's heading: the period to the minute, the types (with the
+// type grid) and the branch range.
+QList<TLinea> EncabezadoMarco(bool conTipos);
+
+} // namespace reportes

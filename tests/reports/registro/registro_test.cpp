@@ -1,0 +1,203 @@
+// Every registered report over its golden case, tests/reports/casos/<id>/:
+// entrada/filas.sql is run over the seeded database (the tables it writes
+// are put back afterwards, so the cases do not see each other's rows),
+// entrada/parametros.txt sets the parameter page by object name, in its
+// order ("dtpFechaIni=2024-03-01", "cbxTodosSucursal=0", "cmbSucursalIni=002"),
+// Aceptar runs it with the clock fixed, and what it produced is compared
+// with esperado/: reporte.txt, the text export of the report, and
+// llamadas.txt, the range handed to the end-of-day cut. A registered report
+// without a case folder fails, and so does a case folder of no report.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnReloj.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/startup/CvnTipos.h"
+#include "core/util/CvnCatUtilerias.h"
+#include "core/util/CvnUtils.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
+#include "support/CasosDorados.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace {
+
+void SinFilas() {}
+
+std::vector<QString> Registrados()
+{
+    std::vector<QString> ids;
+    for (const reportes::TEntradaReporte& e : reportes::Registro())
+        if (e.tabla)
+            ids.push_back(e.id);
+    return ids;
+}
+
+// The tables a statement writes (insert into / update / delete from).
+QStringList TablasEscritas(const QString& sql)
+{
+    static const QRegularExpression re(
+        R"((?:insert\s+into|update|delete\s+from)\s+([A-Za-z_][A-Za-z0-9_]*))",
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList tablas;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        const QString t = it.next().captured(1).toLower();
+        if (!tablas.contains(t))
+            tablas << t;
+    }
+    return tablas;
+}
+
+class Registro : public test::ModuloSembrado<SinFilas>,
+                 public ::testing::WithParamInterface<QString> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gSucursal = "001";
+        gCodigoPerfilCliente = "027";
+        gNombreSucursal = "CENTRO";
+        gImagenLogo = QImage();
+        gCaja = 1;
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
+        ServiciosBuscaCortes.CorteFinDia = [this](bool muestra, const QString& ini,
+                                                  const QString& fin, const QDate& desde,
+                                                  const QDate& hasta) {
+            llamadas_ += QString("CorteFinDia(%1, %2, %3, %4, %5)\n")
+                             .arg(muestra ? "true" : "false", ini, fin,
+                                  desde.toString("yyyy-MM-dd"), hasta.toString("yyyy-MM-dd"));
+            return true;
+        };
+    }
+    void TearDown() override
+    {
+        QString error;
+        for (const QString& t : respaldos_) {
+            EXPECT_TRUE(dm->EjecutaSQL(false, false, "delete from " + t, error)) << error.toStdString();
+            EXPECT_TRUE(dm->EjecutaSQL(false, false, "insert into " + t + " select * from respaldo_" + t,
+                                       error))
+                << error.toStdString();
+            EXPECT_TRUE(dm->EjecutaSQL(false, false, "drop table respaldo_" + t, error));
+        }
+        ServiciosBuscaCortes = {};
+        Reloj = {};
+        dmReporte.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        ModuloSembrado::TearDown();
+    }
+    // Runs the case's rows, each table written saved first.
+    void Siembra(const test::CasoDorado& caso)
+    {
+        const QString sql = QString::fromUtf8(caso.Entrada("filas.sql"));
+        QString error;
+        for (const QString& t : TablasEscritas(sql)) {
+            ASSERT_TRUE(dm->EjecutaSQL(false, false,
+                                       "create table respaldo_" + t + " as select * from " + t, error))
+                << error.toStdString();
+            respaldos_ << t;
+        }
+        for (QString s : sql.split(QRegularExpression(";\\s*\n"))) {
+            s = s.split('\n').filter(QRegularExpression("^(?!\\s*--)")).join('\n').trimmed();
+            if (!s.isEmpty()) {
+                ASSERT_TRUE(dm->EjecutaSQL(false, false, s, error)) << error.toStdString();
+            }
+        }
+        dm->CargaGenerales();
+    }
+    // The parameter lines, in their order, onto the widgets of that name.
+    static void Asigna(QWidget& forma, const test::CasoDorado& caso)
+    {
+        for (const QString& linea : QString::fromUtf8(caso.Entrada("parametros.txt")).split('\n')) {
+            const qsizetype igual = linea.indexOf('=');
+            if (linea.trimmed().isEmpty() || linea.startsWith('#') || igual < 0)
+                continue;
+            const QString nombre = linea.left(igual).trimmed();
+            const QString valor = linea.mid(igual + 1).trimmed();
+            QWidget* w = forma.findChild<QWidget*>(nombre);
+            ASSERT_TRUE(w) << nombre.toStdString();
+            if (auto* fecha = qobject_cast<QDateEdit*>(w))
+                fecha->setDate(QDate::fromString(valor, Qt::ISODate));
+            else if (auto* caja = qobject_cast<QCheckBox*>(w))
+                caja->setChecked(valor == "1");
+            else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+                const int i = valor.isEmpty() ? 0 : BuscaEnCombo(combo, valor, int(valor.size()));
+                ASSERT_GE(i, 0) << nombre.toStdString() << " " << valor.toStdString();
+                combo->setCurrentIndex(i);
+            } else
+                FAIL() << nombre.toStdString() << ": no es un parámetro";
+        }
+    }
+
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TDMReporte> dmReporte;
+    QStringList respaldos_;
+    QString llamadas_;
+};
+
+TEST_P(Registro, ProducesItsGoldenCase)
+{
+    const test::CasoDorado caso("reports", GetParam());
+    ASSERT_TRUE(QDir(caso.Carpeta()).exists())
+        << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
+    ASSERT_NO_FATAL_FAILURE(Siembra(caso));
+    dmCorvanta = test::ConectaDMCorvanta();
+    dmReporte = std::make_unique<TDMReporte>();
+
+    TfrmRepBase* forma = reportes::CreaReporte(GetParam());
+    ASSERT_TRUE(forma);
+    std::unique_ptr<TfrmRepBase> libera(forma);
+    forma->show();
+    ASSERT_NO_FATAL_FAILURE(Asigna(*forma, caso));
+    const bool conDocumento = caso.ArchivosEsperados().contains("reporte.txt");
+    {
+        ui::testing::Script script;
+        if (conDocumento)
+            script.Modal(0);
+        QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    }
+
+    QTemporaryDir dir;
+    auto escribe = [&](const QString& nombre, const QByteArray& bytes) {
+        QFile f(dir.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    if (!forma->Documento.IsEmpty())
+        escribe("reporte.txt", report::TextOf(forma->Documento).toUtf8());
+    if (!llamadas_.isEmpty())
+        escribe("llamadas.txt", llamadas_.toUtf8());
+    EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Registrados()),
+                         [](const ::testing::TestParamInfo<QString>& info) {
+                             return info.param.toStdString();
+                         });
+
+TEST(RegistroCasos, EveryCaseFolderIsARegisteredReport)
+{
+    const std::vector<QString> ids = Registrados();
+    for (const test::CasoDorado& caso : test::ListaCasosDorados("reports"))
+        EXPECT_NE(std::find(ids.begin(), ids.end(), caso.Nombre()), ids.end())
+            << "caso sin reporte registrado: " << caso.Nombre().toStdString();
+}
+
+} // namespace
