@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnReloj.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnTipos.h"
