@@ -15,6 +15,10 @@ namespace movimientos {
 
 namespace {
 
+const QString kSinTransaccion =
+    QStringLiteral("El número de movimiento se toma dentro de la transacción que graba el "
+                   "movimiento: no hay una transacción abierta.");
+
 // SQL Server takes at most 1000 rows in one values list
 constexpr int kRenglonesPorSentencia = 500;
 
@@ -347,8 +351,7 @@ bool SiguienteIdMovimiento(data::Connection& conexion, const QString& sucursal, 
     // movement. Without one it would end before the caller's insert, and
     // two tills could take the same id.
     if (!conexion.IsOpen() || !conexion.InTransaction()) {
-        error = QStringLiteral("El número de movimiento se toma dentro de la transacción que graba "
-                               "el movimiento: no hay una transacción abierta.");
+        error = kSinTransaccion;
         return false;
     }
     if (!BloqueaNumeracion(conexion, tiempoEspera, error))
@@ -369,6 +372,11 @@ bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& mo
     error.clear();
     if (movimientos.empty())
         return true;
+    // stock applied outside a transaction would stay when the id is refused
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = kSinTransaccion;
+        return false;
+    }
     TEscritura w{conexion, opciones, error,
                  data::dialect::DatePrefix(conexion.DatabaseKind())};
     const QString sucursal = movimientos.front().sucursal;
