@@ -456,11 +456,11 @@ bool RegistraMovimientoVenta(TRegistro& r)
     }
     if (!r.mensaje.isEmpty())
         return false;
-    if (movimientos.empty())
-        return true;
-    if (!Escribe(movimientos, r))
-        return false;
-    r.idMovimiento = movimientos.back().idMovimiento;
+    if (!movimientos.empty()) {
+        if (!Escribe(movimientos, r))
+            return false;
+        r.idMovimiento = movimientos.back().idMovimiento;
+    }
     for (const TMonederoLinea& w : monederos) {
         if (!RegistraMovimientoMonedero(movimientos[w.encabezado].idMovimiento, w.tarjeta,
                                         w.tipo.at(0), w.autorizacion, w.stan, QString(), w.carga,

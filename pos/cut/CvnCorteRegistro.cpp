@@ -457,11 +457,11 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
     bool exito = false;
     try {
         LeeTipo(r);
-        r.venta = LeeVenta();
         exito = FechaHoraServidor(r.fechaHora, r.mensaje);
         r.fechaHoraRenglon = r.fechaHora;
         exito = exito && ValidaClienteVenta(r.mensaje) && r.mensaje.isEmpty();
         if (exito && gOperacionReimpresion) {
+            r.venta = LeeVenta();
             exito = Reimprime(r);
         } else if (exito) {
             if (!r.operacionCaja && gImprimirTicketFactura == QLatin1String("F")) {
@@ -472,6 +472,8 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
                 r.hojas = qMax(1, r.hojas);
             }
             if (exito) {
+                // the sale's figures as the payment and the invoice data left them
+                r.venta = LeeVenta();
                 EscribeBitacoraTiempo(QStringLiteral("      Inicia Actualiza"), r.inicio);
                 movimientos::Transaccion t(Conexion());
                 exito = t.Inicia(r.mensaje) && Escribe(r) && t.Confirma(r.mensaje);
