@@ -228,12 +228,9 @@ public:
                            QString& datos);
 
     // --- movement, cut and quotation look-ups (CvnDMComunMovimientos.cpp) --------
-    // The branch's highest id_movimiento + 1 (1 for none), read under a lock
-    // in the caller's open transaction on connection element 0 and kept
-    // until the caller commits the movement it inserts with that id. Without
-    // an open transaction it refuses (false and a message): the lock would
-    // end before the insert. Reopens DataMovMaestro on that row. False and
-    // the error on a database error.
+    // movimientos::SiguienteIdMovimiento (core/movements) on connection
+    // element 0 for this branch: the id is taken in the caller's open
+    // transaction and kept until it commits; without one it refuses.
     bool SiguienteIdMovimiento(int& id, QString& error);
     // The year's highest folio_plan of the branch + 1 (1 for none). Inside an
     // open transaction on connection element 0 the number is taken: read

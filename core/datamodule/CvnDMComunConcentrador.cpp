@@ -8,6 +8,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/movements/CvnMovimientosModificados.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnUtils.h"
@@ -39,6 +40,12 @@ bool EnlaceActivo(const TDMComun& dm)
 void RegistraFallo(const QString& error, const QString& sql)
 {
     MuestraAviso(true, true, error + " " + sql);
+}
+
+// A change-log row that could not be written: logged, never shown.
+void Bitacora(const QString& texto)
+{
+    MuestraAviso(true, true, texto);
 }
 
 // The branches that receive a change; logged and empty when unreadable.
@@ -93,23 +100,11 @@ void TDMComun::ArmaAltaArticuloModificado(const QString& sucursal, const QString
 
 void TDMComun::RegistraArticuloModificado(const QString& articulo, const QString& accion)
 {
-    if (!EnlaceActivo(*this))
+    if (!EnlaceActivo(*this) || !ConexionPrincipal(*this))
         return;
-    const QString matriz = SucursalMatriz(*this);
-    QString sql = "SELECT * FROM sucursales WHERE servidor<> " + data::Quote(QString()) +
-                  " and base_datos<> " + data::Quote(QString());
-    if (gSucursal != matriz)
-        sql += " and id_sucursal= " + data::Quote(gSucursal);
-    else
-        sql += " and id_sucursal<> " + data::Quote(matriz);
-    for (const QString& sucursal : SucursalesDestino(*this, sql)) {
-        QString alta;
-        ArmaAltaArticuloModificado(sucursal, articulo, accion, alta);
-        InsertaCambio(*this, alta,
-                      "select count(*) as cuantos from concentrador_modificados_articulos where sucursal=" +
-                          data::Quote(sucursal) + " and cod_articulo=" + data::Quote(articulo) +
-                          " and accion_cm=" + data::Quote(accion));
-    }
+    movimientos::RegistraArticuloModificado(*ConexionPrincipal(*this), gSucursal,
+                                            SucursalMatriz(*this), articulo, accion,
+                                            gTiempoEsperaComando, &Bitacora);
 }
 
 void TDMComun::RegistraModificacion(const QString& idTabla, const QString& codigo1,
@@ -138,15 +133,10 @@ void TDMComun::RegistraModificacion(const QString& idTabla, const QString& codig
 
 void TDMComun::RegistraMovimientoModificado(int idMovimiento, const QString& accion)
 {
-    if (!gRegistraMovimientosConcentrador)
+    if (!gRegistraMovimientosConcentrador || !ConexionPrincipal(*this))
         return;
-    const QString id = QString::number(idMovimiento);
-    InsertaCambio(*this,
-                  "insert into concentrador_modificados_movimientos values (" +
-                      data::Quote(gSucursal) + "," + id + "," + data::Quote(accion) + ")",
-                  "select count(*) as cuantos from concentrador_modificados_movimientos where sucursal=" +
-                      data::Quote(gSucursal) + " and id_movimiento=" + id +
-                      " and accion_cm=" + data::Quote(accion));
+    movimientos::RegistraMovimientoModificado(*ConexionPrincipal(*this), gSucursal, idMovimiento,
+                                              accion, &Bitacora);
 }
 
 // --- zip files ----------------------------------------------------------------------

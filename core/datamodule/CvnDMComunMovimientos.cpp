@@ -2,6 +2,7 @@
 // quotations, with the handlers that keep their datasets in step.
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/movements/CvnMovimientos.h"
 #include "core/startup/CvnTipos.h"
 #include "platform/data/Dialect.h"
 #include "core/util/CvnUtils.h"
@@ -25,26 +26,6 @@ bool FechaDada(const QDateTime& fecha)
     return fecha.isValid() && fecha > cero;
 }
 
-
-// The statement that takes the movement-numbering lock. Every till of the
-// database queues on the general row before reading the last movement, so
-// two readers never hold gap locks at the end of movimientos_maestro at
-// once (which InnoDB resolves by killing one of them).
-QString SqlBloqueoNumeracion()
-{
-    return data::dialect::LockedSelect(TipoBase(), "autoinc", "generales", QString(),
-                                       data::dialect::LockHint::Range);
-}
-
-QString SqlUltimoMovimiento(const QString& sucursal)
-{
-    // Locking reads see the latest committed rows even inside a caller's
-    // transaction that read the table earlier.
-    const QString llave =
-        " where sucursal=" + data::Quote(sucursal) + " order by id_movimiento desc";
-    return data::dialect::LockedSelect(TipoBase(), "*", "movimientos_maestro", llave,
-                                       data::dialect::LockHint::Range, 1);
-}
 
 // Name of an article line: the article's short description, else its
 // department's (category definition "1").
@@ -70,35 +51,14 @@ bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
 {
     gActivaDesplazaMovMaestro = false;
     gCalculaCamposMovMaestro = false;
-    id = 0;
-    error.clear();
     data::Connection* con = ConexionPrincipal(*this);
-    // The lock stays with the posting's transaction until it commits its
-    // movement. Without one it would end before the caller's insert, and
-    // two tills could take the same id.
-    if (!con || !con->IsOpen() || !con->InTransaction()) {
+    if (!con) {
+        id = 0;
         error = QStringLiteral("El número de movimiento se toma dentro de la transacción que graba "
                                "el movimiento: no hay una transacción abierta.");
         return false;
     }
-    data::Query bloqueo(con);
-    bloqueo.SetCommandTimeout(gTiempoEsperaComando);
-    bloqueo.SetSQL(SqlBloqueoNumeracion());
-    bool ok = bloqueo.Open();
-    if (!ok)
-        error = bloqueo.LastError();
-    bloqueo.Close();
-    if (ok) {
-        DataMovMaestro->SetConnection(con);
-        ok = AbreConsulta(false, false, *DataMovMaestro, SqlUltimoMovimiento(gSucursal), error);
-    }
-    if (ok) {
-        id = DataMovMaestro->IsEmpty() ? 1
-                                       : DataMovMaestro->FieldByName("id_movimiento").AsInteger() + 1;
-    }
-    if (!ok)
-        id = 0;
-    return ok;
+    return movimientos::SiguienteIdMovimiento(*con, gSucursal, id, error, gTiempoEsperaComando);
 }
 
 bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, int& folio,
@@ -117,14 +77,7 @@ bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, i
     // it, and the lock holds until the caller commits. Outside one it is
     // only a proposal (the plan form shows it before anything is written).
     if (con && con->IsOpen() && con->InTransaction()) {
-        data::Query bloqueo(con);
-        bloqueo.SetCommandTimeout(gTiempoEsperaComando);
-        bloqueo.SetSQL(SqlBloqueoNumeracion());
-        const bool bloqueado = bloqueo.Open();
-        if (!bloqueado)
-            error = bloqueo.LastError();
-        bloqueo.Close();
-        if (!bloqueado)
+        if (!movimientos::BloqueaNumeracion(*con, gTiempoEsperaComando, error))
             return false;
         sql = data::dialect::LockedSelect(tipo, "*", "plan_compras", " " + condicion,
                                           data::dialect::LockHint::Range, 1);

@@ -131,3 +131,17 @@ bool IsIdentifier(const QString& name)
 }
 
 } // namespace data
+
+namespace data {
+
+QString QuoteTrimmed(const QString& text)
+{
+    return Quote(text.trimmed());
+}
+
+QString QuoteDateTimeOrZero(const QDateTime& value)
+{
+    return value.isValid() ? Quote(value) : QStringLiteral("'1899/12/30 00:00:00'");
+}
+
+} // namespace data

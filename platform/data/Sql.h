@@ -73,3 +73,13 @@ bool IsIdentifier(const QString& name);
 
 
 } // namespace data
+
+namespace data {
+
+// A text literal of the trimmed text.
+QString QuoteTrimmed(const QString& text);
+// 'yyyy/MM/dd hh:mm:ss'; the empty date '1899/12/30 00:00:00' when invalid
+// (the date columns are NOT NULL).
+QString QuoteDateTimeOrZero(const QDateTime& value);
+
+} // namespace data

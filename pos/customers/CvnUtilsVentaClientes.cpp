@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMOpera.h"
+#include "core/movements/CvnMovimientos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnRedondeo.h"
@@ -500,20 +501,21 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
     case 'R': nombre = "REDENCION"; break;
     default: break;
     }
-    const Columnas columnas = {
-        {"id_movimiento", Ent(idMovimiento)},
-        {"sucursal", Txt(gSucursal.trimmed())},
-        {"fecha", Fec(fechaHora)},
-        {"id_monedero", Txt(tarjeta)},
-        {"nombre_opera", Txt(nombre)},
-        {"importe", Num(valor)},
-        {"saldo", Num(saldo)},
-        {"autorizacion", Txt(autorizacion.left(6))},
-        {"id_opera", Txt(idOpera.left(20))},
-        {"modificado", Txt("S")},
-    };
-    if (!Ejecuta(Insert("movimientos_monedero", columnas), mensaje))
+    movimientos::TMovimientoMonedero m;
+    m.idMovimiento = idMovimiento;
+    m.sucursal = gSucursal.trimmed();
+    m.fecha = fechaHora;
+    m.tarjeta = tarjeta;
+    m.nombreOpera = nombre;
+    m.importe = valor;
+    m.saldo = saldo;
+    m.autorizacion = autorizacion;
+    m.idOpera = idOpera;
+    if (!movimientos::EscribeMovimientoMonedero(Conexion(), m, mensaje)) {
+        if (mensaje.isEmpty())
+            mensaje = "Sin conexión a la base de datos";
         return false;
+    }
     fechaHora = fechaHora.addSecs(60);
     return true;
 }

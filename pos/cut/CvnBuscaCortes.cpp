@@ -82,14 +82,14 @@ bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensa
                           const QDate& fecha)
 {
     mensaje.clear();
-    QString sql = corte::Prefijo() + "select * from cortes_resumen where sucursal=" +
-                  corte::Txt(sucursal) + " and estatus_corte=" + data::Quote(QString(estatus));
+    QString sql = data::dialect::DatePrefix(TipoBase()) + "select * from cortes_resumen where sucursal=" +
+                  data::QuoteTrimmed(sucursal) + " and estatus_corte=" + data::Quote(QString(estatus));
     if (fecha.isValid()) {
         QDateTime inicio(fecha, QTime(0, 0)), fin(fecha, QTime(0, 0));
         AjustaInicioDia(inicio);
         AjustaFinDia(fin);
-        sql += " and fecha_hora_corte>=" + corte::Fecha(inicio) +
-               " and fecha_hora_corte<=" + corte::Fecha(fin) + " order by fecha_hora_corte";
+        sql += " and fecha_hora_corte>=" + data::QuoteDateTimeOrZero(inicio) +
+               " and fecha_hora_corte<=" + data::QuoteDateTimeOrZero(fin) + " order by fecha_hora_corte";
     } else {
         sql += " order by sucursal, estatus_corte";
     }
@@ -117,10 +117,10 @@ bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio)
     if (inicio.date() != fin.date() || !FuncionRequiereClave(48))
         return true;
     data::Query q(DMComun->Conexion0());
-    q.SetSQL(corte::Prefijo() +
+    q.SetSQL(data::dialect::DatePrefix(TipoBase()) +
              "select count(*) cuantos from mostrador_maestro where fecha_hora_operacion>=" +
-             corte::Fecha(QDateTime(inicio.date(), QTime(0, 0))) +
-             " and fecha_hora_operacion<=" + corte::Fecha(fin) + " and estatus_operacion='P'");
+             data::QuoteDateTimeOrZero(QDateTime(inicio.date(), QTime(0, 0))) +
+             " and fecha_hora_operacion<=" + data::QuoteDateTimeOrZero(fin) + " and estatus_operacion='P'");
     if (!q.Open() || q.FieldByName("cuantos").AsInteger() == 0)
         return true;
     return PreguntaSN(0, QStringLiteral("Aún hay ventas de mostrador por cobrar el ") +

@@ -1,7 +1,9 @@
 #include "pos/cut/CvnCorte.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/DataSet.h"
 #include "pos/cut/CvnCorteInterno.h"
+#include "pos/sale/CvnDMVentas.h"
 
 TServiciosCorte ServiciosCorte;
 int gFolioCorte = 0;
@@ -30,8 +32,6 @@ void DesasignaCajero()
 
 bool VerificaCajeroAsignado()
 {
-    if (ServiciosCorte.VerificaCajeroAsignado)
-        return ServiciosCorte.VerificaCajeroAsignado();
     return corte::VerificaCajeroAsignadoPropio();
 }
 
@@ -51,4 +51,21 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
         return ServiciosCorte.RegistraOperacion(codigo, usuario, folio, importe, cambio,
                                                 idMovimiento);
     return corte::RegistraOperacionPropia(codigo, usuario, folio, importe, cambio, idMovimiento);
+}
+
+bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
+                          const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
+                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          const QString& codigo, const QString& numDocumento,
+                          const QString& autorizacion, const QString& idSeguimiento,
+                          const QString& quienAutorizo, double importeVenta, double pesos,
+                          double dolares, double tipoCambio, int doctos, int& idPago,
+                          QString& mensaje)
+{
+    const data::DataSet& v = *DMVenta->DataVenta;
+    return corte::RegistraCorteDetalle(
+        cajero, folio, idMovimiento, fechaHoraCorte, folioDocumento, apartado, fechaHoraMovim,
+        siglaPago, codigo, numDocumento, autorizacion, idSeguimiento, quienAutorizo, importeVenta,
+        pesos, dolares, tipoCambio, doctos, v.FieldByName("NumeroCliente").AsInteger(),
+        v.FieldByName("SucursalCliente").AsString(), idPago, mensaje);
 }

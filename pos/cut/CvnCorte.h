@@ -61,7 +61,8 @@ bool RegistraCorteResumen(int folio, const QString& cajero, const QString& nombr
 bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fechaHoraCorte,
                            QChar estatusCorte, const QString& estatusProceso, int caja,
                            const TValoresCorte& valores, QString& mensaje);
-// One cortes_detalle row; idPago grows by one when it was written.
+// One cortes_detalle row with the sale document's customer; idPago grows
+// by one when it was written.
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
                           const QDateTime& fechaHoraMovim, const QString& siglaPago,
@@ -70,13 +71,6 @@ bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QString& quienAutorizo, double importeVenta, double pesos,
                           double dolares, double tipoCambio, int doctos, int& idPago,
                           QString& mensaje);
-// Adds one posting to the assigned cashier's open cut (DataVenta.Cajero,
-// gFolioCorte, gFechaHoraCorte). False, "Corte <folio> del cajero <cajero> no
-// encontrado", when that cut is not there. avisoRecoleccion: the cash in the
-// till reached generales.tope_aviso_recoleccion.
-bool ActualizaTotalesCorte(const QString& codigo, bool& avisoRecoleccion, QString& mensaje,
-                           double efectivo, double articulos, double importeVenta);
-
 // Adds the cut's rows (fund movements aside) to the amounts to deliver of
 // DMVenta->DataFormasPago, per tender; errors are shown.
 void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
@@ -90,11 +84,12 @@ bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fe
 extern int gFolioCorte;
 extern QDateTime gFechaHoraCorte;
 
-// Replaceable bodies; empty: the unit's own. Reset with ServiciosCorte = {}.
+// Replaceable bodies (the tests of the sale window, the payment dialog and
+// the invoice data stand in for the cut); empty: the unit's own. Reset with
+// ServiciosCorte = {}.
 struct TServiciosCorte {
     std::function<bool(QString&)> AsignaCajero;
     std::function<void()> DesasignaCajero;
-    std::function<bool()> VerificaCajeroAsignado;
     std::function<bool(const QString&, QChar, int, QString&, const QDateTime&)> AbreCorteResumen;
     std::function<bool(const QString&, const QString&, int&, double, double, int&)>
         RegistraOperacion;

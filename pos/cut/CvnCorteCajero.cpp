@@ -49,7 +49,7 @@ bool RegistraCorteNuevo(double fondo, int cajon, QString& mensaje)
     mensaje.clear();
     const QString cajero = Cajero();
     const QString nombre = DMVenta->DataVenta->FieldByName("NombreCajero").AsString().trimmed();
-    Transaccion t;
+    movimientos::Transaccion t(Conexion());
     bool ok = t.Inicia(mensaje) && FechaHoraServidor(gFechaHoraCorte, mensaje);
     if (ok) {
         gFolioCorte = ObtieneFolio(Conexion(), QStringLiteral("FCC"), 0, mensaje);

@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <vector>
+
+#include "core/movements/CvnTransaccion.h"
 
 namespace data {
 class Connection;
@@ -20,39 +23,55 @@ bool Ejecuta(const QString& sql, QString& error, int* filas = nullptr);
 bool Abre(data::Query& consulta, const QString& sql, QString& error);
 // The server's date-time on the posting connection; false and the error.
 bool FechaHoraServidor(QDateTime& fechaHora, QString& error);
-// A date-time literal; the empty date (1899/12/30 00:00:00) when invalid.
-QString Fecha(const QDateTime& fechaHora);
-// A number as a quoted text literal.
-QString Num(double valor);
-QString Ent(qint64 valor);
-// A trimmed text literal.
-QString Txt(const QString& texto);
-// The date-format prefix of the connection's kind.
-QString Prefijo();
-
-// A transaction on the posting connection owned by this scope: begun unless
-// one is open already (then it belongs to its owner and is left alone);
-// rolled back when the scope ends without Commit.
-class Transaccion {
-public:
-    Transaccion();
-    ~Transaccion();
-    Transaccion(const Transaccion&) = delete;
-    Transaccion& operator=(const Transaccion&) = delete;
-    // False and the error when it could not be begun.
-    bool Inicia(QString& error);
-    // Commits when this scope owns the transaction; false and the error.
-    bool Confirma(QString& error);
-    void Deshace();
-    bool Propia() const { return propia_; }
-
-private:
-    bool propia_ = false;
-};
-
 } // namespace corte
 
 namespace corte {
+
+// One tender row of the sale (DMVenta->DataFormasPago).
+struct TPagoVenta {
+    QString sigla;              // trimmed
+    QString tipoPago;           // as stored
+    double cantPagada = 0;
+    double tipoCambio = 0;
+    QString permiteDarCambio;
+    QString esTarjetaCredito;   // trimmed
+    QString numTarjeta;
+    QString numAutorizacion;
+    QString idSeguimientoBanco;
+    QString idStanMonedero;
+    double saldoMonedero = 0;
+    int doctosEntregados = 0;
+};
+
+// The sale's figures and tenders the posting writes, read once from the
+// sale document when it starts (LeeVenta).
+struct TVentaRegistro {
+    QString cajero;             // trimmed
+    int numeroCliente = 0;
+    QString sucursalCliente;
+    QString codigoVendedor;
+    double total = 0;
+    double iva = 0;
+    double ieps = 0;
+    double bonificaFinVenta = 0;
+    double descuentoFinVenta = 0;
+    double totalRecibido = 0;
+    double anticipoPagado = 0;
+    double restaPorPagar = 0;
+    double numeroArticulos = 0;
+    double totalCambioDocumentos = 0;
+    double totalRecoleccion = 0;
+    QString conceptoFactura;
+    QString observacionesFactura;
+    QString motivoDevolucion;
+    bool huboArticulosMesaRegalos = false;
+    bool huboVentasMostrador = false;
+    bool huboOrdenesServicio = false;
+    double tipoCambio = 1;      // gTipoCambio
+    QString monedaFactura;      // gMonedaFactura; empty: local currency
+    std::vector<TPagoVenta> pagos;
+};
+TVentaRegistro LeeVenta();
 
 // The state of one posting (RegistraOperacion), shared by its steps.
 struct TRegistro {
@@ -67,6 +86,7 @@ struct TRegistro {
     QDateTime fechaHoraRenglon;
     QTime inicio;
     QString mensaje;
+    TVentaRegistro venta;
 
     int numeroDocumento = 0;
     QString serieFactura;
@@ -102,13 +122,34 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
 
 // --- movement rows and stock (CvnCorteMovimientos.cpp) ----------------------
 bool GeneraMovimientoInventario(const TRegistro& r);
-bool ActualizaExistenciasVenta(TRegistro& r);
+// The promotions granted by the sale's lines (and whether it sells gift
+// notes); the stock goes with the movement.
+bool ActualizaPromocionesVenta(TRegistro& r);
+// The sale's movement through movimientos::EscribeMovimientos: header
+// (one per linked sale of a return), lines, stock, then its wallet rows.
 bool RegistraMovimientoVenta(TRegistro& r);
 bool RegistraDocumentoGlobal(TRegistro& r);
 bool MarcaFacturaTickets(TRegistro& r);
 // One store gift card per unit of every store gift-card line, numbered on
 // the posting connection into gTarjetasRegaloVenta.
 bool GeneraTarjetasRegaloVenta(TRegistro& r);
+
+// --- cut records of a posting (CvnCorteRegistros.cpp) -----------------------
+// One cortes_detalle row with the sale's customer; idPago grows by one when
+// it was written.
+bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
+                          const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
+                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          const QString& codigo, const QString& numDocumento,
+                          const QString& autorizacion, const QString& idSeguimiento,
+                          const QString& quienAutorizo, double importeVenta, double pesos,
+                          double dolares, double tipoCambio, int doctos, int numeroCliente,
+                          const QString& sucursalCliente, int& idPago, QString& mensaje);
+// Adds one posting to the cashier's open cut (gFolioCorte, gFechaHoraCorte).
+// False, "Corte <folio> del cajero <cajero> no encontrado", when that cut is
+// not there; r.avisoRecoleccion: the cash in the till reached
+// generales.tope_aviso_recoleccion.
+bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, double importeVenta);
 
 // --- cut rows and gift cards paid with (CvnCortePagos.cpp) --------------------
 bool RegistraMovimientoEfectivoCorte(TRegistro& r, const QString& sigla, double pesos,

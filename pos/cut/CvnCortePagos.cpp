@@ -1,5 +1,6 @@
 // Cut rows of a posting and the store gift cards paid with.
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -14,7 +15,6 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
-#include "pos/sale/CvnDMVentas.h"
 
 namespace corte {
 
@@ -29,24 +29,23 @@ double F(const data::DataSet& d, const char* campo)
     return d.FieldByName(QLatin1String(campo)).AsFloat();
 }
 
-QString CajeroVenta() { return S(*DMVenta->DataVenta, "Cajero").trimmed(); }
-
 bool Detalle(TRegistro& r, const QString& sigla, const QString& documento,
              const QString& autorizacion, const QString& seguimiento, double venta, double pesos,
              double dolares, double tipoCambio, int doctos)
 {
-    return RegistraCorteDetalle(CajeroVenta(), gFolioCorte, r.idMovimiento, gFechaHoraCorte,
+    return RegistraCorteDetalle(r.venta.cajero, gFolioCorte, r.idMovimiento, gFechaHoraCorte,
                                 r.folio, r.apartado, r.fechaHora, sigla, r.codigo, documento,
                                 autorizacion, seguimiento, r.usuario, venta, pesos, dolares,
-                                tipoCambio, doctos, r.idPago, r.mensaje);
+                                tipoCambio, doctos, r.venta.numeroCliente, r.venta.sucursalCliente,
+                                r.idPago, r.mensaje);
 }
 
 // Whole bank-card numbers never reach the cut (it goes to the head office):
 // a credit or debit card (the tender's es_tarjeta_credito) keeps its last
 // four digits.
-QString DocumentoCorte(const data::DataSet& pago, const QString& numero)
+QString DocumentoCorte(const TPagoVenta& pago, const QString& numero)
 {
-    if (numero.isEmpty() || S(pago, "EsTarjetaCredito").trimmed() != QLatin1String("S"))
+    if (numero.isEmpty() || pago.esTarjetaCredito != QLatin1String("S"))
         return numero;
     return QStringLiteral("**") + numero.trimmed().right(4);
 }
@@ -58,37 +57,34 @@ bool RegistraMovimientoEfectivoCorte(TRegistro& r, const QString& sigla, double 
 {
     if (!Detalle(r, sigla, QString(), QString(), QString(), 0, pesos, dolares, 1, 0))
         return false;
-    return ActualizaTotalesCorte(r.codigo, r.avisoRecoleccion, r.mensaje, pesos, 0, 0);
+    return ActualizaTotalesCorte(r, pesos, 0, 0);
 }
 
 bool RegistraPagosCorte(TRegistro& r)
 {
-    const data::DataSet& v = *DMVenta->DataVenta;
     const bool caja = r.codigo == "CDO" || r.codigo == "REC" || r.codigo == "FOIA" ||
                       r.codigo == "FOIR";
     double venta = caja ? 0 : r.importe;
-    if (!gMonedaFactura.isEmpty())
-        venta = RedondeaMultiplo(venta * gTipoCambio, 0.01);
+    if (!r.venta.monedaFactura.isEmpty())
+        venta = RedondeaMultiplo(venta * r.venta.tipoCambio, 0.01);
     const bool entrada = OperacionConEntrada() || r.codigo == QLatin1String("REC");
     if (entrada)
         venta = -venta;
     double efectivo = 0;
     bool ok = true;
-    data::DataSet& fp = *DMVenta->DataFormasPago;
-    fp.DisableControls();
-    for (fp.First(); ok && !fp.Eof(); fp.Next()) {
-        const double pagado = F(fp, "CantPagada");
+    for (const TPagoVenta& fp : r.venta.pagos) {
+        const double pagado = fp.cantPagada;
         if (pagado == 0)
             continue;
-        QString tipo = S(fp, "TipoPago");
+        QString tipo = fp.tipoPago;
         if (tipo.isEmpty())
             tipo = QStringLiteral(" ");
         if (tipo.startsWith(QLatin1Char('C')) || tipo.startsWith(QLatin1Char('L')))
             r.tarjetasRegalo = true;
         if (!r.abreCajon)
-            r.abreCajon = S(fp, "PermiteDarCambio") == QLatin1String("S") || r.cambio > 0 ||
+            r.abreCajon = fp.permiteDarCambio == QLatin1String("S") || r.cambio > 0 ||
                           DMComun->EsPerfil059();
-        const double tc = F(fp, "TipoCambio");
+        const double tc = fp.tipoCambio;
         double pesos = pagado, dolares = 0;
         if (tc > 1) {
             dolares = pagado;
@@ -98,10 +94,9 @@ bool RegistraPagosCorte(TRegistro& r)
             pesos = -pesos;
             dolares = -dolares;
         }
-        const QString sigla = S(fp, "Sigla").trimmed();
-        ok = Detalle(r, sigla, DocumentoCorte(fp, S(fp, "NumTarjeta")),
-                     S(fp, "NumAutorizacion"), S(fp, "IdSeguimientoBanco"), venta, pesos,
-                     dolares, tc, fp.FieldByName("DoctosEntregados").AsInteger());
+        const QString& sigla = fp.sigla;
+        ok = Detalle(r, sigla, DocumentoCorte(fp, fp.numTarjeta), fp.numAutorizacion,
+                     fp.idSeguimientoBanco, venta, pesos, dolares, tc, fp.doctosEntregados);
         if (!ok)
             break;
         if (sigla == QLatin1String("EFE"))
@@ -109,43 +104,42 @@ bool RegistraPagosCorte(TRegistro& r)
         const QString t = tipo.trimmed();
         if (gUsaMonedero && !t.isEmpty() && (t == "D" || t == "J" || t == "R")) {
             const double importe = t == "D" ? pagado : -pagado;
-            if (!RegistraMovimientoMonedero(r.idMovimiento, S(fp, "NumTarjeta"), t.at(0),
-                                            S(fp, "NumAutorizacion"), S(fp, "IdStanMonedero"),
-                                            QString(), 0, importe, F(fp, "SaldoMonedero"),
-                                            r.fechaHoraRenglon, r.mensaje)) {
+            if (!RegistraMovimientoMonedero(r.idMovimiento, fp.numTarjeta, t.at(0),
+                                            fp.numAutorizacion, fp.idStanMonedero, QString(), 0,
+                                            importe, fp.saldoMonedero, r.fechaHoraRenglon,
+                                            r.mensaje)) {
                 if (r.mensaje.isEmpty())
                     r.mensaje = QStringLiteral("No se pudo completar esta operación.");
                 ok = false;
+                break;
             }
         }
     }
     if (ok && r.cambio > 0) {
         const QString siglaCambio =
-            gMonedaFactura.isEmpty() ? QStringLiteral("EFE") : gMonedaFactura.trimmed();
-        if (fp.Locate(QStringLiteral("Sigla"), siglaCambio)) {
+            r.venta.monedaFactura.isEmpty() ? QStringLiteral("EFE") : r.venta.monedaFactura.trimmed();
+        const auto fp = std::find_if(r.venta.pagos.begin(), r.venta.pagos.end(),
+                                     [&](const TPagoVenta& p) { return p.sigla == siglaCambio; });
+        if (fp != r.venta.pagos.end()) {
             double pesos = -r.cambio, dolares = 0;
-            if (!gMonedaFactura.isEmpty()) {
+            if (!r.venta.monedaFactura.isEmpty()) {
                 dolares = -r.cambio;
-                pesos = -RedondeaMultiplo(r.cambio * gTipoCambio, 0.05);
+                pesos = -RedondeaMultiplo(r.cambio * r.venta.tipoCambio, 0.05);
             }
             ok = Detalle(r, siglaCambio, QString(), QString(), QString(), venta, pesos, dolares,
-                         F(fp, "TipoCambio"), 0);
+                         fp->tipoCambio, 0);
             if (ok && siglaCambio == QLatin1String("EFE"))
                 efectivo -= std::abs(pesos);
         }
     }
-    fp.First();
-    fp.EnableControls();
     if (!ok)
         return false;
-    return ActualizaTotalesCorte(r.codigo, r.avisoRecoleccion, r.mensaje, efectivo,
-                                 F(v, "NumeroArticulos"), F(v, "Total"));
+    return ActualizaTotalesCorte(r, efectivo, r.venta.numeroArticulos, r.venta.total);
 }
 
 bool RegistraFondoCorte(TRegistro& r)
 {
-    const data::DataSet& v = *DMVenta->DataVenta;
-    const QString cajero = CajeroVenta();
+    const QString& cajero = r.venta.cajero;
     if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, r.mensaje,
                                 gFechaHoraCorte)) {
         if (r.mensaje.isEmpty())
@@ -153,7 +147,6 @@ bool RegistraFondoCorte(TRegistro& r)
                         " no encontrado";
         return false;
     }
-    Q_UNUSED(v);
     const data::Query& c = *DMComun->DataCorteResumen;
     const QString cajeroCorte = S(c, "cajero_corte").trimmed();
     const double fondo =
@@ -169,7 +162,8 @@ bool RegistraFondoCorte(TRegistro& r)
     return RegistraCorteDetalle(cajeroCorte, gFolioCorte, 0, gFechaHoraCorte, r.folio, 0,
                                 r.fechaHora, QStringLiteral("EFE"), r.codigo, QString(),
                                 QString(), QString(), cajeroCorte, 0, r.importe, 0, 1, 0,
-                                r.idPago, r.mensaje);
+                                r.venta.numeroCliente, r.venta.sucursalCliente, r.idPago,
+                                r.mensaje);
 }
 
 // --- store gift cards paid with -------------------------------------------------------
@@ -218,15 +212,15 @@ bool ConectaMatriz(TRegistro& r, QString& servidor, QString& base)
 bool CanjeaTarjetasRegalo(TRegistro& r)
 {
     DeshaceTarjetasMatriz();
-    data::DataSet& fp = *DMVenta->DataFormasPago;
-    fp.DisableControls();
     QString elegido;   // "L" or "C": the database chosen at the first card
     QString servidor, base;
     bool ok = true;
-    for (fp.First(); ok && !fp.Eof(); fp.Next()) {
-        const QString tipo = S(fp, "TipoPago").trimmed();
-        const QString tarjeta = S(fp, "NumTarjeta").trimmed();
-        if (F(fp, "CantPagada") == 0 || tarjeta.isEmpty() || (tipo != "C" && tipo != "L"))
+    for (const TPagoVenta& fp : r.venta.pagos) {
+        if (!ok)
+            break;
+        const QString tipo = fp.tipoPago.trimmed();
+        const QString tarjeta = fp.numTarjeta.trimmed();
+        if (fp.cantPagada == 0 || tarjeta.isEmpty() || (tipo != "C" && tipo != "L"))
             continue;
         if (elegido.isEmpty()) {
             elegido = tipo;
@@ -238,9 +232,9 @@ bool CanjeaTarjetasRegalo(TRegistro& r)
         }
         const QString sucursal = tarjeta.mid(0, 3).trimmed();
         const int id = tarjeta.mid(3, 10).trimmed().toInt();
-        const QString sql = Prefijo() + "update tarjetas_regalo SET fecha_canjea=" +
-                            Fecha(r.fechaHora) + ", sucursal_canjea=" + Txt(gSucursal) +
-                            ", id_movimiento_canjea=" + Ent(r.idMovimiento) +
+        const QString sql = data::dialect::DatePrefix(TipoBase()) + "update tarjetas_regalo SET fecha_canjea=" +
+                            data::QuoteDateTimeOrZero(r.fechaHora) + ", sucursal_canjea=" + data::QuoteTrimmed(gSucursal) +
+                            ", id_movimiento_canjea=" + data::QuoteAsText(r.idMovimiento) +
                             " where sucursal_genera=" + data::Quote(sucursal) +
                             " and id_tarjeta=" + QString::number(id) +
                             " and id_movimiento_canjea=0";
@@ -261,8 +255,6 @@ bool CanjeaTarjetasRegalo(TRegistro& r)
             ok = false;
         }
     }
-    fp.First();
-    fp.EnableControls();
     if (!ok)
         DeshaceTarjetasMatriz();
     return ok;

@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOpera.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/movements/CvnTransaccion.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
@@ -137,12 +138,11 @@ bool RegistraFacturaOperacion(TRegistro& r)
 {
     if (r.operacionCaja)
         return true;
-    const data::DataSet& v = *DMVenta->DataVenta;
     const QString tm = r.tipoMovim;
-    if (!DMVenta->RegistraFacturaMovimiento(
-            gSucursal, r.serieFactura, tm.isEmpty() ? QChar(' ') : tm.at(0), r.idMovimiento,
-            r.numeroFactura, v.FieldByName("Total").AsFloat(), v.FieldByName("Iva").AsFloat(),
-            v.FieldByName("Ieps").AsFloat(), r.mensaje) &&
+    if (!DMVenta->RegistraFacturaMovimiento(gSucursal, r.serieFactura,
+                                            tm.isEmpty() ? QChar(' ') : tm.at(0), r.idMovimiento,
+                                            r.numeroFactura, r.venta.total, r.venta.iva,
+                                            r.venta.ieps, r.mensaje) &&
         r.mensaje.isEmpty())
         r.mensaje = kSinTexto;
     return r.mensaje.isEmpty();
@@ -151,7 +151,6 @@ bool RegistraFacturaOperacion(TRegistro& r)
 // Steps 7 to 14: everything the posting writes, inside its transaction.
 bool Escribe(TRegistro& r)
 {
-    const data::DataSet& v = *DMVenta->DataVenta;
     const bool factura = gImprimirTicketFactura == QLatin1String("F");
     if (r.tipoOpera == QLatin1String("C") && !r.operacionCaja) {
         int numero = 0;
@@ -202,7 +201,7 @@ bool Escribe(TRegistro& r)
         return false;
 
     if (GeneraMovimientoInventario(r)) {
-        if (!r.global && !ActualizaExistenciasVenta(r))
+        if (!r.global && !ActualizaPromocionesVenta(r))
             return false;
         if (!RegistraMovimientoVenta(r))
             return false;
@@ -222,7 +221,7 @@ bool Escribe(TRegistro& r)
         }
         if (!r.global && !ActualizaClienteVenta(r.idMovimiento, r.folio, r.mensaje, r.fechaHora))
             return false;
-        if (v.FieldByName("HuboArticulosMesaRegalos").AsBoolean() && !r.global &&
+        if (r.venta.huboArticulosMesaRegalos && !r.global &&
             !RegistraRegalosAdquiridos(r.idMovimiento, r.mensaje, r.fechaHora))
             return false;
     } else if (r.tipoOpera == QLatin1String("A") && gFolioCotizacionRecuperado > 0) {
@@ -234,7 +233,7 @@ bool Escribe(TRegistro& r)
     } else if (r.tipoOpera == QLatin1String("F") || r.global) {
         static const QStringList kGlobales{"FAFD", "NCFD", "FAFM", "NCFM"};
         r.idMovimiento = r.operacionCaja || kGlobales.contains(r.codigo) ? 0 : gIdMovimientoRecuperado;
-        if (!r.global && v.FieldByName("NumeroCliente").AsInteger() != gClienteRecuperado &&
+        if (!r.global && r.venta.numeroCliente != gClienteRecuperado &&
             r.idMovimiento > 0 &&
             !ActualizaClienteVenta(r.idMovimiento, r.folio, r.mensaje, r.fechaHora))
             return false;
@@ -278,10 +277,10 @@ bool Escribe(TRegistro& r)
         } else if (r.tipoOpera == QLatin1String("B")) {
             ok = RegistraAbonosCliente(r.folio, r.fechaHoraRenglon, r.mensaje, r.fechaHora);
         } else {
-            if (v.FieldByName("HuboVentasMostrador").AsBoolean())
+            if (r.venta.huboVentasMostrador)
                 ok = CobraMostradoresRecuperados(r.folio, r.mensaje, r.fechaHora);
             int orden = 0;
-            if (ok && v.FieldByName("HuboOrdenesServicio").AsBoolean())
+            if (ok && r.venta.huboOrdenesServicio)
                 ok = RegistraOrdenServicio(r.folio, true, orden, r.mensaje, r.fechaHora, 0);
         }
         if (!ok) {
@@ -305,7 +304,6 @@ bool Escribe(TRegistro& r)
 void Imprime(TRegistro& r)
 {
     QString mensaje;
-    const data::DataSet& v = *DMVenta->DataVenta;
     const data::DataSet& gen = *DMComun->DataGenerales;
     const auto copias = [&](const char* campo) {
         return gen.FieldByName(QLatin1String(campo)).AsInteger();
@@ -313,7 +311,7 @@ void Imprime(TRegistro& r)
     bool ok = true;
     if (r.codigo == QLatin1String("CDO"))
         ok = ImprimeTicketMovimientoCaja(r.folio, r.codigo, "Cambio Documento Por Efectivo",
-                                         v.FieldByName("TotalCambioDocumentos").AsFloat(), true,
+                                         r.venta.totalCambioDocumentos, true,
                                          r.fechaHora, copias("copias_cambio_documento"), mensaje);
     else if (r.codigo == QLatin1String("FOIA"))
         ok = ImprimeTicketMovimientoCaja(r.folio, r.codigo, "Agrega Fondo de Inicio",
@@ -325,7 +323,7 @@ void Imprime(TRegistro& r)
                                          copias("copias_retiro_fondo"), mensaje);
     else if (r.codigo == QLatin1String("REC"))
         ok = ImprimeTicketMovimientoCaja(r.folio, r.codigo, "Recoleccion Parcial",
-                                         v.FieldByName("TotalRecoleccion").AsFloat(), false,
+                                         r.venta.totalRecoleccion, false,
                                          r.fechaHora, copias("copias_recolecciones"), mensaje);
     else if (gImprimirTicketFactura == QLatin1String("F") || r.tipoOpera == QLatin1String("F"))
         ok = ImprimeDocumento(r.serieFactura, r.numeroFactura, r.idMovimiento, false, r.abreCajon,
@@ -363,14 +361,13 @@ bool Reimprime(TRegistro& r)
         ok = ImprimeDocumento(gSerieFacturaRecuperada, r.numeroFactura, r.idMovimiento, true,
                               false, false, r.fechaHora, r.hojas, r.mensaje);
         if (ok) {
-            const data::DataSet& v = *DMVenta->DataVenta;
-            Transaccion t;
+            movimientos::Transaccion t(Conexion());
             ok = t.Inicia(r.mensaje) && AsignaFolioFactura(r, gSerieFacturaRecuperada) &&
                  DMComun->ActualizaFacturaMovimiento(
                      gSucursal, r.idMovimiento, r.numeroFactura, r.ultimaFactura,
-                     v.FieldByName("NumeroCliente").AsInteger(), S(v, "SucursalCliente"),
-                     r.serieFactura, S(v, "ConceptoFactura"), S(v, "ObservacionesFactura"),
-                     r.fechaHora, r.mensaje) &&
+                     r.venta.numeroCliente, r.venta.sucursalCliente, r.serieFactura,
+                     r.venta.conceptoFactura, r.venta.observacionesFactura, r.fechaHora,
+                     r.mensaje) &&
                  RegistraFacturaOperacion(r) && r.mensaje.isEmpty() && t.Confirma(r.mensaje);
         }
     }
@@ -386,6 +383,62 @@ bool Reimprime(TRegistro& r)
 }
 
 } // namespace
+
+TVentaRegistro LeeVenta()
+{
+    TVentaRegistro t;
+    const data::DataSet& v = *DMVenta->DataVenta;
+    const auto f = [&](const char* campo) { return v.FieldByName(QLatin1String(campo)).AsFloat(); };
+    const auto b = [&](const char* campo) {
+        return v.FieldByName(QLatin1String(campo)).AsBoolean();
+    };
+    t.cajero = S(v, "Cajero").trimmed();
+    t.numeroCliente = v.FieldByName("NumeroCliente").AsInteger();
+    t.sucursalCliente = S(v, "SucursalCliente");
+    t.codigoVendedor = S(v, "CodigoVendedor");
+    t.total = f("Total");
+    t.iva = f("Iva");
+    t.ieps = f("Ieps");
+    t.bonificaFinVenta = f("BonificaFinVenta");
+    t.descuentoFinVenta = f("DescuentoFinVenta");
+    t.totalRecibido = f("TotalRecibido");
+    t.anticipoPagado = f("AnticipoPagado");
+    t.restaPorPagar = f("RestaPorPagar");
+    t.numeroArticulos = f("NumeroArticulos");
+    t.totalCambioDocumentos = f("TotalCambioDocumentos");
+    t.totalRecoleccion = f("TotalRecoleccion");
+    t.conceptoFactura = S(v, "ConceptoFactura");
+    t.observacionesFactura = S(v, "ObservacionesFactura");
+    t.motivoDevolucion = S(v, "MotivoDevolucion");
+    t.huboArticulosMesaRegalos = b("HuboArticulosMesaRegalos");
+    t.huboVentasMostrador = b("HuboVentasMostrador");
+    t.huboOrdenesServicio = b("HuboOrdenesServicio");
+    t.tipoCambio = gTipoCambio;
+    t.monedaFactura = gMonedaFactura;
+    data::DataSet& fp = *DMVenta->DataFormasPago;
+    if (!fp.Active())
+        return t;
+    fp.DisableControls();
+    for (fp.First(); !fp.Eof(); fp.Next()) {
+        TPagoVenta p;
+        p.sigla = S(fp, "Sigla").trimmed();
+        p.tipoPago = S(fp, "TipoPago");
+        p.cantPagada = fp.FieldByName("CantPagada").AsFloat();
+        p.tipoCambio = fp.FieldByName("TipoCambio").AsFloat();
+        p.permiteDarCambio = S(fp, "PermiteDarCambio");
+        p.esTarjetaCredito = S(fp, "EsTarjetaCredito").trimmed();
+        p.numTarjeta = S(fp, "NumTarjeta");
+        p.numAutorizacion = S(fp, "NumAutorizacion");
+        p.idSeguimientoBanco = S(fp, "IdSeguimientoBanco");
+        p.idStanMonedero = S(fp, "IdStanMonedero");
+        p.saldoMonedero = fp.FieldByName("SaldoMonedero").AsFloat();
+        p.doctosEntregados = fp.FieldByName("DoctosEntregados").AsInteger();
+        t.pagos.push_back(p);
+    }
+    fp.First();
+    fp.EnableControls();
+    return t;
+}
 
 bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int& folio,
                              double importe, double cambio, int& idMovimiento)
@@ -408,6 +461,7 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
         r.fechaHoraRenglon = r.fechaHora;
         exito = exito && ValidaClienteVenta(r.mensaje) && r.mensaje.isEmpty();
         if (exito && gOperacionReimpresion) {
+            r.venta = LeeVenta();
             exito = Reimprime(r);
         } else if (exito) {
             if (!r.operacionCaja && gImprimirTicketFactura == QLatin1String("F")) {
@@ -418,8 +472,10 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
                 r.hojas = qMax(1, r.hojas);
             }
             if (exito) {
+                // the sale's figures as the payment and the invoice data left them
+                r.venta = LeeVenta();
                 EscribeBitacoraTiempo(QStringLiteral("      Inicia Actualiza"), r.inicio);
-                Transaccion t;
+                movimientos::Transaccion t(Conexion());
                 exito = t.Inicia(r.mensaje) && Escribe(r) && t.Confirma(r.mensaje);
                 if (exito) {
                     ConfirmaTarjetasMatriz(r);

@@ -1,10 +1,7 @@
 // Cut records: cortes_resumen and cortes_detalle, on the posting connection.
 #include <QVariant>
-#include <algorithm>
-#include <iterator>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/Connection.h"
@@ -13,7 +10,6 @@
 #include "platform/data/Sql.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
-#include "pos/sale/CvnDMVentas.h"
 
 namespace corte {
 
@@ -56,70 +52,89 @@ bool FechaHoraServidor(QDateTime& fechaHora, QString& error)
     return true;
 }
 
-QString Fecha(const QDateTime& fechaHora)
-{
-    return fechaHora.isValid() ? data::Quote(fechaHora)
-                               : QStringLiteral("'1899/12/30 00:00:00'");
-}
-QString Num(double valor) { return data::Quote(NumeroATextoSQL(valor)); }
-QString Ent(qint64 valor) { return data::QuoteAsText(valor); }
-QString Txt(const QString& texto) { return data::Quote(texto.trimmed()); }
-QString Prefijo() { return PrefijoFormatoFecha(static_cast<int>(TipoBase())); }
-
-Transaccion::Transaccion() = default;
-Transaccion::~Transaccion() { Deshace(); }
-
-bool Transaccion::Inicia(QString& error)
-{
-    data::Connection& c = Conexion();
-    if (c.InTransaction())
-        return true;
-    if (!c.BeginTrans()) {
-        error = c.LastError();
-        return false;
-    }
-    propia_ = true;
-    return true;
-}
-
-bool Transaccion::Confirma(QString& error)
-{
-    if (!propia_)
-        return true;
-    data::Connection& c = Conexion();
-    if (!c.CommitTrans()) {
-        error = c.LastError();
-        Deshace();
-        return false;
-    }
-    propia_ = false;
-    return true;
-}
-
-void Transaccion::Deshace()
-{
-    if (!propia_)
-        return;
-    propia_ = false;
-    Conexion().RollbackTrans();
-}
-
 bool AbreCorteResumenPropio(const QString& cajero, QChar estatus, int folioCorte,
                             QString& mensaje, const QDateTime& fechaHoraCorte)
 {
-    QString sql = "select * from cortes_resumen where sucursal=" + Txt(gSucursal);
+    QString sql = "select * from cortes_resumen where sucursal=" + data::QuoteTrimmed(gSucursal);
     if (estatus != QLatin1Char(' ') && !estatus.isNull())
         sql += " and estatus_corte=" + data::Quote(QString(estatus)) +
-               " and cajero_corte=" + Txt(cajero) + " and caja_corte=" + Ent(gCaja) +
+               " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
                " order by sucursal, estatus_corte, cajero_corte";
     else
-        sql += " and fecha_hora_corte=" + Fecha(fechaHoraCorte) + " and cajero_corte=" +
-               Txt(cajero) + " and folio_corte=" + Ent(folioCorte) +
+        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" +
+               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folioCorte) +
                " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
     data::Query& q = *DMComun->DataCorteResumen;
-    if (!Abre(q, Prefijo() + sql, mensaje))
+    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
         return false;
     return q.RecordCount() == 1;
+}
+
+bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
+                          const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
+                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          const QString& codigo, const QString& numDocumento,
+                          const QString& autorizacion, const QString& idSeguimiento,
+                          const QString& quienAutorizo, double importeVenta, double pesos,
+                          double dolares, double tipoCambio, int doctos, int numeroCliente,
+                          const QString& sucursalCliente, int& idPago, QString& mensaje)
+{
+    const QString sql =
+        data::dialect::DatePrefix(TipoBase()) +
+        "insert into cortes_detalle (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+        "id_movimiento, fecha_hora_movim, id_pago, sigla_pago, importe_venta, "
+        "importe_pago_pesos, importe_pago_dolares, tipo_cambio, cod_movimiento, "
+        "folio_movimiento, num_documento, num_autorizacion, quien_autorizo, numero_cliente, "
+        "sucursal_cliente, num_apartado, num_doctos_recolectados, id_seguimiento) values (" +
+        data::QuoteTrimmed(gSucursal) + "," + data::QuoteDateTimeOrZero(fechaHoraCorte) + "," + data::QuoteTrimmed(cajero) + "," + data::QuoteAsText(folio) +
+        "," + data::QuoteAsText(idMovimiento) + "," + data::QuoteDateTimeOrZero(fechaHoraMovim) + "," + data::QuoteAsText(idPago) + "," +
+        data::QuoteTrimmed(siglaPago) + "," + data::QuoteAsText(importeVenta) + "," + data::QuoteAsText(pesos) + "," + data::QuoteAsText(dolares) + "," +
+        data::QuoteAsText(tipoCambio) + "," + data::QuoteTrimmed(codigo) + "," + data::QuoteAsText(folioDocumento) + "," +
+        data::Quote(numDocumento) + "," + data::QuoteTrimmed(autorizacion) + "," + data::QuoteTrimmed(quienAutorizo) + "," +
+        data::QuoteAsText(numeroCliente) + "," +
+        data::Quote(sucursalCliente) + "," + data::QuoteAsText(apartado) + "," +
+        data::QuoteAsText(doctos) + "," + data::Quote(idSeguimiento) + ")";
+    if (!Ejecuta(sql, mensaje))
+        return false;
+    ++idPago;
+    return true;
+}
+
+bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, double importeVenta)
+{
+    r.avisoRecoleccion = false;
+    QString& mensaje = r.mensaje;
+    const QString& cajero = r.venta.cajero;
+    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, mensaje,
+                                gFechaHoraCorte)) {
+        if (mensaje.isEmpty())
+            mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
+                      " no encontrado";
+        return false;
+    }
+    const data::Query& c = *DMComun->DataCorteResumen;
+    TValoresCorte valores;
+    const double efectivoCaja = c.FieldByName("imp_efectivo_en_caja").AsFloat() + efectivo;
+    valores.EfectivoEnCaja = efectivoCaja;
+    const QString& cod = r.codigo;
+    if (cod == QLatin1String("REC")) {
+        valores.RecoleccionesRealizo = c.FieldByName("num_recolecciones_realizo").AsInteger() + 1;
+        valores.ImporteRecolecciones = c.FieldByName("imp_recolecciones_realizo").AsFloat() - efectivo;
+    } else if (cod != QLatin1String("CDO") && cod != QLatin1String("FOIA") &&
+               cod != QLatin1String("FOIR")) {
+        const double recibido = r.venta.totalRecibido + r.venta.anticipoPagado;
+        if (RedondeaMultiplo(recibido, 0.01) >= RedondeaMultiplo(r.venta.total, 0.01)) {
+            const double signo = r.Entrada() ? -1 : 1;
+            valores.TotalArticulos = c.FieldByName("total_articulos").AsFloat() + signo * articulos;
+            valores.TotalVenta = c.FieldByName("total_venta").AsFloat() + signo * importeVenta;
+        }
+    }
+    if (!ActualizaCorteResumen(cajero, gFolioCorte, gFechaHoraCorte, QLatin1Char('A'),
+                               QStringLiteral("VP"), gCaja, valores, mensaje))
+        return false;
+    const double tope = DMComun->DataGenerales->FieldByName("tope_aviso_recoleccion").AsFloat();
+    r.avisoRecoleccion = tope > 0 && tope <= efectivoCaja;
+    return true;
 }
 
 } // namespace corte
@@ -135,16 +150,16 @@ bool RegistraCorteResumen(int folio, const QString& cajero, const QString& nombr
     if (!FechaHoraServidor(fin, mensaje))
         return false;
     const QString sql =
-        Prefijo() +
+        data::dialect::DatePrefix(TipoBase()) +
         "insert into cortes_resumen (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
         "estatus_corte, estatus_proceso, caja_corte, nombre_cajero, fecha_hora_fin_corte, "
         "fondo_inicio, imp_efectivo_en_caja, num_recolecciones_realizo, "
         "num_recolecciones_entrego, imp_recolecciones_realizo, imp_recolecciones_entrego, "
         "total_articulos, total_venta, numero_cajon) values (" +
-        Txt(gSucursal) + "," + Fecha(fechaHoraCorte) + "," + Txt(cajero) + "," + Ent(folio) +
-        "," + data::Quote(QString(estatusCorte)) + "," + Txt(estatusProceso) + "," + Ent(caja) +
-        "," + Txt(nombreCajero) + "," + Fecha(fin) + "," + Num(fondo) + "," + Num(fondo) +
-        ",'0','0','0','0','0','0'," + Ent(cajon) + ")";
+        data::QuoteTrimmed(gSucursal) + "," + data::QuoteDateTimeOrZero(fechaHoraCorte) + "," + data::QuoteTrimmed(cajero) + "," + data::QuoteAsText(folio) +
+        "," + data::Quote(QString(estatusCorte)) + "," + data::QuoteTrimmed(estatusProceso) + "," + data::QuoteAsText(caja) +
+        "," + data::QuoteTrimmed(nombreCajero) + "," + data::QuoteDateTimeOrZero(fin) + "," + data::QuoteAsText(fondo) + "," + data::QuoteAsText(fondo) +
+        ",'0','0','0','0','0','0'," + data::QuoteAsText(cajon) + ")";
     return Ejecuta(sql, mensaje);
 }
 
@@ -157,23 +172,23 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
         sets += QLatin1String(columna) + QLatin1Char('=') + valor + QLatin1Char(',');
     };
     if (v.RecoleccionesRealizo)
-        agrega("num_recolecciones_realizo", Ent(*v.RecoleccionesRealizo));
+        agrega("num_recolecciones_realizo", data::QuoteAsText(*v.RecoleccionesRealizo));
     if (v.ImporteRecolecciones)
-        agrega("imp_recolecciones_realizo", Num(*v.ImporteRecolecciones));
+        agrega("imp_recolecciones_realizo", data::QuoteAsText(*v.ImporteRecolecciones));
     if (v.EfectivoEnCaja)
-        agrega("imp_efectivo_en_caja", Num(qMax(0.0, *v.EfectivoEnCaja)));
+        agrega("imp_efectivo_en_caja", data::QuoteAsText(qMax(0.0, *v.EfectivoEnCaja)));
     if (v.TotalArticulos)
-        agrega("total_articulos", Num(*v.TotalArticulos));
+        agrega("total_articulos", data::QuoteAsText(*v.TotalArticulos));
     if (v.TotalVenta)
-        agrega("total_venta", Num(*v.TotalVenta));
+        agrega("total_venta", data::QuoteAsText(*v.TotalVenta));
     if (v.FondoInicio)
-        agrega("fondo_inicio", Num(*v.FondoInicio));
-    const QString sql = Prefijo() + "update cortes_resumen set " + sets +
+        agrega("fondo_inicio", data::QuoteAsText(*v.FondoInicio));
+    const QString sql = data::dialect::DatePrefix(TipoBase()) + "update cortes_resumen set " + sets +
                         "estatus_corte=" + data::Quote(QString(estatusCorte)) +
-                        ",estatus_proceso=" + Txt(estatusProceso) + ",caja_corte=" + Ent(caja) +
-                        " where sucursal=" + Txt(gSucursal) +
-                        " and fecha_hora_corte=" + Fecha(fechaHoraCorte) +
-                        " and cajero_corte=" + Txt(cajero) + " and folio_corte=" + Ent(folio);
+                        ",estatus_proceso=" + data::QuoteTrimmed(estatusProceso) + ",caja_corte=" + data::QuoteAsText(caja) +
+                        " where sucursal=" + data::QuoteTrimmed(gSucursal) +
+                        " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
+                        " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
     int filas = 0;
     if (!Ejecuta(sql, mensaje, &filas))
         return false;
@@ -182,9 +197,9 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     // an update that changes nothing counts no row: ask whether the cut is there
     data::Query q(&Conexion());
     if (!Abre(q,
-              Prefijo() + "select count(*) cuantos from cortes_resumen where sucursal=" +
-                  Txt(gSucursal) + " and fecha_hora_corte=" + Fecha(fechaHoraCorte) +
-                  " and cajero_corte=" + Txt(cajero) + " and folio_corte=" + Ent(folio),
+              data::dialect::DatePrefix(TipoBase()) + "select count(*) cuantos from cortes_resumen where sucursal=" +
+                  data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
+                  " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio),
               mensaje))
         return false;
     if (q.FieldByName("cuantos").AsInteger() < 1) {
@@ -195,177 +210,3 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     return true;
 }
 
-bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
-                          const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
-                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
-                          const QString& codigo, const QString& numDocumento,
-                          const QString& autorizacion, const QString& idSeguimiento,
-                          const QString& quienAutorizo, double importeVenta, double pesos,
-                          double dolares, double tipoCambio, int doctos, int& idPago,
-                          QString& mensaje)
-{
-    const data::DataSet& v = *DMVenta->DataVenta;
-    const QString sql =
-        Prefijo() +
-        "insert into cortes_detalle (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
-        "id_movimiento, fecha_hora_movim, id_pago, sigla_pago, importe_venta, "
-        "importe_pago_pesos, importe_pago_dolares, tipo_cambio, cod_movimiento, "
-        "folio_movimiento, num_documento, num_autorizacion, quien_autorizo, numero_cliente, "
-        "sucursal_cliente, num_apartado, num_doctos_recolectados, id_seguimiento) values (" +
-        Txt(gSucursal) + "," + Fecha(fechaHoraCorte) + "," + Txt(cajero) + "," + Ent(folio) +
-        "," + Ent(idMovimiento) + "," + Fecha(fechaHoraMovim) + "," + Ent(idPago) + "," +
-        Txt(siglaPago) + "," + Num(importeVenta) + "," + Num(pesos) + "," + Num(dolares) + "," +
-        Num(tipoCambio) + "," + Txt(codigo) + "," + Ent(folioDocumento) + "," +
-        data::Quote(numDocumento) + "," + Txt(autorizacion) + "," + Txt(quienAutorizo) + "," +
-        Ent(v.FieldByName("NumeroCliente").AsInteger()) + "," +
-        data::Quote(v.FieldByName("SucursalCliente").AsString()) + "," + Ent(apartado) + "," +
-        Ent(doctos) + "," + data::Quote(idSeguimiento) + ")";
-    if (!Ejecuta(sql, mensaje))
-        return false;
-    ++idPago;
-    return true;
-}
-
-bool ActualizaTotalesCorte(const QString& codigo, bool& avisoRecoleccion, QString& mensaje,
-                           double efectivo, double articulos, double importeVenta)
-{
-    avisoRecoleccion = false;
-    const data::DataSet& v = *DMVenta->DataVenta;
-    const QString cajero = v.FieldByName("Cajero").AsString().trimmed();
-    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, mensaje,
-                                gFechaHoraCorte)) {
-        if (mensaje.isEmpty())
-            mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
-                      " no encontrado";
-        return false;
-    }
-    const data::Query& c = *DMComun->DataCorteResumen;
-    TValoresCorte valores;
-    const double efectivoCaja = c.FieldByName("imp_efectivo_en_caja").AsFloat() + efectivo;
-    valores.EfectivoEnCaja = efectivoCaja;
-    const QString cod = codigo.trimmed();
-    if (cod == QLatin1String("REC")) {
-        valores.RecoleccionesRealizo = c.FieldByName("num_recolecciones_realizo").AsInteger() + 1;
-        valores.ImporteRecolecciones = c.FieldByName("imp_recolecciones_realizo").AsFloat() - efectivo;
-    } else if (cod != QLatin1String("CDO") && cod != QLatin1String("FOIA") &&
-               cod != QLatin1String("FOIR")) {
-        const double recibido =
-            v.FieldByName("TotalRecibido").AsFloat() + v.FieldByName("AnticipoPagado").AsFloat();
-        if (RedondeaMultiplo(recibido, 0.01) >= RedondeaMultiplo(v.FieldByName("Total").AsFloat(), 0.01)) {
-            const bool entrada =
-                DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed() == "E";
-            const double signo = entrada ? -1 : 1;
-            valores.TotalArticulos = c.FieldByName("total_articulos").AsFloat() + signo * articulos;
-            valores.TotalVenta = c.FieldByName("total_venta").AsFloat() + signo * importeVenta;
-        }
-    }
-    if (!ActualizaCorteResumen(cajero, gFolioCorte, gFechaHoraCorte, QLatin1Char('A'),
-                               QStringLiteral("VP"), gCaja, valores, mensaje))
-        return false;
-    const double tope = DMComun->DataGenerales->FieldByName("tope_aviso_recoleccion").AsFloat();
-    avisoRecoleccion = tope > 0 && tope <= efectivoCaja;
-    return true;
-}
-
-namespace {
-
-QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
-{
-    return " where sucursal=" + Txt(gSucursal) + " and fecha_hora_corte=" + Fecha(fechaHoraCorte) +
-           " and cajero_corte=" + Txt(cajero) + " and folio_corte=" + Ent(folio);
-}
-
-} // namespace
-
-void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
-{
-    data::Query& d = *DMComun->DataCorteDetalle;
-    QString error;
-    if (!Abre(d,
-              Prefijo() + "select * from cortes_detalle" +
-                  CondicionCorte(cajero, folio, fechaHoraCorte) +
-                  " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
-              error)) {
-        MuestraAviso(false, true, error);
-        return;
-    }
-    data::DataSet& fp = *DMVenta->DataFormasPago;
-    for (d.First(); !d.Eof(); d.Next()) {
-        const QString codigo = d.FieldByName("cod_movimiento").AsString().trimmed();
-        if (codigo == QLatin1String("FOIA") || codigo == QLatin1String("FOIR"))
-            continue;
-        if (!fp.Locate("Sigla", d.FieldByName("sigla_pago").AsString().trimmed()))
-            continue;
-        fp.Edit();
-        fp.FieldByName("DoctosPorEntregar")
-            .SetAsInteger(fp.FieldByName("DoctosPorEntregar").AsInteger() + 1);
-        if (fp.FieldByName("TipoCambio").AsFloat() > 1)
-            fp.FieldByName("ImportePorEntregarDolares")
-                .SetAsFloat(fp.FieldByName("ImportePorEntregarDolares").AsFloat() +
-                            d.FieldByName("importe_pago_dolares").AsFloat());
-        else
-            fp.FieldByName("ImportePorEntregarPesos")
-                .SetAsFloat(fp.FieldByName("ImportePorEntregarPesos").AsFloat() +
-                            d.FieldByName("importe_pago_pesos").AsFloat());
-        fp.Post();
-    }
-    fp.First();
-}
-
-bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fechaHoraCorte)
-{
-    QString mensaje;
-    QDateTime fin;
-    Transaccion t;
-    // the old deliveries go with the new ones or stay: all inside the transaction
-    bool ok = FechaHoraServidor(fin, mensaje) && t.Inicia(mensaje) &&
-              Ejecuta(Prefijo() + "delete from cortes_entregas" +
-                          CondicionCorte(cajero, folio, fechaHoraCorte),
-                      mensaje);
-    if (ok) {
-        AcumulaPorEntregar(cajero, folio, fechaHoraCorte);
-        const QString estatus = modo == 1 ? QStringLiteral("A") : QStringLiteral("C");
-        ok = Ejecuta(Prefijo() + "update cortes_resumen set estatus_corte=" + data::Quote(estatus) +
-                         ", estatus_proceso='CP', fecha_hora_fin_corte=" + Fecha(fin) +
-                         ", num_recolecciones_entrego='0', imp_recolecciones_entrego='0'" +
-                         CondicionCorte(cajero, folio, fechaHoraCorte),
-                     mensaje);
-    }
-    data::DataSet& fp = *DMVenta->DataFormasPago;
-    for (fp.First(); ok && !fp.Eof(); fp.Next()) {
-        const QString pregunta = fp.FieldByName("PreguntaImporte").AsString().trimmed();
-        if (pregunta != QLatin1String("S") && pregunta != QLatin1String("U"))
-            continue;
-        const double valores[] = {fp.FieldByName("ImportePorEntregarPesos").AsFloat(),
-                                  fp.FieldByName("ImporteEntregadoPesos").AsFloat(),
-                                  fp.FieldByName("ImportePorEntregarDolares").AsFloat(),
-                                  fp.FieldByName("ImporteEntregadoDolares").AsFloat(),
-                                  double(fp.FieldByName("DoctosPorEntregar").AsInteger()),
-                                  double(fp.FieldByName("DoctosEntregados").AsInteger())};
-        if (std::all_of(std::begin(valores), std::end(valores), [](double x) { return x == 0; }))
-            continue;
-        ok = Ejecuta(Prefijo() +
-                         "insert into cortes_entregas (sucursal, fecha_hora_corte, cajero_corte, "
-                         "folio_corte, sigla_pago, num_doctos_por_entregar, num_doctos_entregados, "
-                         "imp_por_entregar_pesos, imp_entregado_pesos, imp_por_entregar_dolares, "
-                         "imp_entregado_dolares) values (" +
-                         Txt(gSucursal) + "," + Fecha(fechaHoraCorte) + "," + Txt(cajero) + "," +
-                         Ent(folio) + "," + Txt(fp.FieldByName("Sigla").AsString()) + "," +
-                         Ent(qint64(valores[4])) + "," + Ent(qint64(valores[5])) + "," +
-                         Num(valores[0]) + "," + Num(valores[1]) + "," + Num(valores[2]) + "," +
-                         Num(valores[3]) + ")",
-                     mensaje);
-    }
-    fp.First();
-    ok = ok && mensaje.isEmpty() && t.Confirma(mensaje);
-    if (ok) {
-        QString error;
-        AbreCorteResumenPropio(cajero, QLatin1Char(' '), folio, error, fechaHoraCorte);
-    } else {
-        t.Deshace();
-        if (mensaje.isEmpty())
-            mensaje = QStringLiteral("No se pudo completar esta operación.");
-        MuestraAviso(false, true, mensaje);
-    }
-    return ok;
-}

@@ -24,6 +24,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
@@ -96,10 +97,10 @@ void SugiereEntregadoDocumentos(const QString& cajero, int folio, const QDateTim
     data::Query d(&corte::Conexion());
     QString error;
     if (!corte::Abre(d,
-                     corte::Prefijo() + "select * from cortes_detalle where sucursal=" +
-                         corte::Txt(gSucursal) + " and fecha_hora_corte=" +
-                         corte::Fecha(fechaHoraCorte) + " and cajero_corte=" + corte::Txt(cajero) +
-                         " and folio_corte=" + corte::Ent(folio) +
+                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_detalle where sucursal=" +
+                         data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" +
+                         data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" + data::QuoteTrimmed(cajero) +
+                         " and folio_corte=" + data::QuoteAsText(folio) +
                          " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
                      error)) {
         MuestraAviso(false, true, error);

@@ -184,11 +184,11 @@ bool AbreTicketsFacturadosPeriodo(bool soloUno, QString& error, const QDateTime&
 {
     const auto tipo = TipoBase();
     const QString sql =
-        Prefijo() + " select " + (soloUno ? data::dialect::Top(tipo, 1) : QString()) +
+        data::dialect::DatePrefix(TipoBase()) + " select " + (soloUno ? data::dialect::Top(tipo, 1) : QString()) +
         kColumnasDepto + ", (total_neto) as total_neto, -cantidad total_cantidad" +
         " FROM movimientos_maestro mm, movimientos_detalle md" +
         " WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal" +
-        " and mm.sucursal=" + Txt(gSucursal) + kExclusiones + " and total_neto<>0" +
+        " and mm.sucursal=" + data::QuoteTrimmed(gSucursal) + kExclusiones + " and total_neto<>0" +
         " and fecha_hora_factura>=" + Hms(desde) + " and fecha_hora_factura<=" + Hms(hasta) +
         // sold on an earlier day than invoiced
         data::dialect::Pick(tipo,
@@ -209,7 +209,7 @@ bool VerificaNotasCreditoGlobales(const QString& codigoNota, bool& nota, bool& m
     nota = monedero = false;
     data::Query& t = *DMComun->qryTemp;
     if (!Abre(t,
-              "select * from movimientos_tipos where codigo_movimiento=" + Txt(codigoNota) +
+              "select * from movimientos_tipos where codigo_movimiento=" + data::QuoteTrimmed(codigoNota) +
                   " and tipo_de_operacion='F'",
               error))
         return false;
@@ -243,8 +243,8 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
     {
         data::Query& q = *DMComun->qryTemp;
         if (!Abre(q,
-                  "select * from movimientos_maestro  WHERE cod_movimiento=" + Txt(codigo) +
-                      " and sucursal=" + Txt(gSucursal) + " and fecha_hora_factura>=" +
+                  "select * from movimientos_maestro  WHERE cod_movimiento=" + data::QuoteTrimmed(codigo) +
+                      " and sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_factura>=" +
                       data::Quote(desde.date().toString("yyyy/MM/dd")) +
                       " and fecha_hora_factura<" +
                       data::Quote(hasta.date().addDays(1).toString("yyyy/MM/dd")) +
@@ -274,7 +274,7 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
         const QString condiciones =
             " WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal and "
             "mm.sucursal=" +
-            Txt(gSucursal) + kExclusiones + " and total_neto<>0" + Periodo(desde, hasta) +
+            data::QuoteTrimmed(gSucursal) + kExclusiones + " and total_neto<>0" + Periodo(desde, hasta) +
             (facturadas ? QString() : QStringLiteral(" and num_factura=0"));
         const QString sql =
             porArticulo
@@ -291,7 +291,7 @@ bool GeneraFacturaGlobalPropia(const QString& codigo, const QString& codigoNota,
                       ") as total_neto, -cantidad total_cantidad FROM movimientos_maestro mm, "
                       "movimientos_detalle md" +
                       condiciones + " order by mm.sucursal,mm.num_documento";
-        if (!Abre(q, Prefijo() + sql, mensaje)) {
+        if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje)) {
         } else if (q.IsEmpty()) {
             mensaje = dia ? "No hay movimientos pendientes de facturar \r\n para el dia " +
                                 FechaTexto(primera, "dd mmm yyyy")
@@ -399,13 +399,13 @@ bool GeneraNotaCreditoMonederoPropia(const QString& codigo, const QDateTime& pri
         " WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal and "
         "mm.cod_movimiento=mt.codigo_movimiento and md.codigo_articulo= am.cod_articulo and "
         "md.cod_depto=cm.cod_categoria and cm.cod_definicion='1' and mm.sucursal=" +
-        Txt(gSucursal) +
+        data::QuoteTrimmed(gSucursal) +
         " and tipo_opera<>'M' and tipo_opera<>'J' and ((tipo_articulo = 'N' and "
         "importe_descuento_monedero <> 0) or (tipo_articulo='C')) and cod_movimiento<>'FAFD' and "
         "cod_movimiento<>'FAFM' and cod_movimiento<>'NCFD' and cod_movimiento<>'NCFM' and "
         "total_neto<>0" +
         Periodo(desde, hasta) + " order by mm.num_documento,mm.sucursal";
-    if (!Abre(q, Prefijo() + sql, mensaje)) {
+    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje)) {
     } else if (q.IsEmpty()) {
         mensaje = dia ? "No hay movimientos de monedero para generar nota de credito \r\n de dia " +
                             FechaTexto(primera, "dd mmm yyyy")

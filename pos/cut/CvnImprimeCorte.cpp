@@ -57,14 +57,14 @@ QString CondicionCorte(const QString& sucursalInicial, const QString& sucursalFi
                        const QString& cajero, int modo, int folio, const QDateTime& desde,
                        const QDateTime& hasta)
 {
-    QString sql = " where sucursal>=" + corte::Txt(sucursalInicial) +
-                  " and sucursal<=" + corte::Txt(sucursalFinal);
+    QString sql = " where sucursal>=" + data::QuoteTrimmed(sucursalInicial) +
+                  " and sucursal<=" + data::QuoteTrimmed(sucursalFinal);
     if (modo == 2)
-        sql += " and fecha_hora_corte>=" + corte::Fecha(desde) +
-               " and fecha_hora_corte<=" + corte::Fecha(hasta);
+        sql += " and fecha_hora_corte>=" + data::QuoteDateTimeOrZero(desde) +
+               " and fecha_hora_corte<=" + data::QuoteDateTimeOrZero(hasta);
     else
-        sql += " and fecha_hora_corte=" + corte::Fecha(desde) + " and cajero_corte=" +
-               corte::Txt(cajero) + " and folio_corte=" + corte::Ent(folio);
+        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(desde) + " and cajero_corte=" +
+               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
     return sql;
 }
 
@@ -93,7 +93,7 @@ struct TReporteCorte {
     bool Abre(data::Query& q, const QString& sql, QString& mensaje)
     {
         q.SetConnection(&corte::Conexion());
-        return corte::Abre(q, corte::Prefijo() + sql, mensaje);
+        return corte::Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje);
     }
 
     void Encabezado();
@@ -293,7 +293,7 @@ void TReporteCorte::SeccionFormasPago()
         data::Query q;
         QString mensaje;
         if (!Abre(q, "select * from cortes_detalle" + condicion + " and sigla_pago=" +
-                         corte::Txt(sigla),
+                         data::QuoteTrimmed(sigla),
                   mensaje)) {
             MuestraAviso(false, true, mensaje);
             return;
@@ -540,7 +540,7 @@ void CargaEntregasCortes(const QString& sucursalInicial, const QString& sucursal
                        folio, desde, hasta);
     QString mensaje;
     if (!corte::Abre(*DMComun->DataCorteResumen,
-                     corte::Prefijo() + "select * from cortes_resumen" + condicion +
+                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_resumen" + condicion +
                          (modo == 2 ? " and estatus_corte='C'" : "") +
                          " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
                      mensaje)) {
@@ -549,7 +549,7 @@ void CargaEntregasCortes(const QString& sucursalInicial, const QString& sucursal
     }
     data::Query e(&corte::Conexion());
     if (!corte::Abre(e,
-                     corte::Prefijo() + "select * from cortes_entregas" + condicion +
+                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_entregas" + condicion +
                          " order by sucursal, fecha_hora_corte",
                      mensaje)) {
         MuestraAviso(false, true, mensaje);

@@ -19,6 +19,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/cut/CvnDesglosaEntregas.h"
@@ -40,15 +41,15 @@ double SumaCorte(const QString& cajero, int folio, const QString& sigla,
                  const QDateTime& fechaHoraCorte, bool recolecciones)
 {
     data::Query q(&corte::Conexion());
-    QString sql = corte::Prefijo() +
+    QString sql = data::dialect::DatePrefix(TipoBase()) +
                   "select importe_pago_pesos, importe_pago_dolares, tipo_cambio from "
                   "cortes_detalle where sucursal=" +
-                  corte::Txt(gSucursal) + " and fecha_hora_corte=" + corte::Fecha(fechaHoraCorte) +
-                  " and cajero_corte=" + corte::Txt(cajero) + " and folio_corte=" +
-                  corte::Ent(folio) +
+                  data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
+                  " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" +
+                  data::QuoteAsText(folio) +
                   (recolecciones ? " and cod_movimiento='REC'" : " and cod_movimiento<>'REC'");
     if (!sigla.trimmed().isEmpty())
-        sql += " and sigla_pago=" + corte::Txt(sigla.left(3));
+        sql += " and sigla_pago=" + data::QuoteTrimmed(sigla.left(3));
     QString error;
     double suma = 0;
     if (!corte::Abre(q, sql, error)) {

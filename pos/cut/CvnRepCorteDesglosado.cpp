@@ -102,7 +102,7 @@ QString TfrmRepCorteDesglosado::Cancelaciones(int idMovimiento, double importe)
         QString error;
         // a failing look-up is said (once a report) and the row goes on
         // without its text
-        if (!corte::Abre(q, corte::Prefijo() + sql, error)) {
+        if (!corte::Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, error)) {
             MuestraAviso(avisoCancelaciones_, true, error);
             avisoCancelaciones_ = true;
             return;
@@ -118,7 +118,7 @@ QString TfrmRepCorteDesglosado::Cancelaciones(int idMovimiento, double importe)
         t.chop(1);
         texto = t + QStringLiteral("  ") + FormateaFechaHora(QStringLiteral("dd/mm/yy"), fecha);
     };
-    const QString id = corte::Ent(idMovimiento);
+    const QString id = data::QuoteAsText(idMovimiento);
     lista("select distinct d.id_movimiento, m.cod_movimiento, m.fecha_hora_corte from "
           "movimientos_detalle d, movimientos_maestro m where m.sucursal=d.sucursal and "
           "m.id_movimiento=d.id_movimiento and d.id_movim_cancela=" +
@@ -159,13 +159,13 @@ void TfrmRepCorteDesglosado::Encabezado(const QString& cajero, const QString& su
     data::Query q(&corte::Conexion());
     QString error;
     if (!corte::Abre(q,
-                     corte::Prefijo() +
+                     data::dialect::DatePrefix(TipoBase()) +
                          "select r.fecha_hora_fin_corte, r.fecha_hora_corte, r.fondo_inicio, "
                          "u.nombre from cortes_resumen r left join fun_usuarios u on "
                          "u.clave_usuario=r.cajero_corte where r.cajero_corte=" +
-                         corte::Txt(cajero) + " and r.folio_corte=" + corte::Ent(folio) +
-                         " and r.caja_corte=" + corte::Ent(caja) +
-                         " and r.sucursal=" + corte::Txt(sucursal),
+                         data::QuoteTrimmed(cajero) + " and r.folio_corte=" + data::QuoteAsText(folio) +
+                         " and r.caja_corte=" + data::QuoteAsText(caja) +
+                         " and r.sucursal=" + data::QuoteTrimmed(sucursal),
                      error)) {
         MuestraAviso(false, true, error);
     } else if (!q.IsEmpty()) {
@@ -202,7 +202,7 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     QString error;
     if (!corte::Abre(
             q,
-            corte::Prefijo() +
+            data::dialect::DatePrefix(TipoBase()) +
                 "select p.descripcion as desc_formapago, cd.id_movimiento, cd.cod_movimiento, "
                 "cd.importe_pago_pesos, cd.num_documento, cd.num_autorizacion, "
                 "cd.numero_cliente from cortes_resumen r, cortes_detalle cd, pagos p, "
@@ -210,9 +210,9 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
                 "r.folio_corte=cd.folio_corte and cd.sigla_pago=p.cod_pago and "
                 "cd.cod_movimiento=m.codigo_movimiento and r.sucursal=cd.sucursal and "
                 "r.cajero_corte=" +
-                corte::Txt(cajero) + " and r.folio_corte=" + corte::Ent(folio) +
-                " and r.caja_corte=" + corte::Ent(caja) + " and r.sucursal=" +
-                corte::Txt(sucursal) + " order by p.descripcion, cd.id_movimiento",
+                data::QuoteTrimmed(cajero) + " and r.folio_corte=" + data::QuoteAsText(folio) +
+                " and r.caja_corte=" + data::QuoteAsText(caja) + " and r.sucursal=" +
+                data::QuoteTrimmed(sucursal) + " order by p.descripcion, cd.id_movimiento",
             error)) {
         MuestraAviso(false, true, error);
         return false;

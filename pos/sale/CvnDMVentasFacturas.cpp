@@ -6,6 +6,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/movements/CvnMovimientos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnEstatusOrden.h"
@@ -187,34 +188,34 @@ bool TDMVenta::RegistraFacturaMovimiento(const QString& sucursal, const QString&
     const bool version20 = DMComun->QrySucursales->Active() &&
                            DMComun->QrySucursales->FieldByName("cfd_version").AsString().trimmed() ==
                                "2.0";
-    const QString columnas[][2] = {
-        {"id_movimiento", data::QuoteAsText(idMovimiento)},
-        {"sucursal", data::Quote(sucursal)},
-        {"tipo_movimiento", data::Quote(factura ? "F" : "N")},
-        {"serie_documento", data::Quote(serie.isEmpty() ? QStringLiteral("FAC") : serie)},
-        {"num_documento", data::QuoteAsText(numeroDocumento)},
-        {"estatus", data::Quote("N")},
-        {"total_factura", Monto(total)},
-        {"iva_factura", Monto(iva)},
-        {"ieps_factura", Monto(ieps)},
-        {"cfd_version", data::Quote(gCfdVersion)},
-        {"cfd_UUID", data::Quote(gCfdUUID)},
-        {"cfd_fecha", data::Quote(gCfdFecha)},
-        {"cfd_certificado", data::Quote(gCfdNoCertificado)},
-        {"cfd_ano_aprobacion", data::Quote(gCfdAnoAprobacion)},
-        {"cfd_num_aprobacion", data::Quote(gCfdNoAprobacion)},
-        {"cfd_sello_cadena", data::Quote(version20 ? gCfdSello : gCfdSelloCadena)},
-        {"cfd_sello_sat", data::Quote(gCfdSelloSAT)},
-    };
-    QStringList nombres, valores;
-    for (const auto& c : columnas) {
-        nombres << c[0];
-        valores << c[1];
-    }
+    movimientos::TMovimientoFactura f;
+    f.idMovimiento = idMovimiento;
+    f.sucursal = sucursal;
+    f.tipoMovimiento = factura ? QStringLiteral("F") : QStringLiteral("N");
+    f.serie = serie;
+    f.numDocumento = numeroDocumento;
+    f.total = total;
+    f.iva = iva;
+    f.ieps = ieps;
+    f.cfdVersion = gCfdVersion;
+    f.cfdUUID = gCfdUUID;
+    f.cfdFecha = gCfdFecha;
+    f.cfdCertificado = gCfdNoCertificado;
+    f.cfdAnoAprobacion = gCfdAnoAprobacion;
+    f.cfdNumAprobacion = gCfdNoAprobacion;
+    f.cfdSelloCadena = version20 ? gCfdSello : gCfdSelloCadena;
+    f.cfdSelloSat = gCfdSelloSAT;
     error.clear();
-    return EjecutaEnlace(data::dialect::DatePrefix(TipoBase()) + " insert into movimientos_facturas (" + nombres.join(',') +
-                             ") values (" + valores.join(',') + ")",
-                         error);
+    // on the posting's connection, in its transaction; logged, not shown
+    data::Connection* conexion = DMComun->Conexion0();
+    if (!conexion)
+        error = QStringLiteral("No hay una conexión asignada");
+    else if (movimientos::EscribeMovimientoFactura(*conexion, f, error))
+        return true;
+    if (error.isEmpty())
+        error = "Sin conexión a la base de datos";
+    MuestraAviso(true, true, error);
+    return false;
 }
 
 bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,

@@ -1,0 +1,494 @@
+#include "core/movements/CvnMovimientos.h"
+
+#include <QHash>
+#include <QStringList>
+#include <cmath>
+
+#include "core/movements/CvnMovimientosModificados.h"
+#include "core/util/CvnUtils.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+namespace movimientos {
+
+namespace {
+
+const QString kSinTransaccion =
+    QStringLiteral("El número de movimiento se toma dentro de la transacción que graba el "
+                   "movimiento: no hay una transacción abierta.");
+
+// SQL Server takes at most 1000 rows in one values list
+constexpr int kRenglonesPorSentencia = 500;
+
+QString Num(double valor) { return data::QuoteAsText(valor); }
+QString Ent(qint64 valor) { return data::QuoteAsText(valor); }
+QString Txt(const QString& texto) { return data::QuoteTrimmed(texto); }
+QString Fecha(const QDateTime& fechaHora) { return data::QuoteDateTimeOrZero(fechaHora); }
+
+QString S(const data::DataSet& d, const char* campo)
+{
+    return d.FieldByName(QLatin1String(campo)).AsString();
+}
+double F(const data::DataSet& d, const char* campo)
+{
+    return d.FieldByName(QLatin1String(campo)).AsFloat();
+}
+
+struct TEscritura {
+    data::Connection& conexion;
+    const TOpcionesMovimiento& opciones;
+    QString& error;
+    QString prefijo;
+
+    bool Ejecuta(const QString& sql)
+    {
+        if (conexion.Execute(sql))
+            return true;
+        error = conexion.LastError();
+        if (error.isEmpty())
+            error = QStringLiteral("No se pudo completar esta operación.");
+        return false;
+    }
+    bool Abre(data::Query& q, const QString& sql)
+    {
+        q.Close();
+        q.SetSQL(sql);
+        if (q.Open())
+            return true;
+        error = q.LastError();
+        if (error.isEmpty())
+            error = QStringLiteral("No se pudo completar esta operación.");
+        return false;
+    }
+};
+
+// --- what the movement reads of its articles ---------------------------------------
+
+struct TArticulo {
+    QString inventariable, cate1, iva, ieps;
+};
+struct TExistencia {
+    double existencia = 0, costoPromedio = 0, costoUltimo = 0, piezas = 0;
+};
+
+QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
+{
+    return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +
+            a2.trimmed())
+        .toUpper();
+}
+
+struct TCatalogo {
+    QStringList codigos;
+    QHash<QString, TArticulo> articulos;       // by Llave(codigo)
+    QHash<QString, TExistencia> existencias;   // by Llave(codigo, a1, a2), this branch
+
+    bool CargaArticulos(TEscritura& w)
+    {
+        if (codigos.isEmpty())
+            return true;
+        data::Query q(&w.conexion);
+        if (!w.Abre(q, "select cod_articulo, inventariable, cod_cate1, cod_iva, cod_ieps from "
+                       "articulos_maestro where cod_articulo in (" +
+                           data::QuoteList(codigos) + ")"))
+            return false;
+        for (q.First(); !q.Eof(); q.Next())
+            articulos.insert(Llave(S(q, "cod_articulo")),
+                             {S(q, "inventariable").trimmed(), S(q, "cod_cate1"), S(q, "cod_iva"),
+                              S(q, "cod_ieps")});
+        return true;
+    }
+    bool CargaExistencias(TEscritura& w, const QString& sucursal)
+    {
+        existencias.clear();
+        if (codigos.isEmpty())
+            return true;
+        data::Query q(&w.conexion);
+        if (!w.Abre(q, "select cod_articulo, cod_atributo1, cod_atributo2, existencia, "
+                       "costo_promedio, costo_ultima_entrada, piezas_por_empaque from "
+                       "articulos_existencias where sucursal=" + Txt(sucursal) +
+                           " and cod_articulo in (" + data::QuoteList(codigos) + ")"))
+            return false;
+        for (q.First(); !q.Eof(); q.Next())
+            existencias.insert(Llave(S(q, "cod_articulo"), S(q, "cod_atributo1"),
+                                     S(q, "cod_atributo2")),
+                               {F(q, "existencia"), F(q, "costo_promedio"),
+                                F(q, "costo_ultima_entrada"), F(q, "piezas_por_empaque")});
+        return true;
+    }
+    const TArticulo* Articulo(const QString& codigo) const
+    {
+        auto it = articulos.constFind(Llave(codigo));
+        return it == articulos.constEnd() ? nullptr : &*it;
+    }
+    const TExistencia* Existencia(const QString& codigo, const QString& a1, const QString& a2) const
+    {
+        auto it = existencias.constFind(Llave(codigo, a1, a2));
+        return it == existencias.constEnd() ? nullptr : &*it;
+    }
+};
+
+// --- stock ----------------------------------------------------------------------
+
+// Applies one line to the article's row and its attribute row; the articles
+// changed are marked together at the end.
+struct TExistencias {
+    TEscritura& w;
+    const TCatalogo& catalogo;
+    QStringList marcados;
+
+    bool Aplica(const TMovimiento& m, const TRenglonMovimiento& l)
+    {
+        const QString& codigo = l.articulo;
+        const QString& a1 = l.atributo1;
+        const QString& a2 = l.atributo2;
+        const TArticulo* articulo = catalogo.Articulo(codigo);
+        if (!articulo) {
+            w.error = "Articulo " + codigo + " no existe para actualizar";
+            return false;
+        }
+        const double cantidad = l.cantidadExistencia
+                                    ? *l.cantidadExistencia
+                                    : std::abs(l.cantidad) + std::abs(l.cuantosGratis);
+        const bool inventariable = articulo->inventariable != QLatin1String("N");
+        const bool entrada = l.efecto == TEfectoExistencia::Entrada;
+        // the movement's own date-time: every row of one operation shares it
+        const QString fechas = " fecha_hora_actualizacion=" + Fecha(m.fechaHora) +
+                               (entrada ? ", fecha_ultima_entrada=" : ", fecha_ultima_venta=") +
+                               Fecha(m.fechaHora);
+        const QString signo = entrada ? QStringLiteral("+") : QStringLiteral("-");
+        double factor = 1;
+        if ((!a1.isEmpty() || !a2.isEmpty()) && w.opciones.usaAtributos && inventariable) {
+            if (const TExistencia* e = catalogo.Existencia(codigo, a1, a2)) {
+                if (e->piezas > 0)
+                    factor = e->piezas;
+                if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " + fechas +
+                               ", existencia=existencia" + signo + Num(cantidad) +
+                               " where cod_articulo=" + data::Quote(codigo) +
+                               " and cod_atributo1=" + data::Quote(a1) +
+                               " and cod_atributo2=" + data::Quote(a2) +
+                               " and sucursal=" + Txt(m.sucursal)))
+                    return false;
+            }
+        }
+        QString sql = w.prefijo + " update articulos_existencias set " + fechas;
+        if (inventariable)
+            sql += ", existencia=existencia" + signo + Num(RedondeaDecimales(3, cantidad * factor));
+        sql += " where sucursal=" + Txt(m.sucursal) + " and cod_articulo=" + data::Quote(codigo) +
+               " and cod_atributo1=" + data::Quote(QString()) +
+               " and cod_atributo2=" + data::Quote(QString());
+        if (!w.Ejecuta(sql))
+            return false;
+        if (!marcados.contains(codigo))
+            marcados << codigo;
+        return true;
+    }
+
+    bool MarcaModificados(const QString& sucursal)
+    {
+        if (marcados.isEmpty())
+            return true;
+        if (!w.Ejecuta(w.prefijo +
+                       " update articulos_maestro set  modificado='S' where cod_articulo in (" +
+                       data::QuoteList(marcados) + ")"))
+            return false;
+        if (!w.opciones.sucursalMatriz.isEmpty())
+            for (const QString& codigo : marcados)
+                RegistraArticuloModificado(w.conexion, sucursal, w.opciones.sucursalMatriz, codigo,
+                                           QStringLiteral("A"), w.opciones.tiempoEspera,
+                                           w.opciones.bitacora);
+        return true;
+    }
+};
+
+// --- header and lines -------------------------------------------------------------
+
+bool InsertaMaestro(TEscritura& w, const TMovimiento& m)
+{
+    const QString sql =
+        w.prefijo +
+        "insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, num_documento, "
+        "fecha_hora_movim, caja_movim, cod_movimiento, serie_factura, num_factura, "
+        "num_factura_fin, fecha_hora_factura, num_cliente, sucursal_cliente, cod_vendedor, "
+        "cod_provedor, sucursal_origen, sucursal_destino, num_pedido, tipo_cambio, moneda, "
+        "descuento_fin_venta, bonifica_fin_venta, total_movimiento, total_iva, total_ieps, "
+        "fecha_hora_corte, cajero_corte, folio_corte, concepto_factura, "
+        "observaciones_factura) values (" +
+        Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + data::Quote(m.tipoOpera) + "," +
+        Ent(m.numDocumento) + "," + Fecha(m.fechaHora) + "," + Ent(m.caja) + "," +
+        Txt(m.codigoMovimiento) + "," + Txt(m.serieFactura) + "," + Ent(m.numFactura) + "," +
+        Ent(m.numFacturaFin) + "," + Fecha(m.fechaHoraFactura) + "," + Ent(m.numCliente) + "," +
+        data::Quote(m.sucursalCliente) + "," + Txt(m.vendedor) + "," + Txt(m.proveedor) + "," +
+        Txt(m.sucursalOrigen) + "," + Txt(m.sucursalDestino) + "," + Txt(m.numPedido) + "," +
+        Num(m.tipoCambio) + "," + data::Quote(m.moneda) + "," + Num(m.descuentoFinVenta) + "," +
+        Num(m.bonificaFinVenta) + "," + Num(m.total) + "," + Num(m.totalIva) + "," +
+        Num(m.totalIeps) + "," + Fecha(m.fechaHoraCorte) + "," + Txt(m.cajeroCorte) + "," +
+        Ent(m.folioCorte) + "," + data::Quote(m.conceptoFactura) + "," +
+        data::Quote(m.observacionesFactura) + ")";
+    return w.Ejecuta(sql);
+}
+
+QString FilaDetalle(const TMovimiento& m, const TRenglonMovimiento& l, int idComponente,
+                    const TCatalogo& catalogo)
+{
+    double existencia = 0, existenciaAtributo = 0, costoPromedio = 0, costoUltimo = 0;
+    if (const TExistencia* base = catalogo.Existencia(l.articulo, QString(), QString())) {
+        existencia = base->existencia;
+        costoPromedio = base->costoPromedio;
+        costoUltimo = base->costoUltimo;
+        if (!l.atributo1.isEmpty() || !l.atributo2.isEmpty()) {
+            if (const TExistencia* a = catalogo.Existencia(l.articulo, l.atributo1, l.atributo2)) {
+                existenciaAtributo = a->existencia;
+                costoPromedio = a->costoPromedio;
+                costoUltimo = a->costoUltimo;
+            }
+        }
+    }
+    if (l.tipoCambioCosto) {
+        costoPromedio = RedondeaMultiplo(costoPromedio * *l.tipoCambioCosto, 0.01);
+        costoUltimo = RedondeaMultiplo(costoUltimo * *l.tipoCambioCosto, 0.01);
+    }
+    QString departamento = l.departamento, iva = l.codigoIva, ieps = l.codigoIeps;
+    if (l.datosDelArticulo) {
+        const TArticulo* a = catalogo.Articulo(l.articulo);
+        departamento = a->cate1;
+        iva = a->iva;
+        ieps = a->ieps;
+    }
+    return "(" + Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + Ent(l.idArticulo) + "," +
+           Ent(l.idMovimCancela) + "," + Txt(l.motivoCancela) + "," + Txt(l.articulo) + "," +
+           Txt(l.atributo1) + "," + Txt(l.atributo2) + "," + data::Quote(departamento) + "," +
+           Ent(idComponente) + "," + Txt(l.articuloBase) + "," +
+           data::Quote(l.esComponente ? QStringLiteral("S") : QStringLiteral("N")) + "," +
+           Num(l.cantidad) + "," + Num(l.precio) + "," + Num(l.totalNeto) + "," +
+           Num(l.ptjeDescuento) + "," + Num(l.bonificacion) + "," + Num(l.valorDescuentos) + "," +
+           Num(l.valorIva) + "," + Num(l.valorIeps) + "," + data::Quote(iva) + "," +
+           data::Quote(ieps) + "," + data::Quote(l.observaciones) + "," + Ent(l.numeroRecibo) +
+           "," + Txt(l.vendedor1) + "," + Txt(l.vendedor2) + "," + Num(existencia) + "," +
+           Num(existenciaAtributo) + "," + Num(costoPromedio) + "," + Num(costoUltimo) + "," +
+           Num(l.cuantosGratis) + ",'0'," + Ent(l.puntos) + "," + Num(l.ptjeDescuento2) + "," +
+           Num(l.ptjeDescuentoMonedero) + "," + Num(l.importeDescuentoMonedero) + ")";
+}
+
+bool InsertaDetalles(TEscritura& w, const QStringList& filas)
+{
+    for (qsizetype desde = 0; desde < filas.size(); desde += kRenglonesPorSentencia) {
+        const QString sql =
+            w.prefijo +
+            "insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+            "id_movim_cancela, motivo_cancela, codigo_articulo, cod_atributo1, cod_atributo2, "
+            "cod_depto, id_componente, cod_articulo_base, es_un_componente, cantidad, precio, "
+            "total_neto, ptje_descuento, bonificacion, valor_descuentos, valor_iva, valor_ieps, "
+            "codigo_iva, codigo_ieps, observaciones, numero_recibo, cod_vendedor1, cod_vendedor2, "
+            "existencia_articulo, existencia_atributo, costo_promedio, costo_ultima_entrada, "
+            "cuantos_gratis, cantidad_sin_cargo, puntos, ptje_descuento2, ptje_descuento_monedero, "
+            "importe_descuento_monedero) values " +
+            filas.mid(desde, kRenglonesPorSentencia).join(QLatin1Char(','));
+        if (!w.Ejecuta(sql))
+            return false;
+    }
+    return true;
+}
+
+bool InsertaReceta(TEscritura& w, const TMovimiento& m, const TRenglonMovimiento& l)
+{
+    const TRecetaRenglon& r = *l.receta;
+    return w.Ejecuta(
+        w.prefijo +
+        "insert into movimientos_control_recetas (id_movimiento, sucursal, id_articulo, "
+        "cedula_doctor, fecha_receta, lote_recibido, fecha_caducidad, id_receta) values (" +
+        Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + Ent(l.idArticulo) + "," +
+        Txt(r.cedulaDoctor) + "," +
+        data::Quote(r.fechaReceta.isValid() ? r.fechaReceta.toString("yyyy/MM/dd")
+                                            : QStringLiteral("1899/12/30")) +
+        ",'','1899/12/30'," + Ent(r.idReceta) + ")");
+}
+
+// The numbering lock's statement: every till of the database queues on the
+// general row before reading the last movement, so two readers never hold
+// gap locks at the end of movimientos_maestro at once (which InnoDB resolves
+// by killing one of them).
+QString SqlBloqueoNumeracion(data::Kind tipo)
+{
+    return data::dialect::LockedSelect(tipo, QStringLiteral("autoinc"), QStringLiteral("generales"),
+                                       QString(), data::dialect::LockHint::Range);
+}
+
+QString SqlUltimoMovimiento(data::Kind tipo, const QString& sucursal)
+{
+    // Locking reads see the latest committed rows even inside a caller's
+    // transaction that read the table earlier.
+    const QString llave =
+        " where sucursal=" + data::Quote(sucursal) + " order by id_movimiento desc";
+    return data::dialect::LockedSelect(tipo, QStringLiteral("id_movimiento"),
+                                       QStringLiteral("movimientos_maestro"), llave,
+                                       data::dialect::LockHint::Range, 1);
+}
+
+} // namespace
+
+bool BloqueaNumeracion(data::Connection& conexion, int tiempoEspera, QString& error)
+{
+    data::Query bloqueo(&conexion);
+    bloqueo.SetCommandTimeout(tiempoEspera);
+    bloqueo.SetSQL(SqlBloqueoNumeracion(conexion.DatabaseKind()));
+    const bool ok = bloqueo.Open();
+    if (!ok)
+        error = bloqueo.LastError();
+    bloqueo.Close();
+    return ok;
+}
+
+bool SiguienteIdMovimiento(data::Connection& conexion, const QString& sucursal, int& id,
+                           QString& error, int tiempoEspera)
+{
+    id = 0;
+    error.clear();
+    // The lock stays with the caller's transaction until it commits its
+    // movement. Without one it would end before the caller's insert, and
+    // two tills could take the same id.
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = kSinTransaccion;
+        return false;
+    }
+    if (!BloqueaNumeracion(conexion, tiempoEspera, error))
+        return false;
+    data::Query q(&conexion);
+    q.SetSQL(SqlUltimoMovimiento(conexion.DatabaseKind(), sucursal));
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    id = q.IsEmpty() ? 1 : q.FieldByName("id_movimiento").AsInteger() + 1;
+    return true;
+}
+
+bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
+                        QString& error, const TOpcionesMovimiento& opciones)
+{
+    error.clear();
+    if (movimientos.empty())
+        return true;
+    // stock applied outside a transaction would stay when the id is refused
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = kSinTransaccion;
+        return false;
+    }
+    TEscritura w{conexion, opciones, error,
+                 data::dialect::DatePrefix(conexion.DatabaseKind())};
+    const QString sucursal = movimientos.front().sucursal;
+
+    // the articles and stock rows the lines name, read once
+    TCatalogo catalogo;
+    bool mueve = false;
+    for (const TMovimiento& m : movimientos)
+        for (const TRenglonMovimiento& l : m.renglones) {
+            if (!l.articulo.isEmpty())
+                catalogo.codigos << l.articulo;
+            mueve = mueve || l.efecto != TEfectoExistencia::Ninguno;
+        }
+    catalogo.codigos.removeDuplicates();
+    catalogo.codigos.removeAll(QString());
+    if (!catalogo.CargaArticulos(w) || !catalogo.CargaExistencias(w, sucursal))
+        return false;
+
+    // stock first; the lines keep the stock and costs as it leaves them
+    if (mueve) {
+        TExistencias existencias{w, catalogo, {}};
+        for (const TMovimiento& m : movimientos)
+            for (const TRenglonMovimiento& l : m.renglones)
+                if (l.efecto != TEfectoExistencia::Ninguno && !existencias.Aplica(m, l))
+                    return false;
+        if (!existencias.MarcaModificados(sucursal) || !catalogo.CargaExistencias(w, sucursal))
+            return false;
+    }
+
+    int renglon = 0;
+    for (TMovimiento& m : movimientos) {
+        QString errorId;
+        if (!SiguienteIdMovimiento(conexion, m.sucursal, m.idMovimiento, errorId,
+                                   opciones.tiempoEspera) ||
+            m.idMovimiento <= 0) {
+            m.idMovimiento = 0;
+            error = QStringLiteral("No se puede recuperar id movimiento");
+            return false;
+        }
+        if (!InsertaMaestro(w, m))
+            return false;
+        if (opciones.registraMovimientos)
+            RegistraMovimientoModificado(conexion, m.sucursal, m.idMovimiento,
+                                         QStringLiteral("A"), opciones.bitacora);
+        QStringList filas;
+        int grupo = 0;
+        for (TRenglonMovimiento& l : m.renglones) {
+            l.idArticulo = 0;
+            if (l.datosDelArticulo && !catalogo.Articulo(l.articulo))
+                continue;
+            l.idArticulo = ++renglon;
+            if (!l.agrupado || grupo == 0)
+                grupo = renglon;
+            filas << FilaDetalle(m, l, grupo, catalogo);
+        }
+        if (!InsertaDetalles(w, filas))
+            return false;
+        for (const TRenglonMovimiento& l : m.renglones)
+            if (l.receta && l.idArticulo > 0 && !InsertaReceta(w, m, l))
+                return false;
+    }
+    return true;
+}
+
+bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QString& error,
+                       const TOpcionesMovimiento& opciones)
+{
+    std::vector<TMovimiento> uno{std::move(movimiento)};
+    const bool ok = EscribeMovimientos(conexion, uno, error, opciones);
+    movimiento = std::move(uno.front());
+    return ok;
+}
+
+// --- other movement tables ---------------------------------------------------------
+
+bool EscribeMovimientoMonedero(data::Connection& conexion, const TMovimientoMonedero& m,
+                               QString& error)
+{
+    const QString sql =
+        data::dialect::DatePrefix(conexion.DatabaseKind()) +
+        " insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,"
+        "nombre_opera,importe,saldo,autorizacion,id_opera,modificado) values (" +
+        Ent(m.idMovimiento) + "," + data::Quote(m.sucursal) + "," + Fecha(m.fecha) + "," +
+        data::Quote(m.tarjeta) + "," + data::Quote(m.nombreOpera) + "," + Num(m.importe) + "," +
+        Num(m.saldo) + "," + data::Quote(m.autorizacion.left(6)) + "," +
+        data::Quote(m.idOpera.left(20)) + "," + data::Quote(QStringLiteral("S")) + ")";
+    if (conexion.Execute(sql))
+        return true;
+    error = conexion.LastError();
+    return false;
+}
+
+bool EscribeMovimientoFactura(data::Connection& conexion, const TMovimientoFactura& f,
+                              QString& error)
+{
+    const QString sql =
+        data::dialect::DatePrefix(conexion.DatabaseKind()) +
+        " insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,"
+        "serie_documento,num_documento,estatus,total_factura,iva_factura,ieps_factura,"
+        "cfd_version,cfd_UUID,cfd_fecha,cfd_certificado,cfd_ano_aprobacion,"
+        "cfd_num_aprobacion,cfd_sello_cadena,cfd_sello_sat) values (" +
+        Ent(f.idMovimiento) + "," + data::Quote(f.sucursal) + "," + data::Quote(f.tipoMovimiento) +
+        "," + data::Quote(f.serie.isEmpty() ? QStringLiteral("FAC") : f.serie) + "," +
+        Ent(f.numDocumento) + "," + data::Quote(QStringLiteral("N")) + "," + Num(f.total) + "," +
+        Num(f.iva) + "," + Num(f.ieps) + "," + data::Quote(f.cfdVersion) + "," +
+        data::Quote(f.cfdUUID) + "," + data::Quote(f.cfdFecha) + "," +
+        data::Quote(f.cfdCertificado) + "," + data::Quote(f.cfdAnoAprobacion) + "," +
+        data::Quote(f.cfdNumAprobacion) + "," + data::Quote(f.cfdSelloCadena) + "," +
+        data::Quote(f.cfdSelloSat) + ")";
+    if (conexion.Execute(sql))
+        return true;
+    error = conexion.LastError();
+    return false;
+}
+
+} // namespace movimientos

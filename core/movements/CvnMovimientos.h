@@ -1,0 +1,190 @@
+#pragma once
+// The one writer of inventory movements: header, lines, prescription rows,
+// stock and the head-office change log, inside the caller's transaction on
+// the connection it is given. It opens no dialog and reads no data module
+// and no global: the caller hands over everything it writes. Numbers and
+// texts are stored as given (signs, conversions and cleaned texts are the
+// caller's); only the stock and cost snapshot of the lines is read here.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace data {
+class Connection;
+}
+
+namespace movimientos {
+
+// What a line does to the stock of its article at the movement's branch.
+enum class TEfectoExistencia { Ninguno, Entrada, Salida };
+
+// A movimientos_control_recetas row of a line (controlled medicines).
+struct TRecetaRenglon {
+    QString cedulaDoctor;
+    QDate fechaReceta;      // invalid: the empty date
+    int idReceta = 0;
+};
+
+struct TRenglonMovimiento {
+    QString articulo;       // empty for a department line
+    QString atributo1;
+    QString atributo2;
+    QString departamento;
+    // A kit component or the free article of a sale line: its id_componente
+    // is the row of the last line before it that is not grouped.
+    bool agrupado = false;
+    QString articuloBase;
+    bool esComponente = false;
+    // Department and tax codes come from the article's row; the line is
+    // left out when the article is not there (the free article of a line).
+    bool datosDelArticulo = false;
+
+    double cantidad = 0;
+    double cuantosGratis = 0;
+    double precio = 0;
+    double totalNeto = 0;
+    double ptjeDescuento = 0;
+    double ptjeDescuento2 = 0;
+    double bonificacion = 0;
+    double valorDescuentos = 0;
+    double valorIva = 0;
+    double valorIeps = 0;
+    QString codigoIva;
+    QString codigoIeps;
+    QString observaciones;
+    int numeroRecibo = 0;
+    QString vendedor1;
+    QString vendedor2;
+    int puntos = 0;
+    double ptjeDescuentoMonedero = 0;
+    double importeDescuentoMonedero = 0;
+    int idMovimCancela = 0;
+    QString motivoCancela;
+
+    // The stock the line moves (a positive quantity; empty: the absolute
+    // quantity plus the free pieces). The article row moves it times the
+    // pack factor of the attribute row, and the attribute row moves it
+    // when attributes are on, the line has attributes, the article keeps
+    // stock and that row is there.
+    TEfectoExistencia efecto = TEfectoExistencia::Ninguno;
+    std::optional<double> cantidadExistencia;
+    // The snapshot's costs in the movement's currency: times this, to the
+    // cent (empty: as stored).
+    std::optional<double> tipoCambioCosto;
+
+    std::optional<TRecetaRenglon> receta;
+
+    // Filled by the writer: the row's id_articulo, 0 when it was left out.
+    int idArticulo = 0;
+};
+
+struct TMovimiento {
+    int idMovimiento = 0;   // taken by the writer
+    QString sucursal;
+    QString tipoOpera;
+    int numDocumento = 0;
+    QDateTime fechaHora;    // also the stock rows' update and last-entry/sale date
+    int caja = 0;
+    QString codigoMovimiento;
+    QString serieFactura;
+    int numFactura = 0;
+    int numFacturaFin = 0;
+    QDateTime fechaHoraFactura;
+    int numCliente = 0;
+    QString sucursalCliente;
+    QString vendedor;
+    QString proveedor;
+    QString sucursalOrigen;
+    QString sucursalDestino;
+    QString numPedido;
+    double tipoCambio = 1;
+    QString moneda;
+    double descuentoFinVenta = 0;
+    double bonificaFinVenta = 0;
+    double total = 0;
+    double totalIva = 0;
+    double totalIeps = 0;
+    QDateTime fechaHoraCorte;
+    QString cajeroCorte;
+    int folioCorte = 0;
+    QString conceptoFactura;
+    QString observacionesFactura;
+
+    std::vector<TRenglonMovimiento> renglones;
+};
+
+struct TOpcionesMovimiento {
+    bool usaAtributos = false;
+    // Head-office change log: movements when registraMovimientos, articles
+    // when sucursalMatriz is given (the exchange link is on).
+    bool registraMovimientos = false;
+    QString sucursalMatriz;
+    int tiempoEspera = 30;  // seconds of the numbering lock's read
+    // A change-log row that cannot be written is told here and the
+    // movement goes on.
+    std::function<void(const QString&)> bitacora;
+};
+
+// Writes the movement in the caller's open transaction: stock first, then
+// the id, the header and its lines. False and the error text at the first
+// statement that fails (the caller rolls back).
+bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QString& error,
+                       const TOpcionesMovimiento& opciones = {});
+// Several headers of one operation (a return taken from several sales):
+// the stock of every line first and one snapshot, then each header with
+// its lines; the rows are numbered on across the headers.
+bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
+                        QString& error, const TOpcionesMovimiento& opciones = {});
+
+// The branch's highest id_movimiento + 1 (1 for none), read under the
+// numbering lock in the caller's open transaction and kept until it
+// commits. Without an open transaction it refuses: the lock would end
+// before the insert and two tills could take the same id.
+bool SiguienteIdMovimiento(data::Connection& conexion, const QString& sucursal, int& id,
+                           QString& error, int tiempoEspera = 30);
+// Takes the numbering lock (generales' row) in the caller's transaction.
+bool BloqueaNumeracion(data::Connection& conexion, int tiempoEspera, QString& error);
+
+// --- other movement tables ---------------------------------------------------
+
+struct TMovimientoMonedero {
+    int idMovimiento = 0;
+    QString sucursal;
+    QDateTime fecha;        // invalid: the empty date
+    QString tarjeta;
+    QString nombreOpera;
+    double importe = 0;
+    double saldo = 0;
+    QString autorizacion;   // stored up to 6 characters
+    QString idOpera;        // stored up to 20
+};
+bool EscribeMovimientoMonedero(data::Connection& conexion, const TMovimientoMonedero& m,
+                               QString& error);
+
+// A movimientos_facturas row: every value stored as given (the serie
+// defaults to FAC).
+struct TMovimientoFactura {
+    int idMovimiento = 0;
+    QString sucursal;
+    QString tipoMovimiento;   // F invoice, N credit note
+    QString serie;
+    int numDocumento = 0;
+    double total = 0;
+    double iva = 0;
+    double ieps = 0;
+    QString cfdVersion;
+    QString cfdUUID;
+    QString cfdFecha;
+    QString cfdCertificado;
+    QString cfdAnoAprobacion;
+    QString cfdNumAprobacion;
+    QString cfdSelloCadena;
+    QString cfdSelloSat;
+};
+bool EscribeMovimientoFactura(data::Connection& conexion, const TMovimientoFactura& f,
+                              QString& error);
+
+} // namespace movimientos
