@@ -329,7 +329,7 @@ TEST_F(ReporteCorte, AShortageInCashIsStatedWithTheSignatures)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Estado(7), "C/CP");
     EXPECT_EQ(QDir(trabajo.path() + "/impresora").entryList(QDir::Files).size(), 1);
-    const test::CasoDorado caso("pos", "corte_fin_turno");
+    const test::CasoDorado caso("pos/cut", "corte_fin_turno");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
 
@@ -449,7 +449,7 @@ TEST_F(ReporteCorte, ACountListsFundMovementsOtherTendersAndPickups)
     DeclaraCorte(1);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Estado(11), "A/");
-    const test::CasoDorado caso("pos", "corte_arqueo");
+    const test::CasoDorado caso("pos/cut", "corte_arqueo");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
 
@@ -530,7 +530,7 @@ TEST_F(ReporteCorte, TheZeroCutAtOpeningHasZerosAndNoSignatures)
     });
     EXPECT_TRUE(ImprimeCorte("001", "001", "03", true, 0, 31, inicio, inicio));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    const test::CasoDorado caso("pos", "corte_inicial");
+    const test::CasoDorado caso("pos/cut", "corte_inicial");
     EXPECT_TRUE(caso.Compara("Corte_Caja1.txt", Reporte()));
 }
 

@@ -1,7 +1,7 @@
 // The graphic quotation: its PDF in the work folder, footers that count the
 // PDF's pages, a customer name that cannot lead out of the folder, and the
 // retry window of a failed print.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The invoice data dialog: series and number, the number check, the
 // observations of a return, the range left, the e-mail and the posting of an
 // invoice of tickets.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QCheckBox>
 #include <QLabel>

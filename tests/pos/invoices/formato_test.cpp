@@ -1,6 +1,6 @@
 // Text documents laid out by a print format: sheets, fields, observation
 // limits, the adjust option and the invoice row of every sheet.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 

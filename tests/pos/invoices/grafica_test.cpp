@@ -1,6 +1,6 @@
 // The graphic invoice: its PDF's name and folder, what the page shows, the
 // page count of every footer and the failures the caller gets.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 #include <QFile>

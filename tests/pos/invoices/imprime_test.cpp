@@ -1,6 +1,6 @@
 // The document print entry: format check, printer of the till, output file,
 // legends, kind and title, dispatch, and the electronic outputs' contracts.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 #include <QFile>

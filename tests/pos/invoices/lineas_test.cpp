@@ -1,5 +1,5 @@
 // Print lines of a document and the amounts each line adds to its sheet.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnLineasFactura.h"

@@ -1,5 +1,5 @@
 // Sale tickets compared byte for byte with their golden files: every case
-// folder tests/pos/casos/ticket_* describes a finished sale in
+// folder tests/pos/payments/casos/ticket_* describes a finished sale in
 // entrada/parametros.txt and holds in esperado/ the ticket text file and
 // every raw job the printer received.
 //
@@ -165,15 +165,15 @@ TEST_P(Tickets, PrintsTheGoldenTicket)
     EXPECT_TRUE(caso.ComparaCarpeta(captura));
 }
 
-// The till's printouts are the cases of tests/pos/casos named ticket_*.
+// The till's printouts are the cases of tests/pos/payments/casos named ticket_*.
 std::vector<test::CasoDorado> CasosTicket()
 {
     std::vector<test::CasoDorado> casos;
-    for (const test::CasoDorado& caso : test::ListaCasosDorados("pos"))
+    for (const test::CasoDorado& caso : test::ListaCasosDorados("pos/payments"))
         if (caso.Nombre().startsWith("ticket_"))
             casos.push_back(caso);
     if (casos.empty())
-        casos.emplace_back("pos", "ticket_sin_casos", "no hay casos ticket_* en tests/pos/casos");
+        casos.emplace_back("pos/payments", "ticket_sin_casos", "no hay casos ticket_* en tests/pos/payments/casos");
     return casos;
 }
 

@@ -247,7 +247,7 @@ TEST_F(VentaCompleta, FirstSaleFromTheWindowToTheTicket)
     QFile ticket(carpeta.path() + "/Ticket_Caja1.txt");
     ASSERT_TRUE(ticket.open(QIODevice::ReadOnly));
     const QString impreso = SinFecha(QString::fromLatin1(ticket.readAll()));
-    EXPECT_TRUE(test::CasoDorado("pos", "venta_completa").Compara("Ticket_Caja1.txt", impreso.toLatin1()));
+    EXPECT_TRUE(test::CasoDorado("pos/payments", "venta_completa").Compara("Ticket_Caja1.txt", impreso.toLatin1()));
     EXPECT_FALSE(QDir(captura).entryList({"*_Ticket_Caja1.prn"}, QDir::Files).isEmpty())
         << QDir(captura).entryList().join(" ").toStdString();
 

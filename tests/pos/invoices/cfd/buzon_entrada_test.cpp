@@ -1,5 +1,5 @@
 // The document printer's entry of the file drop, on the data modules.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The mail of a printed document, from the data modules to a local SMTP sink.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QFile>
 

@@ -1,5 +1,5 @@
 // Generation of the electronic document of a sale on the data modules.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDirIterator>
 #include <QFile>

@@ -1,6 +1,6 @@
 // The printout of an electronic document: letter and ticket layouts, the
 // stamp texts, the QR code read back from the PDF and the promissory note.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // End-of-sale promotions by tender on a sale document: the tender choice,
 // the promotion of each scope, the whole-sale promotion, free articles,
 // the wallet credit and the undo of an earlier run.
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QTableWidget>
 

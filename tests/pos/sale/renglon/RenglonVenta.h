@@ -1,5 +1,5 @@
 #pragma once
-// The sale document of tests/pos/venta with its lines typed the way the sale
+// The sale document of tests/pos/sale/venta with its lines typed the way the sale
 // window types them: code and quantity into the last line, then
 // ValidaRenglonVenta.
 #include <QLineEdit>
@@ -7,7 +7,7 @@
 
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnPideMonto.h"
-#include "pos/venta/DocumentoVenta.h"
+#include "pos/sale/venta/DocumentoVenta.h"
 
 class RenglonVenta : public DocumentoVenta {
 protected:

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "platform/ui/DialogScript.h"
-#include "pos/renglon/RenglonVenta.h"
+#include "pos/sale/renglon/RenglonVenta.h"
 #include "pos/sale/CvnPideVentasRecuperar.h"
 
 class Recupera : public RenglonVenta {
