@@ -18,6 +18,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/report/Report.h"
 
 class QCheckBox;

@@ -8,13 +8,14 @@
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "reports/CvnDMReporte.h"
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
 #include "platform/data/Sql.h"
 
 TfrmRepVentasXFormaPago::TfrmRepVentasXFormaPago(QWidget* parent)

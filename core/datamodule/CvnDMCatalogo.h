@@ -13,6 +13,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+
 namespace data {
 class DataSetModel;
 class Query;

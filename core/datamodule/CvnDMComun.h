@@ -9,6 +9,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/util/CvnUtilsNumeros.h"
+
 namespace data {
 class Connection;
 class Command;

@@ -2,9 +2,11 @@
 // quotations, with the handlers that keep their datasets in step.
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Dialect.h"
-#include "core/util/CvnUtils.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -8,7 +8,7 @@
 // and the exchange's unbuilt services answer in the same words.
 #include <QString>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
 
 // "Función no disponible todavía: <rutina>".
 QString TextoNoDisponible(const char* rutina);
@@ -19,10 +19,6 @@ bool NoDisponible(const char* rutina);
 // For a service that reports through its caller: the text goes into
 // `mensaje`, nothing is shown; false.
 bool NoDisponible(const char* rutina, QString& mensaje);
-
-// For a run that must never show a box (timers): the text goes to the daily
-// log; false.
-bool NoDisponibleEnBitacora(const char* rutina);
 
 // Registers the reset of a unit's table of bodies:
 //   TServiciosCorte ServiciosCorte;

@@ -2,10 +2,12 @@
 // and wallet movements of a posting.
 #include <cmath>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnUtilsVentaInterno.h"

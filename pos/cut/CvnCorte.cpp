@@ -1,6 +1,7 @@
 #include "pos/cut/CvnCorte.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "pos/cut/CvnCorteInterno.h"
 
 TServiciosCorte ServiciosCorte;

@@ -3,9 +3,15 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -1,7 +1,7 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposPerfil.h"
 
 // Bodies in CvnPideDatosMonederoElectronicoOperaciones.cpp.
 bool AplicaMonederosVentaCuerpo(bool reversa);

@@ -5,8 +5,8 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"

@@ -12,8 +12,11 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Command.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

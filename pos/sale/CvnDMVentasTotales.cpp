@@ -7,13 +7,20 @@
 #include <QTime>
 #include <cmath>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/util/CvnFormato.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPagos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

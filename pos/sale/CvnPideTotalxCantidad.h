@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
+
 class QAction;
 class QLabel;
 class QLineEdit;

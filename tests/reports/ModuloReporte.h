@@ -10,7 +10,8 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "support/corvanta/ModuloSembrado.h"

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "DocumentosCliente.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/customers/CvnTerminaOrdenes.h"
 #include "pos/customers/CvnUtilsVenta.h"
