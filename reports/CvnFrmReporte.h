@@ -18,7 +18,6 @@
 #include <QWidget>
 #include <memory>
 
-#include "core/util/CvnUtilsFormas.h"
 #include "platform/report/Report.h"
 
 class QCheckBox;

@@ -2,7 +2,6 @@
 // "Reporte de Auditoría": the audit rows of one branch over a range of days,
 // optionally for a range of users and of security functions, newest first,
 // grouped by user each time the user changes.
-#include "core/util/CvnUtilsFormas.h"
 #include "reports/CvnFrmReporte.h"
 
 class TfrmRepAuditoria : public TfrmRepBase {

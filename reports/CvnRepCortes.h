@@ -2,7 +2,6 @@
 // Cash-cut reports: the end-of-day cut over a range (TfrmRepCorteFinDia),
 // sales by cut and movement type (TfrmRepVentasXCorte) and cash shortages
 // and surpluses (TfrmRepFaltantes).
-#include "core/util/CvnUtilsFormas.h"
 #include "reports/CvnFrmReporte.h"
 
 // "Reporte de corte de fin de día": hands the range to CorteFinDia; no

@@ -1,6 +1,5 @@
 #pragma once
 // Sales reports of the cash-cut detail: by tender (TfrmRepVentasXFormaPago).
-#include "core/util/CvnUtilsFormas.h"
 #include "reports/CvnFrmReporte.h"
 
 // "Reporte de ventas por forma de pago": amounts and number of payments per

@@ -160,25 +160,48 @@ def mapa_nombres(rutas_temas):
     return mapa
 
 
+TOKEN = re.compile(r"[A-Za-z_]\w*|::|->|\S")
+NO_TIPOS = {"return", "else", "case", "co_return", "co_yield", "throw", "new", "delete",
+            "and", "or", "not", "sizeof", "decltype"}
+
+
 def nombres_usados(codigo):
-    """Identifiers of the code not reached through '.', '->' or 'X::'."""
+    """Identifiers the code uses: not those reached through '.', '->' or
+    'X::', nor a member function declared in a class body under the same
+    name as a topic header's function."""
     usados = set()
-    for m in IDENT.finditer(codigo):
-        i = m.start()
-        j = i - 1
-        while j >= 0 and codigo[j] in " \t":
-            j -= 1
-        if j >= 0 and codigo[j] == ".":
+    tokens = TOKEN.findall(codigo)
+    llaves = []        # per open brace: True when it is a class body
+    cabeza = []        # tokens since the last ';', '{' or '}'
+    for i, t in enumerate(tokens):
+        if t == "{":
+            es_clase = (any(c in ("class", "struct", "union") for c in cabeza)
+                        and "(" not in cabeza and "enum" not in cabeza)
+            llaves.append(es_clase)
+            cabeza = []
             continue
-        if j >= 1 and codigo[j - 1:j + 1] == "->":
+        if t == "}":
+            if llaves:
+                llaves.pop()
+            cabeza = []
             continue
-        if j >= 1 and codigo[j - 1:j + 1] == "::":
-            k = j - 2
-            while k >= 0 and codigo[k] in " \t":
-                k -= 1
-            if k >= 0 and (codigo[k].isalnum() or codigo[k] in "_>"):
-                continue
-        usados.add(m.group(0))
+        if t == ";":
+            cabeza = []
+            continue
+        cabeza.append(t)
+        if not (t[0].isalpha() or t[0] == "_"):
+            continue
+        previo = tokens[i - 1] if i > 0 else ""
+        if previo in (".", "->"):
+            continue
+        if previo == "::" and i > 1 and (tokens[i - 2][0].isalnum() or tokens[i - 2][0] in "_>"):
+            continue
+        siguiente = tokens[i + 1] if i + 1 < len(tokens) else ""
+        if (llaves and llaves[-1] and siguiente == "("
+                and (previo in ("*", "&", ">") or (previo[:1].isalpha() or previo[:1] == "_")
+                     and previo not in NO_TIPOS)):
+            continue
+        usados.add(t)
     return usados
 
 

@@ -13,8 +13,6 @@
 #include <QString>
 #include <memory>
 
-#include "core/datamodule/CvnDMOperaCatalogos.h"
-
 namespace data {
 class DataSetModel;
 class Query;

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QString>
 
-#include "core/datamodule/CvnDMOperaArticulos.h"
-
 class QAction;
 class QLabel;
 class QLineEdit;
