@@ -7,11 +7,10 @@
 #include <cstdio>
 
 #include "BaseBench.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/startup/CvnTipos.h"
 
 namespace {
 

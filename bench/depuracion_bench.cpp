@@ -14,7 +14,9 @@
 #include "backoffice/shell/CvnDepuracionAreas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 
 namespace {

@@ -11,7 +11,8 @@
 #include "core/startup/CvnConfiguracion.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnVentas.h"
 

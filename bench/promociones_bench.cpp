@@ -16,7 +16,9 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 
 namespace {

@@ -10,9 +10,8 @@
 
 #include "BaseBench.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Sql.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -25,13 +25,23 @@ function(corvanta_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# One static library per area, from the area's folder tree, with the shared
+# platform/ and the areas: static, or shared with CORVANTA_SHARED_AREAS. A
+# shared library keeps the default visibility and may leave symbols to the
+# libraries linked after it, as a static one does; the build tree's RPATH
+# lets the tests and programs run from there.
+if(CORVANTA_SHARED_AREAS)
+  set(CORVANTA_AREA_KIND SHARED)
+else()
+  set(CORVANTA_AREA_KIND STATIC)
+endif()
+
+# One library per area, from the area's folder tree, with the shared
 # precompiled headers. Areas other than core link core (and nothing else
 # unless they say so).
 function(corvanta_area name dir)
   corvanta_sources(sources ${dir})
   list(FILTER sources EXCLUDE REGEX "/${dir}/scripts/")
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${CORVANTA_AREA_KIND} ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_precompile_headers(${name} PRIVATE ${CORVANTA_PCH_WIDGETS_HEADERS})
   if(NOT name STREQUAL "corvanta_core")

@@ -1,5 +1,6 @@
 #include "exchange/CvnImportacionAutomatica.h"
 
+#include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnNoDisponible.h"
 
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
@@ -14,7 +15,7 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
     if (reporte)
         NoDisponible("EjecutaImportacionAutomatica");
     else
-        NoDisponibleEnBitacora("EjecutaImportacionAutomatica");
+        EscribeBitacora(TextoNoDisponible("EjecutaImportacionAutomatica"));
 }
 
 bool HayImportacionesAutomaticas()
@@ -22,5 +23,6 @@ bool HayImportacionesAutomaticas()
     if (ServiciosImportacionAutomatica.HayImportacionesAutomaticas)
         return ServiciosImportacionAutomatica.HayImportacionesAutomaticas();
     // Asked at start and from timers: never a box.
-    return NoDisponibleEnBitacora("HayImportacionesAutomaticas");
+    EscribeBitacora(TextoNoDisponible("HayImportacionesAutomaticas"));
+    return false;
 }

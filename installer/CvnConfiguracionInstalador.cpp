@@ -6,8 +6,9 @@
 
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "core/util/TPString.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"

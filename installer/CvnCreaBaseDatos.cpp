@@ -13,8 +13,9 @@
 #include <QThread>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnUtilsConexion.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "installer/CvnEsquema.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include "core/util/CvnTiposBaseDatos.h"
 #include "platform/files/Encoding.h"
 
 namespace {

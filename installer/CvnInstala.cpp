@@ -23,8 +23,10 @@
 
 #include "core/dialogs/CvnDialogoConexion.h"
 #include "core/dialogs/CvnMuestraPDF.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "installer/CvnConfiguracionInstalador.h"
 #include "platform/ui/Dialogs.h"

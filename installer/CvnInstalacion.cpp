@@ -8,7 +8,8 @@
 #include <QStandardPaths>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/TPString.h"
 #include "installer/CvnAccesoDirecto.h"
 #include "installer/CvnConfiguracionInstalador.h"

@@ -19,8 +19,9 @@
 #include "core/dialogs/CvnColorButton.h"
 #include "core/dialogs/CvnTrayIcon.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/ui/Dialogs.h"
 
 TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)

@@ -1,7 +1,7 @@
 #include "reports/CvnRegistroReportes.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"

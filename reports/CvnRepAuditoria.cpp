@@ -4,8 +4,10 @@
 #include <QLabel>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"

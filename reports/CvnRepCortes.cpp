@@ -3,6 +3,11 @@
 #include <QComboBox>
 #include <QDateEdit>
 
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/TPString.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"

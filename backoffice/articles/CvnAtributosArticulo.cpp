@@ -1,8 +1,8 @@
 #include "backoffice/articles/CvnAtributosArticulo.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -5,7 +5,7 @@
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 

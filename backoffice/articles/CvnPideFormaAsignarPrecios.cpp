@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/ui/Dialogs.h"
 
 TfrmAsignarPrecios::TfrmAsignarPrecios(QWidget* parent) : QDialog(parent)

@@ -4,8 +4,9 @@
 #include <QStringEncoder>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Format.h"

@@ -11,7 +11,8 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 

@@ -25,7 +25,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"

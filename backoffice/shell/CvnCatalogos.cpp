@@ -15,8 +15,9 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "core/util/TPString.h"
 
 QString gTipoDocumentoFormato;

@@ -5,7 +5,7 @@
 #include "backoffice/shell/CvnDepuracionCatalogo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnCaja.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -27,8 +27,10 @@
 #include <QVBoxLayout>
 
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"

@@ -9,9 +9,9 @@
 #include <QTimer>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"

@@ -11,8 +11,8 @@
 #include <QLineEdit>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"

@@ -9,7 +9,8 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/articles/CvnExistencias.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 

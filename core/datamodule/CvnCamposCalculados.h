@@ -1,7 +1,7 @@
 #pragma once
 // Calculated fields added to the module's datasets once; they survive every
 // reopen of the dataset by another routine's SQL.
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposEstado.h"
 #include "platform/data/DataSet.h"
 
 inline bool TieneCampo(const data::DataSet& ds, const QString& nombre)

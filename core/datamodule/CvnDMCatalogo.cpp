@@ -4,11 +4,12 @@
 #include <QRegularExpression>
 
 #include "core/dialogs/CvnAvisos.h"
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/datamodule/CvnDMCatalogoInterno.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

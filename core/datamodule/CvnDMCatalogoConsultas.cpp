@@ -1,8 +1,9 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 
 #include "core/datamodule/CvnDMCatalogoInterno.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -223,7 +223,7 @@ public:
     // registra_auditoria 'S'), on connection element 0; datos is emptied once
     // the row is written. Two uses in the same second get distinct times; a
     // row that cannot be written is logged. ::RegistraAuditoria (core/
-    // datamodule/CvnDMOpera.h) is the same on DMComun.
+    // datamodule/CvnDMOperaAuditoria.h) is the same on DMComun.
     void RegistraAuditoria(qint16 idFuncion, const QString& usuario, const QString& operacion,
                            QString& datos);
 

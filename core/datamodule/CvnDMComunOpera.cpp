@@ -3,8 +3,8 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Command.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -7,8 +7,7 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"

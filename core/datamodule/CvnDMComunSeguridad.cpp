@@ -9,7 +9,7 @@
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnUsuariosIniciales.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

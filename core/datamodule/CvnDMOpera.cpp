@@ -1,16 +1,29 @@
-#include "core/datamodule/CvnDMOpera.h"
-
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QSet>
 #include <QStringList>
 
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/datamodule/CvnDMOperaCFD.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaDia.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/datamodule/CvnDMOperaSucursales.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsArchivos.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -1,10 +1,14 @@
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
 
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/search/CvnBuscaAtributo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Query.h"
 
 using namespace dmopera;

@@ -1,10 +1,10 @@
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 
 #include <climits>
 
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,11 +1,13 @@
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaImportacion.h"
 
 #include <QDate>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 

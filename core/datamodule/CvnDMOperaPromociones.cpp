@@ -1,17 +1,21 @@
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaPromociones.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QStringList>
 #include <memory>
 
+#include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/dialogs/CvnPreguntaSN.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnEspera.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFormatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

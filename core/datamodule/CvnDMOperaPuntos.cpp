@@ -1,4 +1,4 @@
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
 
 #include <QLocale>
 #include <climits>
@@ -7,9 +7,10 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnRedondeo.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -2,11 +2,12 @@
 
 #include <QThread>
 
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
 #include "core/printing/RawPrint.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/device/SerialPorts.h"

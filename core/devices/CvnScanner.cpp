@@ -2,7 +2,7 @@
 
 #include <QSerialPort>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposScanner.h"
 
 void ConfiguraPuertoScanner(QSerialPort& puerto)
 {

@@ -11,9 +11,15 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"

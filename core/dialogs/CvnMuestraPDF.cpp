@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "core/util/TPString.h"
 #include "platform/ui/Dialogs.h"
 

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "platform/ui/Dialogs.h"
 
 quint16 gSegundosPreguntaSN = 0;

@@ -13,7 +13,9 @@
 #include <QWheelEvent>
 
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "core/movements/CvnMovimientosModificados.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsFormatos.h"
 #include "platform/files/Encoding.h"
 
 namespace {

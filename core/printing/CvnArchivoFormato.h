@@ -5,7 +5,7 @@
 //   row,column,band,text
 // or, for a row without cells, "row,0,band". Windows-1252 text, CR LF line
 // ends, no header. The editor writes and reads them here; the printers read
-// them line by line through SeparaLineaFormato (core/util/CvnUtils.h).
+// them line by line through SeparaLineaFormato (core/util/CvnUtilsFormatos.h).
 #include <QByteArray>
 #include <QMap>
 #include <QString>

@@ -14,8 +14,10 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnImprimeConQuickReport.h"
-#include "core/startup/CvnTipos.h"
 #include "core/printing/RawPrint.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposVenta.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "core/util/CvnTiposImpresora.h"
+
 class QPlainTextEdit;
 class QPushButton;
 class TRawPrint;

@@ -11,7 +11,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnGeneraImpresion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSet.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"

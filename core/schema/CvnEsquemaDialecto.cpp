@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/schema/CvnEsquema.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnRedondeo.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "platform/data/Sql.h"
 
 namespace esquema {

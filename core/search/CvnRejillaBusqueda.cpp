@@ -15,7 +15,7 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/devices/CvnScanner.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposScanner.h"
 #include "core/util/TPString.h"
 
 TValidaMayusculas::TValidaMayusculas(int limite, QObject* parent)

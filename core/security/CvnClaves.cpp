@@ -7,8 +7,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"

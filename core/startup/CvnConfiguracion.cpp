@@ -5,8 +5,18 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPagos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposScanner.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsArchivos.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/files/IniFile.h"
@@ -198,16 +208,6 @@ QString NombreArchivoConfiguracion()
 void FijaNombreArchivoConfiguracion(const QString& nombre)
 {
     gNombreArchivoForzado = nombre;
-}
-
-QString ParteUsuarioConexion(const QString& usuario)
-{
-    return usuario.isEmpty() ? QString() : QStringLiteral(";User ID=") + data::AdoValue(usuario);
-}
-
-QString ParteClaveConexion(const QString& clave)
-{
-    return clave.isEmpty() ? QString() : QStringLiteral(";Password=") + data::AdoValue(clave);
 }
 
 bool LeeConfiguracion(bool mensajes)

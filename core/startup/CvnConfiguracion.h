@@ -12,9 +12,6 @@ bool LeeConfiguracion(bool mensajes);
 // of gArchivoConfiguracion; called by the start-up sequence, not by the reader.
 bool LeeInterruptoresConfiguracion(bool mensajes = true);
 
-QString ParteUsuarioConexion(const QString& usuario);
-QString ParteClaveConexion(const QString& clave);
-
 // Installer only: writes [BaseDatos] and [Directorios]; the file is kept
 // readable by its owner alone (it holds the database password). True when
 // every write succeeded; otherwise false and the reason in error.

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QScreen>
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsFormas.h"
 
 TFrmInicial* FrmInicial = nullptr;
 

@@ -4,7 +4,8 @@
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "platform/sys/Environment.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Dialogs.h"

@@ -1,6 +1,8 @@
 #include "core/util/CvnCorreoElectronico.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 
 class TCursorEspera {
 public:

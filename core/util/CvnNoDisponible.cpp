@@ -1,6 +1,5 @@
 #include "core/util/CvnNoDisponible.h"
 
-#include "core/dialogs/CvnAvisos.h"
 #include "platform/ui/Dialogs.h"
 
 QString TextoNoDisponible(const char* rutina)
@@ -17,12 +16,6 @@ bool NoDisponible(const char* rutina)
 bool NoDisponible(const char* rutina, QString& mensaje)
 {
     mensaje = TextoNoDisponible(rutina);
-    return false;
-}
-
-bool NoDisponibleEnBitacora(const char* rutina)
-{
-    EscribeBitacora(TextoNoDisponible(rutina));
     return false;
 }
 

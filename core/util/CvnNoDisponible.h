@@ -11,7 +11,7 @@
 // words.
 #include <QString>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
 
 // "Función no disponible todavía: <rutina>".
 QString TextoNoDisponible(const char* rutina);
@@ -22,10 +22,6 @@ bool NoDisponible(const char* rutina);
 // For a service that reports through its caller: the text goes into
 // `mensaje`, nothing is shown; false.
 bool NoDisponible(const char* rutina, QString& mensaje);
-
-// For a run that must never show a box (timers): the text goes to the daily
-// log; false.
-bool NoDisponibleEnBitacora(const char* rutina);
 
 // A built window called with no data module loaded: "No hay una base de
 // datos abierta."

@@ -1,11 +1,15 @@
-#include "core/util/CvnUtils.h"
-
 #include <QColor>
 #include <QDateTime>
 #include <QLocale>
 
-#include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "core/util/CvnUtilsConexion.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormatos.h"
+#include "core/util/CvnUtilsTextoSQL.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
@@ -337,6 +341,16 @@ QString FormateaFechaHora(const QString& formato, const QDateTime& valor)
 
 // ---------------------------------------------------------------------------
 // Connection to another branch
+
+QString ParteUsuarioConexion(const QString& usuario)
+{
+    return usuario.isEmpty() ? QString() : QStringLiteral(";User ID=") + data::AdoValue(usuario);
+}
+
+QString ParteClaveConexion(const QString& clave)
+{
+    return clave.isEmpty() ? QString() : QStringLiteral(";Password=") + data::AdoValue(clave);
+}
 
 QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
                            const QString& proveedor, const QString& usuario, const QString& clave)

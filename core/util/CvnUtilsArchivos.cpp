@@ -1,10 +1,10 @@
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsArchivos.h"
 
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsFormas.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsHuellas.h"
 
 #include <QFileInfo>
 
-#include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 

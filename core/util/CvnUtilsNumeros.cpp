@@ -1,4 +1,4 @@
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsNumeros.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsProcesos.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposConfiguracion.h"
 
 // ---------------------------------------------------------------------------
 // Outside programs

@@ -1,8 +1,8 @@
 #include "pos/customers/CvnCobroMinimo.h"
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsNumeros.h"
 
 namespace {
 

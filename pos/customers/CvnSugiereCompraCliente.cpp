@@ -12,7 +12,9 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

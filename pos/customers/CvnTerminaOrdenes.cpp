@@ -10,12 +10,12 @@
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -2,12 +2,14 @@
 // and wallet movements of a posting.
 #include <cmath>
 
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/movements/CvnMovimientos.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnRedondeo.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnUtilsVentaInterno.h"

@@ -3,10 +3,12 @@
 #include <QDate>
 #include <QTime>
 
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Command.h"
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"

@@ -5,9 +5,12 @@
 // recovered document's own number is deleted and written again.
 #include <algorithm>
 
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Command.h"
 #include "platform/data/Sql.h"
 #include "pos/customers/CvnUtilsVenta.h"

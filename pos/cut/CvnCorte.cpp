@@ -2,6 +2,7 @@
 
 #include "core/util/CvnNoDisponible.h"
 #include "platform/data/DataSet.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/sale/CvnDMVentas.h"
 

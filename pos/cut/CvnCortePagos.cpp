@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "core/util/CvnUtilsConexion.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"

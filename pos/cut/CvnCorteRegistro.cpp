@@ -8,11 +8,13 @@
 #include <type_traits>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnTransaccion.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

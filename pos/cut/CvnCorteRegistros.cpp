@@ -2,8 +2,10 @@
 #include <QVariant>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -15,9 +15,9 @@
 
 #include "core/dialogs/CvnVentanaNoDisponible.h"
 #include "core/printing/CvnGeneraImpresion.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"

@@ -3,10 +3,12 @@
 #include <QSet>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaDia.h"
+#include "core/datamodule/CvnDMOperaSucursales.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"

@@ -4,10 +4,11 @@
 #include <QSaveFile>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Query.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
 #include "pos/sale/CvnDMVentas.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "pos/invoices/CvnCamposDocumento.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 

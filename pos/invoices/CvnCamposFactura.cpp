@@ -3,9 +3,10 @@
 #include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -1,6 +1,8 @@
 #include "pos/invoices/CvnComprobanteFiscal.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"
 #include "pos/invoices/CvnGeneraCFD.h"
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"

@@ -4,9 +4,9 @@
 #include <QStringList>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnCorreoElectronico.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
 

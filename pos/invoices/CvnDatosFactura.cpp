@@ -12,13 +12,15 @@
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"

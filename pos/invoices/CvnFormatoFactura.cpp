@@ -5,9 +5,11 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/printing/CvnGeneraImpresion.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -5,9 +5,11 @@
 #include <QSaveFile>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCFD.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnTimbradoCFDI.h"
 #include "pos/sale/CvnDMVentas.h"

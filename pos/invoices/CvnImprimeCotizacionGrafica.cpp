@@ -3,9 +3,10 @@
 #include <QPlainTextEdit>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"

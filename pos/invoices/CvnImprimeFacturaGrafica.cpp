@@ -4,11 +4,11 @@
 #include <QPlainTextEdit>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCFD.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/cut/CvnCorte.h"

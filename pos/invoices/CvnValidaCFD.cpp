@@ -3,8 +3,9 @@
 #include <QFileInfo>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
 

@@ -2,8 +2,8 @@
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -5,9 +5,12 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"

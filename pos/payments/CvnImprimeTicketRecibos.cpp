@@ -3,10 +3,14 @@
 #include <QDateTime>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"

@@ -4,10 +4,15 @@
 #include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -1,7 +1,9 @@
 #include "pos/payments/CvnMonederoServicio.h"
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/files/IniFile.h"

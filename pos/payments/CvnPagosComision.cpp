@@ -2,10 +2,15 @@
 // gift-card check of the payment dialog.
 #include <QTableView>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "core/util/CvnUtilsConexion.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsProcesos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Sql.h"

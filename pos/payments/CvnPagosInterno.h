@@ -5,7 +5,7 @@
 #include <QVariant>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -1,8 +1,8 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnNoDisponible.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
+#include "core/util/CvnTiposPerfil.h"
 
 // Bodies in CvnPideDatosMonederoElectronicoOperaciones.cpp.
 bool AplicaMonederosVentaCuerpo(bool reversa);

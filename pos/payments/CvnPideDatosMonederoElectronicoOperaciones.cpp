@@ -5,9 +5,9 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"

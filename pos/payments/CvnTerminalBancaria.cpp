@@ -11,12 +11,16 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Sql.h"
 #include "platform/files/IniFile.h"

@@ -8,7 +8,6 @@
 #include <QTableView>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"

@@ -4,13 +4,20 @@
 #include <cmath>
 #include <vector>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/util/CvnFormato.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"

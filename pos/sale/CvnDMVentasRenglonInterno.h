@@ -6,7 +6,6 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnCamposCalculados.h"
-#include "core/startup/CvnTipos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/util/CvnFormato.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 

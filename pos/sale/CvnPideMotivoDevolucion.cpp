@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/search/CvnBuscaCatalogo.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -11,13 +11,13 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/dialogs/CvnDialogos.h"
 #include "core/util/CvnFormato.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -1,6 +1,6 @@
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
 
 QList<TTarjetaRegaloVendida> gTarjetasRegaloVenta;
 [[maybe_unused]] const bool kTarjetasRegaloVenta =

@@ -6,8 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/security/CvnClaves.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "core/util/CvnUtilsNumeros.h"
 
-#include "core/util/CvnUtils.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -18,8 +18,8 @@
 #include <sys/stat.h>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "installer/CvnAccesoDirecto.h"
 #include "installer/CvnInstala.h"
 #include "platform/files/Encoding.h"

@@ -15,7 +15,7 @@
 #include <sys/stat.h>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "installer/CvnInstala.h"
 #include "installer/CvnRespaldoInstalador.h"
 #include "platform/data/Sql.h"

@@ -16,7 +16,7 @@
 #include "core/dialogs/CvnColorButton.h"
 #include "core/dialogs/CvnTrayIcon.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "launcher/CvnCorvantaPrincipal.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"

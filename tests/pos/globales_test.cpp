@@ -1,7 +1,7 @@
 // The sale's process-wide state goes back with every other global.
 #include <gtest/gtest.h>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
 

@@ -13,7 +13,9 @@
 
 #include "core/articles/CvnComponentes.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"

@@ -10,8 +10,9 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "support/corvanta/ModuloSembrado.h"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatCaja.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

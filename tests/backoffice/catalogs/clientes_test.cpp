@@ -7,6 +7,7 @@
 
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatCliente.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

@@ -9,6 +9,7 @@
 
 #include "backoffice/catalogs/CvnCatCorridas.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 

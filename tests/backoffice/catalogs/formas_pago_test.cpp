@@ -15,6 +15,7 @@
 
 #include "backoffice/catalogs/CvnCatFormaPago.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

@@ -9,6 +9,7 @@
 
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"

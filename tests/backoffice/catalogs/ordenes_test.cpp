@@ -7,6 +7,7 @@
 
 #include "backoffice/catalogs/CvnProOrdenes.h"
 #include "FuncionesClientes.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

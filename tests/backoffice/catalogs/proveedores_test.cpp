@@ -18,6 +18,7 @@
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"

@@ -19,9 +19,11 @@
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
-#include "core/util/CvnUtils.h"
 #include "core/security/CvnClaves.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsHuellas.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

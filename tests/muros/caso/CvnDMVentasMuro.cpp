@@ -3,4 +3,3 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/payments/CvnPagos.h"
 #  include "../cut/CvnCorte.h"
-#include "core/startup/CvnTipos.h"

@@ -9,8 +9,12 @@
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"

@@ -11,7 +11,10 @@
 #include <QTest>
 
 #include "DocumentosCliente.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposScanner.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/report/Output.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaMostrador.h"

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "support/corvanta/OtraCaja.h"
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 
 namespace {

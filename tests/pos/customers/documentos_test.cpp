@@ -1,6 +1,8 @@
 // Counter sales, service orders, layaways and quotations written from the
 // sale document inside the posting's transaction.
 #include "DocumentosCliente.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "support/corvanta/OtraCaja.h"
 

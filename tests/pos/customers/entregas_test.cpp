@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Output.h"
 #include "pos/customers/CvnCapturaEntregasRegalos.h"

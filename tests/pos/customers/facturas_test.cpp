@@ -6,6 +6,8 @@
 
 #include "DocumentosCliente.h"
 #include "core/util/CvnEstatusOrden.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/invoices/CvnValidaCFD.h"
 
 namespace {

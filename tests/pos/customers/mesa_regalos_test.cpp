@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "platform/report/Output.h"
 #include "pos/customers/CvnEditaListaRegalos.h"
 #include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"

@@ -6,6 +6,8 @@
 #include <QTableView>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/sale/CvnVentas.h"
 

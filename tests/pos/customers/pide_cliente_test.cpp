@@ -8,7 +8,9 @@
 #include <QTest>
 
 #include "ClientesCaja.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/Query.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosCliente.h"

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnPideDatosDoctores.h"
 #include "pos/customers/CvnPideDatosReceta.h"
 

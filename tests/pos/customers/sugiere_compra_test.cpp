@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "ClientesCaja.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Format.h"
 #include "platform/data/Query.h"

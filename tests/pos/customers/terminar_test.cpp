@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "DocumentosCliente.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/customers/CvnTerminaOrdenes.h"
 #include "pos/customers/CvnUtilsVenta.h"

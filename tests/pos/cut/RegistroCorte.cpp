@@ -5,6 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 

@@ -10,7 +10,11 @@
 #include <QTableView>
 #include <QTest>
 
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCortesCaja.h"

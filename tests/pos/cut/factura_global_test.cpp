@@ -2,7 +2,8 @@
 // invoiced one by one.
 #include "RegistroCorte.h"
 
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 
 using ui::testing::Script;

@@ -3,6 +3,7 @@
 #include "RegistroCorte.h"
 
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 
 using ui::testing::Script;

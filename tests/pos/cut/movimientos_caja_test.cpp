@@ -11,6 +11,8 @@
 
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSetModel.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "pos/cut/CvnCambioDocumentos.h"

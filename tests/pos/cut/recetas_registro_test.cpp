@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RegistroCorte.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSet.h"
 #include "pos/sale/CvnDMVentas.h"
 

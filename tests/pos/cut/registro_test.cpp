@@ -2,6 +2,7 @@
 // all or nothing.
 #include "RegistroCorte.h"
 
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnImprimeDocumento.h"

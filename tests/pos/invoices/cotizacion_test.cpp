@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnImprimeCotizacionGrafica.h"
 #include "pos/invoices/CvnLineasFactura.h"

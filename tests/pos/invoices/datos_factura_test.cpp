@@ -9,7 +9,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnFormatoFactura.h"

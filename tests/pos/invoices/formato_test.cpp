@@ -4,7 +4,10 @@
 
 #include <QDir>
 
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/files/Encoding.h"
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "support/CasosDorados.h"

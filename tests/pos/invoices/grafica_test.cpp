@@ -7,7 +7,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/invoices/CvnDocumentoGrafico.h"
 #include "pos/invoices/CvnImprimeFacturaGrafica.h"
 #include "pos/invoices/CvnLineasFactura.h"

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Connection.h"
 #include "platform/files/Encoding.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"

@@ -1,6 +1,9 @@
 // Print lines of a document and the amounts each line adds to its sheet.
 #include "pos/sale/venta/DocumentoVenta.h"
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnLineasFactura.h"
 

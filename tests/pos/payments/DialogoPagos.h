@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ImpresionCaja.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/cut/CvnCorte.h"

@@ -11,8 +11,11 @@
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

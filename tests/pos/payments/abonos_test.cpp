@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "DialogoPagos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "pos/payments/CvnAbonosClientes.h"
 
 using ui::testing::Script;

@@ -6,6 +6,9 @@
 #include <filesystem>
 
 #include "DialogoPagos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposVenta.h"
 
 using ui::testing::Script;
 

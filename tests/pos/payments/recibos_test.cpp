@@ -7,7 +7,8 @@
 #include <QImage>
 
 #include "core/dialogs/CvnAvisos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/files/Encoding.h"
 #include "core/util/TPString.h"
 #include "platform/ui/DialogScript.h"

@@ -2,7 +2,9 @@
 // sale's CobraOperacion posts them once, prints the ticket and empties the
 // sale, with the real posting on an open cut.
 #include "DialogoPagos.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/util/CvnTiposSucursal.h"
 
 using ui::testing::Script;
 

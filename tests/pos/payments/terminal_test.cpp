@@ -12,6 +12,8 @@
 
 #include "DialogoPagos.h"
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/files/IniFile.h"
 
 using ui::testing::Script;

@@ -22,7 +22,9 @@
 #include <QRegularExpression>
 
 #include "ImpresionCaja.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "support/CasosDorados.h"
 
 namespace {

@@ -16,9 +16,10 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtilerias.h"
-#include "core/util/CvnUtils.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"

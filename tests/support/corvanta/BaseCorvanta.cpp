@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <cstdio>
 
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The serial scanner of the configuration pointed at a pseudo-terminal, as
 // the scanner tests read it: 9600 baud, 8 data bits, 1 stop bit, no parity.
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposScanner.h"
 #include "support/Pty.h"
 
 namespace test {

@@ -4,7 +4,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Connection.h"
 #include "support/corvanta/BaseCorvanta.h"
 

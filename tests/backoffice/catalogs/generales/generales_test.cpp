@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatGeneral.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 

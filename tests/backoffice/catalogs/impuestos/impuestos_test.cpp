@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatImpuesto.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/corvanta/ArnesCatalogo.h"

@@ -16,8 +16,10 @@
 
 #include "backoffice/shell/ObjCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/startup/CvnTipos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Format.h"

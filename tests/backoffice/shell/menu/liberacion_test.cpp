@@ -7,7 +7,7 @@
 
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/shell/CvnCatalogos.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
 

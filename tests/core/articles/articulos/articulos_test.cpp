@@ -3,7 +3,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaCFD.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "tests/core/articles/articulos/Articulos.h"
 
 namespace {

@@ -1,5 +1,7 @@
-#include "core/datamodule/CvnDMOpera.h"
 #include "tests/core/articles/articulos/Articulos.h"
+
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposUsuario.h"
 
 namespace {
 

@@ -2,7 +2,10 @@
 #include <atomic>
 #include <thread>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/datamodule/CvnDMOperaPromociones.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "support/TestDatabase.h"

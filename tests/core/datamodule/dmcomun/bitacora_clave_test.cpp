@@ -6,7 +6,8 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "platform/files/Encoding.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/ModuloComun.h"

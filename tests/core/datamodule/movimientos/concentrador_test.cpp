@@ -6,8 +6,11 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMComunConcentrador.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"

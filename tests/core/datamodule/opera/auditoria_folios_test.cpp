@@ -6,8 +6,12 @@
 #include <functional>
 #include <thread>
 
+#include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

@@ -4,7 +4,10 @@
 #include <atomic>
 #include <thread>
 
-#include "core/datamodule/CvnDMOpera.h"
+#include "core/datamodule/CvnDMOperaDia.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
+#include "core/datamodule/CvnDMOperaSucursales.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

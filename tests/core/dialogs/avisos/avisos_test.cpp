@@ -14,8 +14,13 @@
 #include "core/dialogs/CvnAvisoSinPausa.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/ui/DialogScript.h"
 
 using ui::testing::Kind;

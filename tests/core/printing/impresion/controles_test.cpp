@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/printing/CvnGeneraImpresion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposImpresora.h"
 
 namespace {
 

@@ -7,13 +7,16 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/printing/CvnGeneraImpresion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/files/Encoding.h"
-#include "core/util/CvnUtils.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"

@@ -7,7 +7,8 @@
 
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/search/CvnConsulta.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
 
 namespace {
 

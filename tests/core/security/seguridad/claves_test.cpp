@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/security/CvnClaves.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "platform/files/Encoding.h"
 
 namespace {

@@ -5,8 +5,10 @@
 
 #include "core/security/CvnClaves.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnUtils.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"

@@ -6,7 +6,16 @@
 #include <sys/stat.h>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPagos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposScanner.h"
+#include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsConexion.h"
 #include "platform/data/Connection.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"

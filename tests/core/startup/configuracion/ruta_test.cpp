@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposInicializa.h"
 #include "platform/files/Encoding.h"
 
 namespace {

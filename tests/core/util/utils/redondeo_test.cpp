@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/util/CvnRedondeo.h"
-#include "core/util/CvnUtils.h"
 
 namespace {
 

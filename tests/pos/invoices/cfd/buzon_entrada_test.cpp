@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "support/CasosDorados.h"

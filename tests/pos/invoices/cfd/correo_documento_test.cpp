@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include "core/util/CvnCorreoElectronico.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/net/SmtpSink.h"
 #include "pos/invoices/CvnCorreoComprobante.h"
 

@@ -5,8 +5,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnCorreoElectronico.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/net/SmtpSink.h"
 #include "platform/ui/DialogScript.h"
 

@@ -12,6 +12,9 @@
 #include "platform/ui/DialogScript.h"
 
 #include "PacPrueba.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/crypto/Base64.h"
 #include "platform/files/Zip.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"

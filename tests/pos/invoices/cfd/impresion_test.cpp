@@ -8,6 +8,9 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"

@@ -12,13 +12,17 @@
 
 #include "ServicioMonederoPrueba.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include <QApplication>
 #include <QLineEdit>
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnFormato.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/payments/CvnMonederoServicio.h"

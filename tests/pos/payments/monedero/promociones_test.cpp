@@ -5,6 +5,10 @@
 
 #include <QTableWidget>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "core/util/CvnFormato.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"

@@ -8,8 +8,9 @@
 
 #include "ServicioMonederoPrueba.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/payments/CvnMonederoServicio.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "support/corvanta/BaseCorvanta.h"

@@ -7,11 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "Captura.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/security/CvnClaves.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSet.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Captura.h"
-#include "core/startup/CvnTipos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnPideOpciones.h"

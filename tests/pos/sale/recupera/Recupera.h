@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <functional>
 
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/renglon/RenglonVenta.h"
 #include "pos/sale/CvnPideVentasRecuperar.h"

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 
 #include "Recupera.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "pos/sale/CvnBuscaVentas.h"
 
 using ui::testing::Script;

@@ -6,6 +6,8 @@
 
 #include "Recupera.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/sale/CvnEditaComponentes.h"
 

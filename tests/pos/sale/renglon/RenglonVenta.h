@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QStringList>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/venta/DocumentoVenta.h"

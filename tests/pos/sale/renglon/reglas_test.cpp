@@ -3,6 +3,10 @@
 #include <QFile>
 
 #include "RenglonVenta.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposUsuario.h"
 
 using ui::testing::Kind;
 using ui::testing::Script;

@@ -2,6 +2,8 @@
 // promotions and variable prices of a typed or scanned line.
 #include "RenglonVenta.h"
 
+#include "core/util/CvnTiposPerfil.h"
+
 using ui::testing::Kind;
 using ui::testing::Script;
 

@@ -8,8 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOpera.h"
-#include "core/startup/CvnTipos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposPagos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -2,6 +2,10 @@
 // new and deleted lines, and the neighbouring services it is handed to.
 #include "DocumentoVenta.h"
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosReceta.h"
 #include "pos/cut/CvnCorte.h"

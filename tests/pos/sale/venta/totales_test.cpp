@@ -2,6 +2,8 @@
 // change of the sale document, to the cent.
 #include "DocumentoVenta.h"
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+
 using Totales = DocumentoVenta;
 
 TEST_F(Totales, OneCanOfArticle1001)

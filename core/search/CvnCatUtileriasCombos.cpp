@@ -1,13 +1,13 @@
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtileriasInterno.h"
-#include "core/util/CvnUtils.h"
+#include "core/search/CvnCatUtileriasInterno.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 

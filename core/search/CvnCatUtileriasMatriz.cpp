@@ -1,11 +1,11 @@
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
 
 #include <QVariantList>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtileriasInterno.h"
+#include "core/search/CvnCatUtileriasInterno.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -11,8 +11,9 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnCaja.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/startup/CvnTipos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposSucursal.h"
 
 namespace {
 

@@ -1,5 +1,3 @@
-#include "core/startup/CvnTipos.h"
-
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
@@ -7,6 +5,20 @@
 #include <vector>
 
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposImpresora.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPagos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnTiposScanner.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/Connection.h"
 #include "platform/sys/Environment.h"
 

@@ -1,4 +1,4 @@
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -17,9 +17,11 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtileriasInterno.h"
-#include "core/util/CvnUtils.h"
+#include "core/search/CvnCatUtileriasInterno.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsConexion.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

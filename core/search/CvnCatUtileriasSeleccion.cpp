@@ -1,11 +1,11 @@
-#include "core/util/CvnCatUtilerias.h"
+#include "core/search/CvnCatUtilerias.h"
 
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnConsulta.h"
-#include "core/startup/CvnTipos.h"
-#include "core/util/CvnCatUtileriasInterno.h"
+#include "core/search/CvnCatUtileriasInterno.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/Query.h"
 
 using namespace catutilerias;

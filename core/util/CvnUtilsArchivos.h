@@ -1,0 +1,29 @@
+#pragma once
+// Paths, renames and the print files written line by line.
+#include <QString>
+
+class QIODevice;
+
+// Trims; "\" becomes "/"; a ':' after the 2nd character becomes "/" (or is
+// dropped when a separator already follows it).
+void NormalizaRuta(QString& ruta);
+bool RenombraArchivo(const QString& anterior, const QString& nuevo);
+
+// Print files: Windows-1252 text with CR LF line ends.
+void EscribeLinea(QIODevice& archivo, const QString& texto, bool finLinea, QString& error,
+                  bool& ok, int& contador);
+void EscribeLineaNoVacia(QIODevice& archivo, const QString& texto, bool finLinea, QString& error,
+                         bool& ok, int& contador);
+void EscribeTextoAjustado(QIODevice& archivo, const QString& texto, int sangria, int ancho,
+                          bool centra, bool finLinea, QString& error, bool& ok, int& contador);
+void EscribeLineasVacias(QIODevice& archivo, int cuantas, int& contador, const QString& error,
+                         bool& ok);
+void MarcaInicioTexto();
+void MarcaFinTexto();
+
+// Promissory-note text of a tender: gDirectorioScripts + "PAGARE_" + code + ".txt".
+struct TTextoPagare {
+    QString Lineas[17];
+    int LineasPie = 0;   // non-empty lines among 15-17, at least 1
+};
+bool LeeTextoPagare(const QString& codigo, TTextoPagare& pagare);

@@ -1,0 +1,31 @@
+#pragma once
+// The program's open windows and small widget helpers.
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+// Top-level window whose object name is nombre, or nullptr.
+QObject* BuscaForma(const QString& nombre);
+void MuestraForma(QObject* forma);
+// Shows the open form of that name, or creates one of class T.
+template <class T>
+T* AbreForma(const QString& nombre)
+{
+    if (T* forma = qobject_cast<T*>(BuscaForma(nombre))) {
+        MuestraForma(forma);
+        return forma;
+    }
+    T* forma = new T(nullptr);
+    forma->setObjectName(nombre);
+    MuestraForma(forma);
+    return forma;
+}
+// First top-level window whose upper-cased title contains texto, or nullptr.
+QWidget* BuscaVentana(const QString& texto);
+// Index of the item whose first longitud characters (trimmed) equal the
+// trimmed key; the scan leaves each item selected in turn. -1 when none.
+int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud);
+void CargaImagen(QLabel* imagen, const QString& archivo);

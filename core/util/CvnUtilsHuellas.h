@@ -1,0 +1,8 @@
+#pragma once
+// Fingerprint templates (2048 bytes), scrambled per user.
+#include <QByteArray>
+#include <QString>
+
+QByteArray CodificaHuella(const QString& claveUsuario, const QByteArray& plantilla);
+QByteArray DecodificaHuella(const QString& claveUsuario, const QByteArray& plantilla);
+QString NombreDedo(int dedo);

@@ -1,0 +1,16 @@
+#pragma once
+// Texts made ready for SQL statements and codes turned into characters.
+#include <QChar>
+#include <QString>
+
+// Dialect: 0 SQL Server, 1 MySQL; TipoBase() when implicit.
+// The date prefixes and the date of a column forward to data::dialect.
+QString QuitaComillas(const QString& texto);
+QString QuitaDiagonalInversa(const QString& texto);
+QString AjustaSeparadorFecha(const QString& texto);
+QString PrefijoFormatoFecha(int dialecto);
+QString PrefijoFormatoFechaDMY(int dialecto);
+QString ExpresionFechaSQL(int dialecto, const QString& columna);
+QString TextoAIdentificador(const QString& texto);
+QString CodigosATexto(const QString& lista);
+QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo);
