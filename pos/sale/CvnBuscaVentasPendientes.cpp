@@ -14,17 +14,12 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/startup/CvnTipos.h"
-#include "core/util/CvnNoDisponible.h"
 #include "platform/data/Command.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
-
-TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;
-[[maybe_unused]] const bool kServiciosBuscaVentasPendientes =
-    RegistraServicios<ServiciosBuscaVentasPendientes>();
 
 namespace {
 
@@ -170,8 +165,6 @@ bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave)
 {
     codigoOperacion.clear();
     llave.clear();
-    if (ServiciosBuscaVentasPendientes.BuscaVentaPendiente)
-        return ServiciosBuscaVentasPendientes.BuscaVentaPendiente(codigoOperacion, llave);
     TFrmBuscaVentasPendientes forma;
     forma.setWindowTitle("Busqueda de Ventas Pendientes en caja " + QString::number(gCaja));
     if (ui::RunModal(forma) != QDialog::Accepted)
