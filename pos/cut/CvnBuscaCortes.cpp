@@ -21,7 +21,6 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnTipos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnUtils.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
@@ -34,9 +33,6 @@
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/cut/CvnPideFechas.h"
 #include "pos/sale/CvnDMVentas.h"
-
-TServiciosBuscaCortes ServiciosBuscaCortes;
-[[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();
 
 namespace {
 
@@ -102,8 +98,6 @@ bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensa
 
 bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 {
-    if (ServiciosBuscaCortes.ObtieneCorte)
-        return ServiciosBuscaCortes.ObtieneCorte(pideAutorizacion, funcion, modo);
     return ObtieneCortePropio(pideAutorizacion, funcion, modo);
 }
 
@@ -132,9 +126,6 @@ bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio)
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,
                  const QDate& desde, const QDate& hasta)
 {
-    if (ServiciosBuscaCortes.CorteFinDia)
-        return ServiciosBuscaCortes.CorteFinDia(muestra, sucursalInicial, sucursalFinal, desde,
-                                                hasta);
     QDateTime inicio(desde, QTime(0, 0)), fin(hasta, QTime(0, 0));
     AjustaInicioDia(inicio);
     AjustaFinDia(fin);
