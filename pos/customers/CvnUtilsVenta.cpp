@@ -2,19 +2,7 @@
 
 #include <cmath>
 
-#include "core/util/CvnNoDisponible.h"
 #include "pos/customers/CvnUtilsVentaInterno.h"
-
-TServiciosUtilsVenta ServiciosUtilsVenta;
-[[maybe_unused]] const bool kServiciosUtilsVenta = RegistraServicios<ServiciosUtilsVenta>();
-
-bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
-                           const QDateTime& fechaHora)
-{
-    if (ServiciosUtilsVenta.ActualizaClienteVenta)
-        return ServiciosUtilsVenta.ActualizaClienteVenta(idMovimiento, folio, mensaje, fechaHora);
-    return utilsventa::ActualizaClienteVentaPropio(idMovimiento, folio, mensaje, fechaHora);
-}
 
 void CalculaPuntos(QChar tipo, int& puntos, double factor, double importe)
 {

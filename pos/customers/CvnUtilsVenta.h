@@ -9,7 +9,6 @@
 #include <QChar>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 // --- checks before posting -----------------------------------------------------
 // The layaway's minimum advance (ptje_minimo_pago_apartado of the operation
@@ -75,10 +74,3 @@ bool RegistraMovimientoMonedero(int idMovimiento, const QString& tarjeta, QChar 
                                 const QString& autorizacion, const QString& idOpera,
                                 const QString& referencia, double cargaInicial, double importe,
                                 double saldo, QDateTime& fechaHora, QString& mensaje);
-
-// Replaceable body; empty: the unit's own. The posting's kill test puts a
-// step here that fails without a text. Reset with ServiciosUtilsVenta = {}.
-struct TServiciosUtilsVenta {
-    std::function<bool(int, int, QString&, const QDateTime&)> ActualizaClienteVenta;
-};
-extern TServiciosUtilsVenta ServiciosUtilsVenta;

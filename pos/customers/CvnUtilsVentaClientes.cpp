@@ -214,8 +214,8 @@ void CalculaPuntosVenta(int& ganados, int& redimidos)
     }
 }
 
-bool utilsventa::ActualizaClienteVentaPropio(int idMovimiento, int folio, QString& mensaje,
-                                             const QDateTime& fechaHora)
+bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
+                           const QDateTime& fechaHora)
 {
     const QChar clase = TipoLetra("tipo_de_operacion");
     if (EnteroVenta("NumeroCliente") <= 0 ||

@@ -127,10 +127,3 @@ struct Llave {
 Llave LlaveRenglon(const data::DataSet& g);
 
 } // namespace utilsventa
-
-// The unit's own customer statistics of a posting (ActualizaClienteVenta
-// calls it unless a test put a double in ServiciosUtilsVenta).
-namespace utilsventa {
-bool ActualizaClienteVentaPropio(int idMovimiento, int folio, QString& mensaje,
-                                 const QDateTime& fechaHora);
-} // namespace utilsventa

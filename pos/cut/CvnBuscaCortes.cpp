@@ -40,9 +40,6 @@
 #include "pos/cut/CvnPideFechas.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosBuscaCortes ServiciosBuscaCortes;
-[[maybe_unused]] const bool kServiciosBuscaCortes = RegistraServicios<ServiciosBuscaCortes>();
-
 namespace {
 
 QString Texto(const data::DataSet& d, const char* campo)
@@ -107,8 +104,6 @@ bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensa
 
 bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 {
-    if (ServiciosBuscaCortes.ObtieneCorte)
-        return ServiciosBuscaCortes.ObtieneCorte(pideAutorizacion, funcion, modo);
     return ObtieneCortePropio(pideAutorizacion, funcion, modo);
 }
 
@@ -137,9 +132,6 @@ bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio)
 bool CorteFinDia(bool muestra, const QString& sucursalInicial, const QString& sucursalFinal,
                  const QDate& desde, const QDate& hasta)
 {
-    if (ServiciosBuscaCortes.CorteFinDia)
-        return ServiciosBuscaCortes.CorteFinDia(muestra, sucursalInicial, sucursalFinal, desde,
-                                                hasta);
     QDateTime inicio(desde, QTime(0, 0)), fin(hasta, QTime(0, 0));
     AjustaInicioDia(inicio);
     AjustaFinDia(fin);

@@ -1,11 +1,8 @@
 #pragma once
 // Cut selection, the date-range prompt and the end-of-day cut.
-// Every body can be put into the replaceable hook below (a test puts its
-// double there).
 #include <QChar>
 #include <QDate>
 #include <QString>
-#include <functional>
 
 #include "core/search/CvnFrmBusqueda.h"
 
@@ -83,12 +80,3 @@ private:
 // Counter sales left to charge in a one-day period need Yes and function 48
 // (only while that function asks a password). True: go on.
 bool VerificaVentasMostrador(const QDateTime& fin, const QDateTime& inicio);
-
-// Replaceable bodies; empty: the unit's own.
-// Reset with ServiciosBuscaCortes = {}.
-struct TServiciosBuscaCortes {
-    std::function<bool(bool, int, int)> ObtieneCorte;
-    std::function<bool(bool, const QString&, const QString&, const QDate&, const QDate&)>
-        CorteFinDia;
-};
-extern TServiciosBuscaCortes ServiciosBuscaCortes;

@@ -84,9 +84,8 @@ bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fe
 extern int gFolioCorte;
 extern QDateTime gFechaHoraCorte;
 
-// Replaceable bodies (the tests of the sale window, the payment dialog and
-// the invoice data stand in for the cut); empty: the unit's own. Reset with
-// ServiciosCorte = {}.
+// Replaceable bodies (the sale window's tests stand in for the cashier and
+// the posting); empty: the unit's own. Reset with ServiciosCorte = {}.
 struct TServiciosCorte {
     std::function<bool(QString&)> AsignaCajero;
     std::function<void()> DesasignaCajero;

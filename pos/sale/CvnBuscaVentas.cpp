@@ -27,9 +27,6 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnConsultaVentas.h"
 
-TServiciosBuscaVentas ServiciosBuscaVentas;
-[[maybe_unused]] const bool kServiciosBuscaVentas = RegistraServicios<ServiciosBuscaVentas>();
-
 namespace {
 
 using consultaventas::Abre;
@@ -387,8 +384,6 @@ bool TFrmBuscaVentas::EventoControl(QObject* objeto, QEvent* evento)
 
 bool BuscaVentas(int& idMovimiento, int& numeroCliente, QString& sucursalCliente)
 {
-    if (ServiciosBuscaVentas.BuscaVentas)
-        return ServiciosBuscaVentas.BuscaVentas(idMovimiento, numeroCliente, sucursalCliente);
     if (!DMComun)
         return SinBaseDatos();
     // the dialog raises the time-out for its wide reads; the caller's comes back

@@ -4,7 +4,6 @@
 // the lines and tenders of the current movement, and hands back the chosen
 // one. It reads and never writes.
 #include <QString>
-#include <functional>
 #include <memory>
 
 #include "core/search/CvnFrmBusqueda.h"
@@ -64,9 +63,3 @@ private:
 // True when a movement was chosen: its id, customer number and customer
 // branch come back.
 bool BuscaVentas(int& idMovimiento, int& numeroCliente, QString& sucursalCliente);
-
-// Replaceable bodies; empty: the dialog. Reset with ServiciosBuscaVentas = {}.
-struct TServiciosBuscaVentas {
-    std::function<bool(int&, int&, QString&)> BuscaVentas;
-};
-extern TServiciosBuscaVentas ServiciosBuscaVentas;

@@ -25,10 +25,6 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 
-TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;
-[[maybe_unused]] const bool kServiciosBuscaVentasPendientes =
-    RegistraServicios<ServiciosBuscaVentasPendientes>();
-
 namespace {
 
 data::Query& Pendientes()
@@ -173,8 +169,6 @@ bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave)
 {
     codigoOperacion.clear();
     llave.clear();
-    if (ServiciosBuscaVentasPendientes.BuscaVentaPendiente)
-        return ServiciosBuscaVentasPendientes.BuscaVentaPendiente(codigoOperacion, llave);
     TFrmBuscaVentasPendientes forma;
     forma.setWindowTitle("Busqueda de Ventas Pendientes en caja " + QString::number(gCaja));
     if (ui::RunModal(forma) != QDialog::Accepted)

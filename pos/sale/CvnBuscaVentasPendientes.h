@@ -1,10 +1,8 @@
 #pragma once
 // Suspended sales of this till: the picker ("Búsqueda de Ventas Pendientes")
 // and the removal of a resumed one's row.
-// A test may put a double of the picker into the hook below.
 #include <QDateTime>
 #include <QString>
-#include <functional>
 
 #include "core/search/CvnFrmBusqueda.h"
 
@@ -49,9 +47,3 @@ bool BuscaVentaPendiente(QString& codigoOperacion, QString& llave);
 // when deleted; the database's text comes back in mensaje.
 bool BorraVentaPendiente(int caja, const QString& cajero, const QDateTime& fechaHora,
                          QString& mensaje);
-
-// Replaceable body; empty: the unit's own. Reset with ServiciosBuscaVentasPendientes = {}.
-struct TServiciosBuscaVentasPendientes {
-    std::function<bool(QString&, QString&)> BuscaVentaPendiente;
-};
-extern TServiciosBuscaVentasPendientes ServiciosBuscaVentasPendientes;

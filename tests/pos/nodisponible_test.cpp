@@ -30,9 +30,7 @@
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/customers/CvnTerminaOrdenes.h"
 #include "pos/customers/CvnUtilsVenta.h"
-#include "pos/cut/CvnBuscaCortes.h"
 #include "pos/cut/CvnCambioDocumentos.h"
-#include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 #include "pos/invoices/CvnDatosFactura.h"
@@ -44,7 +42,6 @@
 #include "pos/payments/CvnTerminalBancaria.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentas.h"
-#include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/sale/CvnEditaComponentes.h"
 #include "pos/sale/CvnPideVentasRecuperar.h"
 
@@ -113,34 +110,22 @@ TEST_F(NoDisponibleTest, WithNoDatabaseEveryWindowSaysSoAndEveryPendingServiceSa
 
 TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
 {
-    ServiciosCorte.AsignaCajero = [&](QString& mensaje) {
-        mensaje = "asignado";
-        return true;
-    };
-    QString mensaje;
-    {
-        ui::testing::Script script;
-        EXPECT_TRUE(AsignaCajero(mensaje));
-        EXPECT_EQ(mensaje, "asignado");
-        EXPECT_TRUE(script.Records().isEmpty());
-    }
-
-    // the new units' bodies are called with what the caller passed
-    ServiciosBuscaVentasPendientes.BuscaVentaPendiente = [](QString& codigo, QString& llave) {
-        codigo = "010";
-        llave = "clave";
-        return true;
+    // the peers' bodies are called with what the caller passed
+    ServiciosImprimeTicket.ImprimeTicketVenta = [](int folio, int id, bool cajon,
+                                                   const QDateTime&, QString& mensaje) {
+        mensaje = QString("ticket %1/%2").arg(folio).arg(id);
+        return cajon;
     };
     ServiciosTerminalBancaria.TransaccionTerminal = [](QChar tipo, bool& aprobado, QString&,
                                                        double importe) {
         aprobado = tipo == 'R' && importe == 10;
         return aprobado;
     };
+    QString mensaje;
     {
         ui::testing::Script script;
-        QString codigo = "viejo", llave = "vieja";
-        EXPECT_TRUE(BuscaVentaPendiente(codigo, llave));
-        EXPECT_EQ(codigo + llave, "010clave");
+        EXPECT_TRUE(ImprimeTicketVenta(41, 900, true, QDateTime::currentDateTime(), mensaje));
+        EXPECT_EQ(mensaje, "ticket 41/900");
         bool aprobado = false;
         EXPECT_TRUE(TransaccionTerminal('R', aprobado, mensaje, 10));
         EXPECT_TRUE(aprobado);
@@ -148,8 +133,7 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     }
 
     InicializaVariablesGlobales();
-    EXPECT_FALSE(ServiciosCorte.AsignaCajero);
-    EXPECT_FALSE(ServiciosBuscaVentasPendientes.BuscaVentaPendiente);
+    EXPECT_FALSE(ServiciosImprimeTicket.ImprimeTicketVenta);
     EXPECT_FALSE(ServiciosTerminalBancaria.TransaccionTerminal);
 }
 

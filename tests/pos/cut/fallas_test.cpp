@@ -4,7 +4,6 @@
 
 #include "platform/data/Command.h"
 #include "platform/data/FaultInjection.h"
-#include "pos/customers/CvnUtilsVenta.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using ui::testing::Script;
@@ -29,22 +28,11 @@ protected:
         Ejecuta("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, id_movimiento_genera) "
                 "values ('001', 42, 7)");
         ASSERT_TRUE(CargaFormasPago(data::Fragment()));
-        // a customer writer of the posting, on the posting's connection
-        ServiciosUtilsVenta.ActualizaClienteVenta = [](int, int, QString& mensaje,
-                                                       const QDateTime&) {
-            data::Connection& c = *DMComun->Conexion0();
-            if (!c.Execute("update clientes set total_compra1=total_compra1+1")) {
-                mensaje = c.LastError();
-                return false;
-            }
-            return true;
-        };
+        // a customer of the sale, so that his purchase statistics are written too
+        Ejecuta("delete from clientes where numero_cliente=77");
+        Ejecuta("insert into clientes (numero_cliente, sucursal, nombre) values (77, '001', "
+                "'CLIENTE 77')");
         AbreCorte("03", 100);
-    }
-    void TearDown() override
-    {
-        ServiciosUtilsVenta = {};
-        RegistroCorte::TearDown();
     }
 
     // A kit (1002 with two components), 1001 with a free 1010, a store
@@ -77,6 +65,11 @@ protected:
         Totales(145);
         Paga("TRL", 100, kTarjeta);
         Paga("EFE", 45);
+        data::DataSet& v = *venta->DataVenta;
+        ASSERT_TRUE(v.Edit());
+        v.FieldByName("NumeroCliente").SetAsInteger(77);
+        v.FieldByName("SucursalCliente").SetAsString("001");
+        ASSERT_TRUE(v.Post());
     }
 };
 
@@ -84,13 +77,16 @@ TEST_F(FallasRegistro, EveryFailingStatementLeavesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(VentaCompleta());
     const QString antes = Foto();
-    // how many statements the posting sends: counted inside a transaction of
-    // the test's own, which the posting leaves to it and the test undoes
-    int enviadas = 0;
+    // the statements the posting sends: taken inside a transaction of the
+    // test's own, which the posting leaves to it and the test undoes
+    QStringList sentencias;
     {
         data::Connection& c = *DMComun->Conexion0();
         ASSERT_TRUE(c.BeginTrans());
-        data::SetStatementFault(data::FailNthStatement(0, "nunca", &enviadas));
+        data::SetStatementFault([&sentencias](data::Connection&, const QString& sql) {
+            sentencias << sql.trimmed();
+            return QString();
+        });
         Script script;
         int folio = 0, id = 0;
         EXPECT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
@@ -99,9 +95,19 @@ TEST_F(FallasRegistro, EveryFailingStatementLeavesNothing)
         caja.tickets.clear();
     }
     ASSERT_EQ(Foto(), antes);
+    const int enviadas = int(sentencias.size());
     ASSERT_GT(enviadas, 20);
     for (int k = 1; k <= enviadas; ++k) {
         SCOPED_TRACE(k);
+        SCOPED_TRACE(sentencias[k - 1].left(80).toStdString());
+        // two reads of the common module the customer statistics may miss:
+        // the server's clock (the till's is taken instead) and the customer
+        // read back after his row was written
+        const QString& sql = sentencias[k - 1];
+        if ((k > 1 && sql.startsWith("select CURRENT_TIMESTAMP")) ||
+            (sql.startsWith("select * from clientes") &&
+             sentencias[k - 2].startsWith("update clientes")))
+            continue;
         data::SetStatementFault(data::FailNthStatement(k, "falla inducida"));
         Script script;
         script.Modal(1);
@@ -112,7 +118,10 @@ TEST_F(FallasRegistro, EveryFailingStatementLeavesNothing)
         ASSERT_EQ(Foto(), antes);
         ASSERT_EQ(Avisos(script).size(), 1);
         const QString aviso = Avisos(script)[0];
-        EXPECT_TRUE(aviso.contains("falla inducida") || aviso == "No se puede recuperar id movimiento")
+        // an unread customer is reported as not there
+        EXPECT_TRUE(aviso.contains("falla inducida") ||
+                    aviso == "No se puede recuperar id movimiento" ||
+                    aviso == "Cliente 77 Sucursal 001 no existente")
             << aviso.toStdString();
         EXPECT_TRUE(gTarjetasRegaloVenta.isEmpty());
         EXPECT_TRUE(caja.tickets.isEmpty());
@@ -133,6 +142,9 @@ TEST_F(FallasRegistro, EveryFailingStatementLeavesNothing)
     EXPECT_EQ(gTarjetasRegaloVenta[0].Renglon, 3);
     EXPECT_EQ(NumeroTarjetaRegalo("001", gTarjetasRegaloVenta[0].IdTarjeta), "0010000000043");
     EXPECT_EQ(Entero("select id_movimiento_genera from tarjetas_regalo where id_tarjeta=43"), 1);
+    EXPECT_EQ(Texto("select concat(veces_compra1,'|',total_compra1) from clientes where "
+                    "numero_cliente=77"),
+              "1|145");
 }
 
 // Part of a card is no card: 2.5 gift cards sold number two, 3 number three
@@ -158,10 +170,11 @@ TEST_F(FallasRegistro, GiftCardsSoldAreTheWholeUnits)
 TEST_F(FallasRegistro, StepFailingWithoutTextShowsTheGeneralMessage)
 {
     ASSERT_NO_FATAL_FAILURE(VentaCompleta());
+    // the sale folio counter left where its next number is 0: a step that
+    // fails without a text of the server
+    Ejecuta("delete from folios where id_folio='VEN' and id_caja=0");
+    Ejecuta("insert into folios values ('VEN', 0, -1, 'Ventas', '0')");
     const QString antes = Foto();
-    ServiciosUtilsVenta.ActualizaClienteVenta = [](int, int, QString&, const QDateTime&) {
-        return false;
-    };
     Script script;
     script.Modal(1);
     int folio = 0, id = 0;

@@ -11,9 +11,11 @@
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "platform/data/FaultInjection.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnFormatoFactura.h"
+#include "pos/invoices/CvnImprimeDocumento.h"
 
 class DatosFactura : public DocumentoVenta {
 protected:
@@ -233,14 +235,24 @@ TEST_F(DatosFactura, TheDocumentsEmailNeverRewritesTheGenericRfc)
 TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
 {
     Tipo("tipo_de_operacion='F'");
-    QString codigo;
-    ServiciosCorte.RegistraOperacion = [&](const QString& c, const QString&, int& folio, double, double,
-                                           int& id) {
-        codigo = c;
-        folio = 5;
-        id = 77;
-        return true;
-    };
+    // cashier 03 with his cut open; the invoice goes to the printer
+    QDateTime ahora = QDateTime::currentDateTime();
+    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+    Ejecuta("delete from cortes_resumen");
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(1, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0, mensaje))
+        << mensaje.toStdString();
+    gFolioCorte = 1;
+    gFechaHoraCorte = ahora;
+    FijaEncabezado("Cajero", "03");
+    QStringList impresos;
+    ServiciosImprimeDocumento.ImprimeDocumento =
+        [&](const QString& serie, int& numero, int&, bool soloPrepara, bool, bool,
+            const QDateTime&, int&, QString&) {
+            if (!soloPrepara)
+                impresos << serie + " " + QString::number(numero);
+            return true;
+        };
     ui::testing::Script script;
     script.Modal([](QDialog& d) {
         auto& f = static_cast<TfrmDatosFactura&>(d);
@@ -249,17 +261,22 @@ TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
         return f.result();
     });
     EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
-    EXPECT_EQ(codigo, "010");
     EXPECT_EQ(venta->DataVenta->FieldByName("ConceptoFactura").AsString(), "VENTAS DEL DIA");
+    EXPECT_EQ(test::Valor("select folio from folios where id_folio='FA'").toInt(), 1001);
+    EXPECT_EQ(impresos, QStringList{"FA 1001"});
 
-    // a failed posting leaves the dialog with Cancel
-    ServiciosCorte.RegistraOperacion = [](const QString&, const QString&, int&, double, double, int&) {
-        return false;
-    };
+    // a failed posting leaves the dialog with Cancel, and its notice
+    data::SetStatementFault(data::FailNthStatement(1, "falla inducida"));
     script.Modal([](QDialog& d) {
         static_cast<TfrmDatosFactura&>(d).BtnImprimir->click();
         return d.result();
     });
+    script.Modal(1);
     EXPECT_FALSE(PideDatosFactura(true));
-    ServiciosCorte = {};
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(impresos, QStringList{"FA 1001"});
+    ServiciosImprimeDocumento = {};
+    gFolioCorte = 0;
+    gFechaHoraCorte = QDateTime();
 }

@@ -2,16 +2,17 @@
 // The payment dialog on the till of ImpresionCaja: cashier 03 with an open
 // cut, one line of 1001 at the price given, the tenders of the seed (EFE
 // cash, BAN bank card) and the rights the dialog asks for given without a
-// password. The posting is a double that records what it was asked unless
-// a test keeps the real one; the dialog only takes the tenders, and
-// CobraOperacion posts them.
+// password. The dialog only takes the tenders, and CobraOperacion posts
+// them on the cashier's cut.
 #include <QApplication>
 #include <QModelIndex>
 #include <QTableView>
 #include <QTest>
 
 #include "ImpresionCaja.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/cut/CvnCorte.h"
@@ -51,19 +52,24 @@ protected:
         gUsaAutorizacionBancaria = false;
         FijaEncabezado("Cajero", "03");
         FijaEncabezado("NombreCajero", "CAJERO TRES");
-        ServiciosCorte.RegistraOperacion = [this](const QString& codigo, const QString&, int& folio,
-                                                  double importe, double, int& id) {
-            posteos << codigo + " " + QString::number(importe, 'f', 2);
-            folio = 1;
-            id = 1;
-            return posteoOk;
-        };
+        // the cashier's cut, opened now as his assignment leaves it
+        QDateTime ahora = QDateTime::currentDateTime();
+        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+        QString mensaje;
+        const int folio = ObtieneFolio("FCC", 0, mensaje);
+        ASSERT_GT(folio, 0) << mensaje.toStdString();
+        ASSERT_TRUE(RegistraCorteResumen(folio, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0,
+                                         mensaje))
+            << mensaje.toStdString();
+        gFolioCorte = folio;
+        gFechaHoraCorte = ahora;
     }
 
     void TearDown() override
     {
         forma.reset();
-        ServiciosCorte = {};
+        gFolioCorte = 0;
+        gFechaHoraCorte = QDateTime();
         ServiciosTerminalBancaria = {};
         pagos::gPausaTerminalMs = 500;
         gUsaAutorizacionBancaria = false;
@@ -131,7 +137,19 @@ protected:
         return r;
     }
 
+    // What was posted on the cut: code and amount of each operation, in order.
+    static QStringList Posteos()
+    {
+        QStringList r;
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select distinct id_movimiento, cod_movimiento, importe_venta from "
+                 "cortes_detalle order by id_movimiento");
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName("cod_movimiento").AsString().trimmed() + " " +
+                     QString::number(q.FieldByName("importe_venta").AsFloat(), 'f', 2);
+        return r;
+    }
+
     std::unique_ptr<TFrmPagos> forma;
-    QStringList posteos;
-    bool posteoOk = true;
 };

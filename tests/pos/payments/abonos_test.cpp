@@ -28,6 +28,11 @@ protected:
         ASSERT_TRUE(BuscaTipoMovimiento("ABON"));
         Ejecuta("delete from clientes_cobrar_maestro");
         Ejecuta("delete from clientes_cobrar_detalle");
+        Ejecuta("delete from clientes where numero_cliente=5");
+        ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 5},
+                                                 {"sucursal", "001"},
+                                                 {"nombre", "CLIENTE CINCO"}}),
+                  "");
         ASSERT_EQ(test::InsertaFila("clientes_cobrar_maestro", {{"sucursal", "001"},
                                                                 {"numero_cliente", 5},
                                                                 {"sucursal_cliente", "001"},
@@ -74,7 +79,7 @@ TEST_F(AbonosCliente, PaymentAboveTheRestIsLoweredAndPostedAsTheCustomerPayment)
     });
     EXPECT_TRUE(PideAbonosCliente()) << script.Report().toStdString();
     EXPECT_EQ(pagos, 1);
-    EXPECT_EQ(posteos, QStringList({"ABON 700.00"}));
+    EXPECT_EQ(Posteos(), QStringList({"ABON 700.00"}));
     EXPECT_EQ(Avisos(script), QStringList());
     // the tenders are reset afterwards
     EXPECT_EQ(Importe(Fila("EFE")), 0);

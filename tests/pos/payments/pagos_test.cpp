@@ -29,7 +29,7 @@ TEST_F(DialogoPagos, ChangeRulesAndTheFinish)
         SCOPED_TRACE(c.total);
         venta->DataGridVenta->EmptyDataSet();
         venta->LimpiaFormasPago();
-        posteos.clear();
+        const QStringList antes = Posteos();
         Venta(c.total);
         Script script;
         int resultado = 0;
@@ -62,11 +62,11 @@ TEST_F(DialogoPagos, ChangeRulesAndTheFinish)
         resultado = CobraOperacion(nullptr);
         if (c.aviso.isEmpty()) {
             EXPECT_EQ(resultado, 1);
-            EXPECT_EQ(posteos, QStringList({"TKT " + QString::number(c.total, 'f', 2)}));
+            EXPECT_EQ(Posteos(), antes + QStringList({"TKT " + QString::number(c.total, 'f', 2)}));
             EXPECT_EQ(Avisos(script), QStringList());
         } else {
             EXPECT_EQ(resultado, 2);   // back to the sale through F2
-            EXPECT_TRUE(posteos.isEmpty());
+            EXPECT_EQ(Posteos(), antes);
             EXPECT_EQ(Avisos(script), QStringList({c.aviso}));
         }
     }

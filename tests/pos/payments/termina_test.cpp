@@ -2,25 +2,12 @@
 // sale's CobraOperacion posts them once, prints the ticket and empties the
 // sale, with the real posting on an open cut.
 #include "DialogoPagos.h"
-#include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/dialogs/CvnVentanaNoDisponible.h"
-#include "core/util/CvnTiposSucursal.h"
 
 using ui::testing::Script;
 
 TEST_F(DialogoPagos, ThePaidSaleIsPostedPrintedAndEmptiedOnceOutsideTheDialog)
 {
-    ServiciosCorte = {};
-    QDateTime ahora = QDateTime::currentDateTime();
-    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
-    QString mensaje;
-    const int folio = ObtieneFolio("FCC", 0, mensaje);
-    ASSERT_GT(folio, 0) << mensaje.toStdString();
-    ASSERT_TRUE(RegistraCorteResumen(folio, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0,
-                                     mensaje))
-        << mensaje.toStdString();
-    gFolioCorte = folio;
-    gFechaHoraCorte = ahora;
     Venta(100);
 
     // the rest in cash, F3

@@ -153,7 +153,7 @@ TEST_F(TerminalBancaria, SaleRequestDeclineApprovalAndTheGuards)
     EXPECT_TRUE(Avisos(script).contains(QString::fromUtf8("Operación declinada")))
         << Avisos(script).join("|").toStdString();
     EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
-    EXPECT_TRUE(posteos.isEmpty());
+    EXPECT_TRUE(Posteos().isEmpty());
 
     // approved: authorisation and tracking id stored
     script.Clear();
@@ -207,8 +207,7 @@ TEST_F(TerminalBancaria, CancellingAnApprovedPayment)
 
 TEST_F(TerminalBancaria, FailedPostingKeepsTheDialogAndOffersTheCancellation)
 {
-    // the real posting, made to fail in its cut step: the cut is not there
-    ServiciosCorte = {};
+    // the posting made to fail in its cut step: the cut is not there
     gFolioCorte = 999;
     gFechaHoraCorte = QDateTime::currentDateTime();
     Venta(100);

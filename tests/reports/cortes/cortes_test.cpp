@@ -28,7 +28,7 @@
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
-#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnImprimeCorte.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "tests/reports/ModuloReporte.h"
@@ -129,7 +129,7 @@ protected:
     }
     void TearDown() override
     {
-        ServiciosBuscaCortes = {};
+        ServiciosImprimeCorte = {};
         ModuloReporte::TearDown();
     }
     // Shows the form on 1-3 March, clicks Aceptar with the preview answered.
@@ -155,9 +155,12 @@ TEST_F(RepCortes, PickupsOfOneTender)
 
 TEST_F(RepCortes, EndOfDayReversedDatesStopWithItsOwnWording)
 {
+    // no end-of-day cut is printed
     int llamadas = 0;
-    ServiciosBuscaCortes.CorteFinDia = [&](bool, const QString&, const QString&, const QDate&,
-                                           const QDate&) { return ++llamadas > 0; };
+    ServiciosImprimeCorte.ImprimeCorte = [&](const QString&, const QString&, const QString&, bool,
+                                             int, int, const QDateTime&, const QDateTime&) {
+        return ++llamadas > 0;
+    };
     std::unique_ptr<TfrmRepBase> forma(reportes::CreaReporte("findia"));
     forma->show();
     forma->dtpFechaIni->setDate(QDate(2024, 3, 5));

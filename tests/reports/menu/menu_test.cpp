@@ -27,6 +27,7 @@
 #include "reports/CvnReportes.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnImprimeCorte.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/corvanta/ModuloVenta.h"
@@ -69,11 +70,6 @@ protected:
         gUsuario.clear();
         gNombreUsuario.clear();
         PreparaReporte(TextoGenerales("001", 0));
-    }
-    void TearDown() override
-    {
-        ServiciosBuscaCortes = {};
-        ModuloReporte::TearDown();
     }
     static QString TextoGenerales(const QString& matriz, int segundos)
     {
@@ -196,30 +192,73 @@ TEST_F(MenuReportes, RepaintOfTheWorkAreaRefreshesTheUserPanel)
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
 }
 
-TEST_F(MenuReportes, CutEntriesCallTheirHooksAndLaterFormsSaySo)
+TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
 {
-    QList<QList<int>> llamadas;
-    ServiciosBuscaCortes.ObtieneCorte = [&](bool pide, int funcion, int modo) {
-        llamadas << QList<int>{pide ? 1 : 0, funcion, modo};
-        return true;
-    };
+    // the cut search works on the sale module's tenders
+    auto venta = test::ConectaDMVenta();
+    ASSERT_TRUE(venta);
+    Ejecuta("delete from fun_funciones where id_funcion in (41, 42)");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave) values "
+            "(41, 'CORTE DESGLOSADO', 'S'), (42, 'REIMPRIME CORTE', 'S')");
+    Ejecuta("insert into cortes_resumen (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+            "caja_corte, estatus_corte) values ('001', now(), '03', 7, 2, 'C')");
     TfrmMenuReportes menu;
     menu.show();
-    menu.Accion("mnuCortesReimpresion")->trigger();
-    menu.Accion("mnuCortesDesglosados")->trigger();
-    EXPECT_EQ(llamadas, (QList<QList<int>>{{0, 42, 4}, {0, 41, 5}}));
+    {
+        // each entry asks its own function; refused, no search opens
+        Script claves;
+        claves.Modal(0).Modal(0);
+        menu.Accion("mnuCortesReimpresion")->trigger();
+        menu.Accion("mnuCortesDesglosados")->trigger();
+        const auto modales = claves.Records(ui::testing::Kind::Modal);
+        ASSERT_EQ(modales.size(), 2) << claves.Report().toStdString();
+        EXPECT_EQ(modales[0].className, "TFrmIdentificacion");
+        EXPECT_TRUE(modales[0].text.contains("REIMPRIME CORTE (42)")) << modales[0].text.toStdString();
+        EXPECT_TRUE(modales[1].text.contains("CORTE DESGLOSADO (41)")) << modales[1].text.toStdString();
+    }
+
+    // with the functions free: today's closed cuts, the chosen one printed
+    // again or broken down
+    Ejecuta("update fun_funciones set con_clave='N' where id_funcion in (41, 42)");
+    QStringList impresos;
+    ServiciosImprimeCorte.ImprimeCorte = [&](const QString& sucursal, const QString&,
+                                             const QString& cajero, bool, int modo, int folio,
+                                             const QDateTime&, const QDateTime&) {
+        impresos << QString("corte %1 %2 %3/%4").arg(sucursal, cajero).arg(modo).arg(folio);
+        return true;
+    };
+    ServiciosImprimeCorte.ImprimeCorteDesglosado = [&](const QString& cajero,
+                                                       const QString& sucursal, int folio,
+                                                       int caja) {
+        impresos << QString("desglosado %1 %2 %3 caja %4").arg(sucursal, cajero).arg(folio).arg(caja);
+        return true;
+    };
+    QStringList titulos;
+    auto elige = [&](QDialog& d) {
+        titulos << d.windowTitle();
+        static_cast<TFrmBuscaCortes&>(d).Selecciona();
+        return 0;
+    };
+    {
+        Script busquedas;
+        busquedas.Modal(elige).Modal(elige);
+        menu.Accion("mnuCortesReimpresion")->trigger();
+        menu.Accion("mnuCortesDesglosados")->trigger();
+        EXPECT_TRUE(busquedas.Done()) << busquedas.Report().toStdString();
+    }
+    ServiciosImprimeCorte = {};
+    EXPECT_EQ(titulos, QStringList(2, "Búsqueda de cortes de caja ya obtenidos previamente"));
+    EXPECT_EQ(impresos, (QStringList{"corte 001 03 4/7", "desglosado 001 03 7 caja 2"}));
     {
         // the counter-sale entry opens the counter-sale browser
-        auto venta = test::ConectaDMVenta();
-        ASSERT_TRUE(venta);
         Script busqueda;
         busqueda.Modal(0);
         menu.Accion("mnuMostrador")->trigger();
         const auto modales = busqueda.Records(ui::testing::Kind::Modal);
         ASSERT_EQ(modales.size(), 1) << busqueda.Report().toStdString();
         EXPECT_EQ(modales[0].className, "TFrmBuscaMostrador");
-        test::DescartaDMVenta(venta);
     }
+    test::DescartaDMVenta(venta);
 
     Script script;
     menu.Accion("Costodeventas1")->trigger();

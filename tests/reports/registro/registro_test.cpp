@@ -4,8 +4,9 @@
 // entrada/parametros.txt sets the parameter page by object name, in its
 // order ("dtpFechaIni=2024-03-01", "cbxTodosSucursal=0", "cmbSucursalIni=002"),
 // Aceptar runs it with the clock fixed, and what it produced is compared
-// with esperado/: reporte.txt, the text export of the report, and
-// llamadas.txt, the range handed to the end-of-day cut. A registered report
+// with esperado/: reporte.txt, the text export of the report, and the files
+// it wrote into the work folder under their own names (the end-of-day cut
+// writes Corte_Caja1.txt for the till's printer). A registered report
 // without a case folder fails, and so does a case folder of no report.
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,17 +23,19 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
-#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "support/corvanta/ModuloVenta.h"
 
 namespace {
 
@@ -75,15 +78,8 @@ protected:
         gNombreSucursal = "CENTRO";
         gImagenLogo = QImage();
         gCaja = 1;
+        gDirectorioTrabajo = trabajo_.path() + "/";
         Reloj.Ahora = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
-        ServiciosBuscaCortes.CorteFinDia = [this](bool muestra, const QString& ini,
-                                                  const QString& fin, const QDate& desde,
-                                                  const QDate& hasta) {
-            llamadas_ += QString("CorteFinDia(%1, %2, %3, %4, %5)\n")
-                             .arg(muestra ? "true" : "false", ini, fin,
-                                  desde.toString("yyyy-MM-dd"), hasta.toString("yyyy-MM-dd"));
-            return true;
-        };
     }
     void TearDown() override
     {
@@ -95,9 +91,10 @@ protected:
                 << error.toStdString();
             EXPECT_TRUE(dm->EjecutaSQL(false, false, "drop table respaldo_" + t, error));
         }
-        ServiciosBuscaCortes = {};
         Reloj = {};
+        gDirectorioTrabajo.clear();
         dmReporte.reset();
+        test::DescartaDMVenta(venta);
         test::DescartaDMCorvanta(dmCorvanta);
         ModuloSembrado::TearDown();
     }
@@ -146,8 +143,10 @@ protected:
 
     std::unique_ptr<TDMCorvanta> dmCorvanta;
     std::unique_ptr<TDMReporte> dmReporte;
+    // the cut reports add up the tenders in the sale module
+    std::unique_ptr<TDMVenta> venta;
+    QTemporaryDir trabajo_;
     QStringList respaldos_;
-    QString llamadas_;
 };
 
 TEST_P(Registro, ProducesItsGoldenCase)
@@ -158,17 +157,23 @@ TEST_P(Registro, ProducesItsGoldenCase)
     ASSERT_NO_FATAL_FAILURE(Siembra(caso));
     dmCorvanta = test::ConectaDMCorvanta();
     dmReporte = std::make_unique<TDMReporte>();
+    venta = test::ConectaDMVenta();
+    ASSERT_TRUE(venta);
 
     TfrmRepBase* forma = reportes::CreaReporte(GetParam());
     ASSERT_TRUE(forma);
     std::unique_ptr<TfrmRepBase> libera(forma);
     forma->show();
     ASSERT_NO_FATAL_FAILURE(Asigna(*forma, caso));
-    const bool conDocumento = caso.ArchivosEsperados().contains("reporte.txt");
+    const QStringList esperados = caso.ArchivosEsperados();
+    const bool conDocumento = esperados.contains("reporte.txt");
     {
         ui::testing::Script script;
         if (conDocumento)
             script.Modal(0);
+        // each printout's window (no till printer here) closed unprinted
+        for (qsizetype i = conDocumento ? 1 : 0; i < esperados.size(); ++i)
+            script.Modal(2);
         QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
@@ -182,8 +187,14 @@ TEST_P(Registro, ProducesItsGoldenCase)
     };
     if (!forma->Documento.IsEmpty())
         escribe("reporte.txt", report::TextOf(forma->Documento).toUtf8());
-    if (!llamadas_.isEmpty())
-        escribe("llamadas.txt", llamadas_.toUtf8());
+    for (const QString& nombre : QDir(trabajo_.path()).entryList(QDir::Files)) {
+        QFile f(trabajo_.filePath(nombre));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        // a printout's time is the database server's, which no test pins
+        QString texto = QString::fromLatin1(f.readAll());
+        texto.replace(QRegularExpression("(Fecha Impresion: )[^\r\n]*"), "\\1<servidor>");
+        escribe(nombre, texto.toLatin1());
+    }
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
 }
 

@@ -414,24 +414,32 @@ TEST_F(Recupera, F1SearchesTheChosenSaleAndStaysOpenWithoutAChoice)
 {
     Venta500();
     ASSERT_TRUE(BuscaTipoMovimiento("020"));
-    int elegido = 500;
-    ServiciosBuscaVentas.BuscaVentas = [&](int& id, int&, QString&) {
-        id = elegido;
-        return elegido > 0;
-    };
     Script script;
     EXPECT_TRUE(RecuperaCon(script, [&](TFrmRecuperaVentas& f) {
-        elegido = 0;
-        f.btnConsulta->click();
+        {
+            // the search closed without a choice
+            Script busqueda;
+            busqueda.Modal(0);
+            f.btnConsulta->click();
+            EXPECT_TRUE(busqueda.Done()) << busqueda.Report().toStdString();
+        }
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(f.DataMovsRecupera->IsEmpty());
-        elegido = 500;
-        f.btnConsulta->click();
+        {
+            Script busqueda;
+            busqueda.Modal([](QDialog& d) {
+                auto& b = static_cast<TFrmBuscaVentas&>(d);
+                EXPECT_TRUE(b.QryMovMaestro->Locate("id_movimiento", 500));
+                b.accept();
+                return ui::testing::DialogResult;
+            });
+            f.btnConsulta->click();
+            EXPECT_TRUE(busqueda.Done()) << busqueda.Report().toStdString();
+        }
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.DataMovsRecupera->RecordCount(), 1);
         f.BtnAceptar->click();
     })) << script.Report().toStdString();
-    ServiciosBuscaVentas = {};
     EXPECT_EQ(Lineas(), QStringList{"1001 3 6.5"});
 }
 

@@ -8,7 +8,6 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "pos/customers/CvnPideCliente.h"
 #include "pos/customers/CvnPideDatosReceta.h"
-#include "pos/cut/CvnCorte.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
@@ -182,22 +181,27 @@ TEST_F(Documento, CustomerAndSeller)
     Ejecuta("update movimientos_tipos set pide_vendedor='' where codigo_movimiento='010'");
 }
 
-// The neighbouring services answer through their replaceable bodies while a
+// The invoice printer answers through its replaceable body while a
 // double is put there, and nothing is shown.
 TEST_F(Documento, NeighbouringServicesAnswerThroughTheirDoubles)
 {
     ui::testing::Script script;
     int folio = 0, id = 0;
-    ServiciosCorte.RegistraOperacion = [](const QString& codigo, const QString&, int& f, double,
-                                          double, int& i) {
+    int hojas = 0;
+    QString mensaje;
+    ServiciosImprimeDocumento.ImprimeDocumento = [](const QString& serie, int& f, int& i, bool,
+                                                    bool, bool, const QDateTime&, int& h,
+                                                    QString&) {
         f = 41;
         i = 900;
-        return codigo == "010";
+        h = 2;
+        return serie == "FA";
     };
-    EXPECT_TRUE(RegistraOperacion("010", "00", folio, 0, 0, id));
+    EXPECT_TRUE(ImprimeDocumento("FA", folio, id, false, false, false, QDateTime(), hojas, mensaje));
     EXPECT_EQ(folio, 41);
     EXPECT_EQ(id, 900);
-    ServiciosCorte = {};
+    EXPECT_EQ(hojas, 2);
+    ServiciosImprimeDocumento = {};
     EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
 }
 

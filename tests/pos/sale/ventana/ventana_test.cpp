@@ -142,7 +142,6 @@ protected:
     {
         ventana.reset();
         ServiciosCorte = {};
-        ServiciosUtilsVenta = {};
         ServiciosImportacionAutomatica = {};
         test::DescartaDMVenta(venta);
         test::DescartaDMComun(dm);
