@@ -2,6 +2,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/startup/CvnPrograma.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnReportes.h"
 
@@ -12,6 +13,9 @@ int main(int argc, char** argv)
     if (!CreaDMComun())
         return kCodigoInicioFallido;
     TDMReporte dmReporte;
+    // the cut printouts the menu opens (reprint, broken down, end of day)
+    // total their tenders in the sale module
+    TDMVenta dmVenta;
     TfrmMenuReportes frmMenuReportes;
     CreaDMCorvanta();
     frmMenuReportes.showMaximized();
