@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 #include "platform/data/Connection.h"
@@ -135,6 +136,25 @@ void DatabaseEnvironment::TearDown()
         QSqlDatabase::database(kAdminConnection).close();
     }
     QSqlDatabase::removeDatabase(kAdminConnection);
+}
+
+QString TableSnapshot(const QSqlDatabase& db, const QStringList& tables)
+{
+    QString foto;
+    for (const QString& t : tables) {
+        QSqlQuery q(db);
+        q.exec(QString("select * from %1").arg(t));
+        QStringList filas;
+        while (q.next()) {
+            QStringList valores;
+            for (int i = 0; i < q.record().count(); ++i)
+                valores << q.value(i).toString();
+            filas << valores.join('|');
+        }
+        filas.sort();
+        foto += QString("%1:\n%2\n").arg(t, filas.join('\n'));
+    }
+    return foto;
 }
 
 } // namespace test

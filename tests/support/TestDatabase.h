@@ -4,7 +4,9 @@
 // first time a test asks for it and dropped when the executable ends.
 // Outside tests/platform it is a seeded Corvanta database made by the
 // installer's creation code: see support/corvanta/BaseCorvanta.h.
+#include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 namespace test {
@@ -29,6 +31,10 @@ QString ConnectionText();
 // Runs one statement on the test database through an administrative
 // connection of the support code; returns the error text or empty.
 QString Exec(const QString& sql);
+
+// Every row of the tables given, as sorted text, one block per table: what a
+// failed write must leave exactly as it found.
+QString TableSnapshot(const QSqlDatabase& db, const QStringList& tables);
 
 // Creates (once) an extra empty database with the given suffix and returns
 // its name; dropped with the main one.

@@ -1,8 +1,6 @@
 // The movement writer on its own: a connection, a transaction and the
 // struct, with no data module and no sale document.
 #include <QDateTime>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <gtest/gtest.h>
 
 #include "core/movements/CvnMovimientos.h"
@@ -10,6 +8,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Sql.h"
+#include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace {
@@ -85,24 +84,11 @@ protected:
     // Every row of the tables the writer touches, as text.
     QString Foto()
     {
-        QString foto;
-        for (const char* t : {"movimientos_maestro", "movimientos_detalle",
-                              "movimientos_control_recetas", "articulos_existencias",
-                              "articulos_maestro", "concentrador_modificados_movimientos",
-                              "concentrador_modificados_articulos"}) {
-            QSqlQuery q(con.Database());
-            q.exec(QString("select * from %1").arg(t));
-            QStringList filas;
-            while (q.next()) {
-                QStringList valores;
-                for (int i = 0; i < q.record().count(); ++i)
-                    valores << q.value(i).toString();
-                filas << valores.join('|');
-            }
-            filas.sort();
-            foto += QString("%1:\n%2\n").arg(t, filas.join('\n'));
-        }
-        return foto;
+        return test::TableSnapshot(con.Database(),
+                                   {"movimientos_maestro", "movimientos_detalle",
+                                    "movimientos_control_recetas", "articulos_existencias",
+                                    "articulos_maestro", "concentrador_modificados_movimientos",
+                                    "concentrador_modificados_articulos"});
     }
 
     data::Connection con;

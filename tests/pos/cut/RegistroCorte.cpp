@@ -1,7 +1,5 @@
 #include "RegistroCorte.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +9,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "support/TestDatabase.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 namespace prueba {
@@ -267,23 +266,10 @@ QString RegistroCorte::Foto()
     data::Connection c;
     if (!c.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()))
         return c.LastError();
-    QString foto;
-    for (const char* t : {"movimientos_maestro", "movimientos_detalle", "cortes_resumen",
-                          "cortes_detalle", "articulos_existencias", "articulos_maestro", "folios",
-                          "tarjetas_regalo", "promociones_otorgadas", "clientes"}) {
-        QSqlQuery q(c.Database());
-        q.exec(QString("select * from %1").arg(t));
-        QStringList filas;
-        while (q.next()) {
-            QStringList valores;
-            for (int i = 0; i < q.record().count(); ++i)
-                valores << q.value(i).toString();
-            filas << valores.join('|');
-        }
-        filas.sort();
-        foto += QString("%1:\n%2\n").arg(t, filas.join('\n'));
-    }
-    return foto;
+    return test::TableSnapshot(c.Database(),
+                               {"movimientos_maestro", "movimientos_detalle", "cortes_resumen",
+                                "cortes_detalle", "articulos_existencias", "articulos_maestro",
+                                "folios", "tarjetas_regalo", "promociones_otorgadas", "clientes"});
 }
 
 QStringList RegistroCorte::Avisos(const ui::testing::Script& script)
