@@ -31,8 +31,9 @@ QString TextoSinBaseDatos();
 bool SinBaseDatos();
 
 // Registers the reset of a unit's table of bodies:
-//   TServiciosCorte ServiciosCorte;
-//   [[maybe_unused]] const bool kServiciosCorte = RegistraServicios<ServiciosCorte>();
+//   TServiciosComprobanteFiscal ServiciosComprobanteFiscal;
+//   [[maybe_unused]] const bool kServiciosComprobanteFiscal =
+//       RegistraServicios<ServiciosComprobanteFiscal>();
 template <auto& Servicios>
 bool RegistraServicios()
 {

@@ -1,11 +1,8 @@
 #pragma once
 // Cashier assignment, cut records and the posting of a finished operation.
-// A test of another unit may put a double of a routine into the replaceable
-// hook below.
 #include <QChar>
 #include <QDateTime>
 #include <QString>
-#include <functional>
 #include <optional>
 
 // With a cashier already in DataVenta.Cajero: true and "Ya hay " +
@@ -83,14 +80,3 @@ bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fe
 // when his cut is opened or continued; cleared when he is released).
 extern int gFolioCorte;
 extern QDateTime gFechaHoraCorte;
-
-// Replaceable bodies (the sale window's tests stand in for the cashier and
-// the posting); empty: the unit's own. Reset with ServiciosCorte = {}.
-struct TServiciosCorte {
-    std::function<bool(QString&)> AsignaCajero;
-    std::function<void()> DesasignaCajero;
-    std::function<bool(const QString&, QChar, int, QString&, const QDateTime&)> AbreCorteResumen;
-    std::function<bool(const QString&, const QString&, int&, double, double, int&)>
-        RegistraOperacion;
-};
-extern TServiciosCorte ServiciosCorte;

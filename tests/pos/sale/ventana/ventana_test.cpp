@@ -1,8 +1,8 @@
 // The sale window on the seeded database, offscreen: the selector, the
 // start of a sale, line entry, the total, deleting lines, closing, the
-// cuts panel and the opening fund, and the background timers. Services
-// that are not built yet (cashier assignment, posting, payment window,
-// automatic import) are doubles.
+// cuts panel and the opening fund, and the background timers. The cashier
+// signs in and posts for real; the printouts and the automatic import are
+// doubles.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
@@ -43,6 +43,7 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnLimitesGrupoCliente.h"
+#include "pos/payments/CvnImprimeTicket.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -59,11 +60,16 @@ using ui::testing::Script;
 
 namespace {
 
-// What the posting double was asked to post.
-struct Posteo {
-    QString codigo, usuario;
-    double importe = 0;
-};
+// The login answered by the user `clave`.
+ui::testing::ModalHandler Identifica(const QString& clave)
+{
+    return [clave](QDialog& d) {
+        if (!qobject_cast<TFrmIdentificacion*>(&d))
+            return 0;
+        gUsuario = clave;
+        return 1;
+    };
+}
 
 class VentanaVentas : public ::testing::Test {
 protected:
@@ -86,7 +92,7 @@ protected:
         for (const char* sql :
              {"delete from cajas", "delete from cortes_resumen",
               "delete from importacion_cambios_precios_maestro",
-              "delete from fun_funciones where id_funcion in (2,5,7,28,47,52)",
+              "delete from fun_funciones where id_funcion in (1,2,3,5,7,28,47,52)",
               "delete from fun_derechos where funcion in (5,28,47)", "delete from pagos where cod_pago='DOL'",
               "update generales set decimales=2, precios_con_impuesto_incluido='N',"
               " pedir_fondo_inicio='S', aplica_nuevos_precios='N', cantidad_minima=0.001,"
@@ -94,18 +100,23 @@ protected:
               "update movimientos_tipos set permite_modificar_articulo_registrado=''",
               "update movimientos_tipos set ticket_o_factura='T' where codigo_movimiento='010'"})
             Ejecuta(sql);
+        for (const char* t : {"cortes_detalle", "movimientos_maestro", "movimientos_detalle"})
+            Ejecuta(QString("delete from ") + t);
+        Ejecuta("update generales set nombre_cajero='CAJERO'");
         test::Exec("insert into sucursales (id_sucursal) values ('001')");
         Ejecuta("update sucursales set nombre='MATRIZ' where id_sucursal='001'");
         for (const char* u : {"00", "01", "03"})
             test::Exec(QString("insert into fun_usuarios (clave_usuario, nombre, estatus) values "
-                               "('%1', 'USUARIO %1', 'A')")
+                               "('%1', 'CAJERO', 'A')")
                            .arg(u));
-        Ejecuta("update fun_usuarios set grupo='' where clave_usuario in ('00','01','03')");
-        for (int f : {2, 5, 7, 28, 47, 52})
+        Ejecuta("update fun_usuarios set grupo='', nombre='CAJERO' where clave_usuario in "
+                "('00','01','03')");
+        // function 1 (the cashier's sign-in) asks for a key; 3 (a new cut) does not
+        for (int f : {1, 2, 3, 5, 7, 28, 47, 52})
             Ejecuta(QString("insert into fun_funciones (id_funcion, descripcion, con_clave,"
                             " registra_auditoria) values (%1, 'funcion %1', '%2', 'N')")
                         .arg(f)
-                        .arg(f == 2 ? "N" : "S"));
+                        .arg(f == 2 || f == 3 ? "N" : "S"));
         // the supervisor may delete lines; the cashier 03 may not
         Ejecuta("insert into fun_derechos values ('U', '00', 5, 'S', 'S')");
         Ejecuta("insert into fun_derechos values ('U', '00', 28, 'S', 'S')");
@@ -118,22 +129,17 @@ protected:
         venta = test::ConectaDMVenta();
         ASSERT_TRUE(venta);
         InicializaEstadoVenta();
-        Cajero("03");
 
-        ServiciosCorte.RegistraOperacion = [this](const QString& codigo, const QString& usuario,
-                                                  int& folio, double importe, double, int& id) {
-            posteos.append({codigo, usuario, importe});
-            folio = 1;
-            id = 1;
+        ServiciosImprimeTicket.ImprimeTicketVenta = [this](int folio, int, bool, auto&&, auto&&) {
+            impresos << QString("ticket %1").arg(folio);
             return true;
         };
-        ServiciosCorte.DesasignaCajero = [] {
-            data::DataSet& v = *DMVenta->DataVenta;
-            v.Edit();
-            v.FieldByName("Cajero").SetAsString(QString());
-            v.FieldByName("NombreCajero").SetAsString(QString());
-            v.Post();
-        };
+        ServiciosImprimeTicket.ImprimeTicketMovimientoCaja =
+            [this](int folio, const QString& codigo, const QString& titulo, double importe, bool,
+                   const QDateTime&, int, QString&) {
+                impresos << QString("%1 %2 %3 %4").arg(codigo).arg(folio).arg(titulo).arg(importe);
+                return true;
+            };
         ServiciosImportacionAutomatica.EjecutaImportacionAutomatica =
             [this](bool, const QString&, QStatusBar*) { ++importaciones; };
     }
@@ -141,30 +147,35 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        ServiciosCorte = {};
+        ServiciosImprimeTicket = {};
         ServiciosImportacionAutomatica = {};
         test::DescartaDMVenta(venta);
         test::DescartaDMComun(dm);
         InicializaEstadoVenta();
+        gFolioCorte = 0;
+        gFechaHoraCorte = QDateTime();
         gSucursal.clear();
         gUsuario.clear();
     }
 
     void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
 
-    // The cashier double: AsignaCajero puts this user into the header.
+    // The cashier `clave` signs in (the one assigned is released first) and
+    // continues his open cut, opened here when he has none.
     void Cajero(const QString& clave)
     {
-        ServiciosCorte.AsignaCajero = [clave](QString&) {
-            data::DataSet& v = *DMVenta->DataVenta;
-            v.Edit();
-            v.FieldByName("Cajero").SetAsString(clave);
-            v.FieldByName("NombreCajero").SetAsString("CAJERO (" + clave + ")");
-            v.Post();
-            gFolioCorte = 7;
-            gFechaHoraCorte = QDateTime(QDate::currentDate(), QTime(8, 0));
-            return true;
-        };
+        DesasignaCajero();
+        if (test::Valor("select count(*) from cortes_resumen where estatus_corte='A' and "
+                        "cajero_corte='" + clave + "'")
+                .toInt() == 0)
+            Corte(0, clave);
+        Script script;
+        script.Modal(Identifica(clave));
+        QString mensaje;
+        ASSERT_TRUE(AsignaCajero(mensaje)) << script.Report().toStdString();
+        ASSERT_EQ(mensaje, "");
+        ASSERT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), clave);
     }
 
     // The window shown and active, the selector focused.
@@ -237,31 +248,37 @@ protected:
         return n;
     }
 
-    // The cashier's open cut with its opening fund, as AbreCorteResumen reads it.
-    void Corte(double fondo)
+    // The cashier's cut, opened earlier today on this till with its fund.
+    void Corte(double fondo, const QString& clave = "03")
     {
         Ejecuta(QString("insert into cortes_resumen (sucursal, fecha_hora_corte, cajero_corte,"
-                        " folio_corte, caja_corte, fondo_inicio) values ('001', now(), '03', 7, 1,"
-                        " %1)")
+                        " folio_corte, caja_corte, estatus_corte, estatus_proceso, fondo_inicio,"
+                        " imp_efectivo_en_caja) values ('001', now(), '%1', 7, 1, 'A', 'VP', %2,"
+                        " %2)")
+                    .arg(clave)
                     .arg(fondo));
-        ServiciosCorte.AbreCorteResumen = [](const QString& cajero, QChar, int folio, QString&,
-                                             const QDateTime&) {
-            data::Query& q = *DMComun->DataCorteResumen;
-            q.Close();
-            q.SetConnection(DMComun->Conexion0());
-            q.SetSQL(QString("select * from cortes_resumen where cajero_corte='%1' and "
-                             "folio_corte=%2")
-                         .arg(cajero)
-                         .arg(folio));
-            return q.Open() && q.RecordCount() == 1;
-        };
+    }
+
+    // The fund operations the cut holds: code, amount and who authorised it.
+    static QStringList Fondos()
+    {
+        QStringList r;
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("select cod_movimiento, importe_pago_pesos, quien_autorizo from cortes_detalle "
+                 "where cod_movimiento in ('FOIA','FOIR') order by fecha_hora_movim, id_pago");
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName("cod_movimiento").AsString().trimmed() + " " +
+                     QString::number(q.FieldByName("importe_pago_pesos").AsFloat()) + " " +
+                     q.FieldByName("quien_autorizo").AsString().trimmed();
+        return r;
     }
 
     QTemporaryDir trabajo;
     std::unique_ptr<TDMComun> dm;
     std::unique_ptr<TDMVenta> venta;
     std::unique_ptr<TfrmVentas> ventana;
-    QList<Posteo> posteos;
+    QStringList impresos;   // the printouts, in order
     int importaciones = 0;
 };
 
@@ -398,7 +415,7 @@ TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
 TEST_F(VentanaVentas, WithoutACashierASaleStopsAndReturnsToTheSelector)
 {
     // the assignment refuses: function 1 does not ask for a password here
-    ServiciosCorte.AsignaCajero = nullptr;
+    Ejecuta("update fun_funciones set con_clave='N' where id_funcion=1");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(1);
@@ -446,28 +463,28 @@ TEST_F(VentanaVentas, TheLogoOpensTheConfiguredWebPage)
 
 TEST_F(VentanaVentas, CashierCommandReleasesAndAssignsAndAChangePerSaleStopsTheStart)
 {
+    Corte(0, "03");
+    Corte(0, "01");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     // Ctrl+A without a cashier assigns one
+    script.Modal(Identifica("03"));
     QTest::keyClick(ventana->cmbOperacion, Qt::Key_A, Qt::ControlModifier);
     Activa();
     EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
     EXPECT_EQ(ventana->DBNombreCajero->text(), "CAJERO (03)");
+    EXPECT_EQ(gFolioCorte, 7);
     // with one: asked to release him, then another is assigned
-    Cajero("01");
-    script.Yes();
+    script.Yes().Modal(Identifica("01"));
     QTest::keyClick(ventana->cmbOperacion, Qt::Key_A, Qt::ControlModifier);
     Activa();
     ASSERT_EQ(script.Records(Kind::Ask).size(), 1);
     EXPECT_EQ(script.Records(Kind::Ask)[0].text, "Finalizar asignación de CAJERO (03) ?");
     EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "01");
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 2);
 
     // a till that changes cashier at every sale: the assignment's message ends the start
     Ejecuta("update cajas set cambia_cajero_cada_venta='S' where numero=1");
-    ServiciosCorte.AsignaCajero = [](QString& mensaje) {
-        mensaje = "Ya hay CAJERO asignado";
-        return true;
-    };
     script.Modal(1);
     Inicia("010");
     EXPECT_EQ(Avisos(script), QStringList({"Ya hay CAJERO asignado"}));
@@ -479,6 +496,7 @@ TEST_F(VentanaVentas, CashierCommandReleasesAndAssignsAndAChangePerSaleStopsTheS
 TEST_F(VentanaVentas, PrintModeAskedAndCancelledEndsTheStartSilently)
 {
     Ejecuta("update movimientos_tipos set ticket_o_factura='P' where codigo_movimiento='010'");
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(0);   // the print-mode choice closed without a choice
@@ -503,10 +521,13 @@ TEST_F(VentanaVentas, PrintModeAskedAndCancelledEndsTheStartSilently)
 
 TEST_F(VentanaVentas, SaleStartsWithTheSellerPromptAndTotalsTheTypedLine)
 {
+    Corte(0);
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(Identifica("03"));   // no cashier yet: he signs in
     script.Modal(2);   // the seller prompt, cancelled (not required)
     Inicia("010");
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1) << script.Report().toStdString();
     EXPECT_EQ(Modales(script, "TFrmPideVendedor"), 1) << script.Report().toStdString();
     EXPECT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03");
     EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
@@ -545,6 +566,14 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
             return ui::testing::DialogResult;
         };
     };
+    // what the cut holds of the sales: movements and the authorising user
+    const auto ventas = [] {
+        return test::Valor("select concat(count(distinct id_movimiento),'|',"
+                           "coalesce(max(quien_autorizo),'')) from cortes_detalle where "
+                           "cod_movimiento='010'")
+            .toString();
+    };
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(2);   // seller
@@ -557,7 +586,9 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
     script.Modal(dialogo(false));
     Tecla(Qt::Key_F3);
     EXPECT_EQ(pagos, 1);
-    EXPECT_TRUE(posteos.isEmpty());
+    EXPECT_EQ(ventas(), "0|");
+    EXPECT_EQ(test::Valor("select count(*) from movimientos_maestro").toInt(), 0);
+    EXPECT_TRUE(impresos.isEmpty());
     EXPECT_NEAR(Encabezado("SubTotal"), 6.50, 1e-9);
     EXPECT_TRUE(ventana->TimerPreciosProgramados->isActive());
     EXPECT_FALSE(ventana->cmbOperacion->isEnabled());
@@ -567,9 +598,12 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
     script.Modal(dialogo(true));
     Tecla(Qt::Key_F3);
     EXPECT_EQ(pagos, 2);
-    ASSERT_EQ(posteos.size(), 1) << script.Report().toStdString();
-    EXPECT_EQ(posteos[0].codigo, "010");
-    EXPECT_EQ(posteos[0].usuario, "03");
+    EXPECT_EQ(ventas(), "1|03") << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select concat(count(*),'|',max(cod_movimiento),'|',"
+                          "max(total_movimiento)) from movimientos_maestro")
+                  .toString(),
+              "1|010|7.54");   // 6.50 plus 16% tax
+    EXPECT_EQ(impresos, QStringList({"ticket 1"}));
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
     EXPECT_EQ(Encabezado("SubTotal"), 0);
     EXPECT_EQ(Encabezado("NumeroArticulos"), 0);
@@ -590,6 +624,7 @@ TEST_F(VentanaVentas, TotalOpensThePaymentWindowAndEmptiesTheSaleWhenPaid)
 TEST_F(VentanaVentas, QuantityStepsStayWithinTheLimitsAndGroupingShowsInTheStatusBar)
 {
     Ejecuta("update generales set cantidad_minima=1, cantidad_maxima=2");
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(2);   // seller
@@ -623,6 +658,7 @@ TEST_F(VentanaVentas, ScannedCodesBecomeLinesAndBadReadsLeaveNone)
     const QString barras = base + DigitoVerificador(base);
     ASSERT_TRUE(ValidaCodigoBarras(barras));
     Ejecuta("update articulos_existencias set cod_barras='" + barras + "' where cod_articulo='1001'");
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     EXPECT_TRUE(ventana->ComPortAnyPlaceIBM->isOpen());
@@ -663,7 +699,6 @@ TEST_F(VentanaVentas, DeletingARegisteredLineNeedsRightFiveOfTheCashier)
     for (const char* cajero : {"03", "00"}) {
         SCOPED_TRACE(cajero);
         Cajero(cajero);
-        ServiciosCorte.DesasignaCajero();
         Script script;
         ASSERT_NO_FATAL_FAILURE(Abre());
         script.Modal(2);   // seller
@@ -689,6 +724,7 @@ TEST_F(VentanaVentas, DeletingARegisteredLineNeedsRightFiveOfTheCashier)
 
 TEST_F(VentanaVentas, ClosingAsksFunctionSevenFromTheGridAndConfirmsFromTheSelector)
 {
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     script.Modal(2);   // seller
@@ -763,6 +799,7 @@ TEST_F(VentanaVentas, TheFundIsWithdrawnOnlyByTheCashierOrTheSupervisor)
     Corte(500);
     for (const char* autoriza : {"01", "03"}) {
         SCOPED_TRACE(autoriza);
+        Cajero("03");
         Script script;
         ASSERT_NO_FATAL_FAILURE(Abre());
         QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
@@ -785,13 +822,13 @@ TEST_F(VentanaVentas, TheFundIsWithdrawnOnlyByTheCashierOrTheSupervisor)
                   "Desea retirar el fondo de inicio de " + FormateaNumero(gFormatoMoneda, 500) +
                       " ?");
         if (cajero) {
-            ASSERT_EQ(posteos.size(), 1);
-            EXPECT_EQ(posteos[0].codigo, "FOIR");
-            EXPECT_EQ(posteos[0].usuario, "03");
-            EXPECT_EQ(posteos[0].importe, -500);
+            EXPECT_EQ(Fondos(), QStringList({"FOIR -500 03"}));
+            EXPECT_EQ(test::Valor("select fondo_inicio from cortes_resumen").toDouble(), -500);
+            EXPECT_EQ(impresos, QStringList({"FOIR 1 Retiro de Fondo de Inicio 500"}));
         } else {
             EXPECT_EQ(Avisos(script), QStringList({"El fondo debe ser retirado por CAJERO (03)"}));
-            EXPECT_TRUE(posteos.isEmpty());
+            EXPECT_TRUE(Fondos().isEmpty());
+            EXPECT_TRUE(impresos.isEmpty());
         }
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         ventana.reset();
@@ -810,6 +847,7 @@ TEST_F(VentanaVentas, AddingToTheFundPostsTheAmountUnlessTheFundWasWithdrawn)
         };
     };
     {
+        Cajero("03");
         Script script;
         ASSERT_NO_FATAL_FAILURE(Abre());
         QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
@@ -817,22 +855,23 @@ TEST_F(VentanaVentas, AddingToTheFundPostsTheAmountUnlessTheFundWasWithdrawn)
         script.Modal(monto("0"));   // nothing to add: nothing posted, no authorisation
         QTest::mouseClick(ventana->btnAgregaFondo, Qt::LeftButton);
         Activa();
-        EXPECT_TRUE(posteos.isEmpty());
+        EXPECT_TRUE(Fondos().isEmpty());
+        EXPECT_TRUE(impresos.isEmpty());
         script.Modal(monto("150")).Modal([](QDialog&) {
             gUsuario = "03";
             return 1;
         });
         QTest::mouseClick(ventana->btnAgregaFondo, Qt::LeftButton);
         Activa();
-        ASSERT_EQ(posteos.size(), 1);
-        EXPECT_EQ(posteos[0].codigo, "FOIA");
-        EXPECT_EQ(posteos[0].usuario, "03");
-        EXPECT_EQ(posteos[0].importe, 150);
+        EXPECT_EQ(Fondos(), QStringList({"FOIA 150 03"}));
+        EXPECT_EQ(test::Valor("select fondo_inicio from cortes_resumen").toDouble(), 650);
+        EXPECT_EQ(impresos, QStringList({"FOIA 1 Agrega Fondo de Inicio 150"}));
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         ventana.reset();
     }
     // a withdrawn fund (negative) cannot be added to
     Ejecuta("update cortes_resumen set fondo_inicio=-500");
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     QTest::mouseClick(ventana->BtnF1, Qt::LeftButton);
@@ -842,7 +881,8 @@ TEST_F(VentanaVentas, AddingToTheFundPostsTheAmountUnlessTheFundWasWithdrawn)
     Activa();
     EXPECT_EQ(Avisos(script), QStringList({FormateaNumero(gFormatoMoneda, 500) +
                                            " de Fondo de inicio ya retirado previamente"}));
-    EXPECT_EQ(posteos.size(), 1);
+    EXPECT_EQ(Fondos().size(), 1);
+    EXPECT_EQ(impresos.size(), 1);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
@@ -886,6 +926,7 @@ TEST_F(VentanaVentas, ExchangeRateIsStoredForTheTenderWithTheRightOfTheCashier)
 TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
 {
     Ejecuta("update cajas set minutos_importacion=1 where numero=1");
+    Cajero("03");
     Script script;
     ASSERT_NO_FATAL_FAILURE(Abre());
     EXPECT_TRUE(ventana->TimerImportacion->isActive());
