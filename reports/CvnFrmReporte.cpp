@@ -1,6 +1,7 @@
 #include "reports/CvnFrmReporte.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -524,20 +525,26 @@ bool EsLetra(QChar c)
     return c.isLetter() || c == QLatin1Char('_');
 }
 
-// "Total {nombre}" on the current row.
-QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
+// Text with {fields}, each replaced by its value.
+QString Rellena(const QString& plantilla, const std::function<QString(const QString&)>& valor)
 {
     QString r;
     for (qsizetype i = 0; i < plantilla.size(); ++i) {
         const qsizetype fin = plantilla.indexOf(QLatin1Char('}'), i);
         if (plantilla[i] == QLatin1Char('{') && fin > i) {
-            r += fila.Value(plantilla.mid(i + 1, fin - i - 1)).toString();
+            r += valor(plantilla.mid(i + 1, fin - i - 1));
             i = fin;
         } else {
             r += plantilla[i];
         }
     }
     return r;
+}
+
+// "Total {nombre}" on the current row.
+QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
+{
+    return Rellena(plantilla, [&fila](const QString& campo) { return fila.Value(campo).toString(); });
 }
 
 } // namespace
@@ -569,15 +576,7 @@ QString TfrmRepBase::Valores(const QString& plantilla) const
 
 QString TfrmRepBase::Textos(const QString& plantilla)
 {
-    QString r;
-    for (qsizetype i = 0; i < plantilla.size(); ++i) {
-        const qsizetype cierra = plantilla.indexOf(QLatin1Char('}'), i);
-        if (plantilla[i] != QLatin1Char('{') || cierra < 0) {
-            r += plantilla[i];
-            continue;
-        }
-        const QString campo = plantilla.mid(i + 1, cierra - i - 1);
-        i = cierra;
+    return Rellena(plantilla, [this](const QString& campo) -> QString {
         const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
         const QString nombre = dosPuntos < 0 ? campo : campo.left(dosPuntos);
         const QString formato = dosPuntos < 0 ? QString() : campo.mid(dosPuntos + 1);
@@ -590,41 +589,43 @@ QString TfrmRepBase::Textos(const QString& plantilla)
             return FormateaFechaHora(formato, valor);
         };
         if (nombre == QLatin1String("desde"))
-            r += fecha(FFechaInicial);
-        else if (nombre == QLatin1String("hasta"))
-            r += fecha(FFechaFinal);
-        else if (nombre == QLatin1String("fecha_ini"))
-            r += fecha(QDateTime(dtpFechaIni->date(), QTime(0, 0)));
-        else if (nombre == QLatin1String("fecha_fin"))
-            r += fecha(QDateTime(dtpFechaFin->date(), QTime(0, 0)));
-        else if (nombre == QLatin1String("sucursal"))
-            r += QuitaEspacios(cmbSucursalIni->currentText());
-        else if (nombre == QLatin1String("sucursal_combo"))
-            r += cmbSucursalIni->currentText();
-        else if (nombre == QLatin1String("sucursales")) {
+            return fecha(FFechaInicial);
+        if (nombre == QLatin1String("hasta"))
+            return fecha(FFechaFinal);
+        if (nombre == QLatin1String("fecha_ini"))
+            return fecha(QDateTime(dtpFechaIni->date(), QTime(0, 0)));
+        if (nombre == QLatin1String("fecha_fin"))
+            return fecha(QDateTime(dtpFechaFin->date(), QTime(0, 0)));
+        if (nombre == QLatin1String("sucursal"))
+            return QuitaEspacios(cmbSucursalIni->currentText());
+        if (nombre == QLatin1String("sucursal_combo"))
+            return cmbSucursalIni->currentText();
+        if (nombre == QLatin1String("sucursales")) {
             const QString ini = QuitaEspacios(cmbSucursalIni->currentText());
             const QString fin = QuitaEspacios(cmbSucursalFin->currentText());
-            r += ini == fin ? ini : ini + " a " + fin;
-        } else if (nombre == QLatin1String("tipos")) {
+            return ini == fin ? ini : ini + " a " + fin;
+        }
+        if (nombre == QLatin1String("tipos")) {
             QString tipos;
             if (cbxTipoMovimiento->isChecked())
                 TDMReporte::TextoTodosMovimientos(tipos);
             else
                 tipos = CodigosElegidos(false);
-            r += tipos;
-        } else if (nombre == QLatin1String("empleado_ini") && cmbEmpleadoIni)
-            r += CodigoCombo(*cmbEmpleadoIni);
-        else if (nombre == QLatin1String("empleado_fin") && cmbEmpleadoFin)
-            r += CodigoCombo(*cmbEmpleadoFin);
-        else if (nombre == QLatin1String("funcion_ini") && cmbFuncionIni)
-            r += CodigoCombo(*cmbFuncionIni);
-        else if (nombre == QLatin1String("funcion_fin") && cmbFuncionFin)
-            r += CodigoCombo(*cmbFuncionFin);
-        else if (nombre == QLatin1String("pago") && cmbFormaPago)
-            r += cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
-                                                  : QString();
-    }
-    return r;
+            return tipos;
+        }
+        if (nombre == QLatin1String("empleado_ini") && cmbEmpleadoIni)
+            return CodigoCombo(*cmbEmpleadoIni);
+        if (nombre == QLatin1String("empleado_fin") && cmbEmpleadoFin)
+            return CodigoCombo(*cmbEmpleadoFin);
+        if (nombre == QLatin1String("funcion_ini") && cmbFuncionIni)
+            return CodigoCombo(*cmbFuncionIni);
+        if (nombre == QLatin1String("funcion_fin") && cmbFuncionFin)
+            return CodigoCombo(*cmbFuncionFin);
+        if (nombre == QLatin1String("pago") && cmbFormaPago)
+            return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
+                                                    : QString();
+        return {};
+    });
 }
 
 bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
@@ -786,10 +787,6 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
                                  dtpFechaIni->date(), dtpFechaFin->date());
         }
     }
-    FEncabezado.clear();
-    for (const reportes::TLinea& linea : FTabla.encabezado)
-        FEncabezado << qMakePair(linea.nombre, Textos(linea.texto));
-
     report::Report reporte;
     reporte.title = FTabla.titulo;
     reporte.page.orientation = FTabla.orientacion;
@@ -820,8 +817,8 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     nombre.top = top;
     titulo.Add(nombre);
     top += 26;
-    for (const auto& [clave, texto] : FEncabezado) {
-        report::Item linea = Etiqueta(clave, texto, 0, ancho);
+    for (const reportes::TLinea& l : FTabla.encabezado) {
+        report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
         linea.top = top;
         titulo.Add(linea);
         top += 17;

@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -45,8 +44,6 @@ class TfrmRepBase : public QWidget {
 public:
     explicit TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent = nullptr);
     ~TfrmRepBase() override;
-
-    const reportes::TTablaReporte& Tabla() const { return FTabla; }
 
     // --- parameter page ---------------------------------------------------
     QStackedWidget* PageControl;
@@ -151,7 +148,6 @@ private:
     QVBoxLayout* LayoutParametros;   // the table's groups go here
     QStringList FFaltantes;          // the missing-days list of the last run
     QString FTiposElegidos;          // the quoted codes of this run
-    QList<QPair<QString, QString>> FEncabezado;
     struct TBusquedaF2 {
         QString tabla, titulo;
         int longitud = 0;
