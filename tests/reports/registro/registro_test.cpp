@@ -36,6 +36,7 @@
 #include "support/CasosDorados.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/corvanta/ModuloVenta.h"
+#include "tests/reports/ModuloReporte.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ QStringList TablasEscritas(const QString& sql)
     return tablas;
 }
 
-class Registro : public test::ModuloSembrado<SinFilas>,
+class Registro : public test::ModuloReporte<SinFilas>,
                  public ::testing::WithParamInterface<QString> {
 protected:
     void SetUp() override
@@ -91,12 +92,9 @@ protected:
                 << error.toStdString();
             EXPECT_TRUE(dm->EjecutaSQL(false, false, "drop table respaldo_" + t, error));
         }
-        Reloj = {};
         gDirectorioTrabajo.clear();
-        dmReporte.reset();
         test::DescartaDMVenta(venta);
-        test::DescartaDMCorvanta(dmCorvanta);
-        ModuloSembrado::TearDown();
+        ModuloReporte::TearDown();
     }
     // Runs the case's rows, each table written saved first.
     void Siembra(const test::CasoDorado& caso)
@@ -141,8 +139,6 @@ protected:
         }
     }
 
-    std::unique_ptr<TDMCorvanta> dmCorvanta;
-    std::unique_ptr<TDMReporte> dmReporte;
     // the cut reports add up the tenders in the sale module
     std::unique_ptr<TDMVenta> venta;
     QTemporaryDir trabajo_;
