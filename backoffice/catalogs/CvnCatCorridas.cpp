@@ -7,7 +7,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"

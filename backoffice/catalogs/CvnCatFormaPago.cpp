@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"

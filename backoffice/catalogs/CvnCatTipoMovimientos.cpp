@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnReglasTipoMovimiento.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
