@@ -202,6 +202,7 @@ bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 // A deletion moves the data set off the card: keep it for the change log.
 void TfrmCatClientesMonedero::EscribeControlesNoLigados()
 {

@@ -528,6 +528,7 @@ bool TfrmCatFormaPago::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatFormaPago::EscribeControlesNoLigados()
 {
     if (!Editando())

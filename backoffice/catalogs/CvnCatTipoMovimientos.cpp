@@ -611,6 +611,7 @@ bool TfrmCatTipoMovimientos::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatTipoMovimientos::EscribeControlesNoLigados()
 {
     if (!Editando())
