@@ -25,8 +25,6 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnCatUtilerias.h"
-#include "core/search/CvnCatUtilerias.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"

@@ -517,6 +517,7 @@ bool TfrmCatCliente::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatCliente::EscribeControlesNoLigados()
 {
     data::Query& d = *Datos();

@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -203,6 +202,7 @@ bool TfrmCatClientesMonedero::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 // A deletion moves the data set off the card: keep it for the change log.
 void TfrmCatClientesMonedero::EscribeControlesNoLigados()
 {

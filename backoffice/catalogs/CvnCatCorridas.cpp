@@ -7,14 +7,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -196,13 +194,7 @@ void TfrmCatCorridas::RevisaAtributos(QComboBox* lista)
     AbreAtributos();
 }
 
-bool TfrmCatCorridas::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Corrida: " + Clave() + " ";
-    return false;
-}
+bool TfrmCatCorridas::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatCorridas::DespuesDeIniciar(Operacion op)
 {

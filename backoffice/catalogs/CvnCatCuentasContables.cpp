@@ -12,7 +12,6 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
@@ -133,13 +132,7 @@ void TfrmCatCuentasContables::TeclaEnRejillaEnOperacion()
     edtSucursal->setEnabled(false);
 }
 
-bool TfrmCatCuentasContables::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
-    return false;
-}
+bool TfrmCatCuentasContables::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
 {

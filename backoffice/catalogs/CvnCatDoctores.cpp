@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "platform/data/FieldBinding.h"

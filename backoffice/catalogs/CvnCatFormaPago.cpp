@@ -18,7 +18,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -529,6 +528,7 @@ bool TfrmCatFormaPago::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatFormaPago::EscribeControlesNoLigados()
 {
     if (!Editando())

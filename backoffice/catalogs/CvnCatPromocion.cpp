@@ -25,7 +25,6 @@
 
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
 #include "backoffice/shell/CvnRejillaDetalle.h"
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"

@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"

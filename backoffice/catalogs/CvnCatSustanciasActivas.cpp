@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"

@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnReglasTipoMovimiento.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -20,7 +19,6 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -558,13 +556,7 @@ void TfrmCatTipoMovimientos::AplicaReglas(bool reponer)
     LlenaFormatos();
 }
 
-bool TfrmCatTipoMovimientos::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Movimiento: " + Datos()->FieldByName("codigo_movimiento").AsString().trimmed() + " ";
-    return false;
-}
+bool TfrmCatTipoMovimientos::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatTipoMovimientos::DespuesDeIniciar(Operacion op)
 {
@@ -619,6 +611,7 @@ bool TfrmCatTipoMovimientos::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatTipoMovimientos::EscribeControlesNoLigados()
 {
     if (!Editando())

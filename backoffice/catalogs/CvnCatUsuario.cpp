@@ -375,6 +375,7 @@ bool TfrmCatUsuario::Valida(QString& mensaje, QWidget*& control)
     }
     return true;
 }
+
 void TfrmCatUsuario::EscribeControlesNoLigados()
 {
     if (Estado != QLatin1String("ALTA") && Estado != QLatin1String("MODIFICA"))

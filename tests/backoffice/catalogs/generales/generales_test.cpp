@@ -20,17 +20,7 @@ using ui::testing::Script;
 void SiembraGenerales()
 {
     for (int id : {200, 201, 202, 203}) {
-        const QString n = QString::number(id);
-        ASSERT_EQ(test::Exec("delete from fun_funciones where id_funcion = " + n), "");
-        ASSERT_EQ(test::InsertaFila("fun_funciones", {{"id_funcion", id}, {"descripcion", "Funcion " + n},
-                                                      {"con_clave", "S"}, {"registra_auditoria", "S"}}),
-                  "");
-        ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario = 'U' and clave = '00' and "
-                             "funcion = " + n),
-                  "");
-        ASSERT_EQ(test::InsertaFila("fun_derechos", {{"grupo_usuario", "U"}, {"clave", "00"}, {"funcion", id},
-                                                     {"permite", "S"}, {"otorga", "S"}}),
-                  "");
+        ASSERT_EQ(test::SiembraFuncion(id, "Funcion " + QString::number(id), true), "");
     }
     ASSERT_EQ(test::Exec("delete from sucursales where id_sucursal in ('001','002')"), "");
     ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}}), "");
