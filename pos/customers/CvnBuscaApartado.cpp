@@ -301,9 +301,7 @@ void TFrmBuscaApartados::reject()
     TFrmBuscaDocumentosBase::reject();
 }
 
-namespace {
-
-bool BuscaApartadoForma(int& numero)
+bool BuscaApartado(int& numero)
 {
     numero = 0;
     if (!DMComun || !DMVenta)
@@ -313,11 +311,4 @@ bool BuscaApartadoForma(int& numero)
     if (ui::RunModal(forma) != QDialog::Accepted)
         return false;
     return forma.NumeroElegido(numero);
-}
-
-} // namespace
-
-bool BuscaApartado(int& numero)
-{
-    return BuscaApartadoForma(numero);
 }

@@ -453,9 +453,7 @@ void TFrmBuscaCotizaciones::reject()
     TFrmBuscaDocumentosBase::reject();
 }
 
-namespace {
-
-bool BuscaCotizacionForma(int& numero)
+bool BuscaCotizacion(int& numero)
 {
     numero = 0;
     if (!DMComun || !DMVenta)
@@ -467,11 +465,4 @@ bool BuscaCotizacionForma(int& numero)
     if (forma.Nueva)
         return true;
     return forma.NumeroElegido(numero);
-}
-
-} // namespace
-
-bool BuscaCotizacion(int& numero)
-{
-    return BuscaCotizacionForma(numero);
 }

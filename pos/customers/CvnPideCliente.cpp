@@ -506,9 +506,7 @@ void TFrmPideCliente::reject()
     QDialog::accept();
 }
 
-namespace {
-
-bool PideClienteForma(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
+bool PideCliente(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
 {
     if (!DMComun)
         return SinBaseDatos();
@@ -549,11 +547,4 @@ bool PideClienteForma(bool clienteRequerido, bool muestraCompras, bool permiteAl
     if (!resultado)
         c.Close();
     return resultado;
-}
-
-} // namespace
-
-bool PideCliente(bool clienteRequerido, bool muestraCompras, bool permiteAlta)
-{
-    return PideClienteForma(clienteRequerido, muestraCompras, permiteAlta);
 }

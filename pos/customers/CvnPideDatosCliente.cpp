@@ -789,10 +789,8 @@ bool TFrmPideAltasCliente::Guarda()
 
 // --- the call --------------------------------------------------------------------------
 
-namespace {
-
-bool PideDatosClienteForma(bool llavesEditables, bool datosEditables, bool permiteBuscar,
-                           int correoOpcional, const QString& numeroCliente, int campoFoco)
+bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar,
+                      int correoOpcional, const QString& numeroCliente, int campoFoco)
 {
     if (!DMComun)
         return SinBaseDatos();
@@ -812,13 +810,4 @@ bool PideDatosClienteForma(bool llavesEditables, bool datosEditables, bool permi
     if (!resultado)
         DMComun->DataClientes->Close();
     return resultado;
-}
-
-} // namespace
-
-bool PideDatosCliente(bool llavesEditables, bool datosEditables, bool permiteBuscar,
-                      int correoOpcional, const QString& numeroCliente, int campoFoco)
-{
-    return PideDatosClienteForma(llavesEditables, datosEditables, permiteBuscar, correoOpcional,
-                                 numeroCliente, campoFoco);
 }

@@ -137,9 +137,11 @@ void TerminaTransaccion(bool propia, bool exito)
         c.RollbackTrans();
 }
 
+} // namespace
+
 // --- counter sales --------------------------------------------------------------------
 
-void RecuperaMostrador(int numero, QObject* grid)
+void RecuperaVentaMostrador(int numero, QObject* grid)
 {
     if (gFolioMostradorRecuperado != 0 && Clase() == 'S') {
         MuestraAviso(false, false,
@@ -210,7 +212,7 @@ void RecuperaMostrador(int numero, QObject* grid)
     gMostradorRecuperado = false;
 }
 
-bool ConfirmaMostrador(QChar estatus)
+bool ConfirmaRecuperarMostrador(QChar estatus)
 {
     if ((estatus != 'C' && estatus != 'T') || Clase() == 'C')
         return true;
@@ -219,7 +221,7 @@ bool ConfirmaMostrador(QChar estatus)
     return PreguntaSN(0, pregunta) && PideAutorizacion(32);
 }
 
-bool TerminaMostrador()
+bool TerminaVentaMostrador()
 {
     const QString descripcion = Tipo("descripcion");
     QChar accion = ' ';
@@ -278,7 +280,7 @@ bool TerminaMostrador()
 
 // --- service orders ---------------------------------------------------------------------
 
-bool OrdenRecuperable(QChar estatus, bool muestra, double anticipo)
+bool ValidaOrdenRecuperable(QChar estatus, bool muestra, double anticipo)
 {
     QString mensaje;
     const bool salidaSinPago = Tipo("salida_sin_pago") == "S";
@@ -298,7 +300,7 @@ bool OrdenRecuperable(QChar estatus, bool muestra, double anticipo)
     return mensaje.isEmpty();
 }
 
-void RecuperaOrden(int numero, QObject* grid)
+void RecuperaOrdenServicio(int numero, QObject* grid)
 {
     if (gFolioOrdenServicioRecuperado != 0 && Clase() == 'O' && !EsDevolucion()) {
         MuestraAviso(false, false,
@@ -393,6 +395,8 @@ void RecuperaOrden(int numero, QObject* grid)
     DMVenta->SumaAnticipoPagado(anticipos);
 }
 
+namespace {
+
 bool ImporteMinimo(QString& mensaje)
 {
     const double minimo = DMComun->DataTipoMov->FieldByName("importe_minimo_apartado").AsFloat();
@@ -403,7 +407,9 @@ bool ImporteMinimo(QString& mensaje)
     return true;
 }
 
-bool TerminaOrden(bool& continuaPago)
+} // namespace
+
+bool TerminaOrdenServicio(bool& continuaPago)
 {
     QDateTime fechaHora;
     DMComun->FechaHoraServidor(fechaHora);
@@ -437,7 +443,7 @@ bool TerminaOrden(bool& continuaPago)
     return ok && mensaje.isEmpty();
 }
 
-bool TerminaApartado()
+bool ValidaTerminaApartado()
 {
     DMVenta->CalculaTotalVenta();
     QString mensaje;
@@ -446,41 +452,4 @@ bool TerminaApartado()
         return false;
     }
     return AutorizaOperacion();
-}
-
-} // namespace
-
-void RecuperaVentaMostrador(int numero, QObject* grid)
-{
-    RecuperaMostrador(numero, grid);
-}
-
-bool ConfirmaRecuperarMostrador(QChar estatus)
-{
-    return ConfirmaMostrador(estatus);
-}
-
-bool TerminaVentaMostrador()
-{
-    return TerminaMostrador();
-}
-
-void RecuperaOrdenServicio(int numero, QObject* grid)
-{
-    RecuperaOrden(numero, grid);
-}
-
-bool ValidaOrdenRecuperable(QChar estatus, bool muestraMensaje, double anticipo)
-{
-    return OrdenRecuperable(estatus, muestraMensaje, anticipo);
-}
-
-bool TerminaOrdenServicio(bool& continuaPago)
-{
-    return TerminaOrden(continuaPago);
-}
-
-bool ValidaTerminaApartado()
-{
-    return TerminaApartado();
 }

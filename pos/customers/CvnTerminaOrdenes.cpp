@@ -264,9 +264,7 @@ bool TfrmTerminaOrdenes::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-namespace {
-
-bool TerminaOrdenesForma(bool ordenElegida)
+bool PideTerminaOrdenes(bool ordenElegida)
 {
     if (!DMComun || !DMVenta)
         return SinBaseDatos();
@@ -290,11 +288,4 @@ bool TerminaOrdenesForma(bool ordenElegida)
     dialogo.OrdenUnica = ordenElegida;
     dialogo.FormShow();
     return ui::RunModal(dialogo) == QDialog::Accepted;
-}
-
-} // namespace
-
-bool PideTerminaOrdenes(bool ordenElegida)
-{
-    return TerminaOrdenesForma(ordenElegida);
 }

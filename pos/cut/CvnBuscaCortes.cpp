@@ -55,7 +55,9 @@ QString General(const char* campo)
 const char* const kCamposOrden[] = {"nombre_cajero",    "folio_corte",          "caja_corte",
                                     "fecha_hora_corte", "fecha_hora_fin_corte", "total_venta"};
 
-bool ObtieneCortePropio(bool pideAutorizacion, int funcion, int modo)
+} // namespace
+
+bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
 {
     if (modo == 0 || modo == 1) {
         QString mensaje;
@@ -78,8 +80,6 @@ bool ObtieneCortePropio(bool pideAutorizacion, int funcion, int modo)
     return ok;
 }
 
-} // namespace
-
 bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensaje,
                           const QDate& fecha)
 {
@@ -100,11 +100,6 @@ bool AbreCortesPorEstatus(QChar estatus, const QString& sucursal, QString& mensa
         return false;
     c.First();
     return !c.IsEmpty();
-}
-
-bool ObtieneCorte(bool pideAutorizacion, int funcion, int modo)
-{
-    return ObtieneCortePropio(pideAutorizacion, funcion, modo);
 }
 
 bool PideFechas(const QString& titulo, QDate& desde, QDate& hasta)

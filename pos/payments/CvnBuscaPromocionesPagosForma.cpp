@@ -8,7 +8,6 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -82,24 +81,14 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
     QFont letraBoton(QStringLiteral("Arial"));
     letraBoton.setPixelSize(13);
     letraBoton.setBold(true);
-    BtnAceptar = new QPushButton(QStringLiteral("&Selecciona Pago"), this);
-    BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
-    BtnCancelar = new QPushButton(QStringLiteral("Esc &Otro Pago"), this);
-    BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+    Diseno()->addWidget(GridPromociones);
+    AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona Pago"), "BtnCancelar",
+                          QStringLiteral("Esc &Otro Pago"));
     for (QPushButton* b : {BtnAceptar, BtnCancelar}) {
         b->setFixedSize(163, 40);
         b->setFont(letraBoton);
-        b->setAutoDefault(false);
     }
     BtnAceptar->setDefault(true);
-    connect(BtnAceptar, &QPushButton::clicked, this, &QDialog::accept);
-    connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
-    auto* panel = new QHBoxLayout;
-    panel->addStretch();
-    panel->addWidget(BtnAceptar);
-    panel->addWidget(BtnCancelar);
-    Diseno()->addWidget(GridPromociones);
-    Diseno()->addLayout(panel);
 }
 
 TfrmBuscaPromocionesPagos::~TfrmBuscaPromocionesPagos() = default;

@@ -38,9 +38,6 @@ namespace {
 
 bool ImprimeTicketVentaPropio(int folio, int idMovimiento, bool abreCajon,
                               const QDateTime& fechaHora, QString& mensaje);
-bool GeneraTarjetaRegaloPropio(data::Connection& conexion, const QString& sucursal,
-                               int idMovimiento, const QDateTime& fechaHora, int& idTarjeta,
-                               QString& mensaje);
 bool ImprimeNotasRegaloPropio(int folio, int idMovimiento, QString& mensaje,
                               const QDateTime& fechaHora);
 bool ImprimeTicketMovimientoCajaPropio(int folio, const QString& codigo, const QString& titulo,
@@ -55,13 +52,6 @@ bool ImprimeTicketVenta(int folio, int idMovimiento, bool abreCajon, const QDate
         return ServiciosImprimeTicket.ImprimeTicketVenta(folio, idMovimiento, abreCajon,
                                                          fechaHora, mensaje);
     return ImprimeTicketVentaPropio(folio, idMovimiento, abreCajon, fechaHora, mensaje);
-}
-
-bool GeneraTarjetaRegalo(data::Connection& conexion, const QString& sucursal, int idMovimiento,
-                         const QDateTime& fechaHora, int& idTarjeta, QString& mensaje)
-{
-    return GeneraTarjetaRegaloPropio(conexion, sucursal, idMovimiento, fechaHora, idTarjeta,
-                                     mensaje);
 }
 
 bool ImprimeNotasRegalo(int folio, int idMovimiento, QString& mensaje, const QDateTime& fechaHora)

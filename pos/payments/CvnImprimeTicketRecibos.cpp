@@ -17,15 +17,15 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "pos/payments/CvnImprimeTicket.h"
 #include "pos/payments/CvnImprimeTicketInterno.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnTarjetasRegaloVenta.h"
 
 using namespace ticket;
 
-bool GeneraTarjetaRegaloPropio(data::Connection& conexion, const QString& sucursal,
-                               int idMovimiento, const QDateTime& fechaHora, int& idTarjeta,
-                               QString& mensaje)
+bool GeneraTarjetaRegalo(data::Connection& conexion, const QString& sucursal, int idMovimiento,
+                         const QDateTime& fechaHora, int& idTarjeta, QString& mensaje)
 {
     idTarjeta = 0;
     const data::Kind tipo = conexion.DatabaseKind();

@@ -288,8 +288,7 @@ void TFrmBuscaVentas::TituloClick(int columna)
 {
     if (columna == 6 || columna < 0 || columna >= kNumColumnas)
         return;
-    Direccion = Direccion == QLatin1String(" DESC") ? QStringLiteral(" ASC")
-                                                    : QStringLiteral(" DESC");
+    InvierteDireccion();
     ColumnaBusqueda = columna;
     QryMovMaestro->SetSort(QLatin1String(kColumnas[columna].campo) + Direccion);
     MarcaColumnaBusqueda();

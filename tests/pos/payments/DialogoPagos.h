@@ -131,8 +131,7 @@ protected:
         QStringList r;
         for (const auto& x : s.Records())
             if ((x.kind == ui::testing::Kind::Modal && x.className == QLatin1String("TFrmAviso")) ||
-                (x.kind == ui::testing::Kind::Message &&
-                 !x.text.startsWith(QStringLiteral("Función no disponible todavía: AplicaPromocionesPago"))))
+                x.kind == ui::testing::Kind::Message)
                 r << x.text.trimmed();
         return r;
     }
