@@ -8,6 +8,7 @@
 #include "core/schema/CvnEsquema.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -202,7 +203,7 @@ bool TDMComun::VerificaVersionBaseDatos()
     double version = 0;
     for (q.First(); !q.Eof(); q.Next())
         version = std::max(version, q.FieldByName("version_corvanta").AsFloat());
-    version = esquema::VersionRedondeada(version);
+    version = redondeo::Redondea(version, redondeo::kVersion);
     if (version <= gVersionPrograma)
         return true;
     const QString texto = "La base de datos es de la versión " + TextoVersion(version) +

@@ -108,8 +108,6 @@ std::unique_ptr<Dialecto> DialectoPara(int tipoBaseDatos);
 // till number.
 bool EsArchivoVentaPendiente(const QString& nombre);
 
-// Versions have two decimals; a float column may return 2.6800000667.
-double VersionRedondeada(double valor);
 // valor is below umbral, compared at the versions' precision.
 bool VersionDebajo(double valor, double umbral);
 

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "core/schema/CvnEsquema.h"
-#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "platform/data/Sql.h"
 
@@ -376,11 +375,6 @@ bool EsArchivoVentaPendiente(const QString& nombre)
         "^[0-9]{14}.{0,6}(DMVenta|DMGridVenta|DMFormasPago|DMGridComponentes|DMTaxVenta|"
         "DMTerminaOrden|DMSeriesAsignadas|DMSeriesDisponibles)\\.[0-9]+$");
     return patron.match(nombre).hasMatch();
-}
-
-double VersionRedondeada(double valor)
-{
-    return redondeo::Redondea(valor, redondeo::kVersion);
 }
 
 bool VersionDebajo(double valor, double umbral)

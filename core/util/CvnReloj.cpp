@@ -2,7 +2,13 @@
 
 #include <QThread>
 
+#include "core/util/CvnTiposInicializa.h"
+
 TReloj Reloj;
+
+namespace {
+[[maybe_unused]] const bool kReloj = RegistraInicializaGlobales([] { Reloj = {}; });
+}
 
 QDateTime AhoraReloj()
 {

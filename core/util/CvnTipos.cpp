@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -206,7 +205,6 @@ bool RegistraInicializaGlobales(InicializaGlobales inicializa)
 
 void InicializaVariablesGlobales()
 {
-    Reloj = {};
     gModulo.clear();
     gTipoBaseDatos = 0;
     gTiempoEsperaComando = 60;
