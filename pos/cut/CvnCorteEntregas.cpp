@@ -112,7 +112,7 @@ bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fe
     ok = ok && mensaje.isEmpty() && t.Confirma(mensaje);
     if (ok) {
         QString error;
-        AbreCorteResumenPropio(cajero, QLatin1Char(' '), folio, error, fechaHoraCorte);
+        AbreCorteResumen(cajero, QLatin1Char(' '), folio, error, fechaHoraCorte);
     } else {
         t.Deshace();
         if (mensaje.isEmpty())

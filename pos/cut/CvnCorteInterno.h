@@ -111,15 +111,6 @@ struct TRegistro {
     bool Entrada() const { return tipoMovim == QLatin1String("E"); }
 };
 
-// --- own bodies of the routines of CvnCorte.h ----------------------------------
-bool AbreCorteResumenPropio(const QString& cajero, QChar estatus, int folioCorte,
-                            QString& mensaje, const QDateTime& fechaHoraCorte);
-bool AsignaCajeroPropio(QString& mensaje);
-bool VerificaCajeroAsignadoPropio();
-void DesasignaCajeroPropio();
-bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int& folio,
-                             double importe, double cambio, int& idMovimiento);
-
 // --- movement rows and stock (CvnCorteMovimientos.cpp) ----------------------
 bool GeneraMovimientoInventario(const TRegistro& r);
 // The promotions granted by the sale's lines (and whether it sells gift

@@ -54,24 +54,6 @@ bool FechaHoraServidor(QDateTime& fechaHora, QString& error)
     return true;
 }
 
-bool AbreCorteResumenPropio(const QString& cajero, QChar estatus, int folioCorte,
-                            QString& mensaje, const QDateTime& fechaHoraCorte)
-{
-    QString sql = "select * from cortes_resumen where sucursal=" + data::QuoteTrimmed(gSucursal);
-    if (estatus != QLatin1Char(' ') && !estatus.isNull())
-        sql += " and estatus_corte=" + data::Quote(QString(estatus)) +
-               " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
-               " order by sucursal, estatus_corte, cajero_corte";
-    else
-        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" +
-               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folioCorte) +
-               " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
-    data::Query& q = *DMComun->DataCorteResumen;
-    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
-        return false;
-    return q.RecordCount() == 1;
-}
-
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
                           const QDateTime& fechaHoraMovim, const QString& siglaPago,
@@ -107,8 +89,7 @@ bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, doub
     r.avisoRecoleccion = false;
     QString& mensaje = r.mensaje;
     const QString& cajero = r.venta.cajero;
-    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, mensaje,
-                                gFechaHoraCorte)) {
+    if (!AbreCorteResumen(cajero, QLatin1Char(' '), gFolioCorte, mensaje, gFechaHoraCorte)) {
         if (mensaje.isEmpty())
             mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
                       " no encontrado";
@@ -142,6 +123,24 @@ bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, doub
 } // namespace corte
 
 using namespace corte;
+
+bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
+                      const QDateTime& fechaHoraCorte)
+{
+    QString sql = "select * from cortes_resumen where sucursal=" + data::QuoteTrimmed(gSucursal);
+    if (estatus != QLatin1Char(' ') && !estatus.isNull())
+        sql += " and estatus_corte=" + data::Quote(QString(estatus)) +
+               " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
+               " order by sucursal, estatus_corte, cajero_corte";
+    else
+        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" +
+               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folioCorte) +
+               " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
+    data::Query& q = *DMComun->DataCorteResumen;
+    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
+        return false;
+    return q.RecordCount() == 1;
+}
 
 bool RegistraCorteResumen(int folio, const QString& cajero, const QString& nombreCajero,
                           const QDateTime& fechaHoraCorte, const QString& estatusProceso,
