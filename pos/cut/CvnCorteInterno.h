@@ -23,6 +23,9 @@ bool Ejecuta(const QString& sql, QString& error, int* filas = nullptr);
 bool Abre(data::Query& consulta, const QString& sql, QString& error);
 // The server's date-time on the posting connection; false and the error.
 bool FechaHoraServidor(QDateTime& fechaHora, QString& error);
+// " where " and the key of one cut of this branch (cortes_resumen,
+// cortes_detalle, cortes_entregas).
+QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
 } // namespace corte
 
 namespace corte {

@@ -54,6 +54,12 @@ bool FechaHoraServidor(QDateTime& fechaHora, QString& error)
     return true;
 }
 
+QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
+{
+    return " where sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
+           " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
+}
+
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
                           const QDateTime& fechaHoraMovim, const QString& siglaPago,
@@ -127,14 +133,13 @@ using namespace corte;
 bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
                       const QDateTime& fechaHoraCorte)
 {
-    QString sql = "select * from cortes_resumen where sucursal=" + data::QuoteTrimmed(gSucursal);
+    QString sql = "select * from cortes_resumen";
     if (estatus != QLatin1Char(' ') && !estatus.isNull())
-        sql += " and estatus_corte=" + data::Quote(QString(estatus)) +
+        sql += " where sucursal=" + data::QuoteTrimmed(gSucursal) + " and estatus_corte=" + data::Quote(QString(estatus)) +
                " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
                " order by sucursal, estatus_corte, cajero_corte";
     else
-        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" +
-               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folioCorte) +
+        sql += CondicionCorte(cajero, folioCorte, fechaHoraCorte) +
                " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
     data::Query& q = *DMComun->DataCorteResumen;
     if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
@@ -187,9 +192,7 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     const QString sql = data::dialect::DatePrefix(TipoBase()) + "update cortes_resumen set " + sets +
                         "estatus_corte=" + data::Quote(QString(estatusCorte)) +
                         ",estatus_proceso=" + data::QuoteTrimmed(estatusProceso) + ",caja_corte=" + data::QuoteAsText(caja) +
-                        " where sucursal=" + data::QuoteTrimmed(gSucursal) +
-                        " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
-                        " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
+                        CondicionCorte(cajero, folio, fechaHoraCorte);
     int filas = 0;
     if (!Ejecuta(sql, mensaje, &filas))
         return false;
@@ -198,9 +201,8 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     // an update that changes nothing counts no row: ask whether the cut is there
     data::Query q(&Conexion());
     if (!Abre(q,
-              data::dialect::DatePrefix(TipoBase()) + "select count(*) cuantos from cortes_resumen where sucursal=" +
-                  data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
-                  " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio),
+              data::dialect::DatePrefix(TipoBase()) + "select count(*) cuantos from cortes_resumen" +
+                  CondicionCorte(cajero, folio, fechaHoraCorte),
               mensaje))
         return false;
     if (q.FieldByName("cuantos").AsInteger() < 1) {
