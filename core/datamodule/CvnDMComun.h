@@ -271,8 +271,6 @@ public:
     void DataCorteDetalleCalcFields(data::DataSet& dataSet);
 
     // --- change log for the head office --------------------------------------
-    void ArmaAltaArticuloModificado(const QString& sucursal, const QString& articulo,
-                                    const QString& accion, QString& sql);
     void RegistraArticuloModificado(const QString& articulo, const QString& accion);
     void RegistraModificacion(const QString& idTabla, const QString& codigo1,
                               const QString& codigo2, const QString& accion,

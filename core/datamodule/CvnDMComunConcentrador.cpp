@@ -94,13 +94,6 @@ QString Carpeta(const QString& ruta)
 
 // --- change log -----------------------------------------------------------------
 
-void TDMComun::ArmaAltaArticuloModificado(const QString& sucursal, const QString& articulo,
-                                          const QString& accion, QString& sql)
-{
-    sql = "insert into concentrador_modificados_articulos values (" + data::Quote(sucursal) + "," +
-          data::Quote(articulo) + "," + data::Quote(accion) + ")";
-}
-
 void TDMComun::RegistraArticuloModificado(const QString& articulo, const QString& accion)
 {
     if (!EnlaceActivo(*this) || !ConexionPrincipal(*this))

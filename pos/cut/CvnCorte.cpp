@@ -12,33 +12,6 @@ QDateTime gFechaHoraCorte;
     gFechaHoraCorte = QDateTime();
 });
 
-bool AsignaCajero(QString& mensaje)
-{
-    return corte::AsignaCajeroPropio(mensaje);
-}
-
-void DesasignaCajero()
-{
-    corte::DesasignaCajeroPropio();
-}
-
-bool VerificaCajeroAsignado()
-{
-    return corte::VerificaCajeroAsignadoPropio();
-}
-
-bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
-                      const QDateTime& fechaHoraCorte)
-{
-    return corte::AbreCorteResumenPropio(cajero, estatus, folioCorte, mensaje, fechaHoraCorte);
-}
-
-bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio, double importe,
-                       double cambio, int& idMovimiento)
-{
-    return corte::RegistraOperacionPropia(codigo, usuario, folio, importe, cambio, idMovimiento);
-}
-
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
                           const QDateTime& fechaHoraMovim, const QString& siglaPago,

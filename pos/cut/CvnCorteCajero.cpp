@@ -80,8 +80,7 @@ bool AbreCorte(QString& mensaje)
 {
     mensaje.clear();
     const QString cajero = Cajero();
-    if (AbreCorteResumenPropio(cajero, QLatin1Char('A'), gFolioCorte, mensaje,
-                               gFechaHoraCorte)) {
+    if (AbreCorteResumen(cajero, QLatin1Char('A'), gFolioCorte, mensaje, gFechaHoraCorte)) {
         const data::Query& c = *DMComun->DataCorteResumen;
         if (c.FieldByName("estatus_proceso").AsString().trimmed() == QLatin1String("CP") &&
             !PideAutorizacion(44)) {
@@ -127,8 +126,7 @@ bool AbreCorte(QString& mensaje)
         DMComun->DataCajas->FieldByName("imprime_corte_inicial").AsString().trimmed() ==
             QLatin1String("S")) {
         QString aviso;
-        if (AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, aviso,
-                                   gFechaHoraCorte) &&
+        if (AbreCorteResumen(cajero, QLatin1Char(' '), gFolioCorte, aviso, gFechaHoraCorte) &&
             CargaFormasPago(data::Fragment()) && !DMVenta->DataFormasPago->IsEmpty())
             ImprimeCorte(gSucursal, gSucursal, cajero, true, 0, gFolioCorte, gFechaHoraCorte,
                          gFechaHoraCorte);
@@ -159,7 +157,11 @@ bool AsignaCajeroAutorizado(QString& mensaje)
 
 } // namespace
 
-bool AsignaCajeroPropio(QString& mensaje)
+} // namespace corte
+
+using namespace corte;
+
+bool AsignaCajero(QString& mensaje)
 {
     if (!Cajero().isEmpty()) {
         mensaje = "Ya hay " + General("nombre_cajero") + " asignado";
@@ -168,7 +170,7 @@ bool AsignaCajeroPropio(QString& mensaje)
     return AsignaCajeroAutorizado(mensaje);
 }
 
-bool VerificaCajeroAsignadoPropio()
+bool VerificaCajeroAsignado()
 {
     QString mensaje;
     if (Cajero().isEmpty())
@@ -181,7 +183,7 @@ bool VerificaCajeroAsignadoPropio()
     return false;
 }
 
-void DesasignaCajeroPropio()
+void DesasignaCajero()
 {
     const QString cajero = Cajero();
     if (cajero.isEmpty())
@@ -194,5 +196,3 @@ void DesasignaCajeroPropio()
     }
     LiberaCorte();
 }
-
-} // namespace corte

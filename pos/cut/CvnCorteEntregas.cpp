@@ -19,16 +19,6 @@
 
 using namespace corte;
 
-namespace {
-
-QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
-{
-    return " where sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
-           " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
-}
-
-} // namespace
-
 void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
 {
     data::Query& d = *DMComun->DataCorteDetalle;
@@ -112,7 +102,7 @@ bool GuardaCorte(const QString& cajero, int folio, int modo, const QDateTime& fe
     ok = ok && mensaje.isEmpty() && t.Confirma(mensaje);
     if (ok) {
         QString error;
-        AbreCorteResumenPropio(cajero, QLatin1Char(' '), folio, error, fechaHoraCorte);
+        AbreCorteResumen(cajero, QLatin1Char(' '), folio, error, fechaHoraCorte);
     } else {
         t.Deshace();
         if (mensaje.isEmpty())

@@ -23,6 +23,9 @@ bool Ejecuta(const QString& sql, QString& error, int* filas = nullptr);
 bool Abre(data::Query& consulta, const QString& sql, QString& error);
 // The server's date-time on the posting connection; false and the error.
 bool FechaHoraServidor(QDateTime& fechaHora, QString& error);
+// " where " and the key of one cut of this branch (cortes_resumen,
+// cortes_detalle, cortes_entregas).
+QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
 } // namespace corte
 
 namespace corte {
@@ -110,15 +113,6 @@ struct TRegistro {
 
     bool Entrada() const { return tipoMovim == QLatin1String("E"); }
 };
-
-// --- own bodies of the routines of CvnCorte.h ----------------------------------
-bool AbreCorteResumenPropio(const QString& cajero, QChar estatus, int folioCorte,
-                            QString& mensaje, const QDateTime& fechaHoraCorte);
-bool AsignaCajeroPropio(QString& mensaje);
-bool VerificaCajeroAsignadoPropio();
-void DesasignaCajeroPropio();
-bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int& folio,
-                             double importe, double cambio, int& idMovimiento);
 
 // --- movement rows and stock (CvnCorteMovimientos.cpp) ----------------------
 bool GeneraMovimientoInventario(const TRegistro& r);

@@ -174,6 +174,13 @@ TMovimiento Encabezado(const TRegistro& r, const TParcial* parcial)
     return m;
 }
 
+// The linked sale of a line: the one a return or invoice takes it from.
+int VentaVinculada(const data::DataSet& g)
+{
+    return gDevolucionLibre && gIdVentaAsociadaDevolucion > 0 ? gIdVentaAsociadaDevolucion
+                                                               : I(g, "Id_movim_recuperado");
+}
+
 // A line of the movement from a sale line g: the line itself, one of its
 // kit components or its free article, with the amounts given.
 struct TImportesLinea {
@@ -221,9 +228,7 @@ TRenglonMovimiento Linea(const TRegistro& r, const data::DataSet& g, const QStri
             gratis = -gratis;
         }
     }
-    l.idMovimCancela = gDevolucionLibre && gIdVentaAsociadaDevolucion > 0
-                           ? gIdVentaAsociadaDevolucion
-                           : I(g, "Id_movim_recuperado");
+    l.idMovimCancela = VentaVinculada(g);
     l.motivoCancela = r.venta.motivoDevolucion.trimmed().left(1);
     l.cantidad = x.cantidad;
     l.precio = x.precio;
@@ -245,13 +250,6 @@ TRenglonMovimiento Linea(const TRegistro& r, const data::DataSet& g, const QStri
     l.ptjeDescuentoMonedero = x.ptjeMonedero;
     l.importeDescuentoMonedero = x.importeMonedero;
     return l;
-}
-
-// The linked sale of a line: the one a return or invoice takes it from.
-int VentaVinculada(const data::DataSet& g)
-{
-    return gDevolucionLibre && gIdVentaAsociadaDevolucion > 0 ? gIdVentaAsociadaDevolucion
-                                                               : I(g, "Id_movim_recuperado");
 }
 
 bool LineaConPrecio(const data::DataSet& g)

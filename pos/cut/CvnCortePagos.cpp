@@ -144,8 +144,7 @@ bool RegistraPagosCorte(TRegistro& r)
 bool RegistraFondoCorte(TRegistro& r)
 {
     const QString& cajero = r.venta.cajero;
-    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, r.mensaje,
-                                gFechaHoraCorte)) {
+    if (!AbreCorteResumen(cajero, QLatin1Char(' '), gFolioCorte, r.mensaje, gFechaHoraCorte)) {
         if (r.mensaje.isEmpty())
             r.mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
                         " no encontrado";

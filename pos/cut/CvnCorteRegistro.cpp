@@ -442,8 +442,12 @@ TVentaRegistro LeeVenta()
     return t;
 }
 
-bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int& folio,
-                             double importe, double cambio, int& idMovimiento)
+} // namespace corte
+
+using namespace corte;
+
+bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio,
+                       double importe, double cambio, int& idMovimiento)
 {
     TRegistro r;
     r.codigo = codigo.trimmed();
@@ -519,5 +523,3 @@ bool RegistraOperacionPropia(const QString& codigo, const QString& usuario, int&
         DMVenta->DataImpresionFacturas->EmptyDataSet();
     return exito;
 }
-
-} // namespace corte

@@ -54,22 +54,10 @@ bool FechaHoraServidor(QDateTime& fechaHora, QString& error)
     return true;
 }
 
-bool AbreCorteResumenPropio(const QString& cajero, QChar estatus, int folioCorte,
-                            QString& mensaje, const QDateTime& fechaHoraCorte)
+QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
 {
-    QString sql = "select * from cortes_resumen where sucursal=" + data::QuoteTrimmed(gSucursal);
-    if (estatus != QLatin1Char(' ') && !estatus.isNull())
-        sql += " and estatus_corte=" + data::Quote(QString(estatus)) +
-               " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
-               " order by sucursal, estatus_corte, cajero_corte";
-    else
-        sql += " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" +
-               data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folioCorte) +
-               " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
-    data::Query& q = *DMComun->DataCorteResumen;
-    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
-        return false;
-    return q.RecordCount() == 1;
+    return " where sucursal=" + data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
+           " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
 }
 
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
@@ -107,8 +95,7 @@ bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, doub
     r.avisoRecoleccion = false;
     QString& mensaje = r.mensaje;
     const QString& cajero = r.venta.cajero;
-    if (!AbreCorteResumenPropio(cajero, QLatin1Char(' '), gFolioCorte, mensaje,
-                                gFechaHoraCorte)) {
+    if (!AbreCorteResumen(cajero, QLatin1Char(' '), gFolioCorte, mensaje, gFechaHoraCorte)) {
         if (mensaje.isEmpty())
             mensaje = "Corte " + QString::number(gFolioCorte) + " del cajero " + cajero +
                       " no encontrado";
@@ -142,6 +129,23 @@ bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, doub
 } // namespace corte
 
 using namespace corte;
+
+bool AbreCorteResumen(const QString& cajero, QChar estatus, int folioCorte, QString& mensaje,
+                      const QDateTime& fechaHoraCorte)
+{
+    QString sql = "select * from cortes_resumen";
+    if (estatus != QLatin1Char(' ') && !estatus.isNull())
+        sql += " where sucursal=" + data::QuoteTrimmed(gSucursal) + " and estatus_corte=" + data::Quote(QString(estatus)) +
+               " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and caja_corte=" + data::QuoteAsText(gCaja) +
+               " order by sucursal, estatus_corte, cajero_corte";
+    else
+        sql += CondicionCorte(cajero, folioCorte, fechaHoraCorte) +
+               " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte";
+    data::Query& q = *DMComun->DataCorteResumen;
+    if (!Abre(q, data::dialect::DatePrefix(TipoBase()) + sql, mensaje))
+        return false;
+    return q.RecordCount() == 1;
+}
 
 bool RegistraCorteResumen(int folio, const QString& cajero, const QString& nombreCajero,
                           const QDateTime& fechaHoraCorte, const QString& estatusProceso,
@@ -188,9 +192,7 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     const QString sql = data::dialect::DatePrefix(TipoBase()) + "update cortes_resumen set " + sets +
                         "estatus_corte=" + data::Quote(QString(estatusCorte)) +
                         ",estatus_proceso=" + data::QuoteTrimmed(estatusProceso) + ",caja_corte=" + data::QuoteAsText(caja) +
-                        " where sucursal=" + data::QuoteTrimmed(gSucursal) +
-                        " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
-                        " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio);
+                        CondicionCorte(cajero, folio, fechaHoraCorte);
     int filas = 0;
     if (!Ejecuta(sql, mensaje, &filas))
         return false;
@@ -199,9 +201,8 @@ bool ActualizaCorteResumen(const QString& cajero, int folio, const QDateTime& fe
     // an update that changes nothing counts no row: ask whether the cut is there
     data::Query q(&Conexion());
     if (!Abre(q,
-              data::dialect::DatePrefix(TipoBase()) + "select count(*) cuantos from cortes_resumen where sucursal=" +
-                  data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" + data::QuoteDateTimeOrZero(fechaHoraCorte) +
-                  " and cajero_corte=" + data::QuoteTrimmed(cajero) + " and folio_corte=" + data::QuoteAsText(folio),
+              data::dialect::DatePrefix(TipoBase()) + "select count(*) cuantos from cortes_resumen" +
+                  CondicionCorte(cajero, folio, fechaHoraCorte),
               mensaje))
         return false;
     if (q.FieldByName("cuantos").AsInteger() < 1) {

@@ -24,8 +24,8 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
-#include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnCorteInterno.h"
@@ -98,10 +98,8 @@ void SugiereEntregadoDocumentos(const QString& cajero, int folio, const QDateTim
     data::Query d(&corte::Conexion());
     QString error;
     if (!corte::Abre(d,
-                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_detalle where sucursal=" +
-                         data::QuoteTrimmed(gSucursal) + " and fecha_hora_corte=" +
-                         data::QuoteDateTimeOrZero(fechaHoraCorte) + " and cajero_corte=" + data::QuoteTrimmed(cajero) +
-                         " and folio_corte=" + data::QuoteAsText(folio) +
+                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_detalle" +
+                         corte::CondicionCorte(cajero, folio, fechaHoraCorte) +
                          " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
                      error)) {
         MuestraAviso(false, true, error);
