@@ -15,7 +15,6 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsArchivos.h"
-#include "platform/data/Command.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Zip.h"
@@ -40,47 +39,10 @@ bool EnlaceActivo(const TDMComun& dm)
     return gEnlaceConcentrador > 0 && !SucursalMatriz(dm).isEmpty();
 }
 
-void RegistraFallo(const QString& error, const QString& sql)
-{
-    MuestraAviso(true, true, error + " " + sql);
-}
-
 // A change-log row that could not be written: logged, never shown.
 void Bitacora(const QString& texto)
 {
     MuestraAviso(true, true, texto);
-}
-
-// The branches that receive a change; logged and empty when unreadable.
-QStringList SucursalesDestino(TDMComun& dm, const QString& sql)
-{
-    QStringList sucursales;
-    data::Query q(ConexionPrincipal(dm));
-    q.SetCommandTimeout(gTiempoEsperaComando);
-    q.SetSQL(sql);
-    if (!q.Open()) {
-        RegistraFallo(q.LastError(), sql);
-        return sucursales;
-    }
-    for (q.First(); !q.Eof(); q.Next())
-        sucursales << q.FieldByName("id_sucursal").AsString();
-    return sucursales;
-}
-
-// Runs one insert of the change log. A row that is already there is the
-// change logged before (the tables' keys reject the repeat): not a fault.
-void InsertaCambio(TDMComun& dm, const QString& sql, const QString& existe)
-{
-    data::Command& c = *dm.ADOCommand;
-    c.SetConnection(ConexionPrincipal(dm));
-    if (c.Execute(sql))
-        return;
-    const QString error = c.LastError();
-    data::Query q(ConexionPrincipal(dm));
-    q.SetSQL(existe);
-    if (q.Open() && q.FieldByName("cuantos").AsInteger() > 0)
-        return;
-    RegistraFallo(error, sql);
 }
 
 QString Carpeta(const QString& ruta)
@@ -115,15 +77,21 @@ void TDMComun::RegistraModificacion(const QString& idTabla, const QString& codig
     else
         sql += " id_sucursal<>" + data::Quote(sucursalMatriz) + " and servidor<> " +
                data::Quote(QString()) + " and base_datos<> " + data::Quote(QString());
-    for (const QString& sucursal : SucursalesDestino(*this, sql)) {
+    data::Connection* conexion = ConexionPrincipal(*this);
+    if (!conexion)
+        return;
+    for (const QString& sucursal :
+         movimientos::SucursalesDestino(*conexion, sql, gTiempoEsperaComando, &Bitacora)) {
         const QString alta = "insert into concentrador_modificados values (" + data::Quote(idTabla) +
                              "," + data::Quote(sucursal) + "," + data::Quote(codigo1) + "," +
                              data::Quote(codigo2) + "," + data::Quote(accion) + ")";
-        InsertaCambio(*this, alta,
-                      "select count(*) as cuantos from concentrador_modificados where id_tabla=" +
-                          data::Quote(idTabla) + " and sucursal=" + data::Quote(sucursal) +
-                          " and codigo1=" + data::Quote(codigo1) + " and codigo2=" +
-                          data::Quote(codigo2) + " and accion_cm=" + data::Quote(accion));
+        movimientos::InsertaCambio(
+            *conexion, alta,
+            "select count(*) as cuantos from concentrador_modificados where id_tabla=" +
+                data::Quote(idTabla) + " and sucursal=" + data::Quote(sucursal) +
+                " and codigo1=" + data::Quote(codigo1) + " and codigo2=" + data::Quote(codigo2) +
+                " and accion_cm=" + data::Quote(accion),
+            &Bitacora);
     }
 }
 

@@ -17,8 +17,8 @@ void Falla(const TBitacora& bitacora, const QString& error, const QString& sql)
         bitacora(error + " " + sql);
 }
 
-// Runs one insert of the change log. A row that is already there is the
-// change logged before (the tables' keys reject the repeat): not a fault.
+} // namespace
+
 void InsertaCambio(data::Connection& conexion, const QString& sql, const QString& existe,
                    const TBitacora& bitacora)
 {
@@ -33,7 +33,21 @@ void InsertaCambio(data::Connection& conexion, const QString& sql, const QString
     Falla(bitacora, error, sql);
 }
 
-} // namespace
+QStringList SucursalesDestino(data::Connection& conexion, const QString& sql, int tiempoEspera,
+                              const TBitacora& bitacora)
+{
+    QStringList destinos;
+    data::Query q(&conexion);
+    q.SetCommandTimeout(tiempoEspera);
+    q.SetSQL(sql);
+    if (!q.Open()) {
+        Falla(bitacora, q.LastError(), sql);
+        return destinos;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        destinos << q.FieldByName("id_sucursal").AsString();
+    return destinos;
+}
 
 void RegistraMovimientoModificado(data::Connection& conexion, const QString& sucursal,
                                   int idMovimiento, const QString& accion,
@@ -60,18 +74,7 @@ void RegistraArticuloModificado(data::Connection& conexion, const QString& sucur
         sql += " and id_sucursal= " + data::Quote(sucursal);
     else
         sql += " and id_sucursal<> " + data::Quote(sucursalMatriz);
-    QStringList destinos;
-    {
-        data::Query q(&conexion);
-        q.SetCommandTimeout(tiempoEspera);
-        q.SetSQL(sql);
-        if (!q.Open()) {
-            Falla(bitacora, q.LastError(), sql);
-            return;
-        }
-        for (q.First(); !q.Eof(); q.Next())
-            destinos << q.FieldByName("id_sucursal").AsString();
-    }
+    const QStringList destinos = SucursalesDestino(conexion, sql, tiempoEspera, bitacora);
     for (const QString& destino : destinos)
         InsertaCambio(conexion,
                       "insert into concentrador_modificados_articulos values (" +

@@ -4,6 +4,7 @@
 // the change logged before; a row that cannot be written is told to
 // bitacora (when given) and nothing fails.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace data {
@@ -13,6 +14,16 @@ class Connection;
 namespace movimientos {
 
 using TBitacora = std::function<void(const QString&)>;
+
+// Runs one insert of the change log; existe counts the row (as "cuantos")
+// when the insert is refused, so a repeat of a logged change is no fault.
+void InsertaCambio(data::Connection& conexion, const QString& sql, const QString& existe,
+                   const TBitacora& bitacora);
+
+// The id_sucursal of the rows sql selects; told to bitacora and empty when
+// they cannot be read.
+QStringList SucursalesDestino(data::Connection& conexion, const QString& sql, int tiempoEspera,
+                              const TBitacora& bitacora);
 
 // One concentrador_modificados_movimientos row of the branch.
 void RegistraMovimientoModificado(data::Connection& conexion, const QString& sucursal,
