@@ -158,6 +158,15 @@ QString RecuperaSQLServer(const TDatosRespaldo& d, const QString& archivo)
 QString RecuperaMySQL(const TDatosRespaldo& d, const QString& dump)
 {
     const QString base = QuitaEspaciosInstalador(d.baseDatos);
+    // a dump is data: the client must refuse its shell and file commands
+    const QString cliente = ProgramaClienteMySQL();
+    if (!ClienteAdmiteSandbox(cliente))
+        return QStringLiteral("El programa ") + cliente +
+               QStringLiteral(" no admite la opción --sandbox; actualice el cliente de MySQL para recuperar "
+                              "respaldos");
+    if (!EmpiezaComoRespaldoMySQL(dump))
+        return QStringLiteral("El archivo ") + QFileInfo(dump).fileName() +
+               QStringLiteral(" no es un respaldo de base de datos");
     {
         data::Connection conexion;
         conexion.SetName(QStringLiteral("ADOConnectionRespaldo"));
@@ -175,8 +184,8 @@ QString RecuperaMySQL(const TDatosRespaldo& d, const QString& dump)
     if (!opciones.Valido())
         return opciones.Error();
     QString errores;
-    const int codigo = EjecutaProcesoEspera(ProgramaClienteMySQL(), {opciones.Argumento(), base}, &errores,
-                                            dump, false);
+    const int codigo = EjecutaProcesoEspera(cliente, {opciones.Argumento(), QStringLiteral("--sandbox"), base},
+                                            &errores, dump, false);
     if (codigo == 0)
         return {};
     const QString detalle = errores.trimmed();
@@ -184,6 +193,31 @@ QString RecuperaMySQL(const TDatosRespaldo& d, const QString& dump)
 }
 
 } // namespace
+
+bool ClienteAdmiteSandbox(const QString& cliente)
+{
+    // an unknown option makes the client stop with an error before --version
+    return EjecutaProcesoEspera(cliente, {QStringLiteral("--no-defaults"), QStringLiteral("--sandbox"),
+                                          QStringLiteral("--version")}) == 0;
+}
+
+bool EmpiezaComoRespaldoMySQL(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray inicio = f.read(4096);
+    if (inicio.startsWith("\xEF\xBB\xBF"))
+        inicio.remove(0, 3);
+    // the dump program's own first line, which switches the client to its
+    // sandbox, may come before the heading
+    const QByteArray marca = "/*M!999999\\- enable the sandbox mode */";
+    if (inicio.startsWith(marca)) {
+        const qsizetype fin = inicio.indexOf('\n');
+        inicio = fin < 0 ? QByteArray() : inicio.mid(fin + 1);
+    }
+    return inicio.startsWith("-- MariaDB dump") || inicio.startsWith("-- MySQL dump");
+}
 
 QStringList InstruccionesRespaldoSQLServer(const QString& baseDatos, const QString& archivo)
 {

@@ -44,9 +44,17 @@ bool MiembroRespaldo(const QString& archivo, const QString& extension, QString& 
 
 // Restores archivo (a dump, or an archive holding one) over the database;
 // mensaje gets "Base de Datos BASE restaurada Correctamente" or the failure.
-// MySQL: the database is made when missing, then the dump goes to the
-// client on its standard input.
+// MySQL: the client is checked for --sandbox and the file for a dump's
+// heading; then the database is made when missing and the dump goes to the
+// sandboxed client on its standard input.
 bool RecuperaRespaldo(const TDatosRespaldo& datos, const QString& archivo, QString& mensaje);
+
+// The MySQL client runs with --sandbox (no shell or file commands from the
+// dump); a client that does not know the option restores nothing.
+bool ClienteAdmiteSandbox(const QString& cliente);
+// The file begins as the dump program writes one ("-- MariaDB dump" or
+// "-- MySQL dump", after its sandbox line when there is one).
+bool EmpiezaComoRespaldoMySQL(const QString& archivo);
 
 // The SQL Server statements, as sent.
 QStringList InstruccionesRespaldoSQLServer(const QString& baseDatos, const QString& archivo);

@@ -128,6 +128,7 @@ bool LeeParametros(LectorConfiguracion& l)
     gParidadPuertoScaner = Mayusculas(l.Texto(P, QStringLiteral("ParidadPuertoScaner")));
     gGeneraBitacoraTiempos = l.Flag(P, QStringLiteral("GeneraBitacoraTiempos"));
     gCargaTecladoTouchIt = l.Flag(P, QStringLiteral("CargaTecladoTouchIt"));
+    gCorreoSinCifrar = l.Flag(P, QStringLiteral("CorreoSinCifrar"));
 
     gSonidoRegistroVenta = l.Texto(P, QStringLiteral("SonidoRegistroVenta"));
     if (!gSonidoRegistroVenta.isEmpty() && !QFileInfo::exists(gSonidoRegistroVenta))

@@ -1,6 +1,7 @@
 #include "core/util/CvnCorreoElectronico.h"
 
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 
@@ -11,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 
 TServiciosCorreo ServiciosCorreo;
+QString gCorreoArchivoCA;
 [[maybe_unused]] const bool kServiciosCorreo = RegistraServicios<ServiciosCorreo>();
 
 bool EnviaCorreo(const QString& asunto, const QString& cuerpo, const QString& anexoPDF,
@@ -44,6 +46,8 @@ bool EnviaCorreoSMTP(const TDatosCorreo& d, QString& resultado)
     }
     m.host = d.servidor.trimmed();
     m.user = d.usuario;
+    m.allowPlain = gCorreoSinCifrar;
+    m.caFile = gCorreoArchivoCA;
     m.password = d.password;
     m.from = d.remitente;
     m.to = QStringList{d.destinatario};

@@ -24,8 +24,9 @@ struct TDatosCorreo {
     bool registraBitacora = false;
 };
 
-// The sending itself over SMTP (libcurl): AUTH LOGIN, STARTTLS when the
-// server offers it, the attachments that exist (a missing one sends
+// The sending itself over SMTP (libcurl): always over TLS (smtps on port
+// 465, STARTTLS required elsewhere; clear text only with gCorreoSinCifrar
+// and no user), AUTH LOGIN, the attachments that exist (a missing one sends
 // nothing), a non-numeric port replaced by 25 with a notice. With
 // registraBitacora a failure is logged to gDirectorioTrabajo +
 // "LogEnvioCorreo_" + till + ".xml" (server replies only, no secrets) and
@@ -33,6 +34,10 @@ struct TDatosCorreo {
 // enviado". The body is also kept in gDirectorioTrabajo + "Email" + the PDF's
 // name without its first four characters + ".txt".
 bool EnviaCorreoSMTP(const TDatosCorreo& datos, QString& resultado);
+
+// Authorities to trust for the mail server instead of the system's (a
+// test's own server); empty in the store.
+extern QString gCorreoArchivoCA;
 
 // Replaceable body; empty: the SMTP sending. Reset with ServiciosCorreo = {}.
 struct TServiciosCorreo {

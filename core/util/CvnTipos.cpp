@@ -103,6 +103,7 @@ QString gVersionCorvantaDOS = QStringLiteral("2K14");
 quint8 gCopiasNotasEntrega = 1;
 bool gDesconectaVPNActiva = false;
 bool gPruebaSinWebService = false;
+bool gCorreoSinCifrar = false;
 bool gRespaldoEnCorteFinDia = false;
 QString gUsuarioMonedero;
 QString gClaveMonedero;
@@ -258,6 +259,7 @@ void InicializaVariablesGlobales()
     gCopiasNotasEntrega = 1;
     gDesconectaVPNActiva = false;
     gPruebaSinWebService = false;
+    gCorreoSinCifrar = false;
     gRespaldoEnCorteFinDia = false;
     gUsuarioMonedero.clear();
     gClaveMonedero.clear();

@@ -10,4 +10,7 @@ extern QString gVersionCorvantaDOS;
 extern bool gDesconectaVPNActiva;
 extern QString gConexionVPNActiva;
 extern bool gPruebaSinWebService;
+// [Parametros] CorreoSinCifrar=SI: mail without credentials may go to a
+// server that offers no TLS.
+extern bool gCorreoSinCifrar;
 extern QString gDireccionAvisoPrivacidad;

@@ -6,9 +6,22 @@
 namespace net {
 
 namespace {
+struct Answer {
+    QByteArray* data;
+    qint64 limit;
+    bool tooLarge = false;
+};
+
 size_t Collect(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<QByteArray*>(user)->append(data, qsizetype(size * count));
+    auto* a = static_cast<Answer*>(user);
+    const qint64 n = qint64(size * count);
+    // returning less than given makes libcurl stop the transfer
+    if (a->data->size() + n > a->limit) {
+        a->tooLarge = true;
+        return 0;
+    }
+    a->data->append(data, qsizetype(n));
     return size * count;
 }
 } // namespace
@@ -42,7 +55,10 @@ bool PostHttps(const HttpsRequest& r, QByteArray& response, long& status, QStrin
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, r.body.constData());
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(r.body.size()));
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
+    Answer answer{&response, qMax<qint64>(0, r.maxResponseBytes)};
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+    // a declared length above the limit is refused before any byte is kept
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(answer.limit));
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, r.connectTimeoutSeconds)));
     const QByteArray user = r.user.toUtf8(), password = r.password.toUtf8();
     if (!r.user.isEmpty()) {
@@ -57,8 +73,12 @@ bool PostHttps(const HttpsRequest& r, QByteArray& response, long& status, QStrin
     const CURLcode code = curl_easy_perform(curl);
     if (code == CURLE_OK)
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    else if (answer.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+        error = kResponseTooLarge;
     else
         error = QString::fromUtf8(buffer[0] ? buffer : curl_easy_strerror(code));
+    if (code != CURLE_OK)
+        response.clear();
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     return code == CURLE_OK;

@@ -18,7 +18,13 @@ struct HttpsRequest {
     QString user;
     QString password;
     int connectTimeoutSeconds = 20;
+    // The longest answer kept; a longer one is cut off and the call fails
+    // with kResponseTooLarge. Each caller sets what its service may send.
+    qint64 maxResponseBytes = 64 * 1024 * 1024;
 };
+
+// The error of an answer longer than the request's maxResponseBytes.
+inline const QString kResponseTooLarge = QStringLiteral("respuesta demasiado grande");
 
 // True when an answer came back (any HTTP status; `status` says which).
 bool PostHttps(const HttpsRequest& request, QByteArray& response, long& status, QString& error);

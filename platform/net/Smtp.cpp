@@ -22,7 +22,9 @@ QByteArray EncodedWord(const QString& text)
 
 QByteArray Address(const QString& address)
 {
-    return "<" + HeaderSafe(address).trimmed().toUtf8() + ">";
+    QString a = HeaderSafe(address);
+    a.remove(u'<').remove(u'>');
+    return "<" + a.trimmed().toUtf8() + ">";
 }
 
 QByteArray AddressList(const QStringList& list)
@@ -51,6 +53,12 @@ QString HeaderSafe(const QString& text)
     return t;
 }
 
+QByteArray MailUrl(const MailMessage& m)
+{
+    return (m.port == 465 ? "smtps://" : "smtp://") + HeaderSafe(m.host).trimmed().toUtf8() + ":" +
+           QByteArray::number(m.port);
+}
+
 bool SendMail(const MailMessage& m, QString& error, QString& transcript)
 {
     error.clear();
@@ -65,12 +73,19 @@ bool SendMail(const MailMessage& m, QString& error, QString& transcript)
         error = QStringLiteral("libcurl is not available");
         return false;
     }
-    const QByteArray url = "smtp://" + HeaderSafe(m.host).trimmed().toUtf8() + ":" + QByteArray::number(m.port);
+    const QByteArray url = MailUrl(m);
     const QByteArray user = m.user.toUtf8(), password = m.password.toUtf8(), from = Address(m.from);
+    const QByteArray ca = QFile::encodeName(m.caFile);
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    // credentials never travel in clear: without TLS the session stops
+    // before AUTH
+    const bool plain = m.allowPlain && m.user.isEmpty();
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(plain ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!m.caFile.isEmpty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, ca.constData());
     if (!m.user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());

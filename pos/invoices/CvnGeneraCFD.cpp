@@ -178,6 +178,10 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     gCfdFecha = timbre.FechaTimbrado;
     gCfdSelloCadena = timbre.SelloCFD;
     gCfdSelloSAT = timbre.SelloSAT;
+    // the stamp chain and the invoice row carry the authority's certificate;
+    // the offline stamp has none and keeps the branch's
+    if (!timbre.NoCertificadoSAT.isEmpty())
+        gCfdNoCertificado = timbre.NoCertificadoSAT;
     EscribeBitacora("Timbre recibido de " + pac + ": UUID " + timbre.UUID + " FechaTimbrado " + timbre.FechaTimbrado +
                     " noCertificadoSAT " + timbre.NoCertificadoSAT);
     return true;

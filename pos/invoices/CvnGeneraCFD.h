@@ -4,8 +4,9 @@
 // read in memory, the original string sealed, the XML written into the
 // month folder, and for the provider ("EDICOM") the stamp, which replaces
 // the sealed XML by the stamped one. The cfd globals of the sale are set
-// as the printout and the posting read them; the issuer's certificate
-// number stays in gCfdNoCertificado.
+// as the printout and the posting read them; gCfdNoCertificado holds the
+// issuer's certificate number until a stamp replaces it by the authority's
+// (noCertificadoSAT), which the stamp chain and the invoice row carry.
 #include <QDateTime>
 #include <QString>
 

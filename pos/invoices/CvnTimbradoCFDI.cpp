@@ -69,10 +69,12 @@ bool Llama(const TConfiguracionPAC& pac, const QByteArray& sobre, QByteArray& re
     pedido.body = sobre;
     pedido.headers = {"Content-Type: text/xml; charset=UTF-8", "SOAPAction: \"\""};
     pedido.caFile = pac.ArchivoCA;
+    // a stamped document with its archive, however many lines it has
+    pedido.maxResponseBytes = 64 * 1024 * 1024;
     long estado = 0;
     QString detalle;
     if (!net::PostHttps(pedido, respuesta, estado, detalle) || respuesta.isEmpty()) {
-        error = SinRespuesta(pac);
+        error = detalle == net::kResponseTooLarge ? "Respuesta de " + pac.Pac + ": " + detalle : SinRespuesta(pac);
         return false;
     }
     return true;

@@ -159,9 +159,9 @@ QList<TElementoCFD> ElementosCFD(const TComprobanteCFD& c, const QString& noCert
         e << Elemento("Traslado", 4,
                       {{"impuesto", t.Impuesto}, {"tasa", ImporteCFD(t.Tasa, d)},
                        {"importe", ImporteCFD(t.Importe, d)}});
-    e << Cierre("Traslados", 3);
+    e << Cierre("Traslados", 1);
     e << Cierre("Impuestos", 1);
-    e << Cierre("Comprobante", 0);
+    e << Cierre("Comprobante", 1);
     return e;
 }
 
@@ -198,8 +198,16 @@ QByteArray EscribeXMLCFD(const QString& version, const QList<TElementoCFD>& elem
             }
             linea += " " + r.Nombre + "=\"" + valor + "\"";
         }
-        linea += e.TieneHijos ? (e.Nombre == QLatin1String("Receptor") ? " >" : ">")
-                              : QStringLiteral(" />");
+        // the authority's line table: addresses close without a blank, the
+        // other empty elements with one, the receiver opens with one
+        const bool domicilio = e.Nombre == QLatin1String("DomicilioFiscal") ||
+                               e.Nombre == QLatin1String("ExpedidoEn") || e.Nombre == QLatin1String("Domicilio");
+        if (e.TieneHijos)
+            linea += e.Nombre == QLatin1String("Receptor") || e.Nombre == QLatin1String("Concepto")
+                         ? QStringLiteral(" >")
+                         : QStringLiteral(">");
+        else
+            linea += domicilio ? QStringLiteral("/>") : QStringLiteral(" />");
         lineas << linea;
     }
     return (lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();

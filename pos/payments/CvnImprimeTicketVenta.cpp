@@ -499,8 +499,11 @@ void EncabezadoTicket(TTrabajoTicket& t)
         t.Vacia();
     }
     t.Centrada(TipoMov("descripcion"));
-    if (!Texto(v, "MotivoDevolucion").isEmpty() && EsDevolucion())
+    if (!Texto(v, "MotivoDevolucion").isEmpty() && EsDevolucion()) {
         t.Centrada(Texto(v, "MotivoDevolucion"));
+        if (!gAutorizoDevolucion.isEmpty())
+            t.Centrada(QStringLiteral("Autorizo: ") + gAutorizoDevolucion);
+    }
     LineaReimpresion(t);
     t.Vacia();
     LineaVendedor(t);

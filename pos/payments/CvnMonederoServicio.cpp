@@ -296,6 +296,8 @@ bool EnviaPedidoMonedero(const TConfiguracionMonedero& c, const TPedidoMonedero&
     pedido.password = c.Password;
     pedido.connectTimeoutSeconds = 20;
     pedido.timeoutSeconds = 60;
+    // a wallet answer is a few lines
+    pedido.maxResponseBytes = 1024 * 1024;
     QByteArray respuesta;
     long estado = 0;
     if (!net::PostHttps(pedido, respuesta, estado, error))

@@ -922,7 +922,7 @@ void TFrmPagos::FinalizaPago()
         return;
     if (!T(V(), "MotivoDevolucion").isEmpty() && !TipoMov("requiere_autorizacion").isEmpty() &&
         !gNombreUsuario.isEmpty())
-        gLeyendaAutorizo = gNombreUsuario;
+        gAutorizoDevolucion = gNombreUsuario;
     const QString k = TipoOperacion();
     double importe = N(V(), "Total");
     if (k == QLatin1String("A") || k == QLatin1String("O") || gFolioOrdenServicioRecuperado > 0) {

@@ -58,6 +58,7 @@ QString gSerieFacturaRecuperada;
 QString gCajeroCorteRecuperado;
 int gFolioCorteRecuperado = 0;
 QString gLeyendaAutorizo;
+QString gAutorizoDevolucion;
 QString gLeyendaPromocion;
 double gTipoCambio = 1.0;
 QString gMonedaFactura;
@@ -107,7 +108,7 @@ void InicializaEstadoVenta()
     gFechaHoraFacturaRecuperada = gFechaHoraCorteRecuperado = QDateTime();
     gFechaHoraMovimientoRecuperado = gFechaHoraFacturaGlobalRecuperada = QDateTime();
     for (QString* texto :
-         {&gSerieFacturaRecuperada, &gCajeroCorteRecuperado, &gLeyendaAutorizo, &gLeyendaPromocion,
+         {&gSerieFacturaRecuperada, &gCajeroCorteRecuperado, &gLeyendaAutorizo, &gAutorizoDevolucion, &gLeyendaPromocion,
           &gMonedaFactura, &gFiltroFormaPago, &gFormaPagoPromocion, &gSiglaMonedaExtranjera,
           &gImprimirTicketFactura, &gFormatoImpresion, &gFormaSumarComponentesEnOrdenes,
           &gRFCFactura, &gCfdArchivoXML, &gCfdArchivoFirmado, &gCfdArchivoPDF, &gCfdAnoAprobacion,

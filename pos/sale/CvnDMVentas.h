@@ -270,6 +270,8 @@ extern QString gSerieFacturaRecuperada;
 extern QString gCajeroCorteRecuperado;
 extern int gFolioCorteRecuperado;
 extern QString gLeyendaAutorizo;
+// Who authorised the return being finished (printed as "Autorizo: ").
+extern QString gAutorizoDevolucion;
 extern QString gLeyendaPromocion;
 extern double gTipoCambio;                 // 1.0 by default
 extern QString gMonedaFactura;             // empty: local currency

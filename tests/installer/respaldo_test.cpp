@@ -227,7 +227,7 @@ TEST_F(RespaldoInstalador, ARestoreRefusesArchivesThatAreNotOneBackup)
 
     // a folder named like an archive does not make a dump one
     QDir(d.path()).mkpath("r.zip");
-    ASSERT_TRUE(files::WriteText(d.filePath("r.zip/b.sql"), "select 1;"));
+    ASSERT_TRUE(files::WriteText(d.filePath("r.zip/b.sql"), "-- MariaDB dump 10.19\nselect 1;"));
     EXPECT_FALSE(EsArchivoRespaldoComprimido(d.filePath("r.zip/b.sql")));
     EXPECT_TRUE(EsArchivoRespaldoComprimido(d.filePath("c.ZiP")));
     QString mensaje;
@@ -237,6 +237,51 @@ TEST_F(RespaldoInstalador, ARestoreRefusesArchivesThatAreNotOneBackup)
     ASSERT_TRUE(files::WriteText(d.filePath("malo.sql"), "esto no es sql;"));
     EXPECT_FALSE(RecuperaRespaldo(Datos(), d.filePath("malo.sql"), mensaje));
     EXPECT_FALSE(mensaje.contains("restaurada")) << mensaje.toStdString();
+}
+
+// A dump is data: a shell command hidden in it never runs, a file that is
+// not a dump is not fed to the client, and a client without --sandbox
+// restores nothing.
+TEST_F(RespaldoInstalador, ARestoreRunsNoCommandHiddenInTheDump)
+{
+    QTemporaryDir d;
+    const QString marca = d.filePath("ejecutado");
+    const QString dump = d.filePath("h.sql");
+    ASSERT_TRUE(files::WriteText(dump, "/*M!999999\\- enable the sandbox mode */\n-- MariaDB dump 10.19\n"
+                                       "create table antes (x int);\n\\! touch " + marca + "\n"
+                                       "create table despues (x int);\n"));
+    const QString zip = d.filePath("h.zip");
+    QString error, mensaje;
+    ASSERT_TRUE(files::CreateZip(zip, {{dump, "h.sql"}}, error)) << error.toStdString();
+    EXPECT_FALSE(RecuperaRespaldo(Datos(), zip, mensaje));
+    EXPECT_FALSE(mensaje.contains("restaurada")) << mensaje.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(marca));
+    EXPECT_EQ(test::Valor("select count(*) from information_schema.tables where table_schema=" + data::Quote(base) +
+                          " and table_name='despues'").toInt(),
+              0);
+
+    // not a dump's heading: refused before the client runs
+    ASSERT_TRUE(files::WriteText(dump, "create table intruso (x int);\n"));
+    EXPECT_FALSE(EmpiezaComoRespaldoMySQL(dump));
+    EXPECT_FALSE(RecuperaRespaldo(Datos(), dump, mensaje));
+    EXPECT_EQ(mensaje, "El archivo h.sql no es un respaldo de base de datos");
+    EXPECT_EQ(test::Valor("select count(*) from information_schema.tables where table_name='intruso'").toInt(), 0);
+
+    // a client that does not know --sandbox is not used at all
+    const QString llamadas = herramientas.filePath("cliente.txt");
+    QFile f(herramientas.filePath("mariadb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\necho \"$*\" >> '" + llamadas.toUtf8() + "'\n"
+            "for a in \"$@\"; do [ \"$a\" = --sandbox ] && { echo \"unknown option '--sandbox'\" >&2; exit 7; }; done\n"
+            "exit 0\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(ClienteAdmiteSandbox(herramientas.filePath("mariadb")));
+    EXPECT_TRUE(ClienteAdmiteSandbox(QStandardPaths::findExecutable("mariadb")));
+    ASSERT_TRUE(files::WriteText(dump, "-- MariaDB dump 10.19\nselect 1;\n"));
+    EXPECT_FALSE(RecuperaRespaldo(Datos(), dump, mensaje));
+    EXPECT_TRUE(mensaje.contains("no admite la opción --sandbox")) << mensaje.toStdString();
+    EXPECT_EQ(Lee(llamadas).split('\n', Qt::SkipEmptyParts), QStringList{"--no-defaults --sandbox --version"});
 }
 
 TEST(RespaldoSQLServer, StatementsQuoteTheNameAndTheFile)

@@ -1,11 +1,10 @@
 #pragma once
 // A fake HTTPS service on 127.0.0.1 with a certificate made for the test
-// (its own authority, written to a PEM file the client is told to trust).
+// (ContextoTlsPrueba).
 // Each request gets the answer the test's function gives (kCorta: the
 // connection is closed without an answer); every request body and its head
 // are kept.
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QMutex>
 #include <QString>
@@ -14,14 +13,13 @@
 #include <functional>
 #include <netinet/in.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
 #include <openssl/ssl.h>
-#include <openssl/x509v3.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+
+#include "support/ContextoTlsPrueba.h"
 
 namespace test {
 
@@ -32,41 +30,8 @@ public:
     using Responde = std::function<QByteArray(const QByteArray& cuerpo)>;
 
     ServidorHttpsPrueba(const QString& archivoCA, Responde responde, QString ruta = {})
-        : responde_(std::move(responde)), ruta_(std::move(ruta))
+        : tls_(archivoCA), responde_(std::move(responde)), ruta_(std::move(ruta))
     {
-        key_ = EVP_RSA_gen(2048);
-        cert_ = X509_new();
-        X509_set_version(cert_, 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(cert_), 1);
-        X509_gmtime_adj(X509_getm_notBefore(cert_), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(cert_), 3600);
-        X509_set_pubkey(cert_, key_);
-        X509_NAME* n = X509_get_subject_name(cert_);
-        X509_NAME_add_entry_by_txt(n, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
-        X509_set_issuer_name(cert_, n);
-        X509V3_CTX ctx;
-        X509V3_set_ctx_nodb(&ctx);
-        X509V3_set_ctx(&ctx, cert_, cert_, nullptr, nullptr, 0);
-        for (const auto& [nid, valor] : {std::pair{NID_subject_alt_name, "IP:127.0.0.1"},
-                                        std::pair{NID_basic_constraints, "critical,CA:TRUE"}}) {
-            X509_EXTENSION* e = X509V3_EXT_conf_nid(nullptr, &ctx, nid, valor);
-            X509_add_ext(cert_, e, -1);
-            X509_EXTENSION_free(e);
-        }
-        X509_sign(cert_, key_, EVP_sha256());
-        BIO* b = BIO_new(BIO_s_mem());
-        PEM_write_bio_X509(b, cert_);
-        char* datos = nullptr;
-        const long largo = BIO_get_mem_data(b, &datos);
-        QFile f(archivoCA);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(datos, largo);
-        BIO_free(b);
-
-        ctx_ = SSL_CTX_new(TLS_server_method());
-        SSL_CTX_use_certificate(ctx_, cert_);
-        SSL_CTX_use_PrivateKey(ctx_, key_);
-
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -83,9 +48,6 @@ public:
         fin_ = true;
         hilo_.join();
         ::close(fd_);
-        SSL_CTX_free(ctx_);
-        X509_free(cert_);
-        EVP_PKEY_free(key_);
     }
     QString Url() const { return "https://127.0.0.1:" + QString::number(port_) + ruta_; }
     QList<QByteArray> Pedidos()
@@ -111,7 +73,7 @@ private:
                 continue;
             timeval t{5, 0};
             ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
-            SSL* ssl = SSL_new(ctx_);
+            SSL* ssl = SSL_new(tls_.Contexto());
             SSL_set_fd(ssl, c);
             if (SSL_accept(ssl) == 1)
                 Sesion(ssl);
@@ -153,11 +115,9 @@ private:
         SSL_shutdown(ssl);
     }
 
+    ContextoTlsPrueba tls_;
     Responde responde_;
     QString ruta_;
-    EVP_PKEY* key_ = nullptr;
-    X509* cert_ = nullptr;
-    SSL_CTX* ctx_ = nullptr;
     int fd_ = -1, port_ = 0;
     std::atomic<bool> fin_{false};
     std::thread hilo_;

@@ -265,11 +265,11 @@ TEST_F(TiposMovimiento, ReportesGenerales)
         EXPECT_TRUE(texto.contains("Movimiento final  : "));
         EXPECT_TRUE(texto.contains("CON COMILLA"));
         EXPECT_FALSE(texto.contains("APARTADO"));
-        for (const char* leyenda : primero ? std::initializer_list<const char*>{"Tipo de operación", "Serie facturación",
-                                                                                 "Puerto impresión factura"}
-                                           : std::initializer_list<const char*>{"Con cifras control", "Cuenta póliza",
-                                                                                 "Exportación adirace"})
-            EXPECT_TRUE(texto.contains(QString::fromUtf8(leyenda))) << leyenda;
+        // both lists outlive the loop (a list built inside ?: dies before it runs)
+        static const QStringList generales1 = {"Tipo de operación", "Serie facturación", "Puerto impresión factura"};
+        static const QStringList generales2 = {"Con cifras control", "Cuenta póliza", "Exportación adirace"};
+        for (const QString& leyenda : primero ? generales1 : generales2)
+            EXPECT_TRUE(texto.contains(leyenda)) << leyenda.toStdString();
     }
     // the range's rows are gone: nothing to print
     ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'Z''Q'"), "");

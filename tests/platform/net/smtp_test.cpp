@@ -10,8 +10,8 @@ namespace {
 
 TEST(Smtp, EnviaConAuthLoginCopiaOcultaYAnexos)
 {
-    test::SmtpSink sink;
     QTemporaryDir dir;
+    test::SmtpSink sink(dir.filePath("ca.pem"));
     const QString anexo = dir.filePath("factura.xml");
     QFile f(anexo);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -24,7 +24,8 @@ TEST(Smtp, EnviaConAuthLoginCopiaOcultaYAnexos)
     m.user = "tienda";
     m.password = "s3creta";
     m.from = "tienda@ejemplo.mx";
-    m.to = {"cliente@ejemplo.mx\r\nBcc: intruso@ejemplo.mx"};
+    m.caFile = dir.filePath("ca.pem");
+    m.to = {"cliente@ejemplo.mx\r\nBcc: intruso@ejemplo.mx", "otro@ejemplo.mx> NOTIFY=NEVER"};
     m.bcc = {"copia@ejemplo.mx"};
     m.subject = "CFDI para PEÑA\r\nX-Inyectado: si";
     m.body = "Estimado Cliente:\r\n\r\nAdiós";
@@ -41,7 +42,10 @@ TEST(Smtp, EnviaConAuthLoginCopiaOcultaYAnexos)
     EXPECT_EQ(r.password, "s3creta");
     EXPECT_EQ(r.remitente, "<tienda@ejemplo.mx>");
     // The line break is gone: one garbled address, no extra recipient.
-    EXPECT_EQ(r.destinatarios, (QStringList{"<cliente@ejemplo.mxBcc: intruso@ejemplo.mx>", "<copia@ejemplo.mx>"}));
+    EXPECT_TRUE(r.autenticadoCifrado) << "the credentials went after STARTTLS";
+    // No bracket of an address closes it early: no parameter gets in.
+    EXPECT_EQ(r.destinatarios, (QStringList{"<cliente@ejemplo.mxBcc: intruso@ejemplo.mx>",
+                                            "<otro@ejemplo.mx NOTIFY=NEVER>", "<copia@ejemplo.mx>"}));
     // No line of the message was split in by the subject or an address.
     EXPECT_FALSE(r.datos.contains("\r\nX-Inyectado"));
     EXPECT_FALSE(r.datos.contains("\r\nBcc:"));
@@ -54,6 +58,57 @@ TEST(Smtp, EnviaConAuthLoginCopiaOcultaYAnexos)
     EXPECT_FALSE(bitacora.contains("s3creta") || bitacora.contains(QByteArray("s3creta").toBase64()));
     EXPECT_FALSE(bitacora.contains(QByteArray("tienda").toBase64()));
     EXPECT_TRUE(bitacora.contains("235"));
+}
+
+// A server without STARTTLS never sees the password, nor the user, not
+// even with clear text allowed; a message without credentials goes in clear
+// only when the setting allows it.
+TEST(Smtp, SinTlsNuncaSeEnviaLaClave)
+{
+    test::SmtpSink sink;
+    net::MailMessage m;
+    m.host = "127.0.0.1";
+    m.port = sink.Puerto();
+    m.from = "tienda@ejemplo.mx";
+    m.to = {"cliente@ejemplo.mx"};
+    m.body = "hola";
+    m.user = "tienda";
+    m.password = "s3creta";
+    QString error, bitacora;
+    for (const bool claro : {false, true}) {
+        m.allowPlain = claro;
+        EXPECT_FALSE(net::SendMail(m, error, bitacora)) << claro;
+        EXPECT_FALSE(error.isEmpty());
+    }
+    m.user.clear();
+    m.password.clear();
+    m.allowPlain = false;
+    EXPECT_FALSE(net::SendMail(m, error, bitacora));
+    const QList<test::MensajeSmtp> sesiones = sink.Sesiones();
+    ASSERT_EQ(sesiones.size(), 3);
+    for (const test::MensajeSmtp& s : sesiones) {
+        const QString todo = s.comandos.join('\n');
+        EXPECT_FALSE(todo.contains("AUTH", Qt::CaseInsensitive)) << todo.toStdString();
+        EXPECT_FALSE(todo.contains(QByteArray("s3creta").toBase64()) || todo.contains("s3creta"));
+        EXPECT_FALSE(todo.contains(QByteArray("tienda").toBase64()));
+        EXPECT_FALSE(todo.contains("MAIL FROM", Qt::CaseInsensitive)) << todo.toStdString();
+        EXPECT_TRUE(s.password.isEmpty() && s.usuario.isEmpty());
+    }
+    EXPECT_TRUE(sink.Mensajes().isEmpty());
+
+    m.allowPlain = true;
+    EXPECT_TRUE(net::SendMail(m, error, bitacora)) << error.toStdString();
+    EXPECT_EQ(sink.Mensajes().size(), 1);
+}
+
+TEST(Smtp, ElPuerto465UsaTlsDesdeElInicio)
+{
+    net::MailMessage m;
+    m.host = " correo.ejemplo.mx ";
+    m.port = 465;
+    EXPECT_EQ(net::MailUrl(m), "smtps://correo.ejemplo.mx:465");
+    m.port = 587;
+    EXPECT_EQ(net::MailUrl(m), "smtp://correo.ejemplo.mx:587");
 }
 
 TEST(Smtp, FallasSinEnviar)

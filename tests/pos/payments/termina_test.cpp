@@ -58,3 +58,41 @@ TEST_F(DialogoPagos, ThePaidSaleIsPostedPrintedAndEmptiedOnceOutsideTheDialog)
     EXPECT_EQ(Avisos(script), QStringList());
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
+
+// Finishing a return with a reason under an authorisation class keeps who
+// authorised it in the sale for the ticket's "Autorizo: " line; the reprint
+// legend is not touched.
+TEST_F(DialogoPagos, AFinishedReturnKeepsWhoAuthorisedIt)
+{
+    Ejecuta("delete from fun_funciones where id_funcion=500");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) "
+            "values (500, 'Operacion a efectuar tipo A', 'N', 'N')");
+    TipoMov("tipo_movim", "E");
+    TipoMov("requiere_autorizacion", "A");
+    Recarga();
+    ASSERT_TRUE(CargaFormasPago(data::Fragment()));
+    Venta(100);
+    FijaEncabezado("MotivoDevolucion", "GUSTO DEL CLIENTE");
+    const QString usuario = gNombreUsuario;
+    gNombreUsuario = "GERENTE GENERAL";
+    gAutorizoDevolucion.clear();
+    gLeyendaAutorizo.clear();
+    Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagos&>(d);
+        f.GridPagos->setCurrentIndex(f.ModeloPagos->index(Fila("EFE"), kColImporte));
+        QTest::keyClick(f.GridPagos, Qt::Key_F7);
+        QTest::keyClick(f.GridPagos, Qt::Key_F3);
+        return ui::testing::DialogResult;
+    });
+    {
+        TFrmPagos f;
+        EXPECT_EQ(f.ShowModal(), kResultadoModalOk);
+    }
+    gNombreUsuario = usuario;
+    EXPECT_EQ(gAutorizoDevolucion, "GERENTE GENERAL");
+    EXPECT_EQ(gLeyendaAutorizo, "");
+    TipoMov("tipo_movim", "S");
+    TipoMov("requiere_autorizacion", "");
+    Recarga();
+}

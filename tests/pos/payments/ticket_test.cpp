@@ -15,6 +15,7 @@
 //   pago.N=<tender>;<amount>[;<Field>=<value>...]
 //   abono.N=<movement>;<still owed>;<paid>
 //   folio=, movimiento=, reimpresion=S, promocion=<text>,
+//   autorizo=<name>                         who authorised the return
 //   puntos=<earned>;<used>                  the points of the sale
 //   receta=<number>                         the prescription of the sale
 //   monedero=<credited>;<card>;<authorisation>;<balance>   the wallet on
@@ -132,6 +133,7 @@ protected:
             ASSERT_TRUE(q.ExecSQL()) << q.LastError().toStdString();
         }
         gLeyendaPromocion = p.value("promocion");
+        gAutorizoDevolucion = p.value("autorizo");
         gIdReceta = p.value("receta", "0").toInt();
         if (p.contains("monedero")) {
             const QStringList m = p["monedero"].split(';');

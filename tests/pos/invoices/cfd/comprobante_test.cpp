@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <clocale>
 
@@ -140,6 +141,48 @@ TEST(ComprobanteCFD, Version20SerieAprobacionTextoYMoneda)
     QLocale::setDefault(antes);
     ASSERT_TRUE(ok);
     EXPECT_EQ(coma.XML, r.XML);
+}
+
+// Blanks of each line as the authority's line table gives them, in both
+// versions: indentation, and how empty and opening elements end.
+TEST(ComprobanteCFD, BlancosDeCadaLineaSegunLaTabla)
+{
+    const TCertificadoCFD csd = Csd01();
+    for (const QString version : {"2.0", "3.0"}) {
+        SCOPED_TRACE(version.toStdString());
+        const QString p = version == "3.0" ? "cfdi:" : "";
+        TResultadoCFD r;
+        QString error;
+        ASSERT_TRUE(GeneraComprobanteCFD(Factura(version), csd, r, error)) << error.toStdString();
+        const QStringList lineas = QString::fromUtf8(r.XML).split("\r\n");
+        ASSERT_EQ(lineas.last(), "") << "the last line ends with CR LF too";
+        struct Caso {
+            const char* inicio;
+            const char* fin;
+        } casos[] = {
+            {" <%1Emisor ", "\">"},
+            {"    <%1DomicilioFiscal ", "\"/>"},
+            {"    <%1ExpedidoEn ", "\"/>"},
+            {" <%1Receptor ", "\" >"},
+            {"    <%1Domicilio ", "\"/>"},
+            {"   <%1Concepto cantidad=\"3\"", "\" />"},
+            {"   <%1Concepto cantidad=\"2.500\"", "\" >"},
+            {"    <%1InformacionAduanera ", "\" />"},
+            {"   </%1Concepto>", ">"},
+            {"    <%1Traslados>", ">"},
+            {"      <%1Traslado ", "\" />"},
+            {" </%1Traslados>", ">"},
+            {" </%1Impuestos>", ">"},
+            {" </%1Comprobante>", ">"},
+        };
+        for (const Caso& c : casos) {
+            const QString inicio = QString::fromUtf8(c.inicio).arg(p);
+            const QStringList halladas = lineas.filter(QRegularExpression("^" + QRegularExpression::escape(inicio)));
+            ASSERT_EQ(halladas.size(), 1) << inicio.toStdString();
+            EXPECT_TRUE(halladas.first().endsWith(QString::fromUtf8(c.fin))) << halladas.first().toStdString();
+        }
+        EXPECT_EQ(lineas[lineas.size() - 2], " </" + p + "Comprobante>");
+    }
 }
 
 TEST(ComprobanteCFD, RechazaLoQueNoEsUnComprobante)

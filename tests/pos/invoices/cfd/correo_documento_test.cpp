@@ -2,6 +2,7 @@
 #include "pos/sale/venta/DocumentoVenta.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "core/util/CvnCorreoElectronico.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -16,6 +17,7 @@ protected:
         if (HasFatalFailure() || IsSkipped())
             return;
         ServiciosCorreo.EnviaCorreo = EnviaCorreoSMTP;
+        gCorreoArchivoCA = tls.filePath("ca.pem");
         Ejecuta("update generales set rfc='AAA010101AAA', nombre_empresa='FARMACIAS DEL CENTRO', sigla_rfc=''");
         ASSERT_TRUE(dm->CargaGenerales());
         Ejecuta("update sucursales set cfd_pac='EDICOM', cfd_servidor_correo='127.0.0.1', cfd_puerto_correo=" +
@@ -39,6 +41,7 @@ protected:
     void TearDown() override
     {
         ServiciosCorreo = {};
+        gCorreoArchivoCA.clear();
         gCfdSerie.clear();
         gCfdFolio.clear();
         gCfdUUID.clear();
@@ -51,7 +54,8 @@ protected:
         f.write(datos);
         return f.fileName();
     }
-    test::SmtpSink sink;
+    QTemporaryDir tls;
+    test::SmtpSink sink{tls.filePath("ca.pem")};   // with STARTTLS
 };
 
 TEST_F(CorreoDocumento, UnMensajeConCopiaOcultaAsuntoCuerpoYAmbosArchivos)

@@ -21,6 +21,7 @@ protected:
         antes = gDirectorioTrabajo;
         gDirectorioTrabajo = dir.path() + "/";
         gCaja = 3;
+        gCorreoArchivoCA = tls.filePath("ca.pem");
         pdf = Escribe("SIGN_CFDI_20190415_130509.pdf", "%PDF-1.4 prueba");
         xml = Escribe("SIGN_CFDI_20190415_130509.xml", "<cfdi:Comprobante/>");
         d.asunto = "CFDI para PEÑA & HIJOS XAXX010101000 (A123)";
@@ -37,7 +38,11 @@ protected:
         d.solicitaRespuesta = "N";
         d.registraBitacora = true;
     }
-    void TearDown() override { gDirectorioTrabajo = antes; }
+    void TearDown() override
+    {
+        gDirectorioTrabajo = antes;
+        gCorreoArchivoCA.clear();
+    }
 
     QString Escribe(const QString& nombre, const QByteArray& datos)
     {
@@ -59,7 +64,8 @@ protected:
         }
     }
 
-    test::SmtpSink sink;
+    QTemporaryDir tls;
+    test::SmtpSink sink{tls.filePath("ca.pem")};   // with STARTTLS
     QTemporaryDir dir;
     QString antes, pdf, xml;
     TDatosCorreo d;

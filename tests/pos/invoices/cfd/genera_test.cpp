@@ -285,7 +285,9 @@ TEST_F(GeneraCFD, ElTimbreDelPacQuedaEnLaFacturaDelMovimiento)
     EXPECT_EQ(test::Valor("select cfd_version" + donde).toString(), "1.0");
     EXPECT_EQ(test::Valor("select cfd_UUID" + donde).toString(), uuid);
     EXPECT_EQ(test::Valor("select cfd_fecha" + donde).toString(), "2019-04-15T13:06:00");
-    EXPECT_EQ(test::Valor("select cfd_certificado" + donde).toString(), "30001000000300023708");
+    // the authority's certificate of the stamp, not the issuer's
+    EXPECT_EQ(test::Valor("select cfd_certificado" + donde).toString(), "20001000000100005761");
+    EXPECT_TRUE(CadenaTimbreCFDI().endsWith("|20001000000100005761||")) << CadenaTimbreCFDI().toStdString();
     EXPECT_EQ(test::Valor("select cfd_sello_cadena" + donde).toString(), gCfdSello);
     EXPECT_EQ(test::Valor("select cfd_sello_sat" + donde).toString(), "U0FU");
     EXPECT_EQ(gCfdSello.size(), 344);
