@@ -304,6 +304,10 @@ bool TCreaBaseDatos::CreaBaseDatos()
         }
     }
 
+    // declining the password leaves everything as declining the re-creation
+    if (error_.isEmpty() && PideClaveSupervisor && !PideClaveSupervisor(ClaveSupervisor))
+        error_ = QStringLiteral("  ");
+
     if (error_.isEmpty()) {
         MuestraAvance(0);
         const data::Kind kind = Tipo();
@@ -450,10 +454,10 @@ bool TCreaBaseDatos::CreaUsuarioSupervisor()
         error_ = ADOQuery->LastError();
         return false;
     }
+    // a database that has users keeps them as they are
     const bool sinUsuarios = ADOQuery->IsEmpty();
-    const bool existe = ADOQuery->Locate(QStringLiteral("clave_usuario"), QStringLiteral("00"));
     ADOQuery->Close();
-    if (existe)
+    if (!sinUsuarios)
         return true;
     const QString cifrada = CifraClaveUsuario(ClaveSupervisor);
     if (cifrada.isEmpty()) {
@@ -465,9 +469,6 @@ bool TCreaBaseDatos::CreaUsuarioSupervisor()
                  data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
                  data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")")))
         return false;
-    // The default users only on a database that had none.
-    if (!sinUsuarios)
-        return true;
     for (const UsuarioInicial& u : kUsuariosIniciales) {
         const QString clave = CifraClaveUsuario(ClaveSupervisor);
         if (clave.isEmpty()) {

@@ -64,6 +64,10 @@ public:
     std::function<void(const QString&, TColorMensaje)> Panel;
     // A message box (only outside a run).
     std::function<void(const QString&)> Aviso;
+    // Asked once the database is known to be created (after the re-creation
+    // question): the Supervisor's initial password into ClaveSupervisor;
+    // false cancels the creation. Without it ClaveSupervisor is used as given.
+    std::function<bool(QString&)> PideClaveSupervisor;
     // The progress bar outside a run: 0 shown at the start, then the number
     // of statements executed so far (drop, creation, script), -1 hidden.
     std::function<void(int)> Avance;
@@ -83,9 +87,10 @@ public:
     // Runs the script on the database, creates the Supervisor login and
     // inserts the seed rows. True when every step succeeded.
     bool CreaTablasIniciales();
-    // The program user "Supervisor" (key "00") with ClaveSupervisor, stored
-    // as the login checks it; kept when it exists. A database without any
-    // user also gets the default users (kUsuariosIniciales) with it.
+    // A database without any user gets the program user "Supervisor" (key
+    // "00") and the default users (kUsuariosIniciales), all with
+    // ClaveSupervisor stored as the login checks it; one that has users is
+    // left as it is.
     bool CreaUsuarioSupervisor();
     // Every seed routine in order on the open database; each stops at its
     // first failure and the next runs regardless. True without failures.

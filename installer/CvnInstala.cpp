@@ -623,8 +623,9 @@ void TfrmInstala::AyudaCrearBaseDatos()
                     TColorMensaje::Rojo);
         AgregaLinea(QString(), TColorMensaje::Negro);
     }
-    AgregaLinea(QStringLiteral("La instalación inicial crea un usuario \"Supervisor\"."), TColorMensaje::Negro);
-    AgregaLinea(QStringLiteral("La clave de acceso de este usuario es:  ") + Instalacion.ClaveUsuarios(),
+    AgregaLinea(QStringLiteral("La instalación inicial crea un usuario \"Supervisor\" (00)."), TColorMensaje::Negro);
+    AgregaLinea(QStringLiteral("Al crear la base de datos se pide su contraseña inicial (o se genera una y se "
+                               "muestra una sola vez); al entrar por primera vez se pide cambiarla."),
                 TColorMensaje::Rojo);
     AgregaLinea(QString(), TColorMensaje::Negro);
     AgregaLinea(QStringLiteral("La creación de la base de datos tarda solo unos segundos en completarse."),
@@ -787,7 +788,8 @@ void TfrmInstala::btnCreaBaseDatosClick()
     };
     // the engine shows its own outcome outside a run
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    crea.CreaBaseDatos();
+    if (crea.CreaBaseDatos() && !Instalacion.GuardaClaveInicial())
+        ui::Message(QStringLiteral("No se pudo guardar la contraseña inicial en ") + Instalacion.RutaConfiguracion);
     QGuiApplication::restoreOverrideCursor();
 }
 

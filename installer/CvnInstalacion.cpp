@@ -7,12 +7,15 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "core/security/CvnClaves.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsClaves.h"
 #include "core/util/TPString.h"
 #include "installer/CvnAccesoDirecto.h"
 #include "installer/CvnConfiguracionInstalador.h"
+#include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
@@ -86,12 +89,49 @@ bool TInstalacion::GuardaConfiguracion(QString& error)
     gSQLBaseDatos = p.baseDatos;
     gSQLPassword = p.clave;
     SinConfiguracion = false;
+    if (!GuardaClaveInicial()) {
+        error = QStringLiteral("No se pudo guardar la contraseña inicial en ") + RutaConfiguracion;
+        return false;
+    }
     return true;
 }
 
 QString TInstalacion::ClaveUsuarios() const
 {
     return TCreaBaseDatos::ClaveSupervisorConfigurada(RutaConfiguracion);
+}
+
+bool TInstalacion::PideClaveInicial(QString& clave) const
+{
+    QString escrita;
+    if (!ui::Input(QStringLiteral("Contraseña del Supervisor"),
+                   QStringLiteral("Contraseña inicial del usuario SUPERVISOR (00).") + kCRLF +
+                       QStringLiteral("Déjela vacía para que el instalador genere una."),
+                   escrita, true))
+        return false;
+    // the password boxes of the programs type upper case
+    clave = Mayusculas(escrita.trimmed());
+    if (clave.isEmpty()) {
+        clave = GeneraClaveInicial();
+        ui::Message(QStringLiteral("La contraseña inicial del usuario SUPERVISOR (00) es:  ") + clave + kCRLF +
+                    QStringLiteral("Anótela: no se volverá a mostrar. Al entrar por primera vez se pide "
+                                   "cambiarla."));
+    }
+    claveInicial_ = clave;
+    return true;
+}
+
+bool TInstalacion::GuardaClaveInicial() const
+{
+    if (claveInicial_.isEmpty() || !QFileInfo(RutaConfiguracion).isFile())
+        return true;
+    files::IniFile ini(RutaConfiguracion);
+    ini.WriteString(QStringLiteral("Parametros"), QStringLiteral("ClaveInicialUsuarios"),
+                    CodificaClaveIni(claveInicial_));
+    if (!ini.Save())
+        return false;
+    claveInicial_.clear();
+    return true;
 }
 
 void TInstalacion::PreparaMotor(TCreaBaseDatos& crea) const
@@ -106,6 +146,7 @@ void TInstalacion::PreparaMotor(TCreaBaseDatos& crea) const
     crea.DirectorioBaseDatos = p.directorioBaseDatos;
     crea.DirectorioScripts = p.directorioScripts;
     crea.ClaveSupervisor = ClaveUsuarios();
+    crea.PideClaveSupervisor = [this](QString& clave) { return PideClaveInicial(clave); };
     crea.EnInstalacion = EnInstalacion;
     crea.Pregunta = Pregunta;
     crea.Aviso = Aviso;
@@ -150,12 +191,12 @@ void TInstalacion::Linea(const QString& texto, TColorMensaje color)
 
 void TInstalacion::MuestraUsuariosClaves()
 {
-    const QString clave = ClaveUsuarios();
     Linea(QStringLiteral("Usuarios y claves de acceso:"), TColorMensaje::Rojo);
-    Linea(QStringLiteral("La instalación inicial crea un usuario \"Supervisor\" para Corvanta."));
-    const QString texto = QStringLiteral("Este usuario se crea con la clave de acceso:  ");
-    // the log stays on disk: the password is not written there
-    Linea(texto + clave, TColorMensaje::Rojo, texto + QString(clave.size(), QLatin1Char('*')));
+    Linea(QStringLiteral("La instalación inicial crea un usuario \"Supervisor\" (00) para Corvanta."));
+    // the password itself was shown once when it was given
+    Linea(QStringLiteral("Su contraseña inicial es la que se dio al crear la base de datos; al entrar por "
+                         "primera vez se pide cambiarla."),
+          TColorMensaje::Rojo);
     Linea(QString());
 }
 
@@ -212,7 +253,9 @@ void TInstalacion::Ejecuta(bool& creaBase, bool& accesoDirecto)
             TCreaBaseDatos crea;
             PreparaMotor(crea);
             crea.Panel = [this](const QString& t, TColorMensaje c) { Linea(t, c); };
-            crea.CreaBaseDatos();
+            if (crea.CreaBaseDatos() && !GuardaClaveInicial())
+                Linea(QStringLiteral("No se pudo guardar la contraseña inicial en ") + RutaConfiguracion,
+                      TColorMensaje::Rojo);
             if (crea.ExisteBaseDatos())
                 creaBase = false;
         }

@@ -73,10 +73,19 @@ public:
     // Path of the last log written (empty when none).
     QString ArchivoBitacora() const { return archivoBitacora_; }
 
-    // The users notice: the Supervisor and the initial password of the
-    // configuration's ClaveInicialUsuarios setting.
+    // The users notice: the Supervisor, and that his initial password is the
+    // one given when the database was created (never the password itself).
     void MuestraUsuariosClaves();
+    // The configuration's ClaveInicialUsuarios setting.
     QString ClaveUsuarios() const;
+    // Asks for the Supervisor's initial password of a database about to be
+    // created; left empty, one is generated and shown once. It is kept for
+    // the configuration's ClaveInicialUsuarios setting (written with it), so
+    // that the first sign-in with it asks for a new one. False: cancelled.
+    bool PideClaveInicial(QString& clave) const;
+    // Writes the password asked last into the configuration file when that
+    // exists; true when there was nothing to write or it was written.
+    bool GuardaClaveInicial() const;
 
     // The launcher beside the installer.
     QString ProgramaLanzador() const;
@@ -95,4 +104,5 @@ private:
 
     QStringList bitacora_;
     QString archivoBitacora_;
+    mutable QString claveInicial_;   // asked at the last creation
 };

@@ -570,10 +570,17 @@ bool TDMComun::VerificaSupervisor()
     if (!LocalizaUsuario(kSupervisor)) {
         if (!DataUsuarios->Active())
             return false;   // the look-up showed its error
-        // Only a database without any user gets the default ones.
+        // Only a database without any user gets the supervisor and the
+        // default users: one deleted later never comes back by itself with
+        // a password that others may know.
         QString errorCuenta;
-        const bool sinUsuarios =
-            Cuenta(*this, QStringLiteral("select COUNT(*) AS cuantas FROM fun_usuarios"), errorCuenta) == 0;
+        const int usuarios =
+            Cuenta(*this, QStringLiteral("select COUNT(*) AS cuantas FROM fun_usuarios"), errorCuenta);
+        if (usuarios != 0) {
+            if (usuarios < 0)
+                ui::Message(errorCuenta);
+            return usuarios > 0;
+        }
         const QString cifrada = CifraClaveUsuario(ClaveInicialUsuarios());
         QString mensaje;
         if (cifrada.isEmpty()) {
@@ -602,8 +609,7 @@ bool TDMComun::VerificaSupervisor()
             ui::Message(error);
             return false;
         }
-        if (sinUsuarios)
-            CreaUsuariosIniciales(*this);
+        CreaUsuariosIniciales(*this);
     }
 
     QString error;

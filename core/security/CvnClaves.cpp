@@ -1,6 +1,7 @@
 #include "core/security/CvnClaves.h"
 
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -144,6 +145,15 @@ QString ClaveInicialUsuarios(const QString& ruta)
     if (clave.isEmpty())
         clave = QString::fromLatin1(kClaveInicialUsuarios);
     return Mayusculas(clave);
+}
+
+QString GeneraClaveInicial()
+{
+    static const char kLetras[] = "ABCDEFGHJKLMNPQRSTUVWXYZ23456789";
+    QString clave;
+    for (int i = 0; i < 10; ++i)
+        clave += QLatin1Char(kLetras[QRandomGenerator::system()->bounded(int(sizeof kLetras - 1))]);
+    return clave;
 }
 
 bool EsClaveInicial(const QString& clave)

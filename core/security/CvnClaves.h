@@ -40,6 +40,9 @@ bool ClaveDebeRecifrarse(const QString& almacenada);
 QString ClaveInicialUsuarios();
 // The same setting read from the named configuration file (the installer's).
 QString ClaveInicialUsuarios(const QString& archivoConfiguracion);
+// A fresh initial password of 10 letters and digits (none that look alike),
+// from the system's random source.
+QString GeneraClaveInicial();
 // A typed password that is the initial one: everybody knows it, so the user
 // who signs in with it changes it before going on.
 bool EsClaveInicial(const QString& clave);

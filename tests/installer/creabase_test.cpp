@@ -393,7 +393,7 @@ TEST_F(CreaBaseDatos, DefaultUsersOnlyIntoADatabaseWithoutUsers)
         const char* despues;
     } casos[] = {
         {{"00"}, "00"},                      // the defaults were deleted: they stay so
-        {{"XX"}, "00,XX"},                   // the supervisor is always there
+        {{"XX"}, "XX"},                      // so does the supervisor
         {{}, "00,01,02,03"},
     };
     for (const Caso& c : casos) {

@@ -14,14 +14,18 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "core/security/CvnClaves.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsClaves.h"
 #include "installer/CvnAccesoDirecto.h"
+#include "installer/CvnCreaBaseDatos.h"
 #include "installer/CvnInstala.h"
+#include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/SingleInstance.h"
@@ -137,18 +141,28 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
     EXPECT_TRUE(w->PageControl1->isTabVisible(w->PageControl1->indexOf(w->TabBaseDatos)));
     EXPECT_TRUE(w->chbCrearBaseDatos->isChecked());
     EXPECT_EQ(w->chbCrearBaseDatos->text(), "Crear base de datos CORVANTA_T");
-    // the users notice: only the Supervisor, with the configured password
+    // the users notice: only the Supervisor, and never a password
     const QString aviso = w->LineasPanel().join('\n');
     EXPECT_TRUE(aviso.contains("\"Supervisor\"")) << aviso.toStdString();
-    EXPECT_TRUE(aviso.contains(kClaveUsuarios)) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(kClaveUsuarios)) << aviso.toStdString();
     EXPECT_FALSE(aviso.contains("\"sa\"")) << aviso.toStdString();
     w->chbAccesoDirecto->setChecked(false);
 
+    // the Supervisor's initial password left empty: generated, shown once
+    QString generada;
     {
         Script script;
+        script.Input("");
         QTest::mouseClick(w->btnEjecutar, Qt::LeftButton);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        const QList<ui::testing::Record> mensajes = script.Records(ui::testing::Kind::Message);
+        ASSERT_EQ(mensajes.size(), 1) << script.Report().toStdString();
+        const QRegularExpression re("^La contraseña inicial del usuario SUPERVISOR \\(00\\) es:  ([A-Z0-9]{10})\r\n");
+        const QRegularExpressionMatch m = re.match(mensajes.first().text);
+        ASSERT_TRUE(m.hasMatch()) << mensajes.first().text.toStdString();
+        generada = m.captured(1);
     }
+    EXPECT_NE(generada, kClaveUsuarios);
     const QStringList panel = w->LineasPanel();
     EXPECT_EQ(panel.last(), "Proceso de Instalación Terminado.") << panel.join('\n').toStdString();
     EXPECT_FALSE(w->chbCrearBaseDatos->isChecked()) << panel.join('\n').toStdString();
@@ -166,6 +180,13 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
               "PUBLICO EN GENERAL");
     EXPECT_EQ(test::Valor("select upper(nombre) from " + b + "fun_usuarios where clave_usuario='00'").toString(),
               "SUPERVISOR");
+    for (const char* u : {"00", "01", "02", "03"})
+        EXPECT_TRUE(VerificaClave(generada, test::Valor(QString("select clave_secreta from ") + b +
+                                                        "fun_usuarios where clave_usuario='" + u + "'")
+                                                .toString()))
+            << u;
+    // kept as the initial password, so the first sign-in asks for a new one
+    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(dir.filePath("t.ini")), generada);
 
     // the log: in the work folder, owner only, every line but no password
     const QString log = w->Instalacion.ArchivoBitacora();
@@ -176,6 +197,7 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
     const QString texto = Lee(log);
     EXPECT_TRUE(texto.contains("Proceso de Instalación Terminado.")) << texto.toStdString();
     EXPECT_FALSE(texto.contains(kClaveUsuarios)) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(generada)) << texto.toStdString();
     test::Exec("DROP DATABASE IF EXISTS " + kBase);
 }
 
@@ -425,10 +447,12 @@ TEST_F(Instalador, WithoutAFileTheRunSavesTheConfigurationAndMasksThePasswordInT
     EXPECT_EQ(Modo(dir.filePath("t.ini")), 0600);
     EXPECT_EQ(files::IniFile(dir.filePath("t.ini")).ReadString("BaseDatos", "SQLBaseDatos"), base);
     const QString clave = i.ClaveUsuarios();
-    EXPECT_TRUE(panel.contains("Este usuario se crea con la clave de acceso:  " + clave)) << panel.join('\n').toStdString();
+    const QString aviso = "Su contraseña inicial es la que se dio al crear la base de datos; al entrar por "
+                          "primera vez se pide cambiarla.";
+    EXPECT_TRUE(panel.contains(aviso)) << panel.join('\n').toStdString();
+    EXPECT_FALSE(panel.join('\n').contains(clave)) << panel.join('\n').toStdString();
     const QString log = Lee(i.ArchivoBitacora());
-    EXPECT_TRUE(log.contains("Este usuario se crea con la clave de acceso:  " + QString(clave.size(), '*')))
-        << log.toStdString();
+    EXPECT_TRUE(log.contains(aviso)) << log.toStdString();
     EXPECT_FALSE(log.contains(clave)) << log.toStdString();
     EXPECT_EQ(Modo(i.ArchivoBitacora()), 0600);
 }
@@ -473,9 +497,33 @@ TEST_F(Instalador, CreateButtonShowsTheOutcomeOnce)
     w->EdtSQLBaseDatos->setText(base);
     {
         Script script;
+        script.Input(" tienda 9 ");
         QTest::mouseClick(w->btnCreaBaseDatos, Qt::LeftButton);
-        EXPECT_EQ(script.Texts(), QStringList{"Tablas iniciales de " + base.toUpper() + " creadas correctamente"});
+        ASSERT_EQ(script.Records(ui::testing::Kind::Input).size(), 1);
+        EXPECT_TRUE(script.Records(ui::testing::Kind::Input)[0].text.startsWith(
+            "Contraseña inicial del usuario SUPERVISOR (00)."));
+        const QList<ui::testing::Record> mensajes = script.Records(ui::testing::Kind::Message);
+        ASSERT_EQ(mensajes.size(), 1);
+        EXPECT_EQ(mensajes[0].text, "Tablas iniciales de " + base.toUpper() + " creadas correctamente");
     }
+    // the typed password, as the password boxes type it, for every default user
+    EXPECT_TRUE(VerificaClave("TIENDA 9", test::Valor("select clave_secreta from " + base +
+                                                      ".fun_usuarios where clave_usuario='00'")
+                                              .toString()));
+    EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(dir.filePath("t.ini")), "TIENDA 9");
+
+    // cancelling the password creates nothing
+    test::Exec("DROP DATABASE IF EXISTS " + base);
+    {
+        Script script;
+        script.CancelInput();
+        QTest::mouseClick(w->btnCreaBaseDatos, Qt::LeftButton);
+        EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(test::Valor("select count(*) from information_schema.schemata where schema_name=" +
+                          data::Quote(base))
+                  .toInt(),
+              0);
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     EXPECT_EQ(test::Valor("select count(*) from " + base + ".movimientos_tipos").toInt(), 10);
     test::Exec("DROP DATABASE IF EXISTS " + base);

@@ -242,10 +242,9 @@ TEST_F(SeguridadTest, WhatEachStartPutsBackAndWhatItKeeps)
     EXPECT_EQ(Entero("select count(*) from fun_funciones where id_funcion=999"), 1);
     EXPECT_EQ(Entero("select count(*) from fun_derechos where grupo_usuario='U' and clave='00' and "
                      "funcion=7 and permite='S' and otorga='S'"), 1);
-    EXPECT_TRUE(VerificaClave("NUEVA123",
-                              Texto("select clave_secreta from fun_usuarios where clave_usuario='00'")))
-        << "a deleted supervisor comes back with the configured password";
-    EXPECT_EQ(Entero("select count(*) from fun_usuarios"), 4);
+    EXPECT_EQ(Entero("select count(*) from fun_usuarios where clave_usuario='00'"), 0)
+        << "a deleted supervisor never comes back with a password others may know";
+    EXPECT_EQ(Entero("select count(*) from fun_usuarios"), 3);
     EXPECT_EQ(Texto("select clave_secreta from fun_usuarios where clave_usuario='01'"), claveGerente);
     EXPECT_EQ(Texto("select concat(abre_cajon,'|',columnas) from impresoras where id_impresora='STAR'"),
               "1 2 3|48");
@@ -254,10 +253,11 @@ TEST_F(SeguridadTest, WhatEachStartPutsBackAndWhatItKeeps)
 
 TEST_F(SeguridadTest, DefaultUsersOnlyIntoADatabaseWithoutUsers)
 {
-    // Default users deleted by the administrator never come back with the
-    // initial password; only a table without any user gets them.
+    // Users deleted by the administrator, the supervisor too, never come
+    // back with the initial password; only a table without any user gets
+    // them.
     struct Caso { QStringList usuarios; int despues; };
-    const Caso casos[] = {{{}, 4}, {{"00"}, 1}, {{"00", "XX"}, 2}, {{"XX"}, 2}, {{"XX", "YY"}, 3}};
+    const Caso casos[] = {{{}, 4}, {{"00"}, 1}, {{"00", "XX"}, 2}, {{"XX"}, 1}, {{"XX", "YY"}, 2}};
     for (const Caso& c : casos) {
         ASSERT_EQ(test::Exec("delete from fun_usuarios"), "");
         ASSERT_EQ(test::Exec("delete from fun_derechos where grupo_usuario='U'"), "");
