@@ -1,20 +1,43 @@
 // Creates and seeds the demo's database on a MariaDB server with the
 // installer's own creation code:
 //   CreaBaseDemo <socket> <database> [script] [configuration file]
+//   CreaBaseDemo --usuarios [configuration file]   (the demo's logins)
 // The script defaults to installer/scripts/CorvantaMySQL.sql of the source
 // tree; the configuration file gives the Supervisor's password setting.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextStream>
 
+#include "core/security/CvnUsuariosIniciales.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "installer/CvnEsquema.h"
+
+namespace {
+
+// The users a new database gets and their initial password, which the first
+// sign-in of each asks to change.
+void MuestraUsuarios(const QString& configuracion)
+{
+    QTextStream out(stdout);
+    out << "Usuarios de la demostración (contraseña inicial "
+        << TCreaBaseDatos::ClaveSupervisorConfigurada(configuracion)
+        << "; al entrar por primera vez se pide cambiarla):" << Qt::endl;
+    out << "  00 SUPERVISOR" << Qt::endl;
+    for (const UsuarioInicial& u : kUsuariosIniciales)
+        out << "  " << u.clave << " " << u.nombre << Qt::endl;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     QTextStream err(stderr);
+    if (args.size() >= 2 && args.at(1) == QLatin1String("--usuarios")) {
+        MuestraUsuarios(args.value(2));
+        return 0;
+    }
     if (args.size() < 3) {
         err << "uso: CreaBaseDemo <socket> <base de datos> [script] [archivo de configuración]" << Qt::endl;
         return 2;
