@@ -4,6 +4,7 @@
 // file the client is told to trust.
 #include <QFile>
 #include <QString>
+#include <csignal>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -16,6 +17,8 @@ class ContextoTlsPrueba {
 public:
     explicit ContextoTlsPrueba(const QString& archivoCA)
     {
+        // a client that hangs up mid-answer must not end the test process
+        ::signal(SIGPIPE, SIG_IGN);
         key_ = EVP_RSA_gen(2048);
         cert_ = X509_new();
         X509_set_version(cert_, 2);

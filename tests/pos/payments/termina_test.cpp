@@ -3,6 +3,7 @@
 // sale, with the real posting on an open cut.
 #include "DialogoPagos.h"
 #include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/util/CvnTiposUsuario.h"
 
 using ui::testing::Script;
 
