@@ -108,8 +108,8 @@ void InicializaEstadoVenta()
     gFechaHoraFacturaRecuperada = gFechaHoraCorteRecuperado = QDateTime();
     gFechaHoraMovimientoRecuperado = gFechaHoraFacturaGlobalRecuperada = QDateTime();
     for (QString* texto :
-         {&gSerieFacturaRecuperada, &gCajeroCorteRecuperado, &gLeyendaAutorizo, &gAutorizoDevolucion, &gLeyendaPromocion,
-          &gMonedaFactura, &gFiltroFormaPago, &gFormaPagoPromocion, &gSiglaMonedaExtranjera,
+         {&gSerieFacturaRecuperada, &gCajeroCorteRecuperado, &gLeyendaAutorizo, &gAutorizoDevolucion,
+          &gLeyendaPromocion, &gMonedaFactura, &gFiltroFormaPago, &gFormaPagoPromocion, &gSiglaMonedaExtranjera,
           &gImprimirTicketFactura, &gFormatoImpresion, &gFormaSumarComponentesEnOrdenes,
           &gRFCFactura, &gCfdArchivoXML, &gCfdArchivoFirmado, &gCfdArchivoPDF, &gCfdAnoAprobacion,
           &gCfdNoAprobacion, &gCfdSerie, &gCfdFolio, &gCfdCertificado, &gCfdNoCertificado,

@@ -511,6 +511,8 @@ TEST_F(Instalador, CreateButtonShowsTheOutcomeOnce)
                                                       ".fun_usuarios where clave_usuario='00'")
                                               .toString()));
     EXPECT_EQ(TCreaBaseDatos::ClaveSupervisorConfigurada(dir.filePath("t.ini")), "TIENDA 9");
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
+    EXPECT_EQ(test::Valor("select count(*) from " + base + ".movimientos_tipos").toInt(), 10);
 
     // cancelling the password creates nothing
     test::Exec("DROP DATABASE IF EXISTS " + base);
@@ -524,8 +526,6 @@ TEST_F(Instalador, CreateButtonShowsTheOutcomeOnce)
                           data::Quote(base))
                   .toInt(),
               0);
-    EXPECT_FALSE(w->ProgressBar1->isVisible());
-    EXPECT_EQ(test::Valor("select count(*) from " + base + ".movimientos_tipos").toInt(), 10);
     test::Exec("DROP DATABASE IF EXISTS " + base);
     w->ParametrosModificados = false;
 }

@@ -281,7 +281,9 @@ TEST_F(RespaldoInstalador, ARestoreRunsNoCommandHiddenInTheDump)
     ASSERT_TRUE(files::WriteText(dump, "-- MariaDB dump 10.19\nselect 1;\n"));
     EXPECT_FALSE(RecuperaRespaldo(Datos(), dump, mensaje));
     EXPECT_TRUE(mensaje.contains("no admite la opción --sandbox")) << mensaje.toStdString();
-    EXPECT_EQ(Lee(llamadas).split('\n', Qt::SkipEmptyParts), QStringList{"--no-defaults --sandbox --version"});
+    // only the two checks ran, never a restore
+    EXPECT_EQ(Lee(llamadas).split('\n', Qt::SkipEmptyParts),
+              QStringList({"--no-defaults --sandbox --version", "--no-defaults --sandbox --version"}));
 }
 
 TEST(RespaldoSQLServer, StatementsQuoteTheNameAndTheFile)
