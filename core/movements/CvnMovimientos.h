@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
+
 namespace data {
 class Connection;
 }
