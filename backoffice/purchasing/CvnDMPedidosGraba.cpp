@@ -510,7 +510,11 @@ bool TDMPedidos::GrabaPedido()
     const bool mueve = tipoMovim == QLatin1String("E") || tipoMovim == QLatin1String("S");
     if (!ValidaRenglonPedido(false, true, true, 0))
         return false;
-    BuscaTipoMovimiento(codigo);
+    // the validation reads other types: the save works on this one
+    if (!BuscaTipoMovimiento(codigo)) {
+        MuestraAviso(false, false, "Tipo Movimiento " + codigo + " no existente");
+        return false;
+    }
     if (!DerechoNivelPrecio(false, gUsuario, nivel))
         return false;
 

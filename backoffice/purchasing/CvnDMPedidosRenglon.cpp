@@ -329,7 +329,7 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
         else if (!CodProvedor.trimmed().isEmpty() &&
                  Txt(art, "cod_provedor").trimmed() != CodProvedor.trimmed())
             surte = QStringLiteral("N");
-        if (costo == 0 || llave != previo) {
+        if (costo == 0 || cambioCodigo) {
             const QString sugiere = General("sugiere_costo_pedido");
             if (sugiere == QLatin1String("P"))
                 costo = Num(exi, "costo_promedio");
