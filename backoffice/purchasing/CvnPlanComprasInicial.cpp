@@ -78,18 +78,18 @@ void TfrmPlanComprasInicial::SaleAnoPlan()
         MuestraAviso(false, false,
                      QString::fromUtf8("El año del plan debe ser un número entre ") +
                          QString::number(minimo) + " y 9999");
-        edtAnoPlan->setText(anoPrevio_);
+        edtAnoPlan->setText(AnoPrevio);
         edtAnoPlan->setFocus();
         return;
     }
     const QString texto = QString::number(ano);
-    if (texto != anoPrevio_ && DMComun) {
+    if (texto != AnoPrevio && DMComun) {
         int folio = 0;
         QString error;
         if (DMComun->SiguienteFolioPlan(texto, Sucursal, folio, error))
             edtFolioPlan->setText(QString::number(folio));
     }
-    anoPrevio_ = texto;
+    AnoPrevio = texto;
 }
 
 void TfrmPlanComprasInicial::done(int resultado)
@@ -144,6 +144,7 @@ bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, i
     forma.Sucursal = sucursal;
     forma.IdPedido = idPedido;
     forma.AnoInicial = ano;
+    forma.AnoPrevio = ano;
     forma.FolioInicial = folio;
     forma.ImporteInicial = importe;
     forma.edtAnoPlan->setText(ano);

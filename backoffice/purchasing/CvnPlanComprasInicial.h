@@ -31,8 +31,9 @@ public:
     void done(int resultado) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
+    QString AnoPrevio;   // the year last accepted
+
 private:
-    QString anoPrevio_;
     void SaleAnoPlan();
 };
 
