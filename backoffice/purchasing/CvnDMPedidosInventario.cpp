@@ -46,7 +46,6 @@ QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 =
 struct TDatosArticulos {
     QHash<QString, QString> moneda;           // by code
     QHash<QString, double> piezas;            // by Llave(code, a1, a2)
-    QHash<QString, bool> costoProvedor;       // the supplier has a cost row
 };
 
 } // namespace
@@ -107,17 +106,6 @@ bool LeeArticulos(TDMPedidos& pd, const QStringList& codigos, TDatosArticulos& d
                                   q.FieldByName("cod_atributo1").AsString(),
                                   q.FieldByName("cod_atributo2").AsString()),
                             q.FieldByName("piezas_por_empaque").AsFloat());
-    if (pd.CodProvedor.trimmed().isEmpty())
-        return true;
-    q.SetSQL("select cod_articulo_base from provedores_costos where cod_provedor=" +
-             data::Quote(pd.CodProvedor.trimmed()) + " and cod_articulo_base in (" + lista + ")");
-    if (!q.Open()) {
-        error = q.LastError();
-        return false;
-    }
-    for (q.First(); !q.Eof(); q.Next())
-        datos.costoProvedor.insert(q.FieldByName("cod_articulo_base").AsString().trimmed().toUpper(),
-                                   true);
     return true;
 }
 
@@ -303,27 +291,35 @@ bool TDMPedidos::AfectaInventarioPedido(int idPedido, int idMovimiento, const QD
 
     // the supplier's costs; an insert refused is no fault
     if (!provedor.isEmpty()) {
-        QSet<QString> insertados;
+        QStringList codigos;
+        for (const TLineasPedido::TLinea& x : lineas.lineas)
+            codigos << x.renglon.articulo;
+        codigos.removeDuplicates();
+        QSet<QString> conCosto;
         data::Query q(&con);
+        q.SetSQL("select cod_articulo_base from provedores_costos where cod_provedor=" +
+                 data::Quote(provedor) + " and cod_articulo_base in (" +
+                 data::QuoteList(codigos) + ")");
+        if (!codigos.isEmpty() && !q.Open()) {
+            error = q.LastError();
+            return false;
+        }
+        for (q.First(); q.Active() && !q.Eof(); q.Next())
+            conCosto.insert(q.FieldByName("cod_articulo_base").AsString().trimmed().toUpper());
+        const bool actualiza =
+            afectando && (afecta == QLatin1String("A") || afecta == QLatin1String("U"));
         for (const TLineasPedido::TLinea& x : lineas.lineas) {
             const QString codigo = x.renglon.articulo;
-            q.SetSQL("select ultimo_costo from provedores_costos where cod_provedor=" +
-                     data::Quote(provedor) + " and cod_articulo_base=" + data::Quote(codigo));
-            if (!q.Open()) {
-                error = q.LastError();
-                return false;
-            }
-            if (!q.IsEmpty()) {
-                if (!x.componente && afectando &&
-                    (afecta == QLatin1String("A") || afecta == QLatin1String("U")) &&
+            if (conCosto.contains(codigo.trimmed().toUpper())) {
+                if (!x.componente && actualiza &&
                     !Ejecuta(con,
                              "update provedores_costos set ultimo_costo=" +
                                  data::Quote(x.costoProvedor) + " where cod_articulo_base=" +
                                  data::Quote(codigo) + " and cod_provedor=" + data::Quote(provedor),
                              error))
                     return false;
-            } else if (!insertados.contains(codigo)) {
-                insertados.insert(codigo);
+            } else {
+                conCosto.insert(codigo.trimmed().toUpper());
                 con.Execute("insert into provedores_costos (cod_articulo_base, cod_provedor, "
                             "ultimo_costo, cod_articulo_provedor, estatus) values (" +
                             data::Quote(codigo) + "," + data::Quote(provedor) + "," +
