@@ -11,6 +11,9 @@
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Sql.h"
+#include "core/util/CvnTiposBaseDatos.h"
 
 TDMPedidos* DMPedidos = nullptr;
 
@@ -59,6 +62,26 @@ double CantidadRenglon(const data::DataSet& g, const QString& estatus)
     return estatus == QLatin1String("C") || gModoEdicion == QLatin1Char('R')
                ? Num(g, "CantidadRecibeSurte")
                : Num(g, "Cantidad");
+}
+
+bool Ejecuta(data::Connection& con, const QString& sql, QString& error)
+{
+    if (con.Execute(sql))
+        return true;
+    error = con.LastError();
+    if (error.isEmpty())
+        error = QStringLiteral("No se pudo completar esta operación.");
+    return false;
+}
+
+QString Prefijo()
+{
+    return data::dialect::DatePrefix(TipoBase());
+}
+
+QString Q(const QString& texto)
+{
+    return data::Quote(texto.trimmed());
 }
 
 } // namespace pedidos

@@ -32,23 +32,11 @@ using namespace pedidos;
 
 namespace {
 
-QString Prefijo() { return data::dialect::DatePrefix(TipoBase()); }
-QString Q(const QString& texto) { return data::Quote(texto.trimmed()); }
 QString Q(double valor) { return data::Quote(valor); }
 QString QE(qint64 valor) { return data::Quote(valor); }
 QString QF(const QDateTime& fecha) { return data::QuoteDateTimeOrZero(fecha); }
 QString Caja() { return QString::number(int(gCaja)); }
 QString MenosCaja() { return QString::number(-int(gCaja)); }
-
-bool Ejecuta(data::Connection& con, const QString& sql, QString& error)
-{
-    if (con.Execute(sql))
-        return true;
-    error = con.LastError();
-    if (error.isEmpty())
-        error = QStringLiteral("No se pudo completar esta operación.");
-    return false;
-}
 
 bool Abre(data::Query& q, data::Connection& con, const QString& sql, QString& error)
 {

@@ -4,8 +4,9 @@
 #include <QVariant>
 
 namespace data {
+class Connection;
 class DataSet;
-}
+} // namespace data
 
 namespace pedidos {
 
@@ -19,5 +20,10 @@ QString General(const char* campo);
 // The quantity a line's amount is taken on: received or supplied on a closed
 // order and in receive mode, ordered otherwise.
 double CantidadRenglon(const data::DataSet& g, const QString& estatus);
+// One statement on the connection; false and its error text.
+bool Ejecuta(data::Connection& con, const QString& sql, QString& error);
+// The date prefix of the database kind, and a trimmed text literal.
+QString Prefijo();
+QString Q(const QString& texto);
 
 } // namespace pedidos

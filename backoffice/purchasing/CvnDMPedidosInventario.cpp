@@ -27,14 +27,6 @@ using movimientos::TRenglonMovimiento;
 
 namespace {
 
-bool Ejecuta(data::Connection& con, const QString& sql, QString& error)
-{
-    if (con.Execute(sql))
-        return true;
-    error = con.LastError();
-    return false;
-}
-
 QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
 {
     return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +

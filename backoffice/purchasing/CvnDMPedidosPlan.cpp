@@ -19,22 +19,10 @@ using namespace pedidos;
 
 namespace {
 
-QString Prefijo() { return data::dialect::DatePrefix(TipoBase()); }
-QString Q(const QString& texto) { return data::Quote(texto.trimmed()); }
 QString QN(double valor) { return data::Quote(valor); }
 QString QD(const QDate& fecha)
 {
     return data::Quote(fecha.isValid() ? fecha : QDate(1900, 1, 1));
-}
-
-bool Ejecuta(data::Connection& con, const QString& sql, QString& error)
-{
-    if (con.Execute(sql))
-        return true;
-    error = con.LastError();
-    if (error.isEmpty())
-        error = QStringLiteral("No se pudo completar esta operación.");
-    return false;
 }
 
 // One order's plan row as it is accumulated and written.

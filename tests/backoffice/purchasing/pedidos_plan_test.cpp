@@ -199,14 +199,7 @@ TEST_F(Reglas, FaltanteGeneraOtroPedido)
 {
     Nuevo("080", "PRV01");
     ASSERT_TRUE(Renglon("A100", 10, 10.00, 6));
-    ASSERT_TRUE(Renglon("A200", 0, 6.00, 0));
-    data::DataSet& g = *pedidos->DataGridPedido;
-    g.Edit();
-    g.FieldByName("IdAtributo").SetAsInteger(5);
-    g.FieldByName("Cantidad").SetAsFloat(5);
-    g.FieldByName("CantidadRecibeSurte").SetAsFloat(3);
-    g.Post();
-    pedidos->ValidaRenglonPedido(false, true, false, 0);
+    ASSERT_TRUE(RenglonMatriz("A200", 5, 5, 3, 6.00));
     Celda(5, "A200", "AZU", "", 3, 3);
     Celda(5, "A200", "ROJ", "", 2, 0);
     ASSERT_TRUE(Afecta());

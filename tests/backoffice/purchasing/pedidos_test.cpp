@@ -275,14 +275,7 @@ TEST_F(Pedidos, FilasDeAtributoIgualAsusMovimientos)
 
     FechaAtras(1);
     Nuevo("080", "PRV01");
-    ASSERT_TRUE(Renglon("A200", 0, 6.00, 0));
-    data::DataSet& g = *pedidos->DataGridPedido;
-    g.Edit();
-    g.FieldByName("IdAtributo").SetAsInteger(7);
-    g.FieldByName("Cantidad").SetAsFloat(5);
-    g.FieldByName("CantidadRecibeSurte").SetAsFloat(5);
-    g.Post();
-    pedidos->ValidaRenglonPedido(false, true, false, 0);
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 5, 6.00));
     Celda(7, "A200", "AZU", "", 2, 2);
     Celda(7, "A200", "ROJ", "", 3, 3);
     ASSERT_TRUE(Afecta());
@@ -308,14 +301,7 @@ TEST_F(Pedidos, FallarCualquierSentenciaDeUnaAfectacionNoDejaNada)
         test::ReiniciaPedidos();
         Nuevo("080", "PRV01");
         ASSERT_TRUE(Renglon("K300", 1, 30.00));
-        ASSERT_TRUE(Renglon("A200", 0, 6.00, 0));
-        data::DataSet& g = *pedidos->DataGridPedido;
-        g.Edit();
-        g.FieldByName("IdAtributo").SetAsInteger(9);
-        g.FieldByName("Cantidad").SetAsFloat(2);
-        g.FieldByName("CantidadRecibeSurte").SetAsFloat(2);
-        g.Post();
-        pedidos->ValidaRenglonPedido(false, true, false, 0);
+        ASSERT_TRUE(RenglonMatriz("A200", 9, 2, 2, 6.00));
         Celda(9, "A200", "AZU", "", 2, 2);
         ASSERT_TRUE(Guarda());
         pedidos->NumFactura = "F-9";

@@ -132,6 +132,22 @@ protected:
         return ok;
     }
 
+    // A line of an attribute matrix: the article without attributes, its
+    // IdAtributo and the totals the matrix gave (its cells: Celda).
+    bool RenglonMatriz(const QString& articulo, int idAtributo, double cantidad, double recibe,
+                       double precio)
+    {
+        if (!Renglon(articulo, 0, precio, 0))
+            return false;
+        data::DataSet& g = *pedidos->DataGridPedido;
+        g.Edit();
+        g.FieldByName("IdAtributo").SetAsInteger(idAtributo);
+        g.FieldByName("Cantidad").SetAsFloat(cantidad);
+        g.FieldByName("CantidadRecibeSurte").SetAsFloat(recibe);
+        g.Post();
+        return pedidos->ValidaRenglonPedido(false, true, false, 0);
+    }
+
     // An attribute row of the line with that IdAtributo (the matrix's cells).
     void Celda(int idAtributo, const QString& articulo, const QString& a1, const QString& a2,
                int pedida, int recibida)
