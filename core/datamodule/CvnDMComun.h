@@ -238,6 +238,11 @@ public:
     // Outside one it is a proposal only (what the plan form shows).
     bool SiguienteFolioPlan(const QString& ano, const QString& sucursal, int& folio,
                             QString& error);
+    // The branch's next order number (highest id_pedido + 1, 1 for none),
+    // read under the numbering lock in the caller's open transaction on
+    // that connection and kept until it commits; without one it refuses.
+    bool SiguienteIdPedido(data::Connection& conexion, const QString& sucursal, int& numero,
+                           QString& error);
     // Texts add a condition when not empty, numbers and date when above 0.
     bool LocalizaMovimiento(const QString& sucursal, const QString& tipoOpera,
                             const QString& codMovimiento, const QDateTime& fechaHoraMovim,

@@ -2,6 +2,9 @@
 // quotations, with the handlers that keep their datasets in step.
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaMovimientos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/movements/CvnMovimientos.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
@@ -49,6 +52,24 @@ QString NombreArticuloLinea(TDMComun& dm, const QString& articulo, const QString
 
 // --- numbering ----------------------------------------------------------------
 
+movimientos::TOpcionesMovimiento OpcionesMovimiento()
+{
+    movimientos::TOpcionesMovimiento o;
+    o.usaAtributos = gUsaAtributos;
+    o.registraMovimientos = gRegistraMovimientosConcentrador;
+    if (DMComun) {
+        const data::DataSet& g = *DMComun->DataGenerales;
+        if (g.Active() && !g.IsEmpty()) {
+            if (gEnlaceConcentrador > 0)
+                o.sucursalMatriz = g.FieldByName(QStringLiteral("sucursal_matriz")).AsString();
+            o.decimalesCosto = g.FieldByName(QStringLiteral("decimales")).AsInteger();
+        }
+    }
+    o.tiempoEspera = gTiempoEsperaComando;
+    o.bitacora = [](const QString& texto) { MuestraAviso(true, true, texto); };
+    return o;
+}
+
 bool TDMComun::SiguienteIdMovimiento(int& id, QString& error)
 {
     gActivaDesplazaMovMaestro = false;
@@ -90,6 +111,33 @@ bool TDMComun::SiguienteFolioPlan(const QString& ano, const QString& sucursal, i
     folio = QueryPlanCompras->IsEmpty()
                 ? 1
                 : QueryPlanCompras->FieldByName("folio_plan").AsInteger() + 1;
+    return true;
+}
+
+bool TDMComun::SiguienteIdPedido(data::Connection& conexion, const QString& sucursal,
+                                 int& numero, QString& error)
+{
+    numero = 0;
+    error.clear();
+    // Read without a lock two tills saving at once would take one number.
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = QStringLiteral("El número de pedido se toma dentro de la transacción que graba "
+                               "el pedido: no hay una transacción abierta.");
+        return false;
+    }
+    if (!movimientos::BloqueaNumeracion(conexion, gTiempoEsperaComando, error))
+        return false;
+    data::Query q(&conexion);
+    q.SetCommandTimeout(gTiempoEsperaComando);
+    q.SetSQL(data::dialect::LockedSelect(
+        conexion.DatabaseKind(), QStringLiteral("id_pedido"), QStringLiteral("pedidos_maestro"),
+        " where sucursal = " + data::Quote(sucursal) + " order by id_pedido desc",
+        data::dialect::LockHint::Range, 1));
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    numero = q.IsEmpty() ? 1 : q.FieldByName("id_pedido").AsInteger() + 1;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/search/CvnBuscaAtributo.h"
+#include "core/movements/CvnMovimientos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaInterno.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -189,12 +190,9 @@ void CalculaImpuestosCosto(double& impuesto1, double& impuesto2, double porcenta
 
 void CostoPromedio(double& costo, double existencia, double cantidadEntrada, double costoEntrada)
 {
-    const double suma = existencia + cantidadEntrada;
-    const double promedio =
-        suma != 0 ? (existencia * costo + cantidadEntrada * costoEntrada) / suma : costo;
-    const double nuevo = (promedio >= 0 && existencia >= 0) ? promedio : costoEntrada;
     const data::Field* decimales = CampoGenerales("decimales");
-    costo = decimales ? RedondeaDecimales(decimales->AsInteger(), nuevo) : nuevo;
+    costo = movimientos::CostoPromedio(costo, existencia, cantidadEntrada, costoEntrada,
+                                       decimales ? decimales->AsInteger() : -1);
 }
 
 // --- electronic-invoice files ---------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #include "core/movements/CvnMovimientos.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <cmath>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/movements/CvnMovimientosModificados.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
@@ -41,6 +43,7 @@ struct TEscritura {
     const TOpcionesMovimiento& opciones;
     QString& error;
     QString prefijo;
+    QString sucursal;
 
     bool Ejecuta(const QString& sql)
     {
@@ -128,16 +131,72 @@ struct TCatalogo {
         auto it = existencias.constFind(Llave(codigo, a1, a2));
         return it == existencias.constEnd() ? nullptr : &*it;
     }
+    TExistencia* Existencia(const QString& codigo, const QString& a1, const QString& a2)
+    {
+        auto it = existencias.find(Llave(codigo, a1, a2));
+        return it == existencias.end() ? nullptr : &*it;
+    }
 };
 
 // --- stock ----------------------------------------------------------------------
 
 // Applies one line to the article's row and its attribute row; the articles
-// changed are marked together at the end.
+// changed are marked together at the end. The catalogue's rows follow what
+// is written, so that a later line of the same row averages with them.
 struct TExistencias {
     TEscritura& w;
-    const TCatalogo& catalogo;
+    TCatalogo& catalogo;
     QStringList marcados;
+
+    // The costs a row takes: " costo_promedio=..., costo_ultima_entrada=...,"
+    // or empty.
+    bool Costos(const TRenglonMovimiento& l, const QString& a1, const QString& a2,
+                TExistencia& fila, double cantidad, double costo, QString& sql)
+    {
+        sql.clear();
+        if (l.costoEntrada) {
+            const TCostoEntrada& c = *l.costoEntrada;
+            if (c.promedio) {
+                fila.costoPromedio = CostoPromedio(fila.costoPromedio, fila.existencia, cantidad,
+                                                   costo, w.opciones.decimalesCosto);
+                sql += " costo_promedio=" + Num(fila.costoPromedio) + ",";
+            }
+            if (c.ultimaEntrada) {
+                fila.costoUltimo = costo;
+                sql += " costo_ultima_entrada=" + Num(costo) + ",";
+            }
+        } else if (l.costoRestaura) {
+            const TCostoRestaura& c = *l.costoRestaura;
+            if (!c.promedio && !c.ultimaEntrada)
+                return true;
+            data::Query q(&w.conexion);
+            const QString resto =
+                " from movimientos_detalle md, movimientos_maestro mm where mm.id_movimiento = "
+                "md.id_movimiento and mm.sucursal = md.sucursal and md.sucursal=" +
+                data::Quote(w.sucursal) +
+                " and md.codigo_articulo=" + data::Quote(l.articulo) +
+                " and md.cod_atributo1=" + data::Quote(a1) + " and md.cod_atributo2=" +
+                data::Quote(a2) + " and mm.fecha_hora_movim < " + Fecha(c.antesDe) +
+                " order by mm.fecha_hora_movim desc, md.id_movimiento desc, md.id_articulo desc";
+            const data::Kind tipo = w.conexion.DatabaseKind();
+            if (!w.Abre(q, data::dialect::Pick(
+                               tipo, "select top 1 md.costo_promedio, md.costo_ultima_entrada" + resto,
+                               "select md.costo_promedio, md.costo_ultima_entrada" + resto +
+                                   " limit 0,1")))
+                return false;
+            if (q.IsEmpty())
+                return true;   // nothing before it: the row keeps its costs
+            if (c.promedio) {
+                fila.costoPromedio = F(q, "costo_promedio");
+                sql += " costo_promedio=" + Num(fila.costoPromedio) + ",";
+            }
+            if (c.ultimaEntrada) {
+                fila.costoUltimo = F(q, "costo_ultima_entrada");
+                sql += " costo_ultima_entrada=" + Num(fila.costoUltimo) + ",";
+            }
+        }
+        return true;
+    }
 
     bool Aplica(const TMovimiento& m, const TRenglonMovimiento& l)
     {
@@ -145,8 +204,12 @@ struct TExistencias {
         const QString& a1 = l.atributo1;
         const QString& a2 = l.atributo2;
         const TArticulo* articulo = catalogo.Articulo(codigo);
-        if (!articulo) {
-            w.error = "Articulo " + codigo + " no existe para actualizar";
+        TExistencia* base = catalogo.Existencia(codigo, QString(), QString());
+        if (!articulo || (w.opciones.exigeExistencia && !base)) {
+            w.error = w.opciones.exigeExistencia
+                          ? QString::fromUtf8("No existe el artículo ") + LlaveTexto(l) +
+                                " en la sucursal " + m.sucursal
+                          : "Articulo " + codigo + " no existe para actualizar";
             return false;
         }
         const double cantidad = l.cantidadExistencia
@@ -154,36 +217,65 @@ struct TExistencias {
                                     : std::abs(l.cantidad) + std::abs(l.cuantosGratis);
         const bool inventariable = articulo->inventariable != QLatin1String("N");
         const bool entrada = l.efecto == TEfectoExistencia::Entrada;
+        const double signado = entrada ? cantidad : -cantidad;
         // the movement's own date-time: every row of one operation shares it
-        const QString fechas = " fecha_hora_actualizacion=" + Fecha(m.fechaHora) +
-                               (entrada ? ", fecha_ultima_entrada=" : ", fecha_ultima_venta=") +
-                               Fecha(m.fechaHora);
+        const QString fechas =
+            " fecha_hora_actualizacion=" + Fecha(m.fechaHora) + ", " +
+            (entrada ? w.opciones.campoFechaEntrada : w.opciones.campoFechaSalida) + "=" +
+            Fecha(m.fechaHora);
         const QString signo = entrada ? QStringLiteral("+") : QStringLiteral("-");
         double factor = 1;
+        const double costoLinea = l.costoEntrada ? l.costoEntrada->costo : 0;
+        const bool porEmpaque = !l.costoEntrada || l.costoEntrada->porEmpaque;
         if ((!a1.isEmpty() || !a2.isEmpty()) && w.opciones.usaAtributos && inventariable) {
-            if (const TExistencia* e = catalogo.Existencia(codigo, a1, a2)) {
+            if (TExistencia* e = catalogo.Existencia(codigo, a1, a2)) {
                 if (e->piezas > 0)
                     factor = e->piezas;
-                if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " + fechas +
-                               ", existencia=existencia" + signo + Num(cantidad) +
+                QString costos;
+                if (!Costos(l, a1, a2, *e, cantidad, porEmpaque ? costoLinea : costoLinea * factor,
+                            costos))
+                    return false;
+                if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " + costos +
+                               fechas + ", existencia=existencia" + signo + Num(cantidad) +
                                " where cod_articulo=" + data::Quote(codigo) +
                                " and cod_atributo1=" + data::Quote(a1) +
                                " and cod_atributo2=" + data::Quote(a2) +
                                " and sucursal=" + Txt(m.sucursal)))
                     return false;
+                e->existencia += signado;
             }
         }
-        QString sql = w.prefijo + " update articulos_existencias set " + fechas;
+        const double piezas = RedondeaDecimales(3, cantidad * factor);
+        QString costos;
+        if (base) {
+            double costo = porEmpaque && factor != 0 ? costoLinea / factor : costoLinea;
+            if (l.costoEntrada)
+                costo *= l.costoEntrada->factorArticulo;
+            if (!Costos(l, QString(), QString(), *base, piezas, costo, costos))
+                return false;
+        }
+        QString sql = w.prefijo + " update articulos_existencias set " + costos + fechas;
         if (inventariable)
-            sql += ", existencia=existencia" + signo + Num(RedondeaDecimales(3, cantidad * factor));
+            sql += ", existencia=existencia" + signo + Num(piezas);
         sql += " where sucursal=" + Txt(m.sucursal) + " and cod_articulo=" + data::Quote(codigo) +
                " and cod_atributo1=" + data::Quote(QString()) +
                " and cod_atributo2=" + data::Quote(QString());
         if (!w.Ejecuta(sql))
             return false;
+        if (base && inventariable)
+            base->existencia += entrada ? piezas : -piezas;
         if (!marcados.contains(codigo))
             marcados << codigo;
         return true;
+    }
+
+    static QString LlaveTexto(const TRenglonMovimiento& l)
+    {
+        QString llave = l.articulo;
+        for (const QString& a : {l.atributo1, l.atributo2})
+            if (!a.isEmpty())
+                llave += QLatin1Char(' ') + a;
+        return llave;
     }
 
     bool MarcaModificados(const QString& sucursal)
@@ -303,7 +395,10 @@ bool InsertaReceta(TEscritura& w, const TMovimiento& m, const TRenglonMovimiento
         Txt(r.cedulaDoctor) + "," +
         data::Quote(r.fechaReceta.isValid() ? r.fechaReceta.toString("yyyy/MM/dd")
                                             : QStringLiteral("1899/12/30")) +
-        ",'','1899/12/30'," + Ent(r.idReceta) + ")");
+        "," + Txt(r.lote) + "," +
+        (r.lote.trimmed().isEmpty() && r.fechaCaducidad.isEmpty() ? QStringLiteral("'1899/12/30'")
+                                                                  : Txt(r.fechaCaducidad)) +
+        "," + Ent(r.idReceta) + ")");
 }
 
 // The numbering lock's statement: every till of the database queues on the
@@ -365,6 +460,50 @@ bool SiguienteIdMovimiento(data::Connection& conexion, const QString& sucursal, 
     return true;
 }
 
+namespace {
+
+// The articles the movements name, read once, and the stock of their lines
+// applied (the articles marked), the rows read again after it.
+bool PreparaYAplica(TEscritura& w, const std::vector<TMovimiento>& movimientos,
+                    TCatalogo& catalogo)
+{
+    bool mueve = false;
+    for (const TMovimiento& m : movimientos)
+        for (const TRenglonMovimiento& l : m.renglones) {
+            if (!l.articulo.isEmpty())
+                catalogo.codigos << l.articulo;
+            mueve = mueve || l.efecto != TEfectoExistencia::Ninguno;
+        }
+    catalogo.codigos.removeDuplicates();
+    catalogo.codigos.removeAll(QString());
+    if (!catalogo.CargaArticulos(w) || !catalogo.CargaExistencias(w, w.sucursal))
+        return false;
+    if (!mueve)
+        return true;
+    TExistencias existencias{w, catalogo, {}};
+    for (const TMovimiento& m : movimientos)
+        for (const TRenglonMovimiento& l : m.renglones)
+            if (l.efecto != TEfectoExistencia::Ninguno && !existencias.Aplica(m, l))
+                return false;
+    return existencias.MarcaModificados(w.sucursal) && catalogo.CargaExistencias(w, w.sucursal);
+}
+
+} // namespace
+
+bool AplicaExistencias(data::Connection& conexion, const TMovimiento& movimiento, QString& error,
+                       const TOpcionesMovimiento& opciones)
+{
+    error.clear();
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = kSinTransaccion;
+        return false;
+    }
+    TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
+                 movimiento.sucursal};
+    TCatalogo catalogo;
+    return PreparaYAplica(w, {movimiento}, catalogo);
+}
+
 bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
                         QString& error, const TOpcionesMovimiento& opciones)
 {
@@ -376,34 +515,12 @@ bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& mo
         error = kSinTransaccion;
         return false;
     }
-    TEscritura w{conexion, opciones, error,
-                 data::dialect::DatePrefix(conexion.DatabaseKind())};
-    const QString sucursal = movimientos.front().sucursal;
-
-    // the articles and stock rows the lines name, read once
-    TCatalogo catalogo;
-    bool mueve = false;
-    for (const TMovimiento& m : movimientos)
-        for (const TRenglonMovimiento& l : m.renglones) {
-            if (!l.articulo.isEmpty())
-                catalogo.codigos << l.articulo;
-            mueve = mueve || l.efecto != TEfectoExistencia::Ninguno;
-        }
-    catalogo.codigos.removeDuplicates();
-    catalogo.codigos.removeAll(QString());
-    if (!catalogo.CargaArticulos(w) || !catalogo.CargaExistencias(w, sucursal))
-        return false;
-
+    TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
+                 movimientos.front().sucursal};
     // stock first; the lines keep the stock and costs as it leaves them
-    if (mueve) {
-        TExistencias existencias{w, catalogo, {}};
-        for (const TMovimiento& m : movimientos)
-            for (const TRenglonMovimiento& l : m.renglones)
-                if (l.efecto != TEfectoExistencia::Ninguno && !existencias.Aplica(m, l))
-                    return false;
-        if (!existencias.MarcaModificados(sucursal) || !catalogo.CargaExistencias(w, sucursal))
-            return false;
-    }
+    TCatalogo catalogo;
+    if (!PreparaYAplica(w, movimientos, catalogo))
+        return false;
 
     int renglon = 0;
     for (TMovimiento& m : movimientos) {
@@ -489,6 +606,229 @@ bool EscribeMovimientoFactura(data::Connection& conexion, const TMovimientoFactu
         return true;
     error = conexion.LastError();
     return false;
+}
+
+// --- deleting and recomputing -------------------------------------------------------
+
+bool BorraMovimiento(data::Connection& conexion, const QString& sucursal, int idMovimiento,
+                     bool recetas, QString& error)
+{
+    error.clear();
+    if (idMovimiento <= 0)
+        return true;
+    TOpcionesMovimiento opciones;
+    TEscritura w{conexion, opciones, error, QString(), sucursal};
+    const QString donde =
+        " where id_movimiento=" + Ent(idMovimiento) + " and sucursal=" + Txt(sucursal);
+    QStringList tablas{"movimientos_detalle", "movimientos_maestro",
+                       "concentrador_modificados_movimientos"};
+    if (recetas)
+        tablas << "movimientos_control_recetas";
+    for (const QString& tabla : tablas)
+        if (!w.Ejecuta("delete from " + tabla + donde))
+            return false;
+    return true;
+}
+
+double CostoPromedio(double costo, double existencia, double cantidad, double costoEntrada,
+                     int decimales)
+{
+    const double suma = existencia + cantidad;
+    const double promedio = suma != 0 ? (existencia * costo + cantidad * costoEntrada) / suma : costo;
+    const double nuevo = (promedio >= 0 && existencia >= 0) ? promedio : costoEntrada;
+    return decimales >= 0 ? RedondeaDecimales(decimales, nuevo) : nuevo;
+}
+
+namespace {
+
+// The running values of one stock row through the recomputation.
+struct TSaldo {
+    QString a1, a2;
+    double factor = 1;
+    double existencia = 0, promedio = 0, ultima = 0;
+    bool fila = false;       // the row is there
+    bool tocado = false;
+};
+
+struct TLineaRecalculo {
+    int idMovimiento = 0, idArticulo = 0;
+    QString a1, a2;
+    double cantidad = 0, precio = 0;
+    QString afecta;
+};
+
+} // namespace
+
+bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
+                          const QString& articulo, const QDateTime& desde, QString& error,
+                          const TOpcionesMovimiento& opciones)
+{
+    error.clear();
+    TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
+                 sucursal};
+    const data::Kind tipo = conexion.DatabaseKind();
+    data::Query q(&conexion);
+    if (!w.Abre(q, "select inventariable from articulos_maestro where cod_articulo=" +
+                       data::Quote(articulo)))
+        return false;
+    if (q.IsEmpty() || S(q, "inventariable").trimmed() == QLatin1String("N"))
+        return true;
+
+    // the rows of the article: (a1, a2) -> saldo; "" x "" is the article's
+    QHash<QString, TSaldo> saldos;
+    if (!w.Abre(q, "select cod_atributo1, cod_atributo2, existencia, costo_promedio, "
+                   "costo_ultima_entrada, piezas_por_empaque from articulos_existencias where "
+                   "sucursal=" + Txt(sucursal) + " and cod_articulo=" + data::Quote(articulo)))
+        return false;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TSaldo s{S(q, "cod_atributo1"), S(q, "cod_atributo2")};
+        s.factor = F(q, "piezas_por_empaque") > 0 ? F(q, "piezas_por_empaque") : 1;
+        s.existencia = F(q, "existencia");
+        s.promedio = F(q, "costo_promedio");
+        s.ultima = F(q, "costo_ultima_entrada");
+        s.fila = true;
+        saldos.insert(Llave(articulo, s.a1, s.a2), s);
+    }
+    auto saldo = [&](const QString& a1, const QString& a2) -> TSaldo& {
+        const QString llave = Llave(articulo, a1, a2);
+        auto it = saldos.find(llave);
+        if (it == saldos.end())
+            it = saldos.insert(llave, TSaldo{a1, a2});
+        return *it;
+    };
+    TSaldo& base = saldo(QString(), QString());
+    base.factor = 1;
+
+    // the lines from the date on, of the types that move stock
+    const QString delArticulo = " and md.sucursal=" + Txt(sucursal) +
+                                " and md.codigo_articulo=" + data::Quote(articulo);
+    if (!w.Abre(q, w.prefijo +
+                       " select md.id_movimiento, md.id_articulo, md.cod_atributo1, "
+                       "md.cod_atributo2, md.cantidad, md.cuantos_gratis, md.precio, "
+                       "mt.afecta_costos from movimientos_maestro mm, movimientos_detalle md, "
+                       "movimientos_tipos mt where mm.id_movimiento = md.id_movimiento and "
+                       "mm.sucursal = md.sucursal and mt.codigo_movimiento = mm.cod_movimiento "
+                       "and mt.tipo_movim in ('E','S')" +
+                       delArticulo + " and mm.fecha_hora_movim >= " + Fecha(desde) +
+                       " order by mm.fecha_hora_movim, md.id_movimiento, md.id_articulo"))
+        return false;
+    std::vector<TLineaRecalculo> lineas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        TLineaRecalculo l;
+        l.idMovimiento = q.FieldByName("id_movimiento").AsInteger();
+        l.idArticulo = q.FieldByName("id_articulo").AsInteger();
+        if (opciones.usaAtributos) {
+            l.a1 = S(q, "cod_atributo1");
+            l.a2 = S(q, "cod_atributo2");
+        }
+        l.cantidad = F(q, "cantidad") + F(q, "cuantos_gratis");
+        l.precio = F(q, "precio");
+        l.afecta = S(q, "afecta_costos").trimmed();
+        lineas.push_back(l);
+    }
+    if (lineas.empty())
+        return true;
+    const auto Par = [](const TLineaRecalculo& l) { return !l.a1.isEmpty() || !l.a2.isEmpty(); };
+
+    // where each row starts: the last line before the date, else the row
+    // now less what the later lines moved
+    const QString antes = " from movimientos_detalle md, movimientos_maestro mm where "
+                          "mm.id_movimiento = md.id_movimiento and mm.sucursal = md.sucursal" +
+                          delArticulo + " and mm.fecha_hora_movim < " + Fecha(desde);
+    const QString orden =
+        " order by mm.fecha_hora_movim desc, md.id_movimiento desc, md.id_articulo desc";
+    const QString columnas = "md.existencia_articulo, md.existencia_atributo, md.costo_promedio, "
+                             "md.costo_ultima_entrada";
+    auto Ultima = [&](const QString& condicion, bool& hay) {
+        hay = false;
+        if (!w.Abre(q, w.prefijo + data::dialect::Pick(
+                                       tipo, " select top 1 " + columnas + antes + condicion + orden,
+                                       " select " + columnas + antes + condicion + orden +
+                                           " limit 0,1")))
+            return false;
+        hay = !q.IsEmpty();
+        return true;
+    };
+    auto DelPar = [](const QString& a1, const QString& a2) {
+        return " and md.cod_atributo1=" + data::Quote(a1) + " and md.cod_atributo2=" +
+               data::Quote(a2);
+    };
+    bool hay = false;
+    if (!Ultima(QString(), hay))
+        return false;
+    double movido = 0;
+    for (const TLineaRecalculo& l : lineas)
+        movido += l.cantidad * (Par(l) ? saldo(l.a1, l.a2).factor : 1);
+    const double existenciaInicial = hay ? F(q, "existencia_articulo") : base.existencia - movido;
+    QSet<QString> pares;
+    for (const TLineaRecalculo& l : lineas)
+        pares.insert(Llave(articulo, l.a1, l.a2));
+    pares.insert(Llave(articulo));
+    for (const QString& llave : pares) {
+        TSaldo& s = saldos[llave];
+        const bool esBase = s.a1.isEmpty() && s.a2.isEmpty();
+        if (!Ultima(DelPar(s.a1, s.a2), hay))
+            return false;
+        if (hay) {
+            s.promedio = F(q, "costo_promedio");
+            s.ultima = F(q, "costo_ultima_entrada");
+            if (!esBase)
+                s.existencia = F(q, "existencia_atributo");
+        } else if (!esBase) {
+            for (const TLineaRecalculo& l : lineas)
+                if (l.a1 == s.a1 && l.a2 == s.a2)
+                    s.existencia -= l.cantidad;
+        }
+    }
+    base.existencia = existenciaInicial;
+
+    for (const TLineaRecalculo& l : lineas) {
+        const bool promedia = l.afecta == QLatin1String("A") || l.afecta == QLatin1String("P");
+        const bool ultima = (l.afecta == QLatin1String("A") || l.afecta == QLatin1String("U")) &&
+                            l.cantidad > 0;
+        TSaldo* par = Par(l) ? &saldo(l.a1, l.a2) : nullptr;
+        const double factor = par ? par->factor : 1;
+        const double costoBase = l.precio / factor;
+        if (promedia) {
+            base.promedio = CostoPromedio(base.promedio, base.existencia, l.cantidad * factor,
+                                          costoBase, opciones.decimalesCosto);
+            if (par)
+                par->promedio = CostoPromedio(par->promedio, par->existencia, l.cantidad,
+                                              l.precio, opciones.decimalesCosto);
+        }
+        if (ultima) {
+            base.ultima = costoBase;
+            if (par)
+                par->ultima = l.precio;
+        }
+        base.existencia += l.cantidad * factor;
+        base.tocado = true;
+        QString sql = "update movimientos_detalle set existencia_articulo=" + Num(base.existencia);
+        if (par) {
+            par->existencia += l.cantidad;
+            par->tocado = true;
+            sql += ", existencia_atributo=" + Num(par->existencia);
+        }
+        const TSaldo& costos = par ? *par : base;
+        sql += ", costo_promedio=" + Num(costos.promedio) +
+               ", costo_ultima_entrada=" + Num(costos.ultima) +
+               " where id_movimiento=" + Ent(l.idMovimiento) + " and sucursal=" + Txt(sucursal) +
+               " and id_articulo=" + Ent(l.idArticulo);
+        if (!w.Ejecuta(sql))
+            return false;
+    }
+    for (const TSaldo& s : std::as_const(saldos)) {
+        if (!s.tocado || !s.fila)
+            continue;
+        if (!w.Ejecuta(w.prefijo + " update articulos_existencias set costo_promedio=" +
+                       Num(s.promedio) + ", costo_ultima_entrada=" + Num(s.ultima) +
+                       ", existencia=" + Num(s.existencia) + " where cod_articulo=" +
+                       data::Quote(articulo) + " and cod_atributo1=" + data::Quote(s.a1) +
+                       " and cod_atributo2=" + data::Quote(s.a2) + " and sucursal=" +
+                       Txt(sucursal)))
+            return false;
+    }
+    return true;
 }
 
 } // namespace movimientos

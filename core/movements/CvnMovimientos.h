@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/datamodule/CvnDMOperaArticulos.h"
+
 namespace data {
 class Connection;
 }
@@ -26,6 +28,29 @@ struct TRecetaRenglon {
     QString cedulaDoctor;
     QDate fechaReceta;      // invalid: the empty date
     int idReceta = 0;
+    QString lote;           // received lot and its expiry (receipts)
+    QString fechaCaducidad;
+};
+
+// What a receipt does to the costs of the rows it moves. The article row
+// takes costo / pack factor (porEmpaque) or costo, times factorArticulo;
+// the attribute row costo, or costo times the factor when not porEmpaque.
+// Each row's average is the weighted one with its own stock before the
+// line (promedio) and its last-entry cost this cost (ultimaEntrada).
+struct TCostoEntrada {
+    double costo = 0;           // of one unit of the line, article's currency
+    bool porEmpaque = true;
+    double factorArticulo = 1;  // free pieces that lower the article's cost
+    bool promedio = false;
+    bool ultimaEntrada = false;
+};
+
+// A reversal's costs: each row takes those of the last line of its article
+// and attributes dated before antesDe (kept when there is none).
+struct TCostoRestaura {
+    QDateTime antesDe;
+    bool promedio = false;
+    bool ultimaEntrada = false;
 };
 
 struct TRenglonMovimiento {
@@ -74,6 +99,9 @@ struct TRenglonMovimiento {
     // The snapshot's costs in the movement's currency: times this, to the
     // cent (empty: as stored).
     std::optional<double> tipoCambioCosto;
+    // Costs written on the rows the line moves (receipts and their reversal).
+    std::optional<TCostoEntrada> costoEntrada;
+    std::optional<TCostoRestaura> costoRestaura;
 
     std::optional<TRecetaRenglon> receta;
 
@@ -126,6 +154,14 @@ struct TOpcionesMovimiento {
     // A change-log row that cannot be written is told here and the
     // movement goes on.
     std::function<void(const QString&)> bitacora;
+    // The rows' date of the last entry and of the last exit.
+    QString campoFechaEntrada = QStringLiteral("fecha_ultima_entrada");
+    QString campoFechaSalida = QStringLiteral("fecha_ultima_venta");
+    // Decimals of an average cost (generales.decimales).
+    int decimalesCosto = 2;
+    // A line whose article has no stock row at the branch fails with "No
+    // existe el artículo <key> en la sucursal <branch>" (else it moves none).
+    bool exigeExistencia = false;
 };
 
 // Writes the movement in the caller's open transaction: stock first, then
@@ -138,6 +174,34 @@ bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QStr
 // its lines; the rows are numbered on across the headers.
 bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
                         QString& error, const TOpcionesMovimiento& opciones = {});
+
+// The stock half of EscribeMovimiento alone: the lines applied to the
+// branch's rows (a reversal whose movement is then deleted). Nothing else
+// is written.
+bool AplicaExistencias(data::Connection& conexion, const TMovimiento& movimiento, QString& error,
+                       const TOpcionesMovimiento& opciones = {});
+
+// Deletes a movement of the branch: lines, header, its change-log row and,
+// with recetas, its prescription rows.
+bool BorraMovimiento(data::Connection& conexion, const QString& sucursal, int idMovimiento,
+                     bool recetas, QString& error);
+
+// Back-dated recomputation of an article at the branch, in the caller's
+// transaction: from the last line before `desde` (or, without one, the
+// current rows less what the later lines moved) the running stock of the
+// article ((cantidad + cuantos_gratis) x pack factor of each line) and of
+// each attribute pair, their averages (types that average costs) and
+// last-entry costs (types that take it) are carried through every line of
+// types that move stock from `desde` on; each line is rewritten, then the
+// article's row and the row of every pair met.
+bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
+                          const QString& articulo, const QDateTime& desde, QString& error,
+                          const TOpcionesMovimiento& opciones = {});
+
+// Weighted average of a row with an entry: the entry's cost when the stock
+// or the result is negative; rounded to `decimales` (none when below 0).
+double CostoPromedio(double costo, double existencia, double cantidad, double costoEntrada,
+                     int decimales);
 
 // The branch's highest id_movimiento + 1 (1 for none), read under the
 // numbering lock in the caller's open transaction and kept until it

@@ -7,10 +7,10 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnMovimientos.h"
 #include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/datamodule/CvnDMOperaMovimientos.h"
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
-#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -103,27 +103,13 @@ TParcial ImportesDocumento(const TRegistro& r)
     return p;
 }
 
-// What the writer needs besides the movement: the till's switches.
-movimientos::TOpcionesMovimiento Opciones()
-{
-    movimientos::TOpcionesMovimiento o;
-    o.usaAtributos = gUsaAtributos;
-    o.registraMovimientos = gRegistraMovimientosConcentrador;
-    const data::DataSet& g = *DMComun->DataGenerales;
-    if (gEnlaceConcentrador > 0 && g.Active() && !g.IsEmpty())
-        o.sucursalMatriz = g.FieldByName(QStringLiteral("sucursal_matriz")).AsString();
-    o.tiempoEspera = gTiempoEsperaComando;
-    o.bitacora = [](const QString& texto) { MuestraAviso(true, true, texto); };
-    return o;
-}
-
 bool Escribe(std::vector<TMovimiento>& movimientos, TRegistro& r)
 {
     // as the numbering always did: no handler of the movement browsers runs
     gActivaDesplazaMovMaestro = false;
     gCalculaCamposMovMaestro = false;
     QString error;
-    const bool ok = movimientos::EscribeMovimientos(Conexion(), movimientos, error, Opciones());
+    const bool ok = movimientos::EscribeMovimientos(Conexion(), movimientos, error, OpcionesMovimiento());
     if (!ok)
         r.mensaje = error;
     return ok;

@@ -282,6 +282,13 @@ void DefineConjuntosMenores(TDMVenta& dm)
             {"CodIva", S, 1}, {"CodIeps", S, 1}, {"ValorDescuentos", F}});
 }
 
+QString Texto(const data::DataSet& c, const char* campo)
+{
+    return c.FieldByName(QLatin1String(campo)).AsString();
+}
+
+} // namespace
+
 // The kit components and serial numbers are sets of DMComun that belong to
 // the sale; they get their fields here unless a user already gave them some.
 void DefineConjuntosComun(TDMComun& dm)
@@ -301,13 +308,6 @@ void DefineConjuntosComun(TDMComun& dm)
                {{"Articulo", S, 20}, {"NumeroSerie", S, 20}, {"NumPedimento", S, 20},
                 {"Aduana", S, 60}, {"FechaEntrada", D}, {"InfoAdicional", S, 30}});
 }
-
-QString Texto(const data::DataSet& c, const char* campo)
-{
-    return c.FieldByName(QLatin1String(campo)).AsString();
-}
-
-} // namespace
 
 // --- module -------------------------------------------------------------------------------
 

@@ -312,3 +312,10 @@ extern double gImporteMonedero;
 
 // Every variable above back to its start value.
 void InicializaEstadoVenta();
+
+class TDMComun;
+
+// The kit components and serial numbers of DMComun (DataGridComponentes,
+// DataGridSeriesAsignadas, DataGridSeriesDisponibles) get their fields,
+// unless a user already gave them some.
+void DefineConjuntosComun(TDMComun& dm);

@@ -4,6 +4,7 @@
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/startup/CvnPrograma.h"
+#include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 
 int main(int argc, char** argv)
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     TfrmMenuCatalogos frmMenu;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
+    CreaDMPedidos();
     CreaDMCorvanta();
     RegistraBuscaCambiosPrecios();
     FormaConsulta();

@@ -1,0 +1,201 @@
+#pragma once
+// The order data module: the purchase, transfer or supply order being
+// entered, received or supplied (header members, line grid, totals and
+// taxes, attribute, series, lot and quick-capture sets) and every operation
+// that computes, validates, loads, saves, deletes, receives or plans it. One
+// instance (DMPedidos), created right after DMComun and kept until exit; the
+// order screens set its members and call it.
+//
+// Loads, saves and deletes run on DMComun's connection element 0, inside the
+// save's transaction when one is open. The save itself is GrabaPedido: its
+// questions (invoice, back-dating, series, lots, plan) are asked through
+// Hooks before the transaction begins.
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace data {
+class Connection;
+class DataSet;
+class Query;
+} // namespace data
+
+class TDMPedidos;
+
+// The questions of a save, answered before its transaction. An empty member
+// takes the system's own dialog (or, for the invoice, the members as set).
+struct THooksPedido {
+    // The supplier invoice of the payable: fills NumFactura, ImporteFactura,
+    // FechaFactura, FechaVence, DiasCredito; false writes no payable.
+    std::function<bool(TDMPedidos& pedidos, int idPedido)> PideCuentaPorPagar;
+    // "Generar movimiento al inventario para el día": false keeps today.
+    std::function<bool(QDate& fecha)> PideFechaMovimiento;
+    // Serial numbers of DataGridSeries; false: not assigned.
+    std::function<bool(TDMPedidos& pedidos)> CapturaSeries;
+    // Lots of controlled medicines of DataGridLotesRecetas (answer ignored).
+    std::function<bool(TDMPedidos& pedidos)> CapturaLotes;
+    // The plan data of one order (PideDatosPlanCompras).
+    std::function<bool(const QString& sucursal, int idPedido, QString& ano, int& folio,
+                       QString& factura, double& importe, QDate& fechaRecibe)>
+        PideDatosPlan;
+};
+
+// Header values at the last save.
+struct TPreviosPedido {
+    QString CodMovimiento, CodProvedor, SucursalOrigen, SucursalDestino, NumPedido,
+        ObservacionesPedido;
+    QDateTime FechaPedido;
+};
+
+class TDMPedidos : public QObject {
+    Q_OBJECT
+public:
+    explicit TDMPedidos(QObject* parent = nullptr);
+    ~TDMPedidos() override;
+
+    // --- datasets --------------------------------------------------------------
+    std::unique_ptr<data::Query> DataPedidoMaestro, DataPedidoDetalle, DataPedidoAtributos,
+        QueryPlanComprasAux, QueryCalculaPlanCompras, QueryPlanComprasTemp, QryMovimientos,
+        QryPedidos;
+    std::unique_ptr<data::DataSet> DataPedido, DataGridPedido, DataTaxPedido, DataGridSeries,
+        DataGridLotesRecetas, DataCapturaAtributos, DataConsultaAtributos, DataCantidades;
+    // The attribute rows of the order from its load to its save (the order's
+    // pedidos_atributos rows as the module holds them): id_atributo,
+    // cod_articulo, cod_atributo1, cod_atributo2, cantidad_pedida,
+    // cantidad_recibe_surte. GrabaPedido replaces the stored ones with them.
+    std::unique_ptr<data::DataSet> DataAtributosPedido;
+
+    // --- public state (set by the order screens) ---------------------------------
+    int IdPedidoActual = 0;
+    QString EstatusPedido = QStringLiteral("A");
+    QString CodMovimiento, CodProvedor, SucursalOrigen, SucursalDestino, NumPedido,
+        ObservacionesPedido, UsuarioPedido;
+    QDateTime FechaPedido, FechaCaptura;
+    QString MonedaPedido;
+    double TipoCambio = 1;
+    QString NumFactura;
+    double ImporteFactura = 0;
+    QDate FechaFactura, FechaVence;
+    int DiasCredito = 0;
+    TPreviosPedido Previos;
+    int ContadorRenglones = 0;
+    int ContadorComponentes = 0;
+    bool TotalizaActivo = true;
+    bool AgrupaArticulos = false;
+    bool CostoAutorizado = false;
+    bool Afectando = false;
+    bool GeneraFaltante = false;
+    bool FolioAsignado = false;
+    bool RenglonModificado = false;
+    bool AtributosModificados = false;
+    bool VerificaSeries = false;
+    // The order's supplier lowers the cost of free pieces (wholesaler setting
+    // articulos_gratis_afectan_costo, loaded by the order form).
+    bool GratisAfectanCosto = false;
+    QString TablaAtributos, TablaAtributosPedidas, TablaAtributosRecibeSurte;
+    THooksPedido Hooks;
+
+    // --- totals and taxes (CvnDMPedidos.cpp) ----------------------------------------
+    void InicializaTotalesPedido();
+    bool CargaImpuestosPedido();
+    void LimpiaImpuestosPedido();
+    double CalculaTotalRenglonPedido();
+    void CalculaImportesRenglon(double& importe, double& descuentos, double cantidad,
+                                double& iva, double& ieps);
+    void CalculaSubtotalPedido();
+    void TotalizaCapturaAtributos();
+    void CalculaImpuestosPedido();
+    void CalculaTotalPedido();
+    void PorcentajeImpuesto(const QString& codigo, double& porcentaje);
+    void DataPedidoMaestroCalcFields(data::DataSet& dataSet);
+    // A new grid line (DataGridPedidoNewRecord) appended and left in insert.
+    void NuevoRenglonPedido();
+
+    // --- line validation (CvnDMPedidosRenglon.cpp) ------------------------------------
+    bool ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo, bool verificaExistencia,
+                             int modoAtributos);
+    bool VerificaExistenciaPedido(const QString& llave, double existencia);
+    double CantidadArticuloEnPedido(const QString& llave);
+    double CantidadComoComponente(const QString& llave);
+    void CargaComponentesRenglon();
+    void BorraComponentesRenglon(int grupo);
+    // DataGridPedidoBeforePost's corrections of the current line.
+    void CorrigeRenglonPedido();
+    // An expiry typed as month abbreviation and year ("ENE 2031"): stored
+    // upper-cased; a past month or a text not read is refused with its
+    // message (false).
+    bool DataGridLotesRecetasFechaCaducaSetText(const QString& texto);
+
+    // --- persistence (CvnDMPedidosGraba.cpp) ---------------------------------------------
+    void MarcaCajaPedido(int valorCaja, int idPedido);
+    bool LocalizaPedidoMaestro(int idPedido, const QString& sucursal, QString& error);
+    bool LocalizaPedidoDetalle(int idPedido, const QString& sucursal);
+    bool LocalizaAtributosPedido(int idPedido, int idAtributo, bool todos,
+                                 const QString& sucursal, const QString& articulo,
+                                 const QString& atributo1, const QString& atributo2,
+                                 QString& error);
+    // The order's stored attribute rows into DataAtributosPedido (empty for 0).
+    bool CargaAtributosPedido(int idPedido, QString& error);
+    bool SiguienteIdPedido(int& numero, QString& error);
+    bool InsertaPedidoMaestro(const QString& referencia, const QString& estatus,
+                              const QString& observaciones, const QString& provedor,
+                              const QDateTime& fechaPedido, const QDateTime& fechaCaptura,
+                              double descuento, double bonificacion, double total, double iva,
+                              double ieps, int pedidoOrigen, const QString& sucursalOrigen,
+                              int idMovimiento, int valorCaja, int& nuevoNumero, QString& error);
+    bool ActualizaPedidoMaestro(int idPedido, int idMovimiento, const QDateTime& fechaCaptura,
+                                QString& error);
+    bool InsertaRenglonPedido(const QString& codigo, const QString& atributo1,
+                              const QString& atributo2, int idAtributo, double pedida,
+                              double recibida, double sinCargo, double costo, double neto,
+                              double iva, double ieps, double precioVenta,
+                              const QString& esComponente, const QString& articuloBase,
+                              int idPedido, int& contador, int& idComponente, QString& error);
+    bool GrabaDetallePedido(int idPedido, int pedidoOrigen, QString& error);
+    bool AsignaAtributosPedido(int idPedido, QString& error);
+    bool BorraAtributosPedido(int idAtributo, QString& error);
+    bool RecibeAtributosCaptura(double& piezas);
+    bool BorraPedidoMaestro(int idPedido, QString& error);
+    bool BorraPedidoDetalle(int idPedido, QString& error);
+    bool ActualizaNumeroPedido(int idPedido, int idMovimiento, const QString& referencia,
+                               QString& error);
+    bool GeneraPedidoFaltante(int idPedido);
+    // The save (F10) and, with Afectando, the apply or reopening (F3).
+    // Failures are shown; false when nothing was written.
+    bool GrabaPedido();
+
+    // --- stock (CvnDMPedidosInventario.cpp) ------------------------------------------
+    // Applying: the supplier costs and the articles' active mark (the stock
+    // and costs move with the movement, GeneraMovimientoPedido). Reopening:
+    // stock back by the opposite kind with the costs of before.
+    bool AfectaInventarioPedido(int idPedido, int idMovimiento, const QDateTime& fecha,
+                                bool afectando, const QString& tipo, QString& error);
+    bool GeneraMovimientoPedido(int idPedido, const QString& referencia, const QDateTime& fecha,
+                                int& idMovimiento, QString& error);
+    bool BorraMovimientoPedido(int idMovimiento, int idPedido, QString& error);
+    bool RecalculaCostosExistencias(int idPedido, const QDateTime& desde, QString& error);
+
+    // --- payables and plan (CvnDMPedidosPlan.cpp) --------------------------------------
+    bool GrabaCuentaPorPagar(int idPedido, QString& error);
+    bool GeneraPlanCompras(int idPedido, const QString& ano, const QDate& desde,
+                           const QDate& hasta, const QString& sucursal, const QString& estatus,
+                           int& folio);
+    bool ExisteOtroPedidoEnPlan(const QString& ano, const QString& sucursal, int folio,
+                                int idPedido);
+    bool BorraPlanComprasPedido(int idPedido, QString& error);
+    static QDate FechaRevisionPlan(const QDate& fecha);
+
+    // --- helpers of the operations ---------------------------------------------------
+    data::Connection& Conexion() const;
+    // The order's attribute rows of a line (filter on DataAtributosPedido).
+    QList<int> RenglonesAtributos(int idAtributo, const QString& articulo) const;
+    bool EsEntrada() const;   // DataTipoMov's tipo_movim is 'E'
+};
+
+extern TDMPedidos* DMPedidos;
+
+// Creates DMPedidos (after DMComun).
+void CreaDMPedidos();

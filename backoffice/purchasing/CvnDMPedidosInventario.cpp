@@ -1,0 +1,461 @@
+// An order into stock: the movement of a receipt or supply with its stock
+// and costs (through the movement writer), its reversal, the supplier costs
+// and the back-dated recomputation.
+#include <QHash>
+#include <QSet>
+
+#include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnDMPedidosInterno.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaMovimientos.h"
+#include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
+#include "core/movements/CvnMovimientos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsTextoSQL.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+
+using namespace pedidos;
+using movimientos::TEfectoExistencia;
+using movimientos::TRenglonMovimiento;
+
+namespace {
+
+QString Llave(const QString& codigo, const QString& a1 = {}, const QString& a2 = {})
+{
+    return (codigo.trimmed() + QLatin1Char('\x1f') + a1.trimmed() + QLatin1Char('\x1f') +
+            a2.trimmed())
+        .toUpper();
+}
+
+// What the order's stock lines need of its articles, read once.
+struct TDatosArticulos {
+    QHash<QString, QString> moneda;           // by code
+    QHash<QString, double> piezas;            // by Llave(code, a1, a2)
+};
+
+} // namespace
+
+// The stock and movement lines of the order: its received lines, their
+// attribute rows and kit components, in the grid's order.
+struct TLineasPedido {
+    struct TLinea {
+        TRenglonMovimiento renglon;
+        double costoProvedor = 0;   // the supplier's unit cost (no row: inserted)
+        bool componente = false;
+    };
+    std::vector<TLinea> lineas;
+};
+
+namespace {
+
+// The currency conversion of a cost into the article's currency.
+double CostoMonedaArticulo(double costo, const QString& monedaArticulo,
+                           const QString& monedaPedido, double tipoCambio)
+{
+    if (!monedaArticulo.isEmpty() && monedaArticulo != monedaPedido) {
+        double tc = 0;
+        TipoCambioFormaPago(monedaArticulo, tc);
+        return tc != 0 ? RedondeaDecimales(Decimales(), costo / tc) : costo;
+    }
+    if (monedaArticulo.isEmpty() && !monedaPedido.isEmpty())
+        return RedondeaDecimales(Decimales(), costo * tipoCambio);
+    return costo;
+}
+
+bool LeeArticulos(TDMPedidos& pd, const QStringList& codigos, TDatosArticulos& datos,
+                  QString& error)
+{
+    if (codigos.isEmpty())
+        return true;
+    data::Connection& con = pd.Conexion();
+    data::Query q(&con);
+    const QString lista = data::QuoteList(codigos);
+    q.SetSQL("select cod_articulo, moneda from articulos_maestro where cod_articulo in (" +
+             lista + ")");
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        datos.moneda.insert(q.FieldByName("cod_articulo").AsString().trimmed().toUpper(),
+                            q.FieldByName("moneda").AsString().trimmed());
+    q.SetSQL("select cod_articulo, cod_atributo1, cod_atributo2, piezas_por_empaque from "
+             "articulos_existencias where sucursal=" + data::Quote(gSucursal) +
+             " and cod_articulo in (" + lista + ")");
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        datos.piezas.insert(Llave(q.FieldByName("cod_articulo").AsString(),
+                                  q.FieldByName("cod_atributo1").AsString(),
+                                  q.FieldByName("cod_atributo2").AsString()),
+                            q.FieldByName("piezas_por_empaque").AsFloat());
+    return true;
+}
+
+} // namespace
+
+// Builds the lines: quantities, amounts and signs of the movement, the
+// stock effect and the costs each one writes.
+static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
+                       const QDateTime& antesDe, TLineasPedido& r, QString& error)
+{
+    data::DataSet& g = *pd.DataGridPedido;
+    g.CheckBrowseMode();
+    data::DataSet& comp = *DMComun->DataGridComponentes;
+    const data::DataSet& tipoMov = *DMComun->DataTipoMov;
+    const QString afecta = Txt(tipoMov, "afecta_costos").trimmed();
+    const bool promedio = afecta == QLatin1String("A") || afecta == QLatin1String("P");
+    const bool ultima = afecta == QLatin1String("A") || afecta == QLatin1String("U");
+    const bool entradaTipo = pd.EsEntrada();
+    const TEfectoExistencia efecto =
+        tipo == QLatin1String("E") ? TEfectoExistencia::Entrada : TEfectoExistencia::Salida;
+    const double tc = pd.TipoCambio;
+    auto local = [tc](double v) { return tc != 1 ? RedondeaMultiplo(v * tc, 0.01) : v; };
+
+    // the articles named, read once
+    QStringList codigos;
+    for (g.First(); !g.Eof(); g.Next()) {
+        QString c, a1, a2;
+        DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), c, a1, a2);
+        if (!c.isEmpty())
+            codigos << c;
+    }
+    if (comp.Active())
+        for (comp.First(); !comp.Eof(); comp.Next())
+            codigos << Txt(comp, "CodArticulo").trimmed();
+    codigos.removeDuplicates();
+    TDatosArticulos datos;
+    if (!LeeArticulos(pd, codigos, datos, error))
+        return false;
+
+    auto agrega = [&](const QString& codigo, const QString& a1, const QString& a2,
+                      double cantidad, double gratis, bool matriz, bool componente,
+                      double precio) -> TLineasPedido::TLinea& {
+        TLineasPedido::TLinea x;
+        TRenglonMovimiento& l = x.renglon;
+        l.articulo = codigo;
+        l.atributo1 = a1;
+        l.atributo2 = a2;
+        l.articuloBase = codigo;
+        l.esComponente = componente;
+        l.agrupado = componente || matriz;
+        l.efecto = efecto;
+        l.cantidadExistencia = std::abs(cantidad) + std::abs(gratis);
+        l.cantidad = entradaTipo ? cantidad : -cantidad;
+        l.cuantosGratis = entradaTipo ? gratis : -gratis;
+        const QString moneda = datos.moneda.value(codigo.trimmed().toUpper());
+        double piezas = datos.piezas.value(Llave(codigo, a1, a2), 0);
+        if (piezas <= 0 || !gUsaAtributos || (a1.isEmpty() && a2.isEmpty()))
+            piezas = 1;
+        const double costo = CostoMonedaArticulo(precio, moneda, pd.MonedaPedido, tc);
+        double factor = 1;
+        if (gEsFarmacia && pd.GratisAfectanCosto && gratis != 0 && cantidad + gratis != 0)
+            factor = cantidad / (cantidad + gratis);
+        if (afectando) {
+            if (!componente)
+                l.costoEntrada = movimientos::TCostoEntrada{costo, !matriz, factor, promedio,
+                                                            ultima};
+        } else {
+            l.costoRestaura = movimientos::TCostoRestaura{antesDe, promedio, ultima};
+        }
+        x.costoProvedor = (matriz ? costo : costo / piezas) * factor;
+        x.componente = componente;
+        r.lineas.push_back(x);
+        return r.lineas.back();
+    };
+
+    for (g.First(); !g.Eof(); g.Next()) {
+        const QString llave = Txt(g, "Codigo").trimmed();
+        const double recibida = Num(g, "CantidadRecibeSurte");
+        if (llave.isEmpty() || recibida <= 0)
+            continue;
+        QString codigo, a1, a2;
+        DMComun->SeparaLlaveArticulo(llave, codigo, a1, a2);
+        const double precio = Num(g, "Precio");
+        const QList<int> filas = pd.RenglonesAtributos(Ent(g, "IdAtributo"), codigo);
+        const size_t inicio = r.lineas.size();
+        const data::DataSet& at = *pd.DataAtributosPedido;
+        auto valor = [&at](int fila, const char* campo) {
+            return at.RowValue(fila, at.FieldByName(QLatin1String(campo)).Index());
+        };
+        for (int i : filas) {
+            const double q = valor(i, "cantidad_recibe_surte").toDouble();
+            if (q <= 0)
+                continue;
+            TRenglonMovimiento& l = agrega(codigo, valor(i, "cod_atributo1").toString().trimmed(),
+                                           valor(i, "cod_atributo2").toString().trimmed(), q, 0,
+                                           true, false, precio)
+                                        .renglon;
+            // the first row of a line heads its group
+            l.agrupado = r.lineas.size() - 1 > inicio;
+            double importe = 0, descuentos = 0, iva = 0, ieps = 0;
+            pd.CalculaImportesRenglon(importe, descuentos, q, iva, ieps);
+            l.totalNeto = local(importe);
+            l.valorDescuentos = descuentos;
+            l.valorIva = iva;
+            l.valorIeps = ieps;
+        }
+        if (filas.isEmpty()) {
+            TRenglonMovimiento& l =
+                agrega(codigo, a1, a2, recibida, Num(g, "CantidadSinCargo"), false, false, precio)
+                    .renglon;
+            l.agrupado = false;
+            l.totalNeto = local(Num(g, "TotalNeto"));
+            l.valorDescuentos = Num(g, "ValorDescuentos");
+            l.valorIva = Num(g, "ValorIva");
+            l.valorIeps = Num(g, "ValorIeps");
+        }
+        if (r.lineas.size() == inicio)
+            continue;   // a matrix line with nothing received moves nothing
+        for (size_t k = inicio; k < r.lineas.size(); ++k) {
+            TRenglonMovimiento& l = r.lineas[k].renglon;
+            l.precio = local(precio);
+            l.ptjeDescuento = Num(g, "Descuento");
+            l.bonificacion = local(Num(g, "Bonificacion"));
+            l.codigoIva = Txt(g, "cod_iva");
+            l.codigoIeps = Txt(g, "cod_ieps");
+            l.departamento = Txt(g, "CodDepto");
+            l.observaciones = QuitaDiagonalInversa(Txt(g, "Observaciones"));
+            l.idMovimCancela = Ent(g, "Id_movim_recuperado");
+            if (entradaTipo) {
+                l.totalNeto = -l.totalNeto;
+                l.bonificacion = -l.bonificacion;
+                l.valorDescuentos = -l.valorDescuentos;
+                l.valorIva = -l.valorIva;
+                l.valorIeps = -l.valorIeps;
+            }
+        }
+        const size_t primeraDeLinea = inicio;
+        const int grupo = Ent(g, "Id_componente");
+        if (TieneComponentes(Txt(g, "Tiene_componentes")) && grupo > 0 && comp.Active()) {
+            const double costoKit = r.lineas[primeraDeLinea].costoProvedor;
+            comp.SetSort("IdComponente");
+            for (comp.First(); !comp.Eof(); comp.Next()) {
+                if (Ent(comp, "IdComponente") != grupo || Num(comp, "Cantidad") <= 0)
+                    continue;
+                TLineasPedido::TLinea& c =
+                    agrega(Txt(comp, "CodArticulo").trimmed(), Txt(comp, "CodAtributo1").trimmed(),
+                           Txt(comp, "CodAtributo2").trimmed(), Num(comp, "Cantidad"), 0, false,
+                           true, 0);
+                c.renglon.articuloBase = codigo;
+                c.renglon.departamento = Txt(comp, "CodDepto");
+                c.costoProvedor = costoKit;
+            }
+            comp.SetSort(QString());
+        }
+    }
+    return true;
+}
+
+bool TDMPedidos::AfectaInventarioPedido(int idPedido, int idMovimiento, const QDateTime& fecha,
+                                        bool afectando, const QString& tipo, QString& error)
+{
+    error.clear();
+    (void)idPedido;
+    if (tipo != QLatin1String("E") && tipo != QLatin1String("S"))
+        return true;
+    data::Connection& con = Conexion();
+    QDateTime antesDe;
+    if (!afectando) {
+        data::Query q(&con);
+        q.SetSQL("select fecha_hora_movim from movimientos_maestro where id_movimiento=" +
+                 data::Quote(idMovimiento) + " and sucursal=" + data::Quote(gSucursal));
+        if (!q.Open()) {
+            error = q.LastError();
+            return false;
+        }
+        antesDe = q.IsEmpty() ? fecha : q.FieldByName("fecha_hora_movim").AsDateTime();
+    }
+    TLineasPedido lineas;
+    if (!ArmaLineas(*this, afectando, tipo, antesDe, lineas, error))
+        return false;
+    const QString afecta = Txt(*DMComun->DataTipoMov, "afecta_costos").trimmed();
+    const QString provedor = CodProvedor.trimmed();
+
+    // the supplier's costs; an insert refused is no fault
+    if (!provedor.isEmpty()) {
+        QStringList codigos;
+        for (const TLineasPedido::TLinea& x : lineas.lineas)
+            codigos << x.renglon.articulo;
+        codigos.removeDuplicates();
+        QSet<QString> conCosto;
+        data::Query q(&con);
+        q.SetSQL("select cod_articulo_base from provedores_costos where cod_provedor=" +
+                 data::Quote(provedor) + " and cod_articulo_base in (" +
+                 data::QuoteList(codigos) + ")");
+        if (!codigos.isEmpty() && !q.Open()) {
+            error = q.LastError();
+            return false;
+        }
+        for (q.First(); q.Active() && !q.Eof(); q.Next())
+            conCosto.insert(q.FieldByName("cod_articulo_base").AsString().trimmed().toUpper());
+        const bool actualiza =
+            afectando && (afecta == QLatin1String("A") || afecta == QLatin1String("U"));
+        for (const TLineasPedido::TLinea& x : lineas.lineas) {
+            const QString codigo = x.renglon.articulo;
+            if (conCosto.contains(codigo.trimmed().toUpper())) {
+                if (!x.componente && actualiza &&
+                    !Ejecuta(con,
+                             "update provedores_costos set ultimo_costo=" +
+                                 data::Quote(x.costoProvedor) + " where cod_articulo_base=" +
+                                 data::Quote(codigo) + " and cod_provedor=" + data::Quote(provedor),
+                             error))
+                    return false;
+            } else {
+                conCosto.insert(codigo.trimmed().toUpper());
+                con.Execute("insert into provedores_costos (cod_articulo_base, cod_provedor, "
+                            "ultimo_costo, cod_articulo_provedor, estatus) values (" +
+                            data::Quote(codigo) + "," + data::Quote(provedor) + "," +
+                            data::Quote(x.costoProvedor) + ",'','N')");
+            }
+        }
+    }
+    // the articles received are active again
+    QStringList codigos;
+    for (const TLineasPedido::TLinea& x : lineas.lineas)
+        codigos << x.renglon.articulo;
+    codigos.removeDuplicates();
+    if (!codigos.isEmpty() &&
+        !Ejecuta(con,
+                 data::dialect::DatePrefix(con.DatabaseKind()) +
+                     " update articulos_maestro set  activo='S' where cod_articulo in (" +
+                     data::QuoteList(codigos) + ")",
+                 error))
+        return false;
+    if (afectando)
+        return true;   // the stock moves with the movement (GeneraMovimientoPedido)
+
+    movimientos::TMovimiento m;
+    m.sucursal = gSucursal;
+    m.fechaHora = fecha;
+    for (const TLineasPedido::TLinea& x : lineas.lineas)
+        m.renglones.push_back(x.renglon);
+    movimientos::TOpcionesMovimiento o = OpcionesMovimiento();
+    o.campoFechaEntrada = provedor.isEmpty() ? QStringLiteral("fecha_ultima_entrada")
+                                             : QStringLiteral("fecha_ultima_compra");
+    o.campoFechaSalida = QStringLiteral("fecha_ultima_salida");
+    o.exigeExistencia = true;
+    return movimientos::AplicaExistencias(con, m, error, o);
+}
+
+bool TDMPedidos::GeneraMovimientoPedido(int idPedido, const QString& referencia,
+                                        const QDateTime& fecha, int& idMovimiento,
+                                        QString& error)
+{
+    error.clear();
+    const data::DataSet& tipoMov = *DMComun->DataTipoMov;
+    const QString tipo = Txt(tipoMov, "tipo_movim").trimmed();
+    TLineasPedido lineas;
+    if (!ArmaLineas(*this, true, tipo, QDateTime(), lineas, error))
+        return false;
+    const data::DataSet& p = *DataPedido;
+    double bonifica = Num(p, "BonificaFinVenta"), total = Num(p, "Total"), iva = Num(p, "Iva"),
+           ieps = Num(p, "Ieps");
+    if (TipoCambio != 1)
+        for (double* v : {&bonifica, &total, &iva, &ieps})
+            *v = RedondeaMultiplo(*v * TipoCambio, 0.01);
+    if (EsEntrada())
+        for (double* v : {&bonifica, &total, &iva, &ieps})
+            *v = -*v;
+    movimientos::TMovimiento m;
+    m.sucursal = gSucursal.trimmed();
+    m.tipoOpera = Txt(tipoMov, "tipo_de_operacion").trimmed();
+    m.numDocumento = idPedido;
+    m.fechaHora = fecha;
+    m.caja = gCaja;
+    m.codigoMovimiento = CodMovimiento.trimmed();
+    m.sucursalCliente = gSucursal;
+    m.proveedor = CodProvedor;
+    m.sucursalOrigen = SucursalOrigen;
+    m.sucursalDestino = SucursalDestino;
+    m.numPedido = referencia;
+    m.tipoCambio = TipoCambio;
+    m.moneda = MonedaPedido;
+    m.descuentoFinVenta = Num(p, "DescuentoFinVenta");
+    m.bonificaFinVenta = bonifica;
+    m.total = total;
+    m.totalIva = iva;
+    m.totalIeps = ieps;
+    m.fechaHoraCorte = fecha;
+    m.cajeroCorte = UsuarioPedido;
+    m.observacionesFactura = QuitaDiagonalInversa(ObservacionesPedido);
+    for (const TLineasPedido::TLinea& x : lineas.lineas)
+        m.renglones.push_back(x.renglon);
+    // the prescription lots of controlled articles
+    if (gEsFarmacia && DMComun->EsPerfil027()) {
+        data::DataSet& lotes = *DataGridLotesRecetas;
+        for (size_t i = 0; i < m.renglones.size(); ++i) {
+            TRenglonMovimiento& l = m.renglones[i];
+            if (l.esComponente || l.codigoIva.trimmed().isEmpty())
+                continue;
+            if (lotes.Locate("Articulo;IdRenglon",
+                             QVariantList{l.articulo, int(i) + 1})) {
+                const QString lote = Txt(lotes, "Lote").trimmed();
+                movimientos::TRecetaRenglon receta;
+                receta.lote = lote;
+                receta.fechaCaducidad = lote.isEmpty() ? QString() : Txt(lotes, "FechaCaduca");
+                l.receta = receta;
+            }
+        }
+    }
+    movimientos::TOpcionesMovimiento o = OpcionesMovimiento();
+    o.campoFechaEntrada = CodProvedor.trimmed().isEmpty() ? QStringLiteral("fecha_ultima_entrada")
+                                                          : QStringLiteral("fecha_ultima_compra");
+    o.campoFechaSalida = QStringLiteral("fecha_ultima_salida");
+    o.exigeExistencia = true;
+    if (!movimientos::EscribeMovimiento(Conexion(), m, error, o)) {
+        idMovimiento = 0;
+        return false;
+    }
+    idMovimiento = m.idMovimiento;
+    if (gUsaSeries && !DataGridSeries->IsEmpty() && !DMComun->ActualizaSeriesAsignadas(0, idMovimiento, error))
+        return false;
+    return true;
+}
+
+bool TDMPedidos::BorraMovimientoPedido(int idMovimiento, int idPedido, QString& error)
+{
+    error.clear();
+    if (idMovimiento > 0 &&
+        !movimientos::BorraMovimiento(Conexion(), gSucursal, idMovimiento,
+                                      gEsFarmacia && DMComun->EsPerfil027(), error))
+        return false;
+    if (idPedido > 0)
+        return Ejecuta(Conexion(),
+                       "delete from concentrador_modificados where  id_tabla='eped' and "
+                       "sucursal=" + data::Quote(gSucursal) + " and codigo1=" +
+                           data::Quote(QString::number(idPedido)),
+                       error);
+    return true;
+}
+
+bool TDMPedidos::RecalculaCostosExistencias(int idPedido, const QDateTime& desde, QString& error)
+{
+    error.clear();
+    (void)idPedido;
+    data::DataSet& g = *DataGridPedido;
+    g.CheckBrowseMode();
+    QStringList codigos;
+    for (g.First(); !g.Eof(); g.Next()) {
+        if (Txt(g, "Codigo").trimmed().isEmpty() || Num(g, "CantidadRecibeSurte") <= 0)
+            continue;
+        QString c, a1, a2;
+        DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), c, a1, a2);
+        codigos << c;
+    }
+    codigos.removeDuplicates();
+    const movimientos::TOpcionesMovimiento o = OpcionesMovimiento();
+    for (const QString& codigo : codigos)
+        if (!movimientos::RecalculaExistencias(Conexion(), gSucursal, codigo, desde, error, o))
+            return false;
+    return true;
+}

@@ -1,0 +1,166 @@
+#include "backoffice/purchasing/CvnPlanComprasInicial.h"
+
+#include <QDateEdit>
+#include <QEvent>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "backoffice/purchasing/CvnDMPedidos.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnPideComun.h"
+
+namespace {
+
+QLineEdit* Campo(QWidget* padre, const char* nombre, int largo)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    e->setMaxLength(largo);
+    return e;
+}
+
+bool Entero(const QString& texto, int& valor)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (ok)
+        valor = v;
+    return ok;
+}
+
+} // namespace
+
+TfrmPlanComprasInicial::TfrmPlanComprasInicial(QWidget* owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("frmPlanComprasInicial"));
+    setWindowTitle(QStringLiteral("Datos para el plan de compras"));
+    auto* layout = new QVBoxLayout(this);
+    auto* forma = new QFormLayout;
+    edtFolioPlan = Campo(this, "edtFolioPlan", 6);
+    edtAnoPlan = Campo(this, "edtAnoPlan", 4);
+    edtNumFactura = Campo(this, "edtNumFactura", 60);
+    edtImpfactura = Campo(this, "edtImpfactura", 30);
+    DTPFechaRecibe = new QDateEdit(this);
+    DTPFechaRecibe->setObjectName(QStringLiteral("DTPFechaRecibe"));
+    DTPFechaRecibe->setCalendarPopup(true);
+    DTPFechaRecibe->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    connect(edtFolioPlan, &QLineEdit::textEdited, this,
+            [this](const QString& t) { edtFolioPlan->setText(t.toUpper()); });
+    forma->addRow(QStringLiteral("Folio Plan Compras"), edtFolioPlan);
+    forma->addRow(QString::fromUtf8("Año Plan Compras"), edtAnoPlan);
+    forma->addRow(QString::fromUtf8("Número Factura"), edtNumFactura);
+    forma->addRow(QStringLiteral("Importe Factura"), edtImpfactura);
+    forma->addRow(QStringLiteral("Fecha Recibe Factura"), DTPFechaRecibe);
+    layout->addLayout(forma);
+    TerminaDialogoPide(*this, layout, BtnAceptar, BtnCancelar);
+    edtAnoPlan->installEventFilter(this);
+}
+
+bool TfrmPlanComprasInicial::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (objeto == edtAnoPlan && evento->type() == QEvent::FocusOut && result() == 0 &&
+        isVisible())
+        SaleAnoPlan();
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmPlanComprasInicial::SaleAnoPlan()
+{
+    const int minimo = HoyReloj().year() - 1;
+    int ano = 0;
+    if (!Entero(edtAnoPlan->text(), ano) || ano < minimo || ano > 9999) {
+        MuestraAviso(false, false,
+                     QString::fromUtf8("El año del plan debe ser un número entre ") +
+                         QString::number(minimo) + " y 9999");
+        edtAnoPlan->setText(AnoPrevio);
+        edtAnoPlan->setFocus();
+        return;
+    }
+    const QString texto = QString::number(ano);
+    if (texto != AnoPrevio && DMComun) {
+        int folio = 0;
+        QString error;
+        if (DMComun->SiguienteFolioPlan(texto, Sucursal, folio, error))
+            edtFolioPlan->setText(QString::number(folio));
+    }
+    AnoPrevio = texto;
+}
+
+void TfrmPlanComprasInicial::done(int resultado)
+{
+    if (resultado != 1) {
+        QDialog::done(2);
+        return;
+    }
+    if (!edtFolioPlan->text().trimmed().isEmpty()) {
+        int folio = 0;
+        QString mensaje;
+        if (!Entero(edtFolioPlan->text(), folio))
+            mensaje = QStringLiteral("Folio de plan compras incorrecto");
+        else if (DMPedidos &&
+                 DMPedidos->ExisteOtroPedidoEnPlan(edtAnoPlan->text().trimmed(), Sucursal, folio,
+                                                   IdPedido))
+            mensaje = QStringLiteral("No se puede utilizar este folio porque ya existe");
+        if (!mensaje.isEmpty()) {
+            MuestraAviso(false, false, mensaje);
+            edtFolioPlan->setText(QString::number(FolioInicial));
+            edtFolioPlan->setFocus();
+            return;
+        }
+    }
+    if (!edtImpfactura->text().trimmed().isEmpty()) {
+        bool ok = false;
+        edtImpfactura->text().trimmed().toDouble(&ok);
+        if (!ok) {
+            MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
+            edtImpfactura->setText(NumeroATextoSQL(ImporteInicial));
+            edtImpfactura->setFocus();
+            return;
+        }
+    }
+    if (!BtnAceptar->hasFocus()) {
+        focusNextChild();
+        return;
+    }
+    if (edtFolioPlan->text().trimmed().isEmpty()) {
+        MuestraAviso(false, false, QStringLiteral("Se requiere numero de folio plan compras"));
+        edtFolioPlan->setFocus();
+        return;
+    }
+    QDialog::done(1);
+}
+
+bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, int& folio,
+                          QString& factura, double& importe, QDate& fechaRecibe)
+{
+    TfrmPlanComprasInicial forma(ui::Parent());
+    forma.setWindowTitle("Datos para el plan de compras del pedido " + QString::number(idPedido));
+    forma.Sucursal = sucursal;
+    forma.IdPedido = idPedido;
+    forma.AnoInicial = ano;
+    forma.AnoPrevio = ano;
+    forma.FolioInicial = folio;
+    forma.ImporteInicial = importe;
+    forma.edtAnoPlan->setText(ano);
+    forma.edtFolioPlan->setText(QString::number(folio));
+    forma.DTPFechaRecibe->setDate(fechaRecibe.isValid() ? fechaRecibe : HoyReloj());
+    forma.edtNumFactura->setText(factura);
+    forma.edtImpfactura->setText(NumeroATextoSQL(importe));
+    forma.edtFolioPlan->setFocus();
+    const bool aceptado = ui::RunModal(forma) == 1;
+    ano = forma.edtAnoPlan->text();
+    Entero(forma.edtFolioPlan->text(), folio);
+    fechaRecibe = forma.DTPFechaRecibe->date();
+    factura = forma.edtNumFactura->text();
+    bool ok = false;
+    const double valor = forma.edtImpfactura->text().trimmed().toDouble(&ok);
+    if (ok)
+        importe = valor;
+    return aceptado && folio > 0;
+}

@@ -1,0 +1,350 @@
+// The order data module through the harness: line maths, the save with its
+// receipt into stock, reopening, payable, back-dated recomputation, edit
+// lock and attribute rows, and the failure of any statement of an apply.
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "support/corvanta/ArnesPedidos.h"
+
+namespace {
+
+using test::Existencia;
+using test::Valor;
+
+double Num(const QString& sql) { return Valor(sql).toDouble(); }
+QString Txt(const QString& sql) { return Valor(sql).toString().trimmed(); }
+
+class Pedidos : public test::ArnesPedidos {
+protected:
+    void SetUp() override
+    {
+        gEnlaceConcentrador = 0;
+        ArnesPedidos::SetUp();
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        gEnlaceConcentrador = 0;
+        ArnesPedidos::TearDown();
+    }
+    // Back-dated movements are allowed; the next apply is dated `dias` ago.
+    void FechaAtras(int dias)
+    {
+        ASSERT_EQ(test::Exec("update generales set alta_movim_cualquier_dia='S'"), "");
+        dm->CargaGenerales();
+        pedidos->Hooks.PideFechaMovimiento = [dias](QDate& f) {
+            f = f.addDays(-dias);
+            return true;
+        };
+    }
+    void SinFechaAtras()
+    {
+        ASSERT_EQ(test::Exec("update generales set alta_movim_cualquier_dia='N'"), "");
+        dm->CargaGenerales();
+        pedidos->Hooks.PideFechaMovimiento = nullptr;
+    }
+    // A receipt of `cantidad` A100 at `precio`, applied (dated `dias` ago).
+    int Recibe(double cantidad, double precio, int dias = 0)
+    {
+        if (dias > 0)
+            FechaAtras(dias);
+        Nuevo("080", "PRV01");
+        EXPECT_TRUE(Renglon("A100", cantidad, precio));
+        EXPECT_TRUE(Afecta());
+        SinFechaAtras();
+        return pedidos->IdPedidoActual;
+    }
+};
+
+// --- line maths ------------------------------------------------------------------------
+
+TEST_F(Pedidos, ImporteDeRenglonYPartesDelPedido)
+{
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A100", 3, 10.00, -1, 10, 2));
+    EXPECT_DOUBLE_EQ(pedidos->DataGridPedido->FieldByName("Total").AsFloat(), 25.00);
+
+    // subtotal 1000 with 5 % and a bonus of 50: 900, the bonus shared by base / 950
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A100", 6, 100));
+    ASSERT_TRUE(Renglon("G600", 4, 100));
+    data::DataSet& p = *pedidos->DataPedido;
+    p.Edit();
+    p.FieldByName("DescuentoFinVenta").SetAsFloat(5);
+    p.FieldByName("BonificaFinVenta").SetAsFloat(50);
+    p.Post();
+    pedidos->CalculaTotalPedido();
+    EXPECT_DOUBLE_EQ(p.FieldByName("Total").AsFloat(), 900);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    g.First();
+    EXPECT_NEAR(g.FieldByName("TotalNeto").AsFloat(), 600 - 30 - 30, 1e-9);   // 570 x 50 / 950
+    g.Next();
+    EXPECT_NEAR(g.FieldByName("TotalNeto").AsFloat(), 400 - 20 - 20, 1e-9);
+    EXPECT_NEAR(g.FieldByName("ValorIva").AsFloat(), 360 * 0.16, 1e-9);
+}
+
+TEST_F(Pedidos, SignosYMonedaDeLosRenglonesGuardados)
+{
+    struct Caso {
+        const char* tipo;
+        double tipoCambio, cantidad, neto, precio;
+    } casos[] = {{"080", 1, 10, -50, 5}, {"SAL", 1, -10, 50, 5}, {"080", 17.5, 10, -875, 87.5}};
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia=50 where cod_articulo='A100'"), "");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + std::to_string(c.tipoCambio));
+        Nuevo(c.tipo, "PRV01");
+        if (c.tipoCambio != 1) {
+            pedidos->MonedaPedido = "USD";
+            pedidos->TipoCambio = c.tipoCambio;
+        }
+        ASSERT_TRUE(Renglon("A100", 10, 5.00, 0));
+        ASSERT_TRUE(Guarda());
+        const QString donde = " from pedidos_detalle where sucursal='001' and id_pedido=" +
+                              QString::number(pedidos->IdPedidoActual);
+        EXPECT_DOUBLE_EQ(Num("select cantidad_pedida" + donde), c.cantidad);
+        EXPECT_DOUBLE_EQ(Num("select total_neto" + donde), c.neto);
+        EXPECT_DOUBLE_EQ(Num("select precio" + donde), c.precio);
+    }
+    // a branch's orders are numbered from 1
+    EXPECT_EQ(Num("select min(id_pedido) from pedidos_maestro where sucursal='001'"), 1);
+    EXPECT_EQ(Num("select max(id_pedido) from pedidos_maestro where sucursal='001'"), 3);
+}
+
+// --- receipt, reopening, payable -----------------------------------------------------------
+
+TEST_F(Pedidos, RecibeReabreYVuelveAAfectar)
+{
+    gEnlaceConcentrador = 1;
+    ASSERT_EQ(test::Exec("delete from sucursales"), "");
+    ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", "001"}}), "");
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia=0, costo_promedio=0 "
+                         "where cod_articulo='A100'"),
+              "");
+    // 5 at 10.00 two days ago, then 10 at 12.00 today
+    const int primero = Recibe(5, 10.00, 2);
+    EXPECT_EQ(primero, 1);
+    pedidos->NumFactura = "F-1";
+    pedidos->ImporteFactura = 120;
+    const int id = Recibe(10, 12.00);
+    test::FilaExistencia e = Existencia("A100");
+    EXPECT_DOUBLE_EQ(e.existencia, 15);
+    EXPECT_DOUBLE_EQ(e.promedio, 11.33);
+    EXPECT_DOUBLE_EQ(e.ultima, 12);
+    EXPECT_DOUBLE_EQ(Num("select ultimo_costo from provedores_costos where cod_provedor='PRV01' "
+                         "and cod_articulo_base='A100'"),
+                     12);
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=" +
+                           QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pedido), "C");
+    const int mov = Valor("select id_movimiento" + pedido).toInt();
+    ASSERT_GT(mov, 0);
+    const QString movimiento = " where sucursal='001' and id_movimiento=" + QString::number(mov);
+    EXPECT_DOUBLE_EQ(Num("select total_movimiento from movimientos_maestro" + movimiento), -120);
+    EXPECT_DOUBLE_EQ(Num("select total_neto from movimientos_detalle" + movimiento), -120);
+    EXPECT_DOUBLE_EQ(Num("select cantidad from movimientos_detalle" + movimiento), 10);
+    EXPECT_DOUBLE_EQ(Num("select existencia_articulo from movimientos_detalle" + movimiento), 15);
+    EXPECT_DOUBLE_EQ(Num("select costo_promedio from movimientos_detalle" + movimiento), 11.33);
+    const QString pagar = " from pedidos_por_pagar where sucursal='001' and id_pedido=" +
+                          QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pagar), "A");
+    EXPECT_DOUBLE_EQ(Num("select total_pagado" + pagar), 0);
+    EXPECT_DOUBLE_EQ(Num("select total_factura" + pagar), 120);
+
+    // reopening: stock and costs of before, the movement gone, the head office told
+    ASSERT_EQ(test::Exec("update pedidos_por_pagar set total_pagado=30"), "");
+    ASSERT_TRUE(Afecta());
+    e = Existencia("A100");
+    EXPECT_DOUBLE_EQ(e.existencia, 5);
+    EXPECT_DOUBLE_EQ(e.promedio, 10);
+    EXPECT_DOUBLE_EQ(e.ultima, 10);
+    EXPECT_EQ(Txt("select estatus" + pedido), "A");
+    EXPECT_EQ(Num("select id_movimiento" + pedido), 0);
+    EXPECT_EQ(Num("select count(*) from movimientos_detalle" + movimiento), 0);
+    EXPECT_EQ(Num("select count(*) from movimientos_maestro" + movimiento), 0);
+    EXPECT_EQ(Num("select count(*) from concentrador_modificados where id_tabla='eped' and "
+                  "accion_cm='B' and codigo1='" + QString::number(id) + "'"),
+              1);
+
+    // applied again with another invoice: one payable, its number and payments kept
+    pedidos->NumFactura = "F-2";
+    pedidos->ImporteFactura = 150;
+    ASSERT_TRUE(Afecta());
+    EXPECT_EQ(Num("select count(*)" + pagar), 1);
+    EXPECT_DOUBLE_EQ(Num("select total_factura" + pagar), 150);
+    EXPECT_DOUBLE_EQ(Num("select total_pagado" + pagar), 30);
+    EXPECT_EQ(Txt("select num_factura" + pagar), "F-1");
+    EXPECT_DOUBLE_EQ(Existencia("A100").existencia, 15);
+}
+
+TEST_F(Pedidos, PaquetesPiezasGratisYTipoSinCostos)
+{
+    // 3 packs of 12 of the ROJ row: 3 into the row, 36 pieces at Precio / 12
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A200-ROJ", 3, 24.00));
+    ASSERT_TRUE(Afecta());
+    EXPECT_DOUBLE_EQ(Existencia("A200", "ROJ").existencia, 3);
+    EXPECT_DOUBLE_EQ(Existencia("A200", "ROJ").promedio, 24);
+    EXPECT_DOUBLE_EQ(Existencia("A200").existencia, 36);
+    EXPECT_DOUBLE_EQ(Existencia("A200").promedio, 2);
+
+    // 10 paid and 2 free: 12 in stock, the free pieces on the movement line
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A100", 10, 10.00, -1, 0, 0, 2));
+    ASSERT_TRUE(Afecta());
+    EXPECT_DOUBLE_EQ(Existencia("A100").existencia, 17);
+    const int mov = Valor("select id_movimiento from pedidos_maestro where id_pedido=" +
+                          QString::number(pedidos->IdPedidoActual))
+                        .toInt();
+    EXPECT_DOUBLE_EQ(Num("select cuantos_gratis from movimientos_detalle where id_movimiento=" +
+                         QString::number(mov)),
+                     2);
+    EXPECT_DOUBLE_EQ(Num("select cantidad_sin_cargo from pedidos_detalle where id_pedido=" +
+                         QString::number(pedidos->IdPedidoActual)),
+                     2);
+
+    // a type without costs moves stock and dates only
+    const test::FilaExistencia antes = Existencia("A100");
+    Nuevo("ENN");
+    ASSERT_TRUE(Renglon("A100", 3, 99.00));
+    ASSERT_TRUE(Afecta());
+    const test::FilaExistencia despues = Existencia("A100");
+    EXPECT_DOUBLE_EQ(despues.existencia, antes.existencia + 3);
+    EXPECT_DOUBLE_EQ(despues.promedio, antes.promedio);
+    EXPECT_DOUBLE_EQ(despues.ultima, antes.ultima);
+}
+
+TEST_F(Pedidos, ArticuloSinFilaEnLaSucursalDeshaceLaRecepcion)
+{
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A100", 1, 10.00));
+    ASSERT_TRUE(Renglon("G600", 1, 10.00));
+    ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo='G600'"), "");
+    ui::testing::Script script;
+    script.Modal(1);
+    EXPECT_FALSE(Afecta());
+    EXPECT_TRUE(script.Texts().join("|").contains(
+        QString::fromUtf8("No existe el artículo G600 en la sucursal 001")))
+        << script.Report().toStdString();
+    EXPECT_DOUBLE_EQ(Existencia("A100").existencia, 5);
+    EXPECT_EQ(Num("select count(*) from pedidos_maestro"), 0);
+    EXPECT_EQ(Num("select count(*) from movimientos_maestro"), 0);
+    EXPECT_EQ(pedidos->EstatusPedido, "A");
+}
+
+// --- back-dated recomputation ----------------------------------------------------------------
+
+TEST_F(Pedidos, RecepcionFechadaAyerRecalculaLaVentaDeHoy)
+{
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia=0, costo_promedio=0 "
+                         "where cod_articulo='A100'"),
+              "");
+    Recibe(5, 10.00, 3);
+    // a sale of 3 today, written by the movement writer as the till does
+    Nuevo("VTA");
+    ASSERT_TRUE(Renglon("A100", 3, 20.00));
+    ASSERT_TRUE(Afecta());
+    const int venta = Valor("select id_movimiento from pedidos_maestro where id_pedido=" +
+                            QString::number(pedidos->IdPedidoActual))
+                          .toInt();
+    EXPECT_DOUBLE_EQ(Existencia("A100").existencia, 2);
+
+    Recibe(10, 12.00, 1);
+    const QString linea = " from movimientos_detalle where id_movimiento=" + QString::number(venta);
+    EXPECT_DOUBLE_EQ(Num("select existencia_articulo" + linea), 12);
+    EXPECT_DOUBLE_EQ(Num("select costo_promedio" + linea), 11.33);
+    const test::FilaExistencia e = Existencia("A100");
+    EXPECT_DOUBLE_EQ(e.existencia, 12);
+    EXPECT_DOUBLE_EQ(e.promedio, 11.33);
+}
+
+TEST_F(Pedidos, FilasDeAtributoIgualAsusMovimientos)
+{
+    // two cells of one line, received yesterday after an exit of one today
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A200-AZU", 4, 5.00));
+    ASSERT_TRUE(Afecta());
+    Nuevo("SAL");
+    ASSERT_TRUE(Renglon("A200-AZU", 1, 5.00));
+    ASSERT_TRUE(Afecta());
+
+    FechaAtras(1);
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 5, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 2);
+    Celda(7, "A200", "ROJ", "", 3, 3);
+    ASSERT_TRUE(Afecta());
+    for (const char* a : {"AZU", "ROJ"}) {
+        SCOPED_TRACE(a);
+        const double suma = Num(QString("select sum(cantidad + cuantos_gratis) from movimientos_detalle "
+                                        "where codigo_articulo='A200' and cod_atributo1='") +
+                                a + "'");
+        EXPECT_DOUBLE_EQ(Existencia("A200", a).existencia, suma);
+    }
+    EXPECT_DOUBLE_EQ(Existencia("A200", "AZU").existencia, 5);
+    EXPECT_EQ(Num("select count(*) from pedidos_atributos where id_pedido=" +
+                  QString::number(pedidos->IdPedidoActual)),
+              2);
+}
+
+// --- failures -------------------------------------------------------------------------------
+
+TEST_F(Pedidos, FallarCualquierSentenciaDeUnaAfectacionNoDejaNada)
+{
+    // an order with a kit, a matrix line and a payable, saved open
+    auto prepara = [this] {
+        test::ReiniciaPedidos();
+        Nuevo("080", "PRV01");
+        ASSERT_TRUE(Renglon("K300", 1, 30.00));
+        ASSERT_TRUE(RenglonMatriz("A200", 9, 2, 2, 6.00));
+        Celda(9, "A200", "AZU", "", 2, 2);
+        ASSERT_TRUE(Guarda());
+        pedidos->NumFactura = "F-9";
+        pedidos->ImporteFactura = 42;
+    };
+    data::Connection con;
+    ASSERT_TRUE(con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
+    auto foto = [&] {
+        return test::TableSnapshot(
+            con.Database(), {"articulos_existencias", "movimientos_maestro", "movimientos_detalle",
+                             "pedidos_maestro", "pedidos_detalle", "pedidos_atributos",
+                             "pedidos_por_pagar", "provedores_costos", "concentrador_modificados"});
+    };
+    prepara();
+    int sentencias = 0;
+    data::SetStatementFault(data::FailNthStatement(1 << 30, "x", &sentencias));
+    ASSERT_TRUE(Afecta());
+    data::SetStatementFault({});
+    EXPECT_EQ(Txt("select estatus from pedidos_maestro"), "C");
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 1);
+    // the kit's two pieces of A100 and the matrix cell moved stock
+    EXPECT_DOUBLE_EQ(Existencia("A100").existencia, 7);
+    EXPECT_DOUBLE_EQ(Existencia("A200", "AZU").existencia, 2);
+
+    // the notices of the failures are read here, not answered one by one
+    const auto reporte = ui::testing::SetFailureReporter([](const QString&) {});
+    int fallidas = 0;
+    for (int k = 1; k <= sentencias; ++k) {
+        SCOPED_TRACE(k);
+        prepara();
+        const QString inicio = foto();
+        data::SetStatementFault(data::FailNthStatement(k, "falla inyectada"));
+        ui::testing::Script script;
+        const bool ok = Afecta();
+        data::SetStatementFault({});
+        if (ok)
+            continue;   // a look-up whose failure changes nothing
+        ++fallidas;
+        EXPECT_EQ(foto(), inicio);
+        EXPECT_EQ(pedidos->EstatusPedido, "A");
+    }
+    ui::testing::SetFailureReporter(reporte);
+    EXPECT_GT(fallidas, 15);
+}
+
+} // namespace
