@@ -7,6 +7,7 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepVentas.h"
 
 namespace reportes {
@@ -124,8 +125,9 @@ const std::vector<TEntradaReporte>& Registro()
                               "TfrmRepCteSaldo"));
         r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
                               "TfrmRepCtePagos"));
-        r.push_back(Pendiente("Clientes", "Facturas", "Ventas2", 316, "frmRepCteFactura",
-                              "TfrmRepCteFactura"));
+        r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
+                     .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
+                     .tabla = TablaCteFactura});
         r.push_back(Pendiente("Clientes", "Monedero", "mnuMonedero", 324, "frmRepOperaMonedero",
                               "TfrmRepOperaMonedero"));
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
