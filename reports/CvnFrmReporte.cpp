@@ -924,7 +924,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
     for (const reportes::TColumna* c : columnas) {
         if (c->titulo.isEmpty())
             continue;
-        report::Item i = Etiqueta("", c->titulo, c->left, c->ancho, c->alinea, true);
+        report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
         if (c->altoTitulo > 0) {
             i.kind = report::ItemKind::Memo;

@@ -7,7 +7,9 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepCteDet.h"
 #include "reports/CvnRepCteFactura.h"
+#include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepVentas.h"
 
 namespace reportes {
@@ -119,10 +121,12 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
-        r.push_back(Pendiente("Clientes", "Detalle", "ClienteDetalle1", 311, "frmRepCteDet",
-                              "TfrmRepCteDet"));
-        r.push_back(Pendiente("Clientes", "Saldos", "SaldosAcumulados1", 314, "frmRepCteSaldo",
-                              "TfrmRepCteSaldo"));
+        r.push_back({.id = "ctedet", .menu = "Clientes", .texto = "Detalle", .accion = "ClienteDetalle1",
+                     .derecho = 311, .forma = "frmRepCteDet", .clase = "TfrmRepCteDet",
+                     .tabla = TablaCteDet});
+        r.push_back({.id = "ctesaldo", .menu = "Clientes", .texto = "Saldos",
+                     .accion = "SaldosAcumulados1", .derecho = 314, .forma = "frmRepCteSaldo",
+                     .clase = "TfrmRepCteSaldo", .tabla = TablaCteSaldo});
         r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
                               "TfrmRepCtePagos"));
         r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",

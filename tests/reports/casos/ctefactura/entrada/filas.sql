@@ -11,7 +11,7 @@ insert into movimientos_detalle (id_movimiento,sucursal,codigo_articulo,cantidad
 -- a credit note returning it, issued on the 15th, and a cancelled one
 insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',1,1,'2024-03-15 09:00:00');
 insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (11,'001','N','NC',7,'N',116,16);
-insert into movimientos_detalle (id_movimiento,sucursal,codigo_articulo,cantidad,total_neto,id_movim_cancela) values (11,'001','A1',1,116,10);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,total_neto,id_movim_cancela) values (11,'001',1,'A1',1,116,10);
 insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (12,'001',2,1,'2024-03-15 12:00:00');
 insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (12,'001','N','NC',8,'C',116,16);
 -- an invoice in dollars, the 1st of April (ordered after the 15th of March)
