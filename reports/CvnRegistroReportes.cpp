@@ -9,6 +9,7 @@
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepCteDet.h"
 #include "reports/CvnRepCteFactura.h"
+#include "reports/CvnRepCtePagos.h"
 #include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepVentas.h"
 
@@ -127,8 +128,9 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "ctesaldo", .menu = "Clientes", .texto = "Saldos",
                      .accion = "SaldosAcumulados1", .derecho = 314, .forma = "frmRepCteSaldo",
                      .clase = "TfrmRepCteSaldo", .tabla = TablaCteSaldo});
-        r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
-                              "TfrmRepCtePagos"));
+        r.push_back({.id = "ctepagos", .menu = "Clientes", .texto = "Pagos", .accion = "Pagos1",
+                     .derecho = 315, .forma = "frmRepCtePagos", .clase = "TfrmRepCtePagos",
+                     .tabla = TablaCtePagos});
         r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
                      .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
                      .tabla = TablaCteFactura});
