@@ -10,6 +10,7 @@
 #include "reports/CvnRepCteDet.h"
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"
+#include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepVentas.h"
 
@@ -134,8 +135,9 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
                      .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
                      .tabla = TablaCteFactura});
-        r.push_back(Pendiente("Clientes", "Monedero", "mnuMonedero", 324, "frmRepOperaMonedero",
-                              "TfrmRepOperaMonedero"));
+        r.push_back({.id = "operamonedero", .menu = "Clientes", .texto = "Monedero",
+                     .accion = "mnuMonedero", .derecho = 324, .forma = "frmRepOperaMonedero",
+                     .clase = "TfrmRepOperaMonedero", .tabla = TablaOperaMonedero});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
 
         r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,
