@@ -117,7 +117,7 @@ QString CabezaAgrupada(data::Kind k)
     // MySQL reads "SUM (" as a call of an unknown function
     return "SELECT SUM(cantidad) cantidad_articulo, SUM(total_neto + valor_descuentos + :impuesto_total) "
            "total_con_impuesto, " +
-           Montos(k, true) + ":costo_grupo";
+           Montos(k, true) + ":costo_grupo ";
 }
 
 const TTablaReporte& Articulo()

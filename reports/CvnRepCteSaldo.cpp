@@ -262,7 +262,7 @@ const TTablaReporte& AntiguedadDetallada()
                                              SentenciaAntiguedad(data::Kind::MySql, true)),
                           .desde = kDesdeAntiguedad,
                           .condiciones = CondicionesAntiguedad(),
-                          .cola = " ORDER BY numerocliente,cm.sucursal_cliente"},
+                          .cola = " ORDER BY numerocliente,cm.sucursal_cliente,cm.id_movim_opera"},
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 60},
                          {.titulo = "Ticket / Factura", .left = 65, .ancho = 80,
