@@ -12,7 +12,6 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsFechas.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Format.h"

@@ -12,7 +12,6 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
-#include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"

@@ -98,7 +98,7 @@ void AceptarMonedero(TfrmRepBase& f)
                 DesconectaRAS(gConexionVPNActiva);
         }
     } regresa{f, cadena, tiempo};
-    const TConexionMatriz matriz = ConectaMatriz(*DMComun, kTiempoEsperaMatriz);
+    const TConexionMatriz matriz = AbreBaseMatriz(*DMComun, kTiempoEsperaMatriz);
     if (!matriz.avisoVPN.isEmpty())
         EscribeBitacora(matriz.avisoVPN);
     if (!matriz.mensaje.isEmpty()) {

@@ -14,10 +14,8 @@
 #include "core/datamodule/CvnDMOperaMatriz.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsClaves.h"
 #include "core/util/CvnUtilsConexion.h"
 #include "core/util/CvnUtilsFechas.h"
-#include "core/util/CvnUtilsProcesos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -254,7 +252,7 @@ void MuestraExistencias(const QString& codigo, const QString& atributo1, const Q
                         const QString& defAtributo2)
 {
     TDMComun& dm = *DMComun;
-    const TConexionMatriz matriz = ConectaMatriz(dm, kTiempoEsperaOtraSucursal);
+    const TConexionMatriz matriz = AbreBaseMatriz(dm, kTiempoEsperaOtraSucursal);
     if (matriz.sinParametros) {
         MuestraAviso(false, true, matriz.mensaje);
         return;

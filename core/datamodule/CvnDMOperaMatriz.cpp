@@ -19,7 +19,7 @@ QString Campo(const data::DataSet& ds, const char* nombre)
 
 } // namespace
 
-TConexionMatriz ConectaMatriz(TDMComun& dm, int tiempoEspera)
+TConexionMatriz AbreBaseMatriz(TDMComun& dm, int tiempoEspera)
 {
     struct RegresaSucursal {
         TDMComun& dm;

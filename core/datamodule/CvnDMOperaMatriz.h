@@ -20,4 +20,4 @@ struct TConexionMatriz {
 // its VPN when this is not the head office (entry + this till's number when
 // anexar_caja_a_nombre_vpn is 'S') and opens dm.ADOConectOtraSucursal with
 // that time-out. dm.DataSucursales is back on this branch afterwards.
-TConexionMatriz ConectaMatriz(TDMComun& dm, int tiempoEspera);
+TConexionMatriz AbreBaseMatriz(TDMComun& dm, int tiempoEspera);
