@@ -209,11 +209,11 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
     EXPECT_EQ(Row("select " + dialect::DayTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
               "2024/02/29");
     EXPECT_EQ(Row("select " + dialect::DayMonthYearOfColumn(k, "fecha") + " from dial_filas where id = 1"),
-              "2024-02-29");
+              "29/02/2024");
     // a date-time one day back is one day old whatever its hour
     EXPECT_EQ(Row("select " + dialect::DaysUntilToday(k, dialect::AddDays(k, "now()", "-1")) + " as d"), "1");
     EXPECT_EQ(Row("select " + dialect::AddDays(k, "fecha", "3") + " from dial_filas where id = 1"),
-              "2024-03-03 23:05:09");
+              "03/03/2024 23:05:09");
     // zero-padded codes compare as numbers: 5 <= 70 is false as text
     EXPECT_EQ(Row("select " + dialect::ZeroPadded(k, "'70'", 6) + " as c"), "000070");
     const QDateTime now = QDateTime::currentDateTime();
