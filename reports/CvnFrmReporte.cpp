@@ -480,6 +480,8 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 
 bool TfrmRepBase::Bandera(const QString& nombre) const
 {
+    if (nombre.isEmpty())
+        return true;
     bool si = false;
     if (FTabla.bandera && FTabla.bandera(*this, nombre, si))
         return si;

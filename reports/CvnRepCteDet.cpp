@@ -45,12 +45,12 @@ const QString kCondiciones =
 
 QList<TCondicion> Condiciones(bool articulo)
 {
-    QList<TCondicion> c{{"siempre", kCondiciones}};
+    QList<TCondicion> c{{"", kCondiciones}};
     if (articulo)
-        c << TCondicion{"siempre", " AND  d.codigo_articulo = a.cod_articulo "};
+        c << TCondicion{"", " AND  d.codigo_articulo = a.cod_articulo "};
     c << TCondicion{"grupos", " AND  g.num_grupo >= :grupo_ini AND  g.num_grupo <= :grupo_fin"}
       << TCondicion{"clientes", " AND  m.num_cliente >= :cte_ini AND  m.num_cliente <= :cte_fin"}
-      << TCondicion{"siempre", " AND  es_un_componente = 'N'"}
+      << TCondicion{"", " AND  es_un_componente = 'N'"}
       << TCondicion{"sucursales", " AND  m.sucursal >= :sucursal_ini AND  m.sucursal <= :sucursal_fin"}
       << TCondicion{"tipos", " AND  m.cod_movimiento IN ( :tipos)"};
     return c;
@@ -340,8 +340,6 @@ const TTablaReporte& TablaCteDet()
                     si = !TodosGrupos(f);
                 else if (nombre == QLatin1String("clientes"))
                     si = FiltraClientes(f);
-                else if (nombre == QLatin1String("siempre"))
-                    si = true;
                 else
                     return false;
                 return true;

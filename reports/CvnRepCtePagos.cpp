@@ -111,7 +111,7 @@ const TTablaReporte& TablaCtePagos()
                       ":sucursal_ini",
              .condiciones = {{"clientes", " AND cortes_detalle.numero_cliente >= :cte_ini AND "
                                           "cortes_detalle.numero_cliente <= :cte_fin"},
-                             {"siempre", " AND  cortes_detalle.cod_movimiento <> 'REC'"},
+                             {"", " AND  cortes_detalle.cod_movimiento <> 'REC'"},
                              {"sin_abonos", " AND cortes_detalle.cod_movimiento <> 'ABON' AND "
                                             "cortes_detalle.cod_movimiento <> 'ABDE'"},
                              {"tipos", " AND  cortes_detalle.cod_movimiento IN ( 'ABON','ABDE',:tipos)"}},
@@ -212,8 +212,6 @@ const TTablaReporte& TablaCtePagos()
                     si = FiltraClientes(f);
                 else if (nombre == QLatin1String("sin_abonos"))
                     si = !Marcada(f, "chbConsideraAbonos");
-                else if (nombre == QLatin1String("siempre"))
-                    si = true;
                 else
                     return false;
                 return true;

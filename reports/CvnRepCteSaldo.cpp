@@ -238,8 +238,8 @@ QList<TCondicion> CondicionesAntiguedad()
 {
     // the period and the balance kind are the detail rows'; the rest the document's
     QList<TCondicion> c = Condiciones("cm", true);
-    QList<TCondicion> r{c[0], c[3], c[4], {"siempre", ")"}, c[1], c[2], c[5],
-                        {"siempre", " AND round (importe_cargo+importe_abonado,2) <> 0"}};
+    QList<TCondicion> r{c[0], c[3], c[4], {"", ")"}, c[1], c[2], c[5],
+                        {"", " AND round (importe_cargo+importe_abonado,2) <> 0"}};
     return r;
 }
 
@@ -496,8 +496,6 @@ const TTablaReporte& TablaCteSaldo()
                     si = Opcion(f, "rgpTipoMovto") == 0;
                 else if (nombre == QLatin1String("abonos"))
                     si = Opcion(f, "rgpTipoMovto") == 1;
-                else if (nombre == QLatin1String("siempre"))
-                    si = true;
                 else
                     return false;
                 return true;

@@ -14,7 +14,9 @@
 //   :funcion_ini :funcion_fin     function numbers (unquoted numbers)
 //   :forma_pago              the tender chosen
 //   :tipos                   the quoted codes of the movement types chosen
-// A condition goes in only when its flag holds: "sucursales", "empleados"
+// A condition without flag always goes in (after the FROM, where the
+// missing-days list reads it too); one with a flag only when it holds:
+// "sucursales", "empleados"
 // and "funciones" when that range's "Todos" is unticked, "forma_pago" when
 // a tender is chosen, "tipos" when types are chosen.
 //
