@@ -231,7 +231,7 @@ QList<TColumna> Cubetas(double left)
 const QString kDesdeAntiguedad =
     " FROM  clientes_cobrar_maestro cm, clientes c WHERE cm.numero_cliente = c.numero_cliente AND "
     "cm.sucursal_cliente = c.sucursal AND EXISTS (SELECT 1 FROM clientes_cobrar_detalle cd WHERE "
-    "cd.id_movim_opera=cm.id_movim_opera and cd.numero_cliente=cm.numero_cliente and "
+    "cd.sucursal=cm.sucursal and cd.id_movim_opera=cm.id_movim_opera and cd.numero_cliente=cm.numero_cliente and "
     "cd.sucursal_cliente=cm.sucursal_cliente AND (cod_movimiento <> 'ABON') AND (cod_movimiento <> 'ABDE') ";
 
 QList<TCondicion> CondicionesAntiguedad()
@@ -356,7 +356,9 @@ const TTablaReporte& AntiguedadConcentrada()
 QString SentenciaAntiguedad(data::Kind k, bool conDocumento)
 {
     using namespace data::dialect;
-    const QString detalle = " from clientes_cobrar_detalle where id_movim_opera=cm.id_movim_opera and "
+    // the whole document key, so that the server reads the rows by its key
+    const QString detalle = " from clientes_cobrar_detalle where sucursal=cm.sucursal and "
+                            "numero_cliente=cm.numero_cliente and id_movim_opera=cm.id_movim_opera and "
                             "sucursal_cliente=cm.sucursal_cliente order by fecha_opera";
     auto primera = [&](const QString& expresion) {
         return "(select " + Top(k, 1) + expresion + detalle + Limit(k, 1) + ")";
