@@ -260,6 +260,16 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
             break;
         }
     }
+    if (FTabla.controles) {
+        auto* propios = new QVBoxLayout;
+        LayoutParametros->insertLayout(LayoutParametros->count() - 1, propios);
+        FTabla.controles(*this, *propios);
+    }
+}
+
+const reportes::TTablaReporte& TfrmRepBase::Diseno() const
+{
+    return FTabla.diseno ? FTabla.diseno(*this) : FTabla;
 }
 
 bool TfrmRepBase::Usa(reportes::TParametro parametro) const
@@ -456,7 +466,7 @@ QString TfrmRepBase::CodigosElegidos(bool comillas)
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 {
-    const reportes::TSentencia& s = FTabla.sentencia;
+    const reportes::TSentencia& s = Diseno().sentencia;
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
     desdeDonde = Valores(s.desde);
     for (const reportes::TCondicion& c : s.condiciones)
@@ -470,6 +480,11 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 
 bool TfrmRepBase::Bandera(const QString& nombre) const
 {
+    if (nombre.isEmpty())
+        return true;
+    bool si = false;
+    if (FTabla.bandera && FTabla.bandera(*this, nombre, si))
+        return si;
     if (nombre == QLatin1String("sucursales"))
         return Usa(reportes::TParametro::Sucursales) && !cbxTodosSucursal->isChecked();
     if (nombre == QLatin1String("empleados"))
@@ -542,9 +557,22 @@ QString Rellena(const QString& plantilla, const std::function<QString(const QStr
 }
 
 // "Total {nombre}" on the current row.
+// {campo:FMT} goes through the report's masks; a day sent as "dd/mm/yyyy"
+// text prints as a date.
 QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
 {
-    return Rellena(plantilla, [&fila](const QString& campo) { return fila.Value(campo).toString(); });
+    return Rellena(plantilla, [&fila](const QString& campo) {
+        const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
+        if (dosPuntos < 0)
+            return fila.Value(campo).toString();
+        QVariant valor = fila.Value(campo.left(dosPuntos));
+        if (valor.typeId() == QMetaType::QString) {
+            const QDate dia = QDate::fromString(valor.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (dia.isValid())
+                valor = dia;
+        }
+        return FormateaValorReporte(valor, campo.mid(dosPuntos + 1));
+    });
 }
 
 } // namespace
@@ -563,7 +591,9 @@ QString TfrmRepBase::Valores(const QString& plantilla) const
             while (fin < plantilla.size() && (EsLetra(plantilla[fin]) || plantilla[fin].isDigit()))
                 ++fin;
             QString sql;
-            if (ValorSql(*this, plantilla.mid(i + 1, fin - i - 1), FTiposElegidos, sql)) {
+            const QString nombre = plantilla.mid(i + 1, fin - i - 1);
+            if ((FTabla.valor && FTabla.valor(*this, nombre, sql)) ||
+                ValorSql(*this, nombre, FTiposElegidos, sql)) {
                 r += sql;
                 i = fin - 1;
                 continue;
@@ -580,6 +610,9 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
         const QString nombre = dosPuntos < 0 ? campo : campo.left(dosPuntos);
         const QString formato = dosPuntos < 0 ? QString() : campo.mid(dosPuntos + 1);
+        QString propio;
+        if (FTabla.texto && FTabla.texto(*this, campo, propio))
+            return propio;
         auto fecha = [&](const QDateTime& valor) {
             if (formato == QLatin1String("abreviada")) {
                 QString texto;
@@ -742,7 +775,8 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         }
     } alTerminar{this};
 
-    if (FTabla.prepara && !FTabla.prepara(*this))
+    const reportes::TTablaReporte& diseno = Diseno();
+    if (diseno.prepara && !diseno.prepara(*this))
         return;
     QString desdeDonde;
     const QString sql = ArmaSentencia(desdeDonde);
@@ -753,7 +787,7 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
     if (DMComun)
         DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(FTabla.sinDatos);
+        ui::Message(diseno.sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -761,11 +795,11 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    if (FTabla.faltantes.columna.isEmpty())
+    if (Diseno().faltantes.columna.isEmpty())
         return {};
-    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), FTabla.faltantes.columna);
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), Diseno().faltantes.columna);
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
-           FTabla.faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
+           Diseno().faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
@@ -787,9 +821,10 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
                                  dtpFechaIni->date(), dtpFechaFin->date());
         }
     }
+    const reportes::TTablaReporte& diseno = Diseno();
     report::Report reporte;
-    reporte.title = FTabla.titulo;
-    reporte.page.orientation = FTabla.orientacion;
+    reporte.title = Textos(diseno.titulo);
+    reporte.page.orientation = diseno.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
     reporte.SetClock(&AhoraReloj);
 
@@ -812,12 +847,12 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         titulo.Add(logo);
     }
     top += 22;
-    report::Item nombre = Etiqueta("QRLblNombreReporte", FTabla.titulo, 0, ancho,
+    report::Item nombre = Etiqueta("QRLblNombreReporte", Textos(diseno.titulo), 0, ancho,
                                    report::Align::Center, true);
     nombre.top = top;
     titulo.Add(nombre);
     top += 26;
-    for (const reportes::TLinea& l : FTabla.encabezado) {
+    for (const reportes::TLinea& l : diseno.encabezado) {
         report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
         linea.top = top;
         titulo.Add(linea);
@@ -855,7 +890,7 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 
     report::DataSetSource fuente(*qryMOvimientos);
     Documento = reporte.Run(fuente);
-    Documento.title = FTabla.titulo;
+    Documento.title = Textos(diseno.titulo);
 
     QString impresora;
     if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
@@ -863,6 +898,8 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     NombreImpresora = report::ResolvePrinter(impresora);
     if (conVistaPrevia)
         report::Preview(Documento, NombreImpresora, this);
+    if (diseno.despues)
+        diseno.despues(*this);
     PageControl->setCurrentIndex(0);
 }
 
@@ -870,7 +907,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     using report::Align;
     using report::BandKind;
-    const reportes::TTablaReporte& t = FTabla;
+    const reportes::TTablaReporte& t = Diseno();
     QList<const reportes::TColumna*> columnas;
     for (const reportes::TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))
@@ -889,7 +926,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
     for (const reportes::TColumna* c : columnas) {
         if (c->titulo.isEmpty())
             continue;
-        report::Item i = Etiqueta("", c->titulo, c->left, c->ancho, c->alinea, true);
+        report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
         if (c->altoTitulo > 0) {
             i.kind = report::ItemKind::Memo;
@@ -904,6 +941,15 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
         reporte.SetGroup(n, g.campo);
         report::Band& encabezado =
             reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
+        if (!g.texto.isEmpty()) {
+            report::Item texto = Campo("", 0, g.anchoTexto);
+            texto.name = "TituloGrupo" + QString::number(n);
+            texto.font.bold = g.negrita;
+            texto.expression = [plantilla = g.texto](const report::DataSource& fila) {
+                return QVariant(TextoDeFila(plantilla, fila));
+            };
+            encabezado.Add(texto);
+        }
         for (const reportes::TCampoGrupo& campo : g.encabezado) {
             report::Item i = Campo(campo.campo, campo.left, campo.ancho);
             i.font.bold = g.negrita;

@@ -101,6 +101,8 @@ public:
     // The branch code of a combo: the first word of its text.
     static QString CodigoCombo(const QComboBox& combo);
 
+    // The layout of this run: the table's own or the one its `diseno` picks.
+    const reportes::TTablaReporte& Diseno() const;
     // What the table's statement and heading read from the page.
     bool Usa(reportes::TParametro parametro) const;
     bool Bandera(const QString& nombre) const;       // a condition's flag

@@ -7,6 +7,11 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepCteDet.h"
+#include "reports/CvnRepCteFactura.h"
+#include "reports/CvnRepCtePagos.h"
+#include "reports/CvnRepOperaMonedero.h"
+#include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepVentas.h"
 
 namespace reportes {
@@ -118,16 +123,21 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
-        r.push_back(Pendiente("Clientes", "Detalle", "ClienteDetalle1", 311, "frmRepCteDet",
-                              "TfrmRepCteDet"));
-        r.push_back(Pendiente("Clientes", "Saldos", "SaldosAcumulados1", 314, "frmRepCteSaldo",
-                              "TfrmRepCteSaldo"));
-        r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
-                              "TfrmRepCtePagos"));
-        r.push_back(Pendiente("Clientes", "Facturas", "Ventas2", 316, "frmRepCteFactura",
-                              "TfrmRepCteFactura"));
-        r.push_back(Pendiente("Clientes", "Monedero", "mnuMonedero", 324, "frmRepOperaMonedero",
-                              "TfrmRepOperaMonedero"));
+        r.push_back({.id = "ctedet", .menu = "Clientes", .texto = "Detalle", .accion = "ClienteDetalle1",
+                     .derecho = 311, .forma = "frmRepCteDet", .clase = "TfrmRepCteDet",
+                     .tabla = TablaCteDet});
+        r.push_back({.id = "ctesaldo", .menu = "Clientes", .texto = "Saldos",
+                     .accion = "SaldosAcumulados1", .derecho = 314, .forma = "frmRepCteSaldo",
+                     .clase = "TfrmRepCteSaldo", .tabla = TablaCteSaldo});
+        r.push_back({.id = "ctepagos", .menu = "Clientes", .texto = "Pagos", .accion = "Pagos1",
+                     .derecho = 315, .forma = "frmRepCtePagos", .clase = "TfrmRepCtePagos",
+                     .tabla = TablaCtePagos});
+        r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
+                     .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
+                     .tabla = TablaCteFactura});
+        r.push_back({.id = "operamonedero", .menu = "Clientes", .texto = "Monedero",
+                     .accion = "mnuMonedero", .derecho = 324, .forma = "frmRepOperaMonedero",
+                     .clase = "TfrmRepOperaMonedero", .tabla = TablaOperaMonedero});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
 
         r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,

@@ -14,7 +14,9 @@
 //   :funcion_ini :funcion_fin     function numbers (unquoted numbers)
 //   :forma_pago              the tender chosen
 //   :tipos                   the quoted codes of the movement types chosen
-// A condition goes in only when its flag holds: "sucursales", "empleados"
+// A condition without flag always goes in (after the FROM, where the
+// missing-days list reads it too); one with a flag only when it holds:
+// "sucursales", "empleados"
 // and "funciones" when that range's "Todos" is unticked, "forma_pago" when
 // a tender is chosen, "tipos" when types are chosen.
 //
@@ -35,6 +37,7 @@
 
 #include "platform/report/Report.h"
 
+class QBoxLayout;
 class TfrmRepBase;
 
 namespace reportes {
@@ -127,6 +130,10 @@ struct TGrupo {
     QString pie{};
     double anchoPie = 300;
     double altoPie = 20;
+    // Header caption with row fields in braces ("CLIENTE: {num_cliente}"),
+    // at the left, before the header's fields.
+    QString texto{};
+    double anchoTexto = 500;
 };
 
 struct TResumen {
@@ -177,6 +184,21 @@ struct TTablaReporte {
     std::function<bool(TfrmRepBase&)> prepara{};
     // After the layout is built from the table: band handlers and the like.
     std::function<void(report::Report&, TfrmRepBase&)> disena{};
+
+    // --- hooks of a report with controls of its own or several layouts
+    // At construction: its own controls, added to the parameter page after
+    // the frame's (each with an object name).
+    std::function<void(TfrmRepBase&, QBoxLayout&)> controles{};
+    // The :names, condition flags and heading {fields} of those controls;
+    // false for a name that is not the report's.
+    std::function<bool(const TfrmRepBase&, const QString& nombre, QString& sql)> valor{};
+    std::function<bool(const TfrmRepBase&, const QString& nombre, bool& si)> bandera{};
+    std::function<bool(const TfrmRepBase&, const QString& nombre, QString& texto)> texto{};
+    // The layout of this run (statement, heading, columns, groups, hooks of
+    // the run); none: this table.
+    std::function<const TTablaReporte&(const TfrmRepBase&)> diseno{};
+    // After the preview of a run with rows, its dataset still open.
+    std::function<void(TfrmRepBase&)> despues{};
 };
 
 // The frame's heading: the period to the minute, the types (with the

@@ -103,6 +103,37 @@ QString DayTextOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (10),") + column + QStringLiteral(",111)");
 }
 
+QString DayMonthYearOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE(") + column + QLatin1Char(')');
+    return QStringLiteral("convert (char(11),") + column + QStringLiteral(",113)");
+}
+
+QString DaysUntilToday(Kind kind, const QString& expression)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATEDIFF(CURDATE(), ") + expression + QLatin1Char(')');
+    return QStringLiteral("DateDiff (day,") + expression + QStringLiteral(",GetDate())");
+}
+
+QString AddDays(Kind kind, const QString& expression, const QString& days)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_ADD(") + expression + QStringLiteral(", INTERVAL ") + days +
+               QStringLiteral(" DAY)");
+    return expression + QLatin1Char('+') + days;
+}
+
+QString ZeroPadded(Kind kind, const QString& expression, int width)
+{
+    const QString w = QString::number(width);
+    if (kind == Kind::MySql)
+        return QStringLiteral("LPAD(") + expression + QStringLiteral(", ") + w + QStringLiteral(", '0')");
+    return QStringLiteral("RIGHT(REPLICATE('0', ") + w + QStringLiteral(") + ") + expression +
+           QStringLiteral(", ") + w + QLatin1Char(')');
+}
+
 QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
                const QString& keyCondition)
 {

@@ -44,6 +44,20 @@ QString DateOfColumn(Kind kind, const QString& column);
 // convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
 QString DayTextOfColumn(Kind kind, const QString& column);
 
+// The day of a column as "dd mon yyyy" text: convert (char(11), c, 113) on
+// SQL Server; MySQL gives the date itself, which the caller prints with its
+// own month names.
+QString DayMonthYearOfColumn(Kind kind, const QString& column);
+// Whole days from a date-time expression to the server's today:
+// DateDiff (day, x, GetDate()) / DATEDIFF(CURDATE(), x).
+QString DaysUntilToday(Kind kind, const QString& expression);
+// A date-time expression moved by a number of days (an SQL expression):
+// x+d / DATE_ADD(x, INTERVAL d DAY).
+QString AddDays(Kind kind, const QString& expression, const QString& days);
+// A text expression left-padded with zeros to a width, so that codes of
+// digits compare as numbers: RIGHT(REPLICATE('0', w) + x, w) / LPAD(x, w, '0').
+QString ZeroPadded(Kind kind, const QString& expression, int width);
+
 // insert ... that updates the row instead when its key exists.
 // insertSql is a complete "insert into t (..) values (..)"; updateSet the
 // "a=..., b=..." list; keyCondition the "where" condition of the key

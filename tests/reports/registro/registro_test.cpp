@@ -13,6 +13,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -134,6 +135,11 @@ protected:
                 const int i = valor.isEmpty() ? 0 : BuscaEnCombo(combo, valor, int(valor.size()));
                 ASSERT_GE(i, 0) << nombre.toStdString() << " " << valor.toStdString();
                 combo->setCurrentIndex(i);
+            } else if (auto* texto = qobject_cast<QLineEdit*>(w))
+                texto->setText(valor);
+            else if (auto* opciones = qobject_cast<TGrupoRadio*>(w)) {
+                ASSERT_TRUE(opciones->Items().contains(valor)) << nombre.toStdString();
+                opciones->FijaItemIndex(int(opciones->Items().indexOf(valor)));
             } else
                 FAIL() << nombre.toStdString() << ": no es un parámetro";
         }
