@@ -21,15 +21,19 @@
 #include "platform/report/Report.h"
 #include "reports/CvnTablaReporte.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class QTimeEdit;
 class QVBoxLayout;
+class TSQLFijo;
 
 namespace data {
 class DataSetModel;
@@ -68,6 +72,20 @@ public:
     QComboBox* cmbFuncionIni = nullptr;
     QComboBox* cmbFuncionFin = nullptr;
     QComboBox* cmbFormaPago = nullptr;
+    QCheckBox* cbxTodosArticulos = nullptr;
+    QLineEdit* edtArtIni = nullptr;
+    QLineEdit* edtArtFin = nullptr;
+    QCheckBox* cbxTodosImpuesto = nullptr;
+    QComboBox* cmbImpuestoIni = nullptr;
+    QComboBox* cmbImpuestoFin = nullptr;
+    QCheckBox* chbPorHora = nullptr;
+    QTimeEdit* DTPHoraIni = nullptr;
+    QTimeEdit* DTPHoraFin = nullptr;
+    QGroupBox* rgpClasificacion = nullptr;      // radio items 0 supplier, 1-6 category levels
+    QCheckBox* cbxTodoClasificacion = nullptr;
+    QComboBox* cmbClasificacionIni = nullptr;
+    QComboBox* cmbClasificacionFin = nullptr;
+    QGroupBox* rgpAgruparPor = nullptr;         // 0 "No agrupar", 1 "Dia", 2 "Mes"
     QPushButton* btnAceptar;
     QPushButton* btnSalir;
 
@@ -83,7 +101,9 @@ public:
     report::Document Documento;
     QString NombreImpresora;          // the printer the preview was given
     QString UltimaSentencia;          // the report's statement of the last run
-    QString FTablaTrabajo;            // this till's work table ("" when none)
+    QStringList FTablasTrabajo;       // this till's work tables of the run
+    // prefijo + this till's number, dropped after the run.
+    QString TablaTrabajo(TSQLFijo prefijo);
 
     // --- handlers -----------------------------------------------------------
     void FormShow();
@@ -100,6 +120,15 @@ public:
     void MarcaTodosTipos();
     // The branch code of a combo: the first word of its text.
     static QString CodigoCombo(const QComboBox& combo);
+    // The article code of an edit: its first word, trimmed.
+    static QString CodigoArticulo(const QLineEdit& edit);
+    // The item chosen of rgpClasificacion / rgpAgruparPor (-1 without one).
+    int Clasificacion() const;
+    int AgruparPor() const;
+    // The quoted codes of the movement types of this run ("" for none).
+    const QString& TiposElegidos() const { return FTiposElegidos; }
+    // True when this installation is the head office.
+    static bool EsMatriz();
 
     // What the table's statement and heading read from the page.
     bool Usa(reportes::TParametro parametro) const;
@@ -139,6 +168,15 @@ private:
     void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
                           int longitud);
     void BuscaEnCatalogo(QComboBox* combo);
+    // The groups of the articles, taxes, hours, classification and grouping.
+    QGroupBox* GrupoArticulos();
+    QGroupBox* GrupoHoras();
+    QGroupBox* GrupoClasificacion();
+    QGroupBox* GrupoAgruparPor();
+    void LlenaClasificaciones();
+    void rgpClasificacionClick();
+    QButtonGroup* FClasificaciones = nullptr;
+    QButtonGroup* FAgrupaciones = nullptr;
 
     void showEvent(class QShowEvent* event) override;
     void closeEvent(class QCloseEvent* event) override;

@@ -5,8 +5,11 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepImpuestosConcentrado.h"
+#include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
 
 namespace reportes {
@@ -85,10 +88,14 @@ const std::vector<TEntradaReporte>& Registro()
                               "TfrmRepExistenciasTablaSucursales"));
         r.back().visible = [](bool matriz) { return matriz; };
 
-        r.push_back(Pendiente("Impuestos", "Concentrado", "ImpuestoConcentrado1", 305,
-                              "frmRepImpuestosConcentrado", "TfrmRepImpuestosConcentrado"));
-        r.push_back(Pendiente("Impuestos", "Desglosado", "ImpuestoDesglosado1", 305,
-                              "frmRepImpuestosDesglosado", "TfrmRepImpuestosDesglosado"));
+        r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
+                     .accion = "ImpuestoConcentrado1", .derecho = 305,
+                     .forma = "frmRepImpuestosConcentrado", .clase = "TfrmRepImpuestosConcentrado",
+                     .tabla = TablaImpuestosConcentrado});
+        r.push_back({.id = "impuestosdesglosado", .menu = "Impuestos", .texto = "Desglosado",
+                     .accion = "ImpuestoDesglosado1", .derecho = 305,
+                     .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
+                     .tabla = TablaImpuestosDesglosado});
 
         r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
                               "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
@@ -108,8 +115,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
                               "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
                               "TfrmRepMovimientosArtXCat"));
-        r.push_back(Pendiente("Especiales", "Observaciones Articulos", "mnuObservacionesArticulos",
-                              327, "frmRepArticuloObservaciones", "TfrmRepArticuloObservaciones"));
+        r.push_back({.id = "observaciones", .menu = "Especiales",
+                     .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
+                     .derecho = 327, .forma = "frmRepArticuloObservaciones",
+                     .clase = "TfrmRepArticuloObservaciones", .tabla = TablaArticuloObservaciones});
         r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
                               "mnuMovimientosAlmacenVsVentas", 327,
                               "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));

@@ -30,6 +30,10 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::DatePrefixDMY(k), "set dateformat dmy "},
         {dialect::DateOfColumn(k, "fecha"), "convert (char (10),fecha,103)"},
         {dialect::DayTextOfColumn(k, "fecha"), "convert (char (10),fecha,111)"},
+        {dialect::DayKeyOfColumn(k, "fecha"), "convert(char(8),fecha,112)"},
+        {dialect::MonthKeyOfColumn(k, "fecha"), "convert(char(6),fecha,112)"},
+        {dialect::TimeTextOfColumn(k, "fecha"), "convert (char (8),fecha,108)"},
+        {dialect::WorkTextColumn(k, 3), "varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS"},
         {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
          "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
          "else insert into t (id, v) values (1, 2)"},
@@ -203,6 +207,10 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
               "1");
     EXPECT_EQ(Row("select " + dialect::DayTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
               "2024/02/29");
+    EXPECT_EQ(Row("select " + dialect::DayKeyOfColumn(k, "fecha") + ", " +
+                  dialect::MonthKeyOfColumn(k, "fecha") + ", " + dialect::TimeTextOfColumn(k, "fecha") +
+                  " from dial_filas where id = 1"),
+              "20240229|202402|23:05:09");
     const QDateTime now = QDateTime::currentDateTime();
     data::Query server(conn.get());
     server.SetSQL(dialect::ServerDateTimeSelect(k));
