@@ -8,6 +8,7 @@
 #include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepEspecialesMovtosPagos.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
@@ -104,8 +105,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
                               310, "frmRepEspecialesExistenciaYMovtos",
                               "TfrmRepEspecialesExistenciaYMovtos"));
-        r.push_back(Pendiente("Especiales", "Movimientos y pagos", "Movimientosypagos1", 313,
-                              "frmRepEspecialesMovtosPagos", "TfrmRepEspecialesMovtosPagos"));
+        r.push_back({.id = "movimientospagos", .menu = "Especiales",
+                     .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
+                     .forma = "frmRepEspecialesMovtosPagos", .clase = "TfrmRepEspecialesMovtosPagos",
+                     .tabla = TablaEspecialesMovtosPagos});
         r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
                               "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
                               "TfrmRepEspecialesBalance"));

@@ -1,6 +1,6 @@
 -- the seeded database has no company row: one first, for the settings that follow
 insert into generales (sucursal_matriz) select '' from dual where not exists (select * from generales);
-update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S';
+update generales set sucursal_matriz = '001', numero_sucursal = '001', nombre_empresa = 'Mi Empresa S.A. de C.V.', decimales = 2, separador_articulos = '-', hora_inicio_nuevo_dia = '1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S';
 insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');
 insert into sucursales (id_sucursal,nombre) values ('002','NORTE');
 delete from impuestos;
