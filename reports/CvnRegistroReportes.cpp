@@ -12,6 +12,7 @@
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArticulo.h"
 
 namespace reportes {
 
@@ -39,8 +40,9 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "auditoria", .texto = "Auditoria", .accion = "Auditoria1",
                      .derecho = 306, .forma = "frmRepAuditoria", .clase = "TfrmRepAuditoria",
                      .tabla = TablaAuditoria});
-        r.push_back(Pendiente("Ventas", "Artículos", "Artculos1", 301, "frmRepVentasArticulo",
-                              "TfrmRepVentasArticulo"));
+        r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
+                     .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
+                     .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
         r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
                               "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
