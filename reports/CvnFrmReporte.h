@@ -136,6 +136,16 @@ public:
     QString Valores(const QString& plantilla) const; // a statement's :names quoted
     QString Textos(const QString& plantilla);        // a heading's {fields}
 
+    // Items of the layouts (for the tables' hooks too).
+    static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
+                                 double width, report::Align align = report::Align::Left,
+                                 bool negrita = false);
+    static report::Item Campo(const QString& campo, double left, double width,
+                              const QString& mascara = {},
+                              report::Align align = report::Align::Left);
+    static report::Item Suma(const QString& nombre, const QString& campo, double left,
+                             double width, const QString& mascara);
+
 private:
     void CalculaPeriodo();
     bool ValidaParametros();
@@ -148,15 +158,6 @@ private:
     void ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia);
     void DisenaReporte(report::Report& reporte);
 
-    // Helpers for the layouts.
-    static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
-                                 double width, report::Align align = report::Align::Left,
-                                 bool negrita = false);
-    static report::Item Campo(const QString& campo, double left, double width,
-                              const QString& mascara = {},
-                              report::Align align = report::Align::Left);
-    static report::Item Suma(const QString& nombre, const QString& campo, double left,
-                             double width, const QString& mascara);
     void AgregaFaltantes(report::Band& resumen, double top);
     // A "Todos" range group: ticked, both combos disabled on their first and
     // last item; the initial combo never after the final one.

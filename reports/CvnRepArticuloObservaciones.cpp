@@ -90,12 +90,8 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
         .disena =
             [](report::Report& r, TfrmRepBase&) {
                 report::Band* resumen = r.FindBand("resumen");
-                report::Item total;
-                total.name = "QRTotalCantidad";
-                total.kind = report::ItemKind::Sum;
-                total.left = 790;
-                total.width = 70;
-                total.align = report::Align::Right;
+                report::Item total = TfrmRepBase::Suma("QRTotalCantidad", QString(), 790, 70,
+                                                       QString());
                 total.expression = [](const report::DataSource& d) {
                     return QVariant(-d.Value("cantidad").toDouble());
                 };

@@ -104,12 +104,9 @@ double Pagos(const report::DataSource& d, QString* linea)
 report::Item Texto(const QString& nombre, double left, double top, double ancho,
                    std::function<QString(const report::DataSource&)> texto)
 {
-    report::Item i;
+    report::Item i = TfrmRepBase::Campo(QString(), left, ancho);
     i.name = nombre;
-    i.kind = report::ItemKind::Field;
-    i.left = left;
     i.top = top;
-    i.width = ancho;
     i.expression = [texto](const report::DataSource& d) { return QVariant(texto(d)); };
     return i;
 }
@@ -151,13 +148,9 @@ void Disena(report::Report& r, TfrmRepBase&)
          {std::tuple{"Artículo", 0.0, 380.0, report::Align::Left},
           std::tuple{"Cantidad", 470.0, 80.0, report::Align::Right},
           std::tuple{"Importe venta", 560.0, 160.0, report::Align::Right}}) {
-        report::Item t;
-        t.text = QString::fromUtf8(texto);
-        t.left = left;
+        report::Item t = TfrmRepBase::Etiqueta(QString(), QString::fromUtf8(texto), left, ancho,
+                                               alinea, true);
         t.top = 36;
-        t.width = ancho;
-        t.align = alinea;
-        t.font.bold = true;
         grupo->Add(t);
     }
     // a mark where the tenders and the movement's total differ by a cent

@@ -226,24 +226,14 @@ void Disena(report::Report& r, TfrmRepBase& f)
     report::Band* resumen = r.FindBand("resumen");
     auto etiqueta = [&](const QString& nombre, const QString& texto, double left, double ancho,
                         double top = 0, bool derecha = true) {
-        report::Item i;
-        i.name = nombre;
-        i.text = texto;
-        i.left = left;
+        report::Item i = TfrmRepBase::Etiqueta(nombre, texto, left, ancho,
+                                               derecha ? report::Align::Right : report::Align::Left);
         i.top = top;
-        i.width = ancho;
-        i.align = derecha ? report::Align::Right : report::Align::Left;
         resumen->Add(i);
     };
     auto sumaPorcentaje = [&](const QString& nombre, double left, const QString& mascara,
                               std::function<double(const report::DataSource&)> parte) {
-        report::Item i;
-        i.name = nombre;
-        i.kind = report::ItemKind::Sum;
-        i.left = left;
-        i.width = 30;
-        i.mask = mascara;
-        i.align = report::Align::Right;
+        report::Item i = TfrmRepBase::Suma(nombre, QString(), left, 30, mascara);
         i.expression = [parte](const report::DataSource& d) {
             return QVariant(Tipo(d) == TipoFila::Normal ? parte(d) : 0.0);
         };
@@ -290,12 +280,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
     report::Band* detalle = r.FindBand("qrdetail");
     auto campoDetalle = [&](const QString& nombre, double left, double ancho, report::Align alinea,
                             report::Expression valor) {
-        report::Item i;
+        report::Item i = TfrmRepBase::Campo(QString(), left, ancho, QString(), alinea);
         i.name = nombre;
-        i.kind = report::ItemKind::Field;
-        i.left = left;
-        i.width = ancho;
-        i.align = alinea;
         i.expression = std::move(valor);
         detalle->Add(i);
     };
