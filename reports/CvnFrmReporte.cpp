@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,10 +16,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -42,6 +46,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -255,16 +260,250 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
             AgregaBusquedaF2(cmbFormaPago, "pagos", "Formas de pago", 3);
             break;
         }
+        case TParametro::Articulos:
+            LayoutParametros->insertWidget(posicion++, GrupoArticulos());
+            break;
+        case TParametro::Impuestos:
+            LayoutParametros->insertWidget(posicion++, RangoTodos("Impuestos", "Impuestos",
+                                                                  cbxTodosImpuesto,
+                                                                  cmbImpuestoIni, cmbImpuestoFin));
+            cbxTodosImpuesto->setObjectName("cbxTodosImpuesto");
+            break;
+        case TParametro::Horas:
+            LayoutParametros->insertWidget(1, GrupoHoras());
+            ++posicion;
+            break;
+        case TParametro::Clasificacion:
+            LayoutParametros->insertWidget(posicion++, GrupoClasificacion());
+            break;
+        case TParametro::AgruparPor:
+            LayoutParametros->insertWidget(posicion++, GrupoAgruparPor());
+            break;
         case TParametro::Sucursales:
         case TParametro::TiposMovimiento:
             break;
         }
+    }
+    // the tick boxes, after every group
+    for (const reportes::TCasilla& c : FTabla.casillas) {
+        auto* caja = new QCheckBox(c.texto);
+        caja->setObjectName(c.nombre);
+        caja->setChecked(c.marcada);
+        LayoutParametros->insertWidget(LayoutParametros->count() - 1, caja);
     }
     if (FTabla.controles) {
         auto* propios = new QVBoxLayout;
         LayoutParametros->insertLayout(LayoutParametros->count() - 1, propios);
         FTabla.controles(*this, *propios);
     }
+}
+
+
+QGroupBox* TfrmRepBase::GrupoArticulos()
+{
+    auto* g = new QGroupBox(QString::fromUtf8("Artículos"));
+    g->setObjectName("grbArticulos");
+    auto* capa = new QGridLayout(g);
+    cbxTodosArticulos = new QCheckBox("Todos");
+    cbxTodosArticulos->setObjectName("cbxTodosArticulos");
+    cbxTodosArticulos->setChecked(true);
+    edtArtIni = new QLineEdit;
+    edtArtIni->setObjectName("edtArtIni");
+    edtArtFin = new QLineEdit;
+    edtArtFin->setObjectName("edtArtFin");
+    auto* ini = new QLabel("Inicial:");
+    auto* fin = new QLabel("Final:");
+    capa->addWidget(cbxTodosArticulos, 0, 0, 1, 2);
+    capa->addWidget(ini, 1, 0);
+    capa->addWidget(edtArtIni, 1, 1);
+    capa->addWidget(fin, 2, 0);
+    capa->addWidget(edtArtFin, 2, 1);
+    auto habilita = [this, ini, fin](bool enfoca) {
+        const bool on = !cbxTodosArticulos->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(edtArtIni), static_cast<QWidget*>(edtArtFin),
+                           static_cast<QWidget*>(ini), static_cast<QWidget*>(fin)})
+            w->setEnabled(on);
+        if (on && enfoca)
+            edtArtIni->setFocus();
+    };
+    habilita(false);
+    connect(cbxTodosArticulos, &QCheckBox::toggled, this, [habilita] { habilita(true); });
+    // F2 in an article edit: the article search from its text
+    for (QLineEdit* e : {edtArtIni, edtArtFin})
+        e->installEventFilter(this);
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoHoras()
+{
+    auto* g = new QGroupBox("Horas de venta");
+    auto* capa = new QGridLayout(g);
+    chbPorHora = new QCheckBox("Ventas por hora");
+    chbPorHora->setObjectName("chbPorHora");
+    DTPHoraIni = new QTimeEdit(QTime(0, 0));
+    DTPHoraIni->setObjectName("DTPHoraIni");
+    DTPHoraFin = new QTimeEdit(QTime(23, 59, 58));
+    DTPHoraFin->setObjectName("DTPHoraFin");
+    capa->addWidget(chbPorHora, 0, 0, 1, 2);
+    capa->addWidget(new QLabel("Hora Inicial"), 1, 0);
+    capa->addWidget(DTPHoraIni, 1, 1);
+    capa->addWidget(new QLabel("Hora Final"), 2, 0);
+    capa->addWidget(DTPHoraFin, 2, 1);
+    auto habilita = [this] {
+        const bool on = chbPorHora->isChecked();
+        DTPHoraIni->setEnabled(on);
+        DTPHoraFin->setEnabled(on);
+        if (!on) {
+            DTPHoraIni->setTime(QTime(0, 0));
+            DTPHoraFin->setTime(QTime(23, 59, 58));
+        }
+    };
+    for (QTimeEdit* e : {DTPHoraIni, DTPHoraFin})
+        e->setDisplayFormat("HH:mm");
+    habilita();
+    connect(chbPorHora, &QCheckBox::toggled, this, habilita);
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoClasificacion()
+{
+    auto* g = new QGroupBox(QString::fromUtf8("Clasificación"));
+    auto* capa = new QGridLayout(g);
+    rgpClasificacion = new QGroupBox;
+    rgpClasificacion->setObjectName("rgpClasificacion");
+    auto* radios = new QGridLayout(rgpClasificacion);
+    FClasificaciones = new QButtonGroup(this);
+    for (int i = 0; i <= 6; ++i) {
+        auto* r = new QRadioButton(i == 0 ? QStringLiteral("Proveedor") : QString());
+        r->setObjectName("rgpClasificacion" + QString::number(i));
+        r->setVisible(i == 0);
+        FClasificaciones->addButton(r, i);
+        radios->addWidget(r, i / 4, i % 4);
+    }
+    QGroupBox* rango = RangoTodos(QString(), "Clasificaciones", cbxTodoClasificacion,
+                                  cmbClasificacionIni, cmbClasificacionFin);
+    cbxTodoClasificacion->setObjectName("cbxTodoClasificacion");
+    for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin})
+        c->setEditable(true);
+    capa->addWidget(rgpClasificacion, 0, 0);
+    capa->addWidget(rango, 1, 0);
+    connect(FClasificaciones, &QButtonGroup::idClicked, this, [this] { rgpClasificacionClick(); });
+    connect(FClasificaciones, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            rgpClasificacionClick();
+    });
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoAgruparPor()
+{
+    rgpAgruparPor = new QGroupBox("Agrupar Por");
+    rgpAgruparPor->setObjectName("rgpAgruparPor");
+    auto* capa = new QHBoxLayout(rgpAgruparPor);
+    FAgrupaciones = new QButtonGroup(this);
+    const char* nombres[] = {"rbtNoAgrupar", "rbtDia", "rbtMes"};
+    const char* textos[] = {"No agrupar", "Dia", "Mes"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(textos[i]);
+        r->setObjectName(nombres[i]);
+        r->setChecked(i == 0);
+        FAgrupaciones->addButton(r, i);
+        capa->addWidget(r);
+    }
+    return rgpAgruparPor;
+}
+
+int TfrmRepBase::Clasificacion() const
+{
+    return FClasificaciones ? FClasificaciones->checkedId() : -1;
+}
+
+int TfrmRepBase::AgruparPor() const
+{
+    return FAgrupaciones ? FAgrupaciones->checkedId() : -1;
+}
+
+bool TfrmRepBase::EsMatriz()
+{
+    return DMComun && DMComun->DataGenerales &&
+           gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+}
+
+QString TfrmRepBase::CodigoArticulo(const QLineEdit& edit)
+{
+    return QuitaEspacios(ExtraeCampo(edit.text(), " ", 1));
+}
+
+QString TfrmRepBase::TablaTrabajo(TSQLFijo prefijo)
+{
+    QString nombre;
+    NombreTablaTemporal(prefijo, nombre);
+    if (!FTablasTrabajo.contains(nombre))
+        FTablasTrabajo << nombre;
+    return nombre;
+}
+
+// The supplier and the category levels that have a definition; the first
+// item chosen.
+void TfrmRepBase::LlenaClasificaciones()
+{
+    if (!FClasificaciones || !DMCorvanta || !DMComun)
+        return;
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    for (int i = 1; i <= 6; ++i)
+        FClasificaciones->button(i)->setVisible(false);
+    if (DMComun->AbreConsulta(false, true, q,
+                              "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE "
+                              "cod_definicion >= " + data::Quote("1") + " AND  cod_definicion <= " +
+                                  data::Quote("6") + " ORDER BY cod_definicion ",
+                              error)) {
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int n = q.FieldByName("cod_definicion").AsString().toInt();
+            if (n < 1 || n > 6)
+                continue;
+            QAbstractButton* b = FClasificaciones->button(n);
+            b->setText(q.FieldByName("descripcion").AsString().trimmed());
+            b->setVisible(true);
+        }
+    }
+    q.Close();
+    FClasificaciones->button(0)->setChecked(true);
+    rgpClasificacionClick();
+}
+
+// The lowest and the highest code of the classification, as code and name.
+void TfrmRepBase::rgpClasificacionClick()
+{
+    if (!cmbClasificacionIni || !DMComun || !DMReporte)
+        return;
+    const int n = Clasificacion();
+    if (n < 0 || n > 6)
+        return;
+    const data::Kind k = TipoBase();
+    auto extremo = [&](bool ultimo) -> QString {
+        const QString orden = ultimo ? QStringLiteral(" desc") : QString();
+        const QString sql =
+            n == 0 ? "select " + data::dialect::Top(k, 1) +
+                         "cod_provedor, nombre from provedores_maestro order by cod_provedor" +
+                         orden + data::dialect::Limit(k, 1)
+                   : "select " + data::dialect::Top(k, 1) +
+                         "cod_categoria, descripcion from categorias_maestro where cod_definicion=" +
+                         data::Quote(QString::number(n)) + " order by cod_categoria" + orden +
+                         data::dialect::Limit(k, 1);
+        data::Query& q = *DMReporte->qryTemp;
+        QString error, texto;
+        if (DMComun->AbreConsulta(false, true, q, sql, error) && !q.IsEmpty())
+            texto = q.Fields(0).AsString().trimmed() + " " + q.Fields(1).AsString().trimmed();
+        q.Close();
+        return texto;
+    };
+    cmbClasificacionIni->clear();
+    cmbClasificacionFin->clear();
+    cmbClasificacionIni->addItem(extremo(false));
+    cmbClasificacionFin->addItem(extremo(true));
+    cmbClasificacionIni->setCurrentIndex(0);
+    cmbClasificacionFin->setCurrentIndex(cmbClasificacionFin->count() - 1);
 }
 
 const reportes::TTablaReporte& TfrmRepBase::Diseno() const
@@ -384,10 +623,33 @@ void TfrmRepBase::LlenaParametros()
             LlenaCombo(consulta, *cmbFormaPago, "PAG", QString(), true);
             cmbFormaPago->setCurrentIndex(0);
             break;
+        case TParametro::Articulos:
+            PrimerUltimoArticulo(*edtArtIni, *edtArtFin);
+            break;
+        case TParametro::Impuestos:
+            LlenaCombo(consulta, *cmbImpuestoIni, "IMP", QString(), false);
+            LlenaCombo(consulta, *cmbImpuestoFin, "IMP", QString(), false);
+            todos(cbxTodosImpuesto);
+            break;
+        case TParametro::Clasificacion:
+            LlenaClasificaciones();
+            todos(cbxTodoClasificacion);
+            break;
+        case TParametro::Horas:
+        case TParametro::AgruparPor:
         case TParametro::Sucursales:
         case TParametro::TiposMovimiento:
             break;
         }
+    }
+    for (const reportes::TCasilla& c : FTabla.casillas) {
+        auto* caja = findChild<QCheckBox*>(c.nombre);
+        if (c.soloMatriz) {
+            caja->setEnabled(matriz);
+            caja->setChecked(matriz);
+        }
+        if (c.visible)
+            caja->setVisible(c.visible());
     }
 }
 
@@ -496,7 +758,14 @@ bool TfrmRepBase::Bandera(const QString& nombre) const
                !CodigoCombo(*cmbFormaPago).isEmpty();
     if (nombre == QLatin1String("tipos"))
         return !FTiposElegidos.isEmpty();
-    return false;
+    if (nombre == QLatin1String("articulos"))
+        return cbxTodosArticulos && !cbxTodosArticulos->isChecked();
+    if (nombre == QLatin1String("impuestos"))
+        return cbxTodosImpuesto && !cbxTodosImpuesto->isChecked();
+    if (nombre == QLatin1String("clasificacion"))
+        return cbxTodoClasificacion && !cbxTodoClasificacion->isChecked();
+    const auto* caja = nombre.isEmpty() ? nullptr : findChild<QCheckBox*>(nombre);
+    return caja && caja->isChecked();
 }
 
 namespace {
@@ -530,6 +799,14 @@ bool ValorSql(const TfrmRepBase& f, const QString& nombre, const QString& tipos,
         sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbFormaPago));
     else if (nombre == QLatin1String("tipos"))
         sql = tipos;   // quoted one by one by TDMReporte::CodigosSeleccionados
+    else if (nombre == QLatin1String("articulo_ini") && f.edtArtIni)
+        sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtIni));
+    else if (nombre == QLatin1String("articulo_fin") && f.edtArtFin)
+        sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtFin));
+    else if (nombre == QLatin1String("impuesto_neto"))
+        sql = reportes::TerminosImpuesto().neto;
+    else if (nombre == QLatin1String("impuesto_total"))
+        sql = reportes::TerminosImpuesto().total;
     else
         return false;
     return true;
@@ -654,6 +931,20 @@ QString TfrmRepBase::Textos(const QString& plantilla)
             return CodigoCombo(*cmbFuncionIni);
         if (nombre == QLatin1String("funcion_fin") && cmbFuncionFin)
             return CodigoCombo(*cmbFuncionFin);
+        if (nombre == QLatin1String("impuestos") && cbxTodosImpuesto) {
+            if (cbxTodosImpuesto->isChecked())
+                return QStringLiteral("Todos");
+            if (cmbImpuestoIni->currentText() != cmbImpuestoFin->currentText())
+                return CodigoCombo(*cmbImpuestoIni) + " al " + CodigoCombo(*cmbImpuestoFin);
+            return cmbImpuestoIni->currentText();
+        }
+        if (nombre == QLatin1String("articulos") && cbxTodosArticulos) {
+            if (cbxTodosArticulos->isChecked())
+                return QStringLiteral("Todos");
+            if (edtArtIni->text() == edtArtFin->text())
+                return edtArtIni->text();
+            return CodigoArticulo(*edtArtIni) + " al " + CodigoArticulo(*edtArtFin);
+        }
         if (nombre == QLatin1String("pago") && cmbFormaPago)
             return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
                                                     : QString();
@@ -691,6 +982,14 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease) {
         cbxTipoMovimiento->setChecked(false);
         return false;
+    }
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
+        edtArtIni && (objeto == edtArtIni || objeto == edtArtFin)) {
+        auto* edit = static_cast<QLineEdit*>(objeto);
+        QString elegido;
+        SeleccionaArticulo(edit->text(), elegido);
+        edit->setText(elegido);
+        return true;
     }
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         FBusquedas.contains(objeto)) {
@@ -769,8 +1068,10 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         ~AlTerminar()
         {
             f->qryMOvimientos->Close();
-            if (!f->FTablaTrabajo.isEmpty() && DMCorvanta)
-                DMCorvanta->BorraTabla(f->FTablaTrabajo);
+            if (DMCorvanta)
+                for (const QString& tabla : f->FTablasTrabajo)
+                    DMCorvanta->BorraTabla(tabla);
+            f->FTablasTrabajo.clear();
             QApplication::restoreOverrideCursor();
         }
     } alTerminar{this};
@@ -779,7 +1080,13 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
     if (diseno.prepara && !diseno.prepara(*this))
         return;
     QString desdeDonde;
-    const QString sql = ArmaSentencia(desdeDonde);
+    QString sql;
+    if (FTabla.arma) {
+        FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+        sql = FTabla.arma(*this, desdeDonde);
+    } else {
+        sql = ArmaSentencia(desdeDonde);
+    }
     UltimaSentencia = sql;
     if (sql.isEmpty())
         return;

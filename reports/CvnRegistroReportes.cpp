@@ -5,6 +5,7 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepCteDet.h"
@@ -12,7 +13,11 @@
 #include "reports/CvnRepCtePagos.h"
 #include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepCteSaldo.h"
+#include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepImpuestosConcentrado.h"
+#include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArticulo.h"
 
 namespace reportes {
 
@@ -40,8 +45,9 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "auditoria", .texto = "Auditoria", .accion = "Auditoria1",
                      .derecho = 306, .forma = "frmRepAuditoria", .clase = "TfrmRepAuditoria",
                      .tabla = TablaAuditoria});
-        r.push_back(Pendiente("Ventas", "Artículos", "Artculos1", 301, "frmRepVentasArticulo",
-                              "TfrmRepVentasArticulo"));
+        r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
+                     .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
+                     .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
         r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
                               "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
@@ -90,10 +96,14 @@ const std::vector<TEntradaReporte>& Registro()
                               "TfrmRepExistenciasTablaSucursales"));
         r.back().visible = [](bool matriz) { return matriz; };
 
-        r.push_back(Pendiente("Impuestos", "Concentrado", "ImpuestoConcentrado1", 305,
-                              "frmRepImpuestosConcentrado", "TfrmRepImpuestosConcentrado"));
-        r.push_back(Pendiente("Impuestos", "Desglosado", "ImpuestoDesglosado1", 305,
-                              "frmRepImpuestosDesglosado", "TfrmRepImpuestosDesglosado"));
+        r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
+                     .accion = "ImpuestoConcentrado1", .derecho = 305,
+                     .forma = "frmRepImpuestosConcentrado", .clase = "TfrmRepImpuestosConcentrado",
+                     .tabla = TablaImpuestosConcentrado});
+        r.push_back({.id = "impuestosdesglosado", .menu = "Impuestos", .texto = "Desglosado",
+                     .accion = "ImpuestoDesglosado1", .derecho = 305,
+                     .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
+                     .tabla = TablaImpuestosDesglosado});
 
         r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
                               "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
@@ -102,8 +112,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
                               310, "frmRepEspecialesExistenciaYMovtos",
                               "TfrmRepEspecialesExistenciaYMovtos"));
-        r.push_back(Pendiente("Especiales", "Movimientos y pagos", "Movimientosypagos1", 313,
-                              "frmRepEspecialesMovtosPagos", "TfrmRepEspecialesMovtosPagos"));
+        r.push_back({.id = "movimientospagos", .menu = "Especiales",
+                     .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
+                     .forma = "frmRepEspecialesMovtosPagos", .clase = "TfrmRepEspecialesMovtosPagos",
+                     .tabla = TablaEspecialesMovtosPagos});
         r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
                               "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
                               "TfrmRepEspecialesBalance"));
@@ -113,8 +125,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
                               "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
                               "TfrmRepMovimientosArtXCat"));
-        r.push_back(Pendiente("Especiales", "Observaciones Articulos", "mnuObservacionesArticulos",
-                              327, "frmRepArticuloObservaciones", "TfrmRepArticuloObservaciones"));
+        r.push_back({.id = "observaciones", .menu = "Especiales",
+                     .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
+                     .derecho = 327, .forma = "frmRepArticuloObservaciones",
+                     .clase = "TfrmRepArticuloObservaciones", .tabla = TablaArticuloObservaciones});
         r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
                               "mnuMovimientosAlmacenVsVentas", 327,
                               "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));

@@ -14,11 +14,16 @@
 //   :funcion_ini :funcion_fin     function numbers (unquoted numbers)
 //   :forma_pago              the tender chosen
 //   :tipos                   the quoted codes of the movement types chosen
+//   :articulo_ini :articulo_fin   article codes of the articles range
+//   :impuesto_neto           the taxes a line's net leaves out: " (valor_iva +
+//                            valor_ieps) " when prices include tax, else " 0 "
+//   :impuesto_total          what a line's total adds: the other of the two
 // A condition without flag always goes in (after the FROM, where the
 // missing-days list reads it too); one with a flag only when it holds:
-// "sucursales", "empleados"
-// and "funciones" when that range's "Todos" is unticked, "forma_pago" when
-// a tender is chosen, "tipos" when types are chosen.
+// "sucursales", "empleados", "funciones", "articulos", "impuestos" and
+// "clasificacion" when that range's "Todos" is unticked, "forma_pago" when a
+// tender is chosen, "tipos" when types are chosen; any other flag is the tick
+// box of that name.
 //
 // Heading lines are text with fields in braces:
 //   {desde:FMT} {hasta:FMT}        the period's bounds in a date format
@@ -29,6 +34,9 @@
 //   {tipos}                        the movement types chosen, or "Todos"
 //   {empleado_ini} {empleado_fin} {funcion_ini} {funcion_fin}  combo keys
 //   {pago}                         the tender item, empty for every tender
+//   {impuestos}                    "Todos", "ini al fin" (codes) or the one tax's item
+//   {articulos}                    "Todos", the initial article's text when
+//                                  both are one, else "ini al fin" (codes)
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,6 +59,20 @@ enum class TParametro {
     Cajeros,          // range "Empleados" (cbxTodoEmpleados, LlenaCombosUsuarios)
     Funciones,        // range "Funciones" (security functions, compared as numbers)
     FormaPago,        // one tender; the blank first item is every tender
+    Articulos,        // range "Artículos" (cbxTodosArticulos, edtArtIni, edtArtFin)
+    Impuestos,        // range "Impuestos" (cbxTodosImpuesto, taxes of LlenaCombo "IMP")
+    Horas,            // "Horas de venta": chbPorHora, DTPHoraIni, DTPHoraFin
+    Clasificacion,    // supplier or category level 1-6 (rgpClasificacion) and its range
+    AgruparPor,       // rgpAgruparPor: "No agrupar", "Dia", "Mes"
+};
+
+// A tick box of the parameter page, after the groups; its name is a flag.
+struct TCasilla {
+    QString nombre{};
+    QString texto{};
+    bool marcada = false;
+    bool soloMatriz = false;        // enabled, and ticked, only at the head office
+    bool (*visible)() = nullptr;    // at show; null: always
 };
 
 enum class TPeriodo {
@@ -158,6 +180,7 @@ struct TTablaReporte {
     QString rotuloSucursal{};          // one branch: its label ("" keeps "Inicial:")
     bool sucursalDeLaCaja = false;   // one branch: preselect gSucursal (else generales.numero_sucursal)
     bool corrigeFechaInicial = true; // reversed dates: the initial picker takes the final date
+    QList<TCasilla> casillas{};
 
     // --- run
     TSentencia sentencia{};
@@ -179,9 +202,13 @@ struct TTablaReporte {
     // Aceptar does this instead of running a statement.
     std::function<void(TfrmRepBase&)> aceptar{};
     // Before the statement: a first pass, such as filling this till's work
-    // table (named in the window's FTablaTrabajo, which the window drops
-    // after every run). False: nothing runs.
+    // table (named through the window's TablaTrabajo, which the window
+    // drops after every run). False: nothing runs.
     std::function<bool(TfrmRepBase&)> prepara{};
+    // The statement built by code instead of `sentencia`; desdeDonde gets
+    // the FROM and WHERE part the missing-days list reads. "": nothing runs
+    // (the hook has said why).
+    std::function<QString(TfrmRepBase&, QString& desdeDonde)> arma{};
     // After the layout is built from the table: band handlers and the like.
     std::function<void(report::Report&, TfrmRepBase&)> disena{};
 

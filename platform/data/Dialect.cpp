@@ -134,6 +134,35 @@ QString ZeroPadded(Kind kind, const QString& expression, int width)
            QStringLiteral(", ") + w + QLatin1Char(')');
 }
 
+QString DayKeyOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y%m%d')");
+    return QStringLiteral("convert(char(8),") + column + QStringLiteral(",112)");
+}
+
+QString MonthKeyOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y%m')");
+    return QStringLiteral("convert(char(6),") + column + QStringLiteral(",112)");
+}
+
+QString TimeTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%H:%i:%s')");
+    return QStringLiteral("convert (char (8),") + column + QStringLiteral(",108)");
+}
+
+QString WorkTextColumn(Kind kind, int size)
+{
+    const QString tipo = QStringLiteral("varchar(%1)").arg(size);
+    if (kind == Kind::MySql)
+        return tipo;
+    return tipo + QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
+}
+
 QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
                const QString& keyCondition)
 {

@@ -43,6 +43,16 @@ QString DateOfColumn(Kind kind, const QString& column);
 // The day of a column as "yyyy/mm/dd" text, for listing and sorting days:
 // convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
 QString DayTextOfColumn(Kind kind, const QString& column);
+// The day of a column as "yyyymmdd" (convert (char (8), c, 112)), its month
+// as "yyyymm" (convert (char (6), c, 112)) and its time of day as
+// "hh:mm:ss" (convert (char (8), c, 108)): texts that sort as they read.
+QString DayKeyOfColumn(Kind kind, const QString& column);
+QString MonthKeyOfColumn(Kind kind, const QString& column);
+QString TimeTextOfColumn(Kind kind, const QString& column);
+// A text column of a work table that a statement joins with the database's
+// own columns: SQL Server names the database's collation, MySQL takes the
+// table's default.
+QString WorkTextColumn(Kind kind, int size);
 
 // The day of a column as "dd mon yyyy" text: convert (char(11), c, 113) on
 // SQL Server; MySQL gives the date itself, which the caller prints with its

@@ -35,6 +35,10 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
          "DateDiff (day,fecha_opera+c.dias_credito,GetDate())"},
         {dialect::AddDays(k, "fecha_opera", "c.dias_credito"), "fecha_opera+c.dias_credito"},
         {dialect::ZeroPadded(k, "id_monedero", 20), "RIGHT(REPLICATE('0', 20) + id_monedero, 20)"},
+        {dialect::DayKeyOfColumn(k, "fecha"), "convert(char(8),fecha,112)"},
+        {dialect::MonthKeyOfColumn(k, "fecha"), "convert(char(6),fecha,112)"},
+        {dialect::TimeTextOfColumn(k, "fecha"), "convert (char (8),fecha,108)"},
+        {dialect::WorkTextColumn(k, 3), "varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS"},
         {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
          "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
          "else insert into t (id, v) values (1, 2)"},
@@ -216,6 +220,10 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
               "03/03/2024 23:05:09");
     // zero-padded codes compare as numbers: 5 <= 70 is false as text
     EXPECT_EQ(Row("select " + dialect::ZeroPadded(k, "'70'", 6) + " as c"), "000070");
+    EXPECT_EQ(Row("select " + dialect::DayKeyOfColumn(k, "fecha") + ", " +
+                  dialect::MonthKeyOfColumn(k, "fecha") + ", " + dialect::TimeTextOfColumn(k, "fecha") +
+                  " from dial_filas where id = 1"),
+              "20240229|202402|23:05:09");
     const QDateTime now = QDateTime::currentDateTime();
     data::Query server(conn.get());
     server.SetSQL(dialect::ServerDateTimeSelect(k));

@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -127,8 +129,14 @@ protected:
             const QString valor = linea.mid(igual + 1).trimmed();
             QWidget* w = forma.findChild<QWidget*>(nombre);
             ASSERT_TRUE(w) << nombre.toStdString();
-            if (auto* fecha = qobject_cast<QDateEdit*>(w))
+            if (auto* hora = qobject_cast<QTimeEdit*>(w))
+                hora->setTime(QTime::fromString(valor, "HH:mm"));
+            else if (auto* fecha = qobject_cast<QDateEdit*>(w))
                 fecha->setDate(QDate::fromString(valor, Qt::ISODate));
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                radio->setChecked(valor == "1");
+            else if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setText(valor);
             else if (auto* caja = qobject_cast<QCheckBox*>(w))
                 caja->setChecked(valor == "1");
             else if (auto* combo = qobject_cast<QComboBox*>(w)) {
