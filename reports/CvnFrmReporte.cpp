@@ -260,6 +260,19 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
             break;
         }
     }
+    FPosicionParametros = posicion;
+    if (FTabla.creaParametros)
+        FTabla.creaParametros(*this);
+}
+
+void TfrmRepBase::AgregaParametro(QWidget* grupo)
+{
+    LayoutParametros->insertWidget(FPosicionParametros++, grupo);
+}
+
+const reportes::TTablaReporte& TfrmRepBase::Corrida() const
+{
+    return FCorrida ? *FCorrida : FTabla;
 }
 
 bool TfrmRepBase::Usa(reportes::TParametro parametro) const
@@ -456,8 +469,10 @@ QString TfrmRepBase::CodigosElegidos(bool comillas)
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 {
-    const reportes::TSentencia& s = FTabla.sentencia;
+    const reportes::TSentencia& s = Corrida().sentencia;
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+    if (Corrida().armaSentencia)
+        return Corrida().armaSentencia(*this, desdeDonde);
     desdeDonde = Valores(s.desde);
     for (const reportes::TCondicion& c : s.condiciones)
         if (Bandera(c.si))
@@ -624,6 +639,9 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         if (nombre == QLatin1String("pago") && cmbFormaPago)
             return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
                                                     : QString();
+        if (const auto& propio = Corrida().campoEncabezado ? Corrida().campoEncabezado
+                                                           : FTabla.campoEncabezado)
+            return propio(*this, campo);
         return {};
     });
 }
@@ -655,7 +673,8 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         FMarcarTodos = true;
         return false;
     }
-    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease) {
+    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease &&
+        !FTabla.tiposSoloTeclado) {
         cbxTipoMovimiento->setChecked(false);
         return false;
     }
@@ -742,7 +761,8 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         }
     } alTerminar{this};
 
-    if (FTabla.prepara && !FTabla.prepara(*this))
+    FCorrida = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
+    if (Corrida().prepara && !Corrida().prepara(*this))
         return;
     QString desdeDonde;
     const QString sql = ArmaSentencia(desdeDonde);
@@ -750,10 +770,11 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
     if (sql.isEmpty())
         return;
     QString error;
-    if (DMComun)
-        DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    const bool abierta = DMComun && DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    if (!abierta && !Corrida().sinDatosTrasError)
+        return;
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(FTabla.sinDatos);
+        ui::Message(Corrida().sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -761,11 +782,12 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    if (FTabla.faltantes.columna.isEmpty())
+    const reportes::TFaltantes& f = Corrida().faltantes;
+    if (f.columna.isEmpty())
         return {};
-    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), FTabla.faltantes.columna);
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), f.columna);
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
-           FTabla.faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
+           f.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
@@ -788,14 +810,17 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         }
     }
     report::Report reporte;
-    reporte.title = FTabla.titulo;
-    reporte.page.orientation = FTabla.orientacion;
+    const reportes::TTablaReporte& t = Corrida();
+    reporte.title = t.titulo;
+    reporte.page.orientation = t.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
     reporte.SetClock(&AhoraReloj);
 
     // title: company, logo, report name, heading lines, "Obtenido en:"
     const double ancho = reporte.page.ContentWidth();
-    report::Band& titulo = reporte.AddBand(report::BandKind::Title, 0, "qrpageheader");
+    report::Band& titulo = reporte.AddBand(
+        t.encabezadoCadaHoja ? report::BandKind::PageHeader : report::BandKind::Title, 0,
+        "qrpageheader");
     double top = 0;
     report::Item empresa = Etiqueta("QRLblEmpresa", gNombreEmpresa, 0, ancho,
                                     report::Align::Center, true);
@@ -812,12 +837,12 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         titulo.Add(logo);
     }
     top += 22;
-    report::Item nombre = Etiqueta("QRLblNombreReporte", FTabla.titulo, 0, ancho,
+    report::Item nombre = Etiqueta("QRLblNombreReporte", t.titulo, 0, ancho,
                                    report::Align::Center, true);
     nombre.top = top;
     titulo.Add(nombre);
     top += 26;
-    for (const reportes::TLinea& l : FTabla.encabezado) {
+    for (const reportes::TLinea& l : t.encabezado) {
         report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
         linea.top = top;
         titulo.Add(linea);
@@ -855,10 +880,10 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 
     report::DataSetSource fuente(*qryMOvimientos);
     Documento = reporte.Run(fuente);
-    Documento.title = FTabla.titulo;
+    Documento.title = t.titulo;
 
     QString impresora;
-    if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
+    if (!t.impresoraDefault && DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
         impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_reportes").AsString());
     NombreImpresora = report::ResolvePrinter(impresora);
     if (conVistaPrevia)
@@ -870,7 +895,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     using report::Align;
     using report::BandKind;
-    const reportes::TTablaReporte& t = FTabla;
+    const reportes::TTablaReporte& t = Corrida();
     QList<const reportes::TColumna*> columnas;
     for (const reportes::TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))

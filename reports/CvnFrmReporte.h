@@ -106,6 +106,14 @@ public:
     bool Bandera(const QString& nombre) const;       // a condition's flag
     QString Valores(const QString& plantilla) const; // a statement's :names quoted
     QString Textos(const QString& plantilla);        // a heading's {fields}
+    // A "Todos" range group: ticked, both combos disabled on their first and
+    // last item; the initial combo never after the final one.
+    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
+                                 QComboBox*& ini, QComboBox*& fin);
+    // A group of the report's own on the parameter page (after the table's).
+    void AgregaParametro(QWidget* grupo);
+    // The table of this run's layout (the page's table outside a run).
+    const reportes::TTablaReporte& Corrida() const;
 
 private:
     void CalculaPeriodo();
@@ -129,10 +137,6 @@ private:
     static report::Item Suma(const QString& nombre, const QString& campo, double left,
                              double width, const QString& mascara);
     void AgregaFaltantes(report::Band& resumen, double top);
-    // A "Todos" range group: ticked, both combos disabled on their first and
-    // last item; the initial combo never after the final one.
-    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
-                                 QComboBox*& ini, QComboBox*& fin);
 
     // F2 in the combo opens the catalogue search over tabla and selects the
     // item whose first `longitud` characters equal the chosen key.
@@ -154,4 +158,6 @@ private:
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
+    int FPosicionParametros = 2;
+    const reportes::TTablaReporte* FCorrida = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasEmpxEmp.h"
 
 namespace reportes {
 
@@ -41,8 +42,9 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
                               "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
-        r.push_back(Pendiente("Ventas", "Empleados", "Empleados", 303, "frmRepVentasEmpxEmp",
-                              "TfrmRepVentasEmpxEmp"));
+        r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
+                     .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
+                     .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
         r.push_back(Pendiente("Ventas", "Comisiones empleados por categoría",
                               "mnuEmpleadosporcategoria", 303, "frmRepVentasArtXEmp",
                               "TfrmRepVentasArtXEmp"));
