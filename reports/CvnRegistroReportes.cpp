@@ -9,6 +9,7 @@
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
+#include "reports/CvnRepVentasHoraDiaSemana.h"
 
 namespace reportes {
 
@@ -60,8 +61,10 @@ const std::vector<TEntradaReporte>& Registro()
                          int numero = 0;
                          BuscaVentaMostrador(numero);
                      }});
-        r.push_back(Pendiente("Ventas", "Dia semana / Hora", "mnuDiaSemanaHora", 326,
-                              "frmRepVentasHoraDiaSemana", "TfrmRepVentasHoraDiaSemana"));
+        r.push_back({.id = "horadiasemana", .menu = "Ventas", .texto = "Dia semana / Hora",
+                     .accion = "mnuDiaSemanaHora", .derecho = 326,
+                     .forma = "frmRepVentasHoraDiaSemana", .clase = "TfrmRepVentasHoraDiaSemana",
+                     .tabla = TablaVentasHoraDiaSemana});
 
         // the cut search asks its own right (42, 41)
         r.push_back({.menu = "Cortes", .texto = QString::fromUtf8("Reimpresión"),
