@@ -7,6 +7,7 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
 #include "reports/CvnRepVentasHoraDiaSemana.h"
@@ -115,9 +116,12 @@ const std::vector<TEntradaReporte>& Registro()
                               "TfrmRepMovimientosArtXCat"));
         r.push_back(Pendiente("Especiales", "Observaciones Articulos", "mnuObservacionesArticulos",
                               327, "frmRepArticuloObservaciones", "TfrmRepArticuloObservaciones"));
-        r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
-                              "mnuMovimientosAlmacenVsVentas", 327,
-                              "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));
+        r.push_back({.id = "almacenventas", .menu = "Especiales",
+                     .texto = QString::fromUtf8("Movimientos Almacén vs Ventas"),
+                     .accion = "mnuMovimientosAlmacenVsVentas", .derecho = 327,
+                     .forma = "frmRepEspecialesMovtosVsVentas",
+                     .clase = "TfrmRepEspecialesMovtosVsVentas",
+                     .tabla = TablaEspecialesMovtosVsVentas});
         r.back().visible = [](bool) { return false; };
         r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
                               "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
