@@ -6,6 +6,7 @@
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepAuditoria.h"
+#include "reports/CvnRepConcentradorEstatus.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepVentas.h"
@@ -143,8 +144,9 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
         r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
                               "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
-        r.push_back(Pendiente("", "Concentrador Estatus", "mnuConcentradorEstatus", 0,
-                              "frmEstatusConcentrador", "TfrmEstatusConcentrador"));
+        r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
+                     .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
+                     .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});
         r.back().visible = [](bool) { return gEnlaceConcentrador > 0; };
         return r;
     }();
