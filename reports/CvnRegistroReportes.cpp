@@ -9,6 +9,7 @@
 #include "reports/CvnRepConcentradorEstatus.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
+#include "reports/CvnRepEspecialesRecetas.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
 #include "reports/CvnRepVentasHoraDiaSemana.h"
@@ -109,8 +110,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
                               "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
                               "TfrmRepEspecialesBalance"));
-        r.push_back(Pendiente("Especiales", "Control Recetas", "mnuControlRecetas", 323,
-                              "frmRepEspecialesRecetas", "TfrmRepEspecialesRecetas"));
+        r.push_back({.id = "recetas", .menu = "Especiales", .texto = "Control Recetas",
+                     .accion = "mnuControlRecetas", .derecho = 323,
+                     .forma = "frmRepEspecialesRecetas", .clase = "TfrmRepEspecialesRecetas",
+                     .tabla = TablaEspecialesRecetas});
         r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
         r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
                               "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
