@@ -11,6 +11,7 @@
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepEspecialesRecetas.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArtXEmp.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
 #include "reports/CvnRepVentasHoraDiaSemana.h"
 
@@ -49,9 +50,11 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
                      .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
                      .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
-        r.push_back(Pendiente("Ventas", "Comisiones empleados por categoría",
-                              "mnuEmpleadosporcategoria", 303, "frmRepVentasArtXEmp",
-                              "TfrmRepVentasArtXEmp"));
+        r.push_back({.id = "comisiones", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Comisiones empleados por categoría"),
+                     .accion = "mnuEmpleadosporcategoria", .derecho = 303,
+                     .forma = "frmRepVentasArtXEmp", .clase = "TfrmRepVentasArtXEmp",
+                     .tabla = TablaVentasArtXEmp});
         r.push_back({.id = "formaspago", .menu = "Ventas", .texto = "Formas de pago",
                      .accion = "FormaPago", .derecho = 304, .forma = "frmRepVentasXFormaPago",
                      .clase = "TfrmRepVentasXFormaPago", .tabla = TablaVentasXFormaPago});
