@@ -1,3 +1,4 @@
+update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00';
 insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');
 insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('V01','VENTA MOSTRADOR','V');
 insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision) values ('1','D1','FARMACIA',5);

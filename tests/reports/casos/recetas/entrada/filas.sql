@@ -1,3 +1,4 @@
+update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00';
 insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');
 insert into articulos_maestro (cod_articulo,descripcion_larga) values ('CTRL1','CLONAZEPAM 2MG');
 insert into articulos_maestro (cod_articulo,descripcion_larga) values ('CTRL2','DIAZEPAM 10MG');
