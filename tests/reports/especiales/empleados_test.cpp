@@ -7,6 +7,8 @@
 #include <QTest>
 
 #include "Especiales.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
 
 namespace {
 

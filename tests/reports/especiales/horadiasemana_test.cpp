@@ -2,6 +2,8 @@
 // kinds, the empty message, and the till's work table: gone after a run,
 // also after one made to fail while it is written, one per till.
 #include "Especiales.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
 
 namespace {
