@@ -110,6 +110,12 @@ public:
     // last item; the initial combo never after the final one.
     static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
                                  QComboBox*& ini, QComboBox*& fin);
+    // A control of the page by its object name (a report's own groups).
+    template <typename T>
+    T* Control(const char* nombre) const
+    {
+        return findChild<T*>(nombre);
+    }
     // A group of the report's own on the parameter page (after the table's).
     void AgregaParametro(QWidget* grupo);
     // The table of this run's layout (the page's table outside a run).

@@ -22,12 +22,6 @@ namespace {
 
 using report::Align;
 
-template <typename T>
-T* Hijo(const TfrmRepBase& f, const char* nombre)
-{
-    return f.findChild<T*>(nombre);
-}
-
 // One combo with its "Todos" box: the combo enabled exactly while unticked.
 QGroupBox* ComboTodos(const QString& titulo, const char* todos, const QString& textoTodos,
                       const char* combo)
@@ -98,17 +92,17 @@ void AlMostrar(TfrmRepBase& f)
         DMComun->FechaHoraServidor(servidor);
     f.dtpFechaIni->setDate(servidor.date());
     f.dtpFechaFin->setDate(servidor.date());
-    LlenaProcesosConcentrador(*Hijo<QComboBox>(f, "cmbRTablaConsolida"));
+    LlenaProcesosConcentrador(*f.Control<QComboBox>("cmbRTablaConsolida"));
     if (DMReporte) {
         data::Query& q = *DMReporte->qryReporte;
-        LlenaCombosSucursales(q, *Hijo<QComboBox>(f, "cmbRSucOrigenIni"),
-                              *Hijo<QComboBox>(f, "cmbRSucOrigenFin"));
-        LlenaCombosSucursales(q, *Hijo<QComboBox>(f, "cmbRSucDestinoIni"),
-                              *Hijo<QComboBox>(f, "cmbRSucDestinoFin"));
+        LlenaCombosSucursales(q, *f.Control<QComboBox>("cmbRSucOrigenIni"),
+                              *f.Control<QComboBox>("cmbRSucOrigenFin"));
+        LlenaCombosSucursales(q, *f.Control<QComboBox>("cmbRSucDestinoIni"),
+                              *f.Control<QComboBox>("cmbRSucDestinoFin"));
     }
-    auto* procesa = Hijo<QGroupBox>(f, "grbSucursalProcesa");
-    auto* ini = Hijo<QComboBox>(f, "cmbSucProcesaIni");
-    auto* fin = Hijo<QComboBox>(f, "cmbSucProcesaFin");
+    auto* procesa = f.Control<QGroupBox>("grbSucursalProcesa");
+    auto* ini = f.Control<QComboBox>("cmbSucProcesaIni");
+    auto* fin = f.Control<QComboBox>("cmbSucProcesaFin");
     const bool matriz =
         DMComun && gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
     if (matriz && DMReporte) {
@@ -132,28 +126,28 @@ QString Palabra(const QComboBox& combo)
 QString Rango(const TfrmRepBase& f, const char* todos, const char* ini, const char* fin,
               const QString& columna)
 {
-    if (Hijo<QCheckBox>(f, todos)->isChecked())
+    if (f.Control<QCheckBox>(todos)->isChecked())
         return {};
-    return " AND " + columna + " >= " + data::Quote(Palabra(*Hijo<QComboBox>(f, ini))) + " AND " +
-           columna + " <= " + data::Quote(Palabra(*Hijo<QComboBox>(f, fin)));
+    return " AND " + columna + " >= " + data::Quote(Palabra(*f.Control<QComboBox>(ini))) + " AND " +
+           columna + " <= " + data::Quote(Palabra(*f.Control<QComboBox>(fin)));
 }
 
 QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
 {
     desdeDonde = " FROM concentrador_estatus" +
                  f.Valores(" WHERE fecha_hora >= :dia_desde AND fecha_hora < :dia_hasta");
-    if (!Hijo<QCheckBox>(f, "cbxTodasTablas")->isChecked())
+    if (!f.Control<QCheckBox>("cbxTodasTablas")->isChecked())
         desdeDonde +=
-            " AND tabla = " + data::Quote(Hijo<QComboBox>(f, "cmbRTablaConsolida")->currentText());
-    if (!Hijo<QCheckBox>(f, "cbxTodosProcesos")->isChecked())
-        desdeDonde += " AND proceso = " + data::Quote(Palabra(*Hijo<QComboBox>(f, "cmbRProceso")));
+            " AND tabla = " + data::Quote(f.Control<QComboBox>("cmbRTablaConsolida")->currentText());
+    if (!f.Control<QCheckBox>("cbxTodosProcesos")->isChecked())
+        desdeDonde += " AND proceso = " + data::Quote(Palabra(*f.Control<QComboBox>("cmbRProceso")));
     desdeDonde += Rango(f, "cbxTodosSucursalProcesa", "cmbSucProcesaIni", "cmbSucProcesaFin",
                         "sucursal_opera") +
                   Rango(f, "cbxTodosSucursalOrigen", "cmbRSucOrigenIni", "cmbRSucOrigenFin",
                         "sucursal_origen") +
                   Rango(f, "cbxTodosSucursalDestino", "cmbRSucDestinoIni", "cmbRSucDestinoFin",
                         "sucursal_destino");
-    const int estatus = Hijo<TGrupoRadio>(f, "grbEstatus")->ItemIndex();
+    const int estatus = f.Control<TGrupoRadio>("grbEstatus")->ItemIndex();
     if (estatus == 0)
         desdeDonde += " AND estatus= " + data::Quote("N");
     else if (estatus == 1)
@@ -166,10 +160,10 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
 // two codes.
 QString TextoPar(const TfrmRepBase& f, const char* todos, const char* ini, const char* fin)
 {
-    if (Hijo<QCheckBox>(f, todos)->isChecked())
+    if (f.Control<QCheckBox>(todos)->isChecked())
         return "Todas";
-    const QComboBox& a = *Hijo<QComboBox>(f, ini);
-    const QComboBox& b = *Hijo<QComboBox>(f, fin);
+    const QComboBox& a = *f.Control<QComboBox>(ini);
+    const QComboBox& b = *f.Control<QComboBox>(fin);
     if (a.currentIndex() == b.currentIndex() && a.currentText() == b.currentText())
         return a.currentText();
     return Palabra(a) + " a " + Palabra(b);
@@ -178,15 +172,15 @@ QString TextoPar(const TfrmRepBase& f, const char* todos, const char* ini, const
 QString CampoEncabezado(TfrmRepBase& f, const QString& campo)
 {
     if (campo == QLatin1String("procesos"))
-        return Hijo<QCheckBox>(f, "cbxTodosProcesos")->isChecked()
+        return f.Control<QCheckBox>("cbxTodosProcesos")->isChecked()
                    ? QString("Procesos: Todos")
-                   : "Proceso: " + Hijo<QComboBox>(f, "cmbRProceso")->currentText();
+                   : "Proceso: " + f.Control<QComboBox>("cmbRProceso")->currentText();
     if (campo == QLatin1String("tablas"))
-        return Hijo<QCheckBox>(f, "cbxTodasTablas")->isChecked()
+        return f.Control<QCheckBox>("cbxTodasTablas")->isChecked()
                    ? QString("Tablas: Todas")
-                   : "Tabla: " + Hijo<QComboBox>(f, "cmbRTablaConsolida")->currentText();
+                   : "Tabla: " + f.Control<QComboBox>("cmbRTablaConsolida")->currentText();
     if (campo == QLatin1String("estatus"))
-        return Hijo<TGrupoRadio>(f, "grbEstatus")->ItemSeleccionado();
+        return f.Control<TGrupoRadio>("grbEstatus")->ItemSeleccionado();
     if (campo == QLatin1String("sucursales_concentrador"))
         return "Sucursal Procesa: " +
                TextoPar(f, "cbxTodosSucursalProcesa", "cmbSucProcesaIni", "cmbSucProcesaFin") +

@@ -14,6 +14,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasVentas.h"
 
 namespace {
 
@@ -145,16 +146,6 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
            " order by cod_articulo,cod_atributo1,cod_atributo2";
 }
 
-QVariant LlaveArticulo(const report::DataSource& d)
-{
-    QString llave;
-    if (DMComun)
-        DMComun->UneLlaveArticulo(d.Value("cod_articulo").toString(),
-                                  d.Value("cod_atributo1").toString(),
-                                  d.Value("cod_atributo2").toString(), llave);
-    return llave;
-}
-
 const char* const kCantidades[] = {"CantidadSalida", "CantidadVendida", "CantidadDevuelta",
                                    "Diferencia"};
 
@@ -166,7 +157,7 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
             i.name = "QRLblCodArticulo";
     reporte.FindBand("qrdetail")->beforePrint = [soloDiferencias](report::PrintContext& c) {
         if (report::Item* codigo = c.Item("QRLblCodArticulo"))
-            codigo->font.pointSize = LlaveArticulo(*c.source).toString().size() > 19 ? 6 : 8;
+            codigo->font.pointSize = reportes::LlaveArticuloFila(*c.source, "cod_articulo").size() > 19 ? 6 : 8;
         for (const char* campo : kCantidades)
             c.Item(campo)->mask = MascaraCantidad(c.Value(campo).toDouble());
         const double diferencia = c.Value("Diferencia").toDouble();
@@ -211,7 +202,7 @@ const reportes::TTablaReporte& TablaEspecialesMovtosVsVentas()
         .columnas =
             {
                 {.titulo = QString::fromUtf8("Código Artículo"), .left = 0, .ancho = 150,
-                 .valor = LlaveArticulo},
+                 .valor = [](const report::DataSource& d) { return QVariant(reportes::LlaveArticuloFila(d, "cod_articulo")); }},
                 {.campo = "nombre_articulo", .titulo = "Descripcion", .left = 155, .ancho = 330},
                 Cantidad("CantidadSalida", "Bodega Surte a Tienda", 490),
                 Cantidad("CantidadVendida", "Ventas Netas en Tienda", 605),

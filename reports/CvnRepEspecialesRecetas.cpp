@@ -21,20 +21,15 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasVentas.h"
 
 namespace {
 
 using report::Align;
 
-template <typename T>
-T* Hijo(const TfrmRepBase& f, const char* nombre)
-{
-    return f.findChild<T*>(nombre);
-}
-
 int Listar(const TfrmRepBase& f)
 {
-    return Hijo<TGrupoRadio>(f, "rgpListar")->ItemIndex();
+    return f.Control<TGrupoRadio>("rgpListar")->ItemIndex();
 }
 
 // F2 in an article edit opens the article search; the status bar says so.
@@ -66,12 +61,12 @@ private:
 
 void HabilitaArticulos(TfrmRepBase& f)
 {
-    const bool todos = Hijo<QCheckBox>(f, "cbxTodosArticulos")->isChecked();
-    auto* ini = Hijo<QLineEdit>(f, "edtArtIni");
-    auto* fin = Hijo<QLineEdit>(f, "edtArtFin");
+    const bool todos = f.Control<QCheckBox>("cbxTodosArticulos")->isChecked();
+    auto* ini = f.Control<QLineEdit>("edtArtIni");
+    auto* fin = f.Control<QLineEdit>("edtArtFin");
     for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fin),
-                       static_cast<QWidget*>(Hijo<QLabel>(f, "lblArticulosIni")),
-                       static_cast<QWidget*>(Hijo<QLabel>(f, "lblArticulosFin"))})
+                       static_cast<QWidget*>(f.Control<QLabel>("lblArticulosIni")),
+                       static_cast<QWidget*>(f.Control<QLabel>("lblArticulosFin"))})
         w->setEnabled(!todos);
     if (todos)
         PrimerUltimoArticulo(*ini, *fin);
@@ -127,12 +122,12 @@ void AlMostrar(TfrmRepBase& f)
 
 QString Codigo(const TfrmRepBase& f, const char* edit)
 {
-    return ExtraeCampo(Hijo<QLineEdit>(f, edit)->text(), " ", 1);
+    return ExtraeCampo(f.Control<QLineEdit>(edit)->text(), " ", 1);
 }
 
 QString FiltroArticulos(const TfrmRepBase& f)
 {
-    if (Hijo<QCheckBox>(f, "cbxTodosArticulos")->isChecked())
+    if (f.Control<QCheckBox>("cbxTodosArticulos")->isChecked())
         return {};
     return " AND md.codigo_articulo >= " + data::Quote(Codigo(f, "edtArtIni")) +
            " AND md.codigo_articulo <= " + data::Quote(Codigo(f, "edtArtFin"));
@@ -230,24 +225,6 @@ int NumeroReceta(const report::DataSource& d)
     return numero;
 }
 
-QString Cantidad(double valor)
-{
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
-
-QString LlaveArticulo(const report::DataSource& d)
-{
-    QString llave;
-    if (DMComun)
-        DMComun->UneLlaveArticulo(d.Value("codigo_articulo").toString(),
-                                  d.Value("cod_atributo1").toString(),
-                                  d.Value("cod_atributo2").toString(), llave);
-    return llave;
-}
-
 QString Fecha(const QVariant& valor, const char* mascara = "dd mmm yyyy")
 {
     return FormateaValorReporte(valor, mascara);
@@ -284,7 +261,7 @@ QString Observaciones(const report::DataSource& d)
 
 QString Existencia(const report::DataSource& d)
 {
-    return "Existencia " + Cantidad(d.Value("existencia_articulo").toDouble());
+    return "Existencia " + reportes::CantidadReporte(d.Value("existencia_articulo").toDouble());
 }
 
 // Labels of the detail band, filled by its handler.
@@ -335,9 +312,9 @@ void DisenaVentas(report::Report& reporte, TfrmRepBase&)
         Fija(c,
              {"QRLblDescripcion", "QRLblCodigo", "QRLblExistenciaArticuloventas",
               "QRLblMotivoCancelaVentas", "QRLblObservacionesVentas"},
-             {d.Value("descripcion_larga").toString(), LlaveArticulo(d), Existencia(d),
+             {d.Value("descripcion_larga").toString(), reportes::LlaveArticuloFila(d, "codigo_articulo"), Existencia(d),
               MotivoCancela(d), d.Value("observaciones").toString()});
-        c.Item("QRLblCantidad")->text = Cantidad(-d.Value("cantidad").toDouble());
+        c.Item("QRLblCantidad")->text = reportes::CantidadReporte(-d.Value("cantidad").toDouble());
     };
 }
 
@@ -369,9 +346,9 @@ void DisenaCompras(report::Report& reporte, TfrmRepBase&)
         Fija(c,
              {"QRLblDescripcion", "QRLblCodigoCompras", "QRLblExistenciaArticuloCompras",
               "QRLblObservacionesCompras"},
-             {d.Value("descripcion_larga").toString(), LlaveArticulo(d), Existencia(d),
+             {d.Value("descripcion_larga").toString(), reportes::LlaveArticuloFila(d, "codigo_articulo"), Existencia(d),
               Observaciones(d)});
-        c.Item("QRLblCantidad")->text = Cantidad(d.Value("cantidad").toDouble());
+        c.Item("QRLblCantidad")->text = reportes::CantidadReporte(d.Value("cantidad").toDouble());
     };
 }
 
@@ -402,9 +379,9 @@ void DisenaAmbas(report::Report& reporte, TfrmRepBase&)
               "QRLblMotivoCancelaConcetrado", "QRLblObservacionesConcentrado",
               "QRLblIDMovimientoConcentrado"},
              {"Id.Movim", Fecha(d.Value("fecha_hora_movim")), d.Value("descripcion_larga").toString(),
-              LlaveArticulo(d), Existencia(d), QString(), Observaciones(d),
+              reportes::LlaveArticuloFila(d, "codigo_articulo"), Existencia(d), QString(), Observaciones(d),
               d.Value("id_movimiento").toString()});
-        c.Item("QRLblCantidad")->text = Cantidad(cantidad);
+        c.Item("QRLblCantidad")->text = reportes::CantidadReporte(cantidad);
         if (d.Value("tipo_opera").toString() != QLatin1String("M")) {
             const int receta = NumeroReceta(d);
             Fija(c,
@@ -444,10 +421,10 @@ QVariant Movido(const report::DataSource& d)
 
 QString TextoArticulos(TfrmRepBase& f)
 {
-    if (Hijo<QCheckBox>(f, "cbxTodosArticulos")->isChecked())
+    if (f.Control<QCheckBox>("cbxTodosArticulos")->isChecked())
         return QString::fromUtf8("Artículo: Todos");
-    const QString ini = Hijo<QLineEdit>(f, "edtArtIni")->text();
-    const QString fin = Hijo<QLineEdit>(f, "edtArtFin")->text();
+    const QString ini = f.Control<QLineEdit>("edtArtIni")->text();
+    const QString fin = f.Control<QLineEdit>("edtArtFin")->text();
     return QString::fromUtf8("Artículo: ") + Codigo(f, "edtArtIni") +
            (ini != fin ? " al " + Codigo(f, "edtArtFin") : QString());
 }

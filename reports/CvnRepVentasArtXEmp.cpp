@@ -23,15 +23,9 @@ namespace {
 
 using report::Align;
 
-template <typename T>
-T* Hijo(const TfrmRepBase& f, const char* nombre)
-{
-    return f.findChild<T*>(nombre);
-}
-
 bool Marcada(const TfrmRepBase& f, const char* nombre)
 {
-    return Hijo<QCheckBox>(f, nombre)->isChecked();
+    return f.Control<QCheckBox>(nombre)->isChecked();
 }
 
 bool Articulos(const TfrmRepBase& f) { return Marcada(f, "cbxDesglosaArticulo"); }
@@ -43,12 +37,12 @@ bool PorcentajeEmpleado(const TfrmRepBase& f) { return Marcada(f, "chbPorcentaje
 // The category level n (1 to 6) of the chosen item.
 int Nivel(const TfrmRepBase& f)
 {
-    return qBound(1, Hijo<TGrupoRadio>(f, "rgpClasificacion")->ItemIndex() + 1, 6);
+    return qBound(1, f.Control<TGrupoRadio>("rgpClasificacion")->ItemIndex() + 1, 6);
 }
 
 QString ColumnaEmpleado(const TfrmRepBase& f)
 {
-    return Hijo<TGrupoRadio>(f, "rdgTipoEmpleado")->ItemIndex() == 1 ? "cod_vendedor"
+    return f.Control<TGrupoRadio>("rdgTipoEmpleado")->ItemIndex() == 1 ? "cod_vendedor"
                                                                        : "cajero_corte";
 }
 
@@ -84,13 +78,13 @@ void ExtremoCategoria(int nivel, bool mayor, QComboBox& combo)
 
 void rgpClasificacionClick(TfrmRepBase& f)
 {
-    ExtremoCategoria(Nivel(f), false, *Hijo<QComboBox>(f, "cmbClasificacionIni"));
-    ExtremoCategoria(Nivel(f), true, *Hijo<QComboBox>(f, "cmbClasificacionFin"));
+    ExtremoCategoria(Nivel(f), false, *f.Control<QComboBox>("cmbClasificacionIni"));
+    ExtremoCategoria(Nivel(f), true, *f.Control<QComboBox>("cmbClasificacionFin"));
 }
 
 void CargaClasificaciones(TfrmRepBase& f)
 {
-    auto* niveles = Hijo<TGrupoRadio>(f, "rgpClasificacion");
+    auto* niveles = f.Control<TGrupoRadio>("rgpClasificacion");
     niveles->LimpiaItems();
     if (DMComun && DMCorvanta) {
         data::Query& q = *DMCorvanta->qryTemp;
@@ -183,18 +177,18 @@ void AlMostrar(TfrmRepBase& f)
     }
     const bool perfil001 = DMComun && DMComun->EsPerfil001();
     for (const char* nombre : {"cbxDesglosaDocumento", "chbConsiderarCredito", "chbPorcentajeEmpleado"})
-        Hijo<QCheckBox>(f, nombre)->setVisible(perfil001);
-    Hijo<QCheckBox>(f, "chbPorcentajeEmpleado")->setChecked(false);
-    Hijo<QCheckBox>(f, "cbxDesglosaDocumento")->setChecked(false);
-    QCheckBox* credito = Hijo<QCheckBox>(f, "chbConsiderarCredito");
+        f.Control<QCheckBox>(nombre)->setVisible(perfil001);
+    f.Control<QCheckBox>("chbPorcentajeEmpleado")->setChecked(false);
+    f.Control<QCheckBox>("cbxDesglosaDocumento")->setChecked(false);
+    QCheckBox* credito = f.Control<QCheckBox>("chbConsiderarCredito");
     credito->setChecked(hayCredito && perfil001);
     credito->setEnabled(hayCredito && perfil001);
     if (DMReporte)
-        LlenaCombosUsuarios(*DMReporte->qryReporte, *Hijo<QComboBox>(f, "cmbEmpleadoIni"),
-                            *Hijo<QComboBox>(f, "cmbEmpleadoFin"));
+        LlenaCombosUsuarios(*DMReporte->qryReporte, *f.Control<QComboBox>("cmbEmpleadoIni"),
+                            *f.Control<QComboBox>("cmbEmpleadoFin"));
     CargaClasificaciones(f);
     for (const char* nombre : {"cbxTodoClasificacion", "cbxTodoEmpleados"}) {
-        QCheckBox* todos = Hijo<QCheckBox>(f, nombre);
+        QCheckBox* todos = f.Control<QCheckBox>(nombre);
         todos->setChecked(false);
         todos->setChecked(true);
     }
@@ -224,12 +218,12 @@ TPiezas Piezas(TfrmRepBase& f)
     x.k3 = " AND p.cod_definicion = " + data::Quote(x.n) + " AND a.cod_cate" + x.n +
            " = p.cod_categoria ";
     x.k4 = " AND  a.cod_cate" + x.n + " >= " +
-           data::Quote(TfrmRepBase::CodigoCombo(*Hijo<QComboBox>(f, "cmbClasificacionIni"))) +
+           data::Quote(TfrmRepBase::CodigoCombo(*f.Control<QComboBox>("cmbClasificacionIni"))) +
            " AND  a.cod_cate" + x.n + " <= " +
-           data::Quote(TfrmRepBase::CodigoCombo(*Hijo<QComboBox>(f, "cmbClasificacionFin")));
+           data::Quote(TfrmRepBase::CodigoCombo(*f.Control<QComboBox>("cmbClasificacionFin")));
     x.r = " AND m." + x.e + ">=" +
-          data::Quote(TfrmRepBase::CodigoCombo(*Hijo<QComboBox>(f, "cmbEmpleadoIni"))) + " AND m." +
-          x.e + "<=" + data::Quote(TfrmRepBase::CodigoCombo(*Hijo<QComboBox>(f, "cmbEmpleadoFin")));
+          data::Quote(TfrmRepBase::CodigoCombo(*f.Control<QComboBox>("cmbEmpleadoIni"))) + " AND m." +
+          x.e + "<=" + data::Quote(TfrmRepBase::CodigoCombo(*f.Control<QComboBox>("cmbEmpleadoFin")));
     x.a = Atributos(f) ? "cod_atributo1, cod_atributo2, " : "";
     x.periodo = f.Valores(" AND fecha_hora_corte>= :desde AND fecha_hora_corte<= :hasta");
     if (f.Bandera("sucursales"))
@@ -328,13 +322,8 @@ QString SentenciaDocumentos(TfrmRepBase& f, QString& desdeDonde)
 
 QString Codigo(const TfrmRepBase& f, const report::DataSource& d)
 {
-    const QString codigo = d.Value("codigo_articulo").toString();
-    if (!Atributos(f) || !DMComun)
-        return codigo;
-    QString llave;
-    DMComun->UneLlaveArticulo(codigo, d.Value("cod_atributo1").toString(),
-                              d.Value("cod_atributo2").toString(), llave);
-    return llave;
+    return Atributos(f) ? reportes::LlaveArticuloFila(d, "codigo_articulo")
+                        : d.Value("codigo_articulo").toString();
 }
 
 report::Item Etiqueta(const QString& nombre, double left, double ancho, Align alinea = Align::Left)
@@ -363,7 +352,7 @@ void DisenaArticulos(report::Report& reporte, TfrmRepBase& f)
         if (i.text == QLatin1String("VENDEDORES"))
             i.text = ColumnaEmpleado(f) == QLatin1String("cod_vendedor") ? "VENDEDORES" : "CAJEROS";
         else if (i.text == QLatin1String("Categoria"))
-            i.text = Hijo<TGrupoRadio>(f, "rgpClasificacion")->ItemSeleccionado();
+            i.text = f.Control<TGrupoRadio>("rgpClasificacion")->ItemSeleccionado();
     report::Band& detalle = *reporte.FindBand("qrdetail");
     const bool articulos = Articulos(f);
     const bool credito = Credito(f);
@@ -394,14 +383,6 @@ struct TTriple {
 QString Importe(double valor)
 {
     return FormateaNumero(gFormatoImporte, valor);
-}
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, valor);
-    return texto;
 }
 
 QString FechaCorta(const QVariant& valor)
@@ -444,7 +425,7 @@ void Totales(report::Band& banda, const QString& sufijo, double top)
 
 void FijaTotales(report::PrintContext& c, const QString& sufijo, const TTriple& t)
 {
-    c.Item("QRTotUnidades" + sufijo)->text = Cantidad(t.unidades);
+    c.Item("QRTotUnidades" + sufijo)->text = reportes::CantidadReporte(t.unidades);
     c.Item("QRTotVentaNeta" + sufijo)->text = Importe(t.neto);
     c.Item("QRTotComision" + sufijo)->text = Importe(t.comision);
 }
@@ -648,8 +629,8 @@ QString Rango(TfrmRepBase& f, const char* todos, const char* opciones, const cha
               const char* fin)
 {
     QString texto;
-    DescribeRango(*Hijo<QCheckBox>(f, todos), *Hijo<TGrupoRadio>(f, opciones),
-                  *Hijo<QComboBox>(f, ini), *Hijo<QComboBox>(f, fin), texto);
+    DescribeRango(*f.Control<QCheckBox>(todos), *f.Control<TGrupoRadio>(opciones),
+                  *f.Control<QComboBox>(ini), *f.Control<QComboBox>(fin), texto);
     return texto;
 }
 

@@ -183,14 +183,6 @@ qint64 NumeroOperaciones(const TfrmRepBase& f, const QString& empleado)
     return n;
 }
 
-QString Cantidad(double valor)
-{
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
-
 report::Item Etiqueta(const QString& nombre, double left, double top, double ancho)
 {
     report::Item i;
@@ -239,7 +231,7 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
         c.Item("QRLblporcentaje_udesConcentrado")->text = FormateaValorReporte(unidades, "##0.00");
         const qint64 operaciones = NumeroOperaciones(f, c.Value("clave_tipo_empleado").toString());
         totales->operaciones += operaciones;
-        c.Item("QRLblNumOperaciones")->text = Cantidad(double(operaciones));
+        c.Item("QRLblNumOperaciones")->text = reportes::CantidadReporte(double(operaciones));
     };
 
     report::Band& resumen = *reporte.FindBand("resumen");
@@ -259,7 +251,7 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
             FormateaValorReporte(totales->sumaPorcUnidades, "##,###,##0.00");
         c.Item("QRLblsuma_porcentaje_netoConcentrado")->text =
             FormateaValorReporte(totales->sumaPorcNeto, "##0.00");
-        c.Item("QRLblTotalNumOperaciones")->text = Cantidad(double(totales->operaciones));
+        c.Item("QRLblTotalNumOperaciones")->text = reportes::CantidadReporte(double(totales->operaciones));
         const bool hay = totales->anticipos != 0;
         c.Item("QRLblAnticipo")->text = hay ? "Anticipo por Apartados" : "";
         c.Item("QRlblTotalBruto")->text = hay ? "Total Movimientos Brutos" : "";
