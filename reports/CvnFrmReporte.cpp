@@ -296,7 +296,11 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
         LayoutParametros->insertLayout(LayoutParametros->count() - 1, propios);
         FTabla.controles(*this, *propios);
     }
+    FPosicionParametros = posicion;
+    if (FTabla.creaParametros)
+        FTabla.creaParametros(*this);
 }
+
 
 
 QGroupBox* TfrmRepBase::GrupoArticulos()
@@ -508,7 +512,18 @@ void TfrmRepBase::rgpClasificacionClick()
 
 const reportes::TTablaReporte& TfrmRepBase::Diseno() const
 {
-    return FTabla.diseno ? FTabla.diseno(*this) : FTabla;
+    return Corrida();
+}
+
+
+void TfrmRepBase::AgregaParametro(QWidget* grupo)
+{
+    LayoutParametros->insertWidget(FPosicionParametros++, grupo);
+}
+
+const reportes::TTablaReporte& TfrmRepBase::Corrida() const
+{
+    return FCorrida ? *FCorrida : FTabla;
 }
 
 bool TfrmRepBase::Usa(reportes::TParametro parametro) const
@@ -728,8 +743,10 @@ QString TfrmRepBase::CodigosElegidos(bool comillas)
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 {
-    const reportes::TSentencia& s = Diseno().sentencia;
+    const reportes::TSentencia& s = Corrida().sentencia;
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+    if (Corrida().armaSentencia)
+        return Corrida().armaSentencia(*this, desdeDonde);
     desdeDonde = Valores(s.desde);
     for (const reportes::TCondicion& c : s.condiciones)
         if (Bandera(c.si))
@@ -948,6 +965,9 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         if (nombre == QLatin1String("pago") && cmbFormaPago)
             return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
                                                     : QString();
+        if (const auto& propio = Corrida().campoEncabezado ? Corrida().campoEncabezado
+                                                           : FTabla.campoEncabezado)
+            return propio(*this, campo);
         return {};
     });
 }
@@ -979,7 +999,8 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         FMarcarTodos = true;
         return false;
     }
-    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease) {
+    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease &&
+        !FTabla.tiposSoloTeclado) {
         cbxTipoMovimiento->setChecked(false);
         return false;
     }
@@ -1076,8 +1097,8 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         }
     } alTerminar{this};
 
-    const reportes::TTablaReporte& diseno = Diseno();
-    if (diseno.prepara && !diseno.prepara(*this))
+    FCorrida = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
+    if (Corrida().prepara && !Corrida().prepara(*this))
         return;
     QString desdeDonde;
     QString sql;
@@ -1091,10 +1112,11 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
     if (sql.isEmpty())
         return;
     QString error;
-    if (DMComun)
-        DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    const bool abierta = DMComun && DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    if (!abierta && !Corrida().sinDatosTrasError)
+        return;
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(diseno.sinDatos);
+        ui::Message(Corrida().sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -1102,11 +1124,12 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    if (Diseno().faltantes.columna.isEmpty())
+    const reportes::TFaltantes& f = Corrida().faltantes;
+    if (f.columna.isEmpty())
         return {};
-    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), Diseno().faltantes.columna);
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), f.columna);
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
-           Diseno().faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
+           f.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
@@ -1130,14 +1153,17 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     }
     const reportes::TTablaReporte& diseno = Diseno();
     report::Report reporte;
-    reporte.title = Textos(diseno.titulo);
-    reporte.page.orientation = diseno.orientacion;
+    const reportes::TTablaReporte& t = Corrida();
+    reporte.title = Textos(t.titulo);
+    reporte.page.orientation = t.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
     reporte.SetClock(&AhoraReloj);
 
     // title: company, logo, report name, heading lines, "Obtenido en:"
     const double ancho = reporte.page.ContentWidth();
-    report::Band& titulo = reporte.AddBand(report::BandKind::Title, 0, "qrpageheader");
+    report::Band& titulo = reporte.AddBand(
+        t.encabezadoCadaHoja ? report::BandKind::PageHeader : report::BandKind::Title, 0,
+        "qrpageheader");
     double top = 0;
     report::Item empresa = Etiqueta("QRLblEmpresa", gNombreEmpresa, 0, ancho,
                                     report::Align::Center, true);
@@ -1154,12 +1180,12 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         titulo.Add(logo);
     }
     top += 22;
-    report::Item nombre = Etiqueta("QRLblNombreReporte", Textos(diseno.titulo), 0, ancho,
+    report::Item nombre = Etiqueta("QRLblNombreReporte", Textos(t.titulo), 0, ancho,
                                    report::Align::Center, true);
     nombre.top = top;
     titulo.Add(nombre);
     top += 26;
-    for (const reportes::TLinea& l : diseno.encabezado) {
+    for (const reportes::TLinea& l : t.encabezado) {
         report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
         linea.top = top;
         titulo.Add(linea);
@@ -1197,10 +1223,10 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 
     report::DataSetSource fuente(*qryMOvimientos);
     Documento = reporte.Run(fuente);
-    Documento.title = Textos(diseno.titulo);
+    Documento.title = Textos(t.titulo);
 
     QString impresora;
-    if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
+    if (!t.impresoraDefault && DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
         impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_reportes").AsString());
     NombreImpresora = report::ResolvePrinter(impresora);
     if (conVistaPrevia)
@@ -1214,7 +1240,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     using report::Align;
     using report::BandKind;
-    const reportes::TTablaReporte& t = Diseno();
+    const reportes::TTablaReporte& t = Corrida();
     QList<const reportes::TColumna*> columnas;
     for (const reportes::TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))

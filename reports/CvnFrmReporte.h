@@ -137,6 +137,20 @@ public:
     bool Bandera(const QString& nombre) const;       // a condition's flag
     QString Valores(const QString& plantilla) const; // a statement's :names quoted
     QString Textos(const QString& plantilla);        // a heading's {fields}
+    // A "Todos" range group: ticked, both combos disabled on their first and
+    // last item; the initial combo never after the final one.
+    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
+                                 QComboBox*& ini, QComboBox*& fin);
+    // A control of the page by its object name (a report's own groups).
+    template <typename T>
+    T* Control(const char* nombre) const
+    {
+        return findChild<T*>(nombre);
+    }
+    // A group of the report's own on the parameter page (after the table's).
+    void AgregaParametro(QWidget* grupo);
+    // The table of this run's layout (the page's table outside a run).
+    const reportes::TTablaReporte& Corrida() const;
 
     // Items of the layouts (for the tables' hooks too).
     static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
@@ -161,10 +175,6 @@ private:
     void DisenaReporte(report::Report& reporte);
 
     void AgregaFaltantes(report::Band& resumen, double top);
-    // A "Todos" range group: ticked, both combos disabled on their first and
-    // last item; the initial combo never after the final one.
-    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
-                                 QComboBox*& ini, QComboBox*& fin);
 
     // F2 in the combo opens the catalogue search over tabla and selects the
     // item whose first `longitud` characters equal the chosen key.
@@ -195,4 +205,6 @@ private:
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
+    int FPosicionParametros = 2;
+    const reportes::TTablaReporte* FCorrida = nullptr;
 };

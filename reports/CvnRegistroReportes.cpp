@@ -7,17 +7,23 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
+#include "reports/CvnRepConcentradorEstatus.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepCteDet.h"
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"
-#include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepEspecialesMovtosVsVentas.h"
+#include "reports/CvnRepEspecialesRecetas.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
+#include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArtXEmp.h"
 #include "reports/CvnRepVentasArticulo.h"
+#include "reports/CvnRepVentasEmpxEmp.h"
+#include "reports/CvnRepVentasHoraDiaSemana.h"
 
 namespace reportes {
 
@@ -52,11 +58,14 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
                               "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
-        r.push_back(Pendiente("Ventas", "Empleados", "Empleados", 303, "frmRepVentasEmpxEmp",
-                              "TfrmRepVentasEmpxEmp"));
-        r.push_back(Pendiente("Ventas", "Comisiones empleados por categoría",
-                              "mnuEmpleadosporcategoria", 303, "frmRepVentasArtXEmp",
-                              "TfrmRepVentasArtXEmp"));
+        r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
+                     .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
+                     .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
+        r.push_back({.id = "comisiones", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Comisiones empleados por categoría"),
+                     .accion = "mnuEmpleadosporcategoria", .derecho = 303,
+                     .forma = "frmRepVentasArtXEmp", .clase = "TfrmRepVentasArtXEmp",
+                     .tabla = TablaVentasArtXEmp});
         r.push_back({.id = "formaspago", .menu = "Ventas", .texto = "Formas de pago",
                      .accion = "FormaPago", .derecho = 304, .forma = "frmRepVentasXFormaPago",
                      .clase = "TfrmRepVentasXFormaPago", .tabla = TablaVentasXFormaPago});
@@ -69,8 +78,10 @@ const std::vector<TEntradaReporte>& Registro()
                          int numero = 0;
                          BuscaVentaMostrador(numero);
                      }});
-        r.push_back(Pendiente("Ventas", "Dia semana / Hora", "mnuDiaSemanaHora", 326,
-                              "frmRepVentasHoraDiaSemana", "TfrmRepVentasHoraDiaSemana"));
+        r.push_back({.id = "horadiasemana", .menu = "Ventas", .texto = "Dia semana / Hora",
+                     .accion = "mnuDiaSemanaHora", .derecho = 326,
+                     .forma = "frmRepVentasHoraDiaSemana", .clase = "TfrmRepVentasHoraDiaSemana",
+                     .tabla = TablaVentasHoraDiaSemana});
 
         // the cut search asks its own right (42, 41)
         r.push_back({.menu = "Cortes", .texto = QString::fromUtf8("Reimpresión"),
@@ -119,8 +130,10 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
                               "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
                               "TfrmRepEspecialesBalance"));
-        r.push_back(Pendiente("Especiales", "Control Recetas", "mnuControlRecetas", 323,
-                              "frmRepEspecialesRecetas", "TfrmRepEspecialesRecetas"));
+        r.push_back({.id = "recetas", .menu = "Especiales", .texto = "Control Recetas",
+                     .accion = "mnuControlRecetas", .derecho = 323,
+                     .forma = "frmRepEspecialesRecetas", .clase = "TfrmRepEspecialesRecetas",
+                     .tabla = TablaEspecialesRecetas});
         r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
         r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
                               "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
@@ -129,9 +142,12 @@ const std::vector<TEntradaReporte>& Registro()
                      .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
                      .derecho = 327, .forma = "frmRepArticuloObservaciones",
                      .clase = "TfrmRepArticuloObservaciones", .tabla = TablaArticuloObservaciones});
-        r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
-                              "mnuMovimientosAlmacenVsVentas", 327,
-                              "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));
+        r.push_back({.id = "almacenventas", .menu = "Especiales",
+                     .texto = QString::fromUtf8("Movimientos Almacén vs Ventas"),
+                     .accion = "mnuMovimientosAlmacenVsVentas", .derecho = 327,
+                     .forma = "frmRepEspecialesMovtosVsVentas",
+                     .clase = "TfrmRepEspecialesMovtosVsVentas",
+                     .tabla = TablaEspecialesMovtosVsVentas});
         r.back().visible = [](bool) { return false; };
         r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
                               "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
@@ -158,8 +174,9 @@ const std::vector<TEntradaReporte>& Registro()
                               "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
         r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
                               "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
-        r.push_back(Pendiente("", "Concentrador Estatus", "mnuConcentradorEstatus", 0,
-                              "frmEstatusConcentrador", "TfrmEstatusConcentrador"));
+        r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
+                     .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
+                     .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});
         r.back().visible = [](bool) { return gEnlaceConcentrador > 0; };
         return r;
     }();

@@ -221,11 +221,25 @@ struct TTablaReporte {
     std::function<bool(const TfrmRepBase&, const QString& nombre, QString& sql)> valor{};
     std::function<bool(const TfrmRepBase&, const QString& nombre, bool& si)> bandera{};
     std::function<bool(const TfrmRepBase&, const QString& nombre, QString& texto)> texto{};
-    // The layout of this run (statement, heading, columns, groups, hooks of
-    // the run); none: this table.
-    std::function<const TTablaReporte&(const TfrmRepBase&)> diseno{};
     // After the preview of a run with rows, its dataset still open.
     std::function<void(TfrmRepBase&)> despues{};
+
+    // --- hooks and switches of reports whose page or run is their own
+    // At construction: the report's own parameter groups (AgregaParametro).
+    std::function<void(TfrmRepBase&)> creaParametros{};
+    // The statement built by code instead of `sentencia`; desdeDonde gets
+    // the FROM and WHERE part the missing-days list reads. "" runs nothing.
+    std::function<QString(TfrmRepBase&, QString& desdeDonde)> armaSentencia{};
+    // A report with several layouts: the table of the layout this run
+    // uses (its statement, heading, layout and hooks); the parameter page
+    // stays this table's.
+    std::function<const TTablaReporte&(TfrmRepBase&)> diseno{};
+    // A heading {field} the frame does not know.
+    std::function<QString(TfrmRepBase&, const QString& campo)> campoEncabezado{};
+    bool tiposSoloTeclado = false;   // the type grid keeps its key rule only
+    bool impresoraDefault = false;   // the default printer, not the till's
+    bool encabezadoCadaHoja = false; // the heading on every page
+    bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`
 };
 
 // The frame's heading: the period to the minute, the types (with the
