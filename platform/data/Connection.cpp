@@ -299,8 +299,10 @@ bool Connection::Open(Kind kind, const QString& adoText, const QString& database
     d->appliedTimeout = 0;
     if (kind == Kind::MySql) {
         QSqlQuery q(db);
-        // Backslash is an ordinary character in our SQL texts.
-        if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"))) {
+        // Backslash is an ordinary character in our SQL texts; a value a
+        // column cannot hold is an error, not a 0 or a cut text.
+        if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, "
+                                   "',NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES')"))) {
             d->error = internal::ErrorText(q.lastError());
             db.close();
             return false;
@@ -456,6 +458,13 @@ bool Connection::Execute(const QString& sql, int* rowsAffected)
 
 QString Connection::LastError() const { return d->error; }
 int Connection::LastErrorCode() const { return d->errorCode; }
+
+bool Connection::LastErrorIsDuplicateKey() const
+{
+    const int code = d->errorCode;
+    return code == 1062 || code == 2627 || code == 2601 ||
+           d->error.contains(QLatin1String("Duplicate entry"), Qt::CaseInsensitive);
+}
 void Connection::SetLastError(const QString& text) { d->error = text; }
 
 QStringList Connection::PrimaryKey(const QString& table)

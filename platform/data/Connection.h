@@ -117,6 +117,9 @@ public:
     // first one ODBC gives); 0 after a statement that ran, or when the
     // failure carried none.
     int LastErrorCode() const;
+    // The statement that failed last met a row with its key (MySQL 1062;
+    // SQL Server 2627, 2601).
+    bool LastErrorIsDuplicateKey() const;
     void SetLastError(const QString& text);
 
     // Primary-key columns of a table from the database's metadata

@@ -130,10 +130,11 @@ bool GeneraTarjetasRegaloVenta(TRegistro& r);
 
 // --- cut records of a posting (CvnCorteRegistros.cpp) -----------------------
 // One cortes_detalle row with the sale's customer; idPago grows by one when
-// it was written.
+// it was written. A row without a movement whose second is taken moves on
+// to the next free second, given back in fechaHoraMovim.
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
-                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          QDateTime& fechaHoraMovim, const QString& siglaPago,
                           const QString& codigo, const QString& numDocumento,
                           const QString& autorizacion, const QString& idSeguimiento,
                           const QString& quienAutorizo, double importeVenta, double pesos,

@@ -130,8 +130,29 @@ TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
     q.SetSQL("select @@sql_mode as modo, database() as base, 'a\\b' as texto");
     ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
     EXPECT_TRUE(q.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("STRICT_TRANS_TABLES"));
     EXPECT_EQ(q.FieldByName("base").AsString(), test::DatabaseName());
     EXPECT_EQ(q.FieldByName("texto").AsString(), "a\\b");
+
+    // a value the column cannot hold is refused, not stored as 0 or cut
+    ASSERT_TRUE(c->Execute("DROP TABLE IF EXISTS estricta"));
+    ASSERT_TRUE(c->Execute("CREATE TABLE estricta (id INT PRIMARY KEY, importe DECIMAL(10,2) NOT "
+                           "NULL DEFAULT 0, clave VARCHAR(3) NOT NULL DEFAULT '') ENGINE=InnoDB"));
+    ASSERT_TRUE(c->Execute("insert into estricta (id) values (1)"));
+    for (const QString& sql : {QString("update estricta set importe='nan' where id=1"),
+                               "update estricta set importe=" + data::QuoteAsText(qQNaN()) + " where id=1",
+                               "update estricta set importe=" + data::Quote(qInf()) + " where id=1",
+                               QString("update estricta set clave='ABCD' where id=1"),
+                               QString("insert into estricta (id, importe) values (2, 'abc')")}) {
+        EXPECT_FALSE(c->Execute(sql)) << sql.toStdString();
+    }
+    data::Query fila(c.get());
+    fila.SetSQL("select count(*) as n, max(importe) as importe, max(clave) as clave from estricta");
+    ASSERT_TRUE(fila.Open());
+    EXPECT_EQ(fila.FieldByName("n").AsInteger(), 1);
+    EXPECT_EQ(fila.FieldByName("importe").AsFloat(), 0.0);
+    EXPECT_EQ(fila.FieldByName("clave").AsString(), "");
+    ASSERT_TRUE(c->Execute("DROP TABLE estricta"));
 
     // two connections are two sessions with names of their own
     Connection other;
