@@ -130,9 +130,41 @@ TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
     q.SetSQL("select @@sql_mode as modo, database() as base, 'a\\b' as texto");
     ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
     EXPECT_TRUE(q.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
-    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("STRICT_TRANS_TABLES"));
     EXPECT_EQ(q.FieldByName("base").AsString(), test::DatabaseName());
     EXPECT_EQ(q.FieldByName("texto").AsString(), "a\\b");
+
+    // two connections are two sessions with names of their own
+    Connection other;
+    ASSERT_TRUE(other.Open(Kind::MySql, test::ConnectionText()));
+    EXPECT_NE(other.SqlConnectionName(), c->SqlConnectionName());
+    other.Close();
+    EXPECT_FALSE(other.IsOpen());
+    EXPECT_TRUE(c->IsOpen());
+}
+
+TEST(Connection, RefusesWhatAColumnCannotHoldOnALaxServer)
+{
+    CVN_REQUIRE_DATABASE();
+    // a server without strict mode, as older installations run: only the
+    // sessions opened meanwhile see it
+    QString global;
+    {
+        auto leida = datatest::Connect();
+        data::Query g(leida.get());
+        g.SetSQL("select @@global.sql_mode as modo");
+        ASSERT_TRUE(g.Open()) << g.LastError().toStdString();
+        global = g.FieldByName("modo").AsString();
+    }
+    datatest::Exec("SET GLOBAL sql_mode='NO_ENGINE_SUBSTITUTION'");
+    auto c = std::make_unique<Connection>();
+    const bool abierta = c->Open(Kind::MySql, test::ConnectionText());
+    datatest::Exec("SET GLOBAL sql_mode=" + data::Quote(global));
+    ASSERT_TRUE(abierta) << c->LastError().toStdString();
+    data::Query q(c.get());
+    q.SetSQL("select @@sql_mode as modo");
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("STRICT_TRANS_TABLES"));
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
 
     // a value the column cannot hold is refused, not stored as 0 or cut
     ASSERT_TRUE(c->Execute("DROP TABLE IF EXISTS estricta"));
@@ -153,14 +185,6 @@ TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
     EXPECT_EQ(fila.FieldByName("importe").AsFloat(), 0.0);
     EXPECT_EQ(fila.FieldByName("clave").AsString(), "");
     ASSERT_TRUE(c->Execute("DROP TABLE estricta"));
-
-    // two connections are two sessions with names of their own
-    Connection other;
-    ASSERT_TRUE(other.Open(Kind::MySql, test::ConnectionText()));
-    EXPECT_NE(other.SqlConnectionName(), c->SqlConnectionName());
-    other.Close();
-    EXPECT_FALSE(other.IsOpen());
-    EXPECT_TRUE(c->IsOpen());
 }
 
 TEST(Connection, TakesTheDatabaseArgumentWhenTheTextHasNoCatalog)
