@@ -485,6 +485,11 @@ bool Connection::CommitTrans()
         return false;
     }
     QSqlDatabase db = Database();
+    if (internal::InjectedCommitFault(this, d->error)) {
+        db.rollback();
+        d->inTransaction = false;
+        return false;
+    }
     if (!db.commit()) {
         d->error = internal::StatementFailed(this, db.lastError());
         // the transaction ends here all the same: nothing of it stays pending

@@ -153,10 +153,16 @@ bool RegistraPagosCorte(TRegistro& r);
 bool RegistraFondoCorte(TRegistro& r);
 // Store gift cards paid with: local ones redeemed inside the posting's
 // transaction; head-office ones redeemed in an open transaction of the head
-// office's database, committed by ConfirmaTarjetasMatriz after the local
-// commit (or undone by DeshaceTarjetasMatriz).
+// office's database. That one is committed first (ConfirmaTarjetasMatriz:
+// false and r.mensaje when it fails, its redemption undone there as far as
+// it got); when our own commit then fails, RevierteTarjetasMatriz undoes the
+// redemption at the head office, and logs a pending reconciliation (also
+// added to r.mensaje) when it cannot. TerminaTarjetasMatriz closes the head
+// office after our commit; DeshaceTarjetasMatriz rolls it back and closes it.
 bool CanjeaTarjetasRegalo(TRegistro& r);
-void ConfirmaTarjetasMatriz(TRegistro& r);
+bool ConfirmaTarjetasMatriz(TRegistro& r);
+void RevierteTarjetasMatriz(TRegistro& r);
+void TerminaTarjetasMatriz();
 void DeshaceTarjetasMatriz();
 
 } // namespace corte

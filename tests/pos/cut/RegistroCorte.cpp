@@ -179,6 +179,7 @@ void RegistroCorte::SetUp()
 void RegistroCorte::TearDown()
 {
     data::SetStatementFault({});
+    data::SetCommitFault({});
     caja.Descarta();
 }
 
