@@ -58,6 +58,23 @@ protected:
                         .arg(c));
     }
 
+    // Tills 1 and 2 post the same operation at once: one posts it, the other
+    // is refused with that notice.
+    void UnaRegistradaOtraRechazada(const char* modo, const QString& aviso, int venta = 0)
+    {
+        auto a = Hijo(modo, 1, 0, venta);
+        auto b = Hijo(modo, 2, 0, venta);
+        QStringList salida;
+        for (QProcess* p : {a.get(), b.get()}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().right(2000).toStdString();
+            salida += QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+        EXPECT_EQ(salida.filter("registrada").size(), 1) << salida.join('\n').toStdString();
+        EXPECT_EQ(salida.filter("rechazada 0").size(), 1) << salida.join('\n').toStdString();
+        EXPECT_EQ(salida.filter("aviso " + aviso).size(), 1) << salida.join('\n').toStdString();
+    }
+
     // Every header whole: its one detail and its one cut row; the stock and
     // the ticket series agree with the headers; each cut's sales with its
     // postings.
@@ -143,18 +160,7 @@ TEST_F(ConcurrenciaRegistro, TwoTillsRacingForOneLocalGiftCard)
             "tipo_pago, tipo_cambio, limite_pago) values ('TRL','TARJETA REGALO',3,'N','L',1,50000)");
     Ejecuta("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, id_movimiento_genera) "
             "values ('001', 42, 7)");
-    auto a = Hijo("tarjeta", 1);
-    auto b = Hijo("tarjeta", 2);
-    QStringList salida;
-    for (QProcess* p : {a.get(), b.get()}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().right(2000).toStdString();
-        salida += QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-    EXPECT_EQ(salida.filter("registrada").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter("rechazada 0").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter("aviso Tarjeta de Regalo 0010000000042 ya utilizada").size(), 1)
-        << salida.join('\n').toStdString();
+    UnaRegistradaOtraRechazada("tarjeta", "Tarjeta de Regalo 0010000000042 ya utilizada");
     EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 1);
     EXPECT_EQ(Entero("select count(*) from cortes_detalle"), 1);
     EXPECT_EQ(Entero("select id_movimiento_canjea from tarjetas_regalo where id_tarjeta=42"),
@@ -169,18 +175,8 @@ TEST_F(ConcurrenciaRegistro, TwoTillsReturningTheSameSaleReturnItOnce)
     ASSERT_TRUE(venta->waitForFinished(120000));
     ASSERT_EQ(venta->exitCode(), 0) << venta->readAllStandardError().right(2000).toStdString();
     const int id = Entero("select id_movimiento from movimientos_maestro");
-    auto a = Hijo("devolucion", 1, 0, id);
-    auto b = Hijo("devolucion", 2, 0, id);
-    QStringList salida;
-    for (QProcess* p : {a.get(), b.get()}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().right(2000).toStdString();
-        salida += QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-    EXPECT_EQ(salida.filter("registrada").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter("rechazada 0").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter(QString::fromUtf8("aviso La cantidad máxima a devolver es 0")).size(), 1)
-        << salida.join('\n').toStdString();
+    UnaRegistradaOtraRechazada("devolucion", QString::fromUtf8("La cantidad máxima a devolver es 0"),
+                               id);
     EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 2);
     EXPECT_EQ(Real("select sum(cantidad) from movimientos_detalle"), 0);
     EXPECT_EQ(Real("select existencia from articulos_existencias where sucursal='001' and "

@@ -133,6 +133,19 @@ protected:
     }
     bool HaySolicitud(int n) const { return QFile::exists(dir.path() + "/solicitud" + QString::number(n)); }
 
+    // One card sale of 100 that the terminal answers with `respuesta`.
+    bool VentaCon(const char* respuesta, bool& aprobado, QString& mensaje)
+    {
+        Venta(100);
+        Cliente({respuesta});
+        Paga("BAN", 100);
+        Totaliza();
+        Script script;
+        Abre();
+        venta->DataFormasPago->Locate("Sigla", "BAN");
+        return forma->TransaccionTerminal('V', aprobado, mensaje, 100);
+    }
+
     // The tracking prompt answered: accepted as it comes, or cancelled.
     static ui::testing::ModalHandler Seguimiento(bool acepta)
     {
@@ -307,18 +320,13 @@ TEST_F(TerminalBancaria, TheTillApprovesByItselfOnlyWithTheLocalTestSwitch)
 
 TEST_F(TerminalBancaria, AReplyWrittenInTwoPiecesIsReadWhole)
 {
-    Venta(100);
     // cut inside the authorisation code, the flag still up between the pieces
-    Cliente({"1234567890|trn_internal_respcode=-1|trn_auth_code=A1~2345|"
-             "trn_card_number=************1111|trn_msg_host=APROBADA|dcs_reply=OK|"});
-    Paga("BAN", 100);
-    Totaliza();
-    Script script;
-    Abre();
-    venta->DataFormasPago->Locate("Sigla", "BAN");
     bool aprobado = false;
     QString mensaje;
-    EXPECT_TRUE(forma->TransaccionTerminal('V', aprobado, mensaje, 100)) << mensaje.toStdString();
+    EXPECT_TRUE(VentaCon("1234567890|trn_internal_respcode=-1|trn_auth_code=A1~2345|"
+                         "trn_card_number=************1111|trn_msg_host=APROBADA|dcs_reply=OK|",
+                         aprobado, mensaje))
+        << mensaje.toStdString();
     EXPECT_TRUE(aprobado);
     EXPECT_EQ(Celda(Fila("BAN"), "NumAutorizacion"), "A12345");
     EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "12345678");
@@ -327,16 +335,9 @@ TEST_F(TerminalBancaria, AReplyWrittenInTwoPiecesIsReadWhole)
 TEST_F(TerminalBancaria, AnUnfinishedReplyIsKeptAndNeverADecline)
 {
     pagos::gTurnosRespuestaIncompleta = 3;
-    Venta(100);
-    Cliente({"1234567890|trn_internal_respcode=-1|trn_auth_code=A1~!"});
-    Paga("BAN", 100);
-    Totaliza();
-    Script script;
-    Abre();
-    venta->DataFormasPago->Locate("Sigla", "BAN");
     bool aprobado = true;
     QString mensaje;
-    const bool ok = forma->TransaccionTerminal('V', aprobado, mensaje, 100);
+    const bool ok = VentaCon("1234567890|trn_internal_respcode=-1|trn_auth_code=A1~!", aprobado, mensaje);
     pagos::gTurnosRespuestaIncompleta = 60;
     EXPECT_FALSE(ok);
     EXPECT_FALSE(aprobado);
