@@ -221,7 +221,7 @@ bool ExportaArticulos(int clasificacion, const QString& operacion, const QString
     // changes them between the read and the reset
     Transaccion transaccion(con, soloModificados);
     const QString maestro =
-        QStringLiteral("select distinct * from Articulos_maestro")
+        QStringLiteral("select distinct * from articulos_maestro")
         + (soloModificados ? data::dialect::ShareLockHint(kind) : QString()) + QStringLiteral(" where ") + r
         + (soloModificados ? QStringLiteral(" and modificado = ") + s : QString())
         + (todas ? QString()
@@ -234,7 +234,7 @@ bool ExportaArticulos(int clasificacion, const QString& operacion, const QString
     auto satelite = [&](const QString& tabla, const QString& llave) {
         return QStringLiteral("select distinct a.* from ") + tabla + QStringLiteral(" a ")
                + QStringLiteral("inner join articulos_maestro b on a.") + llave
-               + QStringLiteral(" = b.cod_articulo ") + QStringLiteral("inner join Articulos_Existencias c on a.")
+               + QStringLiteral(" = b.cod_articulo ") + QStringLiteral("inner join articulos_existencias c on a.")
                + llave + QStringLiteral(" = c.cod_articulo where ") + rb + modB
                + (todas ? QString() : QStringLiteral(" and c.sucursal = ") + origen)
                + QStringLiteral(" order by a.") + llave;
@@ -246,13 +246,13 @@ bool ExportaArticulos(int clasificacion, const QString& operacion, const QString
                  corrida.Recoge(QStringLiteral("cod_articulo"));
          }},
         {QStringLiteral("Articulos_Existencias"),
-         QStringLiteral("select distinct a.* from Articulos_Existencias a ")
+         QStringLiteral("select distinct a.* from articulos_existencias a ")
              + QStringLiteral("inner join articulos_maestro b on a.cod_articulo = b.cod_articulo where ")
              + rb + modB + (todas ? QString() : QStringLiteral(" and a.sucursal = ") + origen)
              + QStringLiteral(" order by a.cod_articulo"),
          false, [&corrida] { corrida.Recoge(QString()); }},
         {QStringLiteral("Articulos_Componentes"),
-         satelite(QStringLiteral("Articulos_Componentes"), QStringLiteral("cod_articulo_base"))},
+         satelite(QStringLiteral("articulos_componentes"), QStringLiteral("cod_articulo_base"))},
         {QStringLiteral("Articulos_Precios_Variables"),
          satelite(QStringLiteral("articulos_precios_variables"), QStringLiteral("cod_articulo"))},
         {QStringLiteral("Articulos_Series"),

@@ -256,11 +256,11 @@ bool ExportaCortes(const QString& fechaDesde, const QString& fechaHasta, const Q
                : QStringLiteral(" and cajero_corte = ") + data::Quote(cajero.trimmed()))
         + CondicionSucursal(QStringLiteral("sucursal"), suc);
     QList<BloqueSql> bloques{
-        {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from Cortes_resumen") + condicion
+        {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from cortes_resumen") + condicion
                                                + QStringLiteral(" order by fecha_hora_corte, cajero_corte")},
-        {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from Cortes_detalle") + condicion
+        {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from cortes_detalle") + condicion
                                                + QStringLiteral(" order by fecha_hora_movim, cajero_corte"), true},
-        {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from Cortes_entregas") + condicion
+        {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from cortes_entregas") + condicion
                                                 + QStringLiteral(" order by fecha_hora_corte, cajero_corte"), true}};
     return Corre(QStringLiteral("Cortes-") + suc + gExtensionArchivos, bloques, agregar, excel, corrida);
 }
