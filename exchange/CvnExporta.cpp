@@ -26,6 +26,8 @@
 #include "platform/files/Workbook.h"
 
 int gRegistrosExportados = 0;
+bool gAgregarExportacion = false;
+bool gExcelExportacion = true;
 
 namespace {
 

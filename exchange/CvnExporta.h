@@ -109,6 +109,9 @@ bool Exporta(const QString& archivo, const QString& tabla, const QString& sql,
 
 // Rows written by the last block.
 extern int gRegistrosExportados;
+// The append and workbook choices of the last export started on a screen.
+extern bool gAgregarExportacion;
+extern bool gExcelExportacion;
 
 // --- catalogues ----------------------------------------------------------------
 // (operation "A" or "B", from key, to key, append, excel); true when the run
