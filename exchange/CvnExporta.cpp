@@ -333,7 +333,9 @@ struct Bloque {
             return DMCorvanta->ArticuloSinExcepcion(destino, QString(), c1, c2, c3, c4, c5, c6);
         QString e;
         if (!DMComun || !DMComun->LocalizaArticulo(articulo, QString(), QString(), e))
-            return false;
+            // a deleted article has no categories left to except it by: its
+            // deletion must still travel
+            return operacion == QLatin1String("B");
         const data::DataSet& a = *DMComun->DataArticulos;
         auto cat = [&a](int n) { return a.FieldByName(QStringLiteral("cod_cate%1").arg(n)).AsString(); };
         return DMCorvanta->ArticuloSinExcepcion(destino, QString(), cat(1), cat(2), cat(3), cat(4),

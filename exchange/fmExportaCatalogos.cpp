@@ -225,13 +225,13 @@ void TfrmExportaCatalogos::cbxTodoClasificacionClick()
     edtClasificacionFin->setEnabled(!todos);
     if (!todos)
         edtClasificacionIni->setFocus();
-    else if (Item() == QLatin1String("Artículos"))
+    else if (Item() == QString::fromUtf8("Artículos"))
         LlenaRango();
 }
 
 void TfrmExportaCatalogos::rgpClasificacionClick()
 {
-    if (Item() == QLatin1String("Artículos"))
+    if (Item() == QString::fromUtf8("Artículos"))
         LlenaRango();
 }
 
@@ -292,7 +292,7 @@ void TfrmExportaCatalogos::LlenaRango()
         }
         a.setText(autoinc);
         b.setText(autoinc);
-    } else if (item == QLatin1String("Artículos")) {
+    } else if (item == QString::fromUtf8("Artículos")) {
         const int c = rgpClasificacion->ItemIndex();
         if (c <= 0)
             PrimerUltimoArticulo(a, b);
@@ -306,7 +306,7 @@ void TfrmExportaCatalogos::LlenaRango()
         PrimerUltimoCatalogo("promociones", "cod_promocion", "descripcion", "cod_promocion", a, b);
     else if (item == QLatin1String("Clientes"))
         PrimerUltimoCatalogo("clientes", "numero_cliente", "nombre", "numero_cliente", a, b);
-    else if (item == QLatin1String("Excepciones Importación"))
+    else if (item == QString::fromUtf8("Excepciones Importación"))
         PrimerUltimoCatalogo("importacion_excepciones", "cod_provedor, id_categoria, cod_categoria", "", "cod_provedor", a, b);
     else if (item == QString::fromUtf8("Definición de Categorías"))
         PrimerUltimoCatalogo("categorias_definicion", "cod_definicion", "descripcion", "cod_definicion", a, b);

@@ -10,7 +10,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IniciaModulo("IMPORTACION", app);
-    app.setApplicationName(QStringLiteral("ExportaCorvanta"));
+    app.setApplicationDisplayName(QStringLiteral("ExportaCorvanta"));
     TfrmMenuExporta frmMenuExporta;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
