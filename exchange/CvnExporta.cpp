@@ -15,7 +15,6 @@
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"

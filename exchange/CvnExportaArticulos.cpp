@@ -3,7 +3,6 @@
 // concentrator's change log.
 #include "exchange/CvnExporta.h"
 
-#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"

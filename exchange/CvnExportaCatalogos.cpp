@@ -2,7 +2,6 @@
 // of one file.
 #include "exchange/CvnExporta.h"
 
-#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"

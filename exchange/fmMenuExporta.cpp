@@ -20,6 +20,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "exchange/fmExportaCatalogos.h"
 #include "exchange/fmExportaMovimientos.h"
 #include "platform/data/Query.h"

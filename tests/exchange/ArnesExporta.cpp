@@ -4,7 +4,6 @@
 
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
-#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"

@@ -19,7 +19,6 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
