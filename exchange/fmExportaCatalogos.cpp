@@ -22,6 +22,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnExcepciones.h"
 #include "exchange/CvnExporta.h"
+#include "exchange/CvnFormasExporta.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -44,23 +45,6 @@ const ItemCatalogo kItems[] = {
     {"Monederos clientes", 671},
 };
 
-QString PrimeraPalabra(const QString& texto)
-{
-    QString palabra;
-    ObtienePalabra(texto.trimmed(), QStringLiteral(" "), 1, palabra);
-    return palabra.trimmed();
-}
-
-TGrupoRadio* Grupo(QWidget* padre, const char* nombre, const QString& titulo, const QStringList& items, int indice)
-{
-    auto* g = new TGrupoRadio(padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setTitle(titulo);
-    g->FijaItems(items);
-    g->FijaItemIndex(indice);
-    return g;
-}
-
 } // namespace
 
 int TfrmExportaCatalogos::FuncionSeguridad(const QString& item)
@@ -76,13 +60,13 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmExportaCatalogos"));
     setWindowTitle(QStringLiteral("Exporta Datos"));
     auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = Grupo(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogos"), {}, -1);
+    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogos"), {}, -1);
     layout->addWidget(rdgSeleccionArchivos);
 
     grbFiltros = new QGroupBox(QStringLiteral(" Filtros "), this);
     grbFiltros->setObjectName(QStringLiteral("grbFiltros"));
     auto* filtros = new QGridLayout(grbFiltros);
-    rgpClasificacion = Grupo(grbFiltros, "rgpClasificacion", QString(), {}, -1);
+    rgpClasificacion = GrupoExporta(grbFiltros, "rgpClasificacion", QString(), {}, -1);
     filtros->addWidget(rgpClasificacion, 0, 0, 1, 4);
     cbxTodoClasificacion = new QCheckBox(QStringLiteral("Todos"), grbFiltros);
     cbxTodoClasificacion->setObjectName(QStringLiteral("cbxTodoClasificacion"));
@@ -118,7 +102,7 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     layout->addWidget(grbFiltros);
 
     auto* fila = new QHBoxLayout;
-    rdgOperacion = Grupo(this, "rdgOperacion", QStringLiteral(" Operación "),
+    rdgOperacion = GrupoExporta(this, "rdgOperacion", QStringLiteral(" Operación "),
                          {QStringLiteral("Altas / Cambios"), QStringLiteral("Bajas")}, 0);
     fila->addWidget(rdgOperacion);
     grbSucursales = new QGroupBox(QStringLiteral(" Sucursales"), this);
@@ -137,31 +121,13 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     fila->addWidget(grbSucursales);
     layout->addLayout(fila);
 
-    auto* opciones = new QHBoxLayout;
-    rdgAppend = Grupo(this, "rdgAppend", QStringLiteral(" Archivo de Exportación "),
-                      {QStringLiteral("Agregar datos al archivo"), QStringLiteral("Remplazar el archivo")}, 1);
-    rdgFormatoExporta = Grupo(this, "rdgFormatoExporta", QStringLiteral("Formato de Exportación "),
-                              {QStringLiteral("Texto"), QStringLiteral("Excel")}, 1);
-    opciones->addWidget(rdgAppend);
-    opciones->addWidget(rdgFormatoExporta);
-    layout->addLayout(opciones);
-    auto* botones = new QHBoxLayout;
-    btnExporta = new QPushButton(QStringLiteral("Exportar"), this);
-    btnExporta->setObjectName(QStringLiteral("btnExporta"));
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnSalir->setShortcut(QKeySequence(Qt::Key_Escape));
-    botones->addStretch();
-    botones->addWidget(btnExporta);
-    botones->addWidget(btnSalir);
-    layout->addLayout(botones);
+    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
 
     connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { rgpClasificacionClick(); });
     connect(cbxTodoClasificacion, &QCheckBox::clicked, this, [this] { cbxTodoClasificacionClick(); });
     connect(btnExcepciones, &QPushButton::clicked, this, [] { MuestraExcepciones(); });
     connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
-    connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TfrmExportaCatalogos::showEvent(QShowEvent* event)
@@ -258,7 +224,7 @@ void TfrmExportaCatalogos::LlenaSucursales(bool casaMatriz)
             }
     }
     for (int i = 0; i < cmbSucursalOrigen->count(); ++i)
-        if (PrimeraPalabra(cmbSucursalOrigen->itemText(i)) == gSucursal.trimmed())
+        if (PrimeraPalabraExporta(cmbSucursalOrigen->itemText(i)) == gSucursal.trimmed())
             cmbSucursalOrigen->setCurrentIndex(i);
     if (casaMatriz) {
         cmbSucursalOrigen->setEnabled(esMatriz);
@@ -269,7 +235,7 @@ void TfrmExportaCatalogos::LlenaSucursales(bool casaMatriz)
     } else {
         cmbSucursalOrigen->setEnabled(true);
         for (int i = 0; i < cmbSucursalDestino->count(); ++i)
-            if (PrimeraPalabra(cmbSucursalDestino->itemText(i)) == gSucursal.trimmed())
+            if (PrimeraPalabraExporta(cmbSucursalDestino->itemText(i)) == gSucursal.trimmed())
                 cmbSucursalDestino->setCurrentIndex(i);
         cmbSucursalDestino->setVisible(false);
         lblDestino->setVisible(false);
@@ -397,7 +363,7 @@ void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
 void TfrmExportaCatalogos::BuscaEnEdit(QLineEdit* edit)
 {
     const QString item = Item();
-    const QString texto = PrimeraPalabra(edit->text());
+    const QString texto = PrimeraPalabraExporta(edit->text());
     QString resultado = edit->text();
     auto catalogo = [&](const QString& tabla, const QString& titulo, bool soloClave = false) {
         QString codigo = texto, descripcion;
@@ -477,11 +443,11 @@ void TfrmExportaCatalogos::btnExportaClick()
         DMComun->RecargaGenerales();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString op = rdgOperacion->ItemIndex() == 1 ? QStringLiteral("B") : QStringLiteral("A");
-    const QString desde = PrimeraPalabra(edtClasificacionIni->text());
-    const QString hasta = PrimeraPalabra(edtClasificacionFin->text());
+    const QString desde = PrimeraPalabraExporta(edtClasificacionIni->text());
+    const QString hasta = PrimeraPalabraExporta(edtClasificacionFin->text());
     const bool agregar = gAgregarExportacion, excel = gExcelExportacion;
-    const QString origen = PrimeraPalabra(cmbSucursalOrigen->currentText());
-    const QString destino = PrimeraPalabra(cmbSucursalDestino->currentText());
+    const QString origen = PrimeraPalabraExporta(cmbSucursalOrigen->currentText());
+    const QString destino = PrimeraPalabraExporta(cmbSucursalDestino->currentText());
     using Rutina = bool (*)(const QString&, const QString&, const QString&, bool, bool);
     static const QList<std::pair<const char*, Rutina>> rutinas{
         {"Generales", ExportaGenerales}, {"Definición de Categorías", ExportaDefCategorias},

@@ -20,6 +20,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnExporta.h"
+#include "exchange/CvnFormasExporta.h"
 #include "exchange/CvnExportaVentasNomina.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Dialect.h"
@@ -34,23 +35,6 @@ const char* const kCobrar = "Clientes Cargos y Abonos";
 const char* const kPrecios = "Cambio Costos y Precios";
 const char* const kConteos = "Conteos de inventario";
 const char* const kNomina = "Movimientos Clientes Brelto";
-
-QString PrimeraPalabra(const QString& texto)
-{
-    QString palabra;
-    ObtienePalabra(texto.trimmed(), QStringLiteral(" "), 1, palabra);
-    return palabra.trimmed();
-}
-
-TGrupoRadio* Grupo(QWidget* padre, const char* nombre, const QString& titulo, const QStringList& items, int indice)
-{
-    auto* g = new TGrupoRadio(padre);
-    g->setObjectName(QLatin1String(nombre));
-    g->setTitle(titulo);
-    g->FijaItems(items);
-    g->FijaItemIndex(indice);
-    return g;
-}
 
 QComboBox* Lista(QWidget* padre, const char* nombre)
 {
@@ -102,7 +86,7 @@ TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent
     setObjectName(QStringLiteral("frmExportaMovimientos"));
     setWindowTitle(QStringLiteral("Exporta Movimientos"));
     auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = Grupo(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogo"), {}, -1);
+    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogo"), {}, -1);
     layout->addWidget(rdgSeleccionArchivos);
     GroupBox2 = new QGroupBox(QStringLiteral("Filtros"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
@@ -130,30 +114,12 @@ TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent
     chbExportaPlano->hide();
     filtros->addWidget(chbExportaPlano, 4, 0, 1, 2);
     layout->addWidget(GroupBox2);
-    auto* opciones = new QHBoxLayout;
-    rdgAppend = Grupo(this, "rdgAppend", QStringLiteral(" Archivo de Exportación "),
-                      {QStringLiteral("Agregar datos al archivo"), QStringLiteral("Remplazar el archivo")}, 1);
-    rdgFormatoExporta = Grupo(this, "rdgFormatoExporta", QStringLiteral("Formato de Exportación "),
-                              {QStringLiteral("Texto"), QStringLiteral("Excel")}, 1);
-    opciones->addWidget(rdgAppend);
-    opciones->addWidget(rdgFormatoExporta);
-    layout->addLayout(opciones);
-    auto* botones = new QHBoxLayout;
-    btnExporta = new QPushButton(QStringLiteral("Exportar"), this);
-    btnExporta->setObjectName(QStringLiteral("btnExporta"));
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
-    btnSalir->setShortcut(QKeySequence(Qt::Key_Escape));
-    botones->addStretch();
-    botones->addWidget(btnExporta);
-    botones->addWidget(btnSalir);
-    layout->addLayout(botones);
+    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
 
     connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(cbxSucursal, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbxSucursalClick(); });
     connect(chbExportaPlano, &QCheckBox::clicked, this, [this] { chbExportaPlanoClick(); });
     connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
-    connect(btnSalir, &QPushButton::clicked, this, &QWidget::close);
 }
 
 void TfrmExportaMovimientos::showEvent(QShowEvent* event)
@@ -187,7 +153,7 @@ void TfrmExportaMovimientos::CargaFechas(const QString& tabla, const QString& co
         return;
     const data::Kind kind = TipoBase();
     const QString dia = data::dialect::DayTextOfColumn(kind, columna);
-    const QString sucursal = PrimeraPalabra(cbxSucursal->currentText());
+    const QString sucursal = PrimeraPalabraExporta(cbxSucursal->currentText());
     QString sql = data::dialect::DatePrefix(kind) + QStringLiteral("select distinct ") + dia
                   + QStringLiteral(" as fechaAux from ") + tabla + QStringLiteral(" where 1=1");
     if (porSucursal && sucursal.compare(QLatin1String("TODAS"), Qt::CaseInsensitive) != 0)
@@ -230,7 +196,7 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
                        QStringLiteral("id_sucursal"), QStringLiteral("nombre"));
         }
         for (int i = 0; i < cbxSucursal->count(); ++i)
-            if (PrimeraPalabra(cbxSucursal->itemText(i)) == gSucursal.trimmed())
+            if (PrimeraPalabraExporta(cbxSucursal->itemText(i)) == gSucursal.trimmed())
                 cbxSucursal->setCurrentIndex(i);
     }
     rdgFormatoExporta->FijaItems({QStringLiteral("Texto"), QStringLiteral("Excel")});
@@ -329,10 +295,10 @@ void TfrmExportaMovimientos::btnExportaClick()
     if (DMComun)
         DMComun->RecargaGenerales();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString desde = PrimeraPalabra(cbxInicial->currentText());
-    const QString hasta = PrimeraPalabra(cbxFinal->currentText());
-    const QString sucursal = PrimeraPalabra(cbxSucursal->currentText());
-    const QString filtro = PrimeraPalabra(cbxFiltro->currentText());
+    const QString desde = PrimeraPalabraExporta(cbxInicial->currentText());
+    const QString hasta = PrimeraPalabraExporta(cbxFinal->currentText());
+    const QString sucursal = PrimeraPalabraExporta(cbxSucursal->currentText());
+    const QString filtro = PrimeraPalabraExporta(cbxFiltro->currentText());
     const bool agregar = gAgregarExportacion, excel = gExcelExportacion;
     if (tipo == QLatin1String(kMovimientos)) {
         if (chbExportaPlano->isChecked()) {
