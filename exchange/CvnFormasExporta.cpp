@@ -33,6 +33,8 @@ void OpcionesExporta(QWidget& forma, QVBoxLayout& layout, TGrupoRadio*& rdgAppen
                              {QStringLiteral("Agregar datos al archivo"), QStringLiteral("Remplazar el archivo")}, 1);
     rdgFormatoExporta = GrupoExporta(&forma, "rdgFormatoExporta", QStringLiteral("Formato de Exportación "),
                                      {QStringLiteral("Texto"), QStringLiteral("Excel")}, 1);
+    rdgAppend->FijaColumnas(2);
+    rdgFormatoExporta->FijaColumnas(2);
     opciones->addWidget(rdgAppend);
     opciones->addWidget(rdgFormatoExporta);
     layout.addLayout(opciones);

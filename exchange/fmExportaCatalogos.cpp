@@ -61,12 +61,14 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Exporta Datos"));
     auto* layout = new QVBoxLayout(this);
     rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogos"), {}, -1);
+    rdgSeleccionArchivos->FijaColumnas(3);
     layout->addWidget(rdgSeleccionArchivos);
 
     grbFiltros = new QGroupBox(QStringLiteral(" Filtros "), this);
     grbFiltros->setObjectName(QStringLiteral("grbFiltros"));
     auto* filtros = new QGridLayout(grbFiltros);
     rgpClasificacion = GrupoExporta(grbFiltros, "rgpClasificacion", QString(), {}, -1);
+    rgpClasificacion->FijaColumnas(4);
     filtros->addWidget(rgpClasificacion, 0, 0, 1, 4);
     cbxTodoClasificacion = new QCheckBox(QStringLiteral("Todos"), grbFiltros);
     cbxTodoClasificacion->setObjectName(QStringLiteral("cbxTodoClasificacion"));

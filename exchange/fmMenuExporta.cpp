@@ -172,8 +172,9 @@ QWidget* TfrmMenuExporta::AbreForma(const QString& nombre, QWidget* (*crea)())
     forma->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    forma->show();
     sub->show();
+    // the screen fills its lists when shown: fit the window to them
+    sub->resize(sub->sizeHint());
     mdiArea->setActiveSubWindow(sub);
     return forma;
 }

@@ -51,12 +51,16 @@ public:
     int ItemIndex() const;
     void FijaItemIndex(int indice);
     QString ItemSeleccionado() const;           // "" when none
+    // The items in that many columns, filled top to bottom (default one).
+    void FijaColumnas(int columnas);
 
 signals:
     void Click(int indice);
 
 private:
+    void AcomodaItems();
     QButtonGroup* grupo_;
+    int columnas_ = 1;
 };
 
 // --- combos and ranges --------------------------------------------------------

@@ -100,6 +100,9 @@ TEST_F(Pantallas, LaListaDeCatalogosSigueLosInterruptores)
         for (const QString& i : c.faltan)
             EXPECT_FALSE(items.contains(i)) << i.toStdString();
         EXPECT_FALSE(forma.btnExporta->isEnabled());
+        // the list is filled while the window shows: its entries show too
+        for (QRadioButton* b : forma.rdgSeleccionArchivos->findChildren<QRadioButton*>())
+            EXPECT_TRUE(b->isVisible()) << b->text().toStdString();
     }
 }
 
