@@ -22,7 +22,7 @@
 namespace {
 
 const char* kBase = "cvn_bench_exporta";
-const QString kSql = QStringLiteral("select * from articulos_maestro order by cod_articulo");
+const QString kSql = QStringLiteral("select * from articulos_maestro where cod_articulo like 'ART%' order by cod_articulo");
 constexpr int kPares = 7;
 
 class SinSalida : public TSalidaExporta {
