@@ -231,4 +231,32 @@ QString LockedSelect(Kind kind, const QString& columns, const QString& table, co
            QStringLiteral(" from ") + table + QLatin1String(hints) + rest;
 }
 
+QString ShareLockHint(Kind kind)
+{
+    return kind == Kind::MySql ? QString() : QStringLiteral(" with (holdlock)");
+}
+
+QString ShareLockTail(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral(" lock in share mode") : QString();
+}
+
+QString Filler(Kind kind, FillerKind filler)
+{
+    const bool mysql = kind == Kind::MySql;
+    switch (filler) {
+    case FillerKind::Number:
+        return mysql ? QStringLiteral("0") : QStringLiteral("'0'");
+    case FillerKind::Date:
+        return mysql ? QStringLiteral("CAST('1900-01-01' AS DATE)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::Time:
+        return mysql ? QStringLiteral("CAST('00:00:00' AS TIME)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::DateTime:
+        return mysql ? QStringLiteral("CAST('1900-01-01' AS DATETIME)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::Text:
+        break;
+    }
+    return QStringLiteral("''");
+}
+
 } // namespace data::dialect

@@ -121,6 +121,21 @@ enum class LockHint {
 QString LockedSelect(Kind kind, const QString& columns, const QString& table, const QString& rest,
                      LockHint hint, int rows = 0);
 
+// A read that keeps what it read from being changed until the transaction
+// ends (shared locks): the hint that follows the table on SQL Server
+// (" with (holdlock)") and the tail of the statement on MySQL
+// (" lock in share mode"); each is "" on the other kind.
+QString ShareLockHint(Kind kind);
+QString ShareLockTail(Kind kind);
+
+// A constant of a column's kind, for the columns that a union's second part
+// has no value for: 0 for numbers, the first day of 1900 for dates, times and
+// date-times (as date / time / date-time), '' for texts. SQL Server converts
+// its texts to the first part's types ('0', '01/01/1900'); MySQL types a
+// union by both parts, so it gets typed constants.
+enum class FillerKind { Number, Date, Time, DateTime, Text };
+QString Filler(Kind kind, FillerKind filler);
+
 // A whole statement that the kinds write differently (an UPDATE with a join,
 // a server function with no common form): the caller keeps both texts side
 // by side and gets the one of its kind.
