@@ -1,8 +1,6 @@
 #include "reports/CvnPiezasVentas.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOperaParametros.h"
-#include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

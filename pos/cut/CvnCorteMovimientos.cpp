@@ -13,6 +13,7 @@
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
