@@ -70,7 +70,6 @@ void CreaParametros(TfrmRepBase& f)
 // No "Todos" of the branches: the range is always applied.
 void AlMostrar(TfrmRepBase& f)
 {
-    NombreTablaTemporal("tmp_reporte_diasemana_", f.FTablaTrabajo);
     f.cbxTodosSucursal->setChecked(false);
     f.cbxTodosSucursal->hide();
 }
@@ -183,13 +182,13 @@ bool Prepara(TfrmRepBase& f)
     for (q.First(); !q.Eof(); q.Next())
         reportes::SumaCelda(celdas, momento.AsDateTime(), cantidad.AsFloat(), importe.AsFloat());
     q.Close();
-    return LlenaTablaTrabajo(f.FTablaTrabajo, celdas);
+    return LlenaTablaTrabajo(f.TablaTrabajo("tmp_reporte_diasemana_"), celdas);
 }
 
 QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
 {
     desdeDonde = f.property("desdeVentas").toString();
-    return "select * from " + f.FTablaTrabajo + " order by horario";
+    return "select * from " + f.TablaTrabajo("tmp_reporte_diasemana_") + " order by horario";
 }
 
 void Disena(report::Report& reporte, TfrmRepBase& f)
