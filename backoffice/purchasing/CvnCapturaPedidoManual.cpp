@@ -8,11 +8,11 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnDelegadoTeclas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -67,44 +67,6 @@ public:
     }
 };
 
-// The keys that leave a cell end its edit and go on to the grid.
-class TDelegadoCaptura : public QStyledItemDelegate {
-public:
-    TDelegadoCaptura(QTableView* vista) : QStyledItemDelegate(vista), vista_(vista) {}
-
-protected:
-    bool eventFilter(QObject* editor, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(event);
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Down:
-            case Qt::Key_Up:
-            case Qt::Key_Tab:
-            case Qt::Key_PageDown:
-            case Qt::Key_PageUp:
-            case Qt::Key_F2:
-            case Qt::Key_F3:
-            case Qt::Key_F10: {
-                auto* w = static_cast<QWidget*>(editor);
-                emit commitData(w);
-                emit closeEditor(w, QAbstractItemDelegate::NoHint);
-                QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
-                QApplication::sendEvent(vista_, &copia);
-                return true;
-            }
-            default: break;
-            }
-        }
-        return QStyledItemDelegate::eventFilter(editor, event);
-    }
-
-private:
-    QTableView* vista_;
-};
-
 } // namespace
 
 TfrmCapturaManual::TfrmCapturaManual(QWidget* owner) : QDialog(owner)
@@ -119,7 +81,7 @@ TfrmCapturaManual::TfrmCapturaManual(QWidget* owner) : QDialog(owner)
                                  QAbstractItemView::EditKeyPressed);
     GridEntrega->setTabKeyNavigation(false);
     GridEntrega->verticalHeader()->setDefaultSectionSize(20);
-    GridEntrega->setItemDelegate(new TDelegadoCaptura(GridEntrega));
+    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega));
     GridEntrega->installEventFilter(this);
     modelo_ = new TModeloCaptura(DMPedidos->DataCantidades.get(), this);
     auto columna = [](const char* campo, const QString& titulo, int ancho, const QString& formato,

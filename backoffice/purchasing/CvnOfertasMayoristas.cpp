@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "backoffice/shell/ObjCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -124,6 +125,7 @@ TfrmOfertasMayoristas::TfrmOfertasMayoristas(QWidget* owner)
     GridOfertas->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed);
     GridOfertas->verticalHeader()->setDefaultSectionSize(20);
+    GridOfertas->setItemDelegate(new TDelegadoTeclas(GridOfertas));
     GridOfertas->installEventFilter(this);
     connect(GridOfertas->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { TituloClick(c); });
@@ -543,8 +545,10 @@ bool TfrmOfertasMayoristas::eventFilter(QObject* watched, QEvent* event)
         CargaOfertas();
         return false;
     }
-    if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        !isAncestorOf(static_cast<QWidget*>(watched)))
+    // a cell's editor hands its keys on to the grid (TDelegadoTeclas)
+    const bool propio = watched == GridOfertas || watched == cmbFechaOferta ||
+                        watched == cmbProvedor || watched == cmbCategorias || watched == this;
+    if (event->type() != QEvent::KeyPress || !propio)
         return QWidget::eventFilter(watched, event);
     auto* k = static_cast<QKeyEvent*>(event);
     switch (k->key()) {
