@@ -84,7 +84,6 @@ TfrmSeleccionaOferta::TfrmSeleccionaOferta(QWidget* owner)
     edtCantidadRequerida = new QLineEdit(grbCantidad);
     edtCantidadRequerida->setObjectName(QStringLiteral("edtCantidadRequerida"));
     edtCantidadRequerida->setMaxLength(11);
-    edtCantidadRequerida->installEventFilter(this);
     gc->addWidget(edtCantidadRequerida);
     auto* grbDescripcion = new QGroupBox(QStringLiteral("Articulo"), this);
     grbDescripcion->setObjectName(QStringLiteral("grbDescripcion"));
