@@ -95,6 +95,7 @@ TfrmCapturaManual::TfrmCapturaManual(QWidget* owner) : QDialog(owner)
                          columna("CantidadPedido", QStringLiteral("C.Pedida"), 10, gFormatoCantidad, true),
                          columna("Costo", QStringLiteral("Costo"), 10, gFormatoImporte, true),
                          columna("Nombre", QStringLiteral("Nombre"), 40, {}, true)});
+    modelo_->SetReadOnly(false);
     modelo_->AttachView(GridEntrega);
     raiz->addWidget(GridEntrega, 1);
 

@@ -148,6 +148,7 @@ TfrmOfertasMayoristas::TfrmOfertasMayoristas(QWidget* owner)
                          Columna("precio_farmacia", "Precio ", 10, gFormatoImporte),
                          Columna("precio_oferta", "Oferta", 10, gFormatoImporte),
                          Columna("NombreProvedor", "Proveedor", 30)});
+    modelo_->SetReadOnly(false);
     modelo_->AttachView(GridOfertas);
     QryOfertas->BeforePost = [this](data::DataSet& d) { AntesDeGrabar(d); };
     QryOfertas->AfterPost = [this](data::DataSet& d) { DespuesDeGrabar(d); };
