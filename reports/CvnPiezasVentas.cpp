@@ -1,7 +1,6 @@
 #include "reports/CvnPiezasVentas.h"
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -10,13 +9,6 @@
 #include "reports/CvnDMReporte.h"
 
 namespace reportes {
-
-TTerminosImpuesto TerminosImpuesto()
-{
-    if (PreciosIncluyenImpuesto())
-        return {" 0 ", " (valor_iva + valor_ieps) "};
-    return {" (valor_iva + valor_ieps) ", " 0 "};
-}
 
 double AnticiposApartados(const QDateTime& desde, const QDateTime& hasta, bool todas,
                           const QString& ini, const QString& fin)

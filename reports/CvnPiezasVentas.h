@@ -3,20 +3,15 @@
 #include <QDateTime>
 #include <QString>
 
+#include "reports/CvnPiezasReporte.h"
+
 namespace report {
 class DataSource;
 }
 
 namespace reportes {
 
-// The tax terms of a line amount: t1 adds the taxes to an amount that lacks
-// them (prices without tax), t2 takes them off one that carries them
-// (prices with tax); the other is " 0 ".
-struct TTerminosImpuesto {
-    QString t1;
-    QString t2;
-};
-TTerminosImpuesto TerminosImpuesto();
+// The tax terms of a line amount: TerminosImpuesto (CvnPiezasReporte.h).
 
 // The layaway payments taken between the two moments for layaways not yet
 // delivered, of the branches from ini to fin (every branch when todas).

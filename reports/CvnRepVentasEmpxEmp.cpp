@@ -101,7 +101,7 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
     const bool vendedor = EsVendedor(f);
     const data::Kind k = TipoBase();
     const auto impuestos = reportes::TerminosImpuesto();
-    const QString t2 = impuestos.t2;
+    const QString t2 = impuestos.neto;
     // MariaDB reads "SUM (" as a call of a function named SUM
     const QString columnas = data::dialect::Pick(
         k,
@@ -120,7 +120,7 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
         " nombre, " + "SUM(cantidad) cantidad_articulo, " +
         data::dialect::Pick(k, "SUM (total_neto + valor_descuentos + ",
                             "SUM(total_neto + valor_descuentos + ") +
-        impuestos.t1 + ") total_con_impuesto, " + columnas + "es_un_componente," +
+        impuestos.total + ") total_con_impuesto, " + columnas + "es_un_componente," +
         "porcentaje_comision";
     desdeDonde =
         " FROM movimientos_detalle d, movimientos_maestro m, articulos_maestro a, fun_usuarios u "

@@ -83,10 +83,10 @@ QString ColumnaImporte(int opcion)
                                    "round(SUM(total_neto ),2) as importe ");
     if (opcion == 2)
         return data::dialect::Pick(k, "round (SUM(total_neto - ", "round(SUM(total_neto - ") +
-               impuestos.t2 + " ),2) as importe ";
+               impuestos.neto + " ),2) as importe ";
     return data::dialect::Pick(k, "round (SUM (total_neto + valor_descuentos + ",
                                "round(SUM(total_neto + valor_descuentos + ") +
-           impuestos.t1 + "),2) as importe ";
+           impuestos.total + "),2) as importe ";
 }
 
 // The sales statement; desdeDonde its FROM and WHERE part.
