@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "backoffice/articles/CvnCatArticuloReportes.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
@@ -420,21 +421,7 @@ void TfrmOfertasMayoristas::ImprimeOfertas()
                            col(QStringLiteral("Provedor"), "cod_provedor", 735, 70),
                            col(QStringLiteral("% Descuento"), "porcentaje_descuento", 810, 80, "#,##0.00")},
                           18, 16, 0);
-    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 18, QStringLiteral("PiePagina"));
-    report::Item fecha;
-    fecha.kind = report::ItemKind::SystemData;
-    fecha.system = report::SystemData::DateTime;
-    fecha.text = QString::fromUtf8("Fecha emisión:  ");
-    fecha.width = 250;
-    pie.Add(fecha);
-    report::Item hoja;
-    hoja.kind = report::ItemKind::SystemData;
-    hoja.system = report::SystemData::PageNumber;
-    hoja.text = QStringLiteral("Hoja:  ");
-    hoja.left = ancho - 100;
-    hoja.width = 100;
-    hoja.align = report::Align::Right;
-    pie.Add(hoja);
+    PieFechaHoja(r);
     const int fila = q.RecNo();
     report::DataSetSource fuente(q);
     UltimoReporte = std::make_shared<report::Document>(r.Run(fuente));

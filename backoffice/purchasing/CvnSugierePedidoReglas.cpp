@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Sql.h"
 
@@ -91,22 +92,6 @@ double NetoReposicion(const QList<TMovimientoNeto>& renglones, bool conMatriz,
     return total;
 }
 
-namespace {
-
-// Halves go to the even number.
-double RedondeaPar(double valor)
-{
-    const double abajo = std::floor(valor);
-    const double resto = valor - abajo;
-    if (resto > 0.5)
-        return abajo + 1;
-    if (resto < 0.5)
-        return abajo;
-    return std::fmod(abajo, 2) == 0 ? abajo : abajo + 1;
-}
-
-} // namespace
-
 double CantidadPuntoReorden(const QList<TExistenciaReorden>& renglones, double reordenBase,
                             double maximoBase, double factorUdesEntrada, bool conMatriz,
                             QList<TCantidadAtributo>& atributos)
@@ -121,7 +106,7 @@ double CantidadPuntoReorden(const QList<TExistenciaReorden>& renglones, double r
         double necesidad = maximo * piezas - r.Existencia * piezas;
         total += necesidad;
         if (piezas > 1)
-            necesidad = RedondeaPar(necesidad / piezas);
+            necesidad = redondeo::Redondea(necesidad / piezas, redondeo::kEnteroPar);   // halves to even
         if (factorUdesEntrada != 0)
             necesidad = RedondeaMultiplo(necesidad, factorUdesEntrada);
         if (necesidad > 0 && conMatriz)

@@ -9,15 +9,18 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnReloj.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
+#include "Avisos.h"
 #include "support/corvanta/ArnesPedidos.h"
 
 namespace {
 
 using test::Exec;
 using test::InsertaFila;
+using test::Avisos;
 using test::Valor;
 
 // Types a cell's text as a user does: the first key opens the editor, the
@@ -38,14 +41,6 @@ void Teclea(QAbstractItemView* vista, const QString& texto)
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
-QStringList Avisos(const ui::testing::Script& script)
-{
-    QStringList textos;
-    for (const ui::testing::Record& r : script.Records(ui::testing::Kind::Modal))
-        if (r.className == QLatin1String("TFrmAviso"))
-            textos << r.text.trimmed();
-    return textos;
-}
 
 class Ofertas : public test::ArnesPedidos {
 protected:

@@ -15,25 +15,19 @@
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
+#include "Avisos.h"
 #include "support/corvanta/ArnesPedidos.h"
 
 namespace {
 
 using test::Exec;
 using test::InsertaFila;
+using test::Avisos;
 using test::Valor;
 
-// The texts of the notices (MuestraAviso) a script answered.
-QStringList Avisos(const ui::testing::Script& script)
-{
-    QStringList textos;
-    for (const ui::testing::Record& r : script.Records(ui::testing::Kind::Modal))
-        if (r.className == QLatin1String("TFrmAviso"))
-            textos << r.text.trimmed();
-    return textos;
-}
 
 class Sugerencia : public test::ArnesPedidos {
 protected:
