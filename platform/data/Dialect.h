@@ -53,6 +53,10 @@ QString TimeTextOfColumn(Kind kind, const QString& column);
 // own columns: SQL Server names the database's collation, MySQL takes the
 // table's default.
 QString WorkTextColumn(Kind kind, int size);
+// The collation clause of a work table's text column written with the
+// schema's own collation: SQL Server's SQL_Latin1_General_CP1_CI_AS, on
+// MySQL latin1_general_ci (with its character set).
+QString WorkCollate(Kind kind);
 
 // insert ... that updates the row instead when its key exists.
 // insertSql is a complete "insert into t (..) values (..)"; updateSet the
