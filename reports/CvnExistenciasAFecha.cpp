@@ -112,6 +112,37 @@ QStringList SentenciasSucursal(Kind k, const TOpciones& o, const QString& sucurs
                        ".cod_atributo2 = md.cod_atributo2 AND mm.sucursal=" + B +
                        " AND (md.cod_atributo1 <> " + E + " OR md.cod_atributo2 <> " + E + ")";
     const QString p = dialect::DatePrefix(k);
+    if (k == Kind::MySql) {
+        // MariaDB walks the branch's lines once, numbered by time within each
+        // article and attribute pair, instead of three look-ups per row
+        const QString orden = " ORDER BY mm.fecha_hora_movim DESC, md.id_articulo DESC)";
+        const QString grupo = "md.codigo_articulo, md.cod_atributo1, md.cod_atributo2";
+        const QString vende = "md.es_un_componente = " + Q("N") + " AND mm.tipo_opera <> " + Q("M");
+        QStringList columnas = {"MAX(CASE WHEN n = 1 THEN existencia END) existencia"};
+        QStringList asigna = {T + ".existencia = x.existencia"};
+        if (!o.costo.isEmpty()) {
+            columnas << "MAX(CASE WHEN nc = 1 AND es_un_componente = " + Q("N") + " THEN costo END) costo";
+            asigna << T + ".costo = x.costo";
+        }
+        if (o.precio) {
+            columnas << "MAX(CASE WHEN np = 1 AND vende = 1 THEN precio END) precio_venta";
+            asigna << T + ".precio_venta = x.precio_venta";
+        }
+        return {" UPDATE " + T + " LEFT JOIN (SELECT codigo_articulo, cod_atributo1, cod_atributo2, " +
+                columnas.join(", ") + " FROM (SELECT " + grupo +
+                ", md.es_un_componente, IF(md.cod_atributo1 = " + E + " AND md.cod_atributo2 = " + E +
+                ", md.existencia_articulo, md.existencia_atributo) existencia, " +
+                (o.costo.isEmpty() ? QStringLiteral("0") : "md." + o.costo) +
+                " costo, md.precio, " + vende + " vende, ROW_NUMBER() OVER (PARTITION BY " + grupo +
+                orden + " n, ROW_NUMBER() OVER (PARTITION BY " + grupo + ", md.es_un_componente" +
+                orden + " nc, ROW_NUMBER() OVER (PARTITION BY " + grupo + ", " + vende + orden +
+                " np FROM movimientos_detalle md, movimientos_maestro mm WHERE mm.id_movimiento = "
+                "md.id_movimiento AND mm.sucursal = md.sucursal AND mm.sucursal = " + B +
+                " AND mm.fecha_hora_movim < " + D + ") l GROUP BY codigo_articulo, cod_atributo1, "
+                "cod_atributo2) x ON x.codigo_articulo = " + T + ".cod_articulo AND x.cod_atributo1 = " +
+                T + ".cod_atributo1 AND x.cod_atributo2 = " + T + ".cod_atributo2 SET " +
+                asigna.join(", ") + " WHERE " + T + ".sucursal = " + B};
+    }
     return {p + " UPDATE " + T + " SET" + asignaciones("md.existencia_articulo", w1) +
                 " WHERE cod_atributo1= " + E + " AND cod_atributo2= " + E + " AND sucursal=" + B,
             p + " UPDATE " + T + " SET" + asignaciones("md.existencia_atributo", w2) +
@@ -274,12 +305,13 @@ TResultado Calcula(const TOpciones& o, const TServicios& s)
         estado(1, "Procesando existencias de sucursal: " + sucursal + "  " +
                       QString::number(posicion) + " de " + QString::number(sucursales.size()));
         const QStringList sentencias = SentenciasSucursal(k, o, sucursal);
-        estado(2, QStringLiteral("Procesando movimientos de articulos sin atributos"));
-        if (!corre({sentencias[0]}))
-            return r;
-        estado(2, QStringLiteral("Procesando movimientos de articulos con atributos"));
-        if (!corre({sentencias[1]}))
-            return r;
+        for (int i = 0; i < sentencias.size(); ++i) {
+            estado(2, i == 0 && sentencias.size() > 1
+                          ? QStringLiteral("Procesando movimientos de articulos sin atributos")
+                          : QStringLiteral("Procesando movimientos de articulos con atributos"));
+            if (!corre({sentencias[i]}))
+                return r;
+        }
     }
     if (o.completa) {
         if (s.detener && s.detener()) {

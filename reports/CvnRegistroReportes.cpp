@@ -9,6 +9,7 @@
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepExistenciaSucursales.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
@@ -83,8 +84,10 @@ const std::vector<TEntradaReporte>& Registro()
                      .accion = "mnuFaltantes", .derecho = 321, .forma = "frmRepFaltantes",
                      .clase = "TfrmRepFaltantes", .tabla = TablaFaltantes});
 
-        r.push_back(Pendiente("Existencias", "Artículos", "mnuExistenciaSucursales", 307,
-                              "frmRepExistenciaSucursales", "TfrmRepExistenciaSucursales"));
+        r.push_back({.id = "existenciasarticulos", .menu = "Existencias",
+                     .texto = QString::fromUtf8("Artículos"), .accion = "mnuExistenciaSucursales",
+                     .derecho = 307, .forma = "frmRepExistenciaSucursales",
+                     .clase = "TfrmRepExistenciaSucursales", .tabla = TablaExistenciaSucursales});
         r.back().menuNombre = "existencia1";
         r.push_back(Pendiente("Existencias", "Sucursales", "mnuExistenciasTablaSucursales", 307,
                               "frmRepExistenciasTablaSucursales",

@@ -150,7 +150,7 @@ TEST_F(Existencias, TheFirstFailedStatementEndsTheRebuild)
     const existencias::TResultado r = Calcula(Opciones(test::Dia(3, 0)));
     EXPECT_EQ(r.fin, existencias::TFin::Fallo);
     EXPECT_EQ(r.error, "falla inyectada");
-    EXPECT_TRUE(r.sentencia.contains("UPDATE tmp_prueba_existencias SET existencia"));
+    EXPECT_TRUE(r.sentencia.startsWith(" UPDATE tmp_prueba_existencias LEFT JOIN"));
     EXPECT_EQ(enviadas, 2);
 }
 
