@@ -9,6 +9,7 @@
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepCortes.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepEstadoNegocio.h"
 #include "reports/CvnRepExistenciaSucursales.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
@@ -131,8 +132,9 @@ const std::vector<TEntradaReporte>& Registro()
                               "mnuMovimientosAlmacenVsVentas", 327,
                               "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));
         r.back().visible = [](bool) { return false; };
-        r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
-                              "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
+        r.push_back({.id = "estadonegocio", .menu = "Especiales", .texto = "Estado del Negocio",
+                     .accion = "mnuEstadoDelNegocio", .derecho = 328, .forma = "frmRepEstadoNegocio",
+                     .clase = "TfrmRepEstadoNegocio", .tabla = TablaEstadoNegocio});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
         r.push_back(Pendiente("Clientes", "Detalle", "ClienteDetalle1", 311, "frmRepCteDet",
