@@ -11,6 +11,7 @@
 #include "reports/CvnRepEspecialesMovtosPagos.h"
 #include "reports/CvnRepEstadoNegocio.h"
 #include "reports/CvnRepExistenciaSucursales.h"
+#include "reports/CvnRepExistenciasTablaSucursales.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepVentas.h"
@@ -90,9 +91,11 @@ const std::vector<TEntradaReporte>& Registro()
                      .derecho = 307, .forma = "frmRepExistenciaSucursales",
                      .clase = "TfrmRepExistenciaSucursales", .tabla = TablaExistenciaSucursales});
         r.back().menuNombre = "existencia1";
-        r.push_back(Pendiente("Existencias", "Sucursales", "mnuExistenciasTablaSucursales", 307,
-                              "frmRepExistenciasTablaSucursales",
-                              "TfrmRepExistenciasTablaSucursales"));
+        r.push_back({.id = "existenciassucursales", .menu = "Existencias", .texto = "Sucursales",
+                     .accion = "mnuExistenciasTablaSucursales", .derecho = 307,
+                     .forma = "frmRepExistenciasTablaSucursales",
+                     .clase = "TfrmRepExistenciasTablaSucursales",
+                     .tabla = TablaExistenciasTablaSucursales});
         r.back().visible = [](bool matriz) { return matriz; };
 
         r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
