@@ -302,6 +302,8 @@ QString Arma(TfrmRepBase& f, QString&)
         orden = QStringLiteral(" ORDER by cod_definicion, cod_categoria");
     if (!Desglosado(f) && n == 0)
         orden.clear();
+    else if (n > 0 && Desglosado(f))
+        orden += ",cod_articulo";   // a steady order inside each group
     return "SELECT " + llaves.join(",") + (llaves.isEmpty() ? QString() : ",") + valores + ", " +
            redondea + suma + "valor_Costo),2) valor_costo, " + redondea + suma +
            "valor_precio),2) valor_precio FROM " + tabla +
