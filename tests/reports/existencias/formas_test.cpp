@@ -5,13 +5,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Zip.h"
 #include "platform/report/Output.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
@@ -236,6 +239,75 @@ TEST_F(Formas, BusinessStateChecksItsDatesAndItsCostsWithTax)
     EXPECT_EQ(Linea("Costo de Venta Neto"), "Costo de Venta Neto " +
                                                 QString::number(std::round((15.5 + 4) / 1.16 * 100) / 100,
                                                                 'f', 2));
+}
+
+TEST_F(Formas, StockAtDatePrintsToPdfAndWorkbook)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    EXPECT_TRUE(Acepta().isEmpty());
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("existencias.pdf");
+    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* texto : {"Reporte de existencias de artículos al 05 Mar 2024, Costo promedio",
+                              "Sucursales: 001 CENTRO a 002 NORTE", "ARTICULO A", "38.50", "140.00",
+                              "72.50"})
+        EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto;
+
+    const QString xlsx = dir.filePath("existencias.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, "xl/worksheets/sheet1.xml", bytes, error)) << error.toStdString();
+    const QString hoja = QString::fromUtf8(bytes);
+    EXPECT_TRUE(hoja.contains("<v>38.5</v>")) << hoja.left(3000).toStdString();
+    EXPECT_TRUE(hoja.contains("<v>140</v>"));
+}
+
+TEST_F(Formas, AttributeMatrixPrintsOneLinePerArticleWithItsSums)
+{
+    gUsaAtributos = true;
+    test::FixtureMovimientos f;
+    f.Agrega(test::FixtureMovimientos::Existencia{.articulo = "CAMISA", .existencia = 2,
+                                                  .costoPromedio = 50, .precio = 100,
+                                                  .atributo1 = "AZU", .atributo2 = "CH"});
+    for (const QString& s : f.Sentencias())
+        Ejecuta(s);
+    Abre("existenciasarticulos", QDate(2024, 3, 7));
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    gUsaAtributos = false;
+    // ROJ/CH 4 and AZU/CH 2 today: one line of 6, the matrix under it
+    QStringList camisas;
+    for (const QString& l : Texto().split('\n'))
+        if (l.simplified().startsWith("CAMISA"))
+            camisas << l.simplified();
+    ASSERT_EQ(camisas.size(), 1) << Texto().toStdString();
+    EXPECT_TRUE(camisas[0].contains(" 6 50.00 300.00 ")) << camisas[0].toStdString();
+}
+
+TEST_F(Formas, SalirDuringTheRebuildStopsBeforeTheNextBranch)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    QStringList ramas;
+    data::SetStatementFault([this, &ramas](data::Connection&, const QString& sql) {
+        if (sql.contains("LEFT JOIN")) {
+            ramas << sql.right(3);
+            if (ramas.size() == 1)
+                forma->btnSalir->click();   // the first Salir of the run only stops it
+        }
+        return QString();
+    });
+    EXPECT_TRUE(Acepta(false).isEmpty());
+    data::SetStatementFault({});
+    EXPECT_EQ(ramas, QStringList{"01'"});
+    EXPECT_TRUE(forma->isVisible());
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+    EXPECT_FALSE(forma->Procesando);
+    EXPECT_EQ(TablasTemporales(), 0);
 }
 
 TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)
