@@ -1,5 +1,6 @@
 #include "reports/CvnPiezasExistencias.h"
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMComunPromociones.h"
 #include "core/datamodule/CvnDMOperaPromociones.h"
@@ -129,6 +130,29 @@ existencias::TResultado CalculaExistencias(TfrmRepBase& f, const existencias::TO
     s.estado = [&f](int panel, const QString& texto) { f.Avance(panel, texto); };
     s.detener = [&f] { return !f.Procesando; };
     return existencias::Calcula(o, s);
+}
+
+TProceso::TProceso(TfrmRepBase& forma) : f_(forma)
+{
+    f_.Procesando = true;
+}
+
+TProceso::~TProceso()
+{
+    f_.Procesando = false;
+    f_.Avance(1, QString());
+    f_.Avance(2, QString());
+}
+
+QString NombreClasificacion(int procesarPor, const QString& codigo)
+{
+    QString nombre, mensaje;
+    if (procesarPor == 1 && DMCorvanta)
+        DMCorvanta->NombreProveedor(codigo, nombre);
+    else if (procesarPor >= 2 && DMComun &&
+             DMComun->LocalizaCategoria(QString::number(procesarPor - 1), codigo, mensaje))
+        nombre = DMComun->DataCategorias->FieldByName("descripcion").AsString();
+    return nombre.trimmed();
 }
 
 } // namespace reportes

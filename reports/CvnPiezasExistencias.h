@@ -37,4 +37,21 @@ double PrecioReporte(const QString& articulo, const QString& atributo1, const QS
 // Salir clearing Procesando stops it before the next branch.
 existencias::TResultado CalculaExistencias(TfrmRepBase& f, const existencias::TOpciones& o);
 
+// A run that Salir can stop: Procesando set for its life, the status
+// panels cleared at its end.
+class TProceso {
+public:
+    explicit TProceso(TfrmRepBase& forma);
+    ~TProceso();
+    TProceso(const TProceso&) = delete;
+    TProceso& operator=(const TProceso&) = delete;
+
+private:
+    TfrmRepBase& f_;
+};
+
+// The name of a supplier (procesarPor 1) or of a category of the
+// definition procesarPor - 1; "" for anything else.
+QString NombreClasificacion(int procesarPor, const QString& codigo);
+
 } // namespace reportes

@@ -113,9 +113,8 @@ bool ValorInventario(TfrmRepBase& f, const QDate& fecha, double& valor)
     o.precio = false;
     o.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
     o.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
-    f.Procesando = true;
+    const reportes::TProceso proceso(f);
     const existencias::TResultado r = reportes::CalculaExistencias(f, o);
-    f.Procesando = false;
     if (r.fin != existencias::TFin::Completo)
         return false;
     return Lee("select " + data::dialect::Pick(k, "sum (", "sum(") + "valor_costo) valor_costo from " +

@@ -195,16 +195,7 @@ bool Prepara(TfrmRepBase& f)
         !DMComun->EjecutaSQL(true, true, existencias::SentenciaCreaTabla(k, tabla), error))
         return false;
 
-    struct Procesa {
-        TfrmRepBase& f;
-        explicit Procesa(TfrmRepBase& forma) : f(forma) { f.Procesando = true; }
-        ~Procesa()
-        {
-            f.Procesando = false;
-            f.Avance(2, QString());
-            f.Avance(1, QString());
-        }
-    } procesa(f);
+    const reportes::TProceso proceso(f);
 
     // one work row per stock row of the chosen articles and branches
     const int n = f.ProcesarPor();
@@ -311,17 +302,6 @@ QString Arma(TfrmRepBase& f, QString&)
            (llaves.isEmpty() ? QStringLiteral("cod_definicion") : llaves.join(",")) + orden;
 }
 
-// The name of a supplier or category group.
-QString NombreGrupo(int n, const QString& definicion, const QString& codigo)
-{
-    QString nombre;
-    if (n == 1 && DMCorvanta)
-        DMCorvanta->NombreProveedor(codigo, nombre);
-    else if (QString mensaje; n >= 2 && DMComun && DMComun->LocalizaCategoria(definicion, codigo, mensaje))
-        nombre = DMComun->DataCategorias->FieldByName("descripcion").AsString();
-    return nombre.trimmed();
-}
-
 QString Texto(double valor, bool importe)
 {
     QString t;
@@ -426,8 +406,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
                  : QStringLiteral("Reporte de existencias");
     r.FindItem("QRLblTitulo")->text = QString::fromUtf8("Reporte de existencias de artículos al ") +
                                       dia + ", " + (costo == 1 ? "Ultimo costo" : "Costo promedio");
-    const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
-    const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
+    const QString ini = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
+    const QString fin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
     r.FindItem("QRLblSucursal")->text =
         ini == fin ? "Sucursal: " + ini : "Sucursales: " + ini + " a " + fin;
     r.FindItem("QRLblFiltros")->text = "Existencia: " + f.cmbFiltroExistencia->currentText() +
@@ -458,8 +438,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
             i.expression = [desglosado, n](const report::DataSource& d) -> QVariant {
                 if (desglosado)
                     return d.Value("nombre_articulo");
-                return NombreGrupo(n, d.Value("cod_definicion").toString(),
-                                   d.Value("cod_categoria").toString());
+                return reportes::NombreClasificacion(n, d.Value("cod_categoria").toString());
             };
     }
     if (matricial) {
@@ -504,7 +483,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         t.expression = [n, tipo](const report::DataSource& d) {
             const QString codigo = d.Value("cod_categoria").toString();
             return QVariant(tipo + ": " + codigo + "  " +
-                            NombreGrupo(n, d.Value("cod_definicion").toString(), codigo));
+                            reportes::NombreClasificacion(n, codigo));
         };
         g->Add(t);
     }
@@ -515,7 +494,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                 i.expression = [n](const report::DataSource& d) {
                     const QString codigo = d.Value("cod_categoria").toString();
                     return QVariant("Total: " + codigo + "  " +
-                                    NombreGrupo(n, d.Value("cod_definicion").toString(), codigo));
+                                    reportes::NombreClasificacion(n, codigo));
                 };
     }
     // the margins of the group and of the whole, from the summed unit prices and costs

@@ -155,16 +155,7 @@ bool Prepara(TfrmRepBase& f)
         !DMComun->EjecutaSQL(true, true, existencias::SentenciaCreaTabla(k, filas), error))
         return false;
 
-    struct Procesa {
-        TfrmRepBase& f;
-        explicit Procesa(TfrmRepBase& forma) : f(forma) { f.Procesando = true; }
-        ~Procesa()
-        {
-            f.Procesando = false;
-            f.Avance(1, QString());
-            f.Avance(2, QString());
-        }
-    } procesa(f);
+    const reportes::TProceso proceso(f);
 
     const int n = f.ProcesarPor();
     const bool hoy = EsHoy(f);
@@ -256,16 +247,6 @@ QString Cantidad(const QVariant& v)
     QString t;
     DMComun->FormateaCantidadReportes(t, v.toDouble());
     return t;
-}
-
-QString NombreGrupo(int n, const QString& codigo)
-{
-    QString nombre;
-    if (n == 1 && DMCorvanta)
-        DMCorvanta->NombreProveedor(codigo, nombre);
-    else if (QString mensaje; n >= 2 && DMComun->LocalizaCategoria(QString::number(n - 1), codigo, mensaje))
-        nombre = DMComun->DataCategorias->FieldByName("descripcion").AsString();
-    return nombre.trimmed();
 }
 
 void Disena(report::Report& r, TfrmRepBase& f)
@@ -365,7 +346,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         t.font.bold = true;
         t.expression = [n, tipo](const report::DataSource& d) {
             const QString codigo = d.Value("clave_categoria").toString();
-            return QVariant(tipo + ": " + codigo + " " + NombreGrupo(n, codigo));
+            return QVariant(tipo + ": " + codigo + " " + reportes::NombreClasificacion(n, codigo));
         };
         g->Add(t);
     }
@@ -375,7 +356,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
             if (i.name == QLatin1String("TotalGrupo0"))
                 i.expression = [n](const report::DataSource& d) {
                     const QString codigo = d.Value("clave_categoria").toString();
-                    return QVariant("TOTAL " + codigo + " " + NombreGrupo(n, codigo));
+                    return QVariant("TOTAL " + codigo + " " + reportes::NombreClasificacion(n, codigo));
                 };
     }
 }

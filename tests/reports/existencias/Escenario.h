@@ -15,6 +15,12 @@
 
 namespace test {
 
+// The tables the scenario writes, emptied before it is written.
+inline const char* const kTablasEscenario[] = {
+    "movimientos_maestro", "movimientos_detalle", "articulos_maestro", "articulos_existencias",
+    "sucursales", "articulos_precios_variables", "promociones", "conteos_maestro",
+    "conteos_detalle", "impuestos"};
+
 inline QDateTime Dia(int dia, int hora, int minuto = 0)
 {
     return QDateTime(QDate(2024, 3, 3 + dia), QTime(hora, minuto));

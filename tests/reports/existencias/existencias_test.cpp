@@ -30,8 +30,7 @@ protected:
         ModuloSembrado::SetUp();
         if (!dm)
             return;
-        for (const char* t : {"movimientos_maestro", "movimientos_detalle", "articulos_maestro",
-                              "articulos_existencias", "sucursales", "articulos_precios_variables"})
+        for (const char* t : test::kTablasEscenario)
             Ejecuta(QString("delete from ") + t);
         const test::FixtureMovimientos escenario = test::EscenarioExistencias();
         for (const QString& s : escenario.Sentencias())

@@ -43,9 +43,7 @@ protected:
                        "decimales = 2, hora_inicio_nuevo_dia = '1900-01-01 00:00:00', "
                        "precios_con_impuesto_incluido = 'N', costos_con_impuesto_incluido = 'N'");
         gCodigoPerfilCliente = "001";
-        for (const char* t : {"movimientos_maestro", "movimientos_detalle", "articulos_maestro",
-                              "articulos_existencias", "sucursales", "articulos_precios_variables",
-                              "promociones", "conteos_maestro", "conteos_detalle", "impuestos"})
+        for (const char* t : test::kTablasEscenario)
             Ejecuta(QString("delete from ") + t);
         const test::FixtureMovimientos escenario = test::EscenarioExistencias();
         for (const QString& s : escenario.Sentencias())
@@ -183,6 +181,12 @@ TEST_F(Formas, MatrixTakesTheFirstFifteenBranchesAndReportsEmptyRanges)
     forma->cmbSucursalFin->setCurrentIndex(forma->cmbSucursalFin->count() - 1);
     EXPECT_EQ(Acepta(false), QStringList{"No existen sucursales a reportar"});
 
+    // a branch id that cannot be a column name stops the run, naming it
+    Ejecuta("insert into sucursales (id_sucursal,nombre) values ('-01','RARA')");
+    Abre("existenciassucursales", QDate(2024, 3, 5));
+    EXPECT_EQ(Acepta(false), QStringList{"La sucursal -01 no puede ser columna del reporte"});
+    Ejecuta("delete from sucursales where id_sucursal = '-01'");
+
     Abre("existenciassucursales", QDate(2024, 3, 5));
     forma->findChild<QComboBox*>("cmbFiltroExistencia")->setCurrentIndex(0);   // "<   0"
     EXPECT_EQ(Acepta(false), QStringList{"No hay articulos a reportar para los datos seleccionados"});
@@ -254,7 +258,7 @@ TEST_F(Formas, StockAtDatePrintsToPdfAndWorkbook)
     ASSERT_TRUE(pdftotext.waitForFinished(20000));
     const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     for (const char* texto : {"Reporte de existencias de artículos al 05 Mar 2024, Costo promedio",
-                              "Sucursales: 001 CENTRO a 002 NORTE", "ARTICULO A", "38.50", "140.00",
+                              "Sucursales: 001 a 002", "ARTICULO A", "38.50", "140.00",
                               "72.50"})
         EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto;
 
