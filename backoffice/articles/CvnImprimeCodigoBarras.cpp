@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -68,7 +69,7 @@ QImage ImagenArticulo(const QString& codigo)
 
 } // namespace
 
-TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner ? owner : ui::Parent())
+TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner)
 {
     setObjectName("frmImprimeCodigoBarras");
     setWindowTitle(QString::fromUtf8("Impresión de etiquetas"));
@@ -131,13 +132,17 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
                              {"Descripcion", QString::fromUtf8("Descripción"), 40, {}, true},
                              {"Precio", "Precio", 10, "#,##0.00", true},
                              {"PrecioNeto", "Precio Neto", 10, "#,##0.00", true}});
+    DSEtiquetas->SetReadOnly(false);
     DSEtiquetas->AttachView(dbgArticulos);
     dbgArticulos->installEventFilter(this);
     dbgArticulos->viewport()->installEventFilter(this);
     // a changed code is checked at once
     connect(DSEtiquetas, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& a, const QModelIndex& b) {
-        if (!validando_ && a.column() <= cCodigo && b.column() >= cCodigo)
-            ValidaRenglon();
+        if (validando_ || a.column() > cCodigo || b.column() < cCodigo || DataEtiquetas->IsEmpty())
+            return;
+        // a typed code is checked once the edit that changed it is over
+        if (S(*DataEtiquetas, "Codigo").trimmed() != S(*DataEtiquetas, "CodigoPrevio").trimmed())
+            QTimer::singleShot(0, this, [this] { ValidaRenglon(); });
     });
     // a title click sorts by its field, descending first
     dbgArticulos->horizontalHeader()->setSectionsClickable(true);
@@ -164,6 +169,10 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
 
 TfrmImprimeCodigoBarras::~TfrmImprimeCodigoBarras()
 {
+    // the grid outlives this part of the window: no more events for it
+    dbgArticulos->removeEventFilter(this);
+    dbgArticulos->viewport()->removeEventFilter(this);
+    dbgArticulos->setModel(nullptr);
     delete DSEtiquetas;
     DSEtiquetas = nullptr;
 }
@@ -175,11 +184,13 @@ void TfrmImprimeCodigoBarras::LlenaFormatos()
     const QDir dir(gDirectorioScripts.isEmpty() ? gDirectorioTrabajo : gDirectorioScripts);
     for (const QFileInfo& f : dir.entryInfoList(QDir::Files))
         if (f.suffix().compare(QLatin1String("cfg"), Qt::CaseInsensitive) == 0)
-            nombres << f.fileName().toUpper();
+            nombres << f.fileName();
     // a stable order the user can find a format in; the report last
     std::sort(nombres.begin(), nombres.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    cmbFormatoImpresion->addItems(nombres);
+    // shown in upper case; the file keeps its own name on a case-sensitive disk
+    for (const QString& n : nombres)
+        cmbFormatoImpresion->addItem(n.toUpper(), n);
     cmbFormatoImpresion->addItem(kGrafico);
     cmbFormatoImpresion->setCurrentIndex(0);
 }
@@ -459,11 +470,10 @@ void TfrmImprimeCodigoBarras::Imprime()
         MuestraAviso(false, false, "Impresora de etiquetas " + id + " no existente");
         return;
     }
-    const QString formato = cmbFormatoImpresion->currentText();
-    if (formato == kGrafico)
+    if (cmbFormatoImpresion->currentText() == kGrafico)
         ImprimeGrafico();
     else
-        ImprimeTexto(formato);
+        ImprimeTexto(cmbFormatoImpresion->currentData().toString());
     d.First();
 }
 
@@ -494,8 +504,11 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
         DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
         if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
             continue;
-        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error))
+        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error)) {
+            if (error.isEmpty())
+                error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
             break;
+        }
         const data::DataSet& art = *DMComun->DataArticulos;
         const auto categoria = [&](const char* eje, const QString& atributo) {
             const QString definicion = S(art, eje).trimmed();
@@ -513,7 +526,7 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
         v.descuento1 = F(d, "PtjeDesc1");
         v.descuento2 = F(d, "PtjeDesc2");
         v.codigoBarras = S(d, "CodBarras");
-        v.codigoAlterno = S(art, "codigo_alterno");
+        v.codigoAlterno = S(art, "cod_alterno");
         v.descripcionCorta = S(art, "descripcion_corta");
         v.descripcionLarga = S(art, "descripcion_larga");
         v.atributo1 = categoria("cod_subcate1", a1);
@@ -598,8 +611,11 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
         DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
         if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
             continue;
-        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error))
+        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error)) {
+            if (error.isEmpty())
+                error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
             break;
+        }
         for (int i = 0; i < d.FieldByName("Copias").AsInteger(); ++i) {
             q.Append();
             q.FieldByName("Codigo").SetAsString(S(d, "Codigo"));
