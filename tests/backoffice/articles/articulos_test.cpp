@@ -594,8 +594,8 @@ TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
 
 TEST_F(Articulos, CtrlEImprimeEtiquetasDelArticulo)
 {
-    Articulo("X7", {{"001", 2}});
-    Ubica("X7");
+    Articulo("E7", {{"001", 2}});
+    Ubica("E7");
     Script script;
     script.Modal([](QDialog& d) {
         EXPECT_EQ(d.objectName(), "frmImprimeCodigoBarras");
