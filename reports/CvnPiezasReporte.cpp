@@ -84,12 +84,11 @@ QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f)
         sql += " AND ap.sucursal >= " + data::Quote(f.sucursalIni) + " AND ap.sucursal <= " +
                data::Quote(f.sucursalFin);
     // a layaway counts once however many of its lines match
-    sql += " AND EXISTS (SELECT * FROM apartados_articulos aa WHERE aa.num_apartado = "
-           "am.num_apartado";
     if (f.porArticulo)
-        sql += " AND aa.cod_articulo >= " + data::Quote(f.articuloIni) +
-               " AND aa.cod_articulo <= " + data::Quote(f.articuloFin);
-    return sql + ")";
+        sql += " AND EXISTS (SELECT * FROM apartados_articulos aa WHERE aa.num_apartado = "
+               "am.num_apartado AND aa.cod_articulo >= " + data::Quote(f.articuloIni) +
+               " AND aa.cod_articulo <= " + data::Quote(f.articuloFin) + ")";
+    return sql;
 }
 
 double AnticipoApartados(const TFiltroApartados& f)

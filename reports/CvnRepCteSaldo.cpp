@@ -313,9 +313,7 @@ const TTablaReporte& AntiguedadConcentrada()
                 [](TfrmRepBase& f) {
                     if (!Valida(f) || !DMComun || !DMCorvanta)
                         return false;
-                    QString tabla;
-                    NombreTablaTemporal(TSQLFijo("tmp_saldos_"), tabla);
-                    f.FTablaTrabajo = tabla;
+                    const QString tabla = f.TablaTrabajo(TSQLFijo("tmp_saldos_"));
                     if (!DMCorvanta->BorraTabla(tabla))
                         return false;
                     QString error;
@@ -475,8 +473,8 @@ const TTablaReporte& TablaCteSaldo()
                     sql = data::Quote(2 * n);
                 else if (nombre == QLatin1String("n3"))
                     sql = data::Quote(3 * n);
-                else if (nombre == QLatin1String("tabla_saldos") && data::IsIdentifier(f.FTablaTrabajo))
-                    sql = f.FTablaTrabajo;
+                else if (nombre == QLatin1String("tabla_saldos") && f.FTablasTrabajo.size() == 1)
+                    sql = f.FTablasTrabajo.front();
                 else
                     return false;
                 return true;

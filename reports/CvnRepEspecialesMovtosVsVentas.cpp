@@ -48,7 +48,6 @@ void CreaParametros(TfrmRepBase& f)
 // The range starts unticked on this branch, and can be changed at any branch.
 void AlMostrar(TfrmRepBase& f)
 {
-    NombreTablaTemporal("tmp_reporte_almacen_", f.FTablaTrabajo);
     f.cbxTodosSucursal->setEnabled(true);
     f.cbxTodosSucursal->setChecked(false);
     f.HabilitaSucursales();
@@ -110,7 +109,7 @@ bool Prepara(TfrmRepBase& f)
 {
     if (!DMComun || !DMCorvanta)
         return false;
-    const QString& t = f.FTablaTrabajo;
+    const QString t = f.TablaTrabajo("tmp_reporte_almacen_");
     QString error;
     auto ejecuta = [&error](const QString& sql) {
         return DMComun->EjecutaSQL(true, true, sql, error);
@@ -141,7 +140,7 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
                "SELECT cod_articulo,cod_atributo1,cod_atributo2,nombre_articulo, "
                "SUM(CantidadSalida) CantidadSalida, SUM(CantidadVendida) CantidadVendida, "
                "SUM(CantidadDevuelta) CantidadDevuelta, SUM(Diferencia) Diferencia FROM ") +
-           f.FTablaTrabajo +
+           f.TablaTrabajo("tmp_reporte_almacen_") +
            " group by cod_articulo,cod_atributo1,cod_atributo2,nombre_articulo"
            " order by cod_articulo,cod_atributo1,cod_atributo2";
 }

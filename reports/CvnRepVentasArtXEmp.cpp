@@ -212,7 +212,7 @@ TPiezas Piezas(TfrmRepBase& f)
     x.e = ColumnaEmpleado(f);
     x.p = ColumnaComision(f);
     x.n = QString::number(Nivel(f));
-    x.t2 = reportes::TerminosImpuesto().t2;
+    x.t2 = reportes::TerminosImpuesto().neto;
     x.k1 = " a.cod_cate" + x.n + " clave_categoria ,p.cod_definicion,p.descripcion ";
     x.k2 = " a.cod_cate" + x.n + ",p.cod_definicion,p.descripcion ";
     x.k3 = " AND p.cod_definicion = " + data::Quote(x.n) + " AND a.cod_cate" + x.n +

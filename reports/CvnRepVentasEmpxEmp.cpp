@@ -101,7 +101,7 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
     const bool vendedor = EsVendedor(f);
     const data::Kind k = TipoBase();
     const auto impuestos = reportes::TerminosImpuesto();
-    const QString t2 = impuestos.t2;
+    const QString t2 = impuestos.neto;
     // MariaDB reads "SUM (" as a call of a function named SUM
     const QString columnas = data::dialect::Pick(
         k,
@@ -120,7 +120,7 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
         " nombre, " + "SUM(cantidad) cantidad_articulo, " +
         data::dialect::Pick(k, "SUM (total_neto + valor_descuentos + ",
                             "SUM(total_neto + valor_descuentos + ") +
-        impuestos.t1 + ") total_con_impuesto, " + columnas + "es_un_componente," +
+        impuestos.total + ") total_con_impuesto, " + columnas + "es_un_componente," +
         "porcentaje_comision";
     desdeDonde =
         " FROM movimientos_detalle d, movimientos_maestro m, articulos_maestro a, fun_usuarios u "
@@ -206,9 +206,13 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
         totales->neto += q.FieldByName("total_neto_sin_impuestos").AsFloat();
     }
     q.First();
-    totales->anticipos = reportes::AnticiposApartados(
-        f.FFechaInicial, f.FFechaFinal, !f.Bandera("sucursales"),
-        TfrmRepBase::CodigoCombo(*f.cmbSucursalIni), TfrmRepBase::CodigoCombo(*f.cmbSucursalFin));
+    reportes::TFiltroApartados apartados;
+    apartados.desde = f.FFechaInicial;
+    apartados.hasta = f.FFechaFinal;
+    apartados.porSucursal = f.Bandera("sucursales");
+    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
+    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    totales->anticipos = reportes::AnticipoApartados(apartados);
 
     if (report::Band* titulos = reporte.FindBand("columnas"))
         for (report::Item& i : titulos->items)

@@ -70,7 +70,6 @@ void CreaParametros(TfrmRepBase& f)
 // No "Todos" of the branches: the range is always applied.
 void AlMostrar(TfrmRepBase& f)
 {
-    NombreTablaTemporal("tmp_reporte_diasemana_", f.FTablaTrabajo);
     f.cbxTodosSucursal->setChecked(false);
     f.cbxTodosSucursal->hide();
 }
@@ -84,10 +83,10 @@ QString ColumnaImporte(int opcion)
                                    "round(SUM(total_neto ),2) as importe ");
     if (opcion == 2)
         return data::dialect::Pick(k, "round (SUM(total_neto - ", "round(SUM(total_neto - ") +
-               impuestos.t2 + " ),2) as importe ";
+               impuestos.neto + " ),2) as importe ";
     return data::dialect::Pick(k, "round (SUM (total_neto + valor_descuentos + ",
                                "round(SUM(total_neto + valor_descuentos + ") +
-           impuestos.t1 + "),2) as importe ";
+           impuestos.total + "),2) as importe ";
 }
 
 // The sales statement; desdeDonde its FROM and WHERE part.
@@ -183,13 +182,13 @@ bool Prepara(TfrmRepBase& f)
     for (q.First(); !q.Eof(); q.Next())
         reportes::SumaCelda(celdas, momento.AsDateTime(), cantidad.AsFloat(), importe.AsFloat());
     q.Close();
-    return LlenaTablaTrabajo(f.FTablaTrabajo, celdas);
+    return LlenaTablaTrabajo(f.TablaTrabajo("tmp_reporte_diasemana_"), celdas);
 }
 
 QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
 {
     desdeDonde = f.property("desdeVentas").toString();
-    return "select * from " + f.FTablaTrabajo + " order by horario";
+    return "select * from " + f.TablaTrabajo("tmp_reporte_diasemana_") + " order by horario";
 }
 
 void Disena(report::Report& reporte, TfrmRepBase& f)

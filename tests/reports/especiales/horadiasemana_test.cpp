@@ -62,7 +62,7 @@ TEST_F(HoraDiaSemana, WorkTableGoesAfterEveryRunAndFailsWhole)
     for (int h = 0; h < 6; ++h)
         Venta(h + 1, QString("2024-03-04 %1:15:00").arg(h + 8, 2, 10, QLatin1Char('0')));
     Abre("horadiasemana", QDate(2024, 3, 1), QDate(2024, 3, 31));
-    EXPECT_EQ(forma->FTablaTrabajo, "tmp_reporte_diasemana_1");
+    EXPECT_EQ(forma->TablaTrabajo("tmp_reporte_diasemana_"), "tmp_reporte_diasemana_1");
     ASSERT_TRUE(Acepta().isEmpty());
     EXPECT_FALSE(ExisteTabla("tmp_reporte_diasemana_1"));
 
@@ -82,7 +82,7 @@ TEST_F(HoraDiaSemana, WorkTableGoesAfterEveryRunAndFailsWhole)
     gCaja = 2;
     TfrmRepBase* otra = reportes::CreaReporte("horadiasemana");
     otra->show();
-    EXPECT_EQ(otra->FTablaTrabajo, "tmp_reporte_diasemana_2");
+    EXPECT_EQ(otra->TablaTrabajo("tmp_reporte_diasemana_"), "tmp_reporte_diasemana_2");
     delete otra;
 }
 
