@@ -67,6 +67,20 @@ QImage ImagenArticulo(const QString& codigo)
     return QImage(info.canonicalFilePath());
 }
 
+// A row with labels and an article part: true with its article located in
+// DMComun; a missing article leaves its message in error (the print stops).
+bool RenglonAImprimir(const data::DataSet& d, QString& codigo, QString& a1, QString& a2, QString& error)
+{
+    DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
+    if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
+        return false;
+    if (DMComun->LocalizaArticulo(codigo, QString(), QString(), error))
+        return true;
+    if (error.isEmpty())
+        error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
+    return false;
+}
+
 } // namespace
 
 TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner)
@@ -501,14 +515,8 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
     int escritas = 0;
     for (d.First(); !d.Eof() && error.isEmpty(); d.Next()) {
         QString codigo, a1, a2;
-        DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
-        if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
+        if (!RenglonAImprimir(d, codigo, a1, a2, error))
             continue;
-        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error)) {
-            if (error.isEmpty())
-                error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
-            break;
-        }
         const data::DataSet& art = *DMComun->DataArticulos;
         const auto categoria = [&](const char* eje, const QString& atributo) {
             const QString definicion = S(art, eje).trimmed();
@@ -606,16 +614,10 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
     data::DataSet& q = *DatosQuickReport;
     q.EmptyDataSet();
     QString error;
-    for (d.First(); !d.Eof(); d.Next()) {
+    for (d.First(); !d.Eof() && error.isEmpty(); d.Next()) {
         QString codigo, a1, a2;
-        DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
-        if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
+        if (!RenglonAImprimir(d, codigo, a1, a2, error))
             continue;
-        if (!DMComun->LocalizaArticulo(codigo, QString(), QString(), error)) {
-            if (error.isEmpty())
-                error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
-            break;
-        }
         for (int i = 0; i < d.FieldByName("Copias").AsInteger(); ++i) {
             q.Append();
             q.FieldByName("Codigo").SetAsString(S(d, "Codigo"));

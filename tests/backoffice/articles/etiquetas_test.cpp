@@ -22,27 +22,18 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ArnesCatalogo.h"
+#include "backoffice/articles/Avisos.h"
 
 namespace {
 
 using ui::testing::Script;
 
-// The notices shown (TFrmAviso) and message boxes, in order.
-QStringList Avisos(const Script& script)
-{
-    QStringList r;
-    for (const auto& rec : script.Records())
-        if (rec.className == "TFrmAviso" || rec.kind == ui::testing::Kind::Message)
-            r << rec.text.trimmed();
-    return r;
-}
 
 void Articulo(const QString& codigo, const QString& descripcion, const QString& barras, double existencia,
               double precio = 12.5)

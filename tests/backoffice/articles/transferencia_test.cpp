@@ -18,19 +18,12 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
+#include "backoffice/articles/Avisos.h"
 
 namespace {
 
 using ui::testing::Script;
 
-QStringList Avisos(const Script& script)
-{
-    QStringList r;
-    for (const auto& rec : script.Records())
-        if (rec.className == "TFrmAviso" || rec.kind == ui::testing::Kind::Message)
-            r << rec.text.trimmed();
-    return r;
-}
 
 void SiembraTransferencia()
 {

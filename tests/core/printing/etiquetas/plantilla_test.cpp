@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "core/printing/CvnGeneraEtiquetas.h"
-#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/files/Encoding.h"
 
