@@ -114,6 +114,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     CreaRejillas();
     CreaPreciosSucursales();
     CreaAtributos();
+    CreaTransferencia();
     CreaPaginaReporte();
 
     auto* barras = new QAction(QStringLiteral("Busca x Barras"), this);

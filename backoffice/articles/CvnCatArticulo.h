@@ -36,6 +36,7 @@ class QButtonGroup;
 class QGroupBox;
 class QAction;
 class QSerialPort;
+class QMenu;
 class QTabWidget;
 class QTimer;
 class TConsultaSatelite;
@@ -148,6 +149,18 @@ public:
     void SeleccionaOrigenPrecios();
     void CopiaPreciosDesdeOrigen();
     void AgregaSucursalesArticulo();
+    // Transfer between attribute rows (CvnCatArticuloTransfiere.cpp): the
+    // grid's pop-up menu, the origin chosen and the transfer.
+    QMenu* PopupMenuTransfiere = nullptr;
+    QAction *mnuSeleccionaorigen = nullptr, *mnuTransfiere = nullptr;
+    bool PopupMenuTransfierePopup(const QPoint& donde);
+    void mnuSeleccionaorigenClick();
+    void mnuTransfiereClick();
+    struct OrigenTransferencia {
+        QString atributo1, atributo2;
+        double existencia = 0;
+        qint16 factor = 1;
+    } OrigenTransfiere;
 
     // Kept for the save: the price when Edit began, the kit totals.
     double PrecioAlEditar = 0;
@@ -240,6 +253,7 @@ private:
     void CreaMargenes();
     void CreaPreciosSucursales();
     void CreaAtributos();
+    void CreaTransferencia();
     void HabilitaAtributos();
     void HabilitaPreciosSucursales();
     QLineEdit* CostoDeMargen(QLineEdit* margen) const;

@@ -1,12 +1,22 @@
-// Actions of the article form whose windows are not built yet: they say so
-// in the words every unbuilt service uses, or, where the form only offers a
-// place for them, do nothing yet.
+// Side actions of the article form: labels of the shown article and the
+// serial-number search.
 #include "backoffice/articles/CvnCatArticulo.h"
 
+#include "backoffice/articles/CvnImprimeCodigoBarras.h"
 #include "core/util/CvnNoDisponible.h"
+#include "platform/data/Query.h"
+#include "platform/ui/Dialogs.h"
 
 // Ctrl+E: label printing of the current article.
-void TfrmCatArticulo::CargaArticulosEtiquetas() { NoDisponible("CargaArticulosEtiquetas"); }
+void TfrmCatArticulo::CargaArticulosEtiquetas()
+{
+    const QString codigo = CodigoArticulo().trimmed();
+    if (codigo.isEmpty())
+        return;
+    TfrmImprimeCodigoBarras etiquetas(this);
+    if (etiquetas.CargaArticulosEtiquetas(0, QString(), QDateTime(), codigo))
+        ui::RunModal(etiquetas);
+}
 
 // "Buscar" of the serial-number search.
 void TfrmCatArticulo::BuscaSerie() { NoDisponible("btnBuscaSerieClick"); }

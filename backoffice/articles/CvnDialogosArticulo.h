@@ -1,10 +1,11 @@
 #pragma once
 // Small dialogs of one article that other windows open: its suppliers with
-// their costs and its active flag. Not built yet: each says so and answers
-// false.
+// their costs (not built yet: it says so and answers false) and its active
+// flag.
 #include <QString>
 
 // The suppliers of the article `codigo` (described by `descripcion`).
 bool MuestraProvedoresArticulo(const QString& codigo, const QString& descripcion);
-// The active flag of the article of that key.
+// The active flag of the article of that key: asked, then written under
+// right 223 with its change-log row in one transaction; true when changed.
 bool CambiaEstatusArticulo(const QString& llaveArticulo);

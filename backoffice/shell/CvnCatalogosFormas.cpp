@@ -4,6 +4,7 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatCaja.h"
@@ -36,6 +37,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatDoctores>("frmCatDoctores");
     RegistraFormaCatalogo<TfrmCatSustanciasActivas>("frmCatSustanciasActivas");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
+    RegistraFormaCatalogo<TfrmCambioCostos>("frmCambioCostos");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
     RegistraFormaCatalogo<TfrmCatCaja>("frmCatCaja");
     RegistraFormaCatalogo<TfrmCatCategoriaDefinicion>("frmCatCategoriaDefinicion");

@@ -1,6 +1,7 @@
 #include "platform/report/Output.h"
 
 #include "platform/files/Workbook.h"
+#include "platform/report/Barcode.h"
 #include "platform/report/Metrics.h"
 #include "platform/ui/Dialogs.h"
 
@@ -83,6 +84,9 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter)
                 painter.drawImage(QRectF(e.rect.topLeft(), size), e.image);
                 break;
             }
+            case ElementKind::Barcode:
+                if (e.barcode) PaintBarcodeElement(painter, e.rect, *e.barcode);
+                break;
             case ElementKind::RichText: {
                 QTextDocument doc;
                 doc.documentLayout()->setPaintDevice(LayoutDevice());

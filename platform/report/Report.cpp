@@ -416,6 +416,18 @@ private:
         case ItemKind::Frame:
             e.kind = ElementKind::Frame;
             break;
+        case ItemKind::Barcode: {
+            // the field's value, or the item's sample text without a field
+            QVariant v;
+            if (!item.field.isEmpty() && s && s->HasField(item.field)) v = s->Value(item.field);
+            const QString text = v.isValid() ? v.toString() : item.text;
+            e.kind = ElementKind::Barcode;
+            e.text = text;
+            if (item.encode) e.barcode = item.encode(text);
+            // a text that cannot be encoded prints nothing in its place
+            if (!e.barcode) return;
+            break;
+        }
         }
         out.push_back(std::move(e));
         bottom = std::max(bottom, itemBottom);
@@ -532,6 +544,7 @@ Document Report::Run()
 
 namespace {
 QString gSansFamily;
+QString gSerifFamily;
 bool gFontsTried = false;
 bool gFontsLoaded = false;
 } // namespace
@@ -556,6 +569,15 @@ bool LoadFonts()
         }
         if (any) break;
     }
+    // "Times New Roman" (the barcodes' text) is drawn as Liberation Serif
+    for (const QString& folder : folders) {
+        const int id = QFontDatabase::addApplicationFont(folder + QStringLiteral("LiberationSerif-Regular.ttf"));
+        if (id < 0) continue;
+        QFontDatabase::addApplicationFont(folder + QStringLiteral("LiberationSerif-Bold.ttf"));
+        const QStringList families = QFontDatabase::applicationFontFamilies(id);
+        if (!families.isEmpty()) gSerifFamily = families.first();
+        break;
+    }
     gFontsLoaded = !gSansFamily.isEmpty();
     return gFontsLoaded;
 }
@@ -565,6 +587,10 @@ QString DrawingFamily(const QString& family)
     if (family.isEmpty() || family.compare(QLatin1String("Arial"), Qt::CaseInsensitive) == 0) {
         LoadFonts();
         return gSansFamily.isEmpty() ? QStringLiteral("Sans Serif") : gSansFamily;
+    }
+    if (family.compare(QLatin1String("Times New Roman"), Qt::CaseInsensitive) == 0) {
+        LoadFonts();
+        return gSerifFamily.isEmpty() ? QStringLiteral("Serif") : gSerifFamily;
     }
     return family;
 }

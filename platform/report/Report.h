@@ -100,6 +100,10 @@ private:
 
 enum class Orientation { Portrait, Landscape };
 
+// Millimetres in the layout's unit (1/96 inch): pages and boxes given in
+// millimetres are written through it.
+constexpr double Millimetres(double mm) { return mm * 96.0 / 25.4; }
+
 struct PageSetup {
     Orientation orientation = Orientation::Portrait;
     // Letter; swapped for landscape.
@@ -142,7 +146,13 @@ enum class ItemKind {
     Image,       // `image` scaled into the rectangle, keeping its aspect
     Line,        // from (left, top) to (left + width, top + height)
     Frame,       // rectangle outline
+    Barcode,     // the value of `field` (else `text`) encoded by `encode`
+                 // and drawn at the output's own resolution
 };
+
+struct BarcodeSymbol;
+// Encodes a barcode item's text; null when it cannot be drawn.
+using BarcodeEncoder = std::function<std::shared_ptr<const BarcodeSymbol>(const QString& text)>;
 
 enum class SystemData {
     PageNumber,  // "1", "2" ...
@@ -171,6 +181,7 @@ struct Item {
     QImage image;
     double penWidth = 1;          // Line, Frame
     bool visible = true;
+    BarcodeEncoder encode;        // Barcode
 };
 
 enum class BandKind {
@@ -294,7 +305,7 @@ private:
 // ---------------------------------------------------------------------------
 // Page model
 
-enum class ElementKind { Text, Line, Frame, Image, RichText };
+enum class ElementKind { Text, Line, Frame, Image, RichText, Barcode };
 
 struct Element {
     ElementKind kind = ElementKind::Text;
@@ -309,6 +320,7 @@ struct Element {
     QColor color = Qt::black;
     QImage image;
     double penWidth = 1;
+    std::shared_ptr<const BarcodeSymbol> barcode;   // Barcode (platform/report/Barcode.h)
 };
 
 // One printing of a band on a page.

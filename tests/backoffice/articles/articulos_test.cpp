@@ -592,11 +592,17 @@ TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
     EXPECT_GT(forma->Datos()->RecordCount(), 1);
 }
 
-TEST_F(Articulos, RutinasPendientesLoDicen)
+TEST_F(Articulos, CtrlEImprimeEtiquetasDelArticulo)
 {
+    Articulo("E7", {{"001", 2}});
+    Ubica("E7");
     Script script;
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "frmImprimeCodigoBarras");
+        return 0;
+    });
     Tecla("Ctrl+E");
-    EXPECT_EQ(test::Mensajes(script), QStringList{TextoNoDisponible("CargaArticulosEtiquetas")});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(Articulos, ReporteGeneralConFiltroDetalle)

@@ -636,16 +636,19 @@ TEST_F(DepuracionCatalogo, TheStartUpGivesOlderWorkTablesTheirIdAndKey)
     EXPECT_EQ(Definicion("clientes_depuracion"), clientes);
 }
 
-TEST_F(DepuracionCatalogo, TheSupplierAndStatusDialogsAreNotBuiltYet)
+TEST_F(DepuracionCatalogo, TheSupplierDialogIsNotBuiltYetTheStatusOneOpens)
 {
     Ventana v;
     Linea(v, false, "cod_articulo", "=", "DP2");
     QTest::mouseClick(v.BitBtn1, Qt::LeftButton);
     Script s;
+    s.Modal(0);   // the status dialog, left as it was
     v.mnuConfiguraProveedor->trigger();
     v.mnuModificaEstatusArtculo->trigger();
-    EXPECT_EQ(s.Texts(), (QStringList{"Función no disponible todavía: MuestraProvedoresArticulo",
-                                      "Función no disponible todavía: CambiaEstatusArticulo"}));
+    ASSERT_EQ(s.Records().size(), 2);
+    EXPECT_EQ(s.Records()[0].text, "Función no disponible todavía: MuestraProvedoresArticulo");
+    EXPECT_EQ(s.Records()[1].className, "TfrmEstatusArticulo");
+    EXPECT_TRUE(s.Done()) << s.Report().toStdString();
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// Side dialogs of the article and the transfer between attribute rows: the
+// quantity prompt's range, the status change with its change log in one
+// transaction, and the transfer's movements and stock, all or nothing.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnDialogosArticulo.h"
+#include "backoffice/articles/CvnPideEstatusArticulo.h"
+#include "backoffice/articles/CvnTransfiereAtributos.h"
+#include "core/datamodule/CvnDMOperaMovimientos.h"
+#include "core/dialogs/CvnPideCantidad.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "backoffice/articles/Avisos.h"
+
+namespace {
+
+using ui::testing::Script;
+
+
+void SiembraTransferencia()
+{
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    ASSERT_EQ(test::SiembraFuncion(223, "ARTICULOS 223", true), "");
+    ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "T1"}, {"descripcion_larga", "TENIS"},
+                                                      {"cod_cate1", "01"}, {"cod_iva", "A"}, {"activo", ""},
+                                                      {"inventariable", "S"}}),
+              "");
+    for (const auto& [a1, existencia, factor] :
+         {std::tuple{"", 20.0, 1}, {"CH", 20.0, 1}, {"CJ", 0.0, 6}, {"C0", 0.0, 0}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "T1"}, {"sucursal", "001"},
+                                                              {"cod_atributo1", a1}, {"existencia", existencia},
+                                                              {"piezas_por_empaque", factor}}),
+                  "");
+}
+
+class Transferencia : public test::ModuloSembrado<SiembraTransferencia> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = "001";
+        ModuloSembrado::SetUp();
+        gUsuario = "00";
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        ModuloSembrado::TearDown();
+    }
+    TTransferenciaAtributos Datos(const QString& destino, double sale, double entra)
+    {
+        TTransferenciaAtributos t;
+        t.sucursal = "001";
+        t.articulo = "T1";
+        t.origen1 = "CH";
+        t.destino1 = destino;
+        t.cantidadOrigen = sale;
+        t.cantidadDestino = entra;
+        t.fechaHora = QDateTime(QDate(2024, 5, 2), QTime(9, 15, 0));
+        t.caja = 1;
+        t.usuario = "00";
+        t.tipoSalida = "STR";
+        t.tipoEntrada = "ETR";
+        return t;
+    }
+    double Existencia(const QString& a1)
+    {
+        return test::Valor("select existencia from articulos_existencias where cod_articulo='T1' and sucursal='001' "
+                           "and cod_atributo1='" + a1 + "'")
+            .toDouble();
+    }
+    int Movimientos() { return test::Valor("select count(*) from movimientos_maestro").toInt(); }
+};
+
+TEST_F(Transferencia, RangoDeLaCantidad)
+{
+    for (const char* texto : {"12.5", "-1", "a", ""}) {
+        Script script;
+        script.Modal([&](QDialog& d) {
+            auto* e = d.findChild<QLineEdit*>("EdtMonto");
+            EXPECT_EQ(e->text(), "12");
+            e->setText(QString::fromLatin1(texto));
+            QTest::keyClick(e, Qt::Key_Return);
+            EXPECT_EQ(e->text(), "12") << texto;   // the initial value back
+            d.reject();
+            return ui::testing::DialogResult;
+        });
+        script.Modal(0);
+        double cantidad = -5;
+        EXPECT_FALSE(PideCantidad("T", "Cantidad ?", "#,##0", cantidad, 12, 0));
+        EXPECT_EQ(cantidad, 12);
+        EXPECT_EQ(Avisos(script), QStringList{"Solo valores entre 0 y 12"}) << texto;
+    }
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto* e = d.findChild<QLineEdit*>("EdtMonto");
+        e->setText("7");
+        QTest::keyClick(e, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    double cantidad = 0;
+    EXPECT_TRUE(PideCantidad("T", "", "#,##0", cantidad, 12, 0));
+    EXPECT_EQ(cantidad, 7);
+}
+
+TEST_F(Transferencia, EstatusDelArticulo)
+{
+    gEnlaceConcentrador = 1;
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000'"), "");
+    dm->CargaGenerales();
+    ASSERT_EQ(test::Exec("delete from sucursales where id_sucursal in ('000', '001')"), "");
+    for (const char* s : {"000", "001"})
+        ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", s}, {"servidor", "s"},
+                                                   {"base_datos", "b"}}),
+                  "");
+    Script script;
+    // an empty status shows "Activo"; accepting it unchanged writes nothing
+    script.Modal([](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QRadioButton*>("rbActivo")->isChecked());
+        return int(QDialog::Accepted);
+    });
+    EXPECT_FALSE(CambiaEstatusArticulo("T1"));
+    script.Modal([](QDialog& d) {
+        d.findChild<QRadioButton*>("rbInactivo")->setChecked(true);
+        return int(QDialog::Accepted);
+    });
+    EXPECT_TRUE(CambiaEstatusArticulo("T1"));
+    EXPECT_EQ(test::Valor("select concat(activo, modificado) from articulos_maestro where cod_articulo='T1'").toString(),
+              "NS");
+    EXPECT_EQ(test::Valor("select count(*) from concentrador_modificados_articulos where cod_articulo='T1' and "
+                          "accion_cm='A'")
+                  .toInt(),
+              1);
+    gEnlaceConcentrador = 0;
+}
+
+TEST_F(Transferencia, MovimientosYExistencias)
+{
+    const int antes = Movimientos();
+    QString error;
+    ASSERT_TRUE(TransfiereAtributos(*dm->Conexion0(), Datos("CJ", 12, 2), OpcionesMovimiento(), error))
+        << error.toStdString();
+    EXPECT_EQ(Existencia("CH"), 8);
+    EXPECT_EQ(Existencia("CJ"), 2);
+    EXPECT_EQ(Existencia(""), 20);   // 12 pieces out, 12 in
+    EXPECT_EQ(Movimientos(), antes + 2);
+    const auto fila = [](const char* tipo) {
+        return test::Valor(
+                   "select concat(m.tipo_opera, '|', m.tipo_cambio, '|', m.fecha_hora_factura, '|', "
+                   "m.observaciones_factura, '|', d.cantidad, '|', d.observaciones) from movimientos_maestro m join "
+                   "movimientos_detalle d on d.id_movimiento = m.id_movimiento and d.sucursal = m.sucursal where "
+                   "m.cod_movimiento = '" + QString::fromLatin1(tipo) + "'")
+            .toString();
+    };
+    EXPECT_EQ(fila("STR"), "M|1|1899-12-30 00:00:00|Transferencia hacia atributo CJ  desde atributo CH |-12|"
+                           "Transferencia hacia atributo CJ  desde atributo CH ");
+    EXPECT_TRUE(fila("ETR").startsWith("M|1|1899-12-30 00:00:00|Transferencia desde atributo CH  hacia atributo "
+                                       "CJ |2|"))
+        << fila("ETR").toStdString();
+}
+
+TEST_F(Transferencia, TodoONada)
+{
+    const int antes = Movimientos();
+    const double ch = Existencia("CH"), cj = Existencia("CJ");
+    QString error;
+    // a destination row that is not there
+    EXPECT_FALSE(TransfiereAtributos(*dm->Conexion0(), Datos("XX", 1, 1), OpcionesMovimiento(), error));
+    EXPECT_EQ(error, QString::fromUtf8("No existe el artículo T1 XX en la sucursal 001"));
+    // the entry's line refused by the server
+    int lineas = 0;
+    data::SetStatementFault([&lineas](data::Connection&, const QString& sql) {
+        return sql.contains("insert into movimientos_detalle") && ++lineas == 2 ? QStringLiteral("falla") : QString();
+    });
+    EXPECT_FALSE(TransfiereAtributos(*dm->Conexion0(), Datos("CJ", 6, 1), OpcionesMovimiento(), error));
+    data::SetStatementFault({});
+    EXPECT_EQ(error, "falla");
+    EXPECT_EQ(Movimientos(), antes);
+    EXPECT_EQ(Existencia("CH"), ch);
+    EXPECT_EQ(Existencia("CJ"), cj);
+}
+
+} // namespace
