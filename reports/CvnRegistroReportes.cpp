@@ -13,7 +13,9 @@
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"
 #include "reports/CvnRepCteSaldo.h"
+#include "reports/CvnRepEspecialesCostoVentas.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepEspecialesOrdenVenta.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepEspecialesRecetas.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
@@ -116,10 +118,14 @@ const std::vector<TEntradaReporte>& Registro()
                      .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
                      .tabla = TablaImpuestosDesglosado});
 
-        r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
-                              "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
-        r.push_back(Pendiente("Especiales", "Orden ventas", "Ordenventas1", 309,
-                              "frmRepEspecialesOrdenVenta", "TfrmRepEspecialesOrdenVenta"));
+        r.push_back({.id = "costoventas", .menu = "Especiales", .texto = "Costo de ventas",
+                     .accion = "Costodeventas1", .derecho = 302,
+                     .forma = "frmRepEspecialesCostoVentas", .clase = "TfrmRepEspecialesCostoVentas",
+                     .tabla = TablaEspecialesCostoVentas});
+        r.push_back({.id = "ordenventas", .menu = "Especiales", .texto = "Orden ventas",
+                     .accion = "Ordenventas1", .derecho = 309,
+                     .forma = "frmRepEspecialesOrdenVenta", .clase = "TfrmRepEspecialesOrdenVenta",
+                     .tabla = TablaEspecialesOrdenVenta});
         r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
                               310, "frmRepEspecialesExistenciaYMovtos",
                               "TfrmRepEspecialesExistenciaYMovtos"));
