@@ -26,6 +26,7 @@
 #include "reports/CvnRepVentasArticulo.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
 #include "reports/CvnRepVentasHoraDiaSemana.h"
+#include "reports/CvnRepVentasMensuales.h"
 
 namespace reportes {
 
@@ -56,8 +57,11 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
                      .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
                      .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
-        r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
-                              "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
+        r.push_back({.id = "costosprecios", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Artículos con costos"),
+                     .accion = "mnuArtculosConCostos", .derecho = 317,
+                     .forma = "frmRepVentasMensuales", .clase = "TfrmRepVentasMensuales",
+                     .tabla = TablaVentasMensuales});
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
                               "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
         r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
