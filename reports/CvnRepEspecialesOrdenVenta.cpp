@@ -442,7 +442,6 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
     ini->setObjectName("cmbClasificacionIni");
     fin->setObjectName("cmbClasificacionFin");
     capa.addWidget(grupo);
-    QObject::connect(opciones, &TGrupoRadio::Click, &f, [&f] { rgpClasificacionClick(f); });
     QObject::connect(todos, &QCheckBox::toggled, &f, [ini, fin, todos](bool marcado) {
         ini->setEnabled(!marcado && todos->isEnabled());
         fin->setEnabled(!marcado && todos->isEnabled());
@@ -504,6 +503,12 @@ void AlMostrar(TfrmRepBase& f)
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
     opciones->FijaItems({QString::fromUtf8("Artículo"), "Proveedor"});
     AgregaDefinicionesCategoria(*opciones);
+    // a choice by code acts as a click
+    for (QRadioButton* b : opciones->findChildren<QRadioButton*>())
+        QObject::connect(b, &QRadioButton::toggled, &f, [&f](bool elegido) {
+            if (elegido)
+                rgpClasificacionClick(f);
+        });
     opciones->FijaItemIndex(0);
     auto* todos = f.Control<QCheckBox>("cbxTodoClasificacion");
     todos->setChecked(true);

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <memory>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -369,7 +370,6 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
             ini->setFocus();
     };
     habilita(false);
-    QObject::connect(opciones, &TGrupoRadio::Click, &f, [&f] { LlenaExtremos(f); });
     QObject::connect(todos, &QCheckBox::toggled, &f, [&f, habilita](bool marcado) {
         if (marcado)
             LlenaExtremos(f);
@@ -385,6 +385,12 @@ void AlMostrar(TfrmRepBase& f)
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
     opciones->FijaItems({"Articulo", "Provedor"});
     AgregaDefinicionesCategoria(*opciones);
+    // a choice by code acts as a click
+    for (QRadioButton* b : opciones->findChildren<QRadioButton*>())
+        QObject::connect(b, &QRadioButton::toggled, &f, [&f](bool elegido) {
+            if (elegido)
+                LlenaExtremos(f);
+        });
     opciones->FijaItemIndex(0);
     LlenaExtremos(f);
 }
