@@ -17,7 +17,6 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Report.h"

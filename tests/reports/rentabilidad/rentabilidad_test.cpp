@@ -8,6 +8,9 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/files/Zip.h"
 #include "platform/data/FaultInjection.h"
 #include "reports/CvnPiezasUtilidad.h"
