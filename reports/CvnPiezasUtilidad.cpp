@@ -1,5 +1,6 @@
 #include "reports/CvnPiezasUtilidad.h"
 
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <cmath>
 
@@ -164,6 +165,31 @@ void AgregaDefinicionesCategoria(TGrupoRadio& opciones)
         for (q.First(); !q.Eof(); q.Next())
             opciones.AgregaItem(q.FieldByName("descripcion").AsString().trimmed());
     q.Close();
+}
+
+QList<TCondicion> CondicionesVentas()
+{
+    return {{"sucursales", " AND  mm.sucursal >= :sucursal_ini AND  mm.sucursal <= :sucursal_fin"},
+            {"tipos", " AND  mm.cod_movimiento IN ( :tipos)"},
+            {"articulos", " AND  md.codigo_articulo >= :articulo_ini AND  md.codigo_articulo <= :articulo_fin"}};
+}
+
+QList<TLinea> EncabezadoVentas(const QString& del)
+{
+    return {{"QRLblPeriodo", del + "{desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
+            {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"},
+            {"QRLblCategoria", "{clasificacion}"},
+            {"QRLblSucursal", "Sucursal:  {sucursales}"},
+            {"QRLblArticulo", QString::fromUtf8("Artículo: {articulos}")}};
+}
+
+void AlElegir(TGrupoRadio& opciones, QObject& dueno, const std::function<void()>& alElegir)
+{
+    for (QRadioButton* b : opciones.findChildren<QRadioButton*>())
+        QObject::connect(b, &QRadioButton::toggled, &dueno, [alElegir](bool elegido) {
+            if (elegido)
+                alElegir();
+        });
 }
 
 } // namespace reportes

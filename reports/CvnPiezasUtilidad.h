@@ -4,8 +4,12 @@
 // a line without its VAT, shares rounded half to even, day and month keys
 // as text and the quantity masks of a layout.
 #include <QString>
+#include <functional>
 
 #include "platform/data/Connection.h"
+#include "reports/CvnTablaReporte.h"
+
+class QObject;
 
 class TGrupoRadio;
 
@@ -50,6 +54,16 @@ void AgregaPorcentajeUtilidad(report::Report& r, int calculo, double left, doubl
 // The item of the field `campo` in the detail and its sums in the footers
 // and the summary take, as they print, the quantity mask of their value.
 void MascarasCantidad(report::Report& r, const QString& campo);
+
+// The ranges of branches (mm.sucursal), movement types and articles
+// (md.codigo_articulo) of these reports, each with its flag.
+QList<TCondicion> CondicionesVentas();
+// Their heading: period after `del`, types, classification, branches, articles.
+QList<TLinea> EncabezadoVentas(const QString& del);
+
+// Runs alElegir whenever an item is chosen, by a click or by code (as the
+// radio groups of these forms did); for the items the group holds now.
+void AlElegir(TGrupoRadio& opciones, QObject& dueno, const std::function<void()>& alElegir);
 
 // Adds the descriptions of category definitions 1 to 6 to the items.
 void AgregaDefinicionesCategoria(TGrupoRadio& opciones);

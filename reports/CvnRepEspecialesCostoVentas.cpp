@@ -117,23 +117,6 @@ bool Texto(const TfrmRepBase& f, const QString& nombre, QString& texto)
     return true;
 }
 
-QList<TCondicion> Condiciones()
-{
-    return {{"clasificacion", ":rango_clasificacion"},
-            {"sucursales", " AND  mm.sucursal >= :sucursal_ini AND  mm.sucursal <= :sucursal_fin"},
-            {"tipos", " AND  mm.cod_movimiento IN ( :tipos)"},
-            {"articulos", " AND  md.codigo_articulo >= :articulo_ini AND  md.codigo_articulo <= :articulo_fin"}};
-}
-
-QList<TLinea> Encabezado()
-{
-    return {{"QRLblPeriodo", "Del: {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
-            {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"},
-            {"QRLblCategoria", "{clasificacion}"},
-            {"QRLblSucursal", "Sucursal:  {sucursales}"},
-            {"QRLblArticulo", QString::fromUtf8("Artículo: {articulos}")}};
-}
-
 // Units, net sale, cost, profit and its percentage from `left`.
 QList<TColumna> Importes(double left, const QString& mascaraTotal)
 {
@@ -226,11 +209,11 @@ const TTablaReporte& Desglosado()
                                "md.id_movimiento AND   mm.sucursal = md.sucursal AND   "
                                "md.codigo_articulo = a.cod_articulo:une_clasificacion AND  "
                                "fecha_hora_corte >= :desde AND  fecha_hora_corte <= :hasta",
-                      .condiciones = Condiciones(),
+                      .condiciones = QList<TCondicion>{{"clasificacion", ":rango_clasificacion"}} + CondicionesVentas(),
                       .cola = " GROUP BY :agrupa ORDER BY :orden"},
         .sinDatos = QString::fromUtf8("No existe información para los datos seleccionados."),
         .faltantes = {"fecha_hora_corte", "mm.sucursal sucursal"},
-        .encabezado = Encabezado(),
+        .encabezado = EncabezadoVentas("Del: "),
         .columnas =
             [] {
                 QList<TColumna> c{
@@ -267,10 +250,10 @@ const TTablaReporte& Concentrado()
                                "md.id_movimiento AND   mm.sucursal = md.sucursal:une_clasificacion AND  "
                                "fecha_hora_corte >= :desde AND  fecha_hora_corte <= :hasta AND  "
                                "md.codigo_articulo = a.cod_articulo ",
-                      .condiciones = Condiciones(),
+                      .condiciones = QList<TCondicion>{{"clasificacion", ":rango_clasificacion"}} + CondicionesVentas(),
                       .cola = " GROUP BY :agrupa ORDER BY :orden"},
         .faltantes = {"fecha_hora_corte", "mm.sucursal sucursal"},
-        .encabezado = Encabezado(),
+        .encabezado = EncabezadoVentas("Del: "),
         .columnas =
             [] {
                 QList<TColumna> c{

@@ -125,19 +125,7 @@ bool Texto(const TfrmRepBase& f, const QString& nombre, QString& texto)
 
 QList<TCondicion> Condiciones()
 {
-    return {{"", ":rango_clasificacion AND  es_un_componente = 'N'"},
-            {"sucursales", " AND  mm.sucursal >= :sucursal_ini AND  mm.sucursal <= :sucursal_fin"},
-            {"tipos", " AND  mm.cod_movimiento IN ( :tipos)"},
-            {"articulos", " AND  md.codigo_articulo >= :articulo_ini AND  md.codigo_articulo <= :articulo_fin"}};
-}
-
-QList<TLinea> Encabezado(const char* del)
-{
-    return {{"QRLblPeriodo", QString(del) + "{desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
-            {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"},
-            {"QRLblCategoria", "{clasificacion}"},
-            {"QRLblSucursal", "Sucursal:  {sucursales}"},
-            {"QRLblArticulo", QString::fromUtf8("Artículo: {articulos}")}};
+    return QList<TCondicion>{{"", ":rango_clasificacion AND  es_un_componente = 'N'"}} + CondicionesVentas();
 }
 
 constexpr double kImportes = 400;
@@ -348,7 +336,7 @@ const TTablaReporte& LayoutDesglosado()
                               "a.descripcion_larga,:agrupa ORDER BY clave_categoria,:orden"},
         .sinDatos = QString::fromUtf8("No existe información para los datos seleccionados."),
         .faltantes = {"fecha_hora_corte", "mm.sucursal sucursal"},
-        .encabezado = Encabezado("Del "),
+        .encabezado = EncabezadoVentas("Del "),
         .columnas =
             [] {
                 QList<TColumna> c{
@@ -384,7 +372,7 @@ const TTablaReporte& LayoutConcentrado()
                       .condiciones = Condiciones(),
                       .cola = " GROUP BY :agrupa ORDER BY :orden:limite"},
         .faltantes = {"fecha_hora_corte", "mm.sucursal sucursal"},
-        .encabezado = Encabezado("Del: "),
+        .encabezado = EncabezadoVentas("Del: "),
         .columnas =
             [] {
                 QList<TColumna> c{
@@ -503,12 +491,7 @@ void AlMostrar(TfrmRepBase& f)
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
     opciones->FijaItems({QString::fromUtf8("Artículo"), "Proveedor"});
     AgregaDefinicionesCategoria(*opciones);
-    // a choice by code acts as a click
-    for (QRadioButton* b : opciones->findChildren<QRadioButton*>())
-        QObject::connect(b, &QRadioButton::toggled, &f, [&f](bool elegido) {
-            if (elegido)
-                rgpClasificacionClick(f);
-        });
+    AlElegir(*opciones, f, [&f] { rgpClasificacionClick(f); });
     opciones->FijaItemIndex(0);
     auto* todos = f.Control<QCheckBox>("cbxTodoClasificacion");
     todos->setChecked(true);

@@ -384,12 +384,7 @@ void AlMostrar(TfrmRepBase& f)
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
     opciones->FijaItems({"Articulo", "Provedor"});
     AgregaDefinicionesCategoria(*opciones);
-    // a choice by code acts as a click
-    for (QRadioButton* b : opciones->findChildren<QRadioButton*>())
-        QObject::connect(b, &QRadioButton::toggled, &f, [&f](bool elegido) {
-            if (elegido)
-                LlenaExtremos(f);
-        });
+    AlElegir(*opciones, f, [&f] { LlenaExtremos(f); });
     opciones->FijaItemIndex(0);
     LlenaExtremos(f);
 }

@@ -9,7 +9,8 @@
 // writes Corte_Caja1.txt for the till's printer). A registered report
 // without a case folder fails, and so does a case folder of no report. A
 // report's other layouts or options have folders of their own named
-// <id>.<variant>, run the same way.
+// <id>.<variant>, run the same way (over the report's filas.sql when they
+// have none).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -186,7 +187,10 @@ TEST_P(Registro, ProducesItsGoldenCase)
     const test::CasoDorado caso("reports", GetParam());
     ASSERT_TRUE(QDir(caso.Carpeta()).exists())
         << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Siembra(caso));
+    // a variant without rows of its own runs over its report's
+    ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
+                                        ? caso
+                                        : test::CasoDorado("reports", IdDeCaso(GetParam()))));
     dmCorvanta = test::ConectaDMCorvanta();
     dmReporte = std::make_unique<TDMReporte>();
     venta = test::ConectaDMVenta();

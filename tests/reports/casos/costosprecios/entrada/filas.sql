@@ -7,8 +7,10 @@ insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) 
 delete from impuestos;
 insert into impuestos (cod_impuesto,descripcion,porcentaje,iva_o_ieps) values ('A','IVA 16%',16,'I');
 insert into impuestos (cod_impuesto,descripcion,porcentaje,iva_o_ieps) values ('P','IEPS 8%',8,'E');
-insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo) values ('REFRESCO','REFRESCO DE COLA','N');
-insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo) values ('JABON','JABON DE TOCADOR','N');
+insert into provedores_maestro (cod_provedor,nombre) values ('PR1','BEBIDAS DEL NORTE');
+insert into provedores_maestro (cod_provedor,nombre) values ('PR2','JABONERA');
+insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo,cod_provedor) values ('REFRESCO','REFRESCO DE COLA','N','PR1');
+insert into articulos_maestro (cod_articulo,descripcion_larga,tipo_articulo,cod_provedor) values ('JABON','JABON DE TOCADOR','N','PR2');
 -- the soft drink three times at 10, 10 and 16 (mean 12), with VAT and IEPS
 insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,fecha_hora_movim,fecha_hora_corte) values (1,'001','010','2024-03-05 10:00:00','2024-03-05 21:00:00');
 insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,precio,total_neto,valor_iva,valor_ieps,codigo_iva,codigo_ieps,costo_promedio,cod_depto) values (1,'001',1,'REFRESCO','N',-1,10,10,0,0,'A','P',116,'1');
