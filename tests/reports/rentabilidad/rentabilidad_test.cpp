@@ -110,7 +110,7 @@ TEST_F(Rentabilidad, CostOfSalesProfitPercentageByBothFormulas)
 
 TEST_F(Rentabilidad, CostOfSalesOffTheHeadOfficeAndAnEmptyBreakdown)
 {
-    gSucursal = "002";
+    Generales("sucursal_matriz = '002'");   // this branch, 001, is not the head office
     AbreMarzo("costoventas");
     EXPECT_FALSE(Hijo<QCheckBox>("chbDesglosaSucursales")->isEnabled());
     EXPECT_FALSE(Hijo<QCheckBox>("chbDesglosaSucursales")->isChecked());
