@@ -151,20 +151,24 @@ void MascarasCantidad(report::Report& r, const QString& campo)
     }
 }
 
-void AgregaDefinicionesCategoria(TGrupoRadio& opciones)
+void LlenaOpcionesClasificacion(TGrupoRadio& opciones, QObject& dueno, const QStringList& primeros,
+                                const std::function<void()>& alElegir)
 {
-    if (!DMComun || !DMCorvanta)
-        return;
-    data::Query& q = *DMCorvanta->qryTemp;
-    QString error;
-    if (DMComun->AbreConsulta(true, true, q,
-                              "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE "
-                              "cod_definicion >= " + data::Quote("1") + " AND  cod_definicion <= " +
-                                  data::Quote("6") + " ORDER BY cod_definicion ",
-                              error))
-        for (q.First(); !q.Eof(); q.Next())
-            opciones.AgregaItem(q.FieldByName("descripcion").AsString().trimmed());
-    q.Close();
+    opciones.FijaItems(primeros);
+    if (DMComun && DMCorvanta) {
+        data::Query& q = *DMCorvanta->qryTemp;
+        QString error;
+        if (DMComun->AbreConsulta(true, true, q,
+                                  "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE "
+                                  "cod_definicion >= " + data::Quote("1") + " AND  cod_definicion <= " +
+                                      data::Quote("6") + " ORDER BY cod_definicion ",
+                                  error))
+            for (q.First(); !q.Eof(); q.Next())
+                opciones.AgregaItem(q.FieldByName("descripcion").AsString().trimmed());
+        q.Close();
+    }
+    AlElegir(opciones, dueno, alElegir);
+    opciones.FijaItemIndex(0);
 }
 
 QList<TCondicion> CondicionesVentas()

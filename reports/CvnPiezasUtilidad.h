@@ -4,6 +4,7 @@
 // a line without its VAT, shares rounded half to even, day and month keys
 // as text and the quantity masks of a layout.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "platform/data/Connection.h"
@@ -65,7 +66,10 @@ QList<TLinea> EncabezadoVentas(const QString& del);
 // radio groups of these forms did); for the items the group holds now.
 void AlElegir(TGrupoRadio& opciones, QObject& dueno, const std::function<void()>& alElegir);
 
-// Adds the descriptions of category definitions 1 to 6 to the items.
-void AgregaDefinicionesCategoria(TGrupoRadio& opciones);
+// "Procesar por": the first items, then the descriptions of category
+// definitions 1 to 6; alElegir runs on every choice (by a click or by code)
+// and once for the first item, which is chosen.
+void LlenaOpcionesClasificacion(TGrupoRadio& opciones, QObject& dueno, const QStringList& primeros,
+                                const std::function<void()>& alElegir);
 
 } // namespace reportes

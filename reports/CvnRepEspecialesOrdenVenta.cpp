@@ -489,13 +489,9 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
 void AlMostrar(TfrmRepBase& f)
 {
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
-    opciones->FijaItems({QString::fromUtf8("Artículo"), "Proveedor"});
-    AgregaDefinicionesCategoria(*opciones);
-    AlElegir(*opciones, f, [&f] { rgpClasificacionClick(f); });
-    opciones->FijaItemIndex(0);
-    auto* todos = f.Control<QCheckBox>("cbxTodoClasificacion");
-    todos->setChecked(true);
-    rgpClasificacionClick(f);
+    f.Control<QCheckBox>("cbxTodoClasificacion")->setChecked(true);
+    LlenaOpcionesClasificacion(*opciones, f, {QString::fromUtf8("Artículo"), "Proveedor"},
+                               [&f] { rgpClasificacionClick(f); });
 }
 
 } // namespace

@@ -382,11 +382,7 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
 void AlMostrar(TfrmRepBase& f)
 {
     auto* opciones = f.Control<TGrupoRadio>("rgpClasificacion");
-    opciones->FijaItems({"Articulo", "Provedor"});
-    AgregaDefinicionesCategoria(*opciones);
-    AlElegir(*opciones, f, [&f] { LlenaExtremos(f); });
-    opciones->FijaItemIndex(0);
-    LlenaExtremos(f);
+    LlenaOpcionesClasificacion(*opciones, f, {"Articulo", "Provedor"}, [&f] { LlenaExtremos(f); });
 }
 
 } // namespace

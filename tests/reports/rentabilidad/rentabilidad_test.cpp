@@ -10,7 +10,6 @@
 
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "platform/files/Zip.h"
 #include "platform/data/FaultInjection.h"
 #include "reports/CvnPiezasUtilidad.h"
