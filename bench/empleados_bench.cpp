@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "BaseBench.h"
+#include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -56,27 +57,6 @@ bool LlenaVentas()
     return true;
 }
 
-TfrmRepBase* Abre(const QString& id)
-{
-    TfrmRepBase* f = reportes::CreaReporte(id);
-    f->show();
-    f->dtpFechaIni->setDate(QDate(2024, 3, 1));
-    f->dtpFechaFin->setDate(QDate(2024, 3, 31));
-    return f;
-}
-
-void Imprime(const char* meta, const TRazonIntercalada& r, int paginas)
-{
-    if (!r.ok) {
-        std::printf("%s: la corrida falló\n", meta);
-        return;
-    }
-    std::printf("%s (%d renglones, %d páginas): %.1f ms; sentencia sola: %.1f ms; razón %.2f "
-                "[%.2f .. %.2f] (meta <= 3)\n",
-                meta, kMovimientos * 10, paginas, r.msMedido, r.msBase, r.mediana, r.minima,
-                r.maxima);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -97,7 +77,7 @@ int main(int argc, char** argv)
                           : kPares;
 
     // the grid: its work table against the cells summed by the server
-    TfrmRepBase* horas = Abre("horadiasemana");
+    TfrmRepBase* horas = AbreReporteBench("horadiasemana");
     const QString celdas =
         "SELECT HOUR(fecha_hora_movim) hora, WEEKDAY(fecha_hora_movim) dia, SUM(cantidad*-1) "
         "cantidad, round(SUM(total_neto + valor_descuentos),2) importe FROM movimientos_maestro "
@@ -116,7 +96,7 @@ int main(int argc, char** argv)
         [&] { return LecturaDirecta(celdas) > 0; });
 
     // by employee to PDF against its statement
-    TfrmRepBase* empleados = Abre("empleados");
+    TfrmRepBase* empleados = AbreReporteBench("empleados");
     const QString pdf = carpeta.filePath("empleados.pdf");
     int paginasEmpleados = 0;
     const TRazonIntercalada rEmpleados = RazonIntercalada(
@@ -131,8 +111,8 @@ int main(int argc, char** argv)
         [&] { return LecturaDirecta(empleados->UltimaSentencia) > 0; });
 
     std::printf("\n");
-    Imprime("Ventas por hora y día de la semana", rHoras, paginasHoras);
-    Imprime("Ventas por empleado a PDF", rEmpleados, paginasEmpleados);
+    ImprimeRazonReporte("Ventas por hora y día de la semana", rHoras, kMovimientos * 10, paginasHoras);
+    ImprimeRazonReporte("Ventas por empleado a PDF", rEmpleados, kMovimientos * 10, paginasEmpleados);
     delete horas;
     delete empleados;
     delete dmReporte;

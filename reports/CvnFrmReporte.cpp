@@ -525,7 +525,8 @@ void TfrmRepBase::rgpClasificacionClick()
                          data::dialect::Limit(k, 1);
         data::Query& q = *DMReporte->qryTemp;
         QString error, texto;
-        if (DMComun->AbreConsulta(false, true, q, sql, error) && !q.IsEmpty())
+        // a failing look-up is shown and logged; the combo stays empty
+        if (DMComun->AbreConsulta(true, true, q, sql, error) && !q.IsEmpty())
             texto = q.Fields(0).AsString().trimmed() + " " + q.Fields(1).AsString().trimmed();
         q.Close();
         return texto;
@@ -795,7 +796,7 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
     const QString select = data::dialect::Pick(TipoBase(), s.select.sqlServer, s.select.mySql);
     if (select.isEmpty())
         return {};
-    return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + s.cola;
+    return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + Valores(s.cola);
 }
 
 bool TfrmRepBase::Bandera(const QString& nombre) const

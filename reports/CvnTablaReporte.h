@@ -120,7 +120,7 @@ struct TSentencia {
     TPorBase select{};                 // after the date prefix
     QString desde{};                   // FROM ... WHERE (with the conditions: what
     QList<TCondicion> condiciones{};   // the missing-days list reads)
-    QString cola{};                    // GROUP BY / ORDER BY
+    QString cola{};                    // GROUP BY / ORDER BY (with :names too)
 };
 
 // The days of the period without rows: "SELECT DISTINCT <day of columna>
