@@ -157,10 +157,11 @@ TEST_F(Rentabilidad, RankingDefaultsAndItsPairOfOrderBoxes)
     EXPECT_FALSE(Hijo<QCheckBox>("cbxReporteDesglosado")->isEnabled());
     auto* asc = Hijo<QCheckBox>("cbxOrdenAsc");
     auto* desc = Hijo<QCheckBox>("cbxOrdenDesc");
-    QTest::mouseClick(asc, Qt::LeftButton);
+    // by keys: the box may lie below the visible part of the parameter page
+    QTest::keyClick(asc, Qt::Key_Space);
     EXPECT_TRUE(asc->isChecked());
     EXPECT_FALSE(desc->isChecked());
-    QTest::mouseClick(asc, Qt::LeftButton);   // the ticked box stays ticked
+    QTest::keyClick(asc, Qt::Key_Space);   // the ticked box stays ticked
     EXPECT_TRUE(asc->isChecked());
     EXPECT_FALSE(desc->isChecked());
 }
