@@ -1,14 +1,27 @@
 #pragma once
-// Pieces the sales reports share: the tax terms of a line by whether prices
-// include tax, the classification of articles (supplier or category level
-// 1 to 6), the hour window of sales by hour and the layaway advances of a
-// period.
+// Pieces the sales reports share: quantities and article keys as they
+// print, the tax terms of a line by whether prices include tax, the
+// classification of articles (supplier or category level 1 to 6), the hour
+// window of sales by hour and the layaway advances of a period.
 #include <QDateTime>
 #include <QString>
 
 #include "platform/data/Connection.h"
 
+namespace report {
+class DataSource;
+}
+
 namespace reportes {
+
+// A quantity as the reports print it (TDMComun::FormateaCantidad).
+QString CantidadReporte(double valor);
+
+// The article key of a row joined with its two attributes
+// (TDMComun::UneLlaveArticulo), from the row's fields of those names.
+QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
+                          const QString& atributo1 = QStringLiteral("cod_atributo1"),
+                          const QString& atributo2 = QStringLiteral("cod_atributo2"));
 
 // What a line's total with taxes adds (`total`) and what its net without
 // taxes takes away (`neto`): with prices that include tax the total adds

@@ -133,14 +133,6 @@ struct TTotales {
            recargas = 0, apartados = 0;
 };
 
-QString Cantidad(double valor)
-{
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
-
 QString Importe(double valor)
 {
     return FormateaNumero(gFormatoImporte, valor);
@@ -153,10 +145,8 @@ double Porcentaje(double parte, double total)
 
 QVariant Codigo(const TfrmRepBase& f, const report::DataSource& d)
 {
-    QString codigo = d.Value("clave_articulo").toString();
-    if (f.Bandera("cbxDesglosarAtributos") && DMComun)
-        DMComun->UneLlaveArticulo(codigo, d.Value("cod_atributo1").toString(),
-                                  d.Value("cod_atributo2").toString(), codigo);
+    QString codigo = f.Bandera("cbxDesglosarAtributos") ? reportes::LlaveArticuloFila(d, "clave_articulo")
+                                                        : d.Value("clave_articulo").toString();
     QString barras;
     if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
         DMCorvanta->CodigoBarrasArticulo(d.Value("codigo_articulo").toString(), barras))
@@ -240,7 +230,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         resumen->Add(i);
     };
     const auto& T = *totales;
-    etiqueta("QRLblsuma_cantidad_articulo", Cantidad(T.unidades), 556, 60);
+    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 556, 60);
     sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales](const auto& d) {
         return Porcentaje(-d.Value("cantidad_articulo").toDouble(), totales->unidades);
     });
@@ -386,13 +376,13 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                      [](const report::DataSource& d) {
                          switch (Tipo(d)) {
                          case TipoFila::Componente:
-                             return QVariant(Cantidad(d.Value("cantidad_componente").toDouble()));
+                             return QVariant(reportes::CantidadReporte(d.Value("cantidad_componente").toDouble()));
                          case TipoFila::Gratis:
-                             return QVariant(Cantidad(-d.Value("cuantos_gratis").toDouble()));
+                             return QVariant(reportes::CantidadReporte(-d.Value("cuantos_gratis").toDouble()));
                          case TipoFila::Normal:
                              break;
                          }
-                         return QVariant(Cantidad(-d.Value("cantidad_articulo").toDouble()));
+                         return QVariant(reportes::CantidadReporte(-d.Value("cantidad_articulo").toDouble()));
                      }},
                 {.titulo = "%udes", .left = 617, .ancho = 30, .alinea = Align::Right},
                 {.titulo = "Mov. totales con impuestos", .left = 648, .ancho = 80,
@@ -423,7 +413,7 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 f.cbxTodosSucursal->hide();
                 f.HabilitaSucursales();
             },
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;
