@@ -46,6 +46,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "reports/CvnPiezasReporte.h"
 
 namespace {
@@ -94,6 +95,11 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
     const bool numero = tipo == QMetaType::Double || tipo == QMetaType::Int ||
                         tipo == QMetaType::LongLong || tipo == QMetaType::UInt ||
                         tipo == QMetaType::ULongLong || tipo == QMetaType::Float;
+    // the system's own masks, read when the report runs
+    if (numero && mascara == QLatin1String("[cantidad]"))
+        return reportes::CantidadReporte(valor.toDouble());
+    if (numero && mascara == QLatin1String("[importe]"))
+        return FormateaNumero(gFormatoImporte, valor.toDouble());
     if (numero && !mascara.isEmpty())
         return FormateaNumero(mascara, valor.toDouble());
     if (numero && (tipo == QMetaType::Double || tipo == QMetaType::Float))

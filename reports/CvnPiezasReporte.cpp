@@ -1,5 +1,7 @@
 #include "reports/CvnPiezasReporte.h"
 
+#include <QCheckBox>
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -27,6 +29,58 @@ QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
         DMComun->UneLlaveArticulo(fila.Value(codigo).toString(), fila.Value(atributo1).toString(),
                                   fila.Value(atributo2).toString(), llave);
     return llave;
+}
+
+TFilaVenta TipoFilaVenta(const report::DataSource& fila)
+{
+    if (fila.Value(QStringLiteral("es_un_componente")).toString() == QLatin1String("S"))
+        return TFilaVenta::Componente;
+    if (fila.Value(QStringLiteral("cuantos_gratis")).toDouble() != 0)
+        return TFilaVenta::Gratis;
+    return TFilaVenta::Normal;
+}
+
+QString DescripcionVenta(data::Kind tipo, const QString& cuando)
+{
+    return "CASE WHEN es_un_componente= " + data::Quote("S") + " then " +
+           data::dialect::Concat(tipo, {data::Quote("  "), "descripcion_larga"}) + " " + cuando +
+           " ELSE descripcion_larga END descripcion_larga, ";
+}
+
+QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& monedero)
+{
+    // MariaDB refuses a blank between SUM and its parenthesis
+    return "CASE WHEN es_un_componente= " + data::Quote("S") +
+           " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, CASE WHEN es_un_componente= " +
+           data::Quote("N") + " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
+           data::Quote("N") + " then 1 ELSE 2 END orden, " + data::dialect::Pick(tipo, "SUM (", "SUM(") +
+           "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
+           "round(SUM(total_neto),2 ) as total_sin_descuento, "
+           "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
+           monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, ";
+}
+
+QString CuandoGratis(data::Kind tipo)
+{
+    return "WHEN cuantos_gratis <> 0  then " +
+           data::dialect::Concat(tipo, {data::Quote("  GRATIS  "), "descripcion_larga"});
+}
+
+QString SumaGratis(data::Kind tipo)
+{
+    return data::dialect::Pick(tipo, " sum (cuantos_gratis) cuantos_gratis ", " sum(cuantos_gratis) cuantos_gratis ");
+}
+
+void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz)
+{
+    QObject::connect(&lineas, &QCheckBox::toggled, &matriz, [&matriz](bool marcada) {
+        if (marcada)
+            matriz.setChecked(false);
+    });
+    QObject::connect(&matriz, &QCheckBox::toggled, &lineas, [&lineas](bool marcada) {
+        if (marcada)
+            lineas.setChecked(false);
+    });
 }
 
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto)

@@ -8,6 +8,8 @@
 
 #include "platform/data/Connection.h"
 
+class QCheckBox;
+
 namespace report {
 class DataSource;
 }
@@ -33,6 +35,28 @@ struct TTerminosImpuesto {
 };
 TTerminosImpuesto TerminosImpuesto();
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto);
+
+// A result row of the article statements: a plain line, a kit component
+// or the free items of a line.
+enum class TFilaVenta { Normal, Componente, Gratis };
+TFilaVenta TipoFilaVenta(const report::DataSource& fila);
+
+// The parts the article statements share (each ends with ", "):
+// the description, kit components indented by two blanks, `cuando` a
+// further WHEN of the CASE (the free rows' "  GRATIS  ");
+QString DescripcionVenta(data::Kind tipo, const QString& cuando);
+// the component and article quantities, the order of the kit's rows and
+// the sums with taxes, gross, discounts (wallet discount included), the
+// wallet column `monedero` and the net.
+QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& monedero);
+// The free-item part: the WHEN of the description and the sum of the
+// free units, on both kinds of database.
+QString CuandoGratis(data::Kind tipo);
+QString SumaGratis(data::Kind tipo);
+
+// "Desglosar atributos" and "Desglosar atributos matricial": ticking one
+// unticks the other.
+void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz);
 
 // The classification pieces of level n (0 the supplier, 1 to 6 a category
 // level); valida is false for any other n, and the pieces are then empty.

@@ -55,10 +55,6 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     const bool porSucursal = Casilla(f, "chbDesglosaSucursales");
     const bool atributos = Casilla(f, "cbxDesglosarAtributos") || Casilla(f, "cbxDesglosarAtributosM");
     const reportes::TTerminosImpuesto t = reportes::TerminosImpuesto();
-    const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
-    auto concatena = [k](const QString& literal) {
-        return data::dialect::Concat(k, {data::Quote(literal), "descripcion_larga"});
-    };
     QString monedero = "0 as importe_descuento_monedero, ";
     QString recargas;
     if (Perfil002()) {
@@ -86,29 +82,18 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     // the wallet discount goes into the discounts on both kinds of database
     auto plantilla = [&](const QString& s1, const QString& s2, const QString& s3, const QString& s4) {
         return " SELECT " + (porSucursal ? QStringLiteral("m.sucursal, ") : QString()) +
-               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " + concatena("  ") + " " +
-               s1 + " ELSE descripcion_larga END descripcion_larga, " +
-               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " +
-               data::dialect::Concat(k, {data::Quote("  "), "codigo_articulo"}) +
+               reportes::DescripcionVenta(k, s1) + "CASE WHEN es_un_componente= " + data::Quote("S") +
+               " then " + data::dialect::Concat(k, {data::Quote("  "), "codigo_articulo"}) +
                " ELSE codigo_articulo END clave_articulo, cod_articulo_base, codigo_articulo, " +
-               columnasAtributo + "tipo_articulo, es_un_componente, CASE WHEN es_un_componente= " +
-               data::Quote("S") + " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, " +
-               "CASE WHEN es_un_componente= " + data::Quote("N") +
-               " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
-               data::Quote("N") + " then 1 ELSE 2 END orden, " + suma +
-               "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
-               "round(SUM(total_neto),2 ) as total_sin_descuento, "
-               "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
-               monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, " +
-               s2 + desdeDonde + s3 +
+               columnasAtributo + "tipo_articulo, es_un_componente, " +
+               reportes::SumasVenta(k, t, monedero) + s2 + desdeDonde + s3 +
                (porSucursal ? " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo,m.sucursal, "
                             : " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo, ") +
                columnasAtributo + s4 + " es_un_componente,tipo_articulo";
     };
     QString sql = data::dialect::DatePrefix(k) + plantilla(" ", " 0 cuantos_gratis ", " ", " ");
     if (Casilla(f, "cbxImprimeArticulosGratis"))
-        sql += " UNION ALL " + plantilla("WHEN cuantos_gratis <> 0  then " + concatena("  GRATIS  "),
-                                         " sum(cuantos_gratis) cuantos_gratis ",
+        sql += " UNION ALL " + plantilla(reportes::CuandoGratis(k), reportes::SumaGratis(k),
                                          " AND d.cuantos_gratis <> 0", " cuantos_gratis,");
     // an article's plain row before its free row, components after both
     const QString sucursal = data::dialect::Pick(k, "m.sucursal", "sucursal");
@@ -116,15 +101,11 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
            ",codigo_articulo," + columnasAtributo + "cuantos_gratis DESC";
 }
 
-enum class TipoFila { Normal, Componente, Gratis };
+using TipoFila = reportes::TFilaVenta;
 
 TipoFila Tipo(const report::DataSource& d)
 {
-    if (d.Value("es_un_componente").toString() == "S")
-        return TipoFila::Componente;
-    if (d.Value("cuantos_gratis").toDouble() != 0)
-        return TipoFila::Gratis;
-    return TipoFila::Normal;
+    return reportes::TipoFilaVenta(d);
 }
 
 // The totals of the plain rows, walked once before the report prints.
