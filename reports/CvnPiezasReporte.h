@@ -5,6 +5,11 @@
 // window of sales by hour and the layaway advances of a period.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/data/DataSet.h"
 
 #include "platform/data/Connection.h"
 
@@ -12,6 +17,7 @@ class QCheckBox;
 
 namespace report {
 class DataSource;
+class Report;
 }
 
 namespace reportes {
@@ -57,6 +63,45 @@ QString SumaGratis(data::Kind tipo);
 // "Desglosar atributos" and "Desglosar atributos matricial": ticking one
 // unticks the other.
 void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz);
+
+// Matrix mode of the article reports ("Desglosar atributos matricial"):
+// an article's rows (of one branch when broken down) print once, on the
+// first of them, with the sums of its plain rows and its units by
+// attribute as a text matrix (ReporteMatricial, on a copy of the rows).
+// Built on the report's query before the report runs; the query's current
+// row is the row being printed.
+class TMatriz {
+public:
+    struct TSumas {
+        double unidades = 0, conImpuesto = 0, bruto = 0, descuentos = 0, neto = 0, monedero = 0;
+    };
+    TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal);
+    // Whether the current row prints; when it does and has an attribute,
+    // matriz gets its quantities.
+    bool Imprime(QStringList& matriz);
+    // A row's value of a summed column ("unidades", "total_con_impuesto",
+    // "bruto", "descuentos", "total_neto_sin_impuestos",
+    // "importe_descuento_monedero"): for the printed
+    // plain row of an article its article's sums, else the row's own.
+    double Valor(const report::DataSource& fila, const QString& campo) const;
+    // The article's sums when the current row is a printed plain row.
+    const TSumas* Sumas(const report::DataSource& fila) const;
+
+private:
+    data::DataSet& filas_;
+    data::DataSet copia_;
+    QString llave_;
+    bool porSucursal_;
+    std::vector<bool> imprime_;
+    std::vector<bool> conAtributo_;
+    std::vector<TSumas> sumas_;
+};
+// Puts matrix mode onto a built layout: the memo under the description
+// (fixed pitch), the rows that do not print hidden, band height 52 for a
+// row with attributes (else `alto`), and every item of the summed columns
+// (by field) reading TMatriz::Valor.
+void AplicaMatriz(report::Report& r, const std::shared_ptr<TMatriz>& m, double left, double ancho,
+                  double alto);
 
 // The classification pieces of level n (0 the supplier, 1 to 6 a category
 // level); valida is false for any other n, and the pieces are then empty.

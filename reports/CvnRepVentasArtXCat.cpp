@@ -8,6 +8,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -306,6 +307,14 @@ void DisenaDetallado(report::Report& r, TfrmRepBase& f)
                 };
             }
     };
+    // matrix mode: an article once (per branch when broken down), with its matrix
+    if (f.Bandera("cbxDesglosarAtributosM")) {
+        f.TablaTrabajo("tmp_reporte_matricial_");
+        reportes::AplicaMatriz(r,
+                               std::make_shared<reportes::TMatriz>(*f.qryMOvimientos, "codigo_articulo",
+                                                                   f.Bandera("chbDesglosaSucursales")),
+                               151, 330, 17);
+    }
 }
 
 void DisenaAcumulado(report::Report& r, TfrmRepBase& f)

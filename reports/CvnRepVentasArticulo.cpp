@@ -1,5 +1,6 @@
 #include "reports/CvnRepVentasArticulo.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -137,6 +138,19 @@ QVariant Codigo(const TfrmRepBase& f, const report::DataSource& d)
 
 void Disena(report::Report& r, TfrmRepBase& f)
 {
+    // matrix mode: an article once, with its matrix and its rows' sums
+    std::shared_ptr<reportes::TMatriz> matriz;
+    if (Casilla(f, "cbxDesglosarAtributosM")) {
+        f.TablaTrabajo("tmp_reporte_matricial_");
+        matriz = std::make_shared<reportes::TMatriz>(*f.qryMOvimientos, "clave_articulo",
+                                                     Casilla(f, "chbDesglosaSucursales"));
+    }
+    auto valor = [matriz](const report::DataSource& d, const char* campo) {
+        if (matriz)
+            return matriz->Valor(d, campo);
+        return QLatin1String(campo) == QLatin1String("unidades") ? -d.Value("cantidad_articulo").toDouble()
+                                                                 : d.Value(campo).toDouble();
+    };
     auto totales = std::make_shared<TTotales>();
     data::Query& q = *f.qryMOvimientos;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -212,15 +226,15 @@ void Disena(report::Report& r, TfrmRepBase& f)
     };
     const auto& T = *totales;
     etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 556, 60);
-    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales](const auto& d) {
-        return Porcentaje(-d.Value("cantidad_articulo").toDouble(), totales->unidades);
+    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales, valor](const auto& d) {
+        return Porcentaje(valor(d, "unidades"), totales->unidades);
     });
     etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 648, 80);
     etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 729, 80);
     etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 810, 60);
     etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 871, 75);
-    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales](const auto& d) {
-        return Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(), totales->neto);
+    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales, valor](const auto& d) {
+        return Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto);
     });
     double top = 20;
     if (Perfil002()) {
@@ -259,19 +273,16 @@ void Disena(report::Report& r, TfrmRepBase& f)
     campoDetalle("QRLblCodigoArticulo", 3, 147, report::Align::Left,
                  [&f](const report::DataSource& d) { return Codigo(f, d); });
     campoDetalle("QRLblporcentaje_udes", 617, 30, report::Align::Right,
-                 [totales](const report::DataSource& d) {
+                 [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
-                                ? QVariant(FormateaNumero("##0.00",
-                                                          Porcentaje(-d.Value("cantidad_articulo").toDouble(),
-                                                                     totales->unidades)))
+                                ? QVariant(FormateaNumero("##0.00", Porcentaje(valor(d, "unidades"), totales->unidades)))
                                 : QVariant(QString());
                  });
     campoDetalle("QRLblporcentaje_neto", 947, 30, report::Align::Right,
-                 [totales](const report::DataSource& d) {
+                 [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00",
-                                                          Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(),
-                                                                     totales->neto)))
+                                                          Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto)))
                                 : QVariant(QString());
                  });
     if (Perfil002())
@@ -290,6 +301,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
             if (i.kind == report::ItemKind::Field && (i.left == 556 || i.left == 496))
                 i.align = report::Align::Left;
     };
+    if (matriz)
+        reportes::AplicaMatriz(r, matriz, 151, 380, 21);
     // profile 002: the narrower layout with the wallet column
     if (Perfil002()) {
         const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {532, 472},
@@ -316,7 +329,7 @@ const reportes::TTablaReporte& TablaVentasArticulo()
     using report::Align;
     auto importe = [](std::function<double(const report::DataSource&)> valor) {
         return [valor](const report::DataSource& d) {
-            return QVariant(Tipo(d) == TipoFila::Normal ? Importe(valor(d)) : QString());
+            return Tipo(d) == TipoFila::Normal ? QVariant(valor(d)) : QVariant();
         };
     };
     auto campo = [](const char* c) {
@@ -338,7 +351,8 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                      {.nombre = "chbRecargasMonedero", .texto = "Incluir Recargas Monedero",
                       .visible = Perfil002},
                      {.nombre = "cbxDesglosarAtributos", .texto = "Desglosar atributos",
-                      .marcada = true}},
+                      .marcada = true},
+                     {.nombre = "cbxDesglosarAtributosM", .texto = "Desglosar atributos matricial"}},
         .faltantes = {"fecha_hora_corte", "m.sucursal sucursal"},
         .encabezado = {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
                        {"QRLblTipoMovto", "Tipo movimiento: {tipos}"},
@@ -352,35 +366,37 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 {.titulo = "Suc.", .left = 532, .ancho = 23,
                  .valor = [](const report::DataSource& d) { return d.Value("sucursal"); },
                  .visibleSi = "chbDesglosaSucursales"},
-                {.titulo = "Unidades", .left = 556, .ancho = 60, .alinea = Align::Right,
+                {.campo = "unidades", .titulo = "Unidades", .left = 556, .ancho = 60, .mascara = "[cantidad]",
+                 .alinea = Align::Right,
                  .valor =
                      [](const report::DataSource& d) {
                          switch (Tipo(d)) {
                          case TipoFila::Componente:
-                             return QVariant(reportes::CantidadReporte(d.Value("cantidad_componente").toDouble()));
+                             return QVariant(d.Value("cantidad_componente").toDouble());
                          case TipoFila::Gratis:
-                             return QVariant(reportes::CantidadReporte(-d.Value("cuantos_gratis").toDouble()));
+                             return QVariant(-d.Value("cuantos_gratis").toDouble());
                          case TipoFila::Normal:
                              break;
                          }
-                         return QVariant(reportes::CantidadReporte(-d.Value("cantidad_articulo").toDouble()));
+                         return QVariant(-d.Value("cantidad_articulo").toDouble());
                      }},
                 {.titulo = "%udes", .left = 617, .ancho = 30, .alinea = Align::Right},
-                {.titulo = "Mov. totales con impuestos", .left = 648, .ancho = 80,
-                 .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = 648,
+                 .ancho = 80, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
                  .altoTitulo = 32},
-                {.titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
-                 .alinea = Align::Right,
+                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
+                 .mascara = "[importe]", .alinea = Align::Right,
                  .valor = importe(
                                   [](const report::DataSource& d) {
                                       return d.Value("total_con_impuesto").toDouble() -
                                              d.Value("descuentos").toDouble();
                                   }),
                  .altoTitulo = 32},
-                {.titulo = "Descuentos", .left = 810, .ancho = 60, .alinea = Align::Right,
+                {.campo = "descuentos", .titulo = "Descuentos", .left = 810, .ancho = 60, .mascara = "[importe]",
+                 .alinea = Align::Right,
                  .valor = importe(campo("descuentos"))},
-                {.titulo = "Mov. netos sin impuestos", .left = 871, .ancho = 75,
-                 .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = 871,
+                 .ancho = 75, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
                  .altoTitulo = 32},
                 {.titulo = "% Neto", .left = 947, .ancho = 30, .alinea = Align::Right},
             },
@@ -396,6 +412,11 @@ const reportes::TTablaReporte& TablaVentasArticulo()
             },
         .armaSentencia = Arma,
         .disena = Disena,
+        .controles =
+            [](TfrmRepBase& f, QBoxLayout&) {
+                reportes::AtributosExcluyentes(*f.Control<QCheckBox>("cbxDesglosarAtributos"),
+                                               *f.Control<QCheckBox>("cbxDesglosarAtributosM"));
+            },
     };
     return tabla;
 }

@@ -103,6 +103,18 @@ FixtureMovimientos& FixtureMovimientos::Apartado(int numero, const QStringList& 
     return *this;
 }
 
+FixtureMovimientos& FixtureMovimientos::Proveedor(const QString& codigo, const QString& nombre)
+{
+    return Sql("insert into provedores_maestro (cod_provedor,nombre)" + Valores({Q(codigo), Q(nombre)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Categoria(const QString& definicion, const QString& codigo,
+                                                  const QString& descripcion)
+{
+    return Sql("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion)" +
+               Valores({Q(definicion), Q(codigo), Q(descripcion)}));
+}
+
 FixtureMovimientos& FixtureMovimientos::Agrega(const PagoApartado& p)
 {
     return Sql("insert into apartados_pagos (num_apartado,id_pago,importe_pago,sucursal,"

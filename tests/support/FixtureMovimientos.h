@@ -83,6 +83,10 @@ public:
     FixtureMovimientos& Apartado(int numero, const QStringList& articulos,
                                  const QString& estatus = QStringLiteral("P"));
     FixtureMovimientos& Agrega(const PagoApartado& p);
+    // A supplier, and a category of a definition (level 1-6, or an
+    // attribute's definition).
+    FixtureMovimientos& Proveedor(const QString& codigo, const QString& nombre);
+    FixtureMovimientos& Categoria(const QString& definicion, const QString& codigo, const QString& descripcion);
     // Any statement of a test's own (a setting of generales ...).
     FixtureMovimientos& Sql(const QString& sentencia);
 
