@@ -2,7 +2,9 @@
 
 #include <QCheckBox>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "reports/CvnFrmReporte.h"
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
@@ -14,6 +16,29 @@
 #include "reports/CvnDMReporte.h"
 
 namespace reportes {
+
+TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f)
+{
+    TFiltroApartados filtro;
+    filtro.desde = f.FFechaInicial;
+    filtro.hasta = f.FFechaFinal;
+    filtro.porSucursal = f.Bandera(QStringLiteral("sucursales"));
+    filtro.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
+    filtro.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    return filtro;
+}
+
+QString CodigoConBarras(const TfrmRepBase& f, const report::DataSource& fila, const QString& campoLlave,
+                        const QString& separador)
+{
+    QString codigo = f.Bandera(QStringLiteral("cbxDesglosarAtributos")) ? LlaveArticuloFila(fila, campoLlave)
+                                                                        : fila.Value(campoLlave).toString();
+    QString barras;
+    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
+        DMCorvanta->CodigoBarrasArticulo(fila.Value(QStringLiteral("codigo_articulo")).toString(), barras))
+        codigo += separador + barras;
+    return codigo;
+}
 
 QString CantidadReporte(double valor)
 {

@@ -14,6 +14,7 @@
 #include "platform/data/Connection.h"
 
 class QCheckBox;
+class TfrmRepBase;
 
 namespace report {
 class DataSource;
@@ -21,6 +22,12 @@ class Report;
 }
 
 namespace reportes {
+
+// The article key of a row (joined with its attributes when "Desglosar
+// atributos" is ticked) and, under profile 034, separador + the article's
+// barcode when it has one.
+QString CodigoConBarras(const TfrmRepBase& f, const report::DataSource& fila, const QString& campoLlave,
+                        const QString& separador);
 
 // A quantity as the reports print it (TDMComun::FormateaCantidad).
 QString CantidadReporte(double valor);
@@ -137,6 +144,9 @@ struct TFiltroApartados {
     QString articuloIni, articuloFin;
 };
 QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f);
+// The window's period (FFechaInicial to FFechaFinal) and, when its branch
+// "Todos" is unticked, its branch range.
+TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f);
 double AnticipoApartados(const TFiltroApartados& f);
 
 } // namespace reportes

@@ -195,17 +195,6 @@ QString TextoCategoria(const TfrmRepBase& f, const QString& todosArticulos)
                               TfrmRepBase::CodigoArticulo(*f.edtArtFin));
 }
 
-QString CodigoArticulo(const TfrmRepBase& f, const report::DataSource& d)
-{
-    QString codigo = f.Bandera("cbxDesglosarAtributos") ? reportes::LlaveArticuloFila(d, "codigo_articulo")
-                                                        : d.Value("codigo_articulo").toString();
-    QString barras;
-    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
-        DMCorvanta->CodigoBarrasArticulo(d.Value("codigo_articulo").toString(), barras))
-        codigo += " / " + barras;
-    return codigo;
-}
-
 // Layout pieces common to both: the day or month headings, the
 // recharges and the layaway advances under the grand total.
 void Disena(report::Report& r, TfrmRepBase& f, bool detallado, double izquierda, double valores)
@@ -233,13 +222,7 @@ void Disena(report::Report& r, TfrmRepBase& f, bool detallado, double izquierda,
     q.First();
     double apartados = 0;
     if (f.cbxTodoClasificacion->isChecked() && f.cbxTodosArticulos->isChecked()) {
-        reportes::TFiltroApartados filtro;
-        filtro.desde = f.FFechaInicial;
-        filtro.hasta = f.FFechaFinal;
-        filtro.porSucursal = f.Bandera("sucursales");
-        filtro.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
-        filtro.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
-        apartados = reportes::AnticipoApartados(filtro);
+        apartados = reportes::AnticipoApartados(reportes::ApartadosDelPeriodo(f));
     }
 
     report::Band* resumen = r.FindBand("resumen");
@@ -291,7 +274,7 @@ void DisenaDetallado(report::Report& r, TfrmRepBase& f)
     report::Band* detalle = r.FindBand("qrdetail");
     report::Item codigo = TfrmRepBase::Campo(QString(), 3, 147);
     codigo.name = "QRLblCodigoArticulo";
-    codigo.expression = [&f](const report::DataSource& d) { return QVariant(CodigoArticulo(f, d)); };
+    codigo.expression = [&f](const report::DataSource& d) { return QVariant(reportes::CodigoConBarras(f, d, "codigo_articulo", " / ")); };
     detalle->Add(codigo);
     // component and free rows: their units to the left, no amounts
     detalle->beforePrint = [](report::PrintContext& c) {

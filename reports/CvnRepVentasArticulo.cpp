@@ -127,13 +127,7 @@ double Porcentaje(double parte, double total)
 
 QVariant Codigo(const TfrmRepBase& f, const report::DataSource& d)
 {
-    QString codigo = f.Bandera("cbxDesglosarAtributos") ? reportes::LlaveArticuloFila(d, "clave_articulo")
-                                                        : d.Value("clave_articulo").toString();
-    QString barras;
-    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
-        DMCorvanta->CodigoBarrasArticulo(d.Value("codigo_articulo").toString(), barras))
-        codigo += " , " + barras;
-    return codigo;
+    return reportes::CodigoConBarras(f, d, "clave_articulo", " , ");
 }
 
 void Disena(report::Report& r, TfrmRepBase& f)
@@ -170,10 +164,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
             totales->recargas += conImpuesto - descuentos;
     }
     q.First();
-    reportes::TFiltroApartados apartados;
+    reportes::TFiltroApartados apartados = reportes::ApartadosDelPeriodo(f);
     apartados.campoFecha = CampoFechaVenta(f, "ap.");
-    apartados.desde = f.FFechaInicial;
-    apartados.hasta = f.FFechaFinal;
     QDateTime finHora;
     if (f.chbPorHora->isChecked()) {
         reportes::CondicionHoras(TipoBase(), QString(),
@@ -182,9 +174,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         apartados.desde = QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time());
         apartados.hasta = finHora;
     }
-    apartados.porSucursal = true;
-    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
-    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    apartados.porSucursal = true;   // the branch range always filters
     apartados.porArticulo = f.Bandera("articulos");
     apartados.articuloIni = TfrmRepBase::CodigoArticulo(*f.edtArtIni);
     apartados.articuloFin = TfrmRepBase::CodigoArticulo(*f.edtArtFin);

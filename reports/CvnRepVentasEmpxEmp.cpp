@@ -207,13 +207,7 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
         totales->neto += q.FieldByName("total_neto_sin_impuestos").AsFloat();
     }
     q.First();
-    reportes::TFiltroApartados apartados;
-    apartados.desde = f.FFechaInicial;
-    apartados.hasta = f.FFechaFinal;
-    apartados.porSucursal = f.Bandera("sucursales");
-    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
-    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
-    totales->anticipos = reportes::AnticipoApartados(apartados);
+    totales->anticipos = reportes::AnticipoApartados(reportes::ApartadosDelPeriodo(f));
 
     if (report::Band* titulos = reporte.FindBand("columnas"))
         for (report::Item& i : titulos->items)
