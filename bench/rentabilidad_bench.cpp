@@ -8,6 +8,8 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <map>
 #include <cstdio>
 
 #include "BaseBench.h"
@@ -25,7 +27,6 @@ namespace {
 
 const char* kBase = "cvn_bench_rentabilidad";
 constexpr int kMovimientos = 100000;
-constexpr int kPares = 7;
 
 bool LlenaVentas()
 {
@@ -63,6 +64,55 @@ bool LlenaVentas()
     return true;
 }
 
+TfrmRepBase* gCosto = nullptr;
+TfrmRepBase* gOrden = nullptr;
+QString gPdf;
+QString gSentenciaCosto, gSentenciaOrden;
+int gFilasCosto = 0, gFilasOrden = 0;
+int gPaginasCosto = 0, gPaginasOrden = 0;
+
+void BM_CostoVentasPdf(benchmark::State& state)
+{
+    ReportePdfBench(state, *gCosto, gPdf, gPaginasCosto);
+}
+BENCHMARK(BM_CostoVentasPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SentenciaCosto(benchmark::State& state)
+{
+    LecturaDirectaBench(state, gSentenciaCosto, gFilasCosto);
+}
+BENCHMARK(BM_SentenciaCosto)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_OrdenVentas(benchmark::State& state)
+{
+    for (auto _ : state) {
+        if (!gOrden->EjecutaReporte(false)) {
+            state.SkipWithError("el reporte falló");
+            return;
+        }
+        gPaginasOrden = gOrden->Documento.PageCount();
+    }
+}
+BENCHMARK(BM_OrdenVentas)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SentenciaOrden(benchmark::State& state)
+{
+    LecturaDirectaBench(state, gSentenciaOrden, gFilasOrden);
+}
+BENCHMARK(BM_SentenciaOrden)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Imprime(std::map<std::string, double>& ms)
+{
+    std::printf("\nCosto de ventas por artículo con costos a PDF (%d renglones, %d páginas): %.1f ms; "
+                "sentencia sola: %.1f ms; %s\n",
+                kMovimientos * 10, gPaginasCosto, ms["BM_CostoVentasPdf"], ms["BM_SentenciaCosto"],
+                TextoRazon(RazonPares("BM_CostoVentasPdf", "BM_SentenciaCosto"), "3").c_str());
+    std::printf("Orden de ventas, 50 artículos por cantidad (%d renglones, %d páginas): %.1f ms; "
+                "sentencia sola: %.1f ms; %s\n",
+                kMovimientos * 10, gPaginasOrden, ms["BM_OrdenVentas"], ms["BM_SentenciaOrden"],
+                TextoRazon(RazonPares("BM_OrdenVentas", "BM_SentenciaOrden"), "3").c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -77,42 +127,21 @@ int main(int argc, char** argv)
     gCaja = 1;
     CreaDMCorvanta();
     auto* dmReporte = new TDMReporte;
-    const int pares = qEnvironmentVariableIsSet("CORVANTA_BENCH_PARES")
-                          ? std::max(1, qEnvironmentVariableIntValue("CORVANTA_BENCH_PARES"))
-                          : kPares;
-
-    // cost of sales by article within suppliers, to PDF
-    TfrmRepBase* costo = AbreReporteBench("costoventas");
-    const QString pdf = carpeta.filePath("costoventas.pdf");
-    int paginasCosto = 0;
-    const TRazonIntercalada rCosto = RazonIntercalada(
-        pares,
-        [&] {
-            QString error;
-            const bool ok = costo->EjecutaReporte(false) && report::ExportPdf(costo->Documento, pdf, error);
-            paginasCosto = costo->Documento.PageCount();
-            return ok;
-        },
-        [&] { return LecturaDirecta(costo->UltimaSentencia) > 0; });
-
-    // the first 50 articles by quantity
-    TfrmRepBase* orden = AbreReporteBench("ordenventas");
-    orden->findChild<QLineEdit*>("edtCategoriasReportar")->setText("50");
-    int paginasOrden = 0;
-    const TRazonIntercalada rOrden = RazonIntercalada(
-        pares,
-        [&] {
-            const bool ok = orden->EjecutaReporte(false);
-            paginasOrden = orden->Documento.PageCount();
-            return ok;
-        },
-        [&] { return LecturaDirecta(orden->UltimaSentencia) > 0; });
-
-    std::printf("\n");
-    ImprimeRazonReporte("Costo de ventas por artículo con costos a PDF", rCosto, kMovimientos * 10, paginasCosto);
-    ImprimeRazonReporte("Orden de ventas, 50 artículos por cantidad", rOrden, kMovimientos * 10, paginasOrden);
-    delete costo;
-    delete orden;
+    gCosto = AbreReporteBench("costoventas", QDate(2024, 3, 1), QDate(2024, 3, 31));
+    gOrden = AbreReporteBench("ordenventas", QDate(2024, 3, 1), QDate(2024, 3, 31));
+    gOrden->findChild<QLineEdit*>("edtCategoriasReportar")->setText("50");
+    gPdf = carpeta.filePath("costoventas.pdf");
+    // each report's own statement, as its first run builds it
+    if (!gCosto->EjecutaReporte(false) || !gOrden->EjecutaReporte(false))
+        return 1;
+    gSentenciaCosto = gCosto->UltimaSentencia;
+    gSentenciaOrden = gOrden->UltimaSentencia;
+    gFilasCosto = LecturaDirecta(gSentenciaCosto);
+    gFilasOrden = LecturaDirecta(gSentenciaOrden);
+    ReporteMilisegundos reporte(Imprime);
+    CorreIntercalados(argc, argv, reporte);
+    delete gCosto;
+    delete gOrden;
     delete dmReporte;
     delete DMComun;
     DMComun = nullptr;

@@ -25,6 +25,7 @@
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArtXCat.h"
 #include "reports/CvnRepVentasArtXEmp.h"
 #include "reports/CvnRepVentasArticulo.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
@@ -65,8 +66,10 @@ const std::vector<TEntradaReporte>& Registro()
                      .accion = "mnuArtculosConCostos", .derecho = 317,
                      .forma = "frmRepVentasMensuales", .clase = "TfrmRepVentasMensuales",
                      .tabla = TablaVentasMensuales});
-        r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
-                              "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
+        r.push_back({.id = "ventasartxcat", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Articulos por  categoría"),
+                     .accion = "Articulosporcategora1", .derecho = 318, .forma = "frmRepVentasArtXCat",
+                     .clase = "TfrmRepVentasArtXCat", .tabla = TablaVentasArtXCat});
         r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
                      .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
                      .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});

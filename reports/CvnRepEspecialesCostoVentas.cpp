@@ -310,7 +310,7 @@ const TTablaReporte& TablaEspecialesCostoVentas()
                                  &f, [&f] { HabilitaAtributos(f); });
             },
         .valor = Valor,
-        .texto = Texto,
+        .campoEncabezado = Texto,
         .diseno = [](TfrmRepBase& f) -> const TTablaReporte& {
             return Desglosa(f) ? Desglosado() : Concentrado();
         },

@@ -507,7 +507,7 @@ const TTablaReporte& TablaEspecialesOrdenVenta()
         .alMostrar = AlMostrar,
         .controles = Controles,
         .valor = Valor,
-        .texto = Texto,
+        .campoEncabezado = Texto,
         .diseno = [](TfrmRepBase& f) -> const TTablaReporte& {
             return Desglosado(f) ? LayoutDesglosado() : LayoutConcentrado();
         },

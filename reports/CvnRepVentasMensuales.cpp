@@ -398,7 +398,7 @@ const TTablaReporte& TablaVentasMensuales()
         .alMostrar = AlMostrar,
         .controles = Controles,
         .valor = Valor,
-        .texto = Texto,
+        .campoEncabezado = Texto,
         .diseno = [](TfrmRepBase& f) -> const TTablaReporte& {
             return Item(f) == 0 ? PorArticulo() : PorCategoria();
         },
