@@ -23,7 +23,7 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnPiezasReporte.h"
 #include "reports/CvnPiezasUtilidad.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 #include "reports/CvnRepClientesRango.h"
 
 namespace {
