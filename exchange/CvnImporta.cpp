@@ -283,7 +283,9 @@ bool TCorrida::Contiene(QSet<QString>& conocidos, const QString& llave, const QS
     if (ausentes_.contains(llave))
         return false;
     data::Cursor c(&con);
-    const bool hay = c.Open(sql) && c.Next();
+    if (!Abre(c, sql))
+        return true;   // the file stops: nothing is created
+    const bool hay = c.Next();
     (hay ? conocidos : ausentes_).insert(llave);
     return hay;
 }
@@ -378,9 +380,12 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     if (tipo == data::Kind::MySql) {
         q.SetSQL(QStringLiteral("select column_name from information_schema.columns where table_schema = database() and table_name = :t and extra like '%auto_increment%'"));
         q.SetParam(QStringLiteral("t"), bloque.tabla);
-        if (q.Open())
-            for (q.First(); !q.Eof(); q.Next())
-                bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
+        if (!q.Open()) {
+            error = q.LastError();
+            return false;
+        }
+        for (q.First(); !q.Eof(); q.Next())
+            bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
         q.SetSQL(QStringLiteral("select index_name, column_name from information_schema.statistics where table_schema = database() and table_name = :t and non_unique = 0 order by case when index_name = 'PRIMARY' then 0 else 1 end, index_name, seq_in_index"));
         q.SetParam(QStringLiteral("t"), bloque.tabla);
         if (!q.Open()) {
@@ -646,7 +651,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 TerminaBloque(c, b);
                 estado = Estado::Tabla;
                 ultimos = b.renglones;
-                if (n + 1 < lineas.size() && c.error.isEmpty() && !c.Detenida())
+                if (n + 1 < lineas.size() - (lineas.last().isEmpty() ? 1 : 0) && c.error.isEmpty() && !c.Detenida())
                     c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + b.tabla);
                 break;
             }
@@ -872,17 +877,19 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
         if (!transaccion.Inicia(error)) {
         } else {
             data::Cursor g(con);
-            if (g.Open(QStringLiteral("select * from generales")) && g.Next())
+            if (c.Abre(g, QStringLiteral("select * from generales")) && g.Next())
                 for (int i = 0; i < g.Columns().size(); ++i)
                     c.generales.insert(g.Columns()[i].name.toLower(), g.Value(i).toString());
-            if (tabla.toUpper().startsWith(QLatin1String("ARTICULOS_"))) {
+            g.Close();
+            if (c.error.isEmpty() && tabla.toUpper().startsWith(QLatin1String("ARTICULOS_"))) {
                 data::Cursor e(con);
                 gHayExcepcionesArticulos =
-                    e.Open(QStringLiteral("select cod_categoria from importacion_excepciones where cod_provedor=")
-                           + data::Quote(QString()))
+                    c.Abre(e, QStringLiteral("select cod_categoria from importacion_excepciones where cod_provedor=")
+                                  + data::Quote(QString()))
                     && e.Next();
             }
-            if (ext == QLatin1String("TXT"))
+            if (!c.error.isEmpty()) {
+            } else if (ext == QLatin1String("TXT"))
                 ImportaArchivoTexto(c, archivo);
             else
                 ImportaArchivoExcel(c, archivo, tabla);

@@ -52,11 +52,8 @@ void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion_, const QStr
                   impuesto1 = impuesto1_.trimmed(), impuesto2 = impuesto2_.trimmed();
     if (definicion.isEmpty() || categoria.isEmpty())
         return;
-    auto ejecuta = [&c](const QString& sql) {
-        // a category that cannot be made is told and the row goes on
-        if (!c.con.Execute(sql))
-            c.Memo(c.con.LastError() + QLatin1Char(' ') + sql);
-    };
+    // a category that cannot be made is listed: the file is not applied
+    auto ejecuta = [&c](const QString& sql) { c.Ejecuta(sql); };
     if (!c.ExisteDefinicion(definicion)) {
         ejecuta(QStringLiteral("Insert INTO categorias_definicion Values (") + data::Quote(definicion) + QLatin1Char(',')
                 + data::Quote(definicion) + QLatin1Char(')'));
@@ -87,16 +84,17 @@ void RegistraCambioPreciosMaestro(TCorrida& c, const QString& tipoCambio, QDateT
     const QString llave = QStringLiteral(" where fecha_cambio=") + data::QuoteMinute(fecha)
                           + QStringLiteral(" and tipo_cambio=") + data::Quote(tipoCambio);
     data::Cursor existe(&c.con);
-    if (!existe.Open(c.Prefijo() + QStringLiteral("select tipo_cambio from importacion_cambios_precios_maestro") + llave)) {
+    if (!c.Abre(existe, c.Prefijo() + QStringLiteral("select tipo_cambio from importacion_cambios_precios_maestro") + llave)) {
         fecha = QDateTime();
         return;
     }
     const bool hay = existe.Next();
     existe.Close();
     // a journal reviewed before becomes unreviewed again
-    const bool ok = hay ? c.con.Execute(c.Prefijo() + QStringLiteral("update importacion_cambios_precios_maestro set  revisado =")
+    // the journal goes with the rows: a refusal is the file's
+    const bool ok = hay ? c.Ejecuta(c.Prefijo() + QStringLiteral("update importacion_cambios_precios_maestro set  revisado =")
                                         + data::Quote("N") + llave)
-                        : c.con.Execute(c.Prefijo() + QStringLiteral("insert into importacion_cambios_precios_maestro values (")
+                        : c.Ejecuta(c.Prefijo() + QStringLiteral("insert into importacion_cambios_precios_maestro values (")
                                         + data::QuoteMinute(fecha) + QLatin1Char(',') + data::Quote(tipoCambio)
                                         + QLatin1Char(',') + data::Quote("N") + QLatin1Char(')'));
     if (!ok)
@@ -108,7 +106,6 @@ void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QS
 {
     if (!gFechaCambioPreciosImportacion.isValid()) {
         QDateTime fecha = c.Valor(data::dialect::ServerDateTimeSelect(c.tipo)).toDateTime();
-        c.error.clear();
         if (!fecha.isValid())
             return;
         fecha.setTime(QTime(fecha.time().hour(), fecha.time().minute()));
@@ -122,15 +119,15 @@ void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QS
                           + data::Quote(articulo) + QStringLiteral(" and cod_atributo1=") + data::Quote(atributo1)
                           + QStringLiteral(" and cod_atributo2=") + data::Quote(atributo2);
     data::Cursor existe(&c.con);
-    if (!existe.Open(c.Prefijo() + QStringLiteral("select cod_articulo from importacion_cambios_precios_detalle") + llave))
+    if (!c.Abre(existe, c.Prefijo() + QStringLiteral("select cod_articulo from importacion_cambios_precios_detalle") + llave))
         return;
     const bool hay = existe.Next();
     existe.Close();
     if (hay)
-        c.con.Execute(c.Prefijo() + QStringLiteral("update importacion_cambios_precios_detalle set  precio_anterior=")
+        c.Ejecuta(c.Prefijo() + QStringLiteral("update importacion_cambios_precios_detalle set  precio_anterior=")
                       + data::QuoteAsText(anterior) + QStringLiteral(", nuevo_precio=") + data::QuoteAsText(nuevo) + llave);
     else
-        c.con.Execute(c.Prefijo() + QStringLiteral("insert into importacion_cambios_precios_detalle values (") + fecha
+        c.Ejecuta(c.Prefijo() + QStringLiteral("insert into importacion_cambios_precios_detalle values (") + fecha
                       + QLatin1Char(',') + data::Quote(articulo) + QLatin1Char(',') + data::Quote(atributo1) + QLatin1Char(',')
                       + data::Quote(atributo2) + QLatin1Char(',') + data::QuoteAsText(anterior) + QLatin1Char(',')
                       + data::QuoteAsText(nuevo) + QLatin1Char(')'));
