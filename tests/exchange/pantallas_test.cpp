@@ -336,7 +336,8 @@ TEST_F(Pantallas, ElMenuDelPrograma)
     EXPECT_EQ(menu.windowTitle(), "Importación y Exportación Corvanta" + titulo);
     EXPECT_EQ(gUsuario, "");
     EXPECT_TRUE(menu.mnuFarmacias->isVisible());
-    EXPECT_FALSE(menu.Configuraimportacionesautomaticas->isEnabled());
+    // the grid opens from here (right 663); running stays on the grid
+    EXPECT_TRUE(menu.Configuraimportacionesautomaticas->isEnabled());
     EXPECT_FALSE(menu.mnuImportacionesAutomaticas->isEnabled());
     EXPECT_EQ(menu.Panel2->text(), "Revise cambios de precio del 06 Mar 2024 09:05");
     {
