@@ -12,8 +12,6 @@
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaDetalle.h"
-#include "core/util/CvnTiposDirectorios.h"
-#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"

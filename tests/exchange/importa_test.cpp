@@ -8,8 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposDirectorios.h"
-#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnExporta.h"
