@@ -26,9 +26,11 @@ namespace {
 const char* kBase = "cvn_bench_importa";
 constexpr int kPares = 5;
 
+// Only what went wrong reaches the console.
 class SinSalida : public TSalidaExporta {
 public:
-    void Linea(const QString&) override {}
+    void Linea(const QString& texto) override { ultima = texto; }
+    QString ultima;
 };
 
 data::Connection& Con() { return *DMComun->ADOConnectionCorvanta; }
@@ -67,6 +69,7 @@ int main(int argc, char** argv)
     const QString copia = carpeta.path() + QStringLiteral("/copia.txt");
     const QString plano = carpeta.path() + QStringLiteral("/articulos.tsv");
     QFile::copy(archivo, copia);
+    const int filas = Filas();   // the catalogue and the seeded articles
     if (!Con().Execute(QStringLiteral("select * into outfile ") + data::Quote(plano) + QStringLiteral(" from articulos_maestro"))) {
         std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
         return 1;
@@ -75,16 +78,20 @@ int main(int argc, char** argv)
     auto importa = [&] {
         QFile::remove(archivo);
         QFile::copy(copia, archivo);
-        return ImportaArticulos(archivo, true) && Filas() == kArticulosBench;
+        return ImportaArticulos(archivo, false) && Filas() == filas;
     };
     auto carga = [&] {
         return Con().Execute(QStringLiteral("load data infile ") + data::Quote(plano)
                              + QStringLiteral(" into table articulos_maestro"))
-               && Filas() == kArticulosBench;
+               && Filas() == filas;
     };
     // one of each first: caches warm
-    if (!vacia() || !carga() || !vacia() || !importa()) {
-        std::fprintf(stderr, "la importación o la carga falló: %s\n", qPrintable(Con().LastError()));
+    if (!vacia() || !carga()) {
+        std::fprintf(stderr, "LOAD DATA falló: %s\n", qPrintable(Con().LastError()));
+        return 1;
+    }
+    if (!vacia() || !importa()) {
+        std::fprintf(stderr, "la importación falló: %s (%d renglones)\n", qPrintable(salida.ultima), Filas());
         return 1;
     }
     const TRazonIntercalada r = RazonIntercalada(

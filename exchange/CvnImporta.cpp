@@ -1,6 +1,7 @@
 #include "exchange/CvnImporta.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -45,27 +46,40 @@ namespace {
 
 // --- fields ------------------------------------------------------------------------
 
-void SiguienteCampo(QString& renglon, QString& campo)
+namespace importa {
+
+// The field that starts at `desde` of a row that ends with a separator;
+// desde moves past it. What SiguienteCampo takes off the front of a row,
+// without moving the rest of the row each time.
+void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
 {
     const QChar sep = gSeparadorCampos;
-    if (renglon.startsWith(QLatin1Char('"'))) {
-        const qsizetype fin = renglon.indexOf(QString(QLatin1Char('"')) + sep, 1);
-        if (fin >= 0) {
-            campo = renglon.mid(1, fin - 1);
-            renglon.remove(0, fin + 2);
-            campo = QuitaEspacios(campo);
+    if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"')) {
+        const QString fin = QString(QLatin1Char('"')) + sep;
+        const qsizetype cierre = renglon.indexOf(fin, desde + 1);
+        if (cierre >= 0) {
+            campo = QuitaEspacios(renglon.mid(desde + 1, cierre - desde - 1));
+            desde = cierre + 2;
             return;
         }
     }
-    const qsizetype fin = renglon.indexOf(sep);
+    const qsizetype fin = renglon.indexOf(sep, desde);
     if (fin < 0) {
-        campo = renglon;
-        renglon.clear();
+        campo = QuitaEspacios(renglon.mid(desde));
+        desde = renglon.size();
     } else {
-        campo = renglon.left(fin);
-        renglon.remove(0, fin + 1);
+        campo = QuitaEspacios(renglon.mid(desde, fin - desde));
+        desde = fin + 1;
     }
-    campo = QuitaEspacios(campo);
+}
+
+} // namespace importa
+
+void SiguienteCampo(QString& renglon, QString& campo)
+{
+    qsizetype desde = 0;
+    importa::CampoDesde(renglon, desde, campo);
+    renglon.remove(0, desde);
 }
 
 void SiguienteCampoComa(QString& texto, QString& elemento)
@@ -173,6 +187,14 @@ void TCorrida::Estatus(const QString& texto)
 {
     if (silencioso)
         return;
+    // a status line per row would cost more than the row itself
+    static QElapsedTimer reloj;
+    if (!reloj.isValid())
+        reloj.start();
+    const qint64 ahora = reloj.elapsed();
+    if (ahora - ultimoEstatus_ < 100)
+        return;
+    ultimoEstatus_ = ahora;
     salida->Registro(texto);
     salida->Procesa();
 }
@@ -659,13 +681,12 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             c.Estatus(QStringLiteral("Importando ") + b.tabla + QLatin1Char(' ') + QString::number(b.renglones));
             TRenglon r;
             r.linea = c.lineas;
-            QString resto = linea + sep, campo;
-            SiguienteCampo(resto, r.operacion);
-            r.campos.reserve(b.columnas.size());
-            for (int i = 0; i < b.columnas.size(); ++i) {
-                SiguienteCampo(resto, campo);
-                r.campos << campo;
-            }
+            const QString resto = linea + sep;
+            qsizetype desde = 0;
+            CampoDesde(resto, desde, r.operacion);
+            r.campos.resize(b.columnas.size());
+            for (int i = 0; i < b.columnas.size(); ++i)
+                CampoDesde(resto, desde, r.campos[i]);
             Despacha(c, b, r, false);
             break;
         }

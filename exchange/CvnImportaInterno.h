@@ -73,6 +73,7 @@ public:
     QHash<QString, QString> generales;   // lower-case column -> value
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
+    QSet<QString> categoriasVistas; // (definition, category, taxes) handled
 
     // --- output
     void Memo(const QString& texto);
@@ -114,12 +115,16 @@ public:
     bool Describe(const QString& tabla, TBloque& bloque);
 
 private:
+    qint64 ultimoEstatus_ = -1000;
     bool Contiene(QSet<QString>& conocidos, const QString& llave, const QString& sql);
     QSet<QString> definiciones_, categorias_, impuestos_, ausentes_;
     bool excepcionesLeidas_ = false;
     QList<QStringList> excepciones_;   // sucursal, id_categoria, cod_categoria
     QHash<QString, TBloque> tablas_;
 };
+
+// SiguienteCampo by position: the field at `desde`, which moves past it.
+void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
 
 // --- values -------------------------------------------------------------------
 // The SQL literal of a field for its column: texts quoted, numbers strict

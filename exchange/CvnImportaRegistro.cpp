@@ -91,6 +91,7 @@ struct TPendiente {
     QString condicion;
     QStringList columnas, valores;  // the insert
     QStringList asignaciones;       // the update
+    QString valorLlave;             // the literal of a one-column key
 };
 
 } // namespace
@@ -104,7 +105,7 @@ struct TLote {
 
 namespace {
 
-constexpr int kTamanoLote = 500;
+constexpr int kTamanoLote = 2000;
 
 // Writes a row on its own: look-up, then update or insert.
 void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& asignaciones,
@@ -120,6 +121,16 @@ void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStr
         ++gRegistrosImportados;
 }
 
+// The update of a batched row: its columns but those a switch keeps.
+QStringList Asignaciones(const TCorrida& c, const TBloque& b, const TPendiente& p)
+{
+    QStringList asignaciones;
+    for (int i = 0; i < p.columnas.size(); ++i)
+        if (ColumnaImportable(c, b.mayus, p.columnas[i]))
+            asignaciones << p.columnas[i] + QStringLiteral(" = ") + p.valores[i];
+    return asignaciones;
+}
+
 void VaciaLote(TCorrida& c)
 {
     if (!c.lote || c.lote->renglones.isEmpty())
@@ -130,12 +141,19 @@ void VaciaLote(TCorrida& c)
         return;
     const TBloque& b = *lote.bloque;
     // one look-up of every key of the batch
-    QStringList condiciones;
-    for (const TPendiente& p : lote.renglones)
-        condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
     QList<int> indices;
     for (const QString& k : b.llaves)
         indices << b.Indice(k);
+    // a key of one column is looked up as one list
+    QStringList condiciones;
+    if (indices.size() == 1) {
+        QStringList valores;
+        for (const TPendiente& p : lote.renglones)
+            valores << p.valorLlave;
+        condiciones << b.llaves.first() + QStringLiteral(" in (") + valores.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else
+        for (const TPendiente& p : lote.renglones)
+            condiciones << QStringLiteral("(") + p.condicion.mid(QStringLiteral(" Where ").size()) + QStringLiteral(")");
     QSet<QString> hallados;
     data::Cursor cursor(&c.con);
     if (!c.Abre(cursor, c.Prefijo() + QStringLiteral("Select ") + b.llaves.join(QStringLiteral(", "))
@@ -153,7 +171,7 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
-            if (c.Actualiza(b.tabla, p.asignaciones, p.condicion))
+            if (c.Actualiza(b.tabla, Asignaciones(c, b, p), p.condicion))
                 ++gRegistrosImportados;
         } else {
             nuevos << &p;
@@ -169,7 +187,7 @@ void VaciaLote(TCorrida& c)
     // refused as a whole (or one row): each row on its own, so the memo
     // names exactly the rows refused
     for (const TPendiente* p : nuevos)
-        Escribe(c, b, p->condicion, p->asignaciones, p->columnas, p->valores);
+        Escribe(c, b, p->condicion, Asignaciones(c, b, *p), p->columnas, p->valores);
 }
 
 } // namespace
@@ -201,17 +219,22 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     bool conAlterno = false;
     const bool costosLocales = t.startsWith(QLatin1String("CAMBIOS_COSTOS_")) && !c.Matriz().isEmpty()
                                && sucursalLlave == gSucursal;
+    const bool concentrador = t == QLatin1String("CONCENTRADOR_PROCESOS");
+    const bool generales = t == QLatin1String("GENERALES");
+    const bool maestro = t == QLatin1String("ARTICULOS_MAESTRO");
+    const bool costos = t.startsWith(QLatin1String("CAMBIOS_COSTOS_")) && !costosLocales;
+    const bool perfil034 = clientes && DMComun && DMComun->EsPerfil034();
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
-        if (articulos)
+        if (articulos && m.startsWith(QLatin1String("COD_")))
             clas.Asigna(t, m, v[i]);
-        if (EsSucursal(m) && !exenta)
+        if (!exenta && EsSucursal(m))
             v[i] = c.EsMatriz() && !sucursalLlave.isEmpty() ? sucursalLlave : gSucursal;
-        if (t == QLatin1String("CONCENTRADOR_PROCESOS") && m == QLatin1String("PROCESO"))
+        if (concentrador && m == QLatin1String("PROCESO"))
             v[i] = v[i] == QLatin1String("E") ? QStringLiteral("R") : QStringLiteral("E");
-        if (t == QLatin1String("GENERALES") && m == QLatin1String("IMPORTA_SEPARADOR") && v[i] == QLatin1String("TAB"))
+        if (generales && m == QLatin1String("IMPORTA_SEPARADOR") && v[i] == QLatin1String("TAB"))
             v[i] = QStringLiteral("\t");
-        if (t == QLatin1String("ARTICULOS_MAESTRO")) {
+        if (maestro) {
             if (m == QLatin1String("COD_ARTICULO"))
                 v[i] = v[i].left(20).trimmed();
             else if (m == QLatin1String("DESCRIPCION_CORTA"))
@@ -219,14 +242,14 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             else if (m == QLatin1String("DESCRIPCION_LARGA"))
                 v[i] = v[i].left(60).trimmed();
         }
-        if (t.startsWith(QLatin1String("CAMBIOS_COSTOS_")) && !costosLocales) {
+        if (costos) {
             if ((m == QLatin1String("ESTATUS_COSTOS") || m == QLatin1String("ESTATUS_PRECIOS")) && v[i] == QLatin1String("A"))
                 v[i] = QStringLiteral("S");
             if (m == QLatin1String("SUCURSAL"))
                 v[i] = gSucursal;
         }
         if (clientes) {
-            if (m == QLatin1String("CODIGO_ALTERNO") && DMComun && DMComun->EsPerfil034()) {
+            if (m == QLatin1String("CODIGO_ALTERNO") && perfil034) {
                 alterno = v[i];
                 conAlterno = true;
             }
@@ -348,17 +371,21 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     QStringList columnas, valores, asignaciones;
     const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
     const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
+    const bool agrupa = Agrupable(b) && !porAlterno;
+    columnas.reserve(n);
+    valores.reserve(n);
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
         if (col.omitida)
             continue;
         columnas << col.mayus;
         valores << lit[i];
-        if (ColumnaImportable(c, t, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
+        // a batched row makes its assignments only when it is found
+        if (!agrupa && ColumnaImportable(c, t, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
     }
 
-    if (Agrupable(b) && !porAlterno) {
+    if (agrupa) {
         QStringList partes;
         for (const QString& k : b.llaves) {
             const int i = b.Indice(k);
@@ -378,7 +405,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         actual.bloque = &b;
         actual.tabla = b.tabla;
         actual.llaves.insert(llave);
-        actual.renglones.append({r, llave, condicion, columnas, valores, asignaciones});
+        actual.renglones.append({r, llave, condicion, columnas, valores, asignaciones,
+                                 b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString()});
         if (t == QLatin1String("ARTICULOS_MAESTRO"))
             for (int d = 0; d < 6; ++d)
                 CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d],

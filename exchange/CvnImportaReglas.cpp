@@ -48,6 +48,14 @@ bool CategoriasArticulo(TCorrida& c, const QString& articulo, QStringList& categ
 void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion_, const QString& categoria_,
                              const QString& impuesto1_, const QString& impuesto2_)
 {
+    if (categoria_.isEmpty() || definicion_.isEmpty())
+        return;
+    // most rows name categories already handled in this run
+    const QString vista = definicion_ + QLatin1Char('\x1f') + categoria_ + QLatin1Char('\x1f') + impuesto1_
+                          + QLatin1Char('\x1f') + impuesto2_;
+    if (c.categoriasVistas.contains(vista))
+        return;
+    c.categoriasVistas.insert(vista);
     const QString definicion = definicion_.trimmed(), categoria = categoria_.trimmed(),
                   impuesto1 = impuesto1_.trimmed(), impuesto2 = impuesto2_.trimmed();
     if (definicion.isEmpty() || categoria.isEmpty())
