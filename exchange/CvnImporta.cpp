@@ -398,47 +398,34 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     }
     probe.Close();
 
-    QList<QPair<QString, QStringList>> indices;   // unique indexes, primary first
-    if (tipo == data::Kind::MySql) {
-        q.SetSQL(QStringLiteral("select column_name from information_schema.columns where table_schema = database() and table_name = :t and extra like '%auto_increment%'"));
-        q.SetParam(QStringLiteral("t"), bloque.tabla);
-        if (!q.Open()) {
-            error = q.LastError();
-            return false;
-        }
-        for (q.First(); !q.Eof(); q.Next())
-            bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
-        q.SetSQL(QStringLiteral("select index_name, column_name from information_schema.statistics where table_schema = database() and table_name = :t and non_unique = 0 order by case when index_name = 'PRIMARY' then 0 else 1 end, index_name, seq_in_index"));
-        q.SetParam(QStringLiteral("t"), bloque.tabla);
-        if (!q.Open()) {
-            error = q.LastError();
-            return false;
-        }
-        for (q.First(); !q.Eof(); q.Next()) {
-            const QString indice = q.Fields(0).AsString();
-            if (indices.isEmpty() || indices.last().first != indice)
-                indices.append({indice, {}});
-            indices.last().second << q.Fields(1).AsString().trimmed().toUpper();
-        }
-    } else {
-        // sp_help / sp_helpindex, as the other kind has always read them
-        q.SetSQL(QStringLiteral("select c.name from sys.columns c where c.object_id = object_id(:t) and c.is_identity = 1"));
+    // identity columns and unique indexes (primary first) from the catalogue
+    // of each kind, the table's name bound
+    const QString sqlIdentidad = data::dialect::Pick(
+        tipo, QStringLiteral("select c.name from sys.columns c where c.object_id = object_id(:t) and c.is_identity = 1"),
+        QStringLiteral("select column_name from information_schema.columns where table_schema = database() and table_name = :t and extra like '%auto_increment%'"));
+    const QString sqlIndices = data::dialect::Pick(
+        tipo, QStringLiteral("select i.name, c.name from sys.indexes i join sys.index_columns ic on ic.object_id = i.object_id and ic.index_id = i.index_id join sys.columns c on c.object_id = ic.object_id and c.column_id = ic.column_id where i.object_id = object_id(:t) and i.is_unique = 1 order by i.is_primary_key desc, i.name, ic.key_ordinal"),
+        QStringLiteral("select index_name, column_name from information_schema.statistics where table_schema = database() and table_name = :t and non_unique = 0 order by case when index_name = 'PRIMARY' then 0 else 1 end, index_name, seq_in_index"));
+    auto abre = [&](const QString& sql) {
+        q.SetSQL(sql);
         q.SetParam(QStringLiteral("t"), bloque.tabla);
         if (q.Open())
-            for (q.First(); !q.Eof(); q.Next())
-                bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
-        q.SetSQL(QStringLiteral("select i.name, c.name from sys.indexes i join sys.index_columns ic on ic.object_id = i.object_id and ic.index_id = i.index_id join sys.columns c on c.object_id = ic.object_id and c.column_id = ic.column_id where i.object_id = object_id(:t) and i.is_unique = 1 order by i.is_primary_key desc, i.name, ic.key_ordinal"));
-        q.SetParam(QStringLiteral("t"), bloque.tabla);
-        if (!q.Open()) {
-            error = q.LastError();
-            return false;
-        }
-        for (q.First(); !q.Eof(); q.Next()) {
-            const QString indice = q.Fields(0).AsString();
-            if (indices.isEmpty() || indices.last().first != indice)
-                indices.append({indice, {}});
-            indices.last().second << q.Fields(1).AsString().trimmed().toUpper();
-        }
+            return true;
+        error = q.LastError();
+        return false;
+    };
+    if (!abre(sqlIdentidad))
+        return false;
+    for (q.First(); !q.Eof(); q.Next())
+        bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
+    if (!abre(sqlIndices))
+        return false;
+    QList<QPair<QString, QStringList>> indices;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString indice = q.Fields(0).AsString();
+        if (indices.isEmpty() || indices.last().first != indice)
+            indices.append({indice, {}});
+        indices.last().second << q.Fields(1).AsString().trimmed().toUpper();
     }
     const bool generales = mayus == QLatin1String("GENERALES");
     for (const auto& [nombre, columnas] : std::as_const(indices)) {

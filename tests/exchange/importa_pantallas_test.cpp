@@ -26,21 +26,8 @@ namespace {
 
 using ui::testing::Script;
 
-void Elige(TGrupoRadio* grupo, const QString& item)
-{
-    for (QRadioButton* b : grupo->findChildren<QRadioButton*>())
-        if (b->text() == item) {
-            b->setFocus();
-            QTest::keyClick(b, Qt::Key_Space);
-            return;
-        }
-    ADD_FAILURE() << "sin opción " << item.toStdString();
-}
-
-void Otorga(int funcion, bool otorgada)
-{
-    ASSERT_EQ(test::SiembraFuncion(funcion, "FUNCION " + QString::number(funcion), otorgada), "");
-}
+using test::Elige;
+using test::Otorga;
 
 class ImportaPantallas : public test::ExportaTest {
 protected:
