@@ -92,11 +92,12 @@ void TDMReporte::TextoTodosMovimientos(QString& texto)
     ::TextoTodosMovimientos(texto);
 }
 
-void TDMReporte::ObtieneNombreCuenta(const QString& cuenta, QString& nombre)
+void TDMReporte::ObtieneNombreCuenta(const QString& cuenta, const QString& sucursal,
+                                     QString& nombre)
 {
     nombre = cuenta;
-    Abre(*qryTemp2,
-         "SELECT descripcion FROM cuentas_contables WHERE cuenta_poliza = " + data::Quote(cuenta));
+    Abre(*qryTemp2, "SELECT descripcion FROM cuentas_contables WHERE cuenta_poliza = " +
+                        data::Quote(cuenta) + " AND sucursal = " + data::Quote(sucursal));
     if (qryTemp2->Active() && !qryTemp2->IsEmpty())
         nombre = qryTemp2->FieldByName("descripcion").AsString();
     qryTemp2->Close();
@@ -117,11 +118,12 @@ void TDMReporte::BuscaCuentaPorNombre(const QString& prefijo, const QString& suc
     qryTemp2->Close();
 }
 
-void TDMReporte::ObtieneTipoCuenta(const QString& cuenta, QString& tipo)
+void TDMReporte::ObtieneTipoCuenta(const QString& cuenta, const QString& sucursal,
+                                   QString& tipo)
 {
     tipo.clear();
     Abre(*qryTemp2, "SELECT tipo_cuenta  FROM cuentas_contables WHERE cuenta_poliza = " +
-                        data::Quote(cuenta));
+                        data::Quote(cuenta) + " AND sucursal = " + data::Quote(sucursal));
     if (qryTemp2->Active() && !qryTemp2->IsEmpty())
         tipo = qryTemp2->FieldByName("tipo_cuenta").AsString();
     qryTemp2->Close();

@@ -37,10 +37,12 @@ public:
     // "Todos menos Canjes de Ventas" under profile 002, else "Todos".
     static void TextoTodosMovimientos(QString& texto);
 
-    void ObtieneNombreCuenta(const QString& cuenta, QString& nombre);
+    // Name and side of an account of one branch's chart (every branch keeps
+    // its own chart under the same numbers).
+    void ObtieneNombreCuenta(const QString& cuenta, const QString& sucursal, QString& nombre);
     void BuscaCuentaPorNombre(const QString& prefijo, const QString& sucursal,
                               const QString& tipoCuenta, QString& cuenta);
-    void ObtieneTipoCuenta(const QString& cuenta, QString& tipo);
+    void ObtieneTipoCuenta(const QString& cuenta, const QString& sucursal, QString& tipo);
     void DataCuentasParcialesNewRecord(data::DataSet& datos);
 
     std::unique_ptr<data::Query> qryReporte, qryTemp, qryTemp2;

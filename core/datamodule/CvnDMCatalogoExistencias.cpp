@@ -1,6 +1,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 
 #include "core/datamodule/CvnDMCatalogoInterno.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -87,7 +88,7 @@ bool TDMCorvanta::ExisteCuentaContable(const QString& cuenta, const QString& suc
     QString sql = "SELECT cuenta_poliza,descripcion,tipo_cuenta FROM cuentas_contables WHERE "
                   "cuenta_poliza = " + Quote(cuenta) + " AND sucursal= " + Quote(sucursal);
     if (!tipoPoliza.isEmpty())
-        sql += " AND tipo_poliza= " + Quote(tipoPoliza);
+        sql += " AND " + CondicionTipoPoliza("tipo_poliza", tipoPoliza.at(0));
     Cierra cierre(*qryTemp);
     if (!AbreConRenglon(*qryTemp, sql))
         return false;

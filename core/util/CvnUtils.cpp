@@ -9,6 +9,7 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "core/util/CvnUtilsTextoSQL.h"
+#include "platform/data/Sql.h"
 #include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
@@ -449,4 +450,12 @@ void SeparaLineaFormato(QString& linea, QString& campo, int& numero, int& longit
     if (!formato.isEmpty() && !formato.contains(QLatin1Char('#'))
         && !formato.contains(QLatin1String("yy")) && TextoAEntero(formato, valor))
         numero = quint8(valor);
+}
+
+QString CondicionTipoPoliza(const QString& columna, QChar tipo)
+{
+    QString c = "(" + columna + " LIKE " + data::Quote(QString("%") + tipo + "%");
+    if (tipo == 'I')
+        c += " OR " + columna + " = " + data::Quote(QString());
+    return c + ")";
 }

@@ -14,3 +14,7 @@ QString ExpresionFechaSQL(int dialecto, const QString& columna);
 QString TextoAIdentificador(const QString& texto);
 QString CodigosATexto(const QString& lista);
 QString QuitaCaracteres(const QString& texto, const QString& conjunto, QChar reemplazo);
+// The accounting chart's tipo_poliza holds letters ("IO"): an account
+// serves an entry type when its value holds the letter, empty counting as
+// income ('I'). The condition on that column.
+QString CondicionTipoPoliza(const QString& columna, QChar tipo);

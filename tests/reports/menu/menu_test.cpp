@@ -385,15 +385,15 @@ TEST_F(MenuReportes, SelectedCodesQuotedWithCommasAndCursorOnTheFirst)
 TEST_F(MenuReportes, AccountLookUps)
 {
     QString texto;
-    dmReporte->ObtieneNombreCuenta("1101", texto);
+    dmReporte->ObtieneNombreCuenta("1101", "001", texto);
     EXPECT_EQ(texto, "CAJA GENERAL");
-    dmReporte->ObtieneNombreCuenta("9999", texto);
+    dmReporte->ObtieneNombreCuenta("9999", "001", texto);
     EXPECT_EQ(texto, "9999");
     dmReporte->BuscaCuentaPorNombre("CAJA", "001", "D", texto);
     EXPECT_EQ(texto, "1101");
     dmReporte->BuscaCuentaPorNombre("CAJA", "001", "A", texto);
     EXPECT_EQ(texto, "");
-    dmReporte->ObtieneTipoCuenta("1101", texto);
+    dmReporte->ObtieneTipoCuenta("1101", "001", texto);
     EXPECT_EQ(texto, "D");
     EXPECT_FALSE(dmReporte->qryTemp2->Active());
 

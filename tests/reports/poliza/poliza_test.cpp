@@ -1,0 +1,339 @@
+// The daily accounting entry apart from its window: percentage transfers,
+// the income entry of a seeded day against a hand-computed table, balancing
+// within and beyond the rounding limit, a day without sales, purchases
+// through an "IO" account, saving and restoring with partials (and a save
+// failing half-way), and the three export layouts.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "platform/data/DataSet.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "reports/CvnPolizaContable.h"
+#include "reports/CvnPolizaExporta.h"
+#include "tests/reports/ModuloReporte.h"
+
+namespace {
+
+void SinFilas() {}
+
+const QDate kDia(2010, 12, 31);
+
+class Poliza : public test::ModuloReporte<SinFilas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        PreparaReporte("update generales set hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
+        for (const char* t : {"cuentas_contables", "cuentas_contables_movimientos", "pagos",
+                              "cortes_entregas", "cortes_detalle", "movimientos_maestro",
+                              "movimientos_detalle", "categorias_maestro", "apartados_pagos",
+                              "apartados_maestro", "apartados_articulos", "ordenes_servicio"})
+            Ejecuta(QString("delete from ") + t);
+        // the same chart numbers in two branches, 002 with other names
+        for (const char* suc : {"001", "002"}) {
+            const QString s = suc;
+            const QString n = s == "001" ? "" : " 2";
+            Cuenta("1101", "CAJA" + n, "C", "I", s);
+            Cuenta("1102", "BANCOS TARJETAS" + n, "C", "I", s);
+            Cuenta("4101", "VENTAS ROPA" + n, "A", "I", s);
+            Cuenta("2101", "ABONOS CLIENTES" + n, "A", "I", s);
+            Cuenta("5101", "COSTO DE VENTAS" + n, "C", "I", s);
+            Cuenta("1151", "INVENTARIO" + n, "A", "I", s);
+            Cuenta("6101", "FALTANTE/SOBRANTE" + n, "A", "I", s);
+            Cuenta("6201", "DIFERENCIA REDONDEO" + n, "A", "I", s);
+        }
+        Ejecuta("insert into pagos (cod_pago,descripcion,cuenta_poliza,afecta_saldos) values "
+                "('EFE','EFECTIVO','1101','0'),('TAR','TARJETA','1102','0')");
+        Ejecuta("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,"
+                "cuenta_ingresos) values ('1','ROP','ROPA','4101')");
+        // a sale of 150 at 10:00: EFE 100, TAR 50; its cost 60
+        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,"
+                "fecha_hora_movim,fecha_hora_corte,cod_movimiento) values "
+                "(1,'001','V','2010-12-31 10:00:00','2010-12-31 20:00:00','010')");
+        Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,cod_depto,"
+                "codigo_articulo,cantidad,total_neto,costo_promedio) values "
+                "(1,'001',1,'ROP','CAM',-2,150,30)");
+        // cuts: cash of the sale 100, a customer payment 30 and a pick-up 20:
+        // 150 due, 160 delivered (surplus 10); cards 46 of 50 (shortage 4)
+        Ejecuta("insert into cortes_entregas (sucursal,fecha_hora_corte,cajero_corte,folio_corte,"
+                "sigla_pago,imp_por_entregar_pesos,imp_entregado_pesos) values "
+                "('001','2010-12-31 20:00:00','C1',1,'EFE',150,160),"
+                "('001','2010-12-31 20:00:00','C1',1,'TAR',50,46)");
+        Ejecuta("insert into cortes_detalle (sucursal,fecha_hora_corte,cajero_corte,folio_corte,"
+                "id_movimiento,id_pago,sigla_pago,importe_pago_pesos,cod_movimiento,tipo_cambio,"
+                "numero_cliente,sucursal_cliente) values "
+                "('001','2010-12-31 20:00:00','C1',1,1,1,'EFE',100,'010',1,0,''),"
+                "('001','2010-12-31 20:00:00','C1',1,1,2,'TAR',50,'010',1,0,''),"
+                "('001','2010-12-31 20:00:00','C1',1,2,1,'EFE',20,'REC',1,0,''),"
+                "('001','2010-12-31 20:00:00','C1',1,3,1,'EFE',30,'ABON',1,7,'001')");
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        ModuloReporte::TearDown();
+    }
+    void Cuenta(const QString& cuenta, const QString& desc, const QString& lado,
+                const QString& tipo, const QString& suc, const QString& t1 = {}, double p1 = 0,
+                const QString& t2 = {}, double p2 = 0, const QString& clase = {})
+    {
+        Ejecuta("insert into cuentas_contables (cuenta_poliza,descripcion,tipo_cuenta,tipo_poliza,"
+                "sucursal,cuenta_transfiere1,ptje_transfiere1,cuenta_transfiere2,ptje_transfiere2,"
+                "tipo_transferencia) values ('" + cuenta + "','" + desc + "','" + lado + "','" +
+                tipo + "','" + suc + "','" + t1 + "'," + QString::number(p1) + ",'" + t2 + "'," +
+                QString::number(p2) + ",'" + clase + "')");
+    }
+    std::unique_ptr<poliza::TPolizaContable> Nueva(QChar tipo = 'I', const QString& suc = "001")
+    {
+        auto p = std::make_unique<poliza::TPolizaContable>(dm->Conexion0(),
+                                                           *dmReporte->DataCuentasParciales);
+        p->opciones.tipo = tipo;
+        p->opciones.sucursal = suc;
+        p->opciones.inicio = QDateTime(kDia, QTime(0, 0));
+        p->opciones.fin = QDateTime(kDia, QTime(23, 59, 59));
+        p->opciones.doctosCredito = false;
+        p->opciones.costo = 0;
+        return p;
+    }
+    // The grid as "C cuenta importe" / "A cuenta importe" lines.
+    static QStringList Lineas(poliza::TPolizaContable& p)
+    {
+        QStringList l;
+        for (const char* s : {"c", "a"})
+            for (p.cuentas.First(); !p.cuentas.Eof(); p.cuentas.Next()) {
+                const QString c = p.cuentas.FieldByName(QString("cuenta_") + s).AsString();
+                if (!c.isEmpty())
+                    l << QString(s).toUpper() + " " + c + " " +
+                             QString::number(
+                                 p.cuentas.FieldByName(QString("importe_") + s).AsFloat(), 'f', 2);
+            }
+        return l;
+    }
+};
+
+TEST_F(Poliza, TransfersTakeTheShareOnTopOrContainedAndChainInOnePass)
+{
+    Cuenta("T1", "DESTINO UNO", "A", "I", "001");
+    Cuenta("T2", "DESTINO DOS", "A", "I", "001", "T3", 50, {}, 0, "D");
+    Cuenta("T3", "DESTINO TRES", "A", "I", "001");
+    Cuenta("DD", "DIRECTA", "A", "I", "001", "T1", 10, "T2", 16, "D");
+    Cuenta("II", "INCLUIDA", "A", "I", "001", "T1", 10, "T2", 16, "I");
+    Cuenta("ZZ", "SOLO SEGUNDA", "A", "I", "001", {}, 0, "T2", 30, "D");
+    // branch 002 has the same number with another rule: it must not count
+    Cuenta("DD", "DIRECTA 2", "A", "I", "002", "T1", 50, {}, 0, "D");
+
+    auto p = Nueva();
+    double a = 1000;
+    p->TransfiereCuenta("D", "A", "DD", a);
+    EXPECT_DOUBLE_EQ(a, 884.00);
+    EXPECT_DOUBLE_EQ(p->cuentasTemp.at("T1").importe, 100.00);
+    EXPECT_DOUBLE_EQ(p->cuentasTemp.at("T2").importe, 16.00);
+
+    p->LimpiaDatos();
+    a = 1000;
+    p->TransfiereCuenta("I", "A", "II", a);
+    EXPECT_DOUBLE_EQ(a, 783.70);
+    EXPECT_DOUBLE_EQ(p->cuentasTemp.at("T1").importe, 90.91);
+    EXPECT_DOUBLE_EQ(p->cuentasTemp.at("T2").importe, 125.39);
+
+    p->LimpiaDatos();
+    a = 1000;
+    p->TransfiereCuenta("D", "A", "ZZ", a);   // t2 is a share of t1 = 0
+    EXPECT_DOUBLE_EQ(a, 1000);
+
+    // DD gives T2 16.00, whose 50 % goes on to T3 in the same pass
+    p->LimpiaDatos();
+    p->AcumulaCuenta("DD", "DIRECTA", 1000, "A");
+    p->AcumulaCuenta("DD", "OTRO NOMBRE", 0, "C");
+    p->AplicaTransferencias();
+    EXPECT_EQ(p->cuentasTemp.at("DD").nombre, "DIRECTA");
+    EXPECT_EQ(Lineas(*p), (QStringList{"A DD 884.00", "A T1 100.00", "A T2 8.00", "A T3 8.00"}));
+}
+
+TEST_F(Poliza, IncomeEntryOfTheDayBalancesAndIgnoresTheOtherBranchChart)
+{
+    auto p = Nueva();
+    p->GeneraPoliza();
+    // charges: cash 160 - pick-up 20, cards 46, cost 60; credits: sales 150,
+    // customer payments 30, inventory 60, surplus 10 - shortage 4 = 6
+    const QStringList esperado{"C 1101 140.00", "C 1102 46.00", "C 5101 60.00", "A 1151 60.00",
+                               "A 2101 30.00", "A 4101 150.00", "A 6101 6.00"};
+    EXPECT_EQ(Lineas(*p), esperado) << p->errores.join("\n").toStdString();
+    EXPECT_TRUE(p->errores.isEmpty());
+    EXPECT_EQ(p->estado, QString::fromUtf8("Póliza generada."));
+    EXPECT_DOUBLE_EQ(p->totalCargos, 246.00);
+    EXPECT_DOUBLE_EQ(p->totalAbonos, 246.00);
+
+    // branch 002's chart (same numbers, other names and a transfer) changes nothing
+    Ejecuta("update cuentas_contables set cuenta_transfiere1='1151', ptje_transfiere1=50, "
+            "tipo_transferencia='D' where sucursal='002'");
+    auto otra = Nueva();
+    otra->GeneraPoliza();
+    EXPECT_EQ(Lineas(*otra), esperado);
+    otra->cuentas.First();
+    EXPECT_EQ(otra->cuentas.FieldByName("nombre_c").AsString(), "CAJA");
+}
+
+TEST_F(Poliza, BalancingUpToTheLimitAndTheMemoBeyondIt)
+{
+    auto p = Nueva();
+    p->LocalizaCuentasEspeciales();
+    p->ColocaCuenta(false, "1101", 104.99, "CAJA", "C");
+    p->ColocaCuenta(false, "4101", 100.00, "VENTAS ROPA", "A");
+    p->CuadraPoliza(true);
+    EXPECT_EQ(Lineas(*p), (QStringList{"C 1101 104.99", "A 4101 100.00", "A 6201 4.99"}));
+    EXPECT_DOUBLE_EQ(p->totalAbonos, 104.99);
+    EXPECT_TRUE(p->errores.isEmpty());
+
+    p->LimpiaDatos();
+    p->ColocaCuenta(false, "1101", 105.00, "CAJA", "C");
+    p->ColocaCuenta(false, "4101", 100.00, "VENTAS ROPA", "A");
+    p->CuadraPoliza(true);
+    EXPECT_EQ(Lineas(*p).size(), 2);
+    EXPECT_EQ(p->errores, QStringList{QString::fromUtf8("La póliza no cuadra: diferencia de 5.00")});
+
+    // a line with no side is not lost silently
+    p->errores.clear();
+    EXPECT_FALSE(p->ColocaCuenta(false, "9999", 1, "SIN LADO", "X"));
+    EXPECT_EQ(p->errores.size(), 1);
+}
+
+TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
+{
+    Ejecuta("delete from movimientos_maestro");
+    Ejecuta("delete from cortes_detalle");
+    Ejecuta("update cortes_entregas set sigla_pago='XYZ' where sigla_pago='TAR'");
+    Ejecuta("delete from cortes_entregas where sigla_pago='EFE'");
+    auto p = Nueva();
+    EXPECT_FALSE(p->GeneraPoliza());
+    EXPECT_TRUE(p->errores.contains("No existen movimientos de ABONO para la fecha seleccionada."));
+    EXPECT_TRUE(p->errores.contains("No existen movimientos de CARGO para la fecha seleccionada."));
+    EXPECT_TRUE(p->errores.contains("  Sigla Pago: XYZ"));
+}
+
+TEST_F(Poliza, SaveMergesPartialsRestoreBringsThemBackAndAFailedSaveKeepsTheStoredEntry)
+{
+    auto p = Nueva();
+    p->ColocaCuenta(false, "1101", 100, "CAJA", "C");
+    p->ColocaCuenta(false, "4101", 100, "VENTAS ROPA", "A");
+    p->AcumulaParcial("4101", "S1", 40, "UNO", "A", {}, {});
+    p->AcumulaParcial("4101", "S1", 20, "UNO BIS", "A", {}, {});   // same sub-account: one row
+    p->AcumulaParcial("4101", " ", 40, "SIN SUBCUENTA", "A", {}, {});
+    QString error;
+    ASSERT_TRUE(p->GuardaPoliza(error)) << error.toStdString();
+
+    data::Query q(dm->Conexion0());
+    q.SetSQL("select numero_cuenta, numero_subcuenta, importe from cuentas_contables_movimientos "
+             "order by numero_cuenta, numero_subcuenta");
+    ASSERT_TRUE(q.Open());
+    QStringList filas;
+    for (q.First(); !q.Eof(); q.Next())
+        filas << q.Fields(0).AsString() + "|" + q.Fields(1).AsString() + "|" + q.Fields(2).AsString();
+    EXPECT_EQ(filas, (QStringList{"1101||100", "4101||100", "4101|.|40", "4101|S1|60"}));
+
+    // restore without showing partials still loads them: a later save keeps them
+    auto r = Nueva();
+    r->opciones.parciales = false;
+    ASSERT_TRUE(r->RecuperaPoliza());
+    EXPECT_EQ(Lineas(*r), (QStringList{"C 1101 100.00", "A 4101 100.00"}));
+    EXPECT_EQ(r->parciales.RecordCount(), 2);
+
+    // the third insert fails: nothing changes and the error is returned
+    r->SumaACuenta("1101", "CAJA", "C", 5);
+    data::SetStatementFault(data::FailNthStatement(4, "fallo simulado"));
+    EXPECT_FALSE(r->GuardaPoliza(error));
+    data::SetStatementFault({});
+    EXPECT_TRUE(error.contains("fallo simulado")) << error.toStdString();
+    ASSERT_TRUE(q.Open());
+    EXPECT_EQ(q.RecordCount(), 4);
+
+    auto vacia = Nueva('O');
+    EXPECT_FALSE(vacia->RecuperaPoliza());
+}
+
+TEST_F(Poliza, PurchasesCreditSuppliersPerDocumentThroughAnIOAccount)
+{
+    Ejecuta("delete from provedores_maestro");
+    Cuenta("2201", "PROVEEDOR UNO", "A", "IO", "001");
+    Cuenta("5201", "COMPRAS ROPA", "C", "O", "001");
+    Ejecuta("update categorias_maestro set cuenta_compras='5201'");
+    Ejecuta("insert into provedores_maestro (cod_provedor,nombre,cuenta_poliza) values "
+            "('PR1','UNO','2201')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,num_documento,"
+            "fecha_hora_movim,fecha_hora_corte,cod_provedor) values "
+            "(10,'001','M','1','2010-12-31 09:00:00','2010-12-31 09:00:00','PR1'),"
+            "(11,'001','M','2','2010-12-31 09:30:00','2010-12-31 09:30:00','PR1')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,cod_depto,"
+            "codigo_articulo,cantidad,total_neto) values "
+            "(10,'001',1,'ROP','CAM',5,-100),(11,'001',1,'ROP','CAM',2,-40)");
+    auto p = Nueva('O');
+    p->opciones.costosIncluyenImpuesto = true;
+    p->opciones.doctosCredito = true;   // "Desglosar Doctos. Compra"
+    p->GeneraPoliza();
+    EXPECT_EQ(Lineas(*p), (QStringList{"C 5201 140.00", "A 2201 140.00"}))
+        << p->errores.join("\n").toStdString();
+    EXPECT_EQ(p->parciales.RecordCount(), 2);
+
+    QString desc, lado;
+    EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("2201", "001", "I", desc, lado));
+    EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("2201", "001", "O", desc, lado));
+    EXPECT_FALSE(dmCorvanta->ExisteCuentaContable("2201", "001", "N", desc, lado));
+    EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("1101", "001", "I", desc, lado));
+}
+
+TEST_F(Poliza, ExportLayoutsByteForByte)
+{
+    auto p = Nueva();
+    p->ColocaCuenta(false, "1101.", 1234.50, "CAJA", "C");
+    p->ColocaCuenta(false, "5101", -10, "COSTO", "C");
+    p->ColocaCuenta(false, "4101", 1224.50, "VENTAS ROPA", "A");
+    p->ColocaCuenta(false, "6201", 0, "DIFERENCIA REDONDEO", "A");
+    p->AcumulaParcial("4101", "S1", 1000, "UNO", "A", "T.5", "XAXX010101000");
+    p->AcumulaParcial("4101", "S2", 224.50, "DOS", "A", "T.6", "");
+    poliza::TExportacion e{.tipo = 'I', .dia = kDia, .sucursal = "001",
+                           .nombreSucursal = "CENTRO", .desglosa = true, .folio = 7};
+    EXPECT_EQ(poliza::NombreArchivoPropio(e), "101231EP.001");
+    EXPECT_EQ(poliza::NombreArchivoCOI(e), "20101231_001_INGRESOS.pol");
+
+    const QByteArray propio = poliza::FormatoPropio(e, p->cuentas);
+    const QList<QByteArray> l = propio.split('\n');
+    EXPECT_EQ(l[0], QByteArray("1101                 CAJA                           "
+                               "00001234.50 00000000000\r"));
+    EXPECT_EQ(l[1].mid(52), QByteArray("00000000000 00000010.00\r"));
+    EXPECT_TRUE(propio.endsWith("\r\n\r\n"));
+
+    const QByteArray contpaq = poliza::FormatoContpaq(e, p->cuentas, p->parciales);
+    const QList<QByteArray> c = contpaq.split('\n');
+    EXPECT_EQ(c[0].size(), 149);
+    EXPECT_TRUE(c[0].startsWith("P  20101231    1         7 1 0          INGRESOS CENTRO"));
+    QStringList movs;
+    for (const QByteArray& x : c)
+        if (x.startsWith("M  ")) {
+            EXPECT_EQ(x.size(), 207);
+            movs << QString::fromLatin1(x.left(68)).simplified();
+        }
+    EXPECT_EQ(movs, (QStringList{"M 1101 0 1234.50", "M 5101 0 -10.00", "M S1 T.5 1 1000.00",
+                                 "M S2 T.6 1 224.50"}));
+    EXPECT_TRUE(contpaq.contains("XAXX010101000"));
+
+    const QByteArray coi = poliza::FormatoCOI(e, p->cuentas, p->parciales);
+    EXPECT_TRUE(coi.startsWith("Dr\r\n31\r\nINGRESOS 31/12/2010 CENTRO\r\n\r\n"));
+    EXPECT_TRUE(coi.endsWith("FIN\r\n"));
+    EXPECT_TRUE(coi.contains("-10.00 1.00\r\n"));
+
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(poliza::EscribeArchivo(dir.path(), "101231EP.001", propio, error));
+    QFile f(dir.filePath("101231EP.001"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), propio);
+    EXPECT_FALSE(QFile::exists(dir.filePath("101231EP.001.tmp")));
+    EXPECT_FALSE(poliza::EscribeArchivo(dir.filePath("no/existe"), "x", propio, error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
