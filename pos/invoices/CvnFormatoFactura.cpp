@@ -9,7 +9,6 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
