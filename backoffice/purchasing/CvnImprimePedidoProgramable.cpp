@@ -233,7 +233,12 @@ const std::vector<CampoPedido>& Catalogo()
          }},
         {"@.Codigo_alterno_articulo", [](const P& p, const L&) { return Art(p, "cod_alterno"); }},
         {"@.Descripcion_corta_articulo", [](const P& p, const L&) { return Art(p, "descripcion_corta"); }},
-        {"@.Descripcion_larga_articulo", [](const P& p, const L&) { return Art(p, "descripcion_larga"); }},
+        // the line's own description (the article's, or the preview's sample text)
+        {"@.Descripcion_larga_articulo",
+         [](const P& p, const L&) {
+             const QString linea = ConArticulo(p) ? Campo(&p.Grid(), "Descripcion").trimmed() : QString();
+             return linea.isEmpty() ? Art(p, "descripcion_larga") : linea;
+         }},
         {"@.Cod_cate1", [](const P& p, const L& c) { return ConArticulo(p) ? Der(c, Art(p, "cod_cate1")) : QString(); }},
         {"@.Cod_cate2", [](const P& p, const L& c) { return ConArticulo(p) ? Der(c, Art(p, "cod_cate2")) : QString(); }},
         {"@.Cod_cate3", [](const P& p, const L& c) { return ConArticulo(p) ? Der(c, Art(p, "cod_cate3")) : QString(); }},
@@ -496,11 +501,13 @@ void PedidoProgramable::AtributosLinea()
             const int c = columna - 1;
             if (texto.size() < c + ancho)
                 texto += QString(c + ancho - texto.size(), QLatin1Char(' '));
-            texto.replace(c, ancho, RellenaDerecha(valor, ancho).left(ancho));
+            texto.replace(c, ancho, valor.left(ancho));
         };
-        pon(codigoColumna_, codigoAncho_, a2.isEmpty() ? a1 : a1 + separador + a2);
+        pon(codigoColumna_, codigoAncho_, RellenaDerecha(a2.isEmpty() ? a1 : a1 + separador + a2, codigoAncho_));
+        // the quantities line up with the line's own
         pon(cantidadColumna_, cantidadAncho_,
-            Cantidad(a.RowValue(i, a.FieldByName("cantidad_pedida").Index()).toDouble()));
+            RellenaIzquierda(Cantidad(a.RowValue(i, a.FieldByName("cantidad_pedida").Index()).toDouble()),
+                             cantidadAncho_));
         Escribe(texto);
     }
 }
