@@ -32,18 +32,17 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "pos/invoices/CvnCamposDocumento.h"
+
+using campos_documento::Cantidad;
+using campos_documento::TipoMov;
 
 namespace {
 
+QString Campo(const data::DataSet* d, const char* campo) { return campos_documento::Txt(d, campo); }
+
 constexpr int kAncho = 132;
 
-QString Campo(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
 
 double Numero(const data::DataSet& d, const char* campo)
 {
@@ -51,7 +50,6 @@ double Numero(const data::DataSet& d, const char* campo)
     return f ? f->AsFloat() : 0;
 }
 
-QString TipoMov(const char* campo) { return Campo(DMComun->DataTipoMov.get(), campo).trimmed(); }
 
 // A column of the loaded order header, or the module's member for an order
 // not stored yet.
@@ -61,12 +59,6 @@ QString Maestro(const TDMPedidos& p, const char* campo, const QString& miembro)
     return p.DataPedidoMaestro->Active() && !p.DataPedidoMaestro->IsEmpty() ? valor : miembro.trimmed();
 }
 
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
 
 QString Importe(double valor) { return FormateaNumero(gFormatoImporte, valor); }
 

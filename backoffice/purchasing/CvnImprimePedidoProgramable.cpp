@@ -28,21 +28,20 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "pos/invoices/CvnCamposDocumento.h"
 
 QString gArchivoImpresionPedido;
 
+using campos_documento::Cantidad;
+using campos_documento::TipoMov;
+
 namespace {
+
+QString Campo(const data::DataSet* d, const char* campo) { return campos_documento::Txt(d, campo); }
 
 const QString kObservacion = QStringLiteral("@.Observaciones_articulo");
 const QString kSerie = QStringLiteral("@.Series_articulo");
 
-QString Campo(const data::DataSet* d, const char* campo)
-{
-    if (!d || !d->Active() || d->IsEmpty())
-        return QString();
-    const data::Field* f = d->FindField(QLatin1String(campo));
-    return f ? f->AsString() : QString();
-}
 
 double Numero(const data::DataSet* d, const char* campo)
 {
@@ -52,14 +51,7 @@ double Numero(const data::DataSet* d, const char* campo)
     return f ? f->AsFloat() : 0;
 }
 
-QString TipoMov(const char* campo) { return Campo(DMComun->DataTipoMov.get(), campo).trimmed(); }
 
-QString Cantidad(double valor)
-{
-    QString texto;
-    DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
 
 // An amount with and without its two taxes.
 struct Montos {
