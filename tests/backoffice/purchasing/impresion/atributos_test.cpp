@@ -11,6 +11,7 @@
 #include "backoffice/purchasing/CvnAtributosPedido.h"
 #include "backoffice/purchasing/CvnCapturaAtributos.h"
 #include "backoffice/purchasing/sugerencia/Avisos.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ImpresionPedidos.h"
 
@@ -178,6 +179,46 @@ TEST_F(Atributos, UnaSalidaAvisaDeLaExistencia)
     ASSERT_FALSE(avisos.isEmpty());
     EXPECT_EQ(avisos[0], "No hay existencia de 5 para TALLA L");
     EXPECT_EQ(pedida, 5);   // outside receive mode the cell stays
+}
+
+TEST_F(Atributos, AlSurtirSinExistenciaDecideElDerecho16)
+{
+    // receiving a supply: right 16 asks for a password now and nobody gives it
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=16"), "");
+    Nuevo("SAL", QString(), QLatin1Char('R'));
+    ASSERT_TRUE(RenglonMatriz("T800", 60, 5, 0, 10));
+    Celda(60, "T800", "L", "", 5, 0);
+    double pedida = 5, recibida = 0;
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmCapturaAtributos&>(d);
+        f.GridCaptura->setCurrentIndex(f.GridCaptura->model()->index(0, 1));
+        QTest::keyClick(f.GridCaptura, '5');
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(f.GridCaptura, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(1).Modal(0);   // the notice; the authorisation cancelled
+    EXPECT_TRUE(CapturaAtributosPedido("T800", "7", "", 2, pedida, recibida)) << script.Report().toStdString();
+    test::Exec("update fun_funciones set con_clave='N' where id_funcion=16");
+    EXPECT_EQ(test::Avisos(script).value(0), "No hay existencia de 5 para TALLA L");
+    EXPECT_EQ(gDatosAuditoria, "Cantidad=5, Articulo T800-L");
+    EXPECT_EQ(recibida, 0);
+    EXPECT_EQ(Filas(), QStringList{"L/=5/0"});   // a line with stored cells shows only them
+}
+
+TEST_F(Atributos, RecibeTodoConLaMismaPreparacion)
+{
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(RenglonMatriz("T800", 60, 5, 0, 10));
+    Celda(60, "T800", "L", "", 3, 0);
+    Celda(60, "T800", "M", "", 2, 0);
+    gModoEdicion = QLatin1Char('E');
+    ASSERT_TRUE(PreparaMatrizAtributos("T800", "7", 2, false));
+    double piezas = 0;
+    EXPECT_TRUE(pedidos->RecibeAtributosCaptura(piezas));
+    EXPECT_EQ(piezas, 3 + 2 * 12);
+    EXPECT_EQ(Filas(), (QStringList{"L/=3/3", "M/=2/2"}));
 }
 
 TEST_F(Atributos, SinAtributosLoDice)
