@@ -11,6 +11,7 @@
 #include "backoffice/purchasing/CvnAtributosPedido.h"
 #include "backoffice/purchasing/CvnCapturaAtributos.h"
 #include "backoffice/purchasing/sugerencia/Avisos.h"
+#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ImpresionPedidos.h"
