@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "backoffice/purchasing/CvnAtributosPedido.h"
+#include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
 #include "backoffice/purchasing/CvnPlanComprasInicial.h"
@@ -591,7 +592,7 @@ bool TDMPedidos::GrabaPedido()
             error = QStringLiteral("No se puede recuperar id pedido");
     }
     if (error.isEmpty() && gUsaSeries && !DataGridSeries->IsEmpty())
-        GrabaSeriesPedido(error);
+        GrabaSeriesPedido(idPedido, error);
     if (error.isEmpty() && Afectando) {
         if (abierto) {
             if (!serie.isEmpty() && NumPedido.trimmed().isEmpty()) {

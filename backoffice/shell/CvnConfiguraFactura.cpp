@@ -18,13 +18,15 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnImprimePedidoProgramable.h"
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
@@ -679,17 +681,104 @@ void TfrmConfiguraFactura::VistaPreviaPedido()
 {
     const data::Kind tipo = TipoBase();
     const QString vacio = data::Quote(QString());
-    if (!HayFilas("select * from movimientos_tipos where tipo_de_operacion=" + data::Quote("M") + " and " +
-                  "formato_impresion<>" + vacio)) {
+    QString tipoPedido;
+    {
+        data::Query& q = *DMCorvanta->qryTemp;
+        QString error;
+        if (DMComun->AbreConsulta(true, true, q,
+                                  "select * from movimientos_tipos where tipo_de_operacion=" + data::Quote("M") +
+                                      " and " + "formato_impresion<>" + vacio,
+                                  error) &&
+            !q.IsEmpty())
+            tipoPedido = q.FieldByName("codigo_movimiento").AsString().trimmed();
+        q.Close();
+    }
+    if (tipoPedido.isEmpty()) {
         MuestraAviso(false, false, QStringLiteral("Programe un tipo de movimiento para imprimir pedidos"));
         return;
     }
-    if (!HayFilas(data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                      "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2"))) {
+    struct Muestra {
+        QString codigo, iva, ieps;
+    };
+    QList<Muestra> muestras;
+    {
+        data::Query& q = *DMCorvanta->qryTemp;
+        QString error;
+        if (DMComun->AbreConsulta(true, true, q,
+                                  data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                                                      "select * from articulos_maestro where cod_iva<>" + vacio +
+                                                          " limit 0,2"),
+                                  error))
+            for (q.First(); !q.Eof(); q.Next())
+                muestras << Muestra{q.FieldByName("cod_articulo").AsString(), q.FieldByName("cod_iva").AsString(),
+                                    q.FieldByName("cod_ieps").AsString()};
+        q.Close();
+    }
+    if (muestras.isEmpty()) {
         MuestraAviso(false, false, QString::fromUtf8("Defina un artículo para la prueba"));
         return;
     }
+    // The sample order lives in a module of its own: an order open in the
+    // order form keeps its lines.
+    TDMPedidos* anterior = DMPedidos;
+    const QString formatoAnterior = gArchivoImpresionPedido;
+    auto muestra = std::make_unique<TDMPedidos>();
+    struct Restaura {
+        TDMPedidos* pedidos;
+        QString formato;
+        ~Restaura()
+        {
+            DMPedidos = pedidos;
+            gArchivoImpresionPedido = formato;
+            gModoConfiguraFormato = false;
+        }
+    } restaura{anterior, formatoAnterior};
+    DMPedidos = muestra.get();
+    gModoConfiguraFormato = true;
+    gTipoCambio = 1;
+    gMonedaFactura.clear();
+    gArchivoImpresionPedido = ArchivoActual;
+    BuscaTipoMovimiento(tipoPedido);
+    TDMPedidos& p = *muestra;
+    p.IdPedidoActual = 12345;
+    p.NumPedido = QStringLiteral("246");
+    p.CodMovimiento = QStringLiteral("ENTR");
+    p.EstatusPedido = QStringLiteral("C");
+    p.SucursalOrigen = QStringLiteral("001");
+    p.SucursalDestino = QStringLiteral("002");
+    p.ObservacionesPedido = QStringLiteral("Observaciones");
+    p.UsuarioPedido = QStringLiteral("00");
+    p.MonedaPedido.clear();
+    p.TipoCambio = 1;
+    p.FechaPedido = p.FechaCaptura = QDateTime::currentDateTime();
+    p.DataGridPedido->EmptyDataSet();
+    p.DataGridSeries->EmptyDataSet();
+    p.CargaImpuestosPedido();
+    data::DataSet& g = *p.DataGridPedido;
+    for (int k = 1; k <= muestras.size(); ++k) {
+        const Muestra& m = muestras[k - 1];
+        double ptjeIva = 0, ptjeIeps = 0;
+        p.PorcentajeImpuesto(m.iva, ptjeIva);
+        p.PorcentajeImpuesto(m.ieps, ptjeIeps);
+        p.NuevoRenglonPedido();
+        g.FieldByName("Cantidad").SetAsFloat(k);
+        g.FieldByName("CantidadRecibeSurte").SetAsFloat(k);
+        g.FieldByName("Codigo").SetAsString(m.codigo);
+        g.FieldByName("Precio").SetAsFloat(k * 1000);
+        g.FieldByName("Descripcion").SetAsString("Articulo " + QString::number(k));
+        g.FieldByName("PtjeIva").SetAsFloat(ptjeIva);
+        g.FieldByName("PtjeIeps").SetAsFloat(ptjeIeps);
+        g.FieldByName("cod_iva").SetAsString(m.iva);
+        g.FieldByName("cod_ieps").SetAsString(m.ieps);
+        g.FieldByName("Tiene_componentes").SetAsString(QStringLiteral("N"));
+        g.FieldByName("Total").SetAsFloat(p.CalculaTotalRenglonPedido());
+        g.Post();
+        p.CalculaSubtotalPedido();
+    }
+    p.CalculaTotalPedido();
+    int paginas = 0;
     QString mensaje;
-    NoDisponible("ImprimePedidoProgramable", mensaje);
-    MuestraAviso(false, false, mensaje);
+    ImprimePedidoProgramable(false, false, paginas, mensaje);
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, false, mensaje);
 }

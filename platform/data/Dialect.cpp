@@ -217,6 +217,15 @@ QString LastIdentitySelect(Kind kind)
                                : QStringLiteral("select @@identity as id");
 }
 
+QString LongestValueSelect(Kind kind, const QString& column, const QString& table)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("select MAX(CHAR_LENGTH(") + column + QStringLiteral(")) longitud from ") + table;
+    return QStringLiteral("select top 1 ") + column + QStringLiteral(", len (") + column +
+           QStringLiteral(") longitud from ") + table + QStringLiteral(" order by len (") + column +
+           QStringLiteral(") desc");
+}
+
 QString Concat(Kind kind, const QStringList& expressions)
 {
     if (kind == Kind::MySql)

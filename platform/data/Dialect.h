@@ -96,6 +96,11 @@ QString DatabaseSizeSelect(Kind kind);
 QString IdentityType(Kind kind);
 QString LastIdentitySelect(Kind kind);
 
+// The longest value of a text column as column "longitud" (one row):
+// "select top 1 c, len (c) longitud from t order by len (c) desc" /
+// "select MAX(CHAR_LENGTH(c)) longitud from t" (MySQL refuses "max (").
+QString LongestValueSelect(Kind kind, const QString& column, const QString& table);
+
 // String concatenation of SQL expressions: a + b / concat(a, b).
 QString Concat(Kind kind, const QStringList& expressions);
 

@@ -391,16 +391,6 @@ const QList<Campo>& Catalogo()
 
 QString ReemplazaCampoFactura(TDMVenta& venta, TTrabajoTexto& trabajo, const TLineaFormato& celda)
 {
-    const QString& texto = celda.texto;
-    if (!texto.contains(QLatin1String("@.")))
-        return texto;
     const Contexto c{venta, trabajo, celda};
-    for (const Campo& campo : Catalogo()) {
-        const qsizetype p = texto.indexOf(QLatin1String(campo.nombre), 0, Qt::CaseInsensitive);
-        if (p < 0)
-            continue;
-        const int inicio = celda.inicio > 0 ? celda.inicio : 1;
-        return texto.left(p) + campo.valor(c).mid(inicio - 1, celda.ancho);
-    }
-    return texto;
+    return ReemplazaCampoFormato(celda, Catalogo(), [&c](const Campo& campo) { return campo.valor(c); });
 }

@@ -9,7 +9,6 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsFormatos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -25,87 +24,32 @@ using namespace campos_documento;
 
 namespace {
 
-constexpr int kRenglones = 80;
-constexpr int kColumnas = 132;
-constexpr int kPlantillas = 15;
-
 bool Igual(double a, double b) { return std::abs(a - b) < 1e-9; }
 
-// The format's lines; false when the file can't be read.
-bool LineasArchivo(const QString& archivo, QStringList& lineas)
-{
-    lineas.clear();
-    if (archivo.isEmpty())
-        return false;
-    QString texto;
-    if (!files::ReadText(archivo, texto))
-        return false;
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    lineas = texto.split(QLatin1Char('\n'));
-    while (!lineas.isEmpty() && lineas.constLast().isEmpty())
-        lineas.removeLast();
-    return true;
-}
-
-bool EsBanda(const TLineaFormato& l, char banda)
-{
-    return l.banda.trimmed().compare(QString(QLatin1Char(banda)), Qt::CaseInsensitive) == 0;
-}
-
-// "@.Nombre=15": characters 30 to 34 as an integer; `valor` stays otherwise.
-void LeeOpcion(const QString& celda, int& valor)
-{
-    bool ok = false;
-    const int n = celda.mid(29, 5).trimmed().toInt(&ok);
-    if (ok)
-        valor = n;
-}
+bool EsBanda(const TLineaFormato& l, char banda) { return EsBandaFormato(l, banda); }
 
 QString MensajeExcede(const QString& archivo)
 {
     return "El formato " + archivo + " excede 80 renglones";
 }
 
+const QString kObservacion = QStringLiteral("@.Observaciones_articulo");
+const QString kObsequio = QStringLiteral("@.articulos_gratis");
+const QString kSerie = QStringLiteral("@.Series_articulo");
+const QString kComponentes = QStringLiteral("@.Componentes_articulo");
+
 void Clasifica(TDMVenta& venta, TTrabajoTexto& t, const QString& cruda, const TLineaFormato& l)
 {
-    TEstadoFormato& e = t.estado;
-    if (EsBanda(l, 'D')) {
-        if (e.primerDetalle == 0)
-            e.primerDetalle = l.renglon;
-        e.ultimoDetalle = l.renglon;
-        if (l.renglon == e.primerDetalle) {
-            if (e.plantillas.size() < kPlantillas && !l.texto.isEmpty() && l.ancho != 0)
-                e.plantillas << cruda;
-            return;
-        }
-        auto tiene = [&](const char* nombre) {
-            return l.texto.contains(QLatin1String(nombre), Qt::CaseInsensitive);
-        };
-        if (tiene("@.Observaciones_articulo") && e.plantillaObservacion.isEmpty())
-            e.plantillaObservacion = cruda;
-        else if (tiene("@.articulos_gratis") && e.plantillaObsequio.isEmpty() &&
-                 TipoMov("imp_obsequios_factura") == QLatin1String("S"))
-            e.plantillaObsequio = cruda;
-        else if (tiene("@.Series_articulo") && e.plantillaSerie.isEmpty()) {
-            e.plantillaSerie = cruda;
-            e.anchoSerie = l.ancho;
-        } else if (tiene("@.Componentes_articulo") && e.plantillaComponentes.isEmpty())
-            e.plantillaComponentes = cruda;
-    } else if (EsBanda(l, 'O')) {
+    // the gift line only when the movement type prints gifts
+    static const QStringList conObsequio{kObservacion, kObsequio, kSerie, kComponentes};
+    static const QStringList sinObsequio{kObservacion, kSerie, kComponentes};
+    ClasificaLineaFormato(t.estado, cruda, l,
+                          TipoMov("imp_obsequios_factura") == QLatin1String("S") ? conObsequio
+                                                                                 : sinObsequio);
+    if (EsBanda(l, 'O'))
         t.observaciones = EnvuelveObservaciones(
             venta.DataVenta->FieldByName("ObservacionesFactura").AsString(), gAnchoObservaciones,
             gLongitudObservaciones);
-    } else if (EsBanda(l, 'T')) {
-        if (e.primerTotal == 0)
-            e.primerTotal = l.renglon;
-    } else if (EsBanda(l, 'C')) {
-        if (l.texto.contains(QLatin1String("@.Ajusta_Espacio_Entre_Detalle_y_Total"), Qt::CaseInsensitive))
-            e.ajustaEspacio = true;
-        else if (l.texto.contains(QLatin1String("@.Alto_Linea_Renglon_Factura"), Qt::CaseInsensitive))
-            LeeOpcion(l.texto, e.altoLinea);
-        else if (l.texto.contains(QLatin1String("@.Ancho_Font_Renglon_Factura"), Qt::CaseInsensitive))
-            LeeOpcion(l.texto, e.tamanoLetra);
-    }
 }
 
 bool EsLineaImprimible(const data::DataSet& l)
@@ -135,19 +79,12 @@ class Hoja {
 public:
     Hoja(TDMVenta& venta, TTrabajoTexto& t) : venta_(venta), t_(t) {}
 
-    QString pagina[kRenglones];
+    TPaginaFormato pagina;
 
-    void Coloca(TLineaFormato celda)
+    void Coloca(const TLineaFormato& celda)
     {
-        if (celda.renglon < 1 || celda.renglon > kRenglones || celda.ancho < 1 || celda.ancho > kColumnas)
-            return;
-        const QString texto = ReemplazaCampoFactura(venta_, t_, celda);
-        QString& linea = pagina[celda.renglon - 1];
-        if (linea.size() < kColumnas)
-            linea += QString(kColumnas - linea.size(), QLatin1Char(' '));
-        const int columna = std::max(1, celda.columna) - 1;
-        linea.remove(columna, texto.size());
-        linea.insert(std::min<qsizetype>(columna, linea.size()), texto);
+        if (CeldaImprimible(celda))
+            pagina.Coloca(celda.renglon, celda.columna, ReemplazaCampoFactura(venta_, t_, celda));
     }
 
     void ColocaEn(const QString& cruda, int renglon)
@@ -159,7 +96,6 @@ public:
 
     bool Detalle();
     void ImpuestosDesglosados();
-    void Ajusta();
 
 private:
     void BuscaArticulo();
@@ -187,18 +123,19 @@ void Hoja::BuscaArticulo()
 void Hoja::SeriesDeLinea(int& q)
 {
     const TEstadoFormato& e = t_.estado;
-    if (e.plantillaSerie.isEmpty() || e.anchoSerie <= 0 || !DMComun->DataGridSeriesAsignadas ||
+    if (e.Extra(kSerie).isEmpty() || e.AnchoExtra(kSerie) <= 0 || !DMComun->DataGridSeriesAsignadas ||
         !DMComun->DataGridSeriesAsignadas->Active())
         return;
     data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
     const int renglon = venta_.DataImpresionFacturas->FieldByName("IdRenglonVenta").AsInteger();
+    const int anchoSerie = e.AnchoExtra(kSerie);
     QString texto, ultimoPedimento;
     auto agrega = [&](const QString& pieza) {
-        if (texto.size() + pieza.size() > e.anchoSerie) {
+        if (texto.size() + pieza.size() > anchoSerie) {
             if (q < e.ultimoDetalle) {
                 ++q;
                 t_.textoSerie = texto;
-                ColocaEn(e.plantillaSerie, q);
+                ColocaEn(e.Extra(kSerie), q);
             }
             texto = pieza;
         } else {
@@ -231,7 +168,7 @@ void Hoja::SeriesDeLinea(int& q)
     if (!texto.isEmpty() && q < e.ultimoDetalle) {
         ++q;
         t_.textoSerie = texto;
-        ColocaEn(e.plantillaSerie, q);
+        ColocaEn(e.Extra(kSerie), q);
     }
 }
 
@@ -239,7 +176,7 @@ void Hoja::ComponentesDeLinea(int& q)
 {
     const TEstadoFormato& e = t_.estado;
     const data::DataSet& l = *venta_.DataImpresionFacturas;
-    if (e.plantillaComponentes.isEmpty() || l.FieldByName("Tiene_componentes").AsString() != QLatin1String("I"))
+    if (e.Extra(kComponentes).isEmpty() || l.FieldByName("Tiene_componentes").AsString() != QLatin1String("I"))
         return;
     data::Query consulta;
     consulta.SetConnection(DMComun->DataArticulos->GetConnection());
@@ -257,7 +194,7 @@ void Hoja::ComponentesDeLinea(int& q)
             descripcion = codigo;
         t_.textoComponentes = texto + " " + descripcion;
         ++q;
-        ColocaEn(e.plantillaComponentes, q);
+        ColocaEn(e.Extra(kComponentes), q);
     }
 }
 
@@ -311,18 +248,18 @@ bool Hoja::Detalle()
         for (const QString& p : e.plantillas)
             ColocaEn(p, q);
         if (t_.hayLinea) {
-            if (!e.plantillaObservacion.isEmpty() &&
+            if (!e.Extra(kObservacion).isEmpty() &&
                 !l.FieldByName("Observaciones").AsString().trimmed().isEmpty() && q < e.ultimoDetalle) {
                 ++q;
-                ColocaEn(e.plantillaObservacion, q);
+                ColocaEn(e.Extra(kObservacion), q);
             }
             const int cuantos = l.FieldByName("cuantos_x_uno").AsInteger();
-            if (TipoMov("imp_obsequios_factura") == QLatin1String("S") && !e.plantillaObsequio.isEmpty() &&
+            if (TipoMov("imp_obsequios_factura") == QLatin1String("S") && !e.Extra(kObsequio).isEmpty() &&
                 cuantos != 0 && q < e.ultimoDetalle) {
                 t_.textoObsequio = "Gratis " + QString::number(cuantos) + " " +
                                    l.FieldByName("Descripcion").AsString();
                 ++q;
-                ColocaEn(e.plantillaObsequio, q);
+                ColocaEn(e.Extra(kObsequio), q);
             }
             SeriesDeLinea(q);
             ComponentesDeLinea(q);
@@ -346,35 +283,7 @@ void Hoja::ImpuestosDesglosados()
     t_.textoImpuestos = texto;
 }
 
-void Hoja::Ajusta()
-{
-    const TEstadoFormato& e = t_.estado;
-    if (!e.ajustaEspacio || e.primerDetalle < 1)
-        return;
-    int vacio = 0;
-    for (int r = e.primerDetalle; r <= e.ultimoDetalle && r <= kRenglones; ++r)
-        if (pagina[r - 1].trimmed().isEmpty()) {
-            vacio = r;
-            break;
-        }
-    if (vacio == 0 || vacio >= e.primerTotal)
-        return;
-    int destino = vacio;
-    for (int r = e.ultimoDetalle + 1; r < e.primerTotal && r <= kRenglones; ++r, ++destino) {
-        pagina[destino - 1] = pagina[r - 1];
-        pagina[r - 1].clear();
-    }
-}
-
 } // namespace
-
-TLineaFormato LeeLineaFormato(const QString& linea)
-{
-    TLineaFormato l;
-    QString resto = linea;
-    SeparaLineaFormato(resto, l.texto, l.inicio, l.ancho, l.banda, l.columna, l.renglon, l.mascara);
-    return l;
-}
 
 QString EnvuelveObservaciones(QString texto, int ancho, int limite)
 {
@@ -406,7 +315,7 @@ void CalculaLongitudObservaciones()
         return;
     }
     QStringList lineas;
-    if (LineasArchivo(gFormatoImpresion, lineas)) {
+    if (LineasArchivoFormato(gFormatoImpresion, lineas)) {
         gLongitudObservaciones = 0;
         gAnchoObservaciones = 0;
         for (const QString& cruda : lineas) {
@@ -436,11 +345,11 @@ bool CuentaHojasDocumento(TDMVenta& venta, TTrabajoTexto& t)
     t.estado = TEstadoFormato();
     t.hojas = 1;
     QStringList lineas;
-    if (!LineasArchivo(t.formato, lineas))
+    if (!LineasArchivoFormato(t.formato, lineas))
         return true;
     for (const QString& cruda : lineas) {
         const TLineaFormato l = LeeLineaFormato(cruda);
-        if (EsBanda(l, 'F') && l.renglon > kRenglones) {
+        if (EsBanda(l, 'F') && l.renglon > kRenglonesFormato) {
             // the page holds 80 lines: a longer sheet would write past it
             t.correcto = false;
             t.mensaje = MensajeExcede(t.formato);
@@ -488,7 +397,7 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
         DMComun->LocalizaSucursal(gSucursal);
     const bool escribeFacturas = TipoMov("tipo_de_operacion") != QLatin1String("C") && !t.impresionPrueba;
     QStringList formato;
-    if (!LineasArchivo(t.formato, formato))
+    if (!LineasArchivoFormato(t.formato, formato))
         return t.correcto;
     do {
         Hoja hoja(venta, t);
@@ -526,7 +435,7 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
             } else if (EsBanda(l, 'T')) {
                 hoja.Coloca(l);
             } else if (EsBanda(l, 'F')) {
-                if (l.renglon > kRenglones) {
+                if (l.renglon > kRenglonesFormato) {
                     t.correcto = false;
                     t.mensaje = MensajeExcede(t.formato);
                     return false;
@@ -537,11 +446,9 @@ bool ImprimeDocumentoTexto(TDMVenta& venta, TTrabajoTexto& t)
         }
         if (!t.correcto)
             break;
-        hoja.Ajusta();
+        hoja.pagina.CierraHueco(t.estado, 0);
 
-        QString texto;
-        for (int r = 1; r <= t.estado.largoHoja; ++r)
-            texto += hoja.pagina[r - 1] + QLatin1String("\r\n");
+        const QString texto = hoja.pagina.Texto(1, t.estado.largoHoja);
         t.hojasImpresas << texto;
         QString error;
         if (!files::WriteText(t.archivoSalida, texto, &error)) {

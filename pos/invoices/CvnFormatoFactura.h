@@ -1,11 +1,13 @@
 #pragma once
-// Text documents laid out by an editable print format (*.fdi): the format
-// reader, the 80 x 132 page of each sheet, the placeholders of the cells
-// ("@.Nombre_cliente" ...) and the invoice row of every sheet.
+// Sale documents laid out by an editable print format (*.fdi) through the
+// format engine (core/printing/CvnMotorFormato.h): the sheets of a sale, the
+// placeholders of the cells ("@.Nombre_cliente" ...) and the invoice row of
+// every sheet.
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include "core/printing/CvnMotorFormato.h"
 #include "pos/invoices/CvnLineasFactura.h"
 
 class TDMVenta;
@@ -21,32 +23,6 @@ void CalculaLongitudObservaciones();
 // The observations wrapped so that no word crosses a line of `ancho`
 // characters, up to `limite` characters.
 QString EnvuelveObservaciones(QString texto, int ancho, int limite);
-
-// One line of a format file as SeparaLineaFormato splits it.
-struct TLineaFormato {
-    int renglon = 0;
-    int columna = 0;
-    QString banda;
-    QString texto;
-    int ancho = 0;
-    QString mascara;
-    int inicio = 0;
-};
-TLineaFormato LeeLineaFormato(const QString& linea);
-
-// What the sheet count learns of the format and each sheet reuses.
-struct TEstadoFormato {
-    int primerDetalle = 0;
-    int ultimoDetalle = 0;
-    QStringList plantillas;            // line templates, up to 15
-    QString plantillaObservacion, plantillaObsequio, plantillaSerie, plantillaComponentes;
-    int anchoSerie = 0;
-    int primerTotal = 0;
-    bool ajustaEspacio = false;
-    int altoLinea = 15;
-    int tamanoLetra = 7;
-    int largoHoja = 0;
-};
 
 // One text document job.
 struct TTrabajoTexto {

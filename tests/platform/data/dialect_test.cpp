@@ -48,6 +48,9 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::InsertDefaultValues(k, "[t]"), "INSERT INTO [t] DEFAULT VALUES"},
         {dialect::LastIdentitySelect(k), "select @@identity as id"},
         {dialect::Concat(k, {"a", "'-'", "b"}), "a + '-' + b"},
+        {dialect::LongestValueSelect(k, "cod_articulo", "articulos_maestro"),
+         "select top 1 cod_articulo, len (cod_articulo) longitud from articulos_maestro "
+         "order by len (cod_articulo) desc"},
         {dialect::Pick(k, "uno", "otro"), "uno"},
         {dialect::DateLiteral(QDate(2024, 2, 29)), "'2024/02/29'"},
         {dialect::DateTimeLiteral(QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9))), "'2024/02/29 23:05:09'"},
@@ -201,6 +204,7 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
                   " as c from dial_filas where id = 1"),
               "uno-1");
     EXPECT_EQ(Row("select " + dialect::IsNull(k) + "(nombre, 'nada') as n from dial_filas where id = 2"), "nada");
+    EXPECT_EQ(Row(dialect::LongestValueSelect(k, "nombre", "dial_filas")), "4");
     EXPECT_EQ(Row(dialect::DatePrefix(k) + "select id from dial_filas where fecha >= " +
                   dialect::DateLiteral(QDate(2024, 3, 1))),
               "3");

@@ -4,6 +4,7 @@
 // changes, and the invoice preview's checks with a double of the printer.
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
@@ -15,9 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnConfiguraFactura.h"
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -307,4 +310,66 @@ TEST_F(Editor, VistaPreviaDeFactura)
     EXPECT_EQ(DMVenta, nullptr);
 }
 
+TEST_F(Editor, VistaPreviaDePedido)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set formato_impresion = '' where tipo_de_operacion = 'M'"), "");
+    {
+        Script script;
+        script.Modal(1);
+        editor->VistaPreviaPedido();
+        EXPECT_TRUE(Dijo(script, "Programe un tipo de movimiento para imprimir pedidos")) << script.Report().toStdString();
+    }
+    QTemporaryDir carpeta(QStringLiteral("/tmp/vpp-XXXXXX"));
+    const QString impresora = carpeta.filePath("imp") + "/";
+    QDir().mkpath(impresora);
+    gCaja = 3;
+    gDirectorioTrabajo = carpeta.path() + "/";
+    ASSERT_EQ(test::Exec("delete from movimientos_tipos where codigo_movimiento = 'PEDP'"), "");
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "PEDP"}, {"tipo_de_operacion", "M"},
+                                                      {"tipo_movim", "E"}, {"formato_impresion", "P.FDI"},
+                                                      {"serie_facturacion", "PVP"}}),
+              "");
+    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo in ('PRUEBA1','PRUEBA2')"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA1"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "PRUEBA2"}, {"cod_iva", "A"}}), "");
+    ASSERT_EQ(test::Exec("delete from cajas where numero = 3"), "");
+    ASSERT_EQ(test::InsertaFila("cajas", {{"numero", 3}, {"impresora_pedidos", impresora},
+                                          {"id_impresora_pedidos", "TXT"}}),
+              "");
+    ASSERT_EQ(test::Exec("delete from impresoras where id_impresora = 'TXT'"), "");
+    ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "TXT"}, {"tipo_impresora", "M"}}), "");
+    // the format as last loaded: the line's description on its detail row
+    const QString archivo = carpeta.filePath("p.fdi");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("1,1,E,@.Numero_pedido,10\r\n3,1,D,@.Descripcion_larga_articulo,20\r\n4,0,D\r\n5,0,F\r\n");
+    f.close();
+    ASSERT_TRUE(editor->CargaFormato(archivo));
+    editor->ArchivoActual = archivo;
+    // an order open in the order form keeps its lines
+    TDMPedidos* previo = DMPedidos;
+    TDMPedidos propio;
+    DMPedidos = &propio;
+    propio.NuevoRenglonPedido();
+    propio.DataGridPedido->FieldByName("Codigo").SetAsString("A100");
+    propio.DataGridPedido->Post();
+    Script script;
+    editor->VistaPreviaPedido();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QStringList trabajos = QDir(impresora).entryList(QDir::Files);
+    ASSERT_EQ(trabajos.size(), 1);
+    QFile job(impresora + trabajos[0]);
+    ASSERT_TRUE(job.open(QIODevice::ReadOnly));
+    const QByteArray texto = job.readAll();
+    EXPECT_TRUE(texto.contains("246")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Articulo 1")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Articulo 2")) << texto.toStdString();
+    EXPECT_FALSE(gModoConfiguraFormato);
+    EXPECT_EQ(DMPedidos, &propio);
+    EXPECT_EQ(propio.DataGridPedido->RecordCount(), 1);
+    EXPECT_EQ(test::Valor("select count(*) from folios where id_folio = 'PVP'").toInt(), 0) << "a preview takes no folio";
+    DMPedidos = previo;
+}
+
 } // namespace
+
