@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTableView>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Zip.h"
 #include "platform/report/Output.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
@@ -202,6 +205,32 @@ TEST_F(Movimientos, BalanceGroupedBySupplierAndStoppedWhenItsRowsFail)
     data::SetStatementFault({});
     EXPECT_TRUE(mensajes.contains("falla inyectada")) << mensajes.join('|').toStdString();
     EXPECT_TRUE(forma->Documento.IsEmpty());
+}
+
+TEST_F(Movimientos, BalancePrintsToPdfAndWorkbook)
+{
+    Abre("balance");
+    EXPECT_TRUE(Acepta().isEmpty());
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("balance.pdf");
+    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* texto : {"Movimientos de artículos por tipo de operación", "E_100", "E_102",
+                              "ARTICULO A", "Totales del 01 Mar 2024 al 31 Mar 2024", "Totales al 20 Mar 2024"})
+        EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto << "\n" << dePdf.toStdString();
+
+    const QString xlsx = dir.filePath("balance.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, "xl/worksheets/sheet1.xml", bytes, error)) << error.toStdString();
+    const QString hoja = QString::fromUtf8(bytes);
+    // ARTA's closing stock over both branches and its entry cost, as numbers
+    EXPECT_TRUE(hoja.contains("<v>15</v>")) << hoja.left(3000).toStdString();
+    EXPECT_TRUE(hoja.contains("<v>50</v>"));
 }
 
 TEST(BalanceSentencias, SqlServerAndMySqlTexts)
