@@ -74,15 +74,22 @@ QString Suma(Kind k)
     return dialect::Pick(k, "sum (", "sum(");
 }
 
-// Lines that are neither entries nor the 'N' types, which move no stock.
+// A line's class: 1 an entry, -1 an exit, 0 the 'N' types, which move no
+// stock and so count as neither.
+QString Clase()
+{
+    return "CASE WHEN mt.tipo_movim = " + Q("E") + " THEN 1 WHEN mt.tipo_movim = " + Q("N") +
+           " THEN 0 ELSE -1 END clase";
+}
+
 QString EsSalida()
 {
-    return "COALESCE(tipo_movim," + Vacio() + ") NOT IN (" + Q("E") + "," + Q("N") + ")";
+    return QStringLiteral("clase = -1");
 }
 
 QString EsEntrada()
 {
-    return "tipo_movim = " + Q("E");
+    return QStringLiteral("clase = 1");
 }
 
 // The measures of the report rows, in their column order.
@@ -117,19 +124,12 @@ QString DesdeDonde(Kind, const TConsulta& c)
         " articulos_existencias ae where mm.id_movimiento=md.id_movimiento and mm.sucursal = "
         "md.sucursal and am.cod_articulo=md.codigo_articulo and mm.cod_movimiento=mt.codigo_movimiento"
         " and md.codigo_articulo=ae.cod_articulo and md.cod_atributo1=ae.cod_atributo1 and "
-        "md.cod_atributo2=ae.cod_atributo2 and md.sucursal=ae.sucursal and" + Periodo(c);
-    if (c.porSucursal)
-        s += " AND mm.sucursal >= " + Q(c.sucursalIni) + " AND mm.sucursal <= " + Q(c.sucursalFin);
-    s += " AND ae.sucursal >= " + Q(c.sucursalIni) + " AND ae.sucursal <= " + Q(c.sucursalFin);
+        "md.cod_atributo2=ae.cod_atributo2 and md.sucursal=ae.sucursal and" + Periodo(c) +
+        " AND ae.sucursal >= " + Q(c.sucursalIni) + " AND ae.sucursal <= " + Q(c.sucursalFin);
     const QString clave = ColumnaClave(c.agrupacion);
     if (!clave.isEmpty() && c.porClave)
         s += " AND " + clave + " >= " + Q(c.claveIni) + " AND " + clave + " <= " + Q(c.claveFin);
-    if (c.porArticulo)
-        s += " AND  md.codigo_articulo >= " + Q(c.articuloIni) + " AND  md.codigo_articulo <= " +
-             Q(c.articuloFin);
-    if (!c.tipos.isEmpty())
-        s += " AND mm.cod_movimiento IN ( " + c.tipos + ")";
-    return s;
+    return s + Filtros(c);
 }
 
 QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columnas)
@@ -177,54 +177,68 @@ QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columna
 QString SentenciaLlena(Kind k, const TConsulta& c)
 {
     const QString E = Vacio();
-    const QString cero = QStringLiteral("0");
     auto suma = [&](const QString& condicion, const QString& valor) {
         return "COALESCE(SUM(CASE WHEN " + condicion + " THEN " + valor + " ELSE 0 END),0)";
     };
     QStringList columnas{QStringLiteral("clave_categoria"), QStringLiteral("cod_articulo"),
                          QStringLiteral("cod_atributo1"), QStringLiteral("cod_atributo2"),
                          QStringLiteral("sucursal"), QStringLiteral("nombre")};
-    QStringList valores{QStringLiteral("clave_categoria"), QStringLiteral("codigo_articulo"),
-                        QStringLiteral("cod_atributo1"), QStringLiteral("cod_atributo2"),
-                        QStringLiteral("sucursal"), "COALESCE(MAX(descripcion_larga)," + E + ")"};
+    QStringList sumas;
     if (c.columnas.isEmpty()) {
         columnas << QStringLiteral("entradas") << QStringLiteral("salidas");
-        valores << suma(EsEntrada(), "cantidad") << suma(EsSalida(), "cantidad");
+        sumas << suma(EsEntrada(), "cantidad") << suma(EsSalida(), "cantidad");
     }
     for (const TTipo& t : c.columnas) {
         columnas << t.Columna();
-        valores << suma("cod_movimiento = " + Q(t.codigo), "cantidad");
+        sumas << suma("cod_movimiento = " + Q(t.codigo), "cantidad");
     }
     columnas << QStringLiteral("tot_entrada") << QStringLiteral("costo_entrada")
              << QStringLiteral("tot_salida") << QStringLiteral("costo_salida")
              << QStringLiteral("tot_neto") << QStringLiteral("costo_neto");
-    valores << suma(EsEntrada(), "cantidad") << suma(EsEntrada(), "costo")
-            << suma(EsSalida(), "cantidad") << suma(EsSalida(), "costo")
-            << "COALESCE(MAX(CASE WHEN n = 1 THEN existencia END),0)"
-            << suma(EsEntrada() + " OR " + EsSalida(), "costo");
+    sumas << suma(EsEntrada(), "cantidad") << suma(EsEntrada(), "costo") << suma(EsSalida(), "cantidad")
+          << suma(EsSalida(), "costo") << "COALESCE(MAX(CASE WHEN n = 1 THEN existencia END),0)"
+          << suma("clase <> 0", "costo");
+    QStringList medidas, alias;
+    for (int i = 0; i < sumas.size(); ++i) {
+        medidas << "l." + columnas[i + 6];
+        alias << sumas[i] + " " + columnas[i + 6];
+    }
     const QString clave = ColumnaClave(c.agrupacion);
     const QString costo = dialect::Pick(k, "round ( (md.cantidad) * md.", "round((md.cantidad) * md.") +
                           (c.ultimoCosto ? "costo_ultima_entrada" : "costo_promedio") + ",2)";
     // the lines of one article, attribute pair and branch, last first: by
     // time, then movement and line, so that equal instants do not tie
     const QString lineas =
-        "SELECT " + (clave.isEmpty() ? E : clave) + " clave_categoria, md.codigo_articulo,"
-        " md.cod_atributo1, md.cod_atributo2, md.sucursal, am.descripcion_larga, mt.tipo_movim,"
+        "SELECT md.codigo_articulo, md.cod_atributo1, md.cod_atributo2, md.sucursal, " + Clase() + ","
         " mm.cod_movimiento, md.cantidad, " + costo + " costo,"
         " CASE WHEN md.cod_atributo1 = " + E + " AND md.cod_atributo2 = " + E +
         " THEN md.existencia_articulo ELSE md.existencia_atributo END existencia,"
         " ROW_NUMBER() OVER (PARTITION BY md.codigo_articulo, md.cod_atributo1, md.cod_atributo2,"
-        " md.sucursal ORDER BY mm.fecha_hora_movim DESC, md.id_movimiento DESC, md.id_articulo DESC) n" +
-        DesdeDonde(k, c) + (clave.isEmpty() ? QString() : " AND " + clave + " IS NOT NULL");
-    Q_UNUSED(cero);
-    return dialect::DatePrefix(k) + "INSERT INTO " + c.tabla + " (" + columnas.join(",") + ") SELECT " +
-           valores.join(",") + " FROM (" + lineas + ") l GROUP BY clave_categoria, codigo_articulo,"
-           " cod_atributo1, cod_atributo2, sucursal";
-}
-
-QString SentenciaInventarioInicial(const QString& tabla)
-{
-    return "update " + tabla + " set inv_inicial=tot_neto-tot_salida-tot_entrada";
+        " md.sucursal ORDER BY mm.fecha_hora_movim DESC, md.id_movimiento DESC, md.id_articulo DESC) n"
+        " from movimientos_maestro mm, movimientos_detalle md, movimientos_tipos mt"
+        " where mm.id_movimiento=md.id_movimiento and mm.sucursal = md.sucursal"
+        " and mm.cod_movimiento=mt.codigo_movimiento and" + Periodo(c) + Filtros(c);
+    // summed per article, attributes and branch first; only those with a
+    // stock row take part (the key of the stock row is the group's)
+    const QString grupos = "SELECT codigo_articulo, cod_atributo1, cod_atributo2, sucursal, " +
+                           alias.join(", ") + " FROM (" + lineas +
+                           ") x GROUP BY codigo_articulo, cod_atributo1, cod_atributo2, sucursal";
+    QString donde = " WHERE am.cod_articulo = l.codigo_articulo AND ae.cod_articulo = l.codigo_articulo"
+                    " AND ae.cod_atributo1 = l.cod_atributo1 AND ae.cod_atributo2 = l.cod_atributo2"
+                    " AND ae.sucursal = l.sucursal AND ae.sucursal >= " + Q(c.sucursalIni) +
+                    " AND ae.sucursal <= " + Q(c.sucursalFin);
+    if (!clave.isEmpty()) {
+        donde += " AND " + clave + " IS NOT NULL";
+        if (c.porClave)
+            donde += " AND " + clave + " >= " + Q(c.claveIni) + " AND " + clave + " <= " + Q(c.claveFin);
+    }
+    // the opening stock: the last running stock less the period's entries and exits
+    return dialect::DatePrefix(k) + "INSERT INTO " + c.tabla + " (" + columnas.join(",") +
+           ",inv_inicial) SELECT " + (clave.isEmpty() ? E : clave) +
+           ", l.codigo_articulo, l.cod_atributo1, l.cod_atributo2, l.sucursal,"
+           " SUBSTRING(am.descripcion_larga,1,60), " + medidas.join(", ") +
+           ", l.tot_neto-l.tot_salida-l.tot_entrada FROM (" + grupos +
+           ") l, articulos_maestro am, articulos_existencias ae" + donde;
 }
 
 QString SentenciaFilas(Kind k, const QString& tabla, const QList<TTipo>& columnas, bool articulos,
@@ -265,11 +279,6 @@ using reportes::TParametro;
 const char* const kSinDatos = "No existe información para los datos seleccionados.";
 const char* const kColumnas = "balanceColumnas";
 
-QCheckBox* Caja(TfrmRepBase& f, const char* nombre)
-{
-    return f.findChild<QCheckBox*>(QString::fromLatin1(nombre));
-}
-
 bool Marcada(const TfrmRepBase& f, const char* nombre)
 {
     return f.Bandera(QString::fromLatin1(nombre));
@@ -302,8 +311,8 @@ balance::TConsulta Consulta(TfrmRepBase& f)
 
 void AlMostrar(TfrmRepBase& f)
 {
-    QCheckBox* articulos = Caja(f, "cbxDesglosarArticulos");
-    QCheckBox* atributos = Caja(f, "cbxDesglosarAtributos");
+    QCheckBox* articulos = f.Control<QCheckBox>("cbxDesglosarArticulos");
+    QCheckBox* atributos = f.Control<QCheckBox>("cbxDesglosarAtributos");
     QObject::connect(articulos, &QCheckBox::toggled, &f, [atributos](bool on) {
         atributos->setEnabled(on);
         if (!on)
@@ -366,7 +375,7 @@ bool Prepara(TfrmRepBase& f)
             return false;
         }
     }
-    return DMComun->EjecutaSQL(true, true, balance::SentenciaInventarioInicial(c.tabla), error);
+    return true;
 }
 
 QString Arma(TfrmRepBase& f, QString& desdeDonde)

@@ -48,10 +48,10 @@ QString SentenciaTipos(data::Kind k, const TConsulta& c);
 // " from ... where ..." of the movement lines (the missing-days list reads it).
 QString DesdeDonde(data::Kind k, const TConsulta& c);
 QString SentenciaCreaTabla(data::Kind k, const QString& tabla, const QList<TTipo>& columnas);
-// One row per article, attribute pair and branch: the sums of the period
-// and the running stock of its last line (by time, movement and line).
+// One row per article, attribute pair and branch: the sums of the period,
+// the running stock of its last line (by time, movement and line) and the
+// opening stock (that stock less the period's entries and exits).
 QString SentenciaLlena(data::Kind k, const TConsulta& c);
-QString SentenciaInventarioInicial(const QString& tabla);
 // The report rows: the branches summed, by article and attributes, by
 // article, or by grouping key alone.
 QString SentenciaFilas(data::Kind k, const QString& tabla, const QList<TTipo>& columnas,

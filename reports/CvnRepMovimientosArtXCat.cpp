@@ -105,11 +105,6 @@ bool Marcada(const TfrmRepBase& f, const char* nombre)
     return f.Bandera(QString::fromLatin1(nombre));
 }
 
-QCheckBox* Caja(TfrmRepBase& f, const char* nombre)
-{
-    return f.findChild<QCheckBox*>(QString::fromLatin1(nombre));
-}
-
 bool Articulos(const TfrmRepBase& f)
 {
     return Marcada(f, "cbxDesglosaArticulo");
@@ -169,9 +164,9 @@ void ObtieneFiltrosArticulos(TfrmRepBase& f)
 
 void AlMostrar(TfrmRepBase& f)
 {
-    QCheckBox* articulos = Caja(f, "cbxDesglosaArticulo");
-    QCheckBox* atributos = Caja(f, "cbxDesglosarAtributos");
-    QCheckBox* matricial = Caja(f, "cbxDesglosarAtributosM");
+    QCheckBox* articulos = f.Control<QCheckBox>("cbxDesglosaArticulo");
+    QCheckBox* atributos = f.Control<QCheckBox>("cbxDesglosarAtributos");
+    QCheckBox* matricial = f.Control<QCheckBox>("cbxDesglosarAtributosM");
     auto habilita = [atributos, matricial](bool on) {
         atributos->setChecked(on && gUsaAtributos);
         matricial->setChecked(false);
@@ -400,7 +395,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
     memo.font.pointSize = 7;
     if (matricial)
         detalle->Add(memo);
-    detalle->beforePrint = [=, &f](report::PrintContext& c) {
+    detalle->beforePrint = [=](report::PrintContext& c) {
         const report::DataSource& d = *c.source;
         const double q = Moneda(d.Value("cantidad_articulo").toDouble());
         const double importe = d.Value("total_importe_costo").toDouble();
@@ -458,7 +453,6 @@ void Disena(report::Report& r, TfrmRepBase& f)
             if (copia->FieldByName("codigo_articulo").AsString() != articulo ||
                 (sucursal && copia->FieldByName("sucursal").AsString() != suc))
                 continue;
-            report::DataSetSource fila(*copia);
             const double qq = Moneda(copia->FieldByName("cantidad_articulo").AsFloat());
             const double pp = movimientosxcat::PrecioVentaArticulo(
                 articulo, copia->FieldByName("cod_atributo1").AsString(),
@@ -467,7 +461,6 @@ void Disena(report::Report& r, TfrmRepBase& f)
             t.Suma(qq, copia->FieldByName("total_importe_costo").AsFloat(), qq * pp);
         }
         PonTotales(c, "Det", t);
-        Q_UNUSED(f);
     };
 
     // the date groups
