@@ -196,7 +196,9 @@ QString SentenciaLlena(Kind k, const TConsulta& c)
              << QStringLiteral("tot_salida") << QStringLiteral("costo_salida")
              << QStringLiteral("tot_neto") << QStringLiteral("costo_neto");
     sumas << suma(EsEntrada(), "cantidad") << suma(EsEntrada(), "costo") << suma(EsSalida(), "cantidad")
-          << suma(EsSalida(), "costo") << "COALESCE(MAX(CASE WHEN n = 1 THEN existencia END),0)"
+          << suma(EsSalida(), "costo")
+          << dialect::Pick(k, "COALESCE(MAX(CASE WHEN n = 1 THEN existencia END),0)",
+                           "COALESCE(CAST(SUBSTRING(MAX(ultimo),33) AS DOUBLE),0)")
           << suma("clase <> 0", "costo");
     QStringList medidas, alias;
     for (int i = 0; i < sumas.size(); ++i) {
@@ -206,15 +208,25 @@ QString SentenciaLlena(Kind k, const TConsulta& c)
     const QString clave = ColumnaClave(c.agrupacion);
     const QString costo = dialect::Pick(k, "round ( (md.cantidad) * md.", "round((md.cantidad) * md.") +
                           (c.ultimoCosto ? "costo_ultima_entrada" : "costo_promedio") + ",2)";
-    // the lines of one article, attribute pair and branch, last first: by
-    // time, then movement and line, so that equal instants do not tie
+    // The last line of an article, attribute pair and branch is the last
+    // by time, then movement and line, so that equal instants do not tie:
+    // numbered by a window on SQL Server; on MariaDB the greatest of its
+    // time, movement and line packed as text before the stock, which needs
+    // no sort of the lines.
+    const QString existencia = " CASE WHEN md.cod_atributo1 = " + E + " AND md.cod_atributo2 = " + E +
+                               " THEN md.existencia_articulo ELSE md.existencia_atributo END";
+    const QString ultimo = dialect::Pick(
+        k,
+        existencia + " existencia, ROW_NUMBER() OVER (PARTITION BY md.codigo_articulo, "
+                     "md.cod_atributo1, md.cod_atributo2, md.sucursal ORDER BY mm.fecha_hora_movim "
+                     "DESC, md.id_movimiento DESC, md.id_articulo DESC) n",
+        " CONCAT(" + dialect::DayKeyOfColumn(k, "mm.fecha_hora_movim") + ", " +
+            dialect::TimeTextOfColumn(k, "mm.fecha_hora_movim") + ", " +
+            dialect::ZeroPadded(k, "md.id_movimiento", 10) + ", " +
+            dialect::ZeroPadded(k, "md.id_articulo", 6) + "," + existencia + ") ultimo");
     const QString lineas =
         "SELECT md.codigo_articulo, md.cod_atributo1, md.cod_atributo2, md.sucursal, " + Clase() + ","
-        " mm.cod_movimiento, md.cantidad, " + costo + " costo,"
-        " CASE WHEN md.cod_atributo1 = " + E + " AND md.cod_atributo2 = " + E +
-        " THEN md.existencia_articulo ELSE md.existencia_atributo END existencia,"
-        " ROW_NUMBER() OVER (PARTITION BY md.codigo_articulo, md.cod_atributo1, md.cod_atributo2,"
-        " md.sucursal ORDER BY mm.fecha_hora_movim DESC, md.id_movimiento DESC, md.id_articulo DESC) n"
+        " mm.cod_movimiento, md.cantidad, " + costo + " costo," + ultimo +
         " from movimientos_maestro mm, movimientos_detalle md, movimientos_tipos mt"
         " where mm.id_movimiento=md.id_movimiento and mm.sucursal = md.sucursal"
         " and mm.cod_movimiento=mt.codigo_movimiento and" + Periodo(c) + Filtros(c);

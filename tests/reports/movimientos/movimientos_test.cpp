@@ -265,8 +265,11 @@ TEST(BalanceSentencias, SqlServerAndMySqlTexts)
     EXPECT_TRUE(tipos1.contains("fecha_hora_movim<'2024/03/06")) << tipos1.toStdString();
     EXPECT_TRUE(tipos1.contains(" AND mm.cod_movimiento IN ( '100')"));
     // the last line of each article and branch: by time, movement and line
-    EXPECT_TRUE(balance::SentenciaLlena(Kind::MySql, c)
+    EXPECT_TRUE(balance::SentenciaLlena(Kind::SqlServer, c)
                     .contains("ORDER BY mm.fecha_hora_movim DESC, md.id_movimiento DESC, md.id_articulo DESC"));
+    EXPECT_TRUE(balance::SentenciaLlena(Kind::MySql, c)
+                    .contains("CONCAT(DATE_FORMAT(mm.fecha_hora_movim,'%Y%m%d'), DATE_FORMAT(mm.fecha_hora_movim,"
+                              "'%H:%i:%s'), LPAD(md.id_movimiento, 10, '0'), LPAD(md.id_articulo, 6, '0'),"));
 }
 
 TEST_F(Movimientos, Profile002AllLeavesTheSalesSwapsUnselected)
