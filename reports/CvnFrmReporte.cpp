@@ -826,6 +826,8 @@ bool TfrmRepBase::Bandera(const QString& nombre) const
         return cbxTodosImpuesto && !cbxTodosImpuesto->isChecked();
     if (nombre == QLatin1String("clasificacion"))
         return cbxTodoClasificacion && !cbxTodoClasificacion->isChecked();
+    if (nombre == QLatin1String("departamentos"))
+        return cbxTodoDepto && !cbxTodoDepto->isChecked();
     const auto* caja = nombre.isEmpty() ? nullptr : findChild<QCheckBox*>(nombre);
     return caja && caja->isChecked();
 }
@@ -865,6 +867,10 @@ bool ValorSql(const TfrmRepBase& f, const QString& nombre, const QString& tipos,
         sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtIni));
     else if (nombre == QLatin1String("articulo_fin") && f.edtArtFin)
         sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtFin));
+    else if (nombre == QLatin1String("depto_ini") && f.cmbDeptoIni)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbDeptoIni));
+    else if (nombre == QLatin1String("depto_fin") && f.cmbDeptoFin)
+        sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbDeptoFin));
     else if (nombre == QLatin1String("impuesto_neto"))
         sql = reportes::TerminosImpuesto().neto;
     else if (nombre == QLatin1String("impuesto_total"))
@@ -1144,6 +1150,8 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
     } alTerminar{this};
 
     FDiseno = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
+    // a first pass may filter by the types chosen too
+    FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
     if (Diseno().prepara && !Diseno().prepara(*this))
         return;
     QString desdeDonde;

@@ -14,6 +14,8 @@
 #include "reports/CvnRepCtePagos.h"
 #include "reports/CvnRepCteSaldo.h"
 #include "reports/CvnRepEspecialesCostoVentas.h"
+#include "reports/CvnRepEspecialesBalance.h"
+#include "reports/CvnRepEspecialesExistenciaYMovtos.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
 #include "reports/CvnRepEspecialesOrdenVenta.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
@@ -23,6 +25,7 @@
 #include "reports/CvnRepExistenciasTablaSucursales.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
+#include "reports/CvnRepMovimientosArtXCat.h"
 #include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnRepVentasArtXCat.h"
@@ -140,24 +143,30 @@ const std::vector<TEntradaReporte>& Registro()
                      .accion = "Ordenventas1", .derecho = 309,
                      .forma = "frmRepEspecialesOrdenVenta", .clase = "TfrmRepEspecialesOrdenVenta",
                      .tabla = TablaEspecialesOrdenVenta});
-        r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
-                              310, "frmRepEspecialesExistenciaYMovtos",
-                              "TfrmRepEspecialesExistenciaYMovtos"));
+        r.push_back({.id = "existenciaymovimientos", .menu = "Especiales",
+                     .texto = "Existencias y movimientos", .accion = "Existenciasymovimientos1",
+                     .derecho = 310, .forma = "frmRepEspecialesExistenciaYMovtos",
+                     .clase = "TfrmRepEspecialesExistenciaYMovtos",
+                     .tabla = TablaEspecialesExistenciaYMovtos});
         r.push_back({.id = "movimientospagos", .menu = "Especiales",
                      .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
                      .forma = "frmRepEspecialesMovtosPagos", .clase = "TfrmRepEspecialesMovtosPagos",
                      .tabla = TablaEspecialesMovtosPagos});
-        r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
-                              "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
-                              "TfrmRepEspecialesBalance"));
+        r.push_back({.id = "balance", .menu = "Especiales",
+                     .texto = QString::fromUtf8("Movimientos por tipo operación"),
+                     .accion = "mnuBalanceMovimientos", .derecho = 322,
+                     .forma = "frmRepEspecialesbalance", .clase = "TfrmRepEspecialesBalance",
+                     .tabla = TablaEspecialesBalance});
         r.push_back({.id = "recetas", .menu = "Especiales", .texto = "Control Recetas",
                      .accion = "mnuControlRecetas", .derecho = 323,
                      .forma = "frmRepEspecialesRecetas", .clase = "TfrmRepEspecialesRecetas",
                      .tabla = TablaEspecialesRecetas});
         r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
-        r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
-                              "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
-                              "TfrmRepMovimientosArtXCat"));
+        r.push_back({.id = "movimientosartxcat", .menu = "Especiales",
+                     .texto = QString::fromUtf8("Movimientos artículos categoría"),
+                     .accion = "mnuMovimientosArticulosCategoria", .derecho = 325,
+                     .forma = "frmRepMovimientosArtXCat", .clase = "TfrmRepMovimientosArtXCat",
+                     .tabla = TablaMovimientosArtXCat});
         r.push_back({.id = "observaciones", .menu = "Especiales",
                      .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
                      .derecho = 327, .forma = "frmRepArticuloObservaciones",

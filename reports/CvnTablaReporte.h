@@ -15,13 +15,14 @@
 //   :forma_pago              the tender chosen
 //   :tipos                   the quoted codes of the movement types chosen
 //   :articulo_ini :articulo_fin   article codes of the articles range
+//   :depto_ini :depto_fin    department codes of the departments range
 //   :impuesto_neto           the taxes a line's net leaves out: " (valor_iva +
 //                            valor_ieps) " when prices include tax, else " 0 "
 //   :impuesto_total          what a line's total adds: the other of the two
 // A condition without flag always goes in (after the FROM, where the
 // missing-days list reads it too); one with a flag only when it holds:
 // "sucursales", "empleados", "funciones", "articulos", "impuestos" and
-// "clasificacion" when that range's "Todos" is unticked, "forma_pago" when a
+// "clasificacion", "departamentos" when that range's "Todos" is unticked, "forma_pago" when a
 // tender is chosen, "tipos" when types are chosen; any other flag is the tick
 // box of that name.
 //

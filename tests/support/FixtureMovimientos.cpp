@@ -147,9 +147,40 @@ FixtureMovimientos& FixtureMovimientos::Agrega(const Existencia& e)
 FixtureMovimientos& FixtureMovimientos::Agrega(const MovimientoInventario& m)
 {
     return Sql("insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_opera,"
-               "fecha_hora_movim,fecha_hora_corte,total_movimiento,total_iva,total_ieps)" +
+               "fecha_hora_movim,fecha_hora_corte,total_movimiento,total_iva,total_ieps,num_documento,"
+               "num_factura,cod_provedor,sucursal_origen,sucursal_destino)" +
                Valores({Q(double(m.id)), Q(m.sucursal), Q(m.tipo), Q(m.operacion), Q(m.fecha),
-                        Q(m.corte.isValid() ? m.corte : m.fecha), Q(m.total), Q(m.iva), Q(m.ieps)}));
+                        Q(m.corte.isValid() ? m.corte : m.fecha), Q(m.total), Q(m.iva), Q(m.ieps),
+                        Q(double(m.documento)), Q(double(m.factura)), Q(m.proveedor), Q(m.origen),
+                        Q(m.destino)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Departamento(const QString& codigo, const QString& descripcion)
+{
+    Sql("insert into categorias_definicion (cod_definicion,descripcion) select '1','DEPARTAMENTO' "
+        "from dual where not exists (select * from categorias_definicion where cod_definicion = '1')");
+    return Sql("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion)" +
+               Valores({Q(QString("1")), Q(codigo), Q(descripcion)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Proveedor(const QString& codigo, const QString& nombre)
+{
+    return Sql("insert into provedores_maestro (cod_provedor,nombre)" + Valores({Q(codigo), Q(nombre)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const PrecioVariable& p)
+{
+    return Sql("insert into articulos_precios_variables (cod_articulo,sucursal,cantidad_minima,"
+               "cantidad_maxima,precio_venta)" +
+               Valores({Q(p.articulo), Q(p.sucursal), Q(p.minima), Q(p.maxima), Q(p.precio)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const Promocion& p)
+{
+    return Sql("insert into promociones (cod_promocion,fecha_hora_inicio,fecha_hora_fin,"
+               "verifica_solo_horas,porcentaje,importe,precio_minimo)" +
+               Valores({Q(p.codigo), Q(p.inicio), Q(p.fin), Q(QString(p.soloHoras ? "S" : "N")),
+                        Q(p.porcentaje), Q(p.importe), Q(p.precioMinimo)}));
 }
 
 FixtureMovimientos& FixtureMovimientos::Agrega(const LineaInventario& l)
@@ -157,12 +188,12 @@ FixtureMovimientos& FixtureMovimientos::Agrega(const LineaInventario& l)
     return Sql("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
                "cod_articulo_base,cod_atributo1,cod_atributo2,cantidad,existencia_articulo,"
                "existencia_atributo,costo_promedio,costo_ultima_entrada,precio,es_un_componente,"
-               "total_neto,valor_iva,valor_ieps,codigo_iva)" +
+               "total_neto,valor_iva,valor_ieps,codigo_iva,cuantos_gratis)" +
                Valores({Q(double(l.movimiento)), Q(l.sucursal), Q(double(l.renglon)), Q(l.articulo),
-                        Q(l.articulo), Q(l.atributo1), Q(l.atributo2), Q(l.cantidad),
+                        Q(l.sinBase ? QString() : l.articulo), Q(l.atributo1), Q(l.atributo2), Q(l.cantidad),
                         Q(l.existenciaArticulo), Q(l.existenciaAtributo), Q(l.costoPromedio),
                         Q(l.costoUltima), Q(l.precio), Q(QString(l.componente ? "S" : "N")),
-                        Q(l.totalNeto), Q(l.iva), Q(l.ieps), Q(l.codigoIva)}));
+                        Q(l.totalNeto), Q(l.iva), Q(l.ieps), Q(l.codigoIva), Q(l.gratis)}));
 }
 
 FixtureMovimientos& FixtureMovimientos::ConteoTerminado(const QString& sucursal,

@@ -132,6 +132,10 @@ public:
         double total = 0;
         double iva = 0;
         double ieps = 0;
+        int documento = 0;               // num_documento
+        int factura = 0;                 // num_factura
+        QString proveedor{};
+        QString origen{}, destino{};     // sucursal_origen, sucursal_destino
     };
     struct LineaInventario {
         int movimiento = 0;
@@ -150,6 +154,8 @@ public:
         double iva = 0;
         double ieps = 0;
         QString codigoIva{};
+        double gratis = 0;               // cuantos_gratis, signed like cantidad
+        bool sinBase = false;            // cod_articulo_base empty
     };
     struct Conteo {
         QString sucursal = QStringLiteral("001");
@@ -166,6 +172,25 @@ public:
         double importe = 0;              // charges >= 0, payments < 0
         QString estatus = QStringLiteral("A");
     };
+    // Departments are the categories of definition 1.
+    FixtureMovimientos& Departamento(const QString& codigo, const QString& descripcion);
+    FixtureMovimientos& Proveedor(const QString& codigo, const QString& nombre);
+    struct PrecioVariable {
+        QString articulo;
+        QString sucursal = QStringLiteral("001");   // "" = any branch
+        double minima = 0, maxima = 0;
+        double precio = 0;
+    };
+    struct Promocion {
+        QString codigo;
+        QDateTime inicio, fin;
+        bool soloHoras = false;          // verifica_solo_horas 'S'
+        double porcentaje = 0;
+        double importe = 0;
+        double precioMinimo = 0;
+    };
+    FixtureMovimientos& Agrega(const PrecioVariable& p);
+    FixtureMovimientos& Agrega(const Promocion& p);
     FixtureMovimientos& Agrega(const ArticuloInventario& a);
     FixtureMovimientos& Agrega(const Existencia& e);
     FixtureMovimientos& Agrega(const MovimientoInventario& m);

@@ -1,0 +1,9 @@
+#pragma once
+#include "reports/CvnTablaReporte.h"
+
+namespace reportes {
+// Every movement line of a period by department and by article and
+// attribute pair, with units in and out, the running balance from the stock
+// before the period and the cost totals (TfrmRepEspecialesExistenciaYMovtos).
+const TTablaReporte& TablaEspecialesExistenciaYMovtos();
+} // namespace reportes

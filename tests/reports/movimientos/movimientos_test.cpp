@@ -1,0 +1,377 @@
+// The movement reports beyond their golden cases: the balance's layouts,
+// its empty and one-day periods, its stop when the rows fail, its SQL
+// Server texts and the profile 002 types; the cost totals of profile 059;
+// the sale price of the category report (variable ranges, promotions) and
+// its group report (lines without base article, one branch per footer).
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QRadioButton>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/files/Zip.h"
+#include "platform/report/Output.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
+#include "reports/CvnRepEspecialesBalance.h"
+#include "reports/CvnRepMovimientosArtXCat.h"
+#include "support/FixtureMovimientos.h"
+#include "tests/reports/ModuloReporte.h"
+
+namespace {
+
+using F = test::FixtureMovimientos;
+
+void SinFilas() {}
+
+QDateTime Dia(int dia, int hora, int minuto = 0)
+{
+    return QDateTime(QDate(2024, 3, dia), QTime(hora, minuto));
+}
+
+const char* const kTablas[] = {"movimientos_maestro", "movimientos_detalle", "articulos_maestro",
+                               "articulos_existencias", "sucursales", "articulos_precios_variables",
+                               "promociones", "movimientos_tipos", "provedores_maestro",
+                               "categorias_maestro"};
+
+// ARTA of PR1 (department ABA) moving in 001 and 002, ARTB of PR2.
+F Escenario()
+{
+    F f;
+    f.Sucursal("001", "CENTRO").Sucursal("002", "NORTE");
+    f.Departamento("ABA", "ABARROTES");
+    f.Proveedor("PR1", "PROVEEDOR UNO").Proveedor("PR2", "PROVEEDOR DOS");
+    f.TipoInventario("100", "ENTRADA COMPRA", "M", "E", "S")
+        .TipoInventario("101", "ENTRADA PEDIDO", "M", "E", "P")
+        .TipoInventario("102", "TRASPASO", "M", "E", "E")
+        .TipoInventario("050", "AJUSTE", "M", "N", "N")
+        .TipoInventario("010", "VENTA", "V", "S", "N");
+    f.Agrega(F::ArticuloInventario{.codigo = "ARTA", .descripcion = "ARTICULO A", .proveedor = "PR1",
+                                   .categoria1 = "ABA"})
+        .Agrega(F::ArticuloInventario{.codigo = "ARTB", .descripcion = "ARTICULO B", .proveedor = "PR2",
+                                      .categoria1 = "ABA"});
+    f.Agrega(F::Existencia{.articulo = "ARTA", .existencia = 12, .costoPromedio = 5, .precio = 20})
+        .Agrega(F::Existencia{.articulo = "ARTA", .sucursal = "002", .existencia = 3, .precio = 20})
+        .Agrega(F::Existencia{.articulo = "ARTB", .existencia = 4, .precio = 0});
+    f.Agrega(F::MovimientoInventario{.id = 1, .tipo = "100", .fecha = Dia(5, 9)});
+    f.Agrega(F::LineaInventario{.movimiento = 1, .articulo = "ARTA", .cantidad = 10,
+                                .existenciaArticulo = 12, .costoPromedio = 5, .totalNeto = -50});
+    f.Agrega(F::LineaInventario{.movimiento = 1, .renglon = 2, .articulo = "ARTB", .cantidad = 4,
+                                .existenciaArticulo = 4, .costoPromedio = 6, .totalNeto = -24});
+    f.Agrega(F::LineaInventario{.movimiento = 1, .renglon = 3, .articulo = "ARTA", .cantidad = 1,
+                                .existenciaArticulo = 12, .totalNeto = -5, .sinBase = true});
+    f.Agrega(F::MovimientoInventario{.id = 1, .sucursal = "002", .tipo = "102", .fecha = Dia(6, 0),
+                                     .origen = "001", .destino = "002"});
+    f.Agrega(F::LineaInventario{.movimiento = 1, .sucursal = "002", .articulo = "ARTA", .cantidad = 3,
+                                .existenciaArticulo = 3, .totalNeto = -15});
+    return f;
+}
+
+class Movimientos : public test::ModuloReporte<SinFilas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gNombreSucursal = "CENTRO";
+        gCaja = 1;
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 3, 20), QTime(9, 30)); };
+        Ejecuta("insert into generales (sucursal_matriz) select '' from dual where not exists "
+                "(select * from generales)");
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
+                       "decimales = 2, hora_inicio_nuevo_dia = '1900-01-01 00:00:00'");
+        gCodigoPerfilCliente = "001";
+        for (const char* t : kTablas)
+            Ejecuta(QString("delete from ") + t);
+        Siembra(Escenario());
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        delete forma;
+        ModuloReporte::TearDown();
+    }
+    void Siembra(const F& f)
+    {
+        for (const QString& s : f.Sentencias())
+            Ejecuta(s);
+    }
+    void Abre(const char* id, const QDate& desde = QDate(2024, 3, 1),
+              const QDate& hasta = QDate(2024, 3, 31))
+    {
+        delete forma;
+        forma = reportes::CreaReporte(id);
+        forma->show();
+        forma->dtpFechaIni->setDate(desde);
+        forma->dtpFechaFin->setDate(hasta);
+    }
+    QStringList Acepta(bool conVistaPrevia = true)
+    {
+        return test::AceptaReporte(forma->btnAceptar, conVistaPrevia);
+    }
+    QString Texto() const { return report::TextOf(forma->Documento); }
+    QString Linea(const QString& inicio) const
+    {
+        for (const QString& l : Texto().split('\n'))
+            if (l.simplified().startsWith(inicio))
+                return l.simplified();
+        return {};
+    }
+    void Marca(const char* nombre, bool on) { forma->findChild<QAbstractButton*>(nombre)->setChecked(on); }
+
+    TfrmRepBase* forma = nullptr;
+};
+
+TEST_F(Movimientos, BalanceHasAColumnPerTypeUpToSevenThenEntriesAndExits)
+{
+    // five types moved: 100, 102, and three more inventory types for ARTB
+    F f;
+    for (int i = 1; i <= 3; ++i) {
+        const QString codigo = "2" + QString::number(i).rightJustified(2, '0');
+        f.TipoInventario(codigo, "ENTRADA " + codigo, "M", "E", "N");
+        f.Agrega(F::MovimientoInventario{.id = 10 + i, .tipo = codigo, .fecha = Dia(7, 9 + i)});
+        f.Agrega(F::LineaInventario{.movimiento = 10 + i, .articulo = "ARTB", .cantidad = 1,
+                                    .existenciaArticulo = 4.0 + i});
+    }
+    // and two exits: seven types
+    f.TipoInventario("301", "SALIDA 301", "M", "S", "N").TipoInventario("302", "SALIDA 302", "M", "S", "N");
+    f.Agrega(F::MovimientoInventario{.id = 20, .tipo = "301", .fecha = Dia(8, 9)});
+    f.Agrega(F::LineaInventario{.movimiento = 20, .articulo = "ARTB", .cantidad = -1,
+                                .existenciaArticulo = 6});
+    f.Agrega(F::MovimientoInventario{.id = 21, .tipo = "302", .fecha = Dia(8, 10)});
+    f.Agrega(F::LineaInventario{.movimiento = 21, .articulo = "ARTB", .cantidad = -1,
+                                .existenciaArticulo = 5});
+    Siembra(f);
+    Abre("balance");
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString titulos = Texto().section("Codigo", 1, 1).section('\n', 0, 0);
+    for (const char* c : {"E_100", "E_102", "E_201", "E_202", "E_203", "S_301", "S_302"})
+        EXPECT_TRUE(titulos.contains(c)) << c << " " << titulos.toStdString();
+    EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 0 4 0 1 1 1 -1 -1 7 24.00 -2 0.00 5 24.00");
+
+    // an eighth type: entries and exits
+    F octavo;
+    octavo.TipoInventario("303", "SALIDA 303", "M", "S", "N");
+    octavo.Agrega(F::MovimientoInventario{.id = 22, .tipo = "303", .fecha = Dia(8, 11)});
+    octavo.Agrega(F::LineaInventario{.movimiento = 22, .articulo = "ARTB", .cantidad = -1,
+                                     .existenciaArticulo = 4});
+    Siembra(octavo);
+    Abre("balance");
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains("Entradas")) << Texto().toStdString();
+    EXPECT_FALSE(Texto().contains("E_100"));
+    EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 0 7 -3 7 24.00 -3 0.00 4 24.00");
+}
+
+TEST_F(Movimientos, BalanceOfAnEmptyPeriodAndOfOneDay)
+{
+    Abre("balance", QDate(2024, 3, 1), QDate(2024, 3, 4));
+    EXPECT_EQ(Acepta(false), QStringList{"No existe información para los datos seleccionados."});
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+
+    // the 5th: the transfer at 00:00 of the 6th is the next day's
+    Abre("balance", QDate(2024, 3, 5), QDate(2024, 3, 5));
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("ARTA"), "ARTA ARTICULO A 1 11 11 50.00 0 0.00 12 50.00");
+    // the 6th alone: only the transfer, whose branch keeps its own stock
+    Abre("balance", QDate(2024, 3, 6), QDate(2024, 3, 6));
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("ARTA"), "ARTA ARTICULO A 0 3 3 0.00 0 0.00 3 0.00");
+}
+
+TEST_F(Movimientos, BalanceGroupedBySupplierAndStoppedWhenItsRowsFail)
+{
+    Abre("balance");
+    forma->FProcesarPor->FijaItemIndex(1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains(QString::fromUtf8("ordenados por Proveedor")));
+    EXPECT_EQ(Linea("Proveedor: PR1"), "Proveedor: PR1 PROVEEDOR UNO");
+    EXPECT_EQ(Linea("TOTAL PR1"), "TOTAL PR1 PROVEEDOR UNO 1 11 3 14 50.00 0 0.00 15 50.00");
+
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.startsWith("select clave_categoria") ? QStringLiteral("falla inyectada") : QString();
+    });
+    const QStringList mensajes = Acepta(false);
+    data::SetStatementFault({});
+    EXPECT_TRUE(mensajes.contains("falla inyectada")) << mensajes.join('|').toStdString();
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+}
+
+TEST_F(Movimientos, BalancePrintsToPdfAndWorkbook)
+{
+    Abre("balance");
+    EXPECT_TRUE(Acepta().isEmpty());
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("balance.pdf");
+    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* texto : {"Movimientos de artículos por tipo de operación", "E_100", "E_102",
+                              "ARTICULO A", "Totales del 01 Mar 2024 al 31 Mar 2024", "Totales al 20 Mar 2024"})
+        EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto << "\n" << dePdf.toStdString();
+
+    const QString xlsx = dir.filePath("balance.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, "xl/worksheets/sheet1.xml", bytes, error)) << error.toStdString();
+    const QString hoja = QString::fromUtf8(bytes);
+    // ARTA's closing stock over both branches and its entry cost, as numbers
+    EXPECT_TRUE(hoja.contains("<v>15</v>")) << hoja.left(3000).toStdString();
+    EXPECT_TRUE(hoja.contains("<v>50</v>"));
+}
+
+TEST(BalanceSentencias, SqlServerAndMySqlTexts)
+{
+    using data::Kind;
+    const QList<balance::TTipo> tipos{{"100", "E"}, {"010", "S"}};
+    const QString tabla = balance::SentenciaCreaTabla(Kind::SqlServer, "tmp_reporte_balance_1", tipos);
+    for (const char* parte :
+         {"CREATE TABLE [dbo].[tmp_reporte_balance_1] ( clave_categoria ",
+          "varchar(6) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT "
+          "[DF_tmp_reporte_balance_1_clave_categoria] DEFAULT ('')",
+          "CONSTRAINT [DF_tmp_reporte_balance_1_nombre_articulo]",
+          " E_100 float NOT NULL CONSTRAINT [DF_tmp_reporte_balance_1_E_100] DEFAULT ('0')",
+          "ALTER TABLE [dbo].[tmp_reporte_balance_1] WITH NOCHECK ADD  CONSTRAINT "
+          "[PK_tmp_reporte_balance_1] PRIMARY KEY  CLUSTERED  ([clave_categoria],   [cod_articulo],   "
+          "[cod_atributo1],   [cod_atributo2],   [sucursal]   ) WITH FILLFACTOR = 90 ON [PRIMARY]"})
+        EXPECT_TRUE(tabla.contains(parte)) << parte << "\n" << tabla.toStdString();
+    EXPECT_FALSE(balance::SentenciaCreaTabla(Kind::MySql, "t", tipos).contains("CONSTRAINT"));
+
+    EXPECT_TRUE(balance::SentenciaFilas(Kind::SqlServer, "t", tipos, true, false)
+                    .startsWith("select clave_categoria,cod_articulo,nombre,sum (inv_inicial) as "
+                                "inv_inicial,sum (E_100) as E_100,sum (S_010) as S_010,"));
+    EXPECT_TRUE(balance::SentenciaFilas(Kind::MySql, "t", {}, false, false)
+                    .startsWith("select clave_categoria,sum(inv_inicial) as inv_inicial,sum(entradas) as "
+                                "entradas,sum(salidas) as salidas,"));
+    balance::TConsulta c;
+    c.tabla = "t";
+    c.desde = c.hasta = QDate(2024, 3, 5);
+    c.tipos = "'100'";
+    const QString tipos1 = balance::SentenciaTipos(Kind::SqlServer, c);
+    EXPECT_TRUE(tipos1.startsWith("set dateformat ymd select distinct mm.cod_movimiento, mt.tipo_movim"));
+    EXPECT_TRUE(tipos1.contains("fecha_hora_movim<'2024/03/06")) << tipos1.toStdString();
+    EXPECT_TRUE(tipos1.contains(" AND mm.cod_movimiento IN ( '100')"));
+    // the last line of each article and branch: by time, movement and line
+    EXPECT_TRUE(balance::SentenciaLlena(Kind::SqlServer, c)
+                    .contains("ORDER BY mm.fecha_hora_movim DESC, md.id_movimiento DESC, md.id_articulo DESC"));
+    EXPECT_TRUE(balance::SentenciaLlena(Kind::MySql, c)
+                    .contains("CONCAT(DATE_FORMAT(mm.fecha_hora_movim,'%Y%m%d'), DATE_FORMAT(mm.fecha_hora_movim,"
+                              "'%H:%i:%s'), LPAD(md.id_movimiento, 10, '0'), LPAD(md.id_articulo, 6, '0'),"));
+}
+
+TEST_F(Movimientos, Profile002AllLeavesTheSalesSwapsUnselected)
+{
+    gCodigoPerfilCliente = "002";
+    Siembra(F().TipoInventario("J01", "CANJE", "J", "S", "N"));
+    Abre("balance");
+    QTableView* grid = forma->dbgTiposMovimiento;
+    QStringList elegidos;
+    for (const QModelIndex& i : grid->selectionModel()->selectedRows())
+        elegidos << grid->model()->index(i.row(), 0).data().toString().trimmed();
+    elegidos.sort();
+    EXPECT_EQ(elegidos, (QStringList{"010", "050", "100", "101", "102"}));
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains("Tipo Movimientos: Todos menos Canjes de Ventas")) << Texto().toStdString();
+}
+
+TEST_F(Movimientos, StockAndMovementsCostTotalsAreSignedUnderProfile059)
+{
+    Siembra(F()
+                .Agrega(F::MovimientoInventario{.id = 30, .tipo = "010", .operacion = "V", .fecha = Dia(9, 9),
+                                                .documento = 7})
+                .Agrega(F::LineaInventario{.movimiento = 30, .articulo = "ARTA", .cantidad = -2,
+                                           .existenciaArticulo = 10, .costoPromedio = 5, .gratis = -1}));
+    Abre("existenciaymovimientos");
+    forma->cbxTodosSucursal->setChecked(false);
+    forma->cmbSucursalFin->setCurrentIndex(0);
+    EXPECT_TRUE(Acepta().isEmpty());
+    // 3 out with the free unit; opening 12 - 10 = 2, then 12, 13 and 10
+    EXPECT_EQ(Linea("VENTA"), "VENTA 09/03/2024 09:00 30 t7 0 3 10 0.00 0.00 5.00 50.00");
+    // absolute: the sale's 5 x -3
+    EXPECT_EQ(Linea("TOTALES"), "TOTALES 14 15.00");
+
+    gCodigoPerfilCliente = "059";
+    Abre("existenciaymovimientos");
+    forma->cbxTodosSucursal->setChecked(false);
+    forma->cmbSucursalFin->setCurrentIndex(0);
+    EXPECT_TRUE(Acepta().isEmpty());
+    // cost x balance over every line: 5 x 12 + 0 x 13 + 5 x 10 for ARTA
+    EXPECT_EQ(Linea(QString::fromUtf8("Total artículo: ARTICULO A")),
+              QString::fromUtf8("Total artículo: ARTICULO A 11 3 10 0.00 0.00 5.00 110.00"));
+}
+
+TEST(MovimientosXCat, DateLabels)
+{
+    EXPECT_EQ(movimientosxcat::TextoFecha("200801", true, true), "Enero 2008");
+    EXPECT_EQ(movimientosxcat::TextoFecha("200801", true, false), "Ene 2008");
+    EXPECT_EQ(movimientosxcat::TextoFecha("20080105", false, true), "05 Enero 2008");
+    EXPECT_EQ(movimientosxcat::TextoFecha("20081205", false, false), "05 Dic 2008");
+}
+
+TEST_F(Movimientos, SalePriceOfTheCategoryReport)
+{
+    Siembra(F()
+                .Agrega(F::PrecioVariable{.articulo = "ARTB", .minima = 1, .maxima = 10, .precio = 15})
+                .Sql("update articulos_existencias set cod_promocion = 'P100' where cod_articulo = 'ARTA' "
+                     "and sucursal = '001'")
+                .Agrega(F::Promocion{.codigo = "P100", .inicio = Dia(1, 0), .fin = Dia(31, 23, 59),
+                                     .porcentaje = 100}));
+    const QDateTime ahora = Dia(20, 10);
+    auto precio = [&](const char* articulo, double cantidad, bool promocion = false,
+                      const QDateTime& cuando = {}) {
+        return movimientosxcat::PrecioVentaArticulo(articulo, "", "", "001", cantidad, promocion,
+                                                    cuando.isValid() ? cuando : ahora);
+    };
+    EXPECT_EQ(precio("ARTB", 4), 15);
+    EXPECT_EQ(precio("ARTB", -4), 15);
+    EXPECT_EQ(precio("ARTB", 12), 0);
+    // a 100 % promotion leaves the price
+    EXPECT_EQ(precio("ARTA", 1, true), 20);
+
+    Siembra(F()
+                .Agrega(F::PrecioVariable{.articulo = "ARTB", .sucursal = "", .minima = 11, .maxima = 20,
+                                          .precio = 13})
+                .Sql("update articulos_existencias set cod_promocion = 'PH' where cod_articulo = 'ARTA' "
+                     "and sucursal = '001'")
+                .Agrega(F::Promocion{.codigo = "PH", .inicio = Dia(18, 9), .fin = Dia(24, 13),
+                                     .soloHoras = true, .porcentaje = 10}));
+    EXPECT_EQ(precio("ARTB", 12), 13);
+    EXPECT_EQ(precio("ARTA", 1, true, Dia(20, 10)), 18);
+    EXPECT_EQ(precio("ARTA", 1, true, Dia(20, 14)), 20);
+    EXPECT_EQ(precio("ARTA", 1, false, Dia(20, 10)), 20);
+}
+
+TEST_F(Movimientos, CategoryGroupReportCountsLinesWithoutBaseAndNamesOneBranchOnly)
+{
+    Siembra(F()
+                .Sql("update movimientos_tipos set tipo_de_operacion = 'M'")
+                .Agrega(F::PrecioVariable{.articulo = "ARTB", .minima = 1, .maxima = 10, .precio = 15}));
+    Abre("movimientosartxcat");
+    Marca("cbxDesglosaArticulo", false);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains(QString::fromUtf8("Reporte movimientos por categoría")));
+    // PR1: 10 + 1 (no base article) in 001 and 3 in 002: no branch named
+    EXPECT_EQ(Linea("PR1"), "PR1 PROVEEDOR UNO 14 5.00 70.00 20.00 280.00");
+    EXPECT_EQ(Linea("PR2"), "PR2 PROVEEDOR DOS 001 4 6.00 24.00 15.00 60.00");
+    EXPECT_EQ(Linea("Total General"), "Total General 18 5.22 94.00 18.89 340.00");
+
+    // by month without articles: short month names
+    Marca("rbtMes", true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("PR2"), "PR2 PROVEEDOR DOS Mar 2024 001 4 6.00 24.00 15.00 60.00");
+}
+
+} // namespace
