@@ -6,6 +6,7 @@
 #include "core/startup/CvnPrograma.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/util/CvnTiposSucursal.h"
 
 int main(int argc, char** argv)
 {
@@ -17,6 +18,8 @@ int main(int argc, char** argv)
     if (!CreaDMComun())
         return kCodigoInicioFallido;
     CreaDMPedidos();
+    // order locks this till kept from a run that ended without closing them
+    DMPedidos->MarcaCajaPedido(int(gCaja), 1);
     CreaDMCorvanta();
     RegistraBuscaCambiosPrecios();
     FormaConsulta();
