@@ -493,6 +493,14 @@ void TfrmCapturaPedidos::FormShow()
                 TipoCambioFormaPago(p_.MonedaPedido, p_.TipoCambio);
         }
     }
+    if (!conPedido || Abierto()) {
+        // the header fields the operation asks for
+        const QString pide = PideProvedor();
+        const bool provedor = pide == QLatin1String("S") || pide == QLatin1String("P");
+        cmbProvedor->setEnabled(provedor);
+        cmbSucursalOrigen->setEnabled(!provedor && TipoMovim() == QLatin1String("E"));
+        cmbSucursalDestino->setEnabled(!provedor && TipoMovim() == QLatin1String("S"));
+    }
     p_.Previos = {p_.CodMovimiento,  p_.CodProvedor, p_.SucursalOrigen, p_.SucursalDestino,
                   p_.NumPedido,      p_.ObservacionesPedido, p_.FechaPedido};
     LineasModificadas = false;
@@ -714,9 +722,6 @@ bool TfrmCapturaPedidos::PuedeIniciarOperacion()
 void TfrmCapturaPedidos::cmbOperacionExit()
 {
     const QString codigo = CodigoCombo(cmbOperacion, 4);
-    if (codigo == p_.CodMovimiento && !p_.CodMovimiento.isEmpty() &&
-        cmbOperacion->currentText().trimmed().size() > 4)
-        return;   // the same operation, nothing to check again
     QString mensaje;
     if (!BuscaTipoMovimiento(codigo)) {
         mensaje = U("Operación ") + codigo + " no existente";
