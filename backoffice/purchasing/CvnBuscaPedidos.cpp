@@ -95,7 +95,8 @@ public:
 
 QString CodigoCombo(const QComboBox* c)
 {
-    return c->currentText().trimmed().section(QLatin1Char(' '), 0, 0).trimmed();
+    // an item that begins with blanks ("Todos", "Todas") has no first word
+    return c->currentText().section(QLatin1Char(' '), 0, 0).trimmed();
 }
 
 } // namespace
@@ -450,8 +451,10 @@ void TFrmBuscaPedidos::AbreCaptura(QChar modo)
         // another branch's order is looked at only: it takes no lock here
     }
     TfrmCapturaPedidos* forma = AbreCapturaPedidos();
-    if (forma)
-        connect(forma, &QObject::destroyed, this, [this] { Activacion(); }, Qt::UniqueConnection);
+    if (forma && !forma->property("enlazadaBuscaPedidos").toBool()) {
+        forma->setProperty("enlazadaBuscaPedidos", true);
+        connect(forma, &QObject::destroyed, this, [this] { Activacion(); });
+    }
 }
 
 void TFrmBuscaPedidos::NuevoClick()

@@ -666,7 +666,7 @@ void TfrmCapturaPedidos::RecibeTodo()
     data::DataSet& a = *p_.DataAtributosPedido;
     g.CheckBrowseMode();
     p_.TotalizaActivo = false;
-    GridPedidos->setEnabled(false);
+    p_.DataGridPedido->DisableControls();
     for (g.First(); !g.Eof(); g.Next()) {
         if (Txt(g, "Codigo").trimmed().isEmpty())
             continue;
@@ -701,7 +701,7 @@ void TfrmCapturaPedidos::RecibeTodo()
     p_.TotalizaActivo = true;
     p_.CalculaSubtotalPedido();
     p_.CalculaTotalPedido();
-    GridPedidos->setEnabled(true);
+    p_.DataGridPedido->EnableControls();
     g.First();
     QApplication::restoreOverrideCursor();
     ActualizaBotones();
@@ -723,7 +723,7 @@ void TfrmCapturaPedidos::AplicaCapturaManual()
     c.CheckBrowseMode();
     g.CheckBrowseMode();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridPedidos->setEnabled(false);
+    p_.DataGridPedido->DisableControls();
     struct TCaptura {
         QString llave, codigo, a1, a2;
         double cantidad;
@@ -794,7 +794,7 @@ void TfrmCapturaPedidos::AplicaCapturaManual()
     p_.TotalizaActivo = true;
     p_.CalculaSubtotalPedido();
     p_.CalculaTotalPedido();
-    GridPedidos->setEnabled(true);
+    p_.DataGridPedido->EnableControls();
     QApplication::restoreOverrideCursor();
     ActualizaBotones();
 }
@@ -867,14 +867,14 @@ void TfrmCapturaPedidos::CodigoEscaneado(const QString& codigo)
 void TfrmCapturaPedidos::CargaRenglones()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    GridPedidos->setEnabled(false);
+    p_.DataGridPedido->DisableControls();
     const data::DataSet& m = *p_.DataPedidoMaestro;
     double tipoCambio = p_.TipoCambio;
     if (m.Active() && !m.IsEmpty() && Ent(m, "id_pedido") == p_.IdPedidoActual)
         tipoCambio = Num(m, "tipo_cambio");
     CargaPedidoEnRejilla(p_, p_.IdPedidoActual, SucursalPedido, tipoCambio);
     TitulosMoneda();
-    GridPedidos->setEnabled(true);
+    p_.DataGridPedido->EnableControls();
     LineasModificadas = false;
     QApplication::restoreOverrideCursor();
     ActualizaBotones();

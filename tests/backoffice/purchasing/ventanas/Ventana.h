@@ -56,6 +56,9 @@ protected:
                                {"costo_promedio", 10}, {"costo_ultima_entrada", 10},
                                {"piezas_por_empaque", 1}, {"precio_venta", 20}}),
                   "");
+        for (int f : {223, 401, 402, 403, 405, 406, 632, 633})
+            ASSERT_EQ(SiembraFuncion(f, "Pedidos " + QString::number(f), true, false), "");
+        ASSERT_EQ(Exec("update fun_funciones set con_clave='N' where id_funcion in (16, 404, 407, 411)"), "");
         dm->CargaGenerales();
     }
     void TearDown() override
@@ -122,6 +125,8 @@ protected:
                        const QString& tipo = "080", const QString& provedor = "PRV01")
     {
         Nuevo(tipo, provedor);
+        pedidos->SucursalOrigen.clear();
+        pedidos->SucursalDestino = "001";
         for (const auto& [codigo, cantidad, precio] : lineas)
             EXPECT_TRUE(Renglon(codigo, cantidad, precio, 0));
         EXPECT_TRUE(Guarda());

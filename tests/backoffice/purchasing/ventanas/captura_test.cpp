@@ -113,3 +113,241 @@ TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
 }
 
 } // namespace
+
+namespace {
+
+// --- another till's lock ---------------------------------------------------------------------
+
+TEST_F(Captura, PedidoDeOtraCajaSoloConDerecho411YSinGuardarEncima)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2024, 6, 5), QTime(9, 30)); };
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-2"), "");
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=" + QString::number(id);
+    TFrmBuscaPedidos b;
+    b.show();
+    QApplication::setActiveWindow(&b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    ASSERT_EQ(pedidos->DataPedidoMaestro->RecordCount(), 1) << b.SentenciaPedidos().toStdString();
+    {
+        // 411 asks for a password and nobody gives it: nothing opens
+        ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=411"), "");
+        ui::testing::Script script;
+        script.Modal(1).Modal(0);
+        b.EditarClick();
+        EXPECT_TRUE(script.Texts().join("|").contains(
+            QString::fromUtf8("La caja 2 está editando el pedido 1")))
+            << script.Report().toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TfrmCapturaPedidos*>(w) && w->isVisible());
+    }
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N' where id_funcion=411"), "");
+    ui::testing::Script aviso;
+    aviso.Modal(1);
+    b.EditarClick();
+    TfrmCapturaPedidos* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfrmCapturaPedidos*>(w); c && c->isVisible())
+            f = c;
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+    // a change and F10: the holder's order is not overwritten
+    QApplication::setActiveWindow(f);
+    f->MemoObservaciones->setFocus();
+    Escribe("X");
+    Tecla(Qt::Key_Tab);
+    const QString antes = test::Txt("select observaciones_pedido" + pedido) + "|" +
+                          QString::number(Num("select count(*) from pedidos_detalle"));
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    ui::testing::Script script;
+    script.Modal(1);
+    f->mnuGuardar->trigger();
+    EXPECT_TRUE(script.Texts().join("|").contains(
+        QString::fromUtf8("La caja 2 está editando el pedido 1")))
+        << script.Report().toStdString();
+    EXPECT_EQ(test::Txt("select observaciones_pedido" + pedido) + "|" +
+                  QString::number(Num("select count(*) from pedidos_detalle")),
+              antes);
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    script.Modal(7);   // leaving without saving
+    f->close();
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+}
+
+// --- receiving ------------------------------------------------------------------------------------
+
+TEST_F(Captura, RecibirConfirmaPideFacturaYGeneraElFaltante)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); };
+    const int id = PedidoGuardado({{"1001", 5, 10.00}, {"A100", 3, 20.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Recepción de pedido de la Sucursal 001 CENTRO"));
+    EXPECT_TRUE(f->GridPedidos->hasFocus());
+    ASSERT_EQ(pedidos->DataGridPedido->RecordCount(), 2);
+    EXPECT_TRUE(f->mnuAfectar->isEnabled());
+    Tecla(Qt::Key_F7);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    g.First();
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 5);
+    // 6 of the first (excess) and 1 of the second (short), typed in the grid
+    g.First();
+    f->GridPedidos->setCurrentIndex(f->GridPedidos->model()->index(0, f->Columna("CantidadRecibeSurte")));
+    Escribe("6");
+    Tecla(Qt::Key_Down);
+    f->GridPedidos->setCurrentIndex(f->GridPedidos->model()->index(1, f->Columna("CantidadRecibeSurte")));
+    Escribe("1");
+    Tecla(Qt::Key_Up);
+    ui::testing::Script script;
+    double propuesto = 0;
+    QDate vence, factura;
+    script.Modal(6)
+        .Modal([&](QDialog& d) {
+            propuesto = d.findChild<QLineEdit*>("edtImpfactura")->text().toDouble();
+            vence = d.findChild<QDateEdit*>("dtpFechaVence")->date();
+            factura = d.findChild<QDateEdit*>("DTPFechaFactura")->date();
+            d.findChild<QLineEdit*>("edtNumFactura")->setText("FAC-7");
+            QPushButton* aceptar = d.findChild<QPushButton*>("BtnAceptar");
+            aceptar->setFocus();
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal(6);
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QList<ui::testing::Record> r = script.Records();
+    ASSERT_GE(r.size(), 3);
+    EXPECT_EQ(r[0].text, QString::fromUtf8("Hay excedentes y faltantes  en este pedido. Desea Recibir así ?"));
+    EXPECT_EQ(r[2].text, "Desea generar un nuevo pedido por el faltante ?");
+    // 6 x 10 + 1 x 20 = 80, IVA of 1001 (16 %) 9.60; costs carry no tax
+    EXPECT_DOUBLE_EQ(propuesto, 89.60);
+    EXPECT_EQ(factura.daysTo(vence), 30);
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=" + QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pedido), "C");
+    const int mov = test::Valor("select id_movimiento" + pedido).toInt();
+    EXPECT_GT(mov, 0);
+    EXPECT_DOUBLE_EQ(test::Existencia("1001").existencia, 10);
+    EXPECT_DOUBLE_EQ(test::Existencia("A100").existencia, 6);
+    const QString pagar = " from pedidos_por_pagar where id_pedido=" + QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pagar), "A");
+    EXPECT_EQ(Txt("select num_factura" + pagar), "FAC-7");
+    EXPECT_DOUBLE_EQ(Num("select total_pagado" + pagar), 0);
+    EXPECT_DOUBLE_EQ(Num("select total_factura" + pagar), 89.60);
+    // the shortfall: an open order of the 2 pieces of A100 missing
+    EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido_origen=" + QString::number(id)), "A");
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_pedida) from pedidos_detalle where id_pedido=" +
+                         QString::number(id + 1)),
+                     2);
+    // the window shows the closed order again, as stored
+    EXPECT_EQ(pedidos->EstatusPedido, "C");
+    EXPECT_EQ(g.RecordCount(), 2);
+    EXPECT_TRUE(f->lblEstatus->text().startsWith("Cerrado"));
+}
+
+TEST_F(Captura, ConfirmacionSegunLoRecibido)
+{
+    struct Caso {
+        double recibe1, recibe2;
+        const char* pregunta;
+    } casos[] = {
+        {5, 3, "Desea Recibir este pedido actualizando el inventario ?"},
+        {6, 3, "Hay excedentes en este pedido. Desea Recibir así ?"},
+        {5, 2, "Hay faltantes  en este pedido. Desea Recibir así ?"},
+        {0, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recibe1);
+        test::ReiniciaPedidos();
+        const int id = PedidoGuardado({{"1001", 5, 10.00}, {"A100", 3, 20.00}});
+        TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+        ASSERT_TRUE(f);
+        data::DataSet& g = *pedidos->DataGridPedido;
+        int i = 0;
+        for (g.First(); !g.Eof(); g.Next(), ++i) {
+            g.Edit();
+            g.FieldByName("CantidadRecibeSurte").SetAsFloat(i == 0 ? c.recibe1 : c.recibe2);
+            g.Post();
+        }
+        ui::testing::Script script;
+        script.Modal(c.pregunta ? 7 : 1);
+        bool faltante = false;
+        EXPECT_FALSE(f->ConfirmaAfectacion(faltante));
+        EXPECT_EQ(script.Texts().value(0),
+                  c.pregunta ? QString::fromUtf8(c.pregunta)
+                             : QStringLiteral("No hay cantidades recibidas capturadas"));
+        EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido=" + QString::number(id)), "A");
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete f;
+    }
+}
+
+// --- closing ----------------------------------------------------------------------------------------
+
+TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
+{
+    // an order with a matrix line whose cells were received short
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 0);
+    Celda(7, "A200", "ROJ", "", 3, 0);
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    data::Connection con;
+    ASSERT_TRUE(con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
+    auto foto = [&] {
+        return test::TableSnapshot(con.Database(), {"pedidos_maestro", "pedidos_detalle",
+                                                    "pedidos_atributos", "articulos_existencias"});
+    };
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    const QString inicio = foto();
+    // F7 receives every cell, in memory only
+    Tecla(Qt::Key_F7);
+    EXPECT_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos"), 0);
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    QPointer<TfrmCapturaPedidos> ventana(f);
+    {
+        // Yes, and the save fails: the window stays with what was received
+        data::SetStatementFault(data::FailNthStatement(3, "falla inyectada"));
+        const auto reporte = ui::testing::SetFailureReporter([](const QString&) {});
+        ui::testing::Script script;
+        script.Modal(6).Modal(1);
+        f->close();
+        data::SetStatementFault({});
+        ui::testing::SetFailureReporter(reporte);
+        ASSERT_TRUE(ventana);
+        EXPECT_TRUE(ventana->isVisible());
+        EXPECT_DOUBLE_EQ(pedidos->DataGridPedido->FieldByName("CantidadRecibeSurte").AsFloat(), 5);
+    }
+    EXPECT_EQ(Num("select caja_pedido from pedidos_maestro where id_pedido=" + QString::number(id)), -1);
+    // No: the order and its cells as stored, the lock given back
+    ui::testing::Script script;
+    script.Modal(7);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->close();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-1"), "");
+    EXPECT_EQ(foto(), inicio);
+    delete f;
+}
+
+// --- loading ----------------------------------------------------------------------------------------
+
+TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
+{
+    const int id = PedidoGuardado({{"A100", 2, 12.50}});
+    ASSERT_EQ(test::Exec("update pedidos_maestro set tipo_cambio=0"), "");
+    QString error;
+    ASSERT_TRUE(pedidos->LocalizaPedidoMaestro(id, "001", error));
+    ASSERT_TRUE(CargaPedidoEnRejilla(*pedidos, id, "001", 0));
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_EQ(g.RecordCount(), 1);
+    g.First();
+    EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), 12.50);
+    EXPECT_DOUBLE_EQ(pedidos->DataPedido->FieldByName("SubTotal").AsFloat(), 25.00);
+    EXPECT_FALSE(pedidos->RenglonModificado);
+}
+
+} // namespace
