@@ -64,11 +64,12 @@ protected:
     void TearDown() override
     {
         data::SetStatementFault({});
+        QList<QPointer<QWidget>> ventanas;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<TfrmCapturaPedidos*>(w) || qobject_cast<TFrmBuscaPedidos*>(w)) {
-                w->setAttribute(Qt::WA_DeleteOnClose, false);
-                delete w;
-            }
+            if (qobject_cast<TfrmCapturaPedidos*>(w) || qobject_cast<TFrmBuscaPedidos*>(w))
+                ventanas << w;
+        for (const QPointer<QWidget>& w : ventanas)
+            delete w.data();
         gCodigoPerfilCliente.clear();
         gEsFarmacia = false;
         ArnesPedidos::TearDown();
@@ -94,6 +95,8 @@ protected:
         QString error;
         EXPECT_TRUE(pedidos->LocalizaPedidoMaestro(id, "001", error)) << error.toStdString();
         BuscaTipoMovimiento(pedidos->DataPedidoMaestro->FieldByName("cod_movimiento").AsString());
+        pedidos->MarcaCajaPedido(-int(gCaja), id);
+        EXPECT_TRUE(pedidos->LocalizaPedidoMaestro(id, "001", error));
         return AbreVentana(modo);
     }
 

@@ -288,6 +288,7 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
 {
     // an order with a matrix line whose cells were received short
     Nuevo("080", "PRV01");
+    pedidos->SucursalDestino = "001";
     ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
     Celda(7, "A200", "AZU", "", 2, 0);
     Celda(7, "A200", "ROJ", "", 3, 0);
@@ -310,7 +311,10 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
     QPointer<TfrmCapturaPedidos> ventana(f);
     {
         // Yes, and the save fails: the window stays with what was received
-        data::SetStatementFault(data::FailNthStatement(3, "falla inyectada"));
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.contains("insert INTO pedidos_detalle") ? QStringLiteral("falla inyectada")
+                                                               : QString();
+        });
         const auto reporte = ui::testing::SetFailureReporter([](const QString&) {});
         ui::testing::Script script;
         script.Modal(6).Modal(1);
@@ -319,7 +323,10 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
         ui::testing::SetFailureReporter(reporte);
         ASSERT_TRUE(ventana);
         EXPECT_TRUE(ventana->isVisible());
-        EXPECT_DOUBLE_EQ(pedidos->DataGridPedido->FieldByName("CantidadRecibeSurte").AsFloat(), 5);
+        const data::DataSet& g = *pedidos->DataGridPedido;
+        EXPECT_GT(g.FieldByName("CantidadRecibeSurte").AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(),
+                         g.FieldByName("Cantidad").AsFloat());
     }
     EXPECT_EQ(Num("select caja_pedido from pedidos_maestro where id_pedido=" + QString::number(id)), -1);
     // No: the order and its cells as stored, the lock given back
