@@ -360,7 +360,7 @@ void TFrmBuscaPedidos::CargaPedidos()
     q.SetSQL(SentenciaPedidos());
     q.ClearParams();
     if (SufijoBusqueda.contains(QLatin1String(":buscar")))
-        q.SetParam(QStringLiteral(":buscar"), PatronBusqueda);
+        q.SetParam(QStringLiteral("buscar"), PatronBusqueda);
     if (!q.Open()) {
         MuestraAviso(false, true, q.LastError());
         return;
