@@ -1,5 +1,6 @@
 #include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -61,6 +62,25 @@ public:
         }
     }
 
+    // Enter in an open cell writes it and moves on as Enter in the grid does
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        auto* editor = qobject_cast<QWidget*>(objeto);
+        if (editor && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                if (auto* vista = qobject_cast<QWidget*>(parent())) {
+                    QKeyEvent enter(QEvent::KeyPress, tecla, Qt::NoModifier);
+                    QCoreApplication::sendEvent(vista, &enter);
+                }
+                return true;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(objeto, evento);
+    }
+
 private:
     TDMPedidos& p_;
 };
@@ -89,6 +109,8 @@ TFrmCapturaLotesRecetas::TFrmCapturaLotesRecetas(TDMPedidos& pedidos, QWidget* o
         ColumnaRejilla("Descripcion", QString::fromUtf8("Descripción"), 45);
     for (auto* c : {&renglon, &articulo, &descripcion})
         c->readOnly = true;
+    lote.readOnly = caduca.readOnly = false;
+    modelo_->SetReadOnly(false);
     modelo_->SetColumns({renglon, articulo, descripcion, lote, caduca});
     modelo_->AttachView(GridLotes);
     GridLotes->setItemDelegate(new TDelegadoLotes(pedidos, GridLotes));

@@ -358,3 +358,121 @@ TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
 }
 
 } // namespace
+
+namespace {
+
+// --- batches of a pharmacy ---------------------------------------------------------------------
+
+TEST_F(Captura, LotesDeLosRenglonesControladosAlRecibir)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); };
+    gEsFarmacia = true;
+    gCodigoPerfilCliente = "027";
+    ASSERT_EQ(test::Exec("update articulos_maestro set cod_cate4='AC' where cod_articulo in "
+                         "('1001','G600','E500')"),
+              "");
+    ASSERT_EQ(test::Exec("update articulos_maestro set usa_bascula='S' where cod_articulo='E500'"), "");
+    const int id = PedidoGuardado({{"1001", 2, 10.00}, {"G600", 1, 10.00}, {"E500", 1, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    // under this profile the operation combo holds the order's operation only
+    EXPECT_EQ(f->cmbOperacion->count(), 1);
+    Tecla(Qt::Key_F7);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "E500"));
+    g.Edit();
+    g.FieldByName("CantidadRecibeSurte").SetAsFloat(0.5);
+    g.Post();
+    ASSERT_TRUE(pedidos->ValidaRenglonPedido(false, true, true, 0));
+    int filas = 0;
+    ui::testing::Script script;
+    script.Modal(6)   // "Hay faltantes ..."
+        .Modal([&](QDialog& d) {
+            filas = pedidos->DataGridLotesRecetas->RecordCount();
+            auto* grid = d.findChild<QTableView*>("GridLotes");
+            Escribe("abc1");
+            Tecla(Qt::Key_Return);   // written upper-cased, on to the expiry
+            EXPECT_EQ(grid->currentIndex().column(), 4);
+            grid->setCurrentIndex(grid->model()->index(1, 3));
+            Escribe("l2");
+            Tecla(Qt::Key_Return);
+            QTest::mouseClick(d.findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal([](QDialog& d) {
+            d.findChild<QLineEdit*>("edtNumFactura")->setText("F-1");
+            QPushButton* aceptar = d.findChild<QPushButton*>("BtnAceptar");
+            aceptar->setFocus();
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal(7);   // no shortfall order
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(filas, 2);
+    const int mov = test::Valor("select id_movimiento from pedidos_maestro where id_pedido=" +
+                                QString::number(id))
+                        .toInt();
+    ASSERT_GT(mov, 0);
+    const QString recetas = " from movimientos_control_recetas where id_movimiento=" + QString::number(mov);
+    EXPECT_EQ(Num("select count(*)" + recetas), 2);
+    EXPECT_EQ(Num("select count(*)" + recetas + " and lote_recibido='ABC1' and fecha_caducidad='MAR 2026'"), 1);
+    EXPECT_EQ(Num("select count(*)" + recetas + " and lote_recibido='L2' and fecha_caducidad='MAR 2026'"), 1);
+}
+
+// --- an issue re-checks its stock before it is confirmed --------------------------------------
+
+TEST_F(Captura, SurtidoRevisaExistenciaAntesDeConfirmar)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set pide_provedor='N' where codigo_movimiento='SAL'"), "");
+    Nuevo("SAL");
+    pedidos->SucursalOrigen = "001";
+    pedidos->SucursalDestino = "002";
+    ASSERT_TRUE(Renglon("A100", 4, 10.00, 0));
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    // the stock went down since the order was written
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia=2 where cod_articulo='A100'"), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=16"), "");
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    pedidos->DataGridPedido->First();
+    pedidos->DataGridPedido->Edit();
+    pedidos->DataGridPedido->FieldByName("CantidadRecibeSurte").SetAsFloat(4);
+    pedidos->DataGridPedido->FieldByName("CantidadRecibeSurtePrevia").SetAsFloat(4);
+    pedidos->DataGridPedido->Post();
+    ui::testing::Script script;
+    script.Modal(1).Modal(0);   // the notice, then right 16 refused
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Texts().value(0).startsWith(QString::fromUtf8("No hay existencia de artículo A100")))
+        << script.Report().toStdString();
+    EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido=" + QString::number(id)), "A");
+    EXPECT_DOUBLE_EQ(test::Existencia("A100").existencia, 2);
+}
+
+// --- the unit of an article needs right 223 ------------------------------------------------------
+
+TEST_F(Captura, TipoDeUnidadesPideDerecho223)
+{
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=223"), "");
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion=223"), "");
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'E');
+    ASSERT_TRUE(f);
+    HastaRejilla(f);
+    pedidos->DataGridPedido->First();
+    const QString articulo = "select concat(modificado, '|', udes_entrada) from articulos_maestro "
+                             "where cod_articulo='A100'";
+    const QString antes = Txt(articulo);
+    ui::testing::Script script;
+    script.Modal(0);   // nobody authorises 223
+    Tecla(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+    EXPECT_EQ(Txt(articulo), antes);
+}
+
+} // namespace
