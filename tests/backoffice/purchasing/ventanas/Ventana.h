@@ -11,6 +11,10 @@
 
 #include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
+#include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"

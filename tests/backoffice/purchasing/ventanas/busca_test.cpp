@@ -8,6 +8,7 @@
 #include "Ventana.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
 
 namespace {
 

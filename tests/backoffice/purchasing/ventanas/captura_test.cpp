@@ -10,6 +10,7 @@
 #include "backoffice/purchasing/CvnCargaPedido.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
 
 namespace {
 
