@@ -1,11 +1,14 @@
 #include "BaseBench.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -156,27 +159,74 @@ void ReporteMilisegundos::Finalize()
     imprime_(ms_);
 }
 
+int LecturaDirecta(const QString& sql)
+{
+    QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        return -1;
+    int leidas = 0;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        for (int i = 0; i < r.count(); ++i)
+            benchmark::DoNotOptimize(q.value(i));
+        ++leidas;
+    }
+    return leidas;
+}
+
 void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 {
     for (auto _ : state) {
-        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
+        const int leidas = LecturaDirecta(sql);
+        if (leidas < 0) {
             state.SkipWithError("la sentencia falló");
             return;
-        }
-        int leidas = 0;
-        while (q.next()) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i)
-                benchmark::DoNotOptimize(q.value(i));
-            ++leidas;
         }
         if (leidas != filas) {
             state.SkipWithError("filas de más o de menos");
             return;
         }
     }
+}
+
+namespace {
+
+double Mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+} // namespace
+
+TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
+                                   const std::function<bool()>& base)
+{
+    TRazonIntercalada r;
+    std::vector<double> razones, tMedido, tBase;
+    for (int i = 0; i < pares; ++i) {
+        QElapsedTimer reloj;
+        reloj.start();
+        if (!medido())
+            return r;
+        const double a = reloj.nsecsElapsed() / 1e6;
+        reloj.restart();
+        if (!base())
+            return r;
+        const double b = reloj.nsecsElapsed() / 1e6;
+        tMedido.push_back(a);
+        tBase.push_back(b);
+        razones.push_back(b > 0 ? a / b : 0);
+    }
+    r.ok = !razones.empty();
+    r.mediana = Mediana(razones);
+    r.minima = *std::min_element(razones.begin(), razones.end());
+    r.maxima = *std::max_element(razones.begin(), razones.end());
+    r.msMedido = Mediana(tMedido);
+    r.msBase = Mediana(tBase);
+    return r;
 }
 
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)

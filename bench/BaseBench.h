@@ -44,6 +44,21 @@ void SelectDirectoPorCodigoBarras(benchmark::State& state);
 // benchmark as failed when the statement fails or the rows are not filas.
 void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas);
 
+// The same bare read once: the rows read, -1 when the statement failed.
+int LecturaDirecta(const QString& sql);
+
+// A goal measured against its baseline run in turns (medido, base, medido,
+// base ...): the median of the per-pair ratios and their lowest and
+// highest, with the median times in milliseconds. A run that answers false
+// stops the measure (ok false).
+struct TRazonIntercalada {
+    bool ok = false;
+    double mediana = 0, minima = 0, maxima = 0;
+    double msMedido = 0, msBase = 0;
+};
+TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
+                                   const std::function<bool()>& base);
+
 // The console report plus one closing line comparing the run whose name
 // holds `medido` (its time divided by `divisor`) with every other run, the
 // baseline: imprime gets both in seconds.

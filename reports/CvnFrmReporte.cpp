@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -15,10 +16,13 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -42,6 +46,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -255,11 +260,270 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
             AgregaBusquedaF2(cmbFormaPago, "pagos", "Formas de pago", 3);
             break;
         }
+        case TParametro::Articulos:
+            LayoutParametros->insertWidget(posicion++, GrupoArticulos());
+            break;
+        case TParametro::Impuestos:
+            LayoutParametros->insertWidget(posicion++, RangoTodos("Impuestos", "Impuestos",
+                                                                  cbxTodosImpuesto,
+                                                                  cmbImpuestoIni, cmbImpuestoFin));
+            cbxTodosImpuesto->setObjectName("cbxTodosImpuesto");
+            break;
+        case TParametro::Horas:
+            LayoutParametros->insertWidget(1, GrupoHoras());
+            ++posicion;
+            break;
+        case TParametro::Clasificacion:
+            LayoutParametros->insertWidget(posicion++, GrupoClasificacion());
+            break;
+        case TParametro::AgruparPor:
+            LayoutParametros->insertWidget(posicion++, GrupoAgruparPor());
+            break;
         case TParametro::Sucursales:
         case TParametro::TiposMovimiento:
             break;
         }
     }
+    // the tick boxes, after every group
+    for (const reportes::TCasilla& c : FTabla.casillas) {
+        auto* caja = new QCheckBox(c.texto);
+        caja->setObjectName(c.nombre);
+        caja->setChecked(c.marcada);
+        LayoutParametros->insertWidget(LayoutParametros->count() - 1, caja);
+    }
+    if (FTabla.controles) {
+        auto* propios = new QVBoxLayout;
+        LayoutParametros->insertLayout(LayoutParametros->count() - 1, propios);
+        FTabla.controles(*this, *propios);
+    }
+    FPosicionParametros = posicion;
+    if (FTabla.creaParametros)
+        FTabla.creaParametros(*this);
+}
+
+
+
+QGroupBox* TfrmRepBase::GrupoArticulos()
+{
+    auto* g = new QGroupBox(QString::fromUtf8("Artículos"));
+    g->setObjectName("grbArticulos");
+    auto* capa = new QGridLayout(g);
+    cbxTodosArticulos = new QCheckBox("Todos");
+    cbxTodosArticulos->setObjectName("cbxTodosArticulos");
+    cbxTodosArticulos->setChecked(true);
+    edtArtIni = new QLineEdit;
+    edtArtIni->setObjectName("edtArtIni");
+    edtArtFin = new QLineEdit;
+    edtArtFin->setObjectName("edtArtFin");
+    auto* ini = new QLabel("Inicial:");
+    auto* fin = new QLabel("Final:");
+    capa->addWidget(cbxTodosArticulos, 0, 0, 1, 2);
+    capa->addWidget(ini, 1, 0);
+    capa->addWidget(edtArtIni, 1, 1);
+    capa->addWidget(fin, 2, 0);
+    capa->addWidget(edtArtFin, 2, 1);
+    auto habilita = [this, ini, fin](bool enfoca) {
+        const bool on = !cbxTodosArticulos->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(edtArtIni), static_cast<QWidget*>(edtArtFin),
+                           static_cast<QWidget*>(ini), static_cast<QWidget*>(fin)})
+            w->setEnabled(on);
+        if (on && enfoca)
+            edtArtIni->setFocus();
+    };
+    habilita(false);
+    connect(cbxTodosArticulos, &QCheckBox::toggled, this, [habilita] { habilita(true); });
+    // F2 in an article edit: the article search from its text
+    for (QLineEdit* e : {edtArtIni, edtArtFin})
+        e->installEventFilter(this);
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoHoras()
+{
+    auto* g = new QGroupBox("Horas de venta");
+    auto* capa = new QGridLayout(g);
+    chbPorHora = new QCheckBox("Ventas por hora");
+    chbPorHora->setObjectName("chbPorHora");
+    DTPHoraIni = new QTimeEdit(QTime(0, 0));
+    DTPHoraIni->setObjectName("DTPHoraIni");
+    DTPHoraFin = new QTimeEdit(QTime(23, 59, 58));
+    DTPHoraFin->setObjectName("DTPHoraFin");
+    capa->addWidget(chbPorHora, 0, 0, 1, 2);
+    capa->addWidget(new QLabel("Hora Inicial"), 1, 0);
+    capa->addWidget(DTPHoraIni, 1, 1);
+    capa->addWidget(new QLabel("Hora Final"), 2, 0);
+    capa->addWidget(DTPHoraFin, 2, 1);
+    auto habilita = [this] {
+        const bool on = chbPorHora->isChecked();
+        DTPHoraIni->setEnabled(on);
+        DTPHoraFin->setEnabled(on);
+        if (!on) {
+            DTPHoraIni->setTime(QTime(0, 0));
+            DTPHoraFin->setTime(QTime(23, 59, 58));
+        }
+    };
+    for (QTimeEdit* e : {DTPHoraIni, DTPHoraFin})
+        e->setDisplayFormat("HH:mm");
+    habilita();
+    connect(chbPorHora, &QCheckBox::toggled, this, habilita);
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoClasificacion()
+{
+    auto* g = new QGroupBox(QString::fromUtf8("Clasificación"));
+    auto* capa = new QGridLayout(g);
+    rgpClasificacion = new QGroupBox;
+    rgpClasificacion->setObjectName("rgpClasificacion");
+    auto* radios = new QGridLayout(rgpClasificacion);
+    FClasificaciones = new QButtonGroup(this);
+    for (int i = 0; i <= 6; ++i) {
+        auto* r = new QRadioButton(i == 0 ? QStringLiteral("Proveedor") : QString());
+        r->setObjectName("rgpClasificacion" + QString::number(i));
+        r->setVisible(i == 0);
+        FClasificaciones->addButton(r, i);
+        radios->addWidget(r, i / 4, i % 4);
+    }
+    QGroupBox* rango = RangoTodos(QString(), "Clasificaciones", cbxTodoClasificacion,
+                                  cmbClasificacionIni, cmbClasificacionFin);
+    cbxTodoClasificacion->setObjectName("cbxTodoClasificacion");
+    for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin})
+        c->setEditable(true);
+    capa->addWidget(rgpClasificacion, 0, 0);
+    capa->addWidget(rango, 1, 0);
+    connect(FClasificaciones, &QButtonGroup::idClicked, this, [this] { rgpClasificacionClick(); });
+    connect(FClasificaciones, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on)
+            rgpClasificacionClick();
+    });
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoAgruparPor()
+{
+    rgpAgruparPor = new QGroupBox("Agrupar Por");
+    rgpAgruparPor->setObjectName("rgpAgruparPor");
+    auto* capa = new QHBoxLayout(rgpAgruparPor);
+    FAgrupaciones = new QButtonGroup(this);
+    const char* nombres[] = {"rbtNoAgrupar", "rbtDia", "rbtMes"};
+    const char* textos[] = {"No agrupar", "Dia", "Mes"};
+    for (int i = 0; i < 3; ++i) {
+        auto* r = new QRadioButton(textos[i]);
+        r->setObjectName(nombres[i]);
+        r->setChecked(i == 0);
+        FAgrupaciones->addButton(r, i);
+        capa->addWidget(r);
+    }
+    return rgpAgruparPor;
+}
+
+int TfrmRepBase::Clasificacion() const
+{
+    return FClasificaciones ? FClasificaciones->checkedId() : -1;
+}
+
+int TfrmRepBase::AgruparPor() const
+{
+    return FAgrupaciones ? FAgrupaciones->checkedId() : -1;
+}
+
+bool TfrmRepBase::EsMatriz()
+{
+    return DMComun && DMComun->DataGenerales &&
+           gSucursal == DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString();
+}
+
+QString TfrmRepBase::CodigoArticulo(const QLineEdit& edit)
+{
+    return QuitaEspacios(ExtraeCampo(edit.text(), " ", 1));
+}
+
+QString TfrmRepBase::TablaTrabajo(TSQLFijo prefijo)
+{
+    QString nombre;
+    NombreTablaTemporal(prefijo, nombre);
+    if (!FTablasTrabajo.contains(nombre))
+        FTablasTrabajo << nombre;
+    return nombre;
+}
+
+// The supplier and the category levels that have a definition; the first
+// item chosen.
+void TfrmRepBase::LlenaClasificaciones()
+{
+    if (!FClasificaciones || !DMCorvanta || !DMComun)
+        return;
+    data::Query& q = *DMCorvanta->qryTemp;
+    QString error;
+    for (int i = 1; i <= 6; ++i)
+        FClasificaciones->button(i)->setVisible(false);
+    if (DMComun->AbreConsulta(false, true, q,
+                              "SELECT cod_definicion, descripcion FROM categorias_definicion WHERE "
+                              "cod_definicion >= " + data::Quote("1") + " AND  cod_definicion <= " +
+                                  data::Quote("6") + " ORDER BY cod_definicion ",
+                              error)) {
+        for (q.First(); !q.Eof(); q.Next()) {
+            const int n = q.FieldByName("cod_definicion").AsString().toInt();
+            if (n < 1 || n > 6)
+                continue;
+            QAbstractButton* b = FClasificaciones->button(n);
+            b->setText(q.FieldByName("descripcion").AsString().trimmed());
+            b->setVisible(true);
+        }
+    }
+    q.Close();
+    FClasificaciones->button(0)->setChecked(true);
+    rgpClasificacionClick();
+}
+
+// The lowest and the highest code of the classification, as code and name.
+void TfrmRepBase::rgpClasificacionClick()
+{
+    if (!cmbClasificacionIni || !DMComun || !DMReporte)
+        return;
+    const int n = Clasificacion();
+    if (n < 0 || n > 6)
+        return;
+    const data::Kind k = TipoBase();
+    auto extremo = [&](bool ultimo) -> QString {
+        const QString orden = ultimo ? QStringLiteral(" desc") : QString();
+        const QString sql =
+            n == 0 ? "select " + data::dialect::Top(k, 1) +
+                         "cod_provedor, nombre from provedores_maestro order by cod_provedor" +
+                         orden + data::dialect::Limit(k, 1)
+                   : "select " + data::dialect::Top(k, 1) +
+                         "cod_categoria, descripcion from categorias_maestro where cod_definicion=" +
+                         data::Quote(QString::number(n)) + " order by cod_categoria" + orden +
+                         data::dialect::Limit(k, 1);
+        data::Query& q = *DMReporte->qryTemp;
+        QString error, texto;
+        if (DMComun->AbreConsulta(false, true, q, sql, error) && !q.IsEmpty())
+            texto = q.Fields(0).AsString().trimmed() + " " + q.Fields(1).AsString().trimmed();
+        q.Close();
+        return texto;
+    };
+    cmbClasificacionIni->clear();
+    cmbClasificacionFin->clear();
+    cmbClasificacionIni->addItem(extremo(false));
+    cmbClasificacionFin->addItem(extremo(true));
+    cmbClasificacionIni->setCurrentIndex(0);
+    cmbClasificacionFin->setCurrentIndex(cmbClasificacionFin->count() - 1);
+}
+
+const reportes::TTablaReporte& TfrmRepBase::Diseno() const
+{
+    return Corrida();
+}
+
+
+void TfrmRepBase::AgregaParametro(QWidget* grupo)
+{
+    LayoutParametros->insertWidget(FPosicionParametros++, grupo);
+}
+
+const reportes::TTablaReporte& TfrmRepBase::Corrida() const
+{
+    return FCorrida ? *FCorrida : FTabla;
 }
 
 bool TfrmRepBase::Usa(reportes::TParametro parametro) const
@@ -374,10 +638,33 @@ void TfrmRepBase::LlenaParametros()
             LlenaCombo(consulta, *cmbFormaPago, "PAG", QString(), true);
             cmbFormaPago->setCurrentIndex(0);
             break;
+        case TParametro::Articulos:
+            PrimerUltimoArticulo(*edtArtIni, *edtArtFin);
+            break;
+        case TParametro::Impuestos:
+            LlenaCombo(consulta, *cmbImpuestoIni, "IMP", QString(), false);
+            LlenaCombo(consulta, *cmbImpuestoFin, "IMP", QString(), false);
+            todos(cbxTodosImpuesto);
+            break;
+        case TParametro::Clasificacion:
+            LlenaClasificaciones();
+            todos(cbxTodoClasificacion);
+            break;
+        case TParametro::Horas:
+        case TParametro::AgruparPor:
         case TParametro::Sucursales:
         case TParametro::TiposMovimiento:
             break;
         }
+    }
+    for (const reportes::TCasilla& c : FTabla.casillas) {
+        auto* caja = findChild<QCheckBox*>(c.nombre);
+        if (c.soloMatriz) {
+            caja->setEnabled(matriz);
+            caja->setChecked(matriz);
+        }
+        if (c.visible)
+            caja->setVisible(c.visible());
     }
 }
 
@@ -456,8 +743,10 @@ QString TfrmRepBase::CodigosElegidos(bool comillas)
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 {
-    const reportes::TSentencia& s = FTabla.sentencia;
+    const reportes::TSentencia& s = Corrida().sentencia;
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+    if (Corrida().armaSentencia)
+        return Corrida().armaSentencia(*this, desdeDonde);
     desdeDonde = Valores(s.desde);
     for (const reportes::TCondicion& c : s.condiciones)
         if (Bandera(c.si))
@@ -470,6 +759,11 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 
 bool TfrmRepBase::Bandera(const QString& nombre) const
 {
+    if (nombre.isEmpty())
+        return true;
+    bool si = false;
+    if (FTabla.bandera && FTabla.bandera(*this, nombre, si))
+        return si;
     if (nombre == QLatin1String("sucursales"))
         return Usa(reportes::TParametro::Sucursales) && !cbxTodosSucursal->isChecked();
     if (nombre == QLatin1String("empleados"))
@@ -481,7 +775,14 @@ bool TfrmRepBase::Bandera(const QString& nombre) const
                !CodigoCombo(*cmbFormaPago).isEmpty();
     if (nombre == QLatin1String("tipos"))
         return !FTiposElegidos.isEmpty();
-    return false;
+    if (nombre == QLatin1String("articulos"))
+        return cbxTodosArticulos && !cbxTodosArticulos->isChecked();
+    if (nombre == QLatin1String("impuestos"))
+        return cbxTodosImpuesto && !cbxTodosImpuesto->isChecked();
+    if (nombre == QLatin1String("clasificacion"))
+        return cbxTodoClasificacion && !cbxTodoClasificacion->isChecked();
+    const auto* caja = nombre.isEmpty() ? nullptr : findChild<QCheckBox*>(nombre);
+    return caja && caja->isChecked();
 }
 
 namespace {
@@ -515,6 +816,14 @@ bool ValorSql(const TfrmRepBase& f, const QString& nombre, const QString& tipos,
         sql = data::Quote(TfrmRepBase::CodigoCombo(*f.cmbFormaPago));
     else if (nombre == QLatin1String("tipos"))
         sql = tipos;   // quoted one by one by TDMReporte::CodigosSeleccionados
+    else if (nombre == QLatin1String("articulo_ini") && f.edtArtIni)
+        sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtIni));
+    else if (nombre == QLatin1String("articulo_fin") && f.edtArtFin)
+        sql = data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtFin));
+    else if (nombre == QLatin1String("impuesto_neto"))
+        sql = reportes::TerminosImpuesto().neto;
+    else if (nombre == QLatin1String("impuesto_total"))
+        sql = reportes::TerminosImpuesto().total;
     else
         return false;
     return true;
@@ -542,9 +851,22 @@ QString Rellena(const QString& plantilla, const std::function<QString(const QStr
 }
 
 // "Total {nombre}" on the current row.
+// {campo:FMT} goes through the report's masks; a day sent as "dd/mm/yyyy"
+// text prints as a date.
 QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
 {
-    return Rellena(plantilla, [&fila](const QString& campo) { return fila.Value(campo).toString(); });
+    return Rellena(plantilla, [&fila](const QString& campo) {
+        const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
+        if (dosPuntos < 0)
+            return fila.Value(campo).toString();
+        QVariant valor = fila.Value(campo.left(dosPuntos));
+        if (valor.typeId() == QMetaType::QString) {
+            const QDate dia = QDate::fromString(valor.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (dia.isValid())
+                valor = dia;
+        }
+        return FormateaValorReporte(valor, campo.mid(dosPuntos + 1));
+    });
 }
 
 } // namespace
@@ -563,7 +885,9 @@ QString TfrmRepBase::Valores(const QString& plantilla) const
             while (fin < plantilla.size() && (EsLetra(plantilla[fin]) || plantilla[fin].isDigit()))
                 ++fin;
             QString sql;
-            if (ValorSql(*this, plantilla.mid(i + 1, fin - i - 1), FTiposElegidos, sql)) {
+            const QString nombre = plantilla.mid(i + 1, fin - i - 1);
+            if ((FTabla.valor && FTabla.valor(*this, nombre, sql)) ||
+                ValorSql(*this, nombre, FTiposElegidos, sql)) {
                 r += sql;
                 i = fin - 1;
                 continue;
@@ -580,6 +904,9 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
         const QString nombre = dosPuntos < 0 ? campo : campo.left(dosPuntos);
         const QString formato = dosPuntos < 0 ? QString() : campo.mid(dosPuntos + 1);
+        QString propio;
+        if (FTabla.texto && FTabla.texto(*this, campo, propio))
+            return propio;
         auto fecha = [&](const QDateTime& valor) {
             if (formato == QLatin1String("abreviada")) {
                 QString texto;
@@ -621,9 +948,26 @@ QString TfrmRepBase::Textos(const QString& plantilla)
             return CodigoCombo(*cmbFuncionIni);
         if (nombre == QLatin1String("funcion_fin") && cmbFuncionFin)
             return CodigoCombo(*cmbFuncionFin);
+        if (nombre == QLatin1String("impuestos") && cbxTodosImpuesto) {
+            if (cbxTodosImpuesto->isChecked())
+                return QStringLiteral("Todos");
+            if (cmbImpuestoIni->currentText() != cmbImpuestoFin->currentText())
+                return CodigoCombo(*cmbImpuestoIni) + " al " + CodigoCombo(*cmbImpuestoFin);
+            return cmbImpuestoIni->currentText();
+        }
+        if (nombre == QLatin1String("articulos") && cbxTodosArticulos) {
+            if (cbxTodosArticulos->isChecked())
+                return QStringLiteral("Todos");
+            if (edtArtIni->text() == edtArtFin->text())
+                return edtArtIni->text();
+            return CodigoArticulo(*edtArtIni) + " al " + CodigoArticulo(*edtArtFin);
+        }
         if (nombre == QLatin1String("pago") && cmbFormaPago)
             return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
                                                     : QString();
+        if (const auto& propio = Corrida().campoEncabezado ? Corrida().campoEncabezado
+                                                           : FTabla.campoEncabezado)
+            return propio(*this, campo);
         return {};
     });
 }
@@ -655,9 +999,18 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         FMarcarTodos = true;
         return false;
     }
-    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease) {
+    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease &&
+        !FTabla.tiposSoloTeclado) {
         cbxTipoMovimiento->setChecked(false);
         return false;
+    }
+    if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
+        edtArtIni && (objeto == edtArtIni || objeto == edtArtFin)) {
+        auto* edit = static_cast<QLineEdit*>(objeto);
+        QString elegido;
+        SeleccionaArticulo(edit->text(), elegido);
+        edit->setText(elegido);
+        return true;
     }
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         FBusquedas.contains(objeto)) {
@@ -736,24 +1089,34 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         ~AlTerminar()
         {
             f->qryMOvimientos->Close();
-            if (!f->FTablaTrabajo.isEmpty() && DMCorvanta)
-                DMCorvanta->BorraTabla(f->FTablaTrabajo);
+            if (DMCorvanta)
+                for (const QString& tabla : f->FTablasTrabajo)
+                    DMCorvanta->BorraTabla(tabla);
+            f->FTablasTrabajo.clear();
             QApplication::restoreOverrideCursor();
         }
     } alTerminar{this};
 
-    if (FTabla.prepara && !FTabla.prepara(*this))
+    FCorrida = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
+    if (Corrida().prepara && !Corrida().prepara(*this))
         return;
     QString desdeDonde;
-    const QString sql = ArmaSentencia(desdeDonde);
+    QString sql;
+    if (FTabla.arma) {
+        FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
+        sql = FTabla.arma(*this, desdeDonde);
+    } else {
+        sql = ArmaSentencia(desdeDonde);
+    }
     UltimaSentencia = sql;
     if (sql.isEmpty())
         return;
     QString error;
-    if (DMComun)
-        DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    const bool abierta = DMComun && DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
+    if (!abierta && !Corrida().sinDatosTrasError)
+        return;
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(FTabla.sinDatos);
+        ui::Message(Corrida().sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -761,11 +1124,12 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    if (FTabla.faltantes.columna.isEmpty())
+    const reportes::TFaltantes& f = Corrida().faltantes;
+    if (f.columna.isEmpty())
         return {};
-    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), FTabla.faltantes.columna);
+    const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), f.columna);
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
-           FTabla.faltantes.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
+           f.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
@@ -787,15 +1151,19 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
                                  dtpFechaIni->date(), dtpFechaFin->date());
         }
     }
+    const reportes::TTablaReporte& diseno = Diseno();
     report::Report reporte;
-    reporte.title = FTabla.titulo;
-    reporte.page.orientation = FTabla.orientacion;
+    const reportes::TTablaReporte& t = Corrida();
+    reporte.title = Textos(t.titulo);
+    reporte.page.orientation = t.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
     reporte.SetClock(&AhoraReloj);
 
     // title: company, logo, report name, heading lines, "Obtenido en:"
     const double ancho = reporte.page.ContentWidth();
-    report::Band& titulo = reporte.AddBand(report::BandKind::Title, 0, "qrpageheader");
+    report::Band& titulo = reporte.AddBand(
+        t.encabezadoCadaHoja ? report::BandKind::PageHeader : report::BandKind::Title, 0,
+        "qrpageheader");
     double top = 0;
     report::Item empresa = Etiqueta("QRLblEmpresa", gNombreEmpresa, 0, ancho,
                                     report::Align::Center, true);
@@ -812,12 +1180,12 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
         titulo.Add(logo);
     }
     top += 22;
-    report::Item nombre = Etiqueta("QRLblNombreReporte", FTabla.titulo, 0, ancho,
+    report::Item nombre = Etiqueta("QRLblNombreReporte", Textos(t.titulo), 0, ancho,
                                    report::Align::Center, true);
     nombre.top = top;
     titulo.Add(nombre);
     top += 26;
-    for (const reportes::TLinea& l : FTabla.encabezado) {
+    for (const reportes::TLinea& l : t.encabezado) {
         report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
         linea.top = top;
         titulo.Add(linea);
@@ -855,14 +1223,16 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
 
     report::DataSetSource fuente(*qryMOvimientos);
     Documento = reporte.Run(fuente);
-    Documento.title = FTabla.titulo;
+    Documento.title = Textos(t.titulo);
 
     QString impresora;
-    if (DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
+    if (!t.impresoraDefault && DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
         impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_reportes").AsString());
     NombreImpresora = report::ResolvePrinter(impresora);
     if (conVistaPrevia)
         report::Preview(Documento, NombreImpresora, this);
+    if (diseno.despues)
+        diseno.despues(*this);
     PageControl->setCurrentIndex(0);
 }
 
@@ -870,7 +1240,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     using report::Align;
     using report::BandKind;
-    const reportes::TTablaReporte& t = FTabla;
+    const reportes::TTablaReporte& t = Corrida();
     QList<const reportes::TColumna*> columnas;
     for (const reportes::TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))
@@ -889,7 +1259,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
     for (const reportes::TColumna* c : columnas) {
         if (c->titulo.isEmpty())
             continue;
-        report::Item i = Etiqueta("", c->titulo, c->left, c->ancho, c->alinea, true);
+        report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
         if (c->altoTitulo > 0) {
             i.kind = report::ItemKind::Memo;
@@ -904,6 +1274,15 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
         reporte.SetGroup(n, g.campo);
         report::Band& encabezado =
             reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
+        if (!g.texto.isEmpty()) {
+            report::Item texto = Campo("", 0, g.anchoTexto);
+            texto.name = "TituloGrupo" + QString::number(n);
+            texto.font.bold = g.negrita;
+            texto.expression = [plantilla = g.texto](const report::DataSource& fila) {
+                return QVariant(TextoDeFila(plantilla, fila));
+            };
+            encabezado.Add(texto);
+        }
         for (const reportes::TCampoGrupo& campo : g.encabezado) {
             report::Item i = Campo(campo.campo, campo.left, campo.ancho);
             i.font.bold = g.negrita;

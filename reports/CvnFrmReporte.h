@@ -21,15 +21,19 @@
 #include "platform/report/Report.h"
 #include "reports/CvnTablaReporte.h"
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 class QTableView;
+class QTimeEdit;
 class QVBoxLayout;
+class TSQLFijo;
 
 namespace data {
 class DataSetModel;
@@ -68,6 +72,20 @@ public:
     QComboBox* cmbFuncionIni = nullptr;
     QComboBox* cmbFuncionFin = nullptr;
     QComboBox* cmbFormaPago = nullptr;
+    QCheckBox* cbxTodosArticulos = nullptr;
+    QLineEdit* edtArtIni = nullptr;
+    QLineEdit* edtArtFin = nullptr;
+    QCheckBox* cbxTodosImpuesto = nullptr;
+    QComboBox* cmbImpuestoIni = nullptr;
+    QComboBox* cmbImpuestoFin = nullptr;
+    QCheckBox* chbPorHora = nullptr;
+    QTimeEdit* DTPHoraIni = nullptr;
+    QTimeEdit* DTPHoraFin = nullptr;
+    QGroupBox* rgpClasificacion = nullptr;      // radio items 0 supplier, 1-6 category levels
+    QCheckBox* cbxTodoClasificacion = nullptr;
+    QComboBox* cmbClasificacionIni = nullptr;
+    QComboBox* cmbClasificacionFin = nullptr;
+    QGroupBox* rgpAgruparPor = nullptr;         // 0 "No agrupar", 1 "Dia", 2 "Mes"
     QPushButton* btnAceptar;
     QPushButton* btnSalir;
 
@@ -83,7 +101,9 @@ public:
     report::Document Documento;
     QString NombreImpresora;          // the printer the preview was given
     QString UltimaSentencia;          // the report's statement of the last run
-    QString FTablaTrabajo;            // this till's work table ("" when none)
+    QStringList FTablasTrabajo;       // this till's work tables of the run
+    // prefijo + this till's number, dropped after the run.
+    QString TablaTrabajo(TSQLFijo prefijo);
 
     // --- handlers -----------------------------------------------------------
     void FormShow();
@@ -100,12 +120,47 @@ public:
     void MarcaTodosTipos();
     // The branch code of a combo: the first word of its text.
     static QString CodigoCombo(const QComboBox& combo);
+    // The article code of an edit: its first word, trimmed.
+    static QString CodigoArticulo(const QLineEdit& edit);
+    // The item chosen of rgpClasificacion / rgpAgruparPor (-1 without one).
+    int Clasificacion() const;
+    int AgruparPor() const;
+    // The quoted codes of the movement types of this run ("" for none).
+    const QString& TiposElegidos() const { return FTiposElegidos; }
+    // True when this installation is the head office.
+    static bool EsMatriz();
 
+    // The layout of this run: the table's own or the one its `diseno` picks.
+    const reportes::TTablaReporte& Diseno() const;
     // What the table's statement and heading read from the page.
     bool Usa(reportes::TParametro parametro) const;
     bool Bandera(const QString& nombre) const;       // a condition's flag
     QString Valores(const QString& plantilla) const; // a statement's :names quoted
     QString Textos(const QString& plantilla);        // a heading's {fields}
+    // A "Todos" range group: ticked, both combos disabled on their first and
+    // last item; the initial combo never after the final one.
+    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
+                                 QComboBox*& ini, QComboBox*& fin);
+    // A control of the page by its object name (a report's own groups).
+    template <typename T>
+    T* Control(const char* nombre) const
+    {
+        return findChild<T*>(nombre);
+    }
+    // A group of the report's own on the parameter page (after the table's).
+    void AgregaParametro(QWidget* grupo);
+    // The table of this run's layout (the page's table outside a run).
+    const reportes::TTablaReporte& Corrida() const;
+
+    // Items of the layouts (for the tables' hooks too).
+    static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
+                                 double width, report::Align align = report::Align::Left,
+                                 bool negrita = false);
+    static report::Item Campo(const QString& campo, double left, double width,
+                              const QString& mascara = {},
+                              report::Align align = report::Align::Left);
+    static report::Item Suma(const QString& nombre, const QString& campo, double left,
+                             double width, const QString& mascara);
 
 private:
     void CalculaPeriodo();
@@ -119,26 +174,22 @@ private:
     void ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia);
     void DisenaReporte(report::Report& reporte);
 
-    // Helpers for the layouts.
-    static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
-                                 double width, report::Align align = report::Align::Left,
-                                 bool negrita = false);
-    static report::Item Campo(const QString& campo, double left, double width,
-                              const QString& mascara = {},
-                              report::Align align = report::Align::Left);
-    static report::Item Suma(const QString& nombre, const QString& campo, double left,
-                             double width, const QString& mascara);
     void AgregaFaltantes(report::Band& resumen, double top);
-    // A "Todos" range group: ticked, both combos disabled on their first and
-    // last item; the initial combo never after the final one.
-    static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
-                                 QComboBox*& ini, QComboBox*& fin);
 
     // F2 in the combo opens the catalogue search over tabla and selects the
     // item whose first `longitud` characters equal the chosen key.
     void AgregaBusquedaF2(QComboBox* combo, const QString& tabla, const QString& titulo,
                           int longitud);
     void BuscaEnCatalogo(QComboBox* combo);
+    // The groups of the articles, taxes, hours, classification and grouping.
+    QGroupBox* GrupoArticulos();
+    QGroupBox* GrupoHoras();
+    QGroupBox* GrupoClasificacion();
+    QGroupBox* GrupoAgruparPor();
+    void LlenaClasificaciones();
+    void rgpClasificacionClick();
+    QButtonGroup* FClasificaciones = nullptr;
+    QButtonGroup* FAgrupaciones = nullptr;
 
     void showEvent(class QShowEvent* event) override;
     void closeEvent(class QCloseEvent* event) override;
@@ -154,4 +205,6 @@ private:
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
+    int FPosicionParametros = 2;
+    const reportes::TTablaReporte* FCorrida = nullptr;
 };

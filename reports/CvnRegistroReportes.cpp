@@ -5,9 +5,25 @@
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
+#include "reports/CvnRepConcentradorEstatus.h"
 #include "reports/CvnRepCortes.h"
+#include "reports/CvnRepCteDet.h"
+#include "reports/CvnRepCteFactura.h"
+#include "reports/CvnRepCtePagos.h"
+#include "reports/CvnRepCteSaldo.h"
+#include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepEspecialesMovtosVsVentas.h"
+#include "reports/CvnRepEspecialesRecetas.h"
+#include "reports/CvnRepImpuestosConcentrado.h"
+#include "reports/CvnRepImpuestosDesglosado.h"
+#include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArtXEmp.h"
+#include "reports/CvnRepVentasArticulo.h"
+#include "reports/CvnRepVentasEmpxEmp.h"
+#include "reports/CvnRepVentasHoraDiaSemana.h"
 
 namespace reportes {
 
@@ -35,17 +51,21 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "auditoria", .texto = "Auditoria", .accion = "Auditoria1",
                      .derecho = 306, .forma = "frmRepAuditoria", .clase = "TfrmRepAuditoria",
                      .tabla = TablaAuditoria});
-        r.push_back(Pendiente("Ventas", "Artículos", "Artculos1", 301, "frmRepVentasArticulo",
-                              "TfrmRepVentasArticulo"));
+        r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
+                     .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
+                     .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
         r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
                               "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
         r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
                               "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
-        r.push_back(Pendiente("Ventas", "Empleados", "Empleados", 303, "frmRepVentasEmpxEmp",
-                              "TfrmRepVentasEmpxEmp"));
-        r.push_back(Pendiente("Ventas", "Comisiones empleados por categoría",
-                              "mnuEmpleadosporcategoria", 303, "frmRepVentasArtXEmp",
-                              "TfrmRepVentasArtXEmp"));
+        r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
+                     .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
+                     .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
+        r.push_back({.id = "comisiones", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Comisiones empleados por categoría"),
+                     .accion = "mnuEmpleadosporcategoria", .derecho = 303,
+                     .forma = "frmRepVentasArtXEmp", .clase = "TfrmRepVentasArtXEmp",
+                     .tabla = TablaVentasArtXEmp});
         r.push_back({.id = "formaspago", .menu = "Ventas", .texto = "Formas de pago",
                      .accion = "FormaPago", .derecho = 304, .forma = "frmRepVentasXFormaPago",
                      .clase = "TfrmRepVentasXFormaPago", .tabla = TablaVentasXFormaPago});
@@ -58,8 +78,10 @@ const std::vector<TEntradaReporte>& Registro()
                          int numero = 0;
                          BuscaVentaMostrador(numero);
                      }});
-        r.push_back(Pendiente("Ventas", "Dia semana / Hora", "mnuDiaSemanaHora", 326,
-                              "frmRepVentasHoraDiaSemana", "TfrmRepVentasHoraDiaSemana"));
+        r.push_back({.id = "horadiasemana", .menu = "Ventas", .texto = "Dia semana / Hora",
+                     .accion = "mnuDiaSemanaHora", .derecho = 326,
+                     .forma = "frmRepVentasHoraDiaSemana", .clase = "TfrmRepVentasHoraDiaSemana",
+                     .tabla = TablaVentasHoraDiaSemana});
 
         // the cut search asks its own right (42, 41)
         r.push_back({.menu = "Cortes", .texto = QString::fromUtf8("Reimpresión"),
@@ -85,10 +107,14 @@ const std::vector<TEntradaReporte>& Registro()
                               "TfrmRepExistenciasTablaSucursales"));
         r.back().visible = [](bool matriz) { return matriz; };
 
-        r.push_back(Pendiente("Impuestos", "Concentrado", "ImpuestoConcentrado1", 305,
-                              "frmRepImpuestosConcentrado", "TfrmRepImpuestosConcentrado"));
-        r.push_back(Pendiente("Impuestos", "Desglosado", "ImpuestoDesglosado1", 305,
-                              "frmRepImpuestosDesglosado", "TfrmRepImpuestosDesglosado"));
+        r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
+                     .accion = "ImpuestoConcentrado1", .derecho = 305,
+                     .forma = "frmRepImpuestosConcentrado", .clase = "TfrmRepImpuestosConcentrado",
+                     .tabla = TablaImpuestosConcentrado});
+        r.push_back({.id = "impuestosdesglosado", .menu = "Impuestos", .texto = "Desglosado",
+                     .accion = "ImpuestoDesglosado1", .derecho = 305,
+                     .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
+                     .tabla = TablaImpuestosDesglosado});
 
         r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
                               "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
@@ -97,45 +123,60 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
                               310, "frmRepEspecialesExistenciaYMovtos",
                               "TfrmRepEspecialesExistenciaYMovtos"));
-        r.push_back(Pendiente("Especiales", "Movimientos y pagos", "Movimientosypagos1", 313,
-                              "frmRepEspecialesMovtosPagos", "TfrmRepEspecialesMovtosPagos"));
+        r.push_back({.id = "movimientospagos", .menu = "Especiales",
+                     .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
+                     .forma = "frmRepEspecialesMovtosPagos", .clase = "TfrmRepEspecialesMovtosPagos",
+                     .tabla = TablaEspecialesMovtosPagos});
         r.push_back(Pendiente("Especiales", "Movimientos por tipo operación",
                               "mnuBalanceMovimientos", 322, "frmRepEspecialesbalance",
                               "TfrmRepEspecialesBalance"));
-        r.push_back(Pendiente("Especiales", "Control Recetas", "mnuControlRecetas", 323,
-                              "frmRepEspecialesRecetas", "TfrmRepEspecialesRecetas"));
+        r.push_back({.id = "recetas", .menu = "Especiales", .texto = "Control Recetas",
+                     .accion = "mnuControlRecetas", .derecho = 323,
+                     .forma = "frmRepEspecialesRecetas", .clase = "TfrmRepEspecialesRecetas",
+                     .tabla = TablaEspecialesRecetas});
         r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
         r.push_back(Pendiente("Especiales", "Movimientos artículos categoría",
                               "mnuMovimientosArticulosCategoria", 325, "frmRepMovimientosArtXCat",
                               "TfrmRepMovimientosArtXCat"));
-        r.push_back(Pendiente("Especiales", "Observaciones Articulos", "mnuObservacionesArticulos",
-                              327, "frmRepArticuloObservaciones", "TfrmRepArticuloObservaciones"));
-        r.push_back(Pendiente("Especiales", "Movimientos Almacén vs Ventas",
-                              "mnuMovimientosAlmacenVsVentas", 327,
-                              "frmRepEspecialesMovtosVsVentas", "TfrmRepEspecialesMovtosVsVentas"));
+        r.push_back({.id = "observaciones", .menu = "Especiales",
+                     .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
+                     .derecho = 327, .forma = "frmRepArticuloObservaciones",
+                     .clase = "TfrmRepArticuloObservaciones", .tabla = TablaArticuloObservaciones});
+        r.push_back({.id = "almacenventas", .menu = "Especiales",
+                     .texto = QString::fromUtf8("Movimientos Almacén vs Ventas"),
+                     .accion = "mnuMovimientosAlmacenVsVentas", .derecho = 327,
+                     .forma = "frmRepEspecialesMovtosVsVentas",
+                     .clase = "TfrmRepEspecialesMovtosVsVentas",
+                     .tabla = TablaEspecialesMovtosVsVentas});
         r.back().visible = [](bool) { return false; };
         r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
                               "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
-        r.push_back(Pendiente("Clientes", "Detalle", "ClienteDetalle1", 311, "frmRepCteDet",
-                              "TfrmRepCteDet"));
-        r.push_back(Pendiente("Clientes", "Saldos", "SaldosAcumulados1", 314, "frmRepCteSaldo",
-                              "TfrmRepCteSaldo"));
-        r.push_back(Pendiente("Clientes", "Pagos", "Pagos1", 315, "frmRepCtePagos",
-                              "TfrmRepCtePagos"));
-        r.push_back(Pendiente("Clientes", "Facturas", "Ventas2", 316, "frmRepCteFactura",
-                              "TfrmRepCteFactura"));
-        r.push_back(Pendiente("Clientes", "Monedero", "mnuMonedero", 324, "frmRepOperaMonedero",
-                              "TfrmRepOperaMonedero"));
+        r.push_back({.id = "ctedet", .menu = "Clientes", .texto = "Detalle", .accion = "ClienteDetalle1",
+                     .derecho = 311, .forma = "frmRepCteDet", .clase = "TfrmRepCteDet",
+                     .tabla = TablaCteDet});
+        r.push_back({.id = "ctesaldo", .menu = "Clientes", .texto = "Saldos",
+                     .accion = "SaldosAcumulados1", .derecho = 314, .forma = "frmRepCteSaldo",
+                     .clase = "TfrmRepCteSaldo", .tabla = TablaCteSaldo});
+        r.push_back({.id = "ctepagos", .menu = "Clientes", .texto = "Pagos", .accion = "Pagos1",
+                     .derecho = 315, .forma = "frmRepCtePagos", .clase = "TfrmRepCtePagos",
+                     .tabla = TablaCtePagos});
+        r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
+                     .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
+                     .tabla = TablaCteFactura});
+        r.push_back({.id = "operamonedero", .menu = "Clientes", .texto = "Monedero",
+                     .accion = "mnuMonedero", .derecho = 324, .forma = "frmRepOperaMonedero",
+                     .clase = "TfrmRepOperaMonedero", .tabla = TablaOperaMonedero});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
 
         r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,
                               "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
         r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
                               "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
-        r.push_back(Pendiente("", "Concentrador Estatus", "mnuConcentradorEstatus", 0,
-                              "frmEstatusConcentrador", "TfrmEstatusConcentrador"));
+        r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
+                     .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
+                     .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});
         r.back().visible = [](bool) { return gEnlaceConcentrador > 0; };
         return r;
     }();

@@ -69,7 +69,8 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
         if (e.tabla) {
             // right, then the window; the rights check may have identified a new user
             connect(a, &QAction::triggered, this, [this, &e] {
-                if (TieneDerecho(gUsuario, e.derecho))
+                // an entry without a security function opens at once
+                if (e.derecho == 0 || TieneDerecho(gUsuario, e.derecho))
                     AbreReporte(e);
                 MuestraUsuario();
             });

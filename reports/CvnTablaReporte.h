@@ -14,9 +14,16 @@
 //   :funcion_ini :funcion_fin     function numbers (unquoted numbers)
 //   :forma_pago              the tender chosen
 //   :tipos                   the quoted codes of the movement types chosen
-// A condition goes in only when its flag holds: "sucursales", "empleados"
-// and "funciones" when that range's "Todos" is unticked, "forma_pago" when
-// a tender is chosen, "tipos" when types are chosen.
+//   :articulo_ini :articulo_fin   article codes of the articles range
+//   :impuesto_neto           the taxes a line's net leaves out: " (valor_iva +
+//                            valor_ieps) " when prices include tax, else " 0 "
+//   :impuesto_total          what a line's total adds: the other of the two
+// A condition without flag always goes in (after the FROM, where the
+// missing-days list reads it too); one with a flag only when it holds:
+// "sucursales", "empleados", "funciones", "articulos", "impuestos" and
+// "clasificacion" when that range's "Todos" is unticked, "forma_pago" when a
+// tender is chosen, "tipos" when types are chosen; any other flag is the tick
+// box of that name.
 //
 // Heading lines are text with fields in braces:
 //   {desde:FMT} {hasta:FMT}        the period's bounds in a date format
@@ -27,6 +34,9 @@
 //   {tipos}                        the movement types chosen, or "Todos"
 //   {empleado_ini} {empleado_fin} {funcion_ini} {funcion_fin}  combo keys
 //   {pago}                         the tender item, empty for every tender
+//   {impuestos}                    "Todos", "ini al fin" (codes) or the one tax's item
+//   {articulos}                    "Todos", the initial article's text when
+//                                  both are one, else "ini al fin" (codes)
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -35,6 +45,7 @@
 
 #include "platform/report/Report.h"
 
+class QBoxLayout;
 class TfrmRepBase;
 
 namespace reportes {
@@ -48,6 +59,20 @@ enum class TParametro {
     Cajeros,          // range "Empleados" (cbxTodoEmpleados, LlenaCombosUsuarios)
     Funciones,        // range "Funciones" (security functions, compared as numbers)
     FormaPago,        // one tender; the blank first item is every tender
+    Articulos,        // range "Artículos" (cbxTodosArticulos, edtArtIni, edtArtFin)
+    Impuestos,        // range "Impuestos" (cbxTodosImpuesto, taxes of LlenaCombo "IMP")
+    Horas,            // "Horas de venta": chbPorHora, DTPHoraIni, DTPHoraFin
+    Clasificacion,    // supplier or category level 1-6 (rgpClasificacion) and its range
+    AgruparPor,       // rgpAgruparPor: "No agrupar", "Dia", "Mes"
+};
+
+// A tick box of the parameter page, after the groups; its name is a flag.
+struct TCasilla {
+    QString nombre{};
+    QString texto{};
+    bool marcada = false;
+    bool soloMatriz = false;        // enabled, and ticked, only at the head office
+    bool (*visible)() = nullptr;    // at show; null: always
 };
 
 enum class TPeriodo {
@@ -127,6 +152,10 @@ struct TGrupo {
     QString pie{};
     double anchoPie = 300;
     double altoPie = 20;
+    // Header caption with row fields in braces ("CLIENTE: {num_cliente}"),
+    // at the left, before the header's fields.
+    QString texto{};
+    double anchoTexto = 500;
 };
 
 struct TResumen {
@@ -151,6 +180,7 @@ struct TTablaReporte {
     QString rotuloSucursal{};          // one branch: its label ("" keeps "Inicial:")
     bool sucursalDeLaCaja = false;   // one branch: preselect gSucursal (else generales.numero_sucursal)
     bool corrigeFechaInicial = true; // reversed dates: the initial picker takes the final date
+    QList<TCasilla> casillas{};
 
     // --- run
     TSentencia sentencia{};
@@ -172,11 +202,44 @@ struct TTablaReporte {
     // Aceptar does this instead of running a statement.
     std::function<void(TfrmRepBase&)> aceptar{};
     // Before the statement: a first pass, such as filling this till's work
-    // table (named in the window's FTablaTrabajo, which the window drops
-    // after every run). False: nothing runs.
+    // table (named through the window's TablaTrabajo, which the window
+    // drops after every run). False: nothing runs.
     std::function<bool(TfrmRepBase&)> prepara{};
+    // The statement built by code instead of `sentencia`; desdeDonde gets
+    // the FROM and WHERE part the missing-days list reads. "": nothing runs
+    // (the hook has said why).
+    std::function<QString(TfrmRepBase&, QString& desdeDonde)> arma{};
     // After the layout is built from the table: band handlers and the like.
     std::function<void(report::Report&, TfrmRepBase&)> disena{};
+
+    // --- hooks of a report with controls of its own or several layouts
+    // At construction: its own controls, added to the parameter page after
+    // the frame's (each with an object name).
+    std::function<void(TfrmRepBase&, QBoxLayout&)> controles{};
+    // The :names, condition flags and heading {fields} of those controls;
+    // false for a name that is not the report's.
+    std::function<bool(const TfrmRepBase&, const QString& nombre, QString& sql)> valor{};
+    std::function<bool(const TfrmRepBase&, const QString& nombre, bool& si)> bandera{};
+    std::function<bool(const TfrmRepBase&, const QString& nombre, QString& texto)> texto{};
+    // After the preview of a run with rows, its dataset still open.
+    std::function<void(TfrmRepBase&)> despues{};
+
+    // --- hooks and switches of reports whose page or run is their own
+    // At construction: the report's own parameter groups (AgregaParametro).
+    std::function<void(TfrmRepBase&)> creaParametros{};
+    // The statement built by code instead of `sentencia`; desdeDonde gets
+    // the FROM and WHERE part the missing-days list reads. "" runs nothing.
+    std::function<QString(TfrmRepBase&, QString& desdeDonde)> armaSentencia{};
+    // A report with several layouts: the table of the layout this run
+    // uses (its statement, heading, layout and hooks); the parameter page
+    // stays this table's.
+    std::function<const TTablaReporte&(TfrmRepBase&)> diseno{};
+    // A heading {field} the frame does not know.
+    std::function<QString(TfrmRepBase&, const QString& campo)> campoEncabezado{};
+    bool tiposSoloTeclado = false;   // the type grid keeps its key rule only
+    bool impresoraDefault = false;   // the default printer, not the till's
+    bool encabezadoCadaHoja = false; // the heading on every page
+    bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`
 };
 
 // The frame's heading: the period to the minute, the types (with the

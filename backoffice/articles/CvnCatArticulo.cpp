@@ -3,7 +3,7 @@
 #include "backoffice/articles/CvnCatArticulo.h"
 
 #include "backoffice/articles/CvnConsultaSatelite.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -18,7 +18,7 @@
 
 #include "backoffice/articles/CvnAtributosArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"

@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QStringEncoder>
+#include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -94,7 +95,8 @@ bool LeeMargen(const QString& texto, double& valor, QString& error)
         t.chop(1);
     bool ok = false;
     // a blank left before the sign is not a number either
-    const double v = t == t.trimmed() ? t.toDouble(&ok) : 0;
+    double v = t == t.trimmed() ? t.toDouble(&ok) : 0;
+    ok = ok && std::isfinite(v);
     if (!ok) {
         error = QStringLiteral("Margen de utilidad incorrecto");
         return false;

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <cmath>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -162,7 +163,11 @@ bool TfrmCatCuentasContables::RevisaPorcentaje(const QString& campo, QLineEdit* 
     if (!EnEdicionDatos(d))
         return true;
     bool ok = false;
-    const double valor = caja->text().trimmed().isEmpty() ? 0 : caja->text().trimmed().toDouble(&ok);
+    double valor = caja->text().trimmed().isEmpty() ? 0 : caja->text().trimmed().toDouble(&ok);
+    if (!std::isfinite(valor)) {
+        ok = false;
+        valor = 0;
+    }
     if ((ok || caja->text().trimmed().isEmpty()) && PorcentajeValido(double(qint64(valor))))
         return true;
     if (avisa)

@@ -24,7 +24,7 @@
 #include <cmath>
 
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"

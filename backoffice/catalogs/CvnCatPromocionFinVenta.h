@@ -24,7 +24,7 @@
 #include <QString>
 #include <memory>
 
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 
 namespace data {
 class DataSet;

@@ -1,6 +1,6 @@
 #include "backoffice/catalogs/CvnCatProveedor.h"
 
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <optional>
+#include <cmath>
 
 namespace {
 
@@ -14,7 +15,7 @@ double Numero(const QString& texto)
 {
     bool ok = false;
     const double v = QString(texto).remove(QLatin1Char(',')).trimmed().toDouble(&ok);
-    return ok ? v : 0.0;
+    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "backoffice/shell/CvnCatalogos.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "platform/report/Report.h"
 
 class QAction;
@@ -42,9 +43,6 @@ struct ECatError {
     QString mensaje;
 };
 
-// Readable text of a save error (empty: show the database's own text).
-// codigo: the engine's error number when known (0: classified by its text).
-QString TraduceErrorBD(const QString& error, int codigo = 0);
 
 // One column of a catalogue's list report: its title in the column band and
 // its field (or expression) in the detail band, at the same place; with

@@ -17,34 +17,6 @@
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
-QString TraduceErrorBD(const QString& error, int codigo)
-{
-    switch (codigo) {
-    case 1062: case 2627: case 2601: return QStringLiteral("Llave duplicada");
-    case 1048: case 1364: case 515: return QStringLiteral("Faltan datos requeridos");
-    case 1292: return QStringLiteral("Fecha invalida");
-    default: break;
-    }
-    const QString e = error.trimmed();
-    if (e.isEmpty())
-        return QStringLiteral("Error al actualizar verifique datos");
-    // without a number (a driver that gives none): the server's wording
-    auto tiene = [&e](const char* t) { return e.contains(QLatin1String(t), Qt::CaseInsensitive); };
-    // MariaDB 1062; SQL Server 2627 (key constraint) and 2601 (unique index)
-    if (tiene("Duplicate entry") || tiene("Violation of PRIMARY KEY") ||
-        tiene("Violation of UNIQUE KEY") || tiene("Cannot insert duplicate key"))
-        return QStringLiteral("Llave duplicada");
-    // MariaDB 1048 / 1364; SQL Server 515
-    if (tiene("cannot be null") || tiene("doesn't have a default value") ||
-        tiene("Cannot insert the value NULL"))
-        return QStringLiteral("Faltan datos requeridos");
-    // a typed value the server cannot convert (MariaDB 1292, SQL Server 241/242)
-    if (tiene("Incorrect datetime value") || tiene("Incorrect date value") ||
-        tiene("Conversion failed when converting date") || tiene("out-of-range datetime"))
-        return QStringLiteral("Fecha invalida");
-    return {};
-}
-
 // --- user-release timer -----------------------------------------------------------
 
 void TFrmCatalogo::DetieneTimer()

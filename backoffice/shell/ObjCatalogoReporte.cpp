@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <cmath>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -77,6 +78,7 @@ bool TFrmCatalogo::CondicionFiltro(int n, const QString& alias, data::Query& con
     case data::FieldType::Float:
     case data::FieldType::Currency:
         valor = valorTexto.toDouble(&ok);
+        ok = ok && std::isfinite(valor.toDouble());
         break;
     case data::FieldType::Date:
     case data::FieldType::DateTime: {

@@ -11,12 +11,11 @@
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaMatriz.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsClaves.h"
 #include "core/util/CvnUtilsConexion.h"
 #include "core/util/CvnUtilsFechas.h"
-#include "core/util/CvnUtilsProcesos.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -253,51 +252,18 @@ void MuestraExistencias(const QString& codigo, const QString& atributo1, const Q
                         const QString& defAtributo2)
 {
     TDMComun& dm = *DMComun;
-    struct RegresaSucursal {
-        TDMComun& dm;
-        ~RegresaSucursal() { dm.LocalizaSucursal(gSucursal); }
-    } regresa{dm};
-
-    const QString matriz = dm.DataGenerales->Active() ? Campo(*dm.DataGenerales, "sucursal_matriz")
-                                                      : QString();
-    if (!dm.LocalizaSucursal(matriz)) {
-        MuestraAviso(false, true,
-                     QStringLiteral("Sucursal matriz indefinida en parámetros generales del sistema"));
+    const TConexionMatriz matriz = AbreBaseMatriz(dm, kTiempoEsperaOtraSucursal);
+    if (matriz.sinParametros) {
+        MuestraAviso(false, true, matriz.mensaje);
         return;
     }
-    const data::DataSet& suc = *dm.DataSucursales;
-    const QString servidor = Campo(suc, "servidor");
-    const QString baseDatos = Campo(suc, "base_datos");
-    const QString proveedor = Campo(suc, "provider");
-    if (servidor.isEmpty() || baseDatos.isEmpty() || proveedor.isEmpty()) {
-        MuestraAviso(false, true,
-                     "Sucursal matriz " + matriz + " sin parámetros de conexión definidos");
-        return;
-    }
-    const QString cadena = CadenaConexionSucursal(servidor, baseDatos, proveedor,
-                                                  Campo(suc, "usuario"),
-                                                  DecodificaClaveIni(Campo(suc, "clave")));
-
-    if (gSucursal != matriz) {
-        QString entrada = Campo(suc, "nombre_conexion_vpn");
-        if (!entrada.isEmpty() && Campo(suc, "anexar_caja_a_nombre_vpn") == QLatin1String("S"))
-            entrada += QString::number(gCaja);
-        QString error;
-        // No dialler here: the message says so, and the connection is still
-        // tried in case the VPN was brought up outside the program.
-        if (!ConectaRAS(entrada, Campo(suc, "usuario_conexion_vpn"),
-                        DecodificaClaveIni(Campo(suc, "clave_conexion_vpn")), &error))
-            MuestraAviso(false, true, error);
-    }
-
+    if (!matriz.avisoVPN.isEmpty())
+        MuestraAviso(false, true, matriz.avisoVPN);
     data::Connection& otra = *dm.ADOConectOtraSucursal;
-    otra.SetConnectionTimeout(kTiempoEsperaOtraSucursal);
-    otra.Close();
-    const data::Kind tipo = TipoBase();
-    if (!otra.Open(tipo, cadena, baseDatos) || !otra.SetCommandTimeout(kTiempoEsperaOtraSucursal)) {
-        EscribeBitacora(otra.LastError());
-        otra.Close();
-        ui::Message("No se pudo conectar el servidor de la matriz \r\n" + servidor + " " + baseDatos);
+    if (!matriz.mensaje.isEmpty()) {
+        EscribeBitacora(matriz.mensaje);
+        ui::Message("No se pudo conectar el servidor de la matriz \r\n" + matriz.servidor + " " +
+                    matriz.baseDatos);
         return;
     }
 

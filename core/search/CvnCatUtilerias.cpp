@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLocale>
@@ -59,7 +60,35 @@ void TGrupoRadio::AgregaItem(const QString& item)
     const int indice = int(grupo_->buttons().size());
     boton->setObjectName(QStringLiteral("Item%1").arg(indice));
     grupo_->addButton(boton, indice);
-    layout()->addWidget(boton);
+    if (columnas_ > 1)
+        AcomodaItems();
+    else
+        layout()->addWidget(boton);
+    // a child made after its parent is shown stays hidden unless told
+    if (isVisible())
+        boton->show();
+}
+
+void TGrupoRadio::FijaColumnas(int columnas)
+{
+    columnas_ = qMax(1, columnas);
+    AcomodaItems();
+}
+
+void TGrupoRadio::AcomodaItems()
+{
+    const QList<QAbstractButton*> botones = grupo_->buttons();
+    delete layout();
+    if (columnas_ <= 1) {
+        auto* lista = new QVBoxLayout(this);
+        for (QAbstractButton* b : botones)
+            lista->addWidget(b);
+        return;
+    }
+    auto* rejilla = new QGridLayout(this);
+    const int porColumna = (int(botones.size()) + columnas_ - 1) / columnas_;
+    for (int i = 0; i < botones.size(); ++i)
+        rejilla->addWidget(botones[i], i % qMax(1, porColumna), i / qMax(1, porColumna));
 }
 
 void TGrupoRadio::LimpiaItems()

@@ -51,12 +51,16 @@ public:
     int ItemIndex() const;
     void FijaItemIndex(int indice);
     QString ItemSeleccionado() const;           // "" when none
+    // The items in that many columns, filled top to bottom (default one).
+    void FijaColumnas(int columnas);
 
 signals:
     void Click(int indice);
 
 private:
+    void AcomodaItems();
     QButtonGroup* grupo_;
+    int columnas_ = 1;
 };
 
 // --- combos and ranges --------------------------------------------------------
@@ -79,6 +83,11 @@ void LlenaCombosRango(QCheckBox& todos, TGrupoRadio& opciones, QComboBox& desde,
 void PrimerUltimoArticulo(QLineEdit& desde, QLineEdit& hasta);
 void PrimerUltimoProveedor(QLineEdit& desde, QLineEdit& hasta);
 void PrimeraUltimaCategoria(int definicion, QLineEdit& desde, QLineEdit& hasta);
+// The lowest and highest row of a catalogue by `orden` into the edits: the
+// key column, three blanks and the description column (none when empty);
+// an edit is emptied when the table has no row. Names come from code.
+void PrimerUltimoCatalogo(TSQLFijo tabla, TSQLFijo llave, TSQLFijo descripcion, TSQLFijo orden,
+                          QLineEdit& desde, QLineEdit& hasta);
 // tipoFecha: 0 order date, 1 capture date, 2 both.
 void RangoPedidos(int tipoFecha, bool porId, QLineEdit& desde, const QDate& fechaDesde,
                   const QDate& fechaHasta, QLineEdit& hasta);

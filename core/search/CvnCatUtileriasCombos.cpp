@@ -314,6 +314,19 @@ void PrimerUltimoArticulo(QLineEdit& desde, QLineEdit& hasta)
                   desde, hasta, false);
 }
 
+void PrimerUltimoCatalogo(TSQLFijo tabla, TSQLFijo llave, TSQLFijo descripcion, TSQLFijo orden,
+                          QLineEdit& desde, QLineEdit& hasta)
+{
+    const bool conDescripcion = !descripcion.Texto().isEmpty();
+    const QString sql = QLatin1Char(' ') + llave.Texto()
+                        + (conDescripcion ? QStringLiteral(", ") + descripcion.Texto() : QString())
+                        + QStringLiteral(" FROM ") + tabla.Texto() + QStringLiteral(" ORDER BY ") + orden.Texto()
+                        + QLatin1Char(' ');
+    PonRangoEdits(LeePrimeroUltimo(PrimerRenglon(sql + "asc"), PrimerRenglon(sql + "DESC"), 0,
+                                   conDescripcion ? 1 : -1),
+                  desde, hasta, true);
+}
+
 void PrimerUltimoProveedor(QLineEdit& desde, QLineEdit& hasta)
 {
     const QString sql =

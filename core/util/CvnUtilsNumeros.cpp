@@ -5,6 +5,7 @@
 
 #include "core/util/CvnRedondeo.h"
 #include "core/util/TPString.h"
+#include "platform/data/Sql.h"
 
 namespace {
 
@@ -152,11 +153,13 @@ double TextoANumero(const QString& texto)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double v = c.toDouble(t, &ok);
-    return ok ? v : 0;
+    // "nan" and "inf" read as numbers and then slip past every limit check
+    return ok && std::isfinite(v) ? v : 0;
 }
 
 QString NumeroATextoSQL(double valor)
 {
-    // the shortest text that reads back the same value, never with a comma
-    return QString::number(valor, 'g', 15);
+    // the shortest text that reads back the same value, never with a comma;
+    // NULL for a non-number, which a NOT NULL column refuses
+    return data::Quote(valor);
 }

@@ -164,7 +164,9 @@ struct Connection::Private {
     int commandTimeout = 30;      // ADO's default
     int appliedTimeout = 0;       // what the session runs with now
     bool inTransaction = false;
-    QString lost;                 // the server's text when it cancelled the transaction
+    QString lost;                 // why the transaction was cancelled
+    bool sessionLost = false;     // the server dropped the session: open it again
+    bool sendAgain = false;       // the last statement never reached the server
     QString error;
     int errorCode = 0;
     int generation = 0;
@@ -174,11 +176,54 @@ struct Connection::Private {
 namespace {
 QAtomicInt gNextConnection;
 
-QString LostText(const QString& serverText)
+QString LostText(const QString& reason)
 {
     return QStringLiteral("La transacción fue cancelada por el servidor y sus cambios se "
                           "descartaron (%1); no se ejecutó la instrucción")
-        .arg(serverText);
+        .arg(reason);
+}
+
+// What a cashier is told instead of the server's English.
+const char* const kSessionGone = "Se perdió la conexión con el servidor de la base de datos";
+const char* const kSessionGoneWhileRunning =
+    "Se perdió la conexión con el servidor de la base de datos mientras se ejecutaba la "
+    "instrucción";
+const char* const kNoReconnection =
+    "Se perdió la conexión con el servidor de la base de datos y no se pudo restablecer; "
+    "intente de nuevo en un momento";
+const char* const kDeadlock =
+    "Otra operación usaba los mismos datos al mismo tiempo y el servidor canceló esta; "
+    "intente de nuevo";
+const char* const kLockWait =
+    "Otra operación retuvo los mismos datos demasiado tiempo y el servidor canceló esta; "
+    "intente de nuevo";
+
+enum class Loss { None, BeforeSending, WhileRunning };
+
+// How a failure tells a session the server no longer has.
+Loss SessionLoss(Kind kind, const QList<int>& codes)
+{
+    const auto any = [&codes](std::initializer_list<int> list) {
+        for (int c : list)
+            if (codes.contains(c))
+                return true;
+        return false;
+    };
+    if (kind == Kind::MySql) {
+        // gone away, closed for being idle, killed: found when sending
+        if (any({2006, 4031, 1927}))
+            return Loss::BeforeSending;
+        // lost while the statement ran: it may have been done
+        if (any({2013, 2055}))
+            return Loss::WhileRunning;
+        return Loss::None;
+    }
+    // FreeTDS: write failed, dead connection / read failed, reset, no process
+    if (any({20006, 20047}))
+        return Loss::BeforeSending;
+    if (any({20004, 10054, 10053, 233}))
+        return Loss::WhileRunning;
+    return Loss::None;
 }
 
 // The server's error numbers of a failure (ODBC may give several).
@@ -296,20 +341,46 @@ bool Connection::Open(Kind kind, const QString& adoText, const QString& database
             d->error = QStringLiteral("No se pudo abrir la conexión");
         return false;
     }
-    d->appliedTimeout = 0;
-    if (kind == Kind::MySql) {
-        QSqlQuery q(db);
-        // Backslash is an ordinary character in our SQL texts.
-        if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"))) {
-            d->error = internal::ErrorText(q.lastError());
-            db.close();
-            return false;
-        }
-        if (!ApplyCommandTimeout(d->commandTimeout)) {
-            db.close();
-            return false;
-        }
+    if (!SetUpSession(db)) {
+        db.close();
+        return false;
     }
+    return true;
+}
+
+bool Connection::SetUpSession(QSqlDatabase& db)
+{
+    d->appliedTimeout = 0;
+    d->inTransaction = false;
+    d->sessionLost = false;
+    d->sendAgain = false;
+    if (d->kind != Kind::MySql)
+        return true;
+    QSqlQuery q(db);
+    // Backslash is an ordinary character in our SQL texts; a value a column
+    // cannot hold is an error, not a 0 or a cut text.
+    if (!q.exec(QStringLiteral("SET SESSION sql_mode=CONCAT(@@sql_mode, "
+                               "',NO_BACKSLASH_ESCAPES,STRICT_TRANS_TABLES')"))) {
+        d->error = internal::ErrorText(q.lastError());
+        return false;
+    }
+    return ApplyCommandTimeout(d->commandTimeout);
+}
+
+bool Connection::Reopen()
+{
+    // the same handle: its settings, and the queries bound to it, stay
+    QSqlDatabase db = Database();
+    db.close();
+    d->inTransaction = false;
+    d->appliedTimeout = 0;
+    if (!db.open() || !SetUpSession(db)) {
+        db.close();
+        d->sessionLost = true;
+        d->error = QString::fromUtf8(kNoReconnection);
+        return false;
+    }
+    ++d->generation;
     return true;
 }
 
@@ -325,6 +396,8 @@ void Connection::Close()
     }
     d->inTransaction = false;
     d->lost.clear();
+    d->sessionLost = false;
+    d->sendAgain = false;
     d->appliedTimeout = 0;
 }
 
@@ -367,7 +440,7 @@ bool Connection::ApplyCommandTimeout(int seconds)
         return true;
     QSqlQuery q(Database());
     if (!q.exec(QStringLiteral("SET SESSION max_statement_time=%1").arg(seconds))) {
-        d->error = internal::ErrorText(q.lastError());
+        d->error = internal::StatementFailed(this, q.lastError());
         return false;
     }
     d->appliedTimeout = seconds;
@@ -385,11 +458,17 @@ bool Connection::BeginTrans()
         d->error = QStringLiteral("Ya hay una transacción abierta en la conexión");
         return false;
     }
-    QSqlDatabase db = Database();
-    if (!db.transaction()) {
-        d->error = internal::ErrorText(db.lastError());
-        return false;
+    bool ok = Database().transaction();
+    if (!ok) {
+        d->error = internal::StatementFailed(this, Database().lastError());
+        if (internal::SendAgain(this, d->error)) {
+            ok = Database().transaction();
+            if (!ok)
+                d->error = internal::StatementFailed(this, Database().lastError());
+        }
     }
+    if (!ok)
+        return false;
     d->inTransaction = true;
     return true;
 }
@@ -406,8 +485,19 @@ bool Connection::CommitTrans()
         return false;
     }
     QSqlDatabase db = Database();
+    if (internal::InjectedCommitFault(this, d->error)) {
+        db.rollback();
+        d->inTransaction = false;
+        return false;
+    }
     if (!db.commit()) {
         d->error = internal::StatementFailed(this, db.lastError());
+        // the transaction ends here all the same: nothing of it stays pending
+        if (d->inTransaction) {
+            db.rollback();
+            d->inTransaction = false;
+        }
+        d->lost.clear();
         return false;
     }
     d->inTransaction = false;
@@ -429,14 +519,16 @@ bool Connection::RollbackTrans()
     QSqlDatabase db = Database();
     d->inTransaction = false;
     if (!db.rollback()) {
-        d->error = internal::ErrorText(db.lastError());
-        return false;
+        d->error = internal::StatementFailed(this, db.lastError());
+        // a session the server dropped took its transaction with it
+        return d->sessionLost;
     }
     return true;
 }
 
 bool Connection::InTransaction() const { return d->inTransaction; }
 bool Connection::TransactionLost() const { return !d->lost.isEmpty(); }
+bool Connection::SessionLost() const { return d->sessionLost; }
 
 bool Connection::Execute(const QString& sql, int* rowsAffected)
 {
@@ -456,6 +548,13 @@ bool Connection::Execute(const QString& sql, int* rowsAffected)
 
 QString Connection::LastError() const { return d->error; }
 int Connection::LastErrorCode() const { return d->errorCode; }
+
+bool Connection::LastErrorIsDuplicateKey() const
+{
+    const int code = d->errorCode;
+    return code == 1062 || code == 2627 || code == 2601 ||
+           d->error.contains(QLatin1String("Duplicate entry"), Qt::CaseInsensitive);
+}
 void Connection::SetLastError(const QString& text) { d->error = text; }
 
 QStringList Connection::PrimaryKey(const QString& table)
@@ -503,13 +602,30 @@ bool Ready(Connection* connection, QString& error)
         error = QStringLiteral("No hay una conexión asignada");
         return false;
     }
-    if (!connection->IsOpen()) {
+    if (!connection->IsOpen() && !connection->d->sessionLost) {
         error = QStringLiteral("La conexión a la base de datos no está abierta");
         return false;
     }
     connection->d->errorCode = 0;
     if (connection->TransactionLost()) {
         error = LostText(connection->d->lost);
+        return false;
+    }
+    if (connection->d->sessionLost && !connection->d->inTransaction && !connection->Reopen()) {
+        error = connection->d->error;
+        return false;
+    }
+    return true;
+}
+
+bool SendAgain(Connection* connection, QString& error)
+{
+    auto& d = connection->d;
+    if (!d->sendAgain)
+        return false;
+    d->sendAgain = false;
+    if (!connection->Reopen()) {
+        error = d->error;
         return false;
     }
     return true;
@@ -523,6 +639,24 @@ QString StatementFailed(Connection* connection, const QSqlError& error)
     auto& d = connection->d;
     const QList<int> codes = NativeCodes(error);
     d->errorCode = codes.value(0);
+    d->sendAgain = false;
+    const Loss loss = SessionLoss(d->kind, codes);
+    if (loss != Loss::None) {
+        d->sessionLost = true;
+        if (d->inTransaction) {
+            // the server ended the transaction with the session
+            d->inTransaction = false;
+            d->lost = QString::fromUtf8(kSessionGone);
+            return d->lost;
+        }
+        d->sendAgain = loss == Loss::BeforeSending;
+        return QString::fromUtf8(loss == Loss::BeforeSending ? kSessionGone : kSessionGoneWhileRunning);
+    }
+    // a deadlock victim or a lock wait too long: the cashier's words, not the server's
+    if (d->kind == Kind::MySql ? codes.contains(1213) : codes.contains(1205))
+        text = QString::fromUtf8(kDeadlock);
+    else if (d->kind == Kind::MySql && codes.contains(1205))
+        text = QString::fromUtf8(kLockWait);
     if (!d->inTransaction)
         return text;
     QSqlDatabase db = connection->Database();
@@ -592,11 +726,25 @@ QStringList Placeholders(const QString& sql)
     return holders;
 }
 
+bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
+             const QHash<QString, QVariant>& params, int timeout, QString& error);
+
 bool Run(Connection* connection, QSqlQuery& query, const QString& sql,
          const QHash<QString, QVariant>& params, int timeout, QString& error)
 {
     if (InjectedFault(connection, sql, error))
         return false;
+    for (bool first = true;; first = false) {
+        if (RunOnce(connection, query, sql, params, timeout, error))
+            return true;
+        if (!first || !SendAgain(connection, error))
+            return false;
+    }
+}
+
+bool RunOnce(Connection* connection, QSqlQuery& query, const QString& sql,
+             const QHash<QString, QVariant>& params, int timeout, QString& error)
+{
     if (!connection->ApplyCommandTimeout(timeout)) {
         error = connection->LastError();
         return false;

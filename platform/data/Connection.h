@@ -18,6 +18,7 @@ class Connection;
 namespace internal {
 QString StatementFailed(Connection* connection, const QSqlError& error);
 bool Ready(Connection* connection, QString& error);
+bool SendAgain(Connection* connection, QString& error);
 }
 
 // The values of gTipoBaseDatos.
@@ -96,17 +97,26 @@ public:
     bool ApplyCommandTimeout(int seconds);
 
     bool BeginTrans();
+    // Ends the transaction whatever happens: when the commit fails it is
+    // rolled back, and false with the reason.
     bool CommitTrans();
     bool RollbackTrans();
     bool InTransaction() const;
     // A transaction the server cancelled (a deadlock, a lock wait time-out,
-    // a transaction it can no longer commit) is noticed by the statement
-    // that failed, which returns the server's text. The transaction is
-    // rolled back and InTransaction() is false; until RollbackTrans (which
-    // then succeeds) or BeginTrans, every statement and CommitTrans fail
-    // with a text saying so, so that nothing meant for the transaction is
-    // committed on its own.
+    // a transaction it can no longer commit) or whose session was lost is
+    // noticed by the statement that failed, which returns a Spanish text
+    // saying why. The transaction is rolled back and InTransaction() is
+    // false; until RollbackTrans (which then succeeds) or BeginTrans, every
+    // statement and CommitTrans fail with a text saying so, so that nothing
+    // meant for the transaction is committed on its own.
     bool TransactionLost() const;
+
+    // A session the server dropped (a restart, a killed session, its idle
+    // time-out) is opened again with the same settings: outside a
+    // transaction the statement that found it gone is sent once more; inside
+    // one the transaction is lost (above) and the session is opened again
+    // before the next statement or BeginTrans.
+    bool SessionLost() const;
 
     // Runs one statement that returns no rows under the connection's
     // command time-out.
@@ -117,6 +127,9 @@ public:
     // first one ODBC gives); 0 after a statement that ran, or when the
     // failure carried none.
     int LastErrorCode() const;
+    // The statement that failed last met a row with its key (MySQL 1062;
+    // SQL Server 2627, 2601).
+    bool LastErrorIsDuplicateKey() const;
     void SetLastError(const QString& text);
 
     // Primary-key columns of a table from the database's metadata
@@ -130,6 +143,9 @@ public:
 private:
     friend QString internal::StatementFailed(Connection* connection, const QSqlError& error);
     friend bool internal::Ready(Connection* connection, QString& error);
+    friend bool internal::SendAgain(Connection* connection, QString& error);
+    bool SetUpSession(QSqlDatabase& db);
+    bool Reopen();
     struct Private;
     Private* d;
 };

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
+#include <cmath>
 
 #include "platform/data/DataSet.h"
 #include "platform/data/Internal.h"
@@ -122,12 +123,16 @@ bool Coerce(FieldType t, const QVariant& in, QVariant& out)
         qint64 n;
         const int id = in.metaType().id();
         if (id == QMetaType::Double || id == QMetaType::Float) {
+            if (!std::isfinite(in.toDouble()))
+                return false;
             n = qRound64(in.toDouble());
         } else if (isText) {
             const QString s = in.toString().trimmed();
             n = s.toLongLong(&ok);
             if (!ok) {
                 const double d = s.toDouble(&ok);
+                if (!ok || !std::isfinite(d))
+                    return false;
                 n = qRound64(d);
             }
         } else if (id == QMetaType::Bool) {
@@ -155,7 +160,8 @@ bool Coerce(FieldType t, const QVariant& in, QVariant& out)
         } else {
             d = in.toDouble(&ok);
         }
-        if (!ok)
+        // "nan" and "inf" parse, but no stored amount can hold them
+        if (!ok || !std::isfinite(d))
             return false;
         out = QVariant(d);
         return true;

@@ -103,6 +103,66 @@ QString DayTextOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (10),") + column + QStringLiteral(",111)");
 }
 
+QString DayMonthYearOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE(") + column + QLatin1Char(')');
+    return QStringLiteral("convert (char(11),") + column + QStringLiteral(",113)");
+}
+
+QString DaysUntilToday(Kind kind, const QString& expression)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATEDIFF(CURDATE(), ") + expression + QLatin1Char(')');
+    return QStringLiteral("DateDiff (day,") + expression + QStringLiteral(",GetDate())");
+}
+
+QString AddDays(Kind kind, const QString& expression, const QString& days)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_ADD(") + expression + QStringLiteral(", INTERVAL ") + days +
+               QStringLiteral(" DAY)");
+    return expression + QLatin1Char('+') + days;
+}
+
+QString ZeroPadded(Kind kind, const QString& expression, int width)
+{
+    const QString w = QString::number(width);
+    if (kind == Kind::MySql)
+        return QStringLiteral("LPAD(") + expression + QStringLiteral(", ") + w + QStringLiteral(", '0')");
+    return QStringLiteral("RIGHT(REPLICATE('0', ") + w + QStringLiteral(") + ") + expression +
+           QStringLiteral(", ") + w + QLatin1Char(')');
+}
+
+QString DayKeyOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y%m%d')");
+    return QStringLiteral("convert(char(8),") + column + QStringLiteral(",112)");
+}
+
+QString MonthKeyOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%Y%m')");
+    return QStringLiteral("convert(char(6),") + column + QStringLiteral(",112)");
+}
+
+QString TimeTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%H:%i:%s')");
+    return QStringLiteral("convert (char (8),") + column + QStringLiteral(",108)");
+}
+
+QString WorkTextColumn(Kind kind, int size)
+{
+    const QString tipo = QStringLiteral("varchar(%1)").arg(size);
+    if (kind == Kind::MySql)
+        return tipo;
+    return tipo + QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
+}
+
 QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
                const QString& keyCondition)
 {
@@ -169,6 +229,34 @@ QString LockedSelect(Kind kind, const QString& columns, const QString& table, co
                                                 : " with (updlock, holdlock, rowlock)";
     return QStringLiteral("select ") + (rows > 0 ? Top(kind, rows) : QString()) + columns +
            QStringLiteral(" from ") + table + QLatin1String(hints) + rest;
+}
+
+QString ShareLockHint(Kind kind)
+{
+    return kind == Kind::MySql ? QString() : QStringLiteral(" with (holdlock)");
+}
+
+QString ShareLockTail(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral(" lock in share mode") : QString();
+}
+
+QString Filler(Kind kind, FillerKind filler)
+{
+    const bool mysql = kind == Kind::MySql;
+    switch (filler) {
+    case FillerKind::Number:
+        return mysql ? QStringLiteral("0") : QStringLiteral("'0'");
+    case FillerKind::Date:
+        return mysql ? QStringLiteral("CAST('1900-01-01' AS DATE)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::Time:
+        return mysql ? QStringLiteral("CAST('00:00:00' AS TIME)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::DateTime:
+        return mysql ? QStringLiteral("CAST('1900-01-01' AS DATETIME)") : QStringLiteral("'01/01/1900'");
+    case FillerKind::Text:
+        break;
+    }
+    return QStringLiteral("''");
 }
 
 } // namespace data::dialect

@@ -43,6 +43,30 @@ QString DateOfColumn(Kind kind, const QString& column);
 // The day of a column as "yyyy/mm/dd" text, for listing and sorting days:
 // convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
 QString DayTextOfColumn(Kind kind, const QString& column);
+// The day of a column as "yyyymmdd" (convert (char (8), c, 112)), its month
+// as "yyyymm" (convert (char (6), c, 112)) and its time of day as
+// "hh:mm:ss" (convert (char (8), c, 108)): texts that sort as they read.
+QString DayKeyOfColumn(Kind kind, const QString& column);
+QString MonthKeyOfColumn(Kind kind, const QString& column);
+QString TimeTextOfColumn(Kind kind, const QString& column);
+// A text column of a work table that a statement joins with the database's
+// own columns: SQL Server names the database's collation, MySQL takes the
+// table's default.
+QString WorkTextColumn(Kind kind, int size);
+
+// The day of a column as "dd mon yyyy" text: convert (char(11), c, 113) on
+// SQL Server; MySQL gives the date itself, which the caller prints with its
+// own month names.
+QString DayMonthYearOfColumn(Kind kind, const QString& column);
+// Whole days from a date-time expression to the server's today:
+// DateDiff (day, x, GetDate()) / DATEDIFF(CURDATE(), x).
+QString DaysUntilToday(Kind kind, const QString& expression);
+// A date-time expression moved by a number of days (an SQL expression):
+// x+d / DATE_ADD(x, INTERVAL d DAY).
+QString AddDays(Kind kind, const QString& expression, const QString& days);
+// A text expression left-padded with zeros to a width, so that codes of
+// digits compare as numbers: RIGHT(REPLICATE('0', w) + x, w) / LPAD(x, w, '0').
+QString ZeroPadded(Kind kind, const QString& expression, int width);
 
 // insert ... that updates the row instead when its key exists.
 // insertSql is a complete "insert into t (..) values (..)"; updateSet the
@@ -96,6 +120,21 @@ enum class LockHint {
 // leading blank, or empty); rows 0 reads every row that matches.
 QString LockedSelect(Kind kind, const QString& columns, const QString& table, const QString& rest,
                      LockHint hint, int rows = 0);
+
+// A read that keeps what it read from being changed until the transaction
+// ends (shared locks): the hint that follows the table on SQL Server
+// (" with (holdlock)") and the tail of the statement on MySQL
+// (" lock in share mode"); each is "" on the other kind.
+QString ShareLockHint(Kind kind);
+QString ShareLockTail(Kind kind);
+
+// A constant of a column's kind, for the columns that a union's second part
+// has no value for: 0 for numbers, the first day of 1900 for dates, times and
+// date-times (as date / time / date-time), '' for texts. SQL Server converts
+// its texts to the first part's types ('0', '01/01/1900'); MySQL types a
+// union by both parts, so it gets typed constants.
+enum class FillerKind { Number, Date, Time, DateTime, Text };
+QString Filler(Kind kind, FillerKind filler);
 
 // A whole statement that the kinds write differently (an UPDATE with a join,
 // a server function with no common form): the caller keeps both texts side

@@ -11,9 +11,17 @@ StatementFault& Hook()
     static StatementFault hook;
     return hook;
 }
+
+CommitFault& CommitHook()
+{
+    static CommitFault hook;
+    return hook;
+}
+
 } // namespace
 
 void SetStatementFault(StatementFault fault) { Hook() = std::move(fault); }
+void SetCommitFault(CommitFault fault) { CommitHook() = std::move(fault); }
 
 StatementFault FailNthStatement(int k, const QString& text, int* counter)
 {
@@ -37,6 +45,18 @@ bool InjectedFault(Connection* connection, const QString& sql, QString& error)
         return false;
     error = text;
     connection->SetLastError(text);
+    return true;
+}
+
+bool InjectedCommitFault(Connection* connection, QString& error)
+{
+    const CommitFault& hook = CommitHook();
+    if (!hook || !connection)
+        return false;
+    const QString text = hook(*connection);
+    if (text.isEmpty())
+        return false;
+    error = text;
     return true;
 }
 } // namespace internal

@@ -22,9 +22,17 @@ void SetStatementFault(StatementFault fault);
 // *counter when given.
 StatementFault FailNthStatement(int k, const QString& text, int* counter = nullptr);
 
+// A hook asked before every commit. A text refuses the commit as the
+// server would (CommitTrans then rolls back); it may also act on the
+// session itself (a test kills it) and answer nothing.
+using CommitFault = std::function<QString(Connection& connection)>;
+void SetCommitFault(CommitFault fault);
+
 namespace internal {
 // True and the text when the hook refuses this statement.
 bool InjectedFault(Connection* connection, const QString& sql, QString& error);
+// True and the text when the commit hook refuses this commit.
+bool InjectedCommitFault(Connection* connection, QString& error);
 }
 
 } // namespace data

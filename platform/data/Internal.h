@@ -40,8 +40,14 @@ QStringList Placeholders(const QString& sql);
 QVariant ForBinding(const QVariant& value);
 
 // Checks the connection is usable (open, no transaction lost); fills
-// error otherwise.
+// error otherwise. A session lost outside a transaction is opened again.
 bool Ready(Connection* connection, QString& error);
+
+// After a statement failed: true when it never reached the server because
+// the session was gone, no transaction was open and the session is open
+// again, so the statement may be sent once more; error keeps the reason
+// otherwise.
+bool SendAgain(Connection* connection, QString& error);
 
 // Sends sql on query, prepared and bound when params are given (only the
 // names that occur in the text are bound). The session's command time-out

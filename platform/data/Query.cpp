@@ -330,19 +330,25 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
 {
     if (internal::InjectedFault(connection, sql, error))
         return false;
-    if (!connection->ApplyCommandTimeout(timeout)) {
-        error = connection->LastError();
-        return false;
+    for (bool first = true;; first = false) {
+        bool ok = connection->ApplyCommandTimeout(timeout);
+        if (!ok) {
+            error = connection->LastError();
+        } else {
+            ok = sq.prepare(sql);
+            if (ok) {
+                for (const QVariant& v : binds)
+                    sq.addBindValue(internal::ForBinding(v));
+                ok = sq.exec();
+            }
+            if (!ok)
+                error = internal::StatementFailed(connection, sq.lastError());
+        }
+        if (ok)
+            return true;
+        if (!first || !internal::SendAgain(connection, error))
+            return false;
     }
-    bool ok = sq.prepare(sql);
-    if (ok) {
-        for (const QVariant& v : binds)
-            sq.addBindValue(internal::ForBinding(v));
-        ok = sq.exec();
-    }
-    if (!ok)
-        error = internal::StatementFailed(connection, sq.lastError());
-    return ok;
 }
 
 bool Query::ApplyInsert(std::vector<QVariant>& values)

@@ -1,5 +1,6 @@
 #include "platform/report/Output.h"
 
+#include "platform/files/Workbook.h"
 #include "platform/report/Metrics.h"
 #include "platform/ui/Dialogs.h"
 
@@ -23,7 +24,6 @@
 #include <QVBoxLayout>
 #include <QResizeEvent>
 #include <cmath>
-#include <xlsxwriter.h>
 
 namespace report {
 
@@ -308,53 +308,27 @@ QByteArray ExcelFormat(const QString& mask)
 
 bool ExportXlsx(const Document& document, const QString& path, QString& error)
 {
-    const QByteArray file = QFile::encodeName(path);
-    lxw_workbook* workbook = workbook_new(file.constData());
-    if (!workbook) {
-        error = QStringLiteral("No se pudo crear el archivo %1").arg(path);
-        return false;
-    }
-    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
-    QMap<QByteArray, lxw_format*> formats;
-    auto formatOf = [&](const QString& mask) -> lxw_format* {
-        const QByteArray f = ExcelFormat(mask);
-        if (f.isEmpty()) return nullptr;
-        auto it = formats.find(f);
-        if (it == formats.end()) {
-            lxw_format* fmt = workbook_add_format(workbook);
-            format_set_num_format(fmt, f.constData());
-            it = formats.insert(f, fmt);
-        }
-        return *it;
-    };
+    files::Workbook book;
+    book.sheets.append(files::Sheet());
+    files::Sheet& sheet = book.sheets.first();
     const double origin = document.page.leftMargin;
-    lxw_row_t row = 0;
-    bool ok = true;
     for (const Page& page : document.pages) {
         for (const PrintedBand& band : page.bands) {
             for (const auto& line : LinesOf(band)) {
-                int next = 0;
+                QList<files::Cell> row;
                 for (const Run& r : line) {
-                    int col = std::max(int((r.left - origin) / 96.0), next);
-                    next = col + 1;
-                    lxw_error rc;
-                    if (IsNumeric(r.value))
-                        rc = worksheet_write_number(sheet, row, lxw_col_t(col), r.value.toDouble(), formatOf(r.mask));
-                    else
-                        rc = worksheet_write_string(sheet, row, lxw_col_t(col), r.text.toUtf8().constData(), nullptr);
-                    if (rc != LXW_NO_ERROR) ok = false;
+                    const int col = std::max(int((r.left - origin) / 96.0), int(row.size()));
+                    while (row.size() < col)
+                        row.append(files::Cell::Empty());
+                    row.append(IsNumeric(r.value)
+                                   ? files::Cell::Number(r.value.toDouble(), QString::fromUtf8(ExcelFormat(r.mask)))
+                                   : files::Cell::Text(r.text));
                 }
-                ++row;
+                sheet.rows.append(row);
             }
         }
     }
-    const lxw_error closed = workbook_close(workbook);
-    if (!ok || closed != LXW_NO_ERROR) {
-        error = QStringLiteral("No se pudo escribir el archivo %1: %2")
-                    .arg(path, QString::fromUtf8(lxw_strerror(closed)));
-        return false;
-    }
-    return true;
+    return files::WriteWorkbook(path, book, error);
 }
 
 // ---------------------------------------------------------------------------

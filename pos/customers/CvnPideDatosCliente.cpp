@@ -90,9 +90,7 @@ bool LeeNumeroCaptura(const QString& texto, double& valor)
 
 bool EsLlaveDuplicada(const data::Connection& conexion)
 {
-    const int codigo = conexion.LastErrorCode();
-    return codigo == 1062 || codigo == 2627 || codigo == 2601 ||
-           conexion.LastError().contains(QLatin1String("Duplicate entry"), Qt::CaseInsensitive);
+    return conexion.LastErrorIsDuplicateKey();
 }
 
 bool SiguienteNumeroClienteBloqueado(data::Connection& conexion, const QString& sucursal,

@@ -79,7 +79,8 @@ TSugerenciaReceta SugiereCajasReceta(const QString& tomar, const QString& cada,
     if (unidadesPorCaja <= 0)
         return r;
     bool ok = false;
-    const double porToma = tomar.trimmed().toDouble(&ok);
+    double porToma = tomar.trimmed().toDouble(&ok);
+    ok = ok && std::isfinite(porToma);
     if (!ok || std::fabs(porToma) <= 0) {
         r.mensaje = QStringLiteral("Cantidad a tomar incorrecta");
         r.campo = TCampoReceta::Tomar;
@@ -421,7 +422,7 @@ bool PideDatosReceta(bool editable, bool pideAutorizacion)
         const QString t = caja->text().trimmed();
         bool convertido = true;
         const double v = t.isEmpty() ? 0 : t.toDouble(&convertido);
-        ok = ok && convertido;
+        ok = ok && convertido && std::isfinite(v);
         return v;
     };
     const double tomar = numero(forma.edtTomar);

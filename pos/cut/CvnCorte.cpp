@@ -22,8 +22,9 @@ bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           QString& mensaje)
 {
     const data::DataSet& v = *DMVenta->DataVenta;
+    QDateTime momento = fechaHoraMovim;
     return corte::RegistraCorteDetalle(
-        cajero, folio, idMovimiento, fechaHoraCorte, folioDocumento, apartado, fechaHoraMovim,
+        cajero, folio, idMovimiento, fechaHoraCorte, folioDocumento, apartado, momento,
         siglaPago, codigo, numDocumento, autorizacion, idSeguimiento, quienAutorizo, importeVenta,
         pesos, dolares, tipoCambio, doctos, v.FieldByName("NumeroCliente").AsInteger(),
         v.FieldByName("SucursalCliente").AsString(), idPago, mensaje);

@@ -130,10 +130,11 @@ bool GeneraTarjetasRegaloVenta(TRegistro& r);
 
 // --- cut records of a posting (CvnCorteRegistros.cpp) -----------------------
 // One cortes_detalle row with the sale's customer; idPago grows by one when
-// it was written.
+// it was written. A row without a movement whose second is taken moves on
+// to the next free second, given back in fechaHoraMovim.
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
-                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          QDateTime& fechaHoraMovim, const QString& siglaPago,
                           const QString& codigo, const QString& numDocumento,
                           const QString& autorizacion, const QString& idSeguimiento,
                           const QString& quienAutorizo, double importeVenta, double pesos,
@@ -152,10 +153,16 @@ bool RegistraPagosCorte(TRegistro& r);
 bool RegistraFondoCorte(TRegistro& r);
 // Store gift cards paid with: local ones redeemed inside the posting's
 // transaction; head-office ones redeemed in an open transaction of the head
-// office's database, committed by ConfirmaTarjetasMatriz after the local
-// commit (or undone by DeshaceTarjetasMatriz).
+// office's database. That one is committed first (ConfirmaTarjetasMatriz:
+// false and r.mensaje when it fails, its redemption undone there as far as
+// it got); when our own commit then fails, RevierteTarjetasMatriz undoes the
+// redemption at the head office, and logs a pending reconciliation (also
+// added to r.mensaje) when it cannot. TerminaTarjetasMatriz closes the head
+// office after our commit; DeshaceTarjetasMatriz rolls it back and closes it.
 bool CanjeaTarjetasRegalo(TRegistro& r);
-void ConfirmaTarjetasMatriz(TRegistro& r);
+bool ConfirmaTarjetasMatriz(TRegistro& r);
+void RevierteTarjetasMatriz(TRegistro& r);
+void TerminaTarjetasMatriz();
 void DeshaceTarjetasMatriz();
 
 } // namespace corte

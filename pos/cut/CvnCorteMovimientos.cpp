@@ -2,6 +2,8 @@
 // movement writer's header and lines, on the posting connection.
 #include <QVariant>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -11,6 +13,7 @@
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -316,6 +319,73 @@ std::vector<TParcial> PartesPorEncabezado(const TRegistro& r)
     return partes;
 }
 
+// A return never gives back more than its sale still holds: per returned
+// sale and article, what this posting returns against the sale's lines plus
+// the returns already posted (sales are negative, returns positive). The
+// sale's header is locked first, so two tills returning the same sale take
+// turns, and the sums are read locked, past any snapshot of the posting.
+bool VerificaCantidadesDevueltas(const std::vector<TMovimiento>& movimientos, TRegistro& r)
+{
+    struct Llave {
+        int venta;
+        QString articulo, atributo1, atributo2;
+        bool operator<(const Llave& o) const
+        {
+            return std::tie(venta, articulo, atributo1, atributo2) <
+                   std::tie(o.venta, o.articulo, o.atributo1, o.atributo2);
+        }
+    };
+    std::map<Llave, double> devueltas;
+    for (const TMovimiento& m : movimientos)
+        for (const TRenglonMovimiento& l : m.renglones)
+            if (l.idMovimCancela > 0)
+                devueltas[{l.idMovimCancela, l.articulo.trimmed(), l.atributo1.trimmed(),
+                           l.atributo2.trimmed()}] += l.cantidad;
+    const data::Kind tipo = TipoBase();
+    const QString sucursal = data::QuoteTrimmed(gSucursal);
+    int ventaLeida = 0;
+    std::map<Llave, double> restantes;
+    for (const auto& [llave, cantidad] : devueltas) {
+        if (llave.venta != ventaLeida) {
+            ventaLeida = llave.venta;
+            const QString id = data::QuoteAsText(llave.venta);
+            data::Query q(&Conexion());
+            if (!Abre(q,
+                      data::dialect::LockedSelect(tipo, QStringLiteral("id_movimiento"),
+                                                  QStringLiteral("movimientos_maestro"),
+                                                  " where sucursal=" + sucursal +
+                                                      " and id_movimiento=" + id,
+                                                  data::dialect::LockHint::Row),
+                      r.mensaje) ||
+                !Abre(q,
+                      data::dialect::LockedSelect(
+                          tipo,
+                          QStringLiteral("codigo_articulo, cod_atributo1, cod_atributo2, "
+                                         "sum(cantidad) as cantidad"),
+                          QStringLiteral("movimientos_detalle"),
+                          " where sucursal=" + sucursal + " and (id_movimiento=" + id +
+                              " or id_movim_cancela=" + id +
+                              ") group by codigo_articulo, cod_atributo1, cod_atributo2",
+                          data::dialect::LockHint::Range),
+                      r.mensaje))
+                return false;
+            for (q.First(); !q.Eof(); q.Next())
+                restantes[{llave.venta, S(q, "codigo_articulo").trimmed(),
+                           S(q, "cod_atributo1").trimmed(), S(q, "cod_atributo2").trimmed()}] =
+                    -F(q, "cantidad");
+        }
+        const auto it = restantes.find(llave);
+        const double maxima = it == restantes.end() ? 0.0 : qMax(0.0, it->second);
+        if (cantidad > maxima + 0.0005) {
+            QString texto;
+            DMComun->FormateaCantidad(texto, maxima);
+            r.mensaje = "La cantidad máxima a devolver es " + texto;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 bool GeneraMovimientoInventario(const TRegistro& r)
@@ -447,6 +517,10 @@ bool RegistraMovimientoVenta(TRegistro& r)
         }
     }
     if (!r.mensaje.isEmpty())
+        return false;
+    // a free return only names a sale for its customer: its articles are its own
+    if (r.Entrada() && !r.global && !gDevolucionLibre &&
+        !VerificaCantidadesDevueltas(movimientos, r))
         return false;
     if (!movimientos.empty()) {
         if (!Escribe(movimientos, r))

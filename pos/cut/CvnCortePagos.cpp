@@ -2,9 +2,11 @@
 #include <QVariant>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -173,11 +175,44 @@ bool RegistraFondoCorte(TRegistro& r)
 
 namespace {
 
-// The head office's database while its card updates wait for the local commit.
-std::unique_ptr<data::Connection>& Matriz()
+// The head office's database while the cards redeemed there wait for the
+// commits: the head office's first, then ours.
+struct TCanjeMatriz {
+    std::unique_ptr<data::Connection> conexion;
+    QString servidor, base;
+    // the cards redeemed there, as the posting wrote them
+    struct Tarjeta {
+        QString numero, sucursal;
+        int id = 0;
+    };
+    std::vector<Tarjeta> tarjetas;
+    int idMovimiento = 0;
+    QDateTime fechaHora;
+};
+
+TCanjeMatriz& Matriz()
 {
-    static std::unique_ptr<data::Connection> conexion;
-    return conexion;
+    static TCanjeMatriz canje;
+    return canje;
+}
+
+void CierraMatriz()
+{
+    TCanjeMatriz& m = Matriz();
+    if (m.conexion) {
+        if (m.conexion->InTransaction())
+            m.conexion->RollbackTrans();
+        m.conexion->Close();
+    }
+    m = TCanjeMatriz{};
+}
+
+QString TarjetasMatriz()
+{
+    QStringList numeros;
+    for (const auto& t : Matriz().tarjetas)
+        numeros << t.numero;
+    return numeros.join(QStringLiteral(", "));
 }
 
 bool ConectaMatriz(TRegistro& r, QString& servidor, QString& base)
@@ -206,7 +241,12 @@ bool ConectaMatriz(TRegistro& r, QString& servidor, QString& base)
         r.mensaje = "No se pudo conectar el servidor de la matriz \r\n" + servidor;
         return false;
     }
-    Matriz() = std::move(conexion);
+    TCanjeMatriz& m = Matriz();
+    m.conexion = std::move(conexion);
+    m.servidor = servidor;
+    m.base = base;
+    m.idMovimiento = r.idMovimiento;
+    m.fechaHora = r.fechaHora;
     return true;
 }
 
@@ -244,10 +284,12 @@ bool CanjeaTarjetasRegalo(TRegistro& r)
         int filas = 0;
         QString error;
         if (elegido == QLatin1String("C")) {
-            data::Connection& m = *Matriz();
+            data::Connection& m = *Matriz().conexion;
             if (!m.Execute(sql, &filas))
                 error = m.LastError() + "\r\n al verificar tarjeta de regalo " + tarjeta +
                         "\r\n en servidor " + servidor + "  bd: " + base;
+            else if (filas == 1)
+                Matriz().tarjetas.push_back({tarjeta, sucursal, id});
         } else if (!Conexion().Execute(sql, &filas)) {
             error = Conexion().LastError() + "\r\n al verificar tarjeta de regalo " + tarjeta;
         }
@@ -263,26 +305,51 @@ bool CanjeaTarjetasRegalo(TRegistro& r)
     return ok;
 }
 
-void ConfirmaTarjetasMatriz(TRegistro& r)
+bool ConfirmaTarjetasMatriz(TRegistro& r)
 {
-    auto& m = Matriz();
-    if (!m)
-        return;
-    if (!m->CommitTrans())
-        r.mensaje = m->LastError();
-    m->Close();
-    m.reset();
+    TCanjeMatriz& m = Matriz();
+    if (!m.conexion)
+        return true;
+    if (m.conexion->CommitTrans())
+        return true;
+    // it may have reached the head office before the link went: undone there too
+    r.mensaje = m.conexion->LastError() + "\r\n al confirmar la tarjeta de regalo " +
+                TarjetasMatriz() + "\r\n en servidor " + m.servidor + "  bd: " + m.base;
+    RevierteTarjetasMatriz(r);
+    return false;
 }
 
-void DeshaceTarjetasMatriz()
+void RevierteTarjetasMatriz(TRegistro& r)
 {
-    auto& m = Matriz();
-    if (!m)
+    TCanjeMatriz& m = Matriz();
+    if (!m.conexion)
         return;
-    if (m->InTransaction())
-        m->RollbackTrans();
-    m->Close();
-    m.reset();
+    QString error;
+    for (const auto& t : m.tarjetas) {
+        // only the redemption this posting made
+        const QString sql =
+            "update tarjetas_regalo SET fecha_canjea=DEFAULT, sucursal_canjea='', "
+            "id_movimiento_canjea=0 where sucursal_genera=" + data::Quote(t.sucursal) +
+            " and id_tarjeta=" + QString::number(t.id) +
+            " and sucursal_canjea=" + data::QuoteTrimmed(gSucursal) +
+            " and id_movimiento_canjea=" + data::QuoteAsText(m.idMovimiento);
+        if (m.conexion->Execute(sql))
+            continue;
+        error = m.conexion->LastError();
+        const QString pendiente =
+            "Conciliación pendiente: la tarjeta de regalo " + t.numero +
+            " quedó canjeada en la matriz (servidor " + m.servidor + "  bd: " + m.base +
+            ") por el movimiento " + QString::number(m.idMovimiento) + " de la sucursal " +
+            gSucursal.trimmed() + " del " + m.fechaHora.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")) +
+            ", que no se registró; no se pudo deshacer: " + error;
+        EscribeBitacora(pendiente);
+        r.mensaje += "\r\n" + pendiente;
+    }
+    CierraMatriz();
 }
+
+void TerminaTarjetasMatriz() { CierraMatriz(); }
+
+void DeshaceTarjetasMatriz() { CierraMatriz(); }
 
 } // namespace corte

@@ -482,9 +482,15 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
                 r.venta = LeeVenta();
                 EscribeBitacoraTiempo(QStringLiteral("      Inicia Actualiza"), r.inicio);
                 movimientos::Transaccion t(Conexion());
-                exito = t.Inicia(r.mensaje) && Escribe(r) && t.Confirma(r.mensaje);
+                // the head office commits first: a redemption there can be undone,
+                // a sale here that it never got could not
+                exito = t.Inicia(r.mensaje) && Escribe(r) && ConfirmaTarjetasMatriz(r);
+                if (exito && !t.Confirma(r.mensaje)) {
+                    exito = false;
+                    RevierteTarjetasMatriz(r);
+                }
                 if (exito) {
-                    ConfirmaTarjetasMatriz(r);
+                    TerminaTarjetasMatriz();
                 } else {
                     t.Deshace();
                     DeshaceTarjetasMatriz();
@@ -508,9 +514,6 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
     folio = r.folio;
     idMovimiento = r.idMovimiento;
     if (exito) {
-        // a head-office card whose commit failed after ours: the sale stands
-        if (!r.mensaje.isEmpty())
-            MuestraAviso(false, true, r.mensaje);
         Imprime(r);
     } else {
         MuestraAviso(false, true, r.mensaje);

@@ -62,32 +62,57 @@ QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaH
 
 bool RegistraCorteDetalle(const QString& cajero, int folio, int idMovimiento,
                           const QDateTime& fechaHoraCorte, int folioDocumento, int apartado,
-                          const QDateTime& fechaHoraMovim, const QString& siglaPago,
+                          QDateTime& fechaHoraMovim, const QString& siglaPago,
                           const QString& codigo, const QString& numDocumento,
                           const QString& autorizacion, const QString& idSeguimiento,
                           const QString& quienAutorizo, double importeVenta, double pesos,
                           double dolares, double tipoCambio, int doctos, int numeroCliente,
                           const QString& sucursalCliente, int& idPago, QString& mensaje)
 {
-    const QString sql =
-        data::dialect::DatePrefix(TipoBase()) +
-        "insert into cortes_detalle (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
-        "id_movimiento, fecha_hora_movim, id_pago, sigla_pago, importe_venta, "
-        "importe_pago_pesos, importe_pago_dolares, tipo_cambio, cod_movimiento, "
-        "folio_movimiento, num_documento, num_autorizacion, quien_autorizo, numero_cliente, "
-        "sucursal_cliente, num_apartado, num_doctos_recolectados, id_seguimiento) values (" +
-        data::QuoteTrimmed(gSucursal) + "," + data::QuoteDateTimeOrZero(fechaHoraCorte) + "," + data::QuoteTrimmed(cajero) + "," + data::QuoteAsText(folio) +
-        "," + data::QuoteAsText(idMovimiento) + "," + data::QuoteDateTimeOrZero(fechaHoraMovim) + "," + data::QuoteAsText(idPago) + "," +
-        data::QuoteTrimmed(siglaPago) + "," + data::QuoteAsText(importeVenta) + "," + data::QuoteAsText(pesos) + "," + data::QuoteAsText(dolares) + "," +
-        data::QuoteAsText(tipoCambio) + "," + data::QuoteTrimmed(codigo) + "," + data::QuoteAsText(folioDocumento) + "," +
-        data::Quote(numDocumento) + "," + data::QuoteTrimmed(autorizacion) + "," + data::QuoteTrimmed(quienAutorizo) + "," +
-        data::QuoteAsText(numeroCliente) + "," +
-        data::Quote(sucursalCliente) + "," + data::QuoteAsText(apartado) + "," +
-        data::QuoteAsText(doctos) + "," + data::Quote(idSeguimiento) + ")";
-    if (!Ejecuta(sql, mensaje))
-        return false;
-    ++idPago;
-    return true;
+    // The key holds the row's time to the second only: two rows of a cut
+    // without a movement (pickups, fund changes) in the same second would be
+    // one key. Such a row moves on to the next free second, as the audit
+    // rows do; a movement's rows keep their time, the header's.
+    constexpr int kMaximoChoques = 60;
+    for (int choques = 0;; ++choques) {
+        const QString sql =
+            data::dialect::DatePrefix(TipoBase()) +
+            "insert into cortes_detalle (sucursal, fecha_hora_corte, cajero_corte, folio_corte, "
+            "id_movimiento, fecha_hora_movim, id_pago, sigla_pago, importe_venta, "
+            "importe_pago_pesos, importe_pago_dolares, tipo_cambio, cod_movimiento, "
+            "folio_movimiento, num_documento, num_autorizacion, quien_autorizo, numero_cliente, "
+            "sucursal_cliente, num_apartado, num_doctos_recolectados, id_seguimiento) values (" +
+            data::QuoteTrimmed(gSucursal) + "," + data::QuoteDateTimeOrZero(fechaHoraCorte) + "," + data::QuoteTrimmed(cajero) + "," + data::QuoteAsText(folio) +
+            "," + data::QuoteAsText(idMovimiento) + "," + data::QuoteDateTimeOrZero(fechaHoraMovim) + "," + data::QuoteAsText(idPago) + "," +
+            data::QuoteTrimmed(siglaPago) + "," + data::QuoteAsText(importeVenta) + "," + data::QuoteAsText(pesos) + "," + data::QuoteAsText(dolares) + "," +
+            data::QuoteAsText(tipoCambio) + "," + data::QuoteTrimmed(codigo) + "," + data::QuoteAsText(folioDocumento) + "," +
+            data::Quote(numDocumento) + "," + data::QuoteTrimmed(autorizacion) + "," + data::QuoteTrimmed(quienAutorizo) + "," +
+            data::QuoteAsText(numeroCliente) + "," +
+            data::Quote(sucursalCliente) + "," + data::QuoteAsText(apartado) + "," +
+            data::QuoteAsText(doctos) + "," + data::Quote(idSeguimiento) + ")";
+        if (Ejecuta(sql, mensaje)) {
+            ++idPago;
+            return true;
+        }
+        if (idMovimiento != 0 || choques >= kMaximoChoques || !Conexion().LastErrorIsDuplicateKey())
+            return false;
+        // the last second taken by such a row from this one on
+        data::Query q(&Conexion());
+        QString error;
+        if (!Abre(q,
+                  data::dialect::DatePrefix(TipoBase()) +
+                      "select max(fecha_hora_movim) as fecha from cortes_detalle" +
+                      CondicionCorte(cajero, folio, fechaHoraCorte) +
+                      " and id_movimiento=0 and id_pago=" + data::QuoteAsText(idPago) +
+                      " and sigla_pago=" + data::QuoteTrimmed(siglaPago) +
+                      " and fecha_hora_movim>=" + data::QuoteDateTimeOrZero(fechaHoraMovim),
+                  error))
+            return false;
+        const QDateTime ocupado = q.FieldByName(QStringLiteral("fecha")).AsDateTime();
+        fechaHoraMovim = (ocupado.isValid() && ocupado > fechaHoraMovim ? ocupado : fechaHoraMovim)
+                             .addSecs(1);
+        mensaje.clear();
+    }
 }
 
 bool ActualizaTotalesCorte(TRegistro& r, double efectivo, double articulos, double importeVenta)

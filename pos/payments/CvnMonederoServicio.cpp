@@ -13,6 +13,7 @@
 
 #include <QRandomGenerator>
 #include <QXmlStreamReader>
+#include <cmath>
 
 const QString kMonederoSinDocumento =
     QStringLiteral("XML document must have a top level element.");
@@ -220,7 +221,8 @@ bool LeeRespuestaMonedero(const QByteArray& xml, TRespuestaMonedero& r, QString&
                     padre == QLatin1String("approvedAmount"))) {
             bool ok = false;
             const double v = texto().toDouble(&ok);
-            (padre == QLatin1String("balanceAmount") ? r.Saldo : r.Aprobado) = ok ? v : 0;
+            (padre == QLatin1String("balanceAmount") ? r.Saldo : r.Aprobado) =
+                ok && std::isfinite(v) ? v : 0;
             continue;
         }
         ruta << nombre;

@@ -43,6 +43,7 @@
 #include "pos/payments/CvnBuscaPromocionesPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnPideComun.h"
 
 using namespace pagos;
 
@@ -61,6 +62,7 @@ QString ColorBgr(int bgr)
 
 namespace pagos {
 int gPausaTerminalMs = 500;
+int gTurnosRespuestaIncompleta = 60;
 
 void Espera(int ms)
 {
@@ -139,6 +141,7 @@ void TFrmPagos::CreaControles()
         DBBonifica->setObjectName(QStringLiteral("DBBonifica"));
         DBBonifica->setMaxLength(10);
         for (QLineEdit* e : {DBDescuento, DBBonifica}) {
+            AceptaSoloNumeros(e);
             e->setAlignment(Qt::AlignRight);
             e->installEventFilter(this);
             lay->addWidget(e);

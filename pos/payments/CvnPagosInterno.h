@@ -94,6 +94,9 @@ inline void LimpiaDatosTarjeta(data::DataSet& fp)
 
 // Pause of the bank-terminal waits, in milliseconds (tests shorten it).
 extern int gPausaTerminalMs;
+// Turns (about a second each) that a reply the terminal has begun but not
+// finished is waited for while its flag stays.
+extern int gTurnosRespuestaIncompleta;
 
 // Waits ms milliseconds running the event loop.
 void Espera(int ms);

@@ -54,6 +54,7 @@ double Numero(const QString& texto, bool* ok = nullptr)
     t.remove(QLatin1Char(','));
     bool bien = false;
     const double v = t.toDouble(&bien);
+    bien = bien && std::isfinite(v);
     if (ok)
         *ok = bien;
     return bien ? v : 0;

@@ -15,6 +15,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
@@ -102,6 +103,43 @@ void ExtraeValorRespuesta(const QString& campo, QString& texto, QString& valor)
             break;
     }
     texto.remove(p, visitados);
+}
+
+namespace {
+
+// The value of a field closed by its "|"; false when the field is missing or
+// still open.
+bool CampoCerrado(const QString& texto, const QString& campo, QString& valor)
+{
+    const int p = texto.indexOf(campo + QLatin1Char('='));
+    if (p < 0)
+        return false;
+    const int inicio = p + campo.size() + 1;
+    const int fin = texto.indexOf(QLatin1Char('|'), inicio);
+    if (fin < 0)
+        return false;
+    valor = texto.mid(inicio, fin - inicio);
+    return true;
+}
+
+} // namespace
+
+bool RespuestaTerminalCompleta(const QString& texto)
+{
+    QString t = texto;
+    while (t.endsWith(QLatin1Char('\r')) || t.endsWith(QLatin1Char('\n')))
+        t.chop(1);
+    QString respuesta, codigo;
+    if (!t.endsWith(QLatin1Char('|')) || !CampoCerrado(t, QStringLiteral("dcs_reply"), respuesta))
+        return false;
+    return respuesta.trimmed().toUpper() != QLatin1String("OK") ||
+           CampoCerrado(t, QStringLiteral("trn_internal_respcode"), codigo);
+}
+
+QString SeguimientoDeRespuesta(const QString& texto)
+{
+    const QString primero = texto.section(QLatin1Char('|'), 0, 0).trimmed();
+    return primero.contains(QLatin1Char('=')) ? QString() : primero.left(8);
 }
 
 QString LineaSolicitudTerminal(QChar tipo, double importe, const QString& seguimiento,
@@ -389,6 +427,8 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
     mensaje = QStringLiteral("No se obtuvo respuesta bancaria \r\n") + estatus.Texto();
     const QString estatusSolicitud = estatus.Texto();
     bool leida = false;
+    int turnosIncompleta = 0;
+    QString respuestaIncompleta;
     while (!leida && !abortar) {
         v.MuestraEstatus(QStringLiteral("Abra la ventana de ") + kComillas +
                          QStringLiteral("IC Client Subtech") + kComillas +
@@ -399,6 +439,8 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
         v.MuestraEstatus(QString());
         Espera(gPausaTerminalMs);
         if (QFile::exists(archivoIn)) {
+            // the flag first: once it is gone the client has written all it will
+            const bool banderaRetirada = !QFile::exists(archivoFlg);
             QFile in(archivoIn);
             if (!in.open(QIODevice::ReadOnly)) {
                 mensaje = in.errorString();
@@ -406,9 +448,20 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
                 break;
             }
             QString texto = QString::fromLatin1(in.readAll());
+            in.close();
             texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
             while (texto.endsWith(QStringLiteral("\r\n")))
                 texto.chop(2);
+            if (!RespuestaTerminalCompleta(texto)) {
+                // a reply still being written is read again on the next turn
+                if (!banderaRetirada && ++turnosIncompleta <= gTurnosRespuestaIncompleta)
+                    continue;
+                if (!texto.trimmed().isEmpty()) {
+                    respuestaIncompleta = texto;
+                    leida = true;
+                    break;
+                }
+            }
             leida = true;
             if (texto.trimmed().isEmpty()) {
                 mensaje = QStringLiteral("Respuesta sin contenido valido");
@@ -481,6 +534,31 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             }
             Borra(archivoFlg);
         }
+    }
+    if (!leida && QFile::exists(archivoIn)) {
+        // the cashier gave up on a reply that was under way
+        QFile in(archivoIn);
+        if (in.open(QIODevice::ReadOnly))
+            respuestaIncompleta = QString::fromLatin1(in.readAll());
+    }
+    if (!respuestaIncompleta.trimmed().isEmpty()) {
+        // The card may be charged: never a decline. The reply is kept for
+        // whoever checks it at the terminal.
+        aprobado = false;
+        const QString guardada =
+            archivoIn + QLatin1Char('.') + AhoraReloj().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        QFile::remove(guardada);
+        const bool conservada = QFile::rename(archivoIn, guardada);
+        QString numero = SeguimientoDeRespuesta(respuestaIncompleta);
+        if (numero.isEmpty())
+            numero = seguimiento.isEmpty() ? QStringLiteral("no recibido") : seguimiento;
+        mensaje = QStringLiteral("La respuesta bancaria está incompleta.\r\nVerifique en la terminal "
+                                 "si la operación fue aprobada antes de intentarla de nuevo.\r\n"
+                                 "Número de seguimiento: ") +
+                  numero;
+        EscribeBitacora(QString(mensaje).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
+                        (conservada ? QStringLiteral(". Respuesta guardada en ") + guardada
+                                    : QStringLiteral(". No se pudo guardar la respuesta")));
     }
     abortar = false;
     while (QFile::exists(archivoFlg) && !abortar) {

@@ -40,6 +40,13 @@ extern TServiciosTerminalBancaria ServiciosTerminalBancaria;
 // --- pieces of the exchange (pure, tested alone) ----------------------------------------
 // Takes the field out of the reply text (name, "=", value, "|" removed).
 void ExtraeValorRespuesta(const QString& campo, QString& texto, QString& valor);
+// The reply holds its whole answer: the field dcs_reply closed by its "|"
+// and, when it is OK, trn_internal_respcode closed too, with nothing after
+// the last "|".
+bool RespuestaTerminalCompleta(const QString& texto);
+// The tracking number a reply leads with (its first 8 characters, as the
+// tender row keeps it); empty when it carries none.
+QString SeguimientoDeRespuesta(const QString& texto);
 // The request line (without CR LF) of one exchange.
 QString LineaSolicitudTerminal(QChar tipo, double importe, const QString& seguimiento,
                                const QString& autorizacion, const QString& meses);

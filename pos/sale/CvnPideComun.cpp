@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QValidator>
 
 #include "core/dialogs/CvnAvisos.h"
@@ -101,6 +103,12 @@ bool LeeNumeroCapturado(const QString& texto, double& valor)
         return false;
     valor = v;
     return true;
+}
+
+void AceptaSoloNumeros(QLineEdit* campo)
+{
+    static const QRegularExpression kNumero(QStringLiteral("[0-9,]*\\.?[0-9]*"));
+    campo->setValidator(new QRegularExpressionValidator(kNumero, campo));
 }
 
 void RechazaCaptura(QWidget* campo, const QString& mensaje)

@@ -9,6 +9,7 @@ class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -37,6 +38,10 @@ void VaciaCombo(QComboBox* combo);
 // thousand separators (',') are ignored, the point is the decimal separator.
 // False when it is no number.
 bool LeeNumeroCapturado(const QString& texto, double& valor);
+
+// Only what LeeNumeroCapturado reads can be typed: digits, ',' and one '.'
+// (so no "nan" or "inf" gets past the limits).
+void AceptaSoloNumeros(QLineEdit* campo);
 
 // The notice of a refused answer, then the focus back on the field.
 void RechazaCaptura(QWidget* campo, const QString& mensaje);

@@ -30,6 +30,7 @@ TFrmDescuentoBonifica::TFrmDescuentoBonifica(QWidget* owner) : QDialog(owner)
         edit->setObjectName(QString::fromLatin1(nombre));
         edit->setMaxLength(largo);
         edit->setAlignment(Qt::AlignRight);
+        AceptaSoloNumeros(edit);
         rejilla->addWidget(label, n, 0);
         rejilla->addWidget(edit, n, 1);
     };

@@ -361,6 +361,8 @@ TfrmVentas::TfrmVentas(QWidget* parent)
 TfrmVentas::~TfrmVentas()
 {
     cerrando_ = true;
+    // ~QWidget still moves the focus; by then this window is only a QWidget
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (DMVenta && escuchaVenta_ >= 0)
         Venta().RemoveListener(escuchaVenta_);
     if (frmVentas == this)

@@ -1,7 +1,8 @@
 #include <QApplication>
 
-#include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/startup/CvnPrograma.h"
 #include "exchange/fmMenuExporta.h"
 
@@ -9,10 +10,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     IniciaModulo("IMPORTACION", app);
+    app.setApplicationDisplayName(QStringLiteral("ExportaCorvanta"));
     TfrmMenuExporta frmMenuExporta;
     if (!CreaDMComun())
         return kCodigoInicioFallido;
     CreaDMCorvanta();
+    TfrmEstatusExportacion estatus;
     RegistraBuscaCambiosPrecios();
     frmMenuExporta.show();
     return app.exec();

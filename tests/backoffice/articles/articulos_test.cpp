@@ -17,7 +17,7 @@
 
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"

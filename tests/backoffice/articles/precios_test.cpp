@@ -25,7 +25,7 @@
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/articles/CvnPreciosArticulo.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"

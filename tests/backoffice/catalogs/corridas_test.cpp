@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatCorridas.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"

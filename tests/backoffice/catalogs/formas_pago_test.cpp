@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/catalogs/CvnCatFormaPago.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"

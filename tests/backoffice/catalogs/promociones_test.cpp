@@ -15,7 +15,7 @@
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatPromocionFinVenta.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposUsuario.h"

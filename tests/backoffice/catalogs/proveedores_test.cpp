@@ -17,7 +17,7 @@
 
 #include "FuncionesClientes.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -142,6 +142,51 @@ TEST(Connection, OpensTheTestDatabaseWithBackslashesAsPlainText)
     EXPECT_TRUE(c->IsOpen());
 }
 
+TEST(Connection, RefusesWhatAColumnCannotHoldOnALaxServer)
+{
+    CVN_REQUIRE_DATABASE();
+    // a server without strict mode, as older installations run: only the
+    // sessions opened meanwhile see it
+    QString global;
+    {
+        auto leida = datatest::Connect();
+        data::Query g(leida.get());
+        g.SetSQL("select @@global.sql_mode as modo");
+        ASSERT_TRUE(g.Open()) << g.LastError().toStdString();
+        global = g.FieldByName("modo").AsString();
+    }
+    datatest::Exec("SET GLOBAL sql_mode='NO_ENGINE_SUBSTITUTION'");
+    auto c = std::make_unique<Connection>();
+    const bool abierta = c->Open(Kind::MySql, test::ConnectionText());
+    datatest::Exec("SET GLOBAL sql_mode=" + data::Quote(global));
+    ASSERT_TRUE(abierta) << c->LastError().toStdString();
+    data::Query q(c.get());
+    q.SetSQL("select @@sql_mode as modo");
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("STRICT_TRANS_TABLES"));
+    EXPECT_TRUE(q.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
+
+    // a value the column cannot hold is refused, not stored as 0 or cut
+    ASSERT_TRUE(c->Execute("DROP TABLE IF EXISTS estricta"));
+    ASSERT_TRUE(c->Execute("CREATE TABLE estricta (id INT PRIMARY KEY, importe DECIMAL(10,2) NOT "
+                           "NULL DEFAULT 0, clave VARCHAR(3) NOT NULL DEFAULT '') ENGINE=InnoDB"));
+    ASSERT_TRUE(c->Execute("insert into estricta (id) values (1)"));
+    for (const QString& sql : {QString("update estricta set importe='nan' where id=1"),
+                               "update estricta set importe=" + data::QuoteAsText(qQNaN()) + " where id=1",
+                               "update estricta set importe=" + data::Quote(qInf()) + " where id=1",
+                               QString("update estricta set clave='ABCD' where id=1"),
+                               QString("insert into estricta (id, importe) values (2, 'abc')")}) {
+        EXPECT_FALSE(c->Execute(sql)) << sql.toStdString();
+    }
+    data::Query fila(c.get());
+    fila.SetSQL("select count(*) as n, max(importe) as importe, max(clave) as clave from estricta");
+    ASSERT_TRUE(fila.Open());
+    EXPECT_EQ(fila.FieldByName("n").AsInteger(), 1);
+    EXPECT_EQ(fila.FieldByName("importe").AsFloat(), 0.0);
+    EXPECT_EQ(fila.FieldByName("clave").AsString(), "");
+    ASSERT_TRUE(c->Execute("DROP TABLE estricta"));
+}
+
 TEST(Connection, TakesTheDatabaseArgumentWhenTheTextHasNoCatalog)
 {
     CVN_REQUIRE_DATABASE();
@@ -333,7 +378,8 @@ TEST(Connection, ADeadlockLeavesTheLoserWithoutTransactionAndItsRowsUndone)
     EXPECT_TRUE(waiting);
     data::Command cmd(loser.get());
     EXPECT_FALSE(cmd.Execute("update bloqueo set v = 2 where id = 1"));
-    EXPECT_TRUE(cmd.LastError().contains("Deadlock")) << cmd.LastError().toStdString();
+    EXPECT_EQ(cmd.LastError(), QString::fromUtf8("Otra operación usaba los mismos datos al mismo "
+                                                 "tiempo y el servidor canceló esta; intente de nuevo"));
     winner.join();
     EXPECT_TRUE(winnerOk);
 
@@ -364,7 +410,8 @@ TEST(Connection, ALockWaitTimeOutLosesTheWholeTransaction)
     data::Query q(c.get());
     q.SetSQL("select * from espera where id = 1 for update");
     EXPECT_FALSE(q.Open());
-    EXPECT_TRUE(q.LastError().contains("Lock wait timeout")) << q.LastError().toStdString();
+    EXPECT_EQ(q.LastError(), QString::fromUtf8("Otra operación retuvo los mismos datos demasiado "
+                                               "tiempo y el servidor canceló esta; intente de nuevo"));
     ASSERT_TRUE(holder->RollbackTrans());
 
     ExpectCancelledUntilRolledBack(*c, "espera_mov", 20);
@@ -378,6 +425,88 @@ TEST(Connection, ALockWaitTimeOutLosesTheWholeTransaction)
     EXPECT_FALSE(c->TransactionLost());
     ASSERT_TRUE(c->CommitTrans());
     EXPECT_EQ(Ids("espera_mov"), "30");
+}
+
+// The server drops the session of c, as a restart or its idle time-out does.
+void Drop(Connection& c)
+{
+    data::Query q(&c);
+    q.SetSQL("select connection_id() as id");
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    datatest::Exec("KILL " + q.FieldByName("id").AsString());
+}
+
+TEST(Connection, ASessionTheServerDroppedIsOpenedAgain)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("DROP TABLE IF EXISTS reconexion");
+    datatest::Exec("CREATE TABLE reconexion (id INT PRIMARY KEY) ENGINE=InnoDB");
+    auto c = datatest::Connect();
+    const QString perdida = QString::fromUtf8("Se perdió la conexión con el servidor de la base de datos");
+
+    // outside a transaction the statement that finds it gone is sent again, once
+    Drop(*c);
+    ASSERT_TRUE(c->Execute("insert into reconexion (id) values (1)")) << c->LastError().toStdString();
+    EXPECT_FALSE(c->SessionLost());
+    data::Query modo(c.get());
+    modo.SetSQL("select @@sql_mode as modo, @@max_statement_time as limite, 'a\\b' as texto");
+    Drop(*c);
+    ASSERT_TRUE(modo.Open()) << modo.LastError().toStdString();
+    EXPECT_TRUE(modo.FieldByName("modo").AsString().contains("NO_BACKSLASH_ESCAPES"));
+    EXPECT_TRUE(modo.FieldByName("modo").AsString().contains("STRICT_TRANS_TABLES"));
+    EXPECT_EQ(modo.FieldByName("limite").AsFloat(), 30.0);
+    EXPECT_EQ(modo.FieldByName("texto").AsString(), "a\\b");
+    // and BeginTrans opens it again before it starts
+    Drop(*c);
+    ASSERT_TRUE(c->BeginTrans()) << c->LastError().toStdString();
+    ASSERT_TRUE(c->Execute("insert into reconexion (id) values (2)"));
+    ASSERT_TRUE(c->CommitTrans()) << c->LastError().toStdString();
+    EXPECT_EQ(Ids("reconexion"), "1,2");
+
+    // inside one the transaction is lost like a deadlock's, in Spanish
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(c->Execute("insert into reconexion (id) values (3)"));
+    Drop(*c);
+    EXPECT_FALSE(c->Execute("insert into reconexion (id) values (4)"));
+    EXPECT_EQ(c->LastError(), perdida);
+    ExpectCancelledUntilRolledBack(*c, "reconexion", 5);
+    EXPECT_EQ(Ids("reconexion"), "1,2");
+
+    // a commit that fails still ends the transaction; the next one starts anew
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(c->Execute("insert into reconexion (id) values (6)"));
+    Drop(*c);
+    EXPECT_FALSE(c->CommitTrans());
+    EXPECT_EQ(c->LastError(), perdida);
+    EXPECT_FALSE(c->InTransaction());
+    EXPECT_FALSE(c->TransactionLost());
+    ASSERT_TRUE(c->BeginTrans()) << c->LastError().toStdString();
+    ASSERT_TRUE(c->Execute("insert into reconexion (id) values (7)"));
+    ASSERT_TRUE(c->CommitTrans());
+    EXPECT_EQ(Ids("reconexion"), "1,2,7");
+
+    // the server's idle time-out
+    ASSERT_TRUE(c->Execute("SET SESSION wait_timeout = 1"));
+    QThread::msleep(2500);
+    EXPECT_TRUE(c->Execute("insert into reconexion (id) values (8)")) << c->LastError().toStdString();
+    EXPECT_EQ(Ids("reconexion"), "1,2,7,8");
+
+    // a server that does not come back: said in Spanish, and tried again later
+    const test::ServerInfo s = test::Server();
+    datatest::Exec("CREATE USER IF NOT EXISTS 'cvn_efimero'@'localhost' IDENTIFIED BY 'x'");
+    datatest::Exec("GRANT ALL ON `" + test::DatabaseName() + "`.* TO 'cvn_efimero'@'localhost'");
+    Connection efimera;
+    ASSERT_TRUE(efimera.Open(Kind::MySql, "Data Source=" + s.socket + ";Initial Catalog=" +
+                                              test::DatabaseName() +
+                                              ";User ID=cvn_efimero;Password=x"))
+        << efimera.LastError().toStdString();
+    datatest::Exec("DROP USER 'cvn_efimero'@'localhost'");
+    Drop(efimera);
+    EXPECT_FALSE(efimera.Execute("select 1"));
+    EXPECT_EQ(efimera.LastError(), QString::fromUtf8("Se perdió la conexión con el servidor de la "
+                                                     "base de datos y no se pudo restablecer; "
+                                                     "intente de nuevo en un momento"));
+    EXPECT_TRUE(efimera.SessionLost());
 }
 
 TEST(Command, PlaceholdersMatchWholeNames)

@@ -315,6 +315,15 @@ TEST(DataSet, WritesNeedEditStateAndValidValues)
     EXPECT_FALSE(ds.FieldByName("nombre").SetAsString("x"));   // browsing
     ASSERT_TRUE(ds.Edit());
     EXPECT_FALSE(ds.FieldByName("cantidad").SetAsString("doce"));
+    // texts that parse as numbers without being one, and such values
+    for (const char* t : {"nan", "inf", "-inf", "1e999"}) {
+        EXPECT_FALSE(ds.FieldByName("cantidad").SetAsString(t)) << t;
+        EXPECT_FALSE(ds.FieldByName("precio").SetAsString(t)) << t;
+    }
+    EXPECT_FALSE(ds.FieldByName("precio").SetAsFloat(qQNaN()));
+    EXPECT_FALSE(ds.FieldByName("precio").SetAsFloat(qInf()));
+    EXPECT_FALSE(ds.FieldByName("cantidad").SetAsFloat(qQNaN()));
+    EXPECT_EQ(ds.FieldByName("precio").AsFloat(), ds.FieldByName("precio").OldValue().toDouble());
     EXPECT_TRUE(ds.FieldByName("cantidad").SetAsString(" 12 "));
     EXPECT_TRUE(ds.FieldByName("precio").SetAsString(""));   // empties a number
     EXPECT_TRUE(ds.FieldByName("precio").IsNull());

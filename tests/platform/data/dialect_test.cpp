@@ -30,6 +30,15 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
         {dialect::DatePrefixDMY(k), "set dateformat dmy "},
         {dialect::DateOfColumn(k, "fecha"), "convert (char (10),fecha,103)"},
         {dialect::DayTextOfColumn(k, "fecha"), "convert (char (10),fecha,111)"},
+        {dialect::DayMonthYearOfColumn(k, "fecha_opera"), "convert (char(11),fecha_opera,113)"},
+        {dialect::DaysUntilToday(k, "fecha_opera+c.dias_credito"),
+         "DateDiff (day,fecha_opera+c.dias_credito,GetDate())"},
+        {dialect::AddDays(k, "fecha_opera", "c.dias_credito"), "fecha_opera+c.dias_credito"},
+        {dialect::ZeroPadded(k, "id_monedero", 20), "RIGHT(REPLICATE('0', 20) + id_monedero, 20)"},
+        {dialect::DayKeyOfColumn(k, "fecha"), "convert(char(8),fecha,112)"},
+        {dialect::MonthKeyOfColumn(k, "fecha"), "convert(char(6),fecha,112)"},
+        {dialect::TimeTextOfColumn(k, "fecha"), "convert (char (8),fecha,108)"},
+        {dialect::WorkTextColumn(k, 3), "varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS"},
         {dialect::Upsert(k, "t", "insert into t (id, v) values (1, 2)", "v = 2", "id = 1"),
          "if exists (select * from t where id = 1) update t set v = 2 where id = 1 "
          "else insert into t (id, v) values (1, 2)"},
@@ -203,6 +212,18 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
               "1");
     EXPECT_EQ(Row("select " + dialect::DayTextOfColumn(k, "fecha") + " from dial_filas where id = 1"),
               "2024/02/29");
+    EXPECT_EQ(Row("select " + dialect::DayMonthYearOfColumn(k, "fecha") + " from dial_filas where id = 1"),
+              "29/02/2024");
+    // a date-time one day back is one day old whatever its hour
+    EXPECT_EQ(Row("select " + dialect::DaysUntilToday(k, dialect::AddDays(k, "now()", "-1")) + " as d"), "1");
+    EXPECT_EQ(Row("select " + dialect::AddDays(k, "fecha", "3") + " from dial_filas where id = 1"),
+              "03/03/2024 23:05:09");
+    // zero-padded codes compare as numbers: 5 <= 70 is false as text
+    EXPECT_EQ(Row("select " + dialect::ZeroPadded(k, "'70'", 6) + " as c"), "000070");
+    EXPECT_EQ(Row("select " + dialect::DayKeyOfColumn(k, "fecha") + ", " +
+                  dialect::MonthKeyOfColumn(k, "fecha") + ", " + dialect::TimeTextOfColumn(k, "fecha") +
+                  " from dial_filas where id = 1"),
+              "20240229|202402|23:05:09");
     const QDateTime now = QDateTime::currentDateTime();
     data::Query server(conn.get());
     server.SetSQL(dialect::ServerDateTimeSelect(k));

@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
 #include <thread>
 #include <memory>
 #include <openssl/err.h>
@@ -69,11 +70,26 @@ public:
                 r << m;
         return r;
     }
+    // The messages once at least n were received whole (at most two seconds).
+    QList<MensajeSmtp> Mensajes(int n)
+    {
+        for (int i = 0; i < 200 && Mensajes().size() < n; ++i)
+            ::usleep(10000);
+        return Mensajes();
+    }
     // Every session, also those that ended before their data.
     QList<MensajeSmtp> Sesiones()
     {
         QMutexLocker l(&mutex_);
         return mensajes_;
+    }
+    // The sessions once at least n were recorded: the client may hang up
+    // before this side has written its session down (at most two seconds).
+    QList<MensajeSmtp> Sesiones(int n)
+    {
+        for (int i = 0; i < 200 && Sesiones().size() < n; ++i)
+            ::usleep(10000);
+        return Sesiones();
     }
 
 private:

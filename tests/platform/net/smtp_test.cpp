@@ -34,7 +34,7 @@ TEST(Smtp, EnviaConAuthLoginCopiaOcultaYAnexos)
     QString error, bitacora;
     ASSERT_TRUE(net::SendMail(m, error, bitacora)) << error.toStdString() << bitacora.toStdString();
 
-    const QList<test::MensajeSmtp> recibidos = sink.Mensajes();
+    const QList<test::MensajeSmtp> recibidos = sink.Mensajes(1);
     ASSERT_EQ(recibidos.size(), 1);
     const test::MensajeSmtp& r = recibidos.first();
     EXPECT_TRUE(r.comandos.filter("AUTH LOGIN").size() == 1);
@@ -84,7 +84,7 @@ TEST(Smtp, SinTlsNuncaSeEnviaLaClave)
     m.password.clear();
     m.allowPlain = false;
     EXPECT_FALSE(net::SendMail(m, error, bitacora));
-    const QList<test::MensajeSmtp> sesiones = sink.Sesiones();
+    const QList<test::MensajeSmtp> sesiones = sink.Sesiones(3);
     ASSERT_EQ(sesiones.size(), 3);
     for (const test::MensajeSmtp& s : sesiones) {
         const QString todo = s.comandos.join('\n');
@@ -98,7 +98,7 @@ TEST(Smtp, SinTlsNuncaSeEnviaLaClave)
 
     m.allowPlain = true;
     EXPECT_TRUE(net::SendMail(m, error, bitacora)) << error.toStdString();
-    EXPECT_EQ(sink.Mensajes().size(), 1);
+    EXPECT_EQ(sink.Mensajes(1).size(), 1);
 }
 
 TEST(Smtp, ElPuerto465UsaTlsDesdeElInicio)

@@ -89,7 +89,13 @@ int EjecutaHijo()
     gFolioCorte = cajaHijo;
     std::printf("listo\n");
     std::fflush(stdout);
-    const int total = modo == "tarjeta" ? 1 : (ventas > 0 ? ventas : 1000000);
+    // "devolucion": one return of the unit of 1001 sold by CORVANTA_CORTE_VENTA
+    const bool devolucion = modo == "devolucion";
+    const bool unaVez = modo == "tarjeta" || devolucion;
+    if (devolucion && !BuscaTipoMovimiento("020"))
+        return 6;
+    const double cantidad = 1;
+    const int total = unaVez ? 1 : (ventas > 0 ? ventas : 1000000);
     for (int n = 0; n < total; ++n) {
         TDMVenta& v = *caja.venta;
         v.DataGridVenta->EmptyDataSet();
@@ -97,32 +103,35 @@ int EjecutaHijo()
         data::DataSet& d = *v.DataVenta;
         d.Edit();
         Fija(d, "Cajero", cajero);
-        Fija(d, "Total", 6.5);
-        Fija(d, "NumeroArticulos", 1);
-        Fija(d, "TotalRecibido", 6.5);
+        Fija(d, "Total", 6.5 * cantidad);
+        Fija(d, "NumeroArticulos", cantidad);
+        Fija(d, "TotalRecibido", 6.5 * cantidad);
         Fija(d, "Cambio", 0);
         d.Post();
         data::DataSet& g = *v.DataGridVenta;
         g.Append();
         Fija(g, "Codigo", "1001");
-        Fija(g, "Cantidad", 1);
+        Fija(g, "Cantidad", cantidad);
         Fija(g, "Precio", 6.5);
-        Fija(g, "Total", 6.5);
-        Fija(g, "TotalNeto", 6.5);
+        Fija(g, "Total", 6.5 * cantidad);
+        Fija(g, "TotalNeto", 6.5 * cantidad);
         Fija(g, "cod_iva", "A");
+        if (devolucion)
+            Fija(g, "Id_movim_recuperado", qEnvironmentVariableIntValue("CORVANTA_CORTE_VENTA"));
         g.Post();
         data::DataSet& fp = *v.DataFormasPago;
         const QString sigla = modo == "tarjeta" ? "TRL" : "EFE";
         if (!fp.Locate("Sigla", sigla))
             return 4;
         fp.Edit();
-        Fija(fp, "CantPagada", 6.5);
+        Fija(fp, "CantPagada", 6.5 * cantidad);
         if (modo == "tarjeta")
             Fija(fp, "NumTarjeta", "0010000000042");
         fp.Post();
         int folio = 0, id = 0;
-        const bool ok = RegistraOperacion("010", cajero, folio, 6.5, 0, id);
-        if (modo == "tarjeta") {
+        const bool ok = RegistraOperacion(devolucion ? "020" : "010", cajero, folio,
+                                          6.5 * cantidad, 0, id);
+        if (unaVez) {
             std::printf("%s %d\n", ok ? "registrada" : "rechazada", id);
             for (const auto& r : script.Records())
                 std::printf("aviso %s\n", qPrintable(r.text));
@@ -170,6 +179,7 @@ void RegistroCorte::SetUp()
 void RegistroCorte::TearDown()
 {
     data::SetStatementFault({});
+    data::SetCommitFault({});
     caja.Descarta();
 }
 

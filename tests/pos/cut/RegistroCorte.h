@@ -38,7 +38,9 @@ struct Caja {
 // Every posting a child process makes: its own till and cashier, its cut
 // opened by the parent (folio = till). Modes: "ventas" posts n sales of one
 // 1001, printing the folio of each; "tarjeta" posts one sale of 6.50 paid
-// with the local store gift card 0010000000042 and prints what it showed.
+// with the local store gift card 0010000000042 and prints what it showed;
+// "devolucion" posts one return of the unit of 1001 sold by the sale
+// CORVANTA_CORTE_VENTA and prints what it showed.
 int EjecutaHijo();
 
 } // namespace prueba

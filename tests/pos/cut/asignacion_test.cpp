@@ -179,6 +179,52 @@ TEST_F(RegistroCorte, FundOperationsAndPickupsMoveTheCut)
     }
 }
 
+TEST_F(RegistroCorte, CashRowsInTheSecondTheirCutOpensTakeTheNextFreeSecond)
+{
+    // the server's clock held at the second the cut opens with its fund
+    data::Connection& conexion = *DMComun->Conexion0();
+    ASSERT_TRUE(conexion.Execute("set timestamp=unix_timestamp('2026-03-02 10:00:00')"));
+    NuevaVenta();
+    AbreCorte("03", 500);
+    gFechaHoraCorte = QDateTime(QDate(2026, 3, 2), QTime(10, 0));
+    Ejecuta("update cortes_resumen set fecha_hora_corte='2026-03-02 10:00:00'");
+    int idPago = 1;
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteDetalle("03", gFolioCorte, 0, gFechaHoraCorte, 0, 0, gFechaHoraCorte,
+                                     "EFE", "FOIA", "", "", "", "03", 0, 500, 0, 1, 0, idPago,
+                                     mensaje))
+        << mensaje.toStdString();
+    // two pickups and a fund change in that same second
+    const struct {
+        const char* codigo;
+        double importe;
+    } operaciones[] = {{"REC", -100}, {"REC", -50}, {"FOIA", 20}};
+    for (const auto& o : operaciones) {
+        SCOPED_TRACE(o.codigo);
+        NuevaVenta();
+        venta->DataVenta->Edit();
+        venta->DataVenta->FieldByName("Cajero").SetAsString("03");
+        venta->DataVenta->FieldByName("TotalRecoleccion").SetAsFloat(std::abs(o.importe));
+        venta->DataVenta->Post();
+        if (o.importe < 0)
+            Paga("EFE", -o.importe);
+        ASSERT_TRUE(AbreCorteResumen("03", ' ', gFolioCorte, mensaje, gFechaHoraCorte));
+        int folio = 0, id = 0;
+        Script script;
+        EXPECT_TRUE(RegistraOperacion(o.codigo, "03", folio, o.importe, 0, id))
+            << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    ASSERT_TRUE(conexion.Execute("set timestamp=default"));
+    EXPECT_EQ(Texto("select group_concat(concat(cod_movimiento,' ',time(fecha_hora_movim),' ',"
+                    "importe_pago_pesos) order by fecha_hora_movim separator ', ') from "
+                    "cortes_detalle"),
+              "FOIA 10:00:00 500, REC 10:00:01 -100, REC 10:00:02 -50, FOIA 10:00:03 20");
+    EXPECT_EQ(Texto("select concat(imp_efectivo_en_caja,'|',num_recolecciones_realizo) from "
+                    "cortes_resumen"),
+              "370|2");
+}
+
 TEST_F(RegistroCorte, ADeclarationReplacesTheDeliveriesTogetherOrNotAtAll)
 {
     AbreCorte("03", 100);

@@ -12,10 +12,11 @@ using ui::testing::Script;
 namespace {
 
 // A till in a process of its own (this executable started as a child).
-std::unique_ptr<QProcess> Hijo(const char* modo, int caja, int ventas = 0)
+std::unique_ptr<QProcess> Hijo(const char* modo, int caja, int ventas = 0, int venta = 0)
 {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CORVANTA_CORTE_VENTA", QString::number(venta));
     env.insert("CORVANTA_CORTE_HIJO", modo);
     env.insert("CORVANTA_CORTE_BASE", test::DatabaseName());
     env.insert("CORVANTA_CORTE_CAJA", QString::number(caja));
@@ -55,6 +56,23 @@ protected:
                             "nombre_cajero, fondo_inicio, imp_efectivo_en_caja, numero_cajon) values "
                             "('001','2026-01-01 08:00:00','C%1',%1,'A','VP',%1,'C%1',0,0,1)")
                         .arg(c));
+    }
+
+    // Tills 1 and 2 post the same operation at once: one posts it, the other
+    // is refused with that notice.
+    void UnaRegistradaOtraRechazada(const char* modo, const QString& aviso, int venta = 0)
+    {
+        auto a = Hijo(modo, 1, 0, venta);
+        auto b = Hijo(modo, 2, 0, venta);
+        QStringList salida;
+        for (QProcess* p : {a.get(), b.get()}) {
+            ASSERT_TRUE(p->waitForFinished(120000));
+            EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().right(2000).toStdString();
+            salida += QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        }
+        EXPECT_EQ(salida.filter("registrada").size(), 1) << salida.join('\n').toStdString();
+        EXPECT_EQ(salida.filter("rechazada 0").size(), 1) << salida.join('\n').toStdString();
+        EXPECT_EQ(salida.filter("aviso " + aviso).size(), 1) << salida.join('\n').toStdString();
     }
 
     // Every header whole: its one detail and its one cut row; the stock and
@@ -142,20 +160,26 @@ TEST_F(ConcurrenciaRegistro, TwoTillsRacingForOneLocalGiftCard)
             "tipo_pago, tipo_cambio, limite_pago) values ('TRL','TARJETA REGALO',3,'N','L',1,50000)");
     Ejecuta("insert into tarjetas_regalo (sucursal_genera, id_tarjeta, id_movimiento_genera) "
             "values ('001', 42, 7)");
-    auto a = Hijo("tarjeta", 1);
-    auto b = Hijo("tarjeta", 2);
-    QStringList salida;
-    for (QProcess* p : {a.get(), b.get()}) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().right(2000).toStdString();
-        salida += QString::fromUtf8(p->readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    }
-    EXPECT_EQ(salida.filter("registrada").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter("rechazada 0").size(), 1) << salida.join('\n').toStdString();
-    EXPECT_EQ(salida.filter("aviso Tarjeta de Regalo 0010000000042 ya utilizada").size(), 1)
-        << salida.join('\n').toStdString();
+    UnaRegistradaOtraRechazada("tarjeta", "Tarjeta de Regalo 0010000000042 ya utilizada");
     EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 1);
     EXPECT_EQ(Entero("select count(*) from cortes_detalle"), 1);
     EXPECT_EQ(Entero("select id_movimiento_canjea from tarjetas_regalo where id_tarjeta=42"),
               Entero("select id_movimiento from movimientos_maestro"));
+}
+
+TEST_F(ConcurrenciaRegistro, TwoTillsReturningTheSameSaleReturnItOnce)
+{
+    CortesHijos(3);
+    // the sale: one unit of 1001 on till 3's cut
+    auto venta = Hijo("ventas", 3, 1);
+    ASSERT_TRUE(venta->waitForFinished(120000));
+    ASSERT_EQ(venta->exitCode(), 0) << venta->readAllStandardError().right(2000).toStdString();
+    const int id = Entero("select id_movimiento from movimientos_maestro");
+    UnaRegistradaOtraRechazada("devolucion", QString::fromUtf8("La cantidad máxima a devolver es 0"),
+                               id);
+    EXPECT_EQ(Entero("select count(*) from movimientos_maestro"), 2);
+    EXPECT_EQ(Real("select sum(cantidad) from movimientos_detalle"), 0);
+    EXPECT_EQ(Real("select existencia from articulos_existencias where sucursal='001' and "
+                   "cod_articulo='1001' and cod_atributo1=''"),
+              10);
 }

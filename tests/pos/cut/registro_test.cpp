@@ -73,6 +73,46 @@ TEST_F(RegistroCorte, SaleAndReturnsWriteMovementStockAndCut)
               "100|0|0");
 }
 
+TEST_F(RegistroCorte, AReturnNeverGoesPastWhatTheSaleStillHas)
+{
+    AbreCorte("03", 100);
+    Renglon("1001", 2, 6.5);
+    Totales(13);
+    Paga("EFE", 13);
+    int folio = 0, id = 0;
+    {
+        Script script;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    }
+    const int venta = id;
+    // each return against what the ones before it left: 3 of 2, 2 of 2, 1 of 0
+    const struct {
+        double cantidad;
+        const char* aviso;   // empty: posted
+    } devoluciones[] = {{3, "La cantidad máxima a devolver es 2"}, {2, ""},
+                        {1, "La cantidad máxima a devolver es 0"}};
+    for (const auto& d : devoluciones) {
+        SCOPED_TRACE(d.cantidad);
+        NuevaVenta("020");
+        Renglon("1001", d.cantidad, 6.5, {}, venta);
+        Totales(6.5 * d.cantidad);
+        Paga("EFE", 6.5 * d.cantidad);
+        const QString antes = Foto();
+        Script script;
+        if (*d.aviso)
+            script.Modal(1);
+        const bool ok = Registra("020", folio, id, script);
+        EXPECT_EQ(ok, !*d.aviso);
+        EXPECT_EQ(Avisos(script), *d.aviso ? QStringList{QString::fromUtf8(d.aviso)} : QStringList());
+        if (*d.aviso)
+            EXPECT_EQ(Foto(), antes);
+    }
+    EXPECT_EQ(Real("select existencia from articulos_existencias where sucursal='001' and "
+                   "cod_articulo='1001' and cod_atributo1=''"),
+              10);
+    EXPECT_EQ(Real("select sum(cantidad) from movimientos_detalle"), 0);
+}
+
 TEST_F(RegistroCorte, UnknownCustomerWritesNothing)
 {
     AbreCorte("03", 100);

@@ -3,6 +3,7 @@
 // suspended sale.
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <filesystem>
 
 #include "DialogoPagos.h"
@@ -334,4 +335,31 @@ TEST_F(DialogoPagos, SuspendedSaleRowAndPrivateFilesWithoutTheTrack)
     ASSERT_TRUE(copia.Locate("Sigla", "BAN"));
     EXPECT_DOUBLE_EQ(copia.FieldByName("CantPagada").AsFloat(), 40);
     EXPECT_EQ(copia.FieldByName("NumTarjeta").AsString(), "4111111111111111");
+}
+
+TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
+{
+    Venta(100);
+    Script script;
+    Abre();
+    for (QLineEdit* caja : {forma->DBDescuento, forma->DBBonifica}) {
+        SCOPED_TRACE(caja->objectName().toStdString());
+        caja->setFocus();
+        caja->clear();
+        QTest::keyClicks(caja, "nan");
+        EXPECT_EQ(caja->text(), "");
+        QTest::keyClicks(caja, "inf");
+        EXPECT_EQ(caja->text(), "");
+        // a text put there some other way still counts as no number
+        caja->setText("nan");
+        QTest::keyClick(caja, Qt::Key_Return);
+        EXPECT_EQ(venta->DataVenta->FieldByName("DescuentoFinVenta").AsFloat(), 0);
+        EXPECT_EQ(venta->DataVenta->FieldByName("BonificaFinVenta").AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("Total").AsFloat(), 100);
+    }
+    // a real number is taken as typed
+    forma->DBDescuento->setFocus();
+    forma->DBDescuento->clear();
+    QTest::keyClicks(forma->DBDescuento, "1,0.5x");
+    EXPECT_EQ(forma->DBDescuento->text(), "1,0.5");
 }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <cstdlib>
@@ -41,11 +42,29 @@ int ClienteTerminal()
             if (copia.open(QIODevice::WriteOnly))
                 copia.write(solicitud);
             copia.close();
-            QFile r(in + ".tmp");
-            if (r.open(QIODevice::WriteOnly))
-                r.write(respuestas.value(n - 1).toLatin1());
-            r.close();
-            QFile::rename(in + ".tmp", in);
+            const QString respuesta = respuestas.value(n - 1);
+            if (respuesta.contains('~')) {
+                // written in place in two pieces 300 ms apart, as a slow client does;
+                // a second piece "!" never comes, and the window closes later
+                QFile r(in);
+                if (r.open(QIODevice::WriteOnly)) {
+                    r.write(respuesta.section('~', 0, 0).toLatin1());
+                    r.flush();
+                }
+                QThread::msleep(300);
+                const QString resto = respuesta.section('~', 1);
+                if (resto != "!")
+                    r.write(resto.toLatin1());
+                r.close();
+                if (resto == "!")
+                    QThread::msleep(1200);
+            } else {
+                QFile r(in + ".tmp");
+                if (r.open(QIODevice::WriteOnly))
+                    r.write(respuesta.toLatin1());
+                r.close();
+                QFile::rename(in + ".tmp", in);
+            }
             QFile::remove(flg);
         }
         QThread::msleep(5);
@@ -113,6 +132,19 @@ protected:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
     bool HaySolicitud(int n) const { return QFile::exists(dir.path() + "/solicitud" + QString::number(n)); }
+
+    // One card sale of 100 that the terminal answers with `respuesta`.
+    bool VentaCon(const char* respuesta, bool& aprobado, QString& mensaje)
+    {
+        Venta(100);
+        Cliente({respuesta});
+        Paga("BAN", 100);
+        Totaliza();
+        Script script;
+        Abre();
+        venta->DataFormasPago->Locate("Sigla", "BAN");
+        return forma->TransaccionTerminal('V', aprobado, mensaje, 100);
+    }
 
     // The tracking prompt answered: accepted as it comes, or cancelled.
     static ui::testing::ModalHandler Seguimiento(bool acepta)
@@ -284,6 +316,68 @@ TEST_F(TerminalBancaria, TheTillApprovesByItselfOnlyWithTheLocalTestSwitch)
             EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
         }
     }
+}
+
+TEST_F(TerminalBancaria, AReplyWrittenInTwoPiecesIsReadWhole)
+{
+    // cut inside the authorisation code, the flag still up between the pieces
+    bool aprobado = false;
+    QString mensaje;
+    EXPECT_TRUE(VentaCon("1234567890|trn_internal_respcode=-1|trn_auth_code=A1~2345|"
+                         "trn_card_number=************1111|trn_msg_host=APROBADA|dcs_reply=OK|",
+                         aprobado, mensaje))
+        << mensaje.toStdString();
+    EXPECT_TRUE(aprobado);
+    EXPECT_EQ(Celda(Fila("BAN"), "NumAutorizacion"), "A12345");
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "12345678");
+}
+
+TEST_F(TerminalBancaria, AnUnfinishedReplyIsKeptAndNeverADecline)
+{
+    pagos::gTurnosRespuestaIncompleta = 3;
+    bool aprobado = true;
+    QString mensaje;
+    const bool ok = VentaCon("1234567890|trn_internal_respcode=-1|trn_auth_code=A1~!", aprobado, mensaje);
+    pagos::gTurnosRespuestaIncompleta = 60;
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(aprobado);
+    EXPECT_EQ(mensaje, QString::fromUtf8("La respuesta bancaria está incompleta.\r\nVerifique en la "
+                                         "terminal si la operación fue aprobada antes de intentarla "
+                                         "de nuevo.\r\nNúmero de seguimiento: 12345678"));
+    EXPECT_EQ(Celda(Fila("BAN"), "IdSeguimientoBanco"), "");
+    // the reply stays, under a name with its time
+    const QStringList guardadas = QDir(carpeta).entryList({"TERMINAL.IN.*"}, QDir::Files);
+    ASSERT_EQ(guardadas.size(), 1) << QDir(carpeta).entryList().join(' ').toStdString();
+    EXPECT_TRUE(QRegularExpression("^TERMINAL\\.IN\\.\\d{8}-\\d{6}$").match(guardadas[0]).hasMatch())
+        << guardadas[0].toStdString();
+    QFile guardada(carpeta + guardadas[0]);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardada.readAll(), QByteArray("1234567890|trn_internal_respcode=-1|trn_auth_code=A1"));
+    for (const char* f : {"TERMINAL.IN", "TERMINAL.OUT", "TERMINAL.FLG"})
+        EXPECT_FALSE(QFile::exists(carpeta + f)) << f;
+}
+
+TEST(IntercambioTerminal, ARepliesWholeAnswerAndItsTrackingNumber)
+{
+    const struct {
+        const char* texto;
+        bool completa;
+    } casos[] = {
+        {"1234567890|trn_internal_respcode=-1|trn_auth_code=A12345|dcs_reply=OK|", true},
+        {"1234567890|dcs_reply=OK|trn_internal_respcode=-1|\r\n", true},
+        {"|trn_internal_respcode=05|dcs_reply=OK|", true},
+        {"|dcs_reply=ERROR|", true},   // a failure is a whole answer too
+        {"1234567890|trn_internal_respcode=-1|trn_auth_code=A12345|", false},
+        {"1234567890|trn_internal_respcode=-1|dcs_reply=O", false},
+        {"1234567890|dcs_reply=OK|trn_internal_respcode=-1|trn_auth_code=A1", false},
+        {"1234567890|dcs_reply=OK|", false},
+        {"", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(RespuestaTerminalCompleta(c.texto), c.completa) << c.texto;
+    EXPECT_EQ(SeguimientoDeRespuesta("1234567890|trn_auth_code=A1"), "12345678");
+    EXPECT_EQ(SeguimientoDeRespuesta("|trn_auth_code=A1"), "");
+    EXPECT_EQ(SeguimientoDeRespuesta("trn_auth_code=A1"), "");
 }
 
 TEST(IntercambioTerminal, RequestLinesReplyFieldsAndVoucher)

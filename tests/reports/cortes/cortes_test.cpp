@@ -181,9 +181,9 @@ struct ConTabla {
     ConTabla()
     {
         tabla.prepara = [this](TfrmRepBase& f) {
-            NombreTablaTemporal("tmp_movimientos_pagos_", f.FTablaTrabajo);
+            f.TablaTrabajo("tmp_movimientos_pagos_");
             QString error;
-            DMComun->EjecutaSQL(true, true, "CREATE TABLE " + f.FTablaTrabajo + " (x int)", error);
+            DMComun->EjecutaSQL(true, true, "CREATE TABLE " + f.FTablasTrabajo.value(0) + " (x int)", error);
             return !falla;
         };
     }
@@ -200,7 +200,7 @@ TEST_F(RepCortes, FirstPassAndWorkTableDroppedAfterEveryRun)
     TfrmRepBase forma(t.tabla);
     forma.show();
     EXPECT_TRUE(Corre(forma).isEmpty());
-    EXPECT_EQ(forma.FTablaTrabajo, "tmp_movimientos_pagos_1");
+    EXPECT_TRUE(forma.FTablasTrabajo.isEmpty());
     EXPECT_FALSE(forma.Documento.IsEmpty());
     EXPECT_EQ(tablas(), 0);
 

@@ -266,6 +266,22 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
     EXPECT_EQ(script.Texts()[0], QString::fromUtf8("Función no disponible todavía: TfrmRepEspecialesCostoVentas"));
 }
 
+TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
+{
+    TfrmMenuReportes menu;
+    menu.show();
+    // the warehouse entry is hidden, yet its action opens the report
+    Ejecuta("insert ignore into fun_funciones (id_funcion,descripcion) values (327,'ESPECIALES')");
+    SinClave(327, true);
+    menu.Accion("mnuMovimientosAlmacenVsVentas")->trigger();
+    EXPECT_TRUE(qobject_cast<TfrmRepBase*>(menu.Reporte("frmRepEspecialesMovtosVsVentas")));
+    // the concentrator asks no right at all
+    Script script;
+    menu.Accion("mnuConcentradorEstatus")->trigger();
+    EXPECT_TRUE(qobject_cast<TfrmRepBase*>(menu.Reporte("frmEstatusConcentrador")));
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
+}
+
 // --- the data module --------------------------------------------------------------
 
 QStringList Codigos(data::Query& q)

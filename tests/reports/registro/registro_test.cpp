@@ -13,6 +13,9 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTimeEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -126,14 +129,25 @@ protected:
             const QString valor = linea.mid(igual + 1).trimmed();
             QWidget* w = forma.findChild<QWidget*>(nombre);
             ASSERT_TRUE(w) << nombre.toStdString();
-            if (auto* fecha = qobject_cast<QDateEdit*>(w))
+            if (auto* hora = qobject_cast<QTimeEdit*>(w))
+                hora->setTime(QTime::fromString(valor, "HH:mm"));
+            else if (auto* fecha = qobject_cast<QDateEdit*>(w))
                 fecha->setDate(QDate::fromString(valor, Qt::ISODate));
+            else if (auto* radio = qobject_cast<QRadioButton*>(w))
+                radio->setChecked(valor == "1");
+            else if (auto* edit = qobject_cast<QLineEdit*>(w))
+                edit->setText(valor);
             else if (auto* caja = qobject_cast<QCheckBox*>(w))
                 caja->setChecked(valor == "1");
             else if (auto* combo = qobject_cast<QComboBox*>(w)) {
                 const int i = valor.isEmpty() ? 0 : BuscaEnCombo(combo, valor, int(valor.size()));
                 ASSERT_GE(i, 0) << nombre.toStdString() << " " << valor.toStdString();
                 combo->setCurrentIndex(i);
+            } else if (auto* texto = qobject_cast<QLineEdit*>(w))
+                texto->setText(valor);
+            else if (auto* opciones = qobject_cast<TGrupoRadio*>(w)) {
+                ASSERT_TRUE(opciones->Items().contains(valor)) << nombre.toStdString();
+                opciones->FijaItemIndex(int(opciones->Items().indexOf(valor)));
             } else
                 FAIL() << nombre.toStdString() << ": no es un parámetro";
         }

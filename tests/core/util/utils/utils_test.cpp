@@ -168,6 +168,12 @@ TEST_F(Utilerias, NumerosComoTexto)
     EXPECT_EQ(NumeroATextoSQL(123456789.12), "123456789.12");
     EXPECT_DOUBLE_EQ(TextoANumero("abc"), 0);
     EXPECT_DOUBLE_EQ(TextoANumero(""), 0);
+    // what reads as a number but is none: refused like any other bad text
+    for (const char* t : {"nan", "NaN", "-nan", "inf", "-inf", "Infinity", "1e999"})
+        EXPECT_DOUBLE_EQ(TextoANumero(t), 0) << t;
+    EXPECT_EQ(NumeroATextoSQL(qQNaN()), "NULL");
+    EXPECT_EQ(NumeroATextoSQL(qInf()), "NULL");
+    EXPECT_EQ(NumeroATextoSQL(-qInf()), "NULL");
     if (QLocale::system().decimalPoint() == ".") {
         EXPECT_DOUBLE_EQ(TextoANumero(" 12.5 "), 12.5);
     }

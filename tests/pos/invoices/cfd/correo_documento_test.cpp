@@ -63,7 +63,7 @@ TEST_F(CorreoDocumento, UnMensajeConCopiaOcultaAsuntoCuerpoYAmbosArchivos)
     QString resultado;
     ASSERT_TRUE(EnviaCorreoComprobante("cliente@ejemplo.mx", false, resultado)) << resultado.toStdString();
     EXPECT_EQ(resultado, "Correo Electrónico enviado");
-    const auto recibidos = sink.Mensajes();
+    const auto recibidos = sink.Mensajes(1);
     ASSERT_EQ(recibidos.size(), 1);
     const test::MensajeSmtp& m = recibidos.first();
     EXPECT_EQ(m.comandos.filter("AUTH LOGIN").size(), 1);

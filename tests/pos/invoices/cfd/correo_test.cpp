@@ -76,7 +76,7 @@ TEST_F(CorreoSMTP, EnviaUnMensajeConAmbosAnexosYCopiaOculta)
     QString resultado;
     ASSERT_TRUE(EnviaCorreoSMTP(d, resultado)) << resultado.toStdString();
     EXPECT_EQ(resultado, "Correo Electrónico enviado");
-    const auto recibidos = sink.Mensajes();
+    const auto recibidos = sink.Mensajes(1);
     ASSERT_EQ(recibidos.size(), 1);
     const test::MensajeSmtp& m = recibidos.first();
     EXPECT_EQ(m.comandos.filter("AUTH LOGIN").size(), 1);

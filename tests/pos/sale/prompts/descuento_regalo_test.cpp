@@ -66,8 +66,8 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
     };
     const Caso casos[] = {
         {"100.01", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
-        {"x", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
-        {"10", "-1", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
+        {".", "0", "0", 0, "Porcentaje de descuento 1 incorrecto. Solo valores entre 0 y 100"},
+        {"10", "101", "0", 1, "Porcentaje de descuento 2 incorrecto. Solo valores entre 0 y 100"},
         {"10", "20", "100000.01", 2, "Bonificación incorrecta. Solo valores entre 0 y 100,000"},
     };
     for (const Caso& c : casos) {
@@ -96,6 +96,27 @@ TEST(PideDescuentoBonificacionTest, RefusesEachFieldOutsideItsBounds)
         }
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }
+}
+
+TEST(PideDescuentoBonificacionTest, OnlyNumbersCanBeTyped)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = Descuentos(d);
+        for (QLineEdit* e : {f.EdtDescuento1, f.EdtDescuento2, f.EdtBonifica}) {
+            Pon(e, "nan");
+            EXPECT_EQ(e->text(), "") << e->objectName().toStdString();
+            Pon(e, "-inf2.5");
+            EXPECT_EQ(e->text(), "2.5") << e->objectName().toStdString();
+        }
+        Pulsa(d, "BtnAceptar");
+        return DialogResult;
+    });
+    Valores v;
+    EXPECT_TRUE(PideDescuentoBonificacion(true, v.d1, v.d2, v.bonifica));
+    EXPECT_DOUBLE_EQ(v.d1, 2.5);
+    EXPECT_DOUBLE_EQ(v.bonifica, 2.5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST(PideDescuentoBonificacionTest, ReadOnlyWhenNotEditableAndCancelKeepsTheValues)

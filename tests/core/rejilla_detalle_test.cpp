@@ -7,7 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "core/search/CvnRejillaDetalle.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/ArnesCatalogo.h"
 

@@ -1,0 +1,122 @@
+#pragma once
+// A detail grid whose rows are written one by one: each row goes to its
+// table the moment it is posted (leaving the row, Enter/Down past the last
+// row, Ins), independent of the master record's Aceptar. Used by the
+// catalogue forms for their detail lists (size-run pairs, tender and
+// promotion details).
+//
+//   rejilla = new TRejillaDetalle;
+//   rejilla->ValoresNuevos = [this](data::DataSet& d) { d.FieldByName("cod").SetAsString(clave); };
+//   rejilla->Valida = [](data::DataSet& d, QString& mensaje, int& columna) { ...; return true; };
+//   rejilla->AlEscribir = [](QChar op, const QVariantMap& renglon) { ...audit row... };
+//   rejilla->Asigna(&qryDetalle, {{"cod_atributo1", "Talla", 8, true, false, consultaTalla}, ...});
+//
+// Keys (with or without a cell being typed in):
+//   Enter   next editable column; past the last one, as Down
+//   Down    next row; on the last row the pending row is posted and, when
+//           PuedeAgregar allows, a new row is appended
+//   Ins     posts the pending row and appends a new one
+//   Del     deletes the current row (a row not yet posted is just dropped)
+//   Esc     cancels the pending edit (a new row goes away)
+//   F2      the column's look-up; a choice is written into the row
+// A new row still holding only its ValoresNuevos defaults is dropped, not
+// written, when it is left. A check that fails (Valida false) shows its message, puts the cursor on
+// the column it names and keeps the row pending; a database error is shown
+// with the server's text and keeps the row pending too.
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QTableView>
+#include <QVariantMap>
+#include <functional>
+
+namespace data {
+class DataSet;
+class DataSetModel;
+class Query;
+} // namespace data
+
+class TRejillaDetalle : public QTableView {
+    Q_OBJECT
+public:
+    struct Columna {
+        QString campo;
+        QString titulo;
+        int ancho = 0;              // characters; 0 = the view's default
+        bool mayusculas = false;    // upper-cased as typed
+        bool soloLectura = false;
+        // F2 on this column: valor holds the cell's text; true when a choice
+        // was made (valor is then written into the row). Empty: no look-up.
+        std::function<bool(QString& valor)> consulta;
+    };
+
+    explicit TRejillaDetalle(QWidget* parent = nullptr);
+    ~TRejillaDetalle() override;
+
+    // The rows (a query on one table with a primary key) and the columns
+    // shown. The grid takes the dataset's OnNewRecord, BeforePost,
+    // AfterPost, BeforeDelete and AfterDelete events: use the hooks below.
+    void Asigna(data::Query* datos, const QList<Columna>& columnas);
+    data::Query* Datos() const { return datos_; }
+
+    // Title and visibility of a column; a hidden column is not editable.
+    void FijaColumna(int columna, const QString& titulo, bool visible);
+    // Typing into cells allowed (default true).
+    void FijaEditable(bool editable);
+    bool Editable() const { return editable_; }
+
+    // --- hooks ------------------------------------------------------------
+    // New-row defaults (the key of the master, ...).
+    std::function<void(data::DataSet&)> ValoresNuevos;
+    // Check before a row is posted: false with the message shown and the
+    // column (index in the columns given) the cursor goes to.
+    std::function<bool(data::DataSet&, QString& mensaje, int& columna)> Valida;
+    // On the last row: whether Enter/Down may append a new row after it
+    // (default: yes when the table holds rows).
+    std::function<bool(data::DataSet&)> PuedeAgregar;
+    // After a row was written: 'A' inserted, 'M' changed, 'B' deleted, with
+    // the row's values (the deleted row's last values).
+    std::function<void(QChar operacion, const QVariantMap& renglon)> AlEscribir;
+
+    // --- commands (the keys above; also for buttons and menus) --------------
+    bool Guarda();     // posts a pending row; false: check or database refused
+    bool Agrega();     // Ins
+    bool Avanza();     // Down
+    bool Siguiente();  // Enter
+    bool Borra();      // Del
+    void Cancela();    // Esc
+    bool Consulta();   // F2 on the current column
+
+    // The column (index in the columns given) of the current cell; -1 none.
+    int ColumnaActual() const;
+    void IrAColumna(int columna);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    friend class TDelegadoRejilla;
+    bool Tecla(int tecla);
+    void CierraEditor();
+    void SincronizaVista();
+    int PrimeraColumna() const;
+    QVariantMap Renglon() const;
+
+    data::Query* datos_ = nullptr;
+    data::DataSetModel* modelo_ = nullptr;
+    QList<Columna> columnas_;
+    int escucha_ = 0;
+    bool editable_ = true;
+    bool sincronizando_ = false;
+    bool rechazado_ = false;      // the last post was refused by Valida
+    bool enNuevo_ = false;        // the new-row defaults are being written
+    bool nuevoIntacto_ = false;   // the new row holds only its defaults
+    QChar operacion_;
+    QVariantMap borrado_;
+};
+
+// Readable text of a save error (empty: show the database's own text).
+// codigo: the engine's error number when known (0: classified by its text).
+QString TraduceErrorBD(const QString& error, int codigo = 0);

@@ -1,0 +1,23 @@
+#pragma once
+// What the two export screens share: their radio groups, the file and
+// format choices with the Exportar / Esc Salir row, and the key of a list
+// entry.
+#include <QString>
+#include <QStringList>
+
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+class TGrupoRadio;
+
+// The first blank-separated word of an entry ("001 CENTRO" -> "001").
+QString PrimeraPalabraExporta(const QString& texto);
+
+TGrupoRadio* GrupoExporta(QWidget* padre, const char* nombre, const QString& titulo,
+                          const QStringList& items, int indice);
+
+// " Archivo de Exportación " (replace chosen), "Formato de Exportación "
+// (Excel chosen) and the buttons, added to the form's layout; Esc closes it.
+void OpcionesExporta(QWidget& forma, QVBoxLayout& layout, TGrupoRadio*& rdgAppend,
+                     TGrupoRadio*& rdgFormatoExporta, QPushButton*& btnExporta,
+                     QPushButton*& btnSalir);

@@ -1,0 +1,61 @@
+#pragma once
+// "Exporta Datos": one catalogue, a key range and the options, exported
+// through the catalogue exports after the user's right to that catalogue is
+// checked.
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TGrupoRadio;
+
+class TfrmExportaCatalogos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmExportaCatalogos(QWidget* parent = nullptr);
+
+    TGrupoRadio* rdgSeleccionArchivos;
+    QGroupBox* grbFiltros;
+    TGrupoRadio* rgpClasificacion;
+    QCheckBox* cbxTodoClasificacion;
+    QCheckBox* chkModificados;
+    QCheckBox* chbExportaPlano;
+    QPushButton* btnExcepciones;
+    QLabel *lblInicial, *lblFinal;
+    QLineEdit* edtClasificacionIni;
+    QLineEdit* edtClasificacionFin;
+    TGrupoRadio* rdgOperacion;
+    QGroupBox* grbSucursales;
+    QLabel *lblOrigen, *lblDestino;
+    QComboBox* cmbSucursalOrigen;
+    QComboBox* cmbSucursalDestino;
+    TGrupoRadio* rdgAppend;
+    TGrupoRadio* rdgFormatoExporta;
+    QPushButton* btnExporta;
+    QPushButton* btnSalir;
+
+    void FormShow();
+    void rdgSeleccionArchivosClick();
+    void rgpClasificacionClick();
+    void cbxTodoClasificacionClick();
+    void btnExportaClick();
+    // F2 in a range edit.
+    void BuscaEnEdit(QLineEdit* edit);
+
+    // The catalogue list with the security function of each item.
+    static int FuncionSeguridad(const QString& item);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LlenaRango();
+    void LlenaSucursales(bool casaMatriz);
+    QString Item() const;
+    bool mostrada_ = false;
+};

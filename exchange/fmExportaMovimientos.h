@@ -1,0 +1,46 @@
+#pragma once
+// "Exporta Movimientos": the movements, cash cuts, receivables, price
+// changes or counts of one branch between two dates that occur in the data,
+// or the payroll-deduction file of one day.
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class TGrupoRadio;
+
+class TfrmExportaMovimientos : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmExportaMovimientos(QWidget* parent = nullptr);
+
+    TGrupoRadio* rdgSeleccionArchivos;
+    QGroupBox* GroupBox2;
+    QLabel *Label2, *lblFechaFinal, *lblFiltro3, *lblSucursal;
+    QComboBox *cbxInicial, *cbxFinal, *cbxFiltro, *cbxSucursal;
+    QCheckBox* chbExportaPlano;
+    TGrupoRadio* rdgAppend;
+    TGrupoRadio* rdgFormatoExporta;
+    QPushButton* btnExporta;
+    QPushButton* btnSalir;
+
+    void FormShow();
+    void rdgSeleccionArchivosClick();
+    void cbxSucursalClick();
+    void chbExportaPlanoClick();
+    void btnExportaClick();
+    static int FuncionSeguridad(const QString& tipo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // The days of a table's date column for the branch (for price changes
+    // every supplier), from `desde` on when given.
+    void CargaFechas(const QString& tabla, const QString& columna, bool porSucursal, const QDate& desde);
+    QString Tipo() const;
+    bool mostrada_ = false;
+};

@@ -1,0 +1,51 @@
+#pragma once
+// Excel workbooks (.xlsx) as plain data: sheets by name, rows of typed
+// cells. Written with libxlsxwriter; read back from the archive's XML (libzip
+// and QXmlStreamReader), which is enough for what this suite writes and for
+// ordinary workbooks of other programs: shared and inline strings, numbers,
+// booleans, dates by their number format. A workbook is rewritten whole, so
+// adding to one is reading it, changing the data and writing it again.
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace files {
+
+enum class CellKind { Empty, Number, Text, Date };
+
+struct Cell {
+    CellKind kind = CellKind::Empty;
+    double number = 0;
+    QString text;
+    QDateTime date;     // a time alone has the date 1899-12-30
+    QString format;     // number or date format when writing; "" = general / yyyy/mm/dd hh:mm:ss
+
+    static Cell Empty() { return {}; }
+    static Cell Number(double value, const QString& format = {});
+    static Cell Text(const QString& value);
+    static Cell Date(const QDateTime& value, const QString& format = {});
+};
+
+struct Sheet {
+    QString name;
+    QList<QList<Cell>> rows;
+};
+
+struct Workbook {
+    QList<Sheet> sheets;
+    // The sheet of that name (Excel compares names without case), or null.
+    Sheet* Find(const QString& name);
+    const Sheet* Find(const QString& name) const;
+    QStringList Names() const;
+};
+
+// Sheet names hold at most 31 characters.
+constexpr int kMaxSheetName = 31;
+
+// Writes the workbook (replacing the file). false + error on failure.
+bool WriteWorkbook(const QString& path, const Workbook& book, QString& error);
+// Reads every sheet. false + error when the file is missing or no workbook.
+bool ReadWorkbook(const QString& path, Workbook& book, QString& error);
+
+} // namespace files

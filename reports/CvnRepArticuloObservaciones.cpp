@@ -1,0 +1,106 @@
+#include "reports/CvnRepArticuloObservaciones.h"
+
+#include <QCheckBox>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "reports/CvnFrmReporte.h"
+
+namespace {
+
+QString Empleado(const report::DataSource& d)
+{
+    const QString cajero = d.Value("cajero_corte").toString();
+    QString nombre;
+    if (!cajero.isEmpty() && DMCorvanta)
+        DMCorvanta->NombreUsuario(cajero, nombre);
+    return nombre;
+}
+
+QString Unidades(const report::DataSource& d)
+{
+    QString texto;
+    if (DMComun)
+        DMComun->FormateaCantidad(texto, -d.Value("cantidad").toDouble());
+    return texto;
+}
+
+} // namespace
+
+const reportes::TTablaReporte& TablaArticuloObservaciones()
+{
+    using namespace reportes;
+    using report::Align;
+    static const TTablaReporte tabla{
+        .ventana = "Reporte de ventas",
+        .titulo = "Reporte de articulos con observaciones",
+        .orientacion = report::Orientation::Landscape,
+        .parametros = {TParametro::Sucursales, TParametro::Articulos, TParametro::TiposMovimiento},
+        .tipos = "VAT",
+        // the branch range always filters; kit components never listed
+        .sentencia =
+            {
+                .select = "SELECT fecha_hora_movim,mm.id_movimiento,cod_movimiento,cajero_corte,"
+                          "codigo_articulo,descripcion_larga,md.observaciones,cantidad,"
+                          "round(total_neto - :impuesto_neto,2) as total_neto_sin_impuestos ",
+                .desde = " FROM movimientos_maestro mm, movimientos_detalle md, articulos_maestro am "
+                         "WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal  and "
+                         "md.codigo_articulo=am.cod_articulo  and md.observaciones <> '' and "
+                         "es_un_componente = 'N' AND fecha_hora_movim >= :desde AND "
+                         "fecha_hora_movim <= :hasta AND mm.sucursal >= :sucursal_ini AND "
+                         "mm.sucursal <= :sucursal_fin",
+                .condiciones = {{"tipos", " AND  mm.cod_movimiento IN ( :tipos)"},
+                                {"articulos", " AND codigo_articulo >= :articulo_ini AND "
+                                              "codigo_articulo <= :articulo_fin"}},
+                .cola = " ORDER BY fecha_hora_movim, mm.id_movimiento, md.id_articulo",
+            },
+        .faltantes = {"fecha_hora_movim", "mm.sucursal sucursal"},
+        .encabezado = {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
+                       {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"},
+                       {"QRLblArticulos", "Articulos: {articulos}"},
+                       {"QRLblSucursal", "Sucursal: {sucursales}"}},
+        .columnas =
+            {
+                {.campo = "fecha_hora_movim", .titulo = "Fecha Hora", .left = 0, .ancho = 110,
+                 .mascara = "dd mmm yyyy hh:mm"},
+                {.campo = "id_movimiento", .titulo = "Id.Movim", .left = 115, .ancho = 55,
+                 .alinea = Align::Right},
+                {.titulo = "Empleado", .left = 180, .ancho = 120, .valor = Empleado},
+                {.campo = "codigo_articulo", .titulo = QString::fromUtf8("Código"), .left = 305,
+                 .ancho = 100},
+                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 410,
+                 .ancho = 200},
+                {.campo = "observaciones", .titulo = "Observaciones", .left = 615, .ancho = 170},
+                {.titulo = "Unidades", .left = 790, .ancho = 70, .alinea = Align::Right,
+                 .valor = Unidades},
+                {.campo = "total_neto_sin_impuestos", .titulo = "Venta Neta", .left = 865,
+                 .ancho = 95, .mascara = "#,##0.00", .alinea = Align::Right,
+                 .sumaTotal = "#,##0.00"},
+            },
+        .altoDetalle = 17,
+        .resumen = {.alto = 22, .topFaltantes = 24},
+        // the branch range has no "Todos"
+        .alMostrar =
+            [](TfrmRepBase& f) {
+                f.cbxTodosSucursal->setChecked(false);
+                f.cbxTodosSucursal->hide();
+                f.HabilitaSucursales();
+            },
+        // the units total takes the mask of its own value
+        .disena =
+            [](report::Report& r, TfrmRepBase&) {
+                report::Band* resumen = r.FindBand("resumen");
+                report::Item total = TfrmRepBase::Suma("QRTotalCantidad", QString(), 790, 70,
+                                                       QString());
+                total.expression = [](const report::DataSource& d) {
+                    return QVariant(-d.Value("cantidad").toDouble());
+                };
+                resumen->Add(total);
+                resumen->beforePrint = [](report::PrintContext& c) {
+                    if (report::Item* i = c.Item("QRTotalCantidad"); i && DMComun)
+                        DMComun->MascaraCantidad(i->mask, c.SumValue("QRTotalCantidad"));
+                };
+            },
+    };
+    return tabla;
+}

@@ -1,0 +1,6 @@
+#pragma once
+// "Reporte de articulos con observaciones": one line per sold article line
+// that carries a remark, with its movement, cashier, units and net amount.
+#include "reports/CvnTablaReporte.h"
+
+const reportes::TTablaReporte& TablaArticuloObservaciones();

@@ -1,0 +1,160 @@
+#include "reports/CvnRepClientesRango.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnUtilsFormatos.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/CvnFrmReporte.h"
+
+namespace reportes {
+
+namespace {
+
+// F2 in a customer edit: the customer search from its first word.
+class BuscaClienteF2 : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (evento->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+            auto* edit = static_cast<QLineEdit*>(objeto);
+            QString resultado;
+            SeleccionaCliente(edit->text(), resultado);
+            edit->setText(resultado);
+            return true;
+        }
+        return false;
+    }
+};
+
+QString PrimeraPalabra(const TfrmRepBase& f, const char* nombre)
+{
+    const auto* edit = f.findChild<QLineEdit*>(nombre);
+    return edit ? ExtraeCampo(edit->text().trimmed(), " ", 1) : QString();
+}
+
+} // namespace
+
+void AgregaRangoClientes(TfrmRepBase& f, QBoxLayout& capa, const QString& titulo,
+                         const QString& todos, bool conBusqueda)
+{
+    auto* grupo = new QGroupBox(titulo);
+    grupo->setObjectName("grbClientes");
+    auto* rejilla = new QGridLayout(grupo);
+    auto* caja = new QCheckBox(todos);
+    caja->setObjectName("cbxTodoCliente");
+    caja->setChecked(true);
+    auto* ini = new QLineEdit;
+    ini->setObjectName("edtCteIni");
+    auto* fin = new QLineEdit;
+    fin->setObjectName("edtCteFin");
+    auto* lblIni = new QLabel("Inicial:");
+    auto* lblFin = new QLabel("Final:");
+    rejilla->addWidget(caja, 0, 0, 1, 2);
+    rejilla->addWidget(lblIni, 1, 0);
+    rejilla->addWidget(ini, 1, 1);
+    rejilla->addWidget(lblFin, 2, 0);
+    rejilla->addWidget(fin, 2, 1);
+    capa.addWidget(grupo);
+    auto habilita = [=](bool limpia) {
+        const bool on = !caja->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fin),
+                           static_cast<QWidget*>(lblIni), static_cast<QWidget*>(lblFin)})
+            w->setEnabled(on);
+        if (!on && limpia) {
+            ini->clear();
+            fin->clear();
+        }
+        if (on)
+            ini->setFocus();
+    };
+    habilita(true);
+    QObject::connect(caja, &QCheckBox::toggled, grupo, [=] { habilita(conBusqueda); });
+    if (conBusqueda) {
+        auto* f2 = new BuscaClienteF2(grupo);
+        ini->installEventFilter(f2);
+        fin->installEventFilter(f2);
+    }
+    (void)f;
+}
+
+bool TodosClientes(const TfrmRepBase& f)
+{
+    const auto* caja = f.findChild<QCheckBox*>("cbxTodoCliente");
+    return !caja || caja->isChecked();
+}
+
+QString ClienteInicial(const TfrmRepBase& f)
+{
+    return PrimeraPalabra(f, "edtCteIni");
+}
+
+QString ClienteFinal(const TfrmRepBase& f)
+{
+    return PrimeraPalabra(f, "edtCteFin");
+}
+
+bool FiltraClientes(const TfrmRepBase& f)
+{
+    return !TodosClientes(f) && !ClienteInicial(f).isEmpty() && !ClienteFinal(f).isEmpty();
+}
+
+bool RangoClientesValido(const TfrmRepBase& f)
+{
+    if (!FiltraClientes(f))
+        return true;
+    for (const QString& palabra : {ClienteInicial(f), ClienteFinal(f)}) {
+        bool numero = false;
+        palabra.toLongLong(&numero);
+        if (!numero) {
+            ui::Message(QString::fromUtf8("Número de cliente inválido: ") + palabra);
+            return false;
+        }
+    }
+    return true;
+}
+
+TGrupoRadio* AgregaOpciones(QBoxLayout& capa, const QString& nombre, const QString& titulo,
+                            const QStringList& items, int indice)
+{
+    auto* grupo = new TGrupoRadio;
+    grupo->setObjectName(nombre);
+    grupo->setTitle(titulo);
+    grupo->FijaItems(items);
+    grupo->FijaItemIndex(indice);
+    capa.addWidget(grupo);
+    return grupo;
+}
+
+int Opcion(const TfrmRepBase& f, const QString& nombre)
+{
+    const auto* grupo = f.findChild<TGrupoRadio*>(nombre);
+    return grupo ? grupo->ItemIndex() : -1;
+}
+
+QCheckBox* AgregaCasilla(QBoxLayout& capa, const QString& nombre, const QString& texto,
+                         bool marcada)
+{
+    auto* caja = new QCheckBox(texto);
+    caja->setObjectName(nombre);
+    caja->setChecked(marcada);
+    capa.addWidget(caja);
+    return caja;
+}
+
+bool Marcada(const TfrmRepBase& f, const QString& nombre)
+{
+    const auto* caja = f.findChild<QCheckBox*>(nombre);
+    return caja && caja->isChecked() && !caja->isHidden();
+}
+
+} // namespace reportes

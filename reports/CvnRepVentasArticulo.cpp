@@ -1,0 +1,430 @@
+#include "reports/CvnRepVentasArticulo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QTimeEdit>
+#include <memory>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/TPString.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasReporte.h"
+
+namespace {
+
+bool Casilla(const TfrmRepBase& f, const char* nombre)
+{
+    return f.Bandera(QString::fromLatin1(nombre));
+}
+
+bool Perfil002()
+{
+    return DMComun && DMComun->EsPerfil002();
+}
+
+// The period of the pickers: the hour window every day alike, or the
+// business days.
+QString Periodo(TfrmRepBase& f, const QString& campo, QDateTime* fin = nullptr)
+{
+    if (f.chbPorHora->isChecked())
+        return reportes::CondicionHoras(TipoBase(), campo,
+                                        QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time()),
+                                        QDateTime(f.dtpFechaFin->date(), f.DTPHoraFin->time()), fin);
+    return " AND " + campo + " >= " + f.Valores(":desde") + " AND " + campo + " <= " +
+           f.Valores(":hasta");
+}
+
+QString CampoFechaVenta(const TfrmRepBase& f, const QString& prefijo)
+{
+    return prefijo + (f.chbPorHora->isChecked() ? "fecha_hora_movim" : "fecha_hora_corte");
+}
+
+QString Arma(TfrmRepBase& f, QString& desdeDonde)
+{
+    const data::Kind k = TipoBase();
+    const bool porSucursal = Casilla(f, "chbDesglosaSucursales");
+    const bool atributos = Casilla(f, "cbxDesglosarAtributos") || Casilla(f, "cbxDesglosarAtributosM");
+    const reportes::TTerminosImpuesto t = reportes::TerminosImpuesto();
+    const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
+    auto concatena = [k](const QString& literal) {
+        return data::dialect::Concat(k, {data::Quote(literal), "descripcion_larga"});
+    };
+    QString monedero = "0 as importe_descuento_monedero, ";
+    QString recargas;
+    if (Perfil002()) {
+        monedero = "round(SUM(importe_descuento_monedero),2) as importe_descuento_monedero, ";
+        if (!Casilla(f, "chbRecargasMonedero"))
+            recargas = " AND a.tipo_articulo <> " + data::Quote("C") + " AND a.tipo_articulo <> " +
+                       data::Quote("J");
+    }
+    desdeDonde = " FROM movimientos_detalle AS d INNER JOIN movimientos_maestro AS m ON "
+                 "d.id_movimiento = m.id_movimiento INNER JOIN articulos_maestro AS a ON "
+                 "d.codigo_articulo = a.cod_articulo WHERE d.codigo_articulo = a.cod_articulo " +
+                 Periodo(f, CampoFechaVenta(f, "")) + " AND m.sucursal = d.sucursal" +
+                 f.Valores(" AND m.sucursal >= :sucursal_ini AND m.sucursal <= :sucursal_fin") +
+                 (f.Bandera("tipos") ? " AND  m.cod_movimiento IN ( " + f.TiposElegidos() + ")"
+                                     : QString()) +
+                 (f.Bandera("articulos") ? f.Valores(" AND d.cod_articulo_base >= :articulo_ini AND "
+                                                     "d.cod_articulo_base <= :articulo_fin")
+                                         : QString()) +
+                 " AND d.cod_articulo_base <> " + data::Quote("") +
+                 (Casilla(f, "cbxIncluirComponentes") ? QString()
+                                                      : " AND es_un_componente = " + data::Quote("N")) +
+                 recargas;
+    const QString columnasAtributo = atributos ? QStringLiteral("cod_atributo1, cod_atributo2, ")
+                                               : QString();
+    // the wallet discount goes into the discounts on both kinds of database
+    auto plantilla = [&](const QString& s1, const QString& s2, const QString& s3, const QString& s4) {
+        return " SELECT " + (porSucursal ? QStringLiteral("m.sucursal, ") : QString()) +
+               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " + concatena("  ") + " " +
+               s1 + " ELSE descripcion_larga END descripcion_larga, " +
+               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " +
+               data::dialect::Concat(k, {data::Quote("  "), "codigo_articulo"}) +
+               " ELSE codigo_articulo END clave_articulo, cod_articulo_base, codigo_articulo, " +
+               columnasAtributo + "tipo_articulo, es_un_componente, CASE WHEN es_un_componente= " +
+               data::Quote("S") + " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, " +
+               "CASE WHEN es_un_componente= " + data::Quote("N") +
+               " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
+               data::Quote("N") + " then 1 ELSE 2 END orden, " + suma +
+               "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
+               "round(SUM(total_neto),2 ) as total_sin_descuento, "
+               "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
+               monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, " +
+               s2 + desdeDonde + s3 +
+               (porSucursal ? " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo,m.sucursal, "
+                            : " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo, ") +
+               columnasAtributo + s4 + " es_un_componente,tipo_articulo";
+    };
+    QString sql = data::dialect::DatePrefix(k) + plantilla(" ", " 0 cuantos_gratis ", " ", " ");
+    if (Casilla(f, "cbxImprimeArticulosGratis"))
+        sql += " UNION ALL " + plantilla("WHEN cuantos_gratis <> 0  then " + concatena("  GRATIS  "),
+                                         " sum(cuantos_gratis) cuantos_gratis ",
+                                         " AND d.cuantos_gratis <> 0", " cuantos_gratis,");
+    // an article's plain row before its free row, components after both
+    const QString sucursal = data::dialect::Pick(k, "m.sucursal", "sucursal");
+    return sql + " ORDER BY cod_articulo_base,orden" + (porSucursal ? "," + sucursal : QString()) +
+           ",codigo_articulo," + columnasAtributo + "cuantos_gratis DESC";
+}
+
+enum class TipoFila { Normal, Componente, Gratis };
+
+TipoFila Tipo(const report::DataSource& d)
+{
+    if (d.Value("es_un_componente").toString() == "S")
+        return TipoFila::Componente;
+    if (d.Value("cuantos_gratis").toDouble() != 0)
+        return TipoFila::Gratis;
+    return TipoFila::Normal;
+}
+
+// The totals of the plain rows, walked once before the report prints.
+struct TTotales {
+    double unidades = 0, neto = 0, bruto = 0, descuentos = 0, conImpuesto = 0, monedero = 0,
+           recargas = 0, apartados = 0;
+};
+
+QString Cantidad(double valor)
+{
+    QString texto;
+    if (DMComun)
+        DMComun->FormateaCantidad(texto, valor);
+    return texto;
+}
+
+QString Importe(double valor)
+{
+    return FormateaNumero(gFormatoImporte, valor);
+}
+
+double Porcentaje(double parte, double total)
+{
+    return total == 0 ? 0 : 100 * parte / total;
+}
+
+QVariant Codigo(const TfrmRepBase& f, const report::DataSource& d)
+{
+    QString codigo = d.Value("clave_articulo").toString();
+    if (f.Bandera("cbxDesglosarAtributos") && DMComun)
+        DMComun->UneLlaveArticulo(codigo, d.Value("cod_atributo1").toString(),
+                                  d.Value("cod_atributo2").toString(), codigo);
+    QString barras;
+    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
+        DMCorvanta->CodigoBarrasArticulo(d.Value("codigo_articulo").toString(), barras))
+        codigo += " , " + barras;
+    return codigo;
+}
+
+void Disena(report::Report& r, TfrmRepBase& f)
+{
+    auto totales = std::make_shared<TTotales>();
+    data::Query& q = *f.qryMOvimientos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        if (q.FieldByName("es_un_componente").AsString() == "S" ||
+            q.FieldByName("cuantos_gratis").AsFloat() != 0)
+            continue;
+        const double conImpuesto = q.FieldByName("total_con_impuesto").AsFloat();
+        const double descuentos = q.FieldByName("descuentos").AsFloat();
+        totales->unidades -= q.FieldByName("cantidad_articulo").AsFloat();
+        totales->conImpuesto += conImpuesto;
+        totales->bruto += conImpuesto - descuentos;
+        totales->descuentos += descuentos;
+        totales->neto += q.FieldByName("total_neto_sin_impuestos").AsFloat();
+        totales->monedero += q.FieldByName("importe_descuento_monedero").AsFloat();
+        const QString tipo = q.FieldByName("tipo_articulo").AsString();
+        if (tipo == "C" || tipo == "J")
+            totales->recargas += conImpuesto - descuentos;
+    }
+    q.First();
+    reportes::TFiltroApartados apartados;
+    apartados.campoFecha = CampoFechaVenta(f, "ap.");
+    apartados.desde = f.FFechaInicial;
+    apartados.hasta = f.FFechaFinal;
+    QDateTime finHora;
+    if (f.chbPorHora->isChecked()) {
+        reportes::CondicionHoras(TipoBase(), QString(),
+                                 QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time()),
+                                 QDateTime(f.dtpFechaFin->date(), f.DTPHoraFin->time()), &finHora);
+        apartados.desde = QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time());
+        apartados.hasta = finHora;
+    }
+    apartados.porSucursal = true;
+    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
+    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    apartados.porArticulo = f.Bandera("articulos");
+    apartados.articuloIni = TfrmRepBase::CodigoArticulo(*f.edtArtIni);
+    apartados.articuloFin = TfrmRepBase::CodigoArticulo(*f.edtArtFin);
+    totales->apartados = reportes::AnticipoApartados(apartados);
+
+    // heading
+    const bool porHora = f.chbPorHora->isChecked();
+    r.FindItem("QRLblNombreReporte")->text =
+        QStringLiteral("Reporte de ventas por articulo") + (porHora ? " por hora" : "");
+    if (porHora) {
+        const QDateTime ini(f.dtpFechaIni->date(), f.DTPHoraIni->time());
+        r.FindItem("QRLblPeriodo")->text =
+            "Del " + FormateaFechaHora("dd mmm yyyy", ini) + " al " +
+            FormateaFechaHora("dd mmm yyyy", finHora) + "     de las " +
+            FormateaFechaHora("hh:nn", ini) + " hrs.  a las " + FormateaFechaHora("hh:nn", finHora) +
+            " hrs.";
+    }
+    const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
+    const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
+    r.FindItem("QRLblSucursal")->text =
+        ini == fin ? "Sucursal: " + ini : "Sucursales: " + ini + " a " + fin;
+
+    // the shares of the printed plain rows, summed as they print
+    report::Band* resumen = r.FindBand("resumen");
+    auto etiqueta = [&](const QString& nombre, const QString& texto, double left, double ancho,
+                        double top = 0, bool derecha = true) {
+        report::Item i = TfrmRepBase::Etiqueta(nombre, texto, left, ancho,
+                                               derecha ? report::Align::Right : report::Align::Left);
+        i.top = top;
+        resumen->Add(i);
+    };
+    auto sumaPorcentaje = [&](const QString& nombre, double left, const QString& mascara,
+                              std::function<double(const report::DataSource&)> parte) {
+        report::Item i = TfrmRepBase::Suma(nombre, QString(), left, 30, mascara);
+        i.expression = [parte](const report::DataSource& d) {
+            return QVariant(Tipo(d) == TipoFila::Normal ? parte(d) : 0.0);
+        };
+        resumen->Add(i);
+    };
+    const auto& T = *totales;
+    etiqueta("QRLblsuma_cantidad_articulo", Cantidad(T.unidades), 556, 60);
+    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales](const auto& d) {
+        return Porcentaje(-d.Value("cantidad_articulo").toDouble(), totales->unidades);
+    });
+    etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 648, 80);
+    etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 729, 80);
+    etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 810, 60);
+    etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 871, 75);
+    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales](const auto& d) {
+        return Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(), totales->neto);
+    });
+    double top = 20;
+    if (Perfil002()) {
+        etiqueta("QRLblSumaMonedero", FormateaNumero("##0.00", T.monedero), 918, 60);
+        if (T.recargas != 0) {
+            etiqueta("", "Recargas Monedero", 533, 200, top, false);
+            etiqueta("QRLblRecargasMonedero", FormateaNumero("#,##0.00", -T.recargas), 729, 80, top);
+            top += 16;
+            etiqueta("", "Total sin Recargas", 533, 200, top, false);
+            etiqueta("QRLblTotalConMonedero", Importe(T.bruto - T.recargas), 729, 80, top);
+            top += 16;
+        }
+    }
+    if (T.apartados != 0) {
+        etiqueta("", "Anticipo por Apartados", 533, 200, top, false);
+        etiqueta("QRLblTotal_apartados", FormateaNumero("#,##0.00", T.apartados), 729, 80, top);
+        top += 16;
+        etiqueta("", "Total con Anticipo", 533, 200, top, false);
+        etiqueta("QRLblTotal_general", FormateaNumero("#,##0.00", T.bruto + T.apartados), 729, 80,
+                 top);
+        top += 16;
+    }
+    if (report::Item* faltantes = r.FindItem("QRInfoNoProcesados"))
+        faltantes->top = top + 4;
+    resumen->height = top + 24;
+
+    // the code and the shares of each plain row
+    report::Band* detalle = r.FindBand("qrdetail");
+    auto campoDetalle = [&](const QString& nombre, double left, double ancho, report::Align alinea,
+                            report::Expression valor) {
+        report::Item i = TfrmRepBase::Campo(QString(), left, ancho, QString(), alinea);
+        i.name = nombre;
+        i.expression = std::move(valor);
+        detalle->Add(i);
+    };
+    campoDetalle("QRLblCodigoArticulo", 3, 147, report::Align::Left,
+                 [&f](const report::DataSource& d) { return Codigo(f, d); });
+    campoDetalle("QRLblporcentaje_udes", 617, 30, report::Align::Right,
+                 [totales](const report::DataSource& d) {
+                     return Tipo(d) == TipoFila::Normal
+                                ? QVariant(FormateaNumero("##0.00",
+                                                          Porcentaje(-d.Value("cantidad_articulo").toDouble(),
+                                                                     totales->unidades)))
+                                : QVariant(QString());
+                 });
+    campoDetalle("QRLblporcentaje_neto", 947, 30, report::Align::Right,
+                 [totales](const report::DataSource& d) {
+                     return Tipo(d) == TipoFila::Normal
+                                ? QVariant(FormateaNumero("##0.00",
+                                                          Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(),
+                                                                     totales->neto)))
+                                : QVariant(QString());
+                 });
+    if (Perfil002())
+        campoDetalle("QRLblImpMonedero", 918, 60, report::Align::Right,
+                     [](const report::DataSource& d) {
+                         return Tipo(d) == TipoFila::Normal
+                                    ? QVariant(Importe(d.Value("importe_descuento_monedero").toDouble()))
+                                    : QVariant(QString());
+                     });
+
+    // component and free rows: units to the left, no amounts
+    detalle->beforePrint = [](report::PrintContext& c) {
+        if (Tipo(*c.source) == TipoFila::Normal)
+            return;
+        for (report::Item& i : c.band.items)
+            if (i.kind == report::ItemKind::Field && (i.left == 556 || i.left == 496))
+                i.align = report::Align::Left;
+    };
+    // profile 002: the narrower layout with the wallet column
+    if (Perfil002()) {
+        const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {532, 472},
+                                                        {556, 496}, {617, 557}, {648, 588},
+                                                        {729, 669}, {810, 750}, {871, 811},
+                                                        {947, 887}, {533, 472}};
+        for (const auto& banda : r.Bands())
+            for (report::Item& i : banda->items)
+                for (const auto& [de, a] : otras)
+                    if (i.left == de && banda->kind != report::BandKind::Title) {
+                        i.left = a;
+                        break;
+                    }
+        if (report::Item* codigo = r.FindItem("QRLblCodigoArticulo"))
+            codigo->width = 92;
+    }
+}
+
+} // namespace
+
+const reportes::TTablaReporte& TablaVentasArticulo()
+{
+    using namespace reportes;
+    using report::Align;
+    auto importe = [](std::function<double(const report::DataSource&)> valor) {
+        return [valor](const report::DataSource& d) {
+            return QVariant(Tipo(d) == TipoFila::Normal ? Importe(valor(d)) : QString());
+        };
+    };
+    auto campo = [](const char* c) {
+        return [c](const report::DataSource& d) { return d.Value(c).toDouble(); };
+    };
+    static const TTablaReporte tabla{
+        .ventana = "Reporte de ventas",
+        .titulo = "Reporte de ventas por articulo",
+        .orientacion = report::Orientation::Landscape,
+        .parametros = {TParametro::Horas, TParametro::Sucursales, TParametro::Articulos,
+                       TParametro::TiposMovimiento},
+        .tipos = "VAT",
+        .casillas = {{.nombre = "chbDesglosaSucursales", .texto = "Desglosar sucursales",
+                      .soloMatriz = true},
+                     {.nombre = "cbxIncluirComponentes",
+                      .texto = QString::fromUtf8("Incluir componentes de artículos"), .marcada = true},
+                     {.nombre = "cbxImprimeArticulosGratis",
+                      .texto = QString::fromUtf8("Imprimir artículos gratis"), .marcada = true},
+                     {.nombre = "chbRecargasMonedero", .texto = "Incluir Recargas Monedero",
+                      .visible = Perfil002},
+                     {.nombre = "cbxDesglosarAtributos", .texto = "Desglosar atributos",
+                      .marcada = true}},
+        .faltantes = {"fecha_hora_corte", "m.sucursal sucursal"},
+        .encabezado = {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
+                       {"QRLblTipoMovto", "Tipo movimiento: {tipos}"},
+                       {"QRLblArticulos", "Articulos: {articulos}"},
+                       {"QRLblSucursal", "Sucursal: {sucursal}"}},
+        .columnas =
+            {
+                {.titulo = QString::fromUtf8("Código"), .left = 3, .ancho = 147},
+                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 151,
+                 .ancho = 380},
+                {.titulo = "Suc.", .left = 532, .ancho = 23,
+                 .valor = [](const report::DataSource& d) { return d.Value("sucursal"); },
+                 .visibleSi = "chbDesglosaSucursales"},
+                {.titulo = "Unidades", .left = 556, .ancho = 60, .alinea = Align::Right,
+                 .valor =
+                     [](const report::DataSource& d) {
+                         switch (Tipo(d)) {
+                         case TipoFila::Componente:
+                             return QVariant(Cantidad(d.Value("cantidad_componente").toDouble()));
+                         case TipoFila::Gratis:
+                             return QVariant(Cantidad(-d.Value("cuantos_gratis").toDouble()));
+                         case TipoFila::Normal:
+                             break;
+                         }
+                         return QVariant(Cantidad(-d.Value("cantidad_articulo").toDouble()));
+                     }},
+                {.titulo = "%udes", .left = 617, .ancho = 30, .alinea = Align::Right},
+                {.titulo = "Mov. totales con impuestos", .left = 648, .ancho = 80,
+                 .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                 .altoTitulo = 32},
+                {.titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
+                 .alinea = Align::Right,
+                 .valor = importe(
+                                  [](const report::DataSource& d) {
+                                      return d.Value("total_con_impuesto").toDouble() -
+                                             d.Value("descuentos").toDouble();
+                                  }),
+                 .altoTitulo = 32},
+                {.titulo = "Descuentos", .left = 810, .ancho = 60, .alinea = Align::Right,
+                 .valor = importe(campo("descuentos"))},
+                {.titulo = "Mov. netos sin impuestos", .left = 871, .ancho = 75,
+                 .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                 .altoTitulo = 32},
+                {.titulo = "% Neto", .left = 947, .ancho = 30, .alinea = Align::Right},
+            },
+        .altoColumnas = 36,
+        .altoDetalle = 21,
+        .resumen = {.alto = 24, .topFaltantes = 24},
+        // the branch range always filters
+        .alMostrar =
+            [](TfrmRepBase& f) {
+                f.cbxTodosSucursal->setChecked(false);
+                f.cbxTodosSucursal->hide();
+                f.HabilitaSucursales();
+            },
+        .arma = Arma,
+        .disena = Disena,
+    };
+    return tabla;
+}

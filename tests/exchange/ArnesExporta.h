@@ -1,0 +1,46 @@
+#pragma once
+// Database A of the export tests: articles with attributes, a kit, variable
+// prices and series, stock in two branches, a logged deletion inside and one
+// outside the range A..B, a day of movements (one at 23:59:59, one at the
+// next day's first instant) with wallet rows, a movement of a customer
+// missing from `clientes`, and two payroll sales of customer 5 (documents 15
+// and 7). Exports land in a fresh folder per test; the run's lines are
+// recorded.
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "exchange/CvnExporta.h"
+#include "support/corvanta/ModuloSembrado.h"
+
+namespace test {
+
+void SiembraBaseA();
+
+class SalidaRegistrada : public TSalidaExporta {
+public:
+    void Inicia() override { ++mostrada; }
+    void Linea(const QString& texto) override { lineas << texto; }
+    bool PideDetener() override { return detener; }
+    QString Texto() const { return lineas.join(QLatin1Char('\n')); }
+    QStringList lineas;
+    int mostrada = 0;
+    bool detener = false;
+};
+
+class ExportaTest : public ModuloSembrado<SiembraBaseA> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The bytes of a file of the export folder ("" when missing).
+    QByteArray Archivo(const QString& nombre) const;
+    QStringList Archivos() const;
+
+    QTemporaryDir carpeta;
+    SalidaRegistrada salida;
+    std::unique_ptr<TDMCorvanta> catalogo;
+};
+
+} // namespace test

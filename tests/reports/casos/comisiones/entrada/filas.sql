@@ -1,0 +1,16 @@
+update generales set sucursal_matriz = '001', numero_sucursal = '001', hora_inicio_nuevo_dia = '1900-01-01 00:00:00';
+insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');
+insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('V01','VENTA MOSTRADOR','V');
+insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision) values ('1','D1','FARMACIA',5);
+insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,comision) values ('1','D2','PERFUMERIA',10);
+insert into fun_usuarios (clave_usuario,nombre,porcentaje_comision) values ('V1','VENDEDORA UNO',3);
+insert into fun_usuarios (clave_usuario,nombre,porcentaje_comision) values ('V2','VENDEDOR DOS',0);
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1) values ('A1','ASPIRINA','D1');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1) values ('A2','COLONIA','D2');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_cate1) values ('A3','SIN DEPARTAMENTO','');
+insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,fecha_hora_corte,cajero_corte,cod_vendedor) values (1,'001','V','2024-03-05 10:00:00','V01','2024-03-05 21:00:00','C1','V1');
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_atributo1,es_un_componente,cantidad,total_neto,valor_iva,valor_ieps) values (1,'001',1,'A1','','N',-2,232,32,0);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_atributo1,es_un_componente,cantidad,total_neto,valor_iva,valor_ieps) values (1,'001',2,'A2','ROJO','N',-1,116,16,0);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_atributo1,es_un_componente,cantidad,total_neto,valor_iva,valor_ieps) values (1,'001',3,'A3','','N',-1,50,0,0);
+insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,cod_movimiento,fecha_hora_corte,cajero_corte,cod_vendedor) values (2,'001','V','2024-03-06 10:00:00','V01','2024-03-06 21:00:00','C1','V2');
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cod_atributo1,es_un_componente,cantidad,total_neto,valor_iva,valor_ieps) values (2,'001',1,'A2','','N',-3,348,48,0);

@@ -1,0 +1,401 @@
+// The customer reports beyond their golden cases: the monthly SAT file
+// byte for byte and how the invoices report writes it, the ageing buckets
+// against the server's today and its work table, the checks of the
+// parameter pages, the tender columns and the wallet report read from the
+// head office's database.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsClaves.h"
+#include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
+#include "reports/CvnRepCteFactura.h"
+#include "reports/CvnRepCtePagos.h"
+#include "support/CasosDorados.h"
+#include "support/TestDatabase.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "tests/reports/ModuloReporte.h"
+
+namespace {
+
+using ui::testing::Script;
+
+// --- the file, without a window ----------------------------------------------
+
+TEST(ArchivoSAT, LinesAsTheAuthorityReadsThem)
+{
+    const QDateTime hora(QDate(2012, 3, 14), QTime(10, 15));
+    const QList<TRenglonSAT> renglones{
+        {"XAXX010101000", "A", 125, hora, 1160, 160, false},
+        // a cancelled credit note keeps its amounts, written negative
+        {"FCE010101AB1", "NC", 7, hora, 116, 16, true},
+        // an issued one comes negative already
+        {"FCE010101AB1", "NC", 8, hora, -116, -16, false},
+        {"XAXX010101000", "", 126, hora, 0, 0, false},
+        {"XAXX010101000", "A", 127, hora, 12345.5, 0, false},
+    };
+    const QByteArray bytes = GeneraArchivoSAT(renglones, "123", 2);
+    EXPECT_TRUE(bytes.startsWith("|XAXX010101000|A|125|123|14/03/2012 10:15:00|1160.00|160.00|1|I||||\r\n"));
+    EXPECT_TRUE(bytes.contains("|-116.00|-16.00|0|E||||\r\n"));
+    EXPECT_TRUE(bytes.contains("|-116.00|-16.00|1|E||||\r\n"));
+    EXPECT_TRUE(bytes.contains("|0.00|0.00|1|I||||\r\n"));
+    EXPECT_TRUE(bytes.contains("|12345.50|0.00|1|I"));
+    const test::CasoDorado caso("reports/clientes", "sat");
+    EXPECT_TRUE(caso.Compara("1AAA010101AAA032012.txt", bytes));
+
+    // four decimals; a decimal-comma locale changes nothing
+    EXPECT_TRUE(GeneraArchivoSAT(renglones.mid(0, 1), "123", 4).contains("|1160.0000|160.0000|"));
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_TRUE(GeneraArchivoSAT(renglones.mid(4, 1), "123", 2).contains("|12345.50|"));
+    QLocale::setDefault(antes);
+    // Windows-1252
+    EXPECT_TRUE(GeneraArchivoSAT({{QString::fromUtf8("ÑAÑ010101AAA"), "A", 1, hora, 1, 0, false}}, "1", 2)
+                    .startsWith("|\xD1" "A\xD1"));
+}
+
+TEST(ArchivoSAT, NameAndWrite)
+{
+    EXPECT_EQ(NombreArchivoSAT("AAA010101AAA", QDate(2012, 3, 31)), "1AAA010101AAA032012.txt");
+    for (const char* rfc : {"../AAA", "A/B", "A\\B", ""})
+        EXPECT_EQ(NombreArchivoSAT(rfc, QDate(2012, 3, 31)), "") << rfc;
+
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("1AAA010101AAA032012.txt");
+    QString error;
+    ASSERT_TRUE(EscribeArchivoSAT(archivo, "uno\r\ndos\r\n", error));
+    ASSERT_TRUE(EscribeArchivoSAT(archivo, "tres\r\n", error));   // replaced, not appended
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "tres\r\n");
+    // a folder that is a file: the error, and no file at all
+    const QString malo = dir.filePath("1AAA010101AAA032012.txt/x.txt");
+    EXPECT_FALSE(EscribeArchivoSAT(malo, "x", error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"1AAA010101AAA032012.txt"});
+}
+
+// --- the windows ----------------------------------------------------------------
+
+void Exec(const QString& sql)
+{
+    const QString error = test::Exec(sql);
+    ASSERT_EQ(error, "") << sql.toStdString();
+}
+
+void Filas()
+{
+    for (const char* sql : {
+             "insert into sucursales (id_sucursal,nombre,cfd_version,cfd_num_aprobacion) values ('001','CENTRO','2.0','123')",
+             "insert into clientes (numero_cliente,sucursal,nombre,rfc,dias_credito) values (1,'001','PUBLICO','XAXX010101000',0)",
+             "insert into clientes (numero_cliente,sucursal,nombre,rfc,dias_credito) values (2,'001','FERRETERIA','FCE010101AB1',0)",
+             "insert into clientes (numero_cliente,sucursal,nombre) values (3,'001','PAPELERIA')",
+             // March 2012: an issued invoice, a cancelled credit note
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (10,'001',1,1,'2012-03-14 10:15:00')",
+             "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (10,'001','F','A',125,'N',1160,160)",
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',2,1,'2012-03-20 09:00:00')",
+             "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (11,'001','N','NC',7,'C',116,16)",
+             "delete from pagos",
+             "insert into pagos (cod_pago,descripcion) values ('EFE','EFECTIVO'),('TAR','TARJETA'),('VAL','VALES')",
+             "insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('V01','VENTA','V')",
+             "insert into cortes_detalle (sucursal,fecha_hora_corte,cajero_corte,folio_corte,id_movimiento,fecha_hora_movim,sigla_pago,importe_pago_pesos,cod_movimiento,numero_cliente,sucursal_cliente) values "
+             "('001','2024-03-05 21:00:00','C1',1,10,'2024-03-05 10:00:00','EFE',100,'V01',1,'001'),"
+             "('001','2024-03-05 21:00:00','C1',1,11,'2024-03-05 11:00:00','TAR',50,'V01',1,'001'),"
+             "('001','2024-03-05 21:00:00','C1',1,12,'2024-03-05 12:00:00','EFE',30,'ABON',1,'001'),"
+             "('001','2024-03-05 21:00:00','C1',1,13,'2024-03-05 13:00:00','VAL',70,'V01',2,'001')",
+         })
+        Exec(sql);
+}
+
+class Clientes : public test::ModuloReporte<Filas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gNombreSucursal = "CENTRO";
+        gCaja = 1;
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 4, 2), QTime(9, 30, 15)); };
+        dm->CargaGenerales();   // the default row, which the update changes
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
+                       "hora_inicio_nuevo_dia = '1900-01-01 00:00:00', rfc = 'AAA010101AAA', decimales = 2");
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        forma.reset();
+        gCodigoPerfilCliente = "027";
+        ModuloReporte::TearDown();
+    }
+    TfrmRepBase& Abre(const char* id)
+    {
+        forma.reset(reportes::CreaReporte(id));
+        forma->show();
+        return *forma;
+    }
+    template <class T>
+    T* Hijo(const char* nombre) const
+    {
+        T* w = forma->findChild<T*>(nombre);
+        EXPECT_TRUE(w) << nombre;
+        return w;
+    }
+    QString Texto() const { return report::TextOf(forma->Documento); }
+    bool ExisteTabla(const QString& tabla)
+    {
+        data::Query q(dm->ADOConnectionCorvanta.get());
+        q.SetSQL("select count(*) n from information_schema.tables where table_schema = database() and "
+                 "table_name = '" + tabla + "'");
+        EXPECT_TRUE(q.Open());
+        return q.FieldByName("n").AsInteger() > 0;
+    }
+
+    std::unique_ptr<TfrmRepBase> forma;
+};
+
+TEST_F(Clientes, MonthlyFileFromTheList)
+{
+    QTemporaryDir cfd;
+    Ejecuta("update sucursales set cfd_directorio_archivos = '" + cfd.path() + "' where id_sucursal = '001'");
+    Abre("ctefactura");
+    forma->dtpFechaIni->setDate(QDate(2012, 3, 10));
+    // the box takes the whole month and the list
+    Hijo<QCheckBox>("chbArchivoSAT")->setChecked(true);
+    EXPECT_EQ(forma->dtpFechaIni->date(), QDate(2012, 3, 1));
+    EXPECT_EQ(forma->dtpFechaFin->date(), QDate(2012, 3, 31));
+    EXPECT_FALSE(Hijo<QCheckBox>("chbAgruparFechas")->isChecked());
+    const QString archivo = cfd.path() + "/2012/03/1AAA010101AAA032012.txt";
+    for (int vez = 0; vez < 2; ++vez) {   // the second run replaces the file
+        const QStringList mensajes = test::AceptaReporte(forma->btnAceptar);
+        EXPECT_EQ(mensajes, QStringList{QString::fromUtf8("Se generó el archivo \r\n") + archivo});
+    }
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "|XAXX010101000|A|125|123|14/03/2012 10:15:00|1160.00|160.00|1|I||||\r\n"
+                           "|FCE010101AB1|NC|7|123|20/03/2012 09:00:00|-116.00|-16.00|0|E||||\r\n");
+    f.close();
+    QFile::remove(archivo);
+
+    // not a whole month: nothing runs
+    forma->dtpFechaFin->setDate(QDate(2012, 3, 30));
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+              QStringList{"El archivo mensual SAT requiere como periodo un mes completo"});
+    // by days: no file
+    Hijo<QCheckBox>("chbAgruparFechas")->setChecked(true);
+    EXPECT_FALSE(Hijo<QCheckBox>("chbArchivoSAT")->isChecked());
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_FALSE(QFile::exists(archivo));
+    // an RFC that would leave the folder: said, no file
+    Ejecuta("update generales set rfc = '../AAA'");
+    dm->CargaGenerales();
+    Hijo<QCheckBox>("chbArchivoSAT")->setChecked(true);
+    const QStringList mensajes = test::AceptaReporte(forma->btnAceptar);
+    ASSERT_EQ(mensajes.size(), 1);
+    EXPECT_TRUE(mensajes[0].contains("../AAA"));
+    EXPECT_TRUE(QDir(cfd.path() + "/2012/03").entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(Clientes, AgeingBucketsAgainstTheServersToday)
+{
+    gCodigoPerfilCliente = "059";
+    // documents of customer 3 (no credit days) due today and 15, 16 and 46
+    // days ago; the one of 15 days has two charge rows
+    const int dias[] = {0, 15, 16, 46};
+    for (int i = 0; i < 4; ++i) {
+        const QString id = QString::number(60 + i);
+        Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+                "importe_cargo,importe_abonado) values ('001',3,'001'," + id + ",'P',100,0)");
+        Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+                "cod_movimiento,saldo_afecta,importe_opera) values ('001',3,'001'," + id +
+                ",DATE_SUB(CURDATE(), INTERVAL " + QString::number(dias[i]) + " DAY),'V01','1',100)");
+    }
+    Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+            "cod_movimiento,saldo_afecta,importe_opera) values ('001',3,'001',61,"
+            "DATE_ADD(DATE_SUB(CURDATE(), INTERVAL 15 DAY), INTERVAL 1 HOUR),'V01','1',0)");
+    Abre("ctesaldo");
+    auto* ancho = Hijo<QComboBox>("cmbPeriodoSaldos");
+    ASSERT_FALSE(ancho->isHidden());
+    ancho->setCurrentIndex(2);   // 15 DIAS
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    // the statement the run used: one row per document, each in its bucket
+    data::Query q(dm->ADOConnectionCorvanta.get());
+    q.SetSQL(forma->UltimaSentencia);
+    ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+    ASSERT_EQ(q.RecordCount(), 4);
+    for (int i = 0; i < 4; ++i, q.Next()) {
+        EXPECT_EQ(q.FieldByName("id_movim_opera").AsInteger(), 60 + i);
+        for (int cubeta = 0; cubeta < 5; ++cubeta)
+            EXPECT_EQ(q.FieldByName("Vence" + QString::number(cubeta)).AsFloat(),
+                      cubeta == (i == 3 ? 4 : i) ? 100.0 : 0.0)
+                << "documento " << i << " cubeta " << cubeta;
+    }
+    for (const char* titulo : {"No Vencido", "1 a 15 días", "16 a 30 días", "+ 45 días"})
+        EXPECT_TRUE(Texto().contains(QString::fromUtf8(titulo))) << titulo;
+
+    // per customer: through this till's work table, gone after the run
+    Hijo<QCheckBox>("cbxDesglosaMovimiento")->setChecked(false);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("PAPELERIA"));
+    EXPECT_FALSE(ExisteTabla("tmp_saldos_1"));
+    // and after a failed insert
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("INSERT INTO tmp_saldos_") ? QString("falla inyectada") : QString();
+    });
+    Script script;
+    QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+    EXPECT_FALSE(ExisteTabla("tmp_saldos_1"));
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
+TEST_F(Clientes, CustomerNumbersMustBeWhole)
+{
+    for (const char* id : {"ctesaldo", "ctepagos"}) {
+        Abre(id);
+        Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+        Hijo<QLineEdit>("edtCteIni")->setText("1 PUBLICO");
+        Hijo<QLineEdit>("edtCteFin")->setText("2' or '1'='1");
+        EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+                  QStringList{QString::fromUtf8("Número de cliente inválido: 2'")})
+            << id;
+    }
+}
+
+TEST_F(Clientes, TenderColumns)
+{
+    Abre("ctepagos");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    auto* grid = Hijo<QTableView>("dbgFormaPago");
+    auto* todas = Hijo<QCheckBox>("cbxFormaPago");
+    todas->setChecked(false);
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+              QStringList{"Debe seleccionar al menos una forma de pago"});
+    // cash and card: the voucher customer is absent
+    grid->selectionModel()->select(grid->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    grid->selectionModel()->select(grid->model()->index(1, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("PUBLICO")) << Texto().toStdString();
+    EXPECT_TRUE(Texto().contains("130.00"));
+    EXPECT_TRUE(Texto().contains("50.00"));
+    EXPECT_FALSE(Texto().contains("FERRETERIA"));
+    // payments on account left out
+    Hijo<QCheckBox>("chbConsideraAbonos")->setChecked(false);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("100.00"));
+    EXPECT_FALSE(Texto().contains("130.00"));
+
+    // eleven tenders
+    Ejecuta("insert into pagos (cod_pago,descripcion) values ('P1','1'),('P2','2'),('P3','3'),('P4','4'),"
+            "('P5','5'),('P6','6'),('P7','7'),('P8','8')");
+    Abre("ctepagos");
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+              QStringList{QString::fromUtf8("Debe seleccionar como máximo 10 formas de pago")});
+    Ejecuta("delete from pagos where cod_pago like 'P%'");
+}
+
+TEST_F(Clientes, GroupAndAreaLayouts)
+{
+    Ejecuta("insert into clientes_grupos (num_grupo,nombre) values (1,'MAYOREO')");
+    Ejecuta("update clientes set grupo_pertenece = 1, area_pertenece = 'NORTE' where numero_cliente = 1");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,fecha_hora_corte,cod_movimiento,num_cliente,"
+            "sucursal_cliente) values (40,'001','2024-03-05 18:00:00','V01',1,'001')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,total_neto,"
+            "es_un_componente) values (40,'001',1,'A1',-1,116,'N')");
+    Abre("ctedet");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    auto* detallar = Hijo<TGrupoRadio>("rgpDetallar");
+    detallar->FijaItemIndex(2);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("Reporte de ventas detalladas por grupo"));
+    EXPECT_TRUE(Texto().contains("MAYOREO"));
+    detallar->FijaItemIndex(3);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("Reporte de ventas detalladas por area"));
+    EXPECT_FALSE(Texto().contains("MAYOREO"));
+    EXPECT_TRUE(Texto().contains("NORTE"));
+    Ejecuta("delete from movimientos_detalle where id_movimiento = 40");
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 40");
+}
+
+TEST_F(Clientes, WalletFromTheHeadOffice)
+{
+    const QString matriz = test::ExtraDatabase("matriz");
+    const QString propia = test::DatabaseName();
+    for (const char* t : {"movimientos_monedero", "clientes_monedero"})
+        Exec("create table if not exists " + matriz + "." + t + " like " + propia + "." + t);
+    Exec("insert into " + matriz + ".movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,nombre_opera,"
+         "importe,saldo) values (900,'000','2024-03-05 10:00:00','0005','ACUMULA',40,40)");
+    Exec("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,nombre_opera,importe,saldo) "
+         "values (901,'002','2024-03-05 11:00:00','0006','PROPIA',7,7)");
+    const test::ServerInfo s = test::Server();
+    Ejecuta("insert into sucursales (id_sucursal,nombre,servidor,base_datos,provider,usuario,clave) values "
+            "('000','MATRIZ','" + s.socket + "','" + matriz + "','MSDASQL.1','" + s.user + "','" +
+            CodificaClaveIni(s.password) + "')");
+    Ejecuta("update generales set sucursal_matriz = '000'");
+    dm->CargaGenerales();
+    gSucursal = "002";
+    const QString cadena = gCadenaConexion;
+    Abre("operamonedero");
+    auto* desdeMatriz = Hijo<QCheckBox>("cbxDesdeMatriz");
+    ASSERT_TRUE(desdeMatriz->isEnabled());
+    desdeMatriz->setChecked(true);
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("Obtenido con movimientos de sucursal matriz 000"));
+    EXPECT_TRUE(Texto().contains("ACUMULA"));
+    EXPECT_FALSE(Texto().contains("PROPIA"));
+    EXPECT_EQ(gCadenaConexion, cadena);
+    EXPECT_FALSE(dm->ADOConectOtraSucursal->IsOpen());
+    // queries read the own database again
+    desdeMatriz->setChecked(false);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("PROPIA"));
+
+    desdeMatriz->setChecked(true);
+    Ejecuta("update sucursales set provider = '' where id_sucursal = '000'");
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+              QStringList{QString::fromUtf8("Sucursal matriz 000 sin parámetros de conexión definidos")});
+    Ejecuta("delete from sucursales where id_sucursal = '000'");
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar, false),
+              QStringList{QString::fromUtf8("Sucursal matriz indefinida en parámetros generales del sistema")});
+    // at the head office the box is off
+    Ejecuta("update generales set sucursal_matriz = '002'");
+    dm->CargaGenerales();
+    gSucursal = "002";
+    Abre("operamonedero");
+    EXPECT_FALSE(Hijo<QCheckBox>("cbxDesdeMatriz")->isEnabled());
+    gSucursal = "001";
+    Ejecuta("update generales set sucursal_matriz = '001'");
+    Ejecuta("delete from movimientos_monedero");
+}
+
+} // namespace
