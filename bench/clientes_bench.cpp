@@ -69,24 +69,6 @@ bool Llena()
     return true;
 }
 
-// Every column of every row of the statement, forward-only.
-int LecturaDirecta(const QString& sql)
-{
-    QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        return -1;
-    int filas = 0;
-    volatile int uso = 0;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            uso = uso + int(q.value(i).isValid());
-        ++filas;
-    }
-    return filas;
-}
-
 double Segundos(const std::function<bool()>& corrida)
 {
     QElapsedTimer t;
