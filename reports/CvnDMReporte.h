@@ -3,9 +3,8 @@
 // the movement-type and tender lists they offer, the codes chosen in a
 // multi-select grid, three look-ups in the accounting-account catalogue and
 // the sub-account partial amounts of the accounting-entry editor.
-// CargaTiposMovimiento, CodigosSeleccionados and TextoTodosMovimientos use
-// none of the module's components: the back office calls them without an
-// instance.
+// The movement-type list routines forward to core/search/
+// CvnTiposMovimientoLista.h, which the back office calls without a module.
 #include <QObject>
 #include <QString>
 #include <memory>

@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -146,6 +147,7 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     auto* lblIni = new QLabel("Fecha &Inicial:");
     lblIni->setBuddy(dtpFechaIni);
     auto* lblFin = new QLabel("Fecha &Final:");
+    lblFin->setObjectName("lblFechaFin");
     lblFin->setBuddy(dtpFechaFin);
     fechas->addWidget(lblIni, 0, 0);
     fechas->addWidget(dtpFechaIni, 0, 1);
@@ -206,9 +208,26 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     botones->addWidget(btnSalir);
     LayoutParametros->addStretch();
     capa->addLayout(botones);
+    // three panels; the third shows "F2 Consulta" and the progress texts
+    StBarCat = new QStatusBar;
+    StBarCat->setObjectName("StBarCat");
+    StBarCat->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel;
+        panel->setObjectName("StBarCatPanel" + QString::number(i));
+        panel->setMinimumWidth(i == 0 ? 200 : i == 1 ? 300 : 50);
+        StBarCat->addWidget(panel, i == 2 ? 1 : 0);
+    }
+    principal->addWidget(StBarCat);
 
     connect(btnAceptar, &QPushButton::clicked, this, [this] { btnAceptarClick(); });
-    connect(btnSalir, &QPushButton::clicked, this, [this] { close(); });
+    // during a run the first Salir only asks the run to stop
+    connect(btnSalir, &QPushButton::clicked, this, [this] {
+        if (Procesando)
+            Procesando = false;
+        else
+            close();
+    });
     connect(cbxTodosSucursal, &QCheckBox::toggled, this, [this] { cbxTodosSucursalClick(); });
     connect(cbxTipoMovimiento, &QCheckBox::toggled, this, [this] { cbxTipoMovimientoClick(); });
     cmbSucursalIni->installEventFilter(this);
@@ -279,6 +298,14 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
         case TParametro::AgruparPor:
             LayoutParametros->insertWidget(posicion++, GrupoAgruparPor());
             break;
+        case TParametro::ProcesarPor:
+        case TParametro::ProcesarPorListas:
+        case TParametro::Departamentos:
+        case TParametro::FiltroExistencia:
+        case TParametro::FiltroEstatus:
+        case TParametro::Conteo:
+            LayoutParametros->insertWidget(posicion++, GrupoExistencias(p));
+            break;
         case TParametro::Sucursales:
         case TParametro::TiposMovimiento:
             break;
@@ -299,6 +326,7 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     FPosicionParametros = posicion;
     if (FTabla.creaParametros)
         FTabla.creaParametros(*this);
+    AgregaOpciones();
 }
 
 
@@ -560,7 +588,7 @@ QString TfrmRepBase::CodigoCombo(const QComboBox& combo)
 void TfrmRepBase::FormShow()
 {
     const QDate hoy = HoyReloj();
-    dtpFechaIni->setDate(PrimerDiaMes(hoy));
+    dtpFechaIni->setDate(FTabla.fechaUnica ? hoy : PrimerDiaMes(hoy));
     dtpFechaFin->setDate(hoy);
     bool matriz = false;
     const bool sucursales = Usa(reportes::TParametro::Sucursales) ||
@@ -577,6 +605,11 @@ void TfrmRepBase::FormShow()
     {
         const QSignalBlocker bloqueo(cbxTodosSucursal);
         cbxTodosSucursal->setChecked(true);
+    }
+    if (FTabla.rangoSucursalFijo) {
+        const QSignalBlocker bloqueo(cbxTodosSucursal);
+        cbxTodosSucursal->setChecked(false);
+        cbxTodosSucursal->hide();
     }
     PageControl->setCurrentIndex(0);
     dtpFechaIni->setFocus();
@@ -649,6 +682,14 @@ void TfrmRepBase::LlenaParametros()
         case TParametro::Clasificacion:
             LlenaClasificaciones();
             todos(cbxTodoClasificacion);
+            break;
+        case TParametro::ProcesarPor:
+        case TParametro::ProcesarPorListas:
+        case TParametro::Departamentos:
+        case TParametro::FiltroExistencia:
+        case TParametro::FiltroEstatus:
+        case TParametro::Conteo:
+            LlenaExistencias(p);
             break;
         case TParametro::Horas:
         case TParametro::AgruparPor:
@@ -1040,7 +1081,7 @@ void TfrmRepBase::CalculaPeriodo()
 
 bool TfrmRepBase::ValidaParametros()
 {
-    if (dtpFechaFin->date() < dtpFechaIni->date()) {
+    if (!FTabla.fechaUnica && dtpFechaFin->date() < dtpFechaIni->date()) {
         ui::Message("La fecha inicial debe ser menor que la fecha final");
         if (FTabla.corrigeFechaInicial)
             dtpFechaIni->setDate(dtpFechaFin->date());

@@ -29,11 +29,13 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QStackedWidget;
 class QTableView;
 class QTimeEdit;
 class QVBoxLayout;
 class TSQLFijo;
+class TGrupoRadio;
 
 namespace data {
 class DataSetModel;
@@ -86,6 +88,18 @@ public:
     QComboBox* cmbClasificacionIni = nullptr;
     QComboBox* cmbClasificacionFin = nullptr;
     QGroupBox* rgpAgruparPor = nullptr;         // 0 "No agrupar", 1 "Dia", 2 "Mes"
+    // The stock reports' parameters (CvnFrmReporteExistencias.cpp).
+    TGrupoRadio* FProcesarPor = nullptr;   // rgpClasificacion of ProcesarPor
+    QCheckBox* cbxTodoDepto = nullptr;
+    QComboBox* cmbDeptoIni = nullptr;
+    QComboBox* cmbDeptoFin = nullptr;
+    QComboBox* cmbFiltroExistencia = nullptr;
+    QComboBox* cmbFiltroEstatus = nullptr;
+    QLabel* lblConteo = nullptr;
+    QComboBox* cmbConteo = nullptr;
+    QStatusBar* StBarCat;
+    // Set while a run can be stopped: the first Salir of the run clears it.
+    bool Procesando = false;
     QPushButton* btnAceptar;
     QPushButton* btnSalir;
 
@@ -132,6 +146,26 @@ public:
 
     // The layout of this run: the table's own or the one its `diseno` picks.
     const reportes::TTablaReporte& Diseno() const;
+    // --- the stock reports ------------------------------------------------
+    // A progress text in status panel 1 or 2; the window's events run, so
+    // that Salir can be pressed.
+    void Avance(int panel, const QString& texto);
+    // The chosen item of one of the table's radio groups (-1 without one).
+    int Opcion(const QString& nombre) const;
+    // "Procesar por": 0 articles, 1 suppliers, n >= 2 category definition n-1.
+    int ProcesarPor() const;
+    // " AND <alias>.cod_articulo >= 'ini' AND ..." of the kind chosen (the
+    // article edits for articles when the table has them), "" with "Todos".
+    QString CondicionProcesarPor(const QString& alias) const;
+    // "Artículos:  Todos", "Proveedor:  A al B", "<definition>: Todos" ...
+    QString TextoProcesarPor() const;
+    // " AND am.activo='S'" ... of cmbFiltroEstatus; "" for "Todos".
+    QString CondicionEstatus() const;
+    // The stock filter's text ("<> 0"), "" for "Todos".
+    QString FiltroExistencia() const;
+    // " AND am.cod_cate1 >= ... " of the department range; "" with "Todos".
+    QString CondicionDepartamentos() const;
+
     // What the table's statement and heading read from the page.
     bool Usa(reportes::TParametro parametro) const;
     bool Bandera(const QString& nombre) const;       // a condition's flag
@@ -187,6 +221,12 @@ private:
     QGroupBox* GrupoClasificacion();
     QGroupBox* GrupoAgruparPor();
     void LlenaClasificaciones();
+    QWidget* GrupoExistencias(reportes::TParametro parametro);
+    void LlenaExistencias(reportes::TParametro parametro);
+    void AgregaOpciones();
+    void ProcesarPorClick();
+    void BuscaProcesarPor(QComboBox* combo);
+    QHash<QString, QButtonGroup*> FOpciones;
     void rgpClasificacionClick();
     QButtonGroup* FClasificaciones = nullptr;
     QButtonGroup* FAgrupaciones = nullptr;

@@ -16,6 +16,9 @@
 #include "reports/CvnRepEspecialesMovtosPagos.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepEspecialesRecetas.h"
+#include "reports/CvnRepEstadoNegocio.h"
+#include "reports/CvnRepExistenciaSucursales.h"
+#include "reports/CvnRepExistenciasTablaSucursales.h"
 #include "reports/CvnRepImpuestosConcentrado.h"
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepOperaMonedero.h"
@@ -99,12 +102,16 @@ const std::vector<TEntradaReporte>& Registro()
                      .accion = "mnuFaltantes", .derecho = 321, .forma = "frmRepFaltantes",
                      .clase = "TfrmRepFaltantes", .tabla = TablaFaltantes});
 
-        r.push_back(Pendiente("Existencias", "Artículos", "mnuExistenciaSucursales", 307,
-                              "frmRepExistenciaSucursales", "TfrmRepExistenciaSucursales"));
+        r.push_back({.id = "existenciasarticulos", .menu = "Existencias",
+                     .texto = QString::fromUtf8("Artículos"), .accion = "mnuExistenciaSucursales",
+                     .derecho = 307, .forma = "frmRepExistenciaSucursales",
+                     .clase = "TfrmRepExistenciaSucursales", .tabla = TablaExistenciaSucursales});
         r.back().menuNombre = "existencia1";
-        r.push_back(Pendiente("Existencias", "Sucursales", "mnuExistenciasTablaSucursales", 307,
-                              "frmRepExistenciasTablaSucursales",
-                              "TfrmRepExistenciasTablaSucursales"));
+        r.push_back({.id = "existenciassucursales", .menu = "Existencias", .texto = "Sucursales",
+                     .accion = "mnuExistenciasTablaSucursales", .derecho = 307,
+                     .forma = "frmRepExistenciasTablaSucursales",
+                     .clase = "TfrmRepExistenciasTablaSucursales",
+                     .tabla = TablaExistenciasTablaSucursales});
         r.back().visible = [](bool matriz) { return matriz; };
 
         r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
@@ -149,8 +156,9 @@ const std::vector<TEntradaReporte>& Registro()
                      .clase = "TfrmRepEspecialesMovtosVsVentas",
                      .tabla = TablaEspecialesMovtosVsVentas});
         r.back().visible = [](bool) { return false; };
-        r.push_back(Pendiente("Especiales", "Estado del Negocio", "mnuEstadoDelNegocio", 328,
-                              "frmRepEstadoNegocio", "TfrmRepEstadoNegocio"));
+        r.push_back({.id = "estadonegocio", .menu = "Especiales", .texto = "Estado del Negocio",
+                     .accion = "mnuEstadoDelNegocio", .derecho = 328, .forma = "frmRepEstadoNegocio",
+                     .clase = "TfrmRepEstadoNegocio", .tabla = TablaEstadoNegocio});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
         r.push_back({.id = "ctedet", .menu = "Clientes", .texto = "Detalle", .accion = "ClienteDetalle1",

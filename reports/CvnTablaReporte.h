@@ -64,6 +64,26 @@ enum class TParametro {
     Horas,            // "Horas de venta": chbPorHora, DTPHoraIni, DTPHoraFin
     Clasificacion,    // supplier or category level 1-6 (rgpClasificacion) and its range
     AgruparPor,       // rgpAgruparPor: "No agrupar", "Dia", "Mes"
+    // The stock reports' parameters:
+    // "Procesar por" (rgpClasificacion): 0 "Artículo", 1 "Proveedor", n >= 2
+    // the category definition n-1, with its range (cbxTodoClasificacion,
+    // cmbClasificacionIni, cmbClasificacionFin). ProcesarPor loads the
+    // first and the last entry of the kind, ProcesarPorListas every entry.
+    ProcesarPor,
+    ProcesarPorListas,
+    Departamentos,     // cbxTodoDepto, cmbDeptoIni, cmbDeptoFin (definition 1)
+    FiltroExistencia,  // cmbFiltroExistencia: "<   0" ... "Todos" ("<> 0" first chosen)
+    FiltroEstatus,     // cmbFiltroEstatus: "Activos", "No Activos", "Todos"
+    Conteo,            // profile 027: lblConteo / cmbConteo, the finished counts
+};
+
+// A radio group of the parameter page (after the tick boxes): its buttons
+// are named nombre + their index.
+struct TOpciones {
+    QString nombre{};
+    QString titulo{};
+    QStringList items{};
+    int elegido = 0;
 };
 
 // A tick box of the parameter page, after the groups; its name is a flag.
@@ -181,6 +201,9 @@ struct TTablaReporte {
     bool sucursalDeLaCaja = false;   // one branch: preselect gSucursal (else generales.numero_sucursal)
     bool corrigeFechaInicial = true; // reversed dates: the initial picker takes the final date
     QList<TCasilla> casillas{};
+    QList<TOpciones> opciones{};
+    bool fechaUnica = false;         // one date, dtpFechaIni (today at show)
+    bool rangoSucursalFijo = false;  // no "Todos": the branch range always applies
 
     // --- run
     TSentencia sentencia{};

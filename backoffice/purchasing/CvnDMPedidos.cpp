@@ -187,6 +187,12 @@ TDMPedidos::TDMPedidos(QObject* parent) : QObject(parent)
                              {"CantidadPrevia", FieldType::Float},
                              {"CantidadPedido", FieldType::Float}, {"Costo", FieldType::Float}},
            60);
+    // a scanned row counts one piece; a negative quantity is stored positive
+    DataCantidades->OnNewRecord = [](data::DataSet& d) { Fija(d, "Cantidad", 1.0); };
+    DataCantidades->BeforePost = [](data::DataSet& d) {
+        if (Num(d, "Cantidad") < 0)
+            Fija(d, "Cantidad", -Num(d, "Cantidad"));
+    };
     DataAtributosPedido = memoria("DataAtributosPedido");
     Campos(*DataAtributosPedido,
            {{"id_atributo", FieldType::Integer}, {"cod_articulo", FieldType::String},

@@ -87,6 +87,8 @@ const char* const kPrefijosTrabajo[] = {
     "tmp_reporte_anticipos_",
     "tmp_auxiliar_conteo_",
     "ventas_clientes_brelto_",
+    "tmp_existencias_sucursales_",
+    "tmp_existencias_filas_",
 };
 
 // Work tables shared by the whole installation (the purge selection).

@@ -293,6 +293,22 @@ void TDMComun::FormateaCantidad(QString& texto, double valor)
     texto = FormateaNumero(mascara, valor);
 }
 
+void TDMComun::MascaraCantidadReportes(QString& mascara, double valor)
+{
+    MascaraCantidad(mascara, valor);
+}
+
+void TDMComun::FormateaCantidadReportes(QString& texto, double valor)
+{
+    FormateaCantidad(texto, valor);
+}
+
+void TDMComun::FormateaImporteReportes(QString& texto, double valor)
+{
+    const bool entero = valor == static_cast<double>(static_cast<qint64>(valor));
+    texto = FormateaNumero(entero ? gFormatoEntero : gFormatoImporte, valor);
+}
+
 namespace {
 
 QString SeparadorArticulos()

@@ -35,6 +35,11 @@ public:
     // --- quantities and article keys -------------------------------------
     void MascaraCantidad(QString& mascara, double valor);
     void FormateaCantidad(QString& texto, double valor);
+    // The reports' masks: quantities as MascaraCantidad, amounts with
+    // gFormatoImporte when they have a fraction, else gFormatoEntero.
+    void MascaraCantidadReportes(QString& mascara, double valor);
+    void FormateaCantidadReportes(QString& texto, double valor);
+    void FormateaImporteReportes(QString& texto, double valor);
     void SeparaLlaveArticulo(const QString& llave, QString& codigo, QString& atributo1,
                              QString& atributo2);
     void UneLlaveArticulo(const QString& codigo, const QString& atributo1,

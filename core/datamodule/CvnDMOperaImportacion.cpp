@@ -62,6 +62,8 @@ bool BuscaOfertaImportacion(const QString& articulo, const QString& provedor,
         sql += " and cod_provedor= " + data::Quote(provedor);
     if (!tipoOferta.isEmpty())
         sql += " and tipo_oferta= " + data::Quote(tipoOferta);
+    // a fixed order, so that of equal offers the same one is taken every time
+    sql += " order by cod_provedor,tipo_oferta";
     data::Query& q = *DMComun->DataImportacionOfertas;
     return AbreBusqueda(q, sql, Aviso::Ninguno) && !q.IsEmpty();
 }

@@ -63,6 +63,16 @@ std::vector<Instruccion> ArmaEsquema()
                       "([cod_alterno]) WITH FILLFACTOR = 90 ON [PRIMARY]",
          .fueraCadena = true},
 
+        // Stock at a past date: each row reads the lines of its article at a branch.
+        {.clase = Indexa, .tabla = "movimientos_detalle",
+         .indices = {{"IX_movimientos_detalle_articulo",
+                      {"codigo_articulo", "sucursal", "cod_atributo1", "cod_atributo2"}}},
+         .sqlServer = "if not exists (select * from sysindexes where name='IX_movimientos_detalle_articulo') "
+                      "CREATE INDEX [IX_movimientos_detalle_articulo] ON [dbo].[movimientos_detalle]"
+                      "([codigo_articulo], [sucursal], [cod_atributo1], [cod_atributo2]) WITH FILLFACTOR = 90 "
+                      "ON [PRIMARY]",
+         .fueraCadena = true},
+
         // The change documents of every branch that this branch applied.
         // Outside the chain: without it only those documents fail, visibly.
         {.clase = Crea, .tabla = "cambios_costos_aplicados",

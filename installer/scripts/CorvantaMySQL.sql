@@ -1253,7 +1253,8 @@ CREATE TABLE `movimientos_detalle` (
   `ptje_descuento2` double NOT NULL DEFAULT 0,
   `ptje_descuento_monedero` double NOT NULL DEFAULT 0,
   `importe_descuento_monedero` double NOT NULL DEFAULT 0,
-  PRIMARY KEY (`id_movimiento`, `sucursal`, `id_articulo`)
+  PRIMARY KEY (`id_movimiento`, `sucursal`, `id_articulo`),
+  KEY `IX_movimientos_detalle_articulo` (`codigo_articulo`, `sucursal`, `cod_atributo1`, `cod_atributo2`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
 CREATE TABLE `movimientos_control_recetas` (

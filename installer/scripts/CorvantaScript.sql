@@ -1329,6 +1329,8 @@ CREATE TABLE [movimientos_detalle] (
   CONSTRAINT [PK_movimientos_detalle] PRIMARY KEY CLUSTERED ([id_movimiento], [sucursal], [id_articulo])
 )
 GO
+CREATE INDEX [IX_movimientos_detalle_articulo] ON [movimientos_detalle] ([codigo_articulo], [sucursal], [cod_atributo1], [cod_atributo2])
+GO
 
 CREATE TABLE [movimientos_control_recetas] (
   [id_movimiento] int NOT NULL CONSTRAINT [DF_movimientos_control_recetas_id_movimiento] DEFAULT (0),

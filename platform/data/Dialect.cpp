@@ -163,6 +163,13 @@ QString WorkTextColumn(Kind kind, int size)
     return tipo + QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
 }
 
+QString WorkCollate(Kind kind)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci");
+    return QStringLiteral(" COLLATE SQL_Latin1_General_CP1_CI_AS");
+}
+
 QString Upsert(Kind kind, const QString& table, const QString& insertSql, const QString& updateSet,
                const QString& keyCondition)
 {

@@ -53,6 +53,10 @@ QString TimeTextOfColumn(Kind kind, const QString& column);
 // own columns: SQL Server names the database's collation, MySQL takes the
 // table's default.
 QString WorkTextColumn(Kind kind, int size);
+// The collation clause of a work table's text column written with the
+// schema's own collation: SQL Server's SQL_Latin1_General_CP1_CI_AS, on
+// MySQL latin1_general_ci (with its character set).
+QString WorkCollate(Kind kind);
 
 // The day of a column as "dd mon yyyy" text: convert (char(11), c, 113) on
 // SQL Server; MySQL gives the date itself, which the caller prints with its

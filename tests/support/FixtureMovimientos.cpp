@@ -111,6 +111,88 @@ FixtureMovimientos& FixtureMovimientos::Agrega(const PagoApartado& p)
                         Q(p.fecha), Q(p.fecha)}));
 }
 
+FixtureMovimientos& FixtureMovimientos::TipoInventario(const QString& codigo,
+                                                       const QString& descripcion,
+                                                       const QString& operacion,
+                                                       const QString& tipoMovim,
+                                                       const QString& pideProveedor)
+{
+    Sql("delete from movimientos_tipos where codigo_movimiento = " + Q(codigo));
+    return Sql("insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,"
+               "tipo_movim,pide_provedor)" +
+               Valores({Q(codigo), Q(descripcion), Q(operacion), Q(tipoMovim), Q(pideProveedor)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const ArticuloInventario& a)
+{
+    return Sql("insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor,cod_cate1,"
+               "cod_subcate1,inventariable,tiene_componentes,activo,tipo_articulo)" +
+               Valores({Q(a.codigo), Q(a.descripcion), Q(a.proveedor), Q(a.categoria1),
+                        Q(QString(a.atributos ? "S" : "")), Q(a.inventariable), Q(a.tieneComponentes),
+                        Q(a.activo), Q(QString("N"))}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const Existencia& e)
+{
+    return Sql("insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,"
+               "existencia,piezas_por_empaque,costo_promedio,costo_ultima_entrada,precio_venta,"
+               "cod_promocion,cod_promocion_fija)" +
+               Valores({Q(e.articulo), Q(e.atributo1), Q(e.atributo2), Q(e.sucursal), Q(e.existencia),
+                        Q(double(e.piezas)), Q(e.costoPromedio), Q(e.costoUltima), Q(e.precio),
+                        Q(e.promocion), Q(e.promocionFija)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const MovimientoInventario& m)
+{
+    return Sql("insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,tipo_opera,"
+               "fecha_hora_movim,fecha_hora_corte,total_movimiento,total_iva,total_ieps)" +
+               Valores({Q(double(m.id)), Q(m.sucursal), Q(m.tipo), Q(m.operacion), Q(m.fecha),
+                        Q(m.corte.isValid() ? m.corte : m.fecha), Q(m.total), Q(m.iva), Q(m.ieps)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const LineaInventario& l)
+{
+    return Sql("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
+               "cod_articulo_base,cod_atributo1,cod_atributo2,cantidad,existencia_articulo,"
+               "existencia_atributo,costo_promedio,costo_ultima_entrada,precio,es_un_componente,"
+               "total_neto,valor_iva,valor_ieps,codigo_iva)" +
+               Valores({Q(double(l.movimiento)), Q(l.sucursal), Q(double(l.renglon)), Q(l.articulo),
+                        Q(l.articulo), Q(l.atributo1), Q(l.atributo2), Q(l.cantidad),
+                        Q(l.existenciaArticulo), Q(l.existenciaAtributo), Q(l.costoPromedio),
+                        Q(l.costoUltima), Q(l.precio), Q(QString(l.componente ? "S" : "N")),
+                        Q(l.totalNeto), Q(l.iva), Q(l.ieps), Q(l.codigoIva)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::ConteoTerminado(const QString& sucursal,
+                                                        const QDateTime& fecha)
+{
+    return Sql("insert into conteos_maestro (sucursal,fecha,conteo,estatus)" +
+               Valores({Q(sucursal), Q(fecha), Q(1.0), Q(QString("T"))}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const Conteo& c)
+{
+    return Sql("insert into conteos_detalle (sucursal,fecha,conteo,cod_articulo,cod_atributo1,"
+               "cod_atributo2,cantidad)" +
+               Valores({Q(c.sucursal), Q(c.fecha), Q(1.0), Q(c.articulo), Q(c.atributo1),
+                        Q(c.atributo2), Q(c.cantidad)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Agrega(const Cobro& c)
+{
+    const QString llave = Q(c.sucursal) + "," + Q(double(c.cliente)) + "," + Q(c.sucursal) + "," +
+                          Q(double(c.operacion));
+    Sql("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,"
+        "id_movim_opera,estatus) select " + llave + "," + Q(c.estatus) +
+        " from dual where not exists (select * from clientes_cobrar_maestro where sucursal = " +
+        Q(c.sucursal) + " and numero_cliente = " + Q(double(c.cliente)) +
+        " and id_movim_opera = " + Q(double(c.operacion)) + ")");
+    return Sql("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,"
+               "id_movim_opera,fecha_opera,importe_opera)" +
+               Valores({Q(c.sucursal), Q(double(c.cliente)), Q(c.sucursal), Q(double(c.operacion)),
+                        Q(c.fecha), Q(c.importe)}));
+}
+
 FixtureMovimientos FixtureMovimientos::Base()
 {
     const QDate marzo(2024, 3, 5);

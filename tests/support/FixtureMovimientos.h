@@ -86,6 +86,88 @@ public:
     // Any statement of a test's own (a setting of generales ...).
     FixtureMovimientos& Sql(const QString& sentencia);
 
+    // --- stock movements (stock reports): articles with their stock rows,
+    // inventory and sale movements whose lines carry the running stocks,
+    // costs and price, physical counts and receivables.
+    struct ArticuloInventario {
+        QString codigo;
+        QString descripcion;
+        bool atributos = false;          // cod_subcate1 'S': stock by attribute pair
+        QString inventariable = QStringLiteral("S");
+        QString tieneComponentes = QStringLiteral("N");
+        QString proveedor{};
+        QString categoria1{};
+        QString activo = QStringLiteral("S");
+    };
+    struct Existencia {
+        QString articulo;
+        QString sucursal = QStringLiteral("001");
+        double existencia = 0;
+        int piezas = 1;
+        double costoPromedio = 0;
+        double costoUltima = 0;
+        double precio = 0;
+        QString atributo1{}, atributo2{};
+        QString promocion{}, promocionFija{};
+    };
+    // pidePro: pide_provedor ('S'/'P' purchases, 'N' adjustments, 'E' transfers)
+    FixtureMovimientos& TipoInventario(const QString& codigo, const QString& descripcion,
+                                       const QString& operacion, const QString& tipoMovim,
+                                       const QString& pideProveedor);
+    struct MovimientoInventario {
+        int id = 0;
+        QString sucursal = QStringLiteral("001");
+        QString tipo;
+        QString operacion = QStringLiteral("M");   // tipo_opera
+        QDateTime fecha;
+        QDateTime corte{};               // invalid: the movement's date
+        double total = 0;
+        double iva = 0;
+        double ieps = 0;
+    };
+    struct LineaInventario {
+        int movimiento = 0;
+        QString sucursal = QStringLiteral("001");
+        int renglon = 1;
+        QString articulo;
+        double cantidad = 0;
+        double existenciaArticulo = 0;
+        double existenciaAtributo = 0;
+        double costoPromedio = 0;
+        double costoUltima = 0;
+        double precio = 0;
+        bool componente = false;
+        QString atributo1{}, atributo2{};
+        double totalNeto = 0;
+        double iva = 0;
+        double ieps = 0;
+        QString codigoIva{};
+    };
+    struct Conteo {
+        QString sucursal = QStringLiteral("001");
+        QDateTime fecha;
+        QString articulo;
+        double cantidad = 0;
+        QString atributo1{}, atributo2{};
+    };
+    struct Cobro {
+        QString sucursal = QStringLiteral("001");
+        int cliente = 1;
+        int operacion = 1;               // id_movim_opera
+        QDateTime fecha;
+        double importe = 0;              // charges >= 0, payments < 0
+        QString estatus = QStringLiteral("A");
+    };
+    FixtureMovimientos& Agrega(const ArticuloInventario& a);
+    FixtureMovimientos& Agrega(const Existencia& e);
+    FixtureMovimientos& Agrega(const MovimientoInventario& m);
+    FixtureMovimientos& Agrega(const LineaInventario& l);
+    // A finished count ('T') of that branch and date-time, with its lines.
+    FixtureMovimientos& ConteoTerminado(const QString& sucursal, const QDateTime& fecha);
+    FixtureMovimientos& Agrega(const Conteo& c);
+    // The receivable's header (once per operation) and one detail row.
+    FixtureMovimientos& Agrega(const Cobro& c);
+
     const QStringList& Sentencias() const { return sentencias_; }
 
     // Two branches (001 CENTRO, 002 NORTE), VAT 'A' 16% and excise 'P' 8%,

@@ -14,11 +14,15 @@
 //
 // Only the seeding lives in ArnesPedidos.cpp (linked into every test); the
 // rest is inline, built by the tests that include it.
+#include <QApplication>
 #include <QDateTime>
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "backoffice/purchasing/CvnCapturaPedidoManual.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnOfertasMayoristas.h"
+#include "backoffice/purchasing/CvnSugierePedido.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -27,6 +31,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -204,6 +209,49 @@ protected:
 
     // The order form closes: every order this till held is released.
     void Cierra() { pedidos->MarcaCajaPedido(int(gCaja), 1); }
+
+    // F6 "Sugiere Pedido": the dialog shown modally and freed, then the
+    // order's grid and totals refreshed. Its modal result.
+    int Sugiere()
+    {
+        int resultado = 0;
+        {
+            TfrmSugierePedido forma(ui::Parent());
+            forma.FormShow();
+            resultado = ui::RunModal(forma);
+        }
+        pedidos->CalculaSubtotalPedido();
+        pedidos->CalculaTotalPedido();
+        return resultado;
+    }
+
+    // "Ofertas Farmacias": the open window named "frmOfertasMayoristas", or
+    // a new one (it shows itself).
+    TfrmOfertasMayoristas* OfertasFarmacias()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmOfertasMayoristas"))
+                if (auto* v = qobject_cast<TfrmOfertasMayoristas*>(w)) {
+                    v->show();
+                    v->raise();
+                    return v;
+                }
+        auto* v = new TfrmOfertasMayoristas();
+        v->setAttribute(Qt::WA_DeleteOnClose);
+        v->FormShow();
+        return v;
+    }
+
+    // F5 "Captura": the capture and, only after "F10 &Guardar", its
+    // quantities applied to the order.
+    bool Captura()
+    {
+        if (!CapturaCantidadesPedido(pedidos->IdPedidoActual))
+            return false;
+        AplicaCantidadesCaptura();
+        pedidos->CalculaTotalPedido();
+        return true;
+    }
 
     std::unique_ptr<TDMCorvanta> dmCorvanta;
     std::unique_ptr<TDMPedidos> pedidos;

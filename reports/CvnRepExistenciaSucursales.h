@@ -1,0 +1,8 @@
+#pragma once
+#include "reports/CvnTablaReporte.h"
+
+namespace reportes {
+// Stock of each article at the end of a chosen day per branch, with cost,
+// price, values and margin (TfrmRepExistenciaSucursales).
+const TTablaReporte& TablaExistenciaSucursales();
+} // namespace reportes

@@ -1,0 +1,335 @@
+// The stock report windows on the three days of movements: their messages,
+// today's prices, the count of profile 027, the branch columns of the
+// matrix, the business state's figures that the golden case does not show,
+// a failed statement ending the run, and the work tables of each till.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/files/Zip.h"
+#include "platform/report/Output.h"
+#include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
+#include "reports/CvnRepEstadoNegocio.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "tests/reports/ModuloReporte.h"
+#include "tests/reports/existencias/Escenario.h"
+
+namespace {
+
+void SinFilas() {}
+
+class Formas : public test::ModuloReporte<SinFilas> {
+protected:
+    void SetUp() override
+    {
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        gNombreSucursal = "CENTRO";
+        gCaja = 1;
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 3, 7), QTime(9, 30)); };
+        Ejecuta("insert into generales (sucursal_matriz) select '' from dual where not exists "
+                "(select * from generales)");
+        PreparaReporte("update generales set sucursal_matriz = '001', numero_sucursal = '001', "
+                       "decimales = 2, hora_inicio_nuevo_dia = '1900-01-01 00:00:00', "
+                       "precios_con_impuesto_incluido = 'N', costos_con_impuesto_incluido = 'N'");
+        gCodigoPerfilCliente = "001";
+        for (const char* t : test::kTablasEscenario)
+            Ejecuta(QString("delete from ") + t);
+        const test::FixtureMovimientos escenario = test::EscenarioExistencias();
+        for (const QString& s : escenario.Sentencias())
+            Ejecuta(s);
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        delete forma;
+        gCaja = 1;
+        ModuloReporte::TearDown();
+    }
+    void Abre(const char* id, const QDate& fecha)
+    {
+        delete forma;
+        forma = reportes::CreaReporte(id);
+        forma->show();
+        forma->dtpFechaIni->setDate(fecha);
+    }
+    QCheckBox* Caja(const char* nombre) { return forma->findChild<QCheckBox*>(nombre); }
+    QStringList Acepta(bool conVistaPrevia = true)
+    {
+        return test::AceptaReporte(forma->btnAceptar, conVistaPrevia);
+    }
+    QString Texto() const { return report::TextOf(forma->Documento); }
+    // The line of the report that starts with the text.
+    QString Linea(const QString& inicio) const
+    {
+        for (const QString& l : Texto().split('\n'))
+            if (l.simplified().startsWith(inicio))
+                return l.simplified();
+        return {};
+    }
+    static int TablasTemporales()
+    {
+        return test::Valor("select count(*) from information_schema.tables where table_schema = "
+                           "database() and table_name like 'tmp%'")
+            .toInt();
+    }
+
+    TfrmRepBase* forma = nullptr;
+};
+
+TEST_F(Formas, StockAtDateRefusesTheFutureAndValuesTodaysPrices)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 8));
+    EXPECT_EQ(Acepta(false), QStringList{"La fecha inicial, no puede ser mayor a la fecha actual."});
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+
+    // today: ARTB's price of 0 takes its variable price; TOALLA's promotion
+    // in force lowers it; VASO priced 0 without a variable price: margin 0
+    Ejecuta("update articulos_existencias set precio_venta = 0 where cod_articulo in ('ARTB','VASO')");
+    Ejecuta("insert into articulos_precios_variables (cod_articulo,sucursal,precio_venta) values "
+            "('ARTB','001',12)");
+    Ejecuta("update articulos_existencias set cod_promocion = 'P10' where cod_articulo = 'TOALLA'");
+    Ejecuta("insert into promociones (cod_promocion,fecha_hora_inicio,fecha_hora_fin,"
+            "verifica_solo_horas,porcentaje,importe,precio_minimo) values ('P10','2024-03-01 "
+            "00:00:00','2024-03-31 23:59:00','N',10,0,0)");
+    Abre("existenciasarticulos", QDate(2024, 3, 7));
+    forma->findChild<QCheckBox*>("chbDesglosaSucursales")->setChecked(false);
+    Caja("chbPromocion")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains("Precio NETO"));
+    EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 17 3.00 51.00 12.00 204.00 75");
+    EXPECT_EQ(Linea("TOALLA"), "TOALLA TOALLA 8 4.00 32.00 13.50 108.00 70.37");
+    EXPECT_EQ(Linea("VASO"), "VASO VASO 36 1.00 36.00 0.00 0.00 0");
+}
+
+TEST_F(Formas, StockAtDateWithoutHistoryAdjustmentDropsTheNeverMovedRow)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    Caja("chbMovimientos")->setChecked(false);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Linea("VASO").isEmpty());
+    EXPECT_TRUE(Linea("ARTB").isEmpty());   // moved only later: no fallback either
+    EXPECT_EQ(Linea("ARTA ARTICULO A 001"), "ARTA ARTICULO A 001 7 5.50 38.50 20.00 140.00 72.50");
+}
+
+TEST_F(Formas, Profile027TakesTheCountOfTheDay)
+{
+    gCodigoPerfilCliente = "027";
+    const QDateTime conteo(QDate(2024, 3, 5), QTime(20, 0));
+    test::FixtureMovimientos f;
+    f.ConteoTerminado("001", conteo)
+        .Agrega(test::FixtureMovimientos::Conteo{.fecha = conteo, .articulo = "ARTA", .cantidad = 5});
+    for (const QString& s : f.Sentencias())
+        Ejecuta(s);
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    ASSERT_TRUE(forma->cmbConteo->isVisible());
+    EXPECT_FALSE(Caja("chbMovimientos")->isEnabled());
+    forma->cmbConteo->setCurrentIndex(1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("ARTA ARTICULO A 001"), "ARTA ARTICULO A 001 5 5.50 27.50 20.00 100.00 72.50");
+    // not counted (here, and the other branch's row): 0, dropped by "<> 0"
+    EXPECT_TRUE(Linea("TOALLA").isEmpty());
+    EXPECT_TRUE(Linea("ARTA ARTICULO A 002").isEmpty());
+
+    forma->cmbConteo->addItem("31/02/2024 10:00:00");
+    forma->cmbConteo->setCurrentIndex(forma->cmbConteo->count() - 1);
+    EXPECT_EQ(Acepta(), QStringList{"Fecha de conteo incorrecta"});
+    EXPECT_EQ(Linea("TOALLA"), "TOALLA TOALLA 001 8 4.00 32.00 15.00 120.00 73.33");
+}
+
+TEST_F(Formas, StockAtDateGroupsBySupplier)
+{
+    Ejecuta("update articulos_maestro set cod_provedor = 'PR1'");
+    Ejecuta("delete from provedores_maestro");
+    Ejecuta("insert into provedores_maestro (cod_provedor,nombre) values ('PR1','PROVEEDOR UNO')");
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    forma->FProcesarPor->FijaItemIndex(1);
+    emit forma->FProcesarPor->Click(1);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Texto().contains("Proveedor: PR1  PROVEEDOR UNO")) << Texto().toStdString();
+    EXPECT_TRUE(Linea("Total: PR1").startsWith("Total: PR1 PROVEEDOR UNO 105 ")) << Texto().toStdString();
+}
+
+TEST_F(Formas, MatrixTakesTheFirstFifteenBranchesAndReportsEmptyRanges)
+{
+    for (int i = 3; i <= 16; ++i)
+        Ejecuta(QString("insert into sucursales (id_sucursal,nombre) values ('%1','S%1')")
+                    .arg(i, 3, 10, QChar('0')));
+    Abre("existenciassucursales", QDate(2024, 3, 5));
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString titulos = Linea(QString::fromUtf8("Código"));
+    EXPECT_TRUE(titulos.contains("S_001 S_002 S_003")) << titulos.toStdString();
+    EXPECT_TRUE(titulos.contains("S_015 Total")) << titulos.toStdString();
+    EXPECT_FALSE(titulos.contains("S_016"));
+    // "<> 0": a row with one non-zero branch stays
+    EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 20 0 0 0 0 0 0 0 0 0 0 0 0 0 0 20");
+
+    forma->cbxTodosSucursal->setChecked(false);
+    forma->cmbSucursalIni->addItem("900 NINGUNA");
+    forma->cmbSucursalFin->addItem("901 NINGUNA");
+    forma->cmbSucursalIni->setCurrentIndex(forma->cmbSucursalIni->count() - 1);
+    forma->cmbSucursalFin->setCurrentIndex(forma->cmbSucursalFin->count() - 1);
+    EXPECT_EQ(Acepta(false), QStringList{"No existen sucursales a reportar"});
+
+    // a branch id that cannot be a column name stops the run, naming it
+    Ejecuta("insert into sucursales (id_sucursal,nombre) values ('-01','RARA')");
+    Abre("existenciassucursales", QDate(2024, 3, 5));
+    EXPECT_EQ(Acepta(false), QStringList{"La sucursal -01 no puede ser columna del reporte"});
+    Ejecuta("delete from sucursales where id_sucursal = '-01'");
+
+    Abre("existenciassucursales", QDate(2024, 3, 5));
+    forma->findChild<QComboBox*>("cmbFiltroExistencia")->setCurrentIndex(0);   // "<   0"
+    EXPECT_EQ(Acepta(false), QStringList{"No hay articulos a reportar para los datos seleccionados"});
+    EXPECT_EQ(TablasTemporales(), 0);
+}
+
+TEST_F(Formas, AFailedStatementEndsTheRunWithoutAReportAndNoWorkTableRemains)
+{
+    for (const char* id : {"existenciasarticulos", "existenciassucursales", "estadonegocio"}) {
+        SCOPED_TRACE(id);
+        Abre(id, QDate(2024, 3, 5));
+        int enviadas = 0;
+        data::SetStatementFault(data::FailNthStatement(6, "falla inyectada", &enviadas));
+        const QStringList mensajes = Acepta(false);
+        data::SetStatementFault({});
+        EXPECT_TRUE(mensajes.contains("falla inyectada")) << mensajes.join('|').toStdString();
+        EXPECT_TRUE(forma->Documento.IsEmpty());
+        EXPECT_EQ(TablasTemporales(), 0);
+    }
+}
+
+TEST_F(Formas, EachTillRunsOnItsOwnWorkTables)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    gCaja = 2;
+    QStringList creadas;
+    data::SetStatementFault([&creadas](data::Connection&, const QString& sql) {
+        if (sql.startsWith("CREATE TABLE"))
+            creadas << sql.section('(', 0, 0);
+        return QString();
+    });
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(creadas, QStringList{"CREATE TABLE tmp_reporte_sucursales_2"});
+    EXPECT_EQ(TablasTemporales(), 0);
+}
+
+TEST_F(Formas, BusinessStateChecksItsDatesAndItsCostsWithTax)
+{
+    Abre("estadonegocio", QDate(2024, 3, 6));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 4));
+    EXPECT_EQ(Acepta(false), QStringList{"La fecha inicial debe ser menor que la fecha final"});
+    EXPECT_EQ(forma->dtpFechaIni->date(), QDate(2024, 3, 4));
+
+    // costs with tax: the sale's cost divided by the line's tax rate
+    Ejecuta("update generales set costos_con_impuesto_incluido = 'S'");
+    dm->CargaGenerales();
+    Ejecuta("insert into impuestos (cod_impuesto,descripcion,porcentaje,iva_o_ieps) values "
+            "('A','IVA',16,'I')");
+    Ejecuta("update movimientos_detalle set codigo_iva = 'A'");
+    Abre("estadonegocio", QDate(2024, 3, 5));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 5));
+    EXPECT_TRUE(Acepta().isEmpty());
+    // day 2: ARTA 3 at 5 and 5.5 -> 2*5 + 5.5 = 15.5; TOALLA 1 at 4 (the component is left out)
+    EXPECT_EQ(Linea("Costo de Venta Neto"), "Costo de Venta Neto " +
+                                                QString::number(std::round((15.5 + 4) / 1.16 * 100) / 100,
+                                                                'f', 2));
+}
+
+TEST_F(Formas, StockAtDatePrintsToPdfAndWorkbook)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    EXPECT_TRUE(Acepta().isEmpty());
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("existencias.pdf");
+    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(pdftotext.waitForFinished(20000));
+    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const char* texto : {"Reporte de existencias de artículos al 05 Mar 2024, Costo promedio",
+                              "Sucursales: 001 a 002", "ARTICULO A", "38.50", "140.00",
+                              "72.50"})
+        EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto;
+
+    const QString xlsx = dir.filePath("existencias.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_TRUE(files::ReadZipEntry(xlsx, "xl/worksheets/sheet1.xml", bytes, error)) << error.toStdString();
+    const QString hoja = QString::fromUtf8(bytes);
+    EXPECT_TRUE(hoja.contains("<v>38.5</v>")) << hoja.left(3000).toStdString();
+    EXPECT_TRUE(hoja.contains("<v>140</v>"));
+}
+
+TEST_F(Formas, AttributeMatrixPrintsOneLinePerArticleWithItsSums)
+{
+    gUsaAtributos = true;
+    test::FixtureMovimientos f;
+    f.Agrega(test::FixtureMovimientos::Existencia{.articulo = "CAMISA", .existencia = 2,
+                                                  .costoPromedio = 50, .precio = 100,
+                                                  .atributo1 = "AZU", .atributo2 = "CH"});
+    for (const QString& s : f.Sentencias())
+        Ejecuta(s);
+    Abre("existenciasarticulos", QDate(2024, 3, 7));
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    gUsaAtributos = false;
+    // ROJ/CH 4 and AZU/CH 2 today: one line of 6, the matrix under it
+    QStringList camisas;
+    for (const QString& l : Texto().split('\n'))
+        if (l.simplified().startsWith("CAMISA"))
+            camisas << l.simplified();
+    ASSERT_EQ(camisas.size(), 1) << Texto().toStdString();
+    EXPECT_TRUE(camisas[0].contains(" 6 50.00 300.00 ")) << camisas[0].toStdString();
+}
+
+TEST_F(Formas, SalirDuringTheRebuildStopsBeforeTheNextBranch)
+{
+    Abre("existenciasarticulos", QDate(2024, 3, 5));
+    QStringList ramas;
+    data::SetStatementFault([this, &ramas](data::Connection&, const QString& sql) {
+        if (sql.contains("LEFT JOIN")) {
+            ramas << sql.right(3);
+            if (ramas.size() == 1)
+                forma->btnSalir->click();   // the first Salir of the run only stops it
+        }
+        return QString();
+    });
+    EXPECT_TRUE(Acepta(false).isEmpty());
+    data::SetStatementFault({});
+    EXPECT_EQ(ramas, QStringList{"01'"});
+    EXPECT_TRUE(forma->isVisible());
+    EXPECT_TRUE(forma->Documento.IsEmpty());
+    EXPECT_FALSE(forma->Procesando);
+    EXPECT_EQ(TablasTemporales(), 0);
+}
+
+TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)
+{
+    struct Caso {
+        double ventas, costo;
+        bool porPrecio;
+        double porcentaje;
+    };
+    const Caso casos[] = {{50, 17, false, (50.0 / 17 - 1) * 100}, {50, 17, true, 66},
+                          {0, 17, true, 0},                      {50, 0, false, 0}};
+    for (const Caso& c : casos) {
+        reportes::TEstadoNegocio e;
+        e.ventasBrutas = c.ventas;
+        e.costoVenta = c.costo;
+        e.Calcula(c.porPrecio);
+        EXPECT_DOUBLE_EQ(e.porcentajeUtilidad, c.porcentaje);
+    }
+}
+
+} // namespace
