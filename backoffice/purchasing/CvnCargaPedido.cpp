@@ -71,6 +71,13 @@ bool CargaPedidoEnRejilla(TDMPedidos& p, int idPedido, const QString& sucursal, 
             s.hay = true;
         }
     }
+    // every line's article, stock and costs in three reads, not eight per line;
+    // without them each line looks its rows up itself
+    p.PrecargaRenglones(idPedido, sucursal, error);
+    struct TFinPrecarga {
+        TDMPedidos& p;
+        ~TFinPrecarga() { p.TerminaPrecarga(); }
+    } finPrecarga{p};
     const QString separador = General("separador_articulos");
     const QString operacion = Txt(*p.DataPedidoMaestro, "cod_movimiento").trimmed();
     g.DisableControls();
