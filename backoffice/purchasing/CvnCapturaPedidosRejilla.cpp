@@ -15,6 +15,7 @@
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
 #include "backoffice/purchasing/CvnAtributosPedido.h"
+#include "backoffice/purchasing/CvnCapturaPedidoManual.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnCargaPedido.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -30,7 +31,6 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -712,89 +712,28 @@ void TfrmCapturaPedidos::CapturaManual()
 {
     if (gModoEdicion != QLatin1Char('R') || !Abierto() || SoloLectura)
         return;
-    NoDisponible("CapturaPedidoManual");
+    if (CapturaCantidadesPedido(p_.IdPedidoActual))
+        AplicaCapturaManual();
 }
 
 void TfrmCapturaPedidos::AplicaCapturaManual()
 {
-    data::DataSet& c = *p_.DataCantidades;
     data::DataSet& g = *p_.DataGridPedido;
-    data::DataSet& a = *p_.DataAtributosPedido;
-    c.CheckBrowseMode();
     g.CheckBrowseMode();
+    const int recibe = g.FieldByName("CantidadRecibeSurte").Index();
+    QList<double> antes;
+    for (int i = 0; i < g.RecordCount(); ++i)
+        antes << g.RowValue(i, recibe).toDouble();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    p_.DataGridPedido->DisableControls();
-    struct TCaptura {
-        QString llave, codigo, a1, a2;
-        double cantidad;
-    };
-    QList<TCaptura> capturas;
-    for (c.First(); !c.Eof(); c.Next()) {
-        TCaptura x{Txt(c, "Codigo").trimmed(), {}, {}, {}, Num(c, "Cantidad")};
-        if (x.llave.isEmpty())
-            continue;
-        DMComun->SeparaLlaveArticulo(x.llave, x.codigo, x.a1, x.a2);
-        capturas << x;
-    }
-    // the attribute row of a line's cell, in memory
-    auto celda = [&](const TCaptura& x, int idAtributo) {
-        const int id = a.FieldByName("id_atributo").Index();
-        for (int i : p_.RenglonesAtributos(idAtributo, x.codigo))
-            if (a.RowValue(i, a.FieldByName("cod_atributo1").Index()).toString().trimmed() == x.a1 &&
-                a.RowValue(i, a.FieldByName("cod_atributo2").Index()).toString().trimmed() == x.a2) {
-                (void)id;
-                return i;
-            }
-        return -1;
-    };
-    auto linea = [&](const QString& codigo) { return g.Locate("Codigo", codigo); };
-    auto sumaCeldas = [&](const TCaptura& x) {
-        double suma = 0;
-        for (int i : p_.RenglonesAtributos(Ent(g, "IdAtributo"), x.codigo))
-            suma += a.RowValue(i, a.FieldByName("cantidad_recibe_surte").Index()).toDouble();
-        return suma;
-    };
-    auto fijaRecibida = [&](double q) {
-        if (q != Num(g, "CantidadRecibeSurtePrevia"))
-            LineasModificadas = true;
-        g.Edit();
-        Fija(g, "CantidadRecibeSurte", q);
-        Fija(g, "CantidadRecibeSurtePrevia", q);
-        Fija(g, "Total", p_.CalculaTotalRenglonPedido());
-        g.Post();
-    };
-    auto fijaCelda = [&](int i, double q) {
-        a.SetRecNo(i + 1);
-        a.Edit();
-        Fija(a, "cantidad_recibe_surte", int(q));
-        a.Post();
-    };
-    for (const TCaptura& x : capturas) {
-        if (linea(x.llave)) {
-            fijaRecibida(0);
-        } else if ((!x.a1.isEmpty() || !x.a2.isEmpty()) && linea(x.codigo)) {
-            const int i = celda(x, Ent(g, "IdAtributo"));
-            if (i >= 0) {
-                fijaCelda(i, 0);
-                fijaRecibida(0);
-            }
-        }
-    }
-    for (const TCaptura& x : capturas) {
-        if (linea(x.llave)) {
-            fijaRecibida(Num(g, "CantidadRecibeSurte") + x.cantidad);
-        } else if ((!x.a1.isEmpty() || !x.a2.isEmpty()) && linea(x.codigo)) {
-            const int i = celda(x, Ent(g, "IdAtributo"));
-            if (i >= 0) {
-                fijaCelda(i, x.cantidad);
-                fijaRecibida(sumaCeldas(x));
-            }
-        }
-    }
+    g.DisableControls();
+    // lines and cells change in memory only; the save writes them
+    AplicaCantidadesCaptura();
+    for (int i = 0; i < g.RecordCount() && !LineasModificadas; ++i)
+        LineasModificadas = g.RowValue(i, recibe).toDouble() != antes.value(i);
     p_.TotalizaActivo = true;
     p_.CalculaSubtotalPedido();
     p_.CalculaTotalPedido();
-    p_.DataGridPedido->EnableControls();
+    g.EnableControls();
     QApplication::restoreOverrideCursor();
     ActualizaBotones();
 }

@@ -211,5 +211,6 @@ private:
 
 extern TDMPedidos* DMPedidos;
 
-// Creates DMPedidos (after DMComun).
+// Creates DMPedidos (after DMComun) and gives back the order locks this
+// till of this branch still holds.
 void CreaDMPedidos();

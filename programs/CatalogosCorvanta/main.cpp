@@ -6,7 +6,6 @@
 #include "core/startup/CvnPrograma.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
-#include "core/util/CvnTiposSucursal.h"
 
 int main(int argc, char** argv)
 {
@@ -18,8 +17,6 @@ int main(int argc, char** argv)
     if (!CreaDMComun())
         return kCodigoInicioFallido;
     CreaDMPedidos();
-    // order locks this till kept from a run that ended without closing them
-    DMPedidos->MarcaCajaPedido(int(gCaja), 1);
     CreaDMCorvanta();
     RegistraBuscaCambiosPrecios();
     FormaConsulta();

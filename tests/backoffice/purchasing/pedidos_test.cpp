@@ -293,6 +293,26 @@ TEST_F(Pedidos, FilasDeAtributoIgualAsusMovimientos)
               2);
 }
 
+// --- edit locks ------------------------------------------------------------------------------
+
+TEST_F(Pedidos, AlIniciarSeLiberanLosCandadosDeEstaCaja)
+{
+    // orders left locked: by this till (3) here, by till 2 here, by till 3 of another branch
+    const char* filas[][3] = {{"1", "001", "-3"}, {"2", "001", "-2"}, {"3", "002", "-3"}, {"4", "001", "0"}};
+    for (const auto& f : filas)
+        ASSERT_EQ(test::Exec(QString("insert into pedidos_maestro (id_pedido, sucursal, estatus, "
+                                     "cod_movimiento, caja_pedido) values (%1,'%2','A','080',%3)")
+                                 .arg(f[0], f[1], f[2])),
+                  "");
+    DMPedidos = nullptr;
+    CreaDMPedidos();
+    std::unique_ptr<TDMPedidos> creado(DMPedidos);
+    DMPedidos = pedidos.get();
+    EXPECT_EQ(Txt("select group_concat(concat(id_pedido,sucursal,':',caja_pedido) order by id_pedido) "
+                  "from pedidos_maestro"),
+              "1001:3,2001:-2,3002:-3,4001:0");
+}
+
 // --- loading a stored order ---------------------------------------------------------------
 
 TEST_F(Pedidos, CargaConLecturasPreviasIgualALaDeCadaRenglon)

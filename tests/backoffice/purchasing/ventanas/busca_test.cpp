@@ -187,6 +187,63 @@ TEST_F(Busca, EliminarTodoONadaYSoloDeEstaSucursal)
             << tabla;
 }
 
+TEST_F(Busca, PedidoDeOtraSucursalSeAbreSoloParaVerEnLaMatriz)
+{
+    gEnlaceConcentrador = 1;
+    ASSERT_EQ(test::Exec("update generales set sucursal_matriz='001'"), "");
+    dm->CargaGenerales();
+    Pedido(6, "001", "A");
+    Pedido(6, "002", "A");
+    auto b = Abre();
+    b->cmbSucursal->setCurrentText("    Todas");
+    b->CargaPedidos();
+    ASSERT_EQ(Ids(), (QList<int>{6, 6}));
+    for (int tecla : {Qt::Key_F6, Qt::Key_F7}) {
+        SCOPED_TRACE(tecla);
+        ASSERT_TRUE(pedidos->DataPedidoMaestro->Locate("id_pedido;sucursal", QVariantList{6, "002"}));
+        QApplication::setActiveWindow(b.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(b.get()));
+        b->GridPedidos->setFocus();
+        test::Ventana::Tecla(tecla);
+        TfrmCapturaPedidos* f = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<TfrmCapturaPedidos*>(w); c && c->isVisible())
+                f = c;
+        ASSERT_TRUE(f);
+        QApplication::setActiveWindow(f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        EXPECT_TRUE(f->SoloLectura);
+        EXPECT_EQ(f->SucursalPedido, "002");
+        ASSERT_EQ(pedidos->DataGridPedido->RecordCount(), 1);
+        // printing and labels stay; nothing that writes
+        EXPECT_TRUE(f->mnuImprimir->isEnabled());
+        EXPECT_TRUE(f->mnuEtiquetas->isEnabled());
+        for (QAction* a : {f->mnuGuardar, f->mnuAfectar, f->mnuEliminaRenglon, f->mnuCaptura,
+                           f->mnuRecibeTodo})
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        // typing over the quantity of its mode changes nothing
+        const char* campo = tecla == Qt::Key_F6 ? "Cantidad" : "CantidadRecibeSurte";
+        f->GridPedidos->setFocus();
+        f->GridPedidos->setCurrentIndex(f->GridPedidos->model()->index(0, f->Columna(campo)));
+        test::Ventana::Escribe("9");
+        test::Ventana::Tecla(Qt::Key_Return);
+        pedidos->DataGridPedido->First();
+        EXPECT_NE(pedidos->DataGridPedido->FieldByName(campo).AsFloat(), 9);
+        f->GridPedidos->setFocus();
+        test::Ventana::Tecla(Qt::Key_F10);
+        test::Ventana::Tecla(Qt::Key_F3);
+        // no lock taken on either branch's order 6, nothing written
+        EXPECT_EQ(Num("select count(*) from pedidos_maestro where caja_pedido<>0"), 0);
+        EXPECT_EQ(Num("select count(*) from pedidos_maestro where estatus='A'"), 2);
+        QPointer<TfrmCapturaPedidos> ventana(f);
+        f->close();
+        QApplication::processEvents();
+        EXPECT_TRUE(!ventana || !ventana->isVisible());
+        if (ventana)
+            delete ventana.data();
+    }
+}
+
 // --- the supplier's invoice ---------------------------------------------------------------------
 
 TEST_F(Busca, FacturaDelProveedorRevisaDiasImporteYNumero)

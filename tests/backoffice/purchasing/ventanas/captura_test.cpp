@@ -341,6 +341,60 @@ TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
     delete f;
 }
 
+TEST_F(Captura, CapturaF5CambiaLosRenglonesEnMemoriaYLaGuardaF10)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set pide_codigo_barras='' where codigo_movimiento='080'"), "");
+    Nuevo("080", "PRV01");
+    pedidos->SucursalDestino = "001";
+    ASSERT_TRUE(Renglon("1001", 5, 10.00, 0));
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 0);
+    Celda(7, "A200", "ROJ", "", 3, 0);
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->GridPedidos->hasFocus());
+    ASSERT_TRUE(f->mnuCaptura->isEnabled());
+    // two scans of 1001 and one of a cell of the matrix line, then F10 in the capture
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        auto* lista = d.findChild<QTableView*>("GridEntrega");
+        for (const char* codigo : {"1001", "1001", "A200-ROJ"}) {
+            lista->setFocus();
+            QTest::keyClick(lista, codigo[0]);
+            QTest::keyClicks(QApplication::focusWidget(), QString(codigo).mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(lista, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    Tecla(Qt::Key_F5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "1001"));
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 2);
+    ASSERT_TRUE(g.Locate("Codigo", "A200"));
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 1);
+    // nothing stored before the save
+    const QString donde = " where id_pedido=" + QString::number(id);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_detalle" + donde), 0);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos" + donde), 0);
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->GridPedidos->setFocus();
+    Tecla(Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(Num("select cantidad_recibe_surte from pedidos_detalle" + donde +
+                         " and codigo_articulo='1001'"),
+                     2);
+    EXPECT_DOUBLE_EQ(Num("select cantidad_recibe_surte from pedidos_atributos" + donde +
+                         " and cod_atributo1='ROJ'"),
+                     1);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos" + donde), 1);
+}
+
 // --- loading ----------------------------------------------------------------------------------------
 
 TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
