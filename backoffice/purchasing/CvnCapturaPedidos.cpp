@@ -25,10 +25,13 @@
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
+#include "backoffice/purchasing/CvnOfertasMayoristas.h"
 #include "backoffice/purchasing/CvnPideTipoUnidades.h"
+#include "backoffice/purchasing/CvnSugierePedido.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
+#include "platform/ui/Dialogs.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/articles/CvnComponentes.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -219,8 +222,10 @@ void TfrmCapturaPedidos::ConstruyeComandos()
 {
     PMenuOpcionesVenta = new QMenu(this);
     PMenuOpcionesVenta->setObjectName(QStringLiteral("PMenuOpcionesVenta"));
-    auto* barra = new QHBoxLayout;
+    // two rows of six: the eleven buttons fit a 1024-pixel screen
+    auto* barra = new QGridLayout;
     barra->setSpacing(2);
+    int enBarra = 0;
     auto accion = [&](QAction*& a, const char* nombre, const QString& texto, const QString& tecla,
                       const QString& boton, auto metodo) {
         a = new QAction(texto, this);
@@ -236,7 +241,8 @@ void TfrmCapturaPedidos::ConstruyeComandos()
         auto* b = new QPushButton(boton, this);
         b->setObjectName(QStringLiteral("btn") + QLatin1String(nombre).mid(3));
         b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
+        barra->addWidget(b, enBarra / 6, enBarra % 6);
+        ++enBarra;
         botones_.insert(a, b);
         connect(b, &QPushButton::clicked, a, &QAction::trigger);
         QAction* fuente = a;
@@ -262,7 +268,13 @@ void TfrmCapturaPedidos::ConstruyeComandos()
            [this] { EliminaRenglon(); });
     accion(mnuCaptura, "mnuCaptura", "Captura", "F5", "F5 Captura", [this] { CapturaManual(); });
     accion(mnuSugiere, "mnuSugiere", "Sugiere Pedido", "F6", "F6 Sugiere Pedido", [this] {
-        NoDisponible("TfrmSugierePedido");
+        {
+            TfrmSugierePedido forma(this);
+            forma.FormShow();
+            ui::RunModal(forma);
+        }
+        p_.CalculaSubtotalPedido();
+        p_.CalculaTotalPedido();
         ActualizaBotones();
     });
     accion(mnuRecibeTodo, "mnuRecibeTodo", "Recibir / Surtir", "F7", "F7 Recibe/Surte todo",
@@ -289,7 +301,17 @@ void TfrmCapturaPedidos::ConstruyeComandos()
                                    Txt(g, "Descripcion").trimmed());
     });
     accion(mnuOfertasFarmacias, "mnuOfertasFarmacias", "Ofertas Farmacias", "Ctrl+O", {},
-           [] { NoDisponible("TfrmOfertasMayoristas"); });
+           [] {
+               for (QWidget* w : QApplication::topLevelWidgets())
+                   if (w->objectName() == QLatin1String("frmOfertasMayoristas")) {
+                       w->show();
+                       w->raise();
+                       return;
+                   }
+               auto* ofertas = new TfrmOfertasMayoristas();
+               ofertas->setAttribute(Qt::WA_DeleteOnClose);
+               ofertas->FormShow();
+           });
     accion(mnuExportarFarmacias, "mnuExportarFarmacias", "Exportar Farmacias", "Ctrl+E", {}, [this] {
         if (TieneDerecho(gUsuario, 632))
             NoDisponible("ExportaPedidoMayorista");
@@ -326,7 +348,7 @@ void TfrmCapturaPedidos::ConstruyeComandos()
     accion(mnuMuestraFechas, "mnuMuestraFechas", U("Muestra Fechas Artículo"), "Ctrl+U", {},
            [] { NoDisponible("MuestraFechasArticulo"); });
     mnuImportarFarmacias->setVisible(false);
-    barra->addStretch();
+    barra->setColumnStretch(6, 1);
     static_cast<QVBoxLayout*>(layout())->insertLayout(1, barra);
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,

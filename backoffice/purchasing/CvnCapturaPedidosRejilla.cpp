@@ -222,6 +222,9 @@ void TfrmCapturaPedidos::ColumnasOperacion()
         GridPedidos->setSelectionMode(QAbstractItemView::SingleSelection);
         GridPedidos->setTabKeyNavigation(false);
         GridPedidos->horizontalHeader()->setSectionsClickable(true);
+        // the description takes the width the other columns leave
+        GridPedidos->horizontalHeader()->setSectionResizeMode(Columna("Descripcion"),
+                                                              QHeaderView::Stretch);
         GridPedidos->horizontalHeader()->setStyleSheet(
             QStringLiteral("QHeaderView::section { background-color: #A6CAF0; }"));
         connect(GridPedidos->horizontalHeader(), &QHeaderView::sectionClicked, this,

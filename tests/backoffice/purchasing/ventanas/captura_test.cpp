@@ -395,6 +395,25 @@ TEST_F(Captura, CapturaF5CambiaLosRenglonesEnMemoriaYLaGuardaF10)
     EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos" + donde), 1);
 }
 
+TEST_F(Captura, F6AbreLaSugerenciaSobreElPedido)
+{
+    const int id = PedidoGuardado({{"1001", 5, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'E');
+    ASSERT_TRUE(f);
+    HastaRejilla(f);
+    ASSERT_TRUE(f->mnuSugiere->isEnabled());
+    QString titulo;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    Tecla(Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, "Opciones para sugerir nuevo pedido a PRV01  PROVEEDOR UNO");
+    EXPECT_EQ(pedidos->DataGridPedido->RecordCount(), 1);   // cancelled: the order as it was
+}
+
 // --- loading ----------------------------------------------------------------------------------------
 
 TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
