@@ -27,6 +27,7 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnDialogos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnRejillaBusqueda.h"
@@ -165,14 +166,7 @@ TFrmBuscaPedidos::TFrmBuscaPedidos(QWidget* owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     auto accion = [this](QAction*& a, const char* nombre, const QString& texto,
                          const QString& tecla, const QString& boton, auto metodo) {
-        a = new QAction(texto, this);
-        a->setObjectName(QLatin1String(nombre));
-        if (!tecla.isEmpty())
-            a->setShortcut(QKeySequence(tecla));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        PopupMenu1->addAction(a);
-        connect(a, &QAction::triggered, this, metodo);
+        a = AccionVentana(*this, PopupMenu1, nombre, texto, tecla, metodo);
         if (!boton.isEmpty()) {
             QPushButton* b = AgregaBoton((QStringLiteral("btn") + QLatin1String(nombre).mid(3))
                                              .toLatin1()

@@ -40,6 +40,7 @@
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/datamodule/CvnDMOperaPagos.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnDialogos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -51,6 +52,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnExporta.h"
+#include "pos/sale/CvnPideComun.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
@@ -154,13 +156,8 @@ void TfrmCapturaPedidos::Construye()
     cmbProvedor = Combo(this, "cmbProvedor", 6);
     cmbSucursalOrigen = Combo(this, "cmbSucursalOrigen", 3);
     cmbSucursalDestino = Combo(this, "cmbSucursalDestino", 3);
-    DTPFecha = new QDateEdit(this);
-    DTPFecha->setObjectName(QStringLiteral("DTPFecha"));
-    DTPFecha->setCalendarPopup(true);
-    DTPFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtNumPedido = new QLineEdit(this);
-    edtNumPedido->setObjectName(QStringLiteral("edtNumPedido"));
-    edtNumPedido->setValidator(new TValidaMayusculas(20, edtNumPedido));
+    DTPFecha = FechaPide(this, "DTPFecha");
+    edtNumPedido = CampoPide(this, "edtNumPedido", 20, true);
     MemoObservaciones = new QLineEdit(this);
     MemoObservaciones->setObjectName(QStringLiteral("MemoObservaciones"));
     MemoObservaciones->setMaxLength(255);
@@ -228,14 +225,7 @@ void TfrmCapturaPedidos::ConstruyeComandos()
     int enBarra = 0;
     auto accion = [&](QAction*& a, const char* nombre, const QString& texto, const QString& tecla,
                       const QString& boton, auto metodo) {
-        a = new QAction(texto, this);
-        a->setObjectName(QLatin1String(nombre));
-        if (!tecla.isEmpty())
-            a->setShortcut(QKeySequence(tecla));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        PMenuOpcionesVenta->addAction(a);
-        connect(a, &QAction::triggered, this, metodo);
+        a = AccionVentana(*this, PMenuOpcionesVenta, nombre, texto, tecla, metodo);
         if (boton.isEmpty())
             return;
         auto* b = new QPushButton(boton, this);

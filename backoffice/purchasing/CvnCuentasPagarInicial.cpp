@@ -26,47 +26,17 @@
 
 using namespace pedidos;
 
-namespace {
-
-QLineEdit* Campo(QWidget* padre, const char* nombre, int largo)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setValidator(new TValidaMayusculas(largo, e));
-    return e;
-}
-
-QDateEdit* Fecha(QWidget* padre, const char* nombre)
-{
-    auto* d = new QDateEdit(padre);
-    d->setObjectName(QString::fromLatin1(nombre));
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    return d;
-}
-
-bool Entero(const QString& texto, int& valor)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (ok)
-        valor = v;
-    return ok;
-}
-
-} // namespace
-
 TfrmCuentasPagarInicial::TfrmCuentasPagarInicial(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmCuentasPagarInicial"));
     setWindowTitle(QStringLiteral("Datos para generar la Cuenta por Pagar"));
     auto* layout = new QVBoxLayout(this);
     auto* forma = new QFormLayout;
-    edtNumFactura = Campo(this, "edtNumFactura", 60);
-    edtImpfactura = Campo(this, "edtImpfactura", 30);
-    DTPFechaFactura = Fecha(this, "DTPFechaFactura");
-    edtDias = Campo(this, "edtDias", 3);
-    dtpFechaVence = Fecha(this, "dtpFechaVence");
+    edtNumFactura = CampoPide(this, "edtNumFactura", 60, true);
+    edtImpfactura = CampoPide(this, "edtImpfactura", 30, true);
+    DTPFechaFactura = FechaPide(this, "DTPFechaFactura");
+    edtDias = CampoPide(this, "edtDias", 3, true);
+    dtpFechaVence = FechaPide(this, "dtpFechaVence");
     forma->addRow(QString::fromUtf8("Número Factura"), edtNumFactura);
     forma->addRow(QStringLiteral("Importe Factura"), edtImpfactura);
     forma->addRow(QStringLiteral("Fecha Factura"), DTPFechaFactura);
@@ -83,7 +53,7 @@ TfrmCuentasPagarInicial::TfrmCuentasPagarInicial(QWidget* owner) : QDialog(owner
 void TfrmCuentasPagarInicial::CambiaDias()
 {
     int dias = 0;
-    if (cambiando_ || !Entero(edtDias->text(), dias))
+    if (cambiando_ || !LeeEnteroCapturado(edtDias->text(), dias))
         return;
     cambiando_ = true;
     dtpFechaVence->setDate(DTPFechaFactura->date().addDays(dias));
@@ -118,7 +88,7 @@ void TfrmCuentasPagarInicial::done(int resultado)
         return;
     }
     int dias = 0;
-    if (!Entero(edtDias->text(), dias) || dias < 0) {
+    if (!LeeEnteroCapturado(edtDias->text(), dias) || dias < 0) {
         MuestraAviso(false, false, QString::fromUtf8("Días crédito debe ser mayor o igual a cero"));
         edtDias->setText(QString::number(DiasIniciales));
         edtDias->setFocus();
@@ -217,7 +187,7 @@ bool PideCuentaPorPagar(TDMPedidos& p, int idPedido, QString& error)
     p.FechaFactura = forma.DTPFechaFactura->date();
     p.FechaVence = forma.dtpFechaVence->date();
     int dias = 0;
-    if (Entero(forma.edtDias->text(), dias))
+    if (LeeEnteroCapturado(forma.edtDias->text(), dias))
         p.DiasCredito = dias;
     return aceptado;
 }
