@@ -47,6 +47,9 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 // The same bare read once: the rows read, -1 when the statement failed.
 int LecturaDirecta(const QString& sql);
 
+// One statement through DMComun (seeding); its error printed when it fails.
+bool EjecutaBench(const QString& sql);
+
 // A goal measured against its baseline run in turns (medido, base, medido,
 // base ...): the median of the per-pair ratios and their lowest and
 // highest, with the median times in milliseconds. A run that answers false

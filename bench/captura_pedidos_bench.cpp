@@ -37,15 +37,6 @@ constexpr int kRenglones = 1000;
 constexpr int kPedidos = 20000;
 constexpr int kPares = 7;
 
-bool Ejecuta(const QString& sql)
-{
-    QString error;
-    if (DMComun->EjecutaSQL(false, false, sql, error))
-        return true;
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    return false;
-}
-
 QString Codigo(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 
 bool Siembra()
@@ -58,25 +49,25 @@ bool Siembra()
         costos << "('PRV01'," + c + ",11,'A')";
         lineas << "(1,'001'," + QString::number(i) + "," + c + "," + c + ",'N',10,10,12,-120,20)";
     }
-    if (!Ejecuta("delete from movimientos_tipos where codigo_movimiento='080'") ||
-        !Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, "
+    if (!EjecutaBench("delete from movimientos_tipos where codigo_movimiento='080'") ||
+        !EjecutaBench("insert into movimientos_tipos (codigo_movimiento, descripcion, "
                  "tipo_de_operacion, tipo_movim, afecta_costos, pide_provedor) values "
                  "('080','COMPRA','M','E','A','S')") ||
-        !Ejecuta("insert into provedores_maestro (cod_provedor, nombre, dias_credito) values "
+        !EjecutaBench("insert into provedores_maestro (cod_provedor, nombre, dias_credito) values "
                  "('PRV01','PROVEEDOR UNO',30)") ||
-        !Ejecuta("insert into articulos_maestro (cod_articulo, descripcion_corta, "
+        !EjecutaBench("insert into articulos_maestro (cod_articulo, descripcion_corta, "
                  "descripcion_larga, inventariable, cod_provedor, activo, cod_iva) values " +
                  articulos.join(',')) ||
-        !Ejecuta("insert into articulos_existencias (cod_articulo, sucursal, existencia, "
+        !EjecutaBench("insert into articulos_existencias (cod_articulo, sucursal, existencia, "
                  "costo_promedio, costo_ultima_entrada, piezas_por_empaque) values " +
                  existencias.join(',')) ||
-        !Ejecuta("insert into provedores_costos (cod_provedor, cod_articulo_base, ultimo_costo, "
+        !EjecutaBench("insert into provedores_costos (cod_provedor, cod_articulo_base, ultimo_costo, "
                  "estatus) values " + costos.join(',')) ||
-        !Ejecuta("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, "
+        !EjecutaBench("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, "
                  "codigo_articulo, cod_articulo_base, es_un_componente, cantidad_pedida, "
                  "cantidad_recibe_surte, precio, total_neto, precio_venta_cierre) values " +
                  lineas.join(',')) ||
-        !Ejecuta("update generales set separador_articulos='-', decimales=2"))
+        !EjecutaBench("update generales set separador_articulos='-', decimales=2"))
         return false;
     // 20,000 orders over 200 days, this branch
     for (int bloque = 0; bloque < kPedidos; bloque += 2000) {
@@ -85,7 +76,7 @@ bool Siembra()
             filas << "(" + QString::number(i) + ",'001','N" + QString::number(i) +
                          "', date_add('2024-01-01', interval " + QString::number(i % 200) +
                          " day),'080','" + (i % 3 ? "A" : "C") + "','PRV01','001',1,1000)";
-        if (!Ejecuta("insert into pedidos_maestro (id_pedido, sucursal, num_pedido, "
+        if (!EjecutaBench("insert into pedidos_maestro (id_pedido, sucursal, num_pedido, "
                      "fecha_hora_pedido, cod_movimiento, estatus, cod_provedor, "
                      "sucursal_destino, tipo_cambio, total_pedido) values " + filas.join(',')))
             return false;

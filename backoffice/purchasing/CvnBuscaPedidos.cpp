@@ -466,22 +466,15 @@ void TFrmBuscaPedidos::NuevoClick()
 
 void TFrmBuscaPedidos::EditarClick()
 {
-    if (!HaySeleccion())
-        return;
-    const data::DataSet& d = *DMPedidos->DataPedidoMaestro;
-    const QString codigo = Txt(d, "cod_movimiento").trimmed();
-    if (!BuscaTipoMovimiento(codigo)) {
-        MuestraAviso(false, false, "Tipo de Movimiento " + codigo + " no existente");
-        return;
-    }
-    gDatosAuditoria = "Pedido " + QString::number(IdSeleccionado()) + " editado";
-    const bool permitido = TieneDerecho(gUsuario, 402);
-    ActualizaPanelUsuario();
-    if (permitido)
-        AbreCaptura(QLatin1Char('E'));
+    AbreSeleccionado(QLatin1Char('E'), 402, " editado");
 }
 
 void TFrmBuscaPedidos::RecibirClick()
+{
+    AbreSeleccionado(QLatin1Char('R'), 405, " recibido o surtido");
+}
+
+void TFrmBuscaPedidos::AbreSeleccionado(QChar modo, int derecho, const char* auditoria)
 {
     if (!HaySeleccion())
         return;
@@ -491,11 +484,11 @@ void TFrmBuscaPedidos::RecibirClick()
         MuestraAviso(false, false, "Tipo de Movimiento " + codigo + " no existente");
         return;
     }
-    gDatosAuditoria = "Pedido " + QString::number(IdSeleccionado()) + " recibido o surtido";
-    const bool permitido = TieneDerecho(gUsuario, 405);
+    gDatosAuditoria = "Pedido " + QString::number(IdSeleccionado()) + QLatin1String(auditoria);
+    const bool permitido = TieneDerecho(gUsuario, derecho);
     ActualizaPanelUsuario();
     if (permitido)
-        AbreCaptura(QLatin1Char('R'));
+        AbreCaptura(modo);
 }
 
 // --- deleting --------------------------------------------------------------------------------

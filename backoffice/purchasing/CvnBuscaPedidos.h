@@ -76,6 +76,8 @@ protected:
 private:
     void FormShow();
     void AbreCaptura(QChar modo);
+    // F6 and F7: the selected order in that mode, after its operation and the right.
+    void AbreSeleccionado(QChar modo, int derecho, const char* auditoria);
     bool HaySeleccion() const;
     int IdSeleccionado() const;
     QString SucursalSeleccionada() const;

@@ -97,14 +97,8 @@ void TfrmCuentasPagarInicial::done(int resultado)
     cambiando_ = true;
     dtpFechaVence->setDate(DTPFechaFactura->date().addDays(dias));
     cambiando_ = false;
-    bool ok = false;
-    edtImpfactura->text().trimmed().toDouble(&ok);
-    if (!ok) {
-        MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
-        edtImpfactura->setText(NumeroATextoSQL(ImporteInicial));
-        edtImpfactura->setFocus();
+    if (!RevisaImporteFactura(edtImpfactura, ImporteInicial))
         return;
-    }
     if (!BtnAceptar->hasFocus()) {
         focusNextChild();
         return;

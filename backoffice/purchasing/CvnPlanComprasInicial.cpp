@@ -90,16 +90,9 @@ void TfrmPlanComprasInicial::done(int resultado)
             return;
         }
     }
-    if (!edtImpfactura->text().trimmed().isEmpty()) {
-        bool ok = false;
-        edtImpfactura->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
-            edtImpfactura->setText(NumeroATextoSQL(ImporteInicial));
-            edtImpfactura->setFocus();
-            return;
-        }
-    }
+    if (!edtImpfactura->text().trimmed().isEmpty() &&
+        !RevisaImporteFactura(edtImpfactura, ImporteInicial))
+        return;
     if (!BtnAceptar->hasFocus()) {
         focusNextChild();
         return;

@@ -16,6 +16,7 @@
 #include "core/dialogs/CvnDialogos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -154,4 +155,16 @@ bool LeeEnteroCapturado(const QString& texto, int& valor)
     if (ok)
         valor = v;
     return ok;
+}
+
+bool RevisaImporteFactura(QLineEdit* campo, double inicial)
+{
+    bool ok = false;
+    campo->text().trimmed().toDouble(&ok);
+    if (ok)
+        return true;
+    MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
+    campo->setText(NumeroATextoSQL(inicial));
+    campo->setFocus();
+    return false;
 }

@@ -43,6 +43,11 @@ QDateEdit* FechaPide(QWidget* padre, const char* nombre);
 // when it is none.
 bool LeeEnteroCapturado(const QString& texto, int& valor);
 
+// The supplier's invoice amount as typed: when it is no number, the notice
+// "Importe factura incorrecto", the field back to inicial and the focus on
+// it (false).
+bool RevisaImporteFactura(QLineEdit* campo, double inicial);
+
 // Nothing chosen and nothing typed.
 void VaciaCombo(QComboBox* combo);
 
