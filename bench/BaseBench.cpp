@@ -180,6 +180,15 @@ int LecturaDirecta(const QString& sql)
     return leidas;
 }
 
+bool EjecutaBench(const QString& sql)
+{
+    QString error;
+    if (DMComun->EjecutaSQL(false, false, sql, error))
+        return true;
+    std::fprintf(stderr, "%s\n", qPrintable(error));
+    return false;
+}
+
 void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 {
     for (auto _ : state) {

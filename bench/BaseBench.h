@@ -51,6 +51,9 @@ void SelectDirectoPorCodigoBarras(benchmark::State& state);
 // benchmark as failed when the statement fails or the rows are not filas.
 void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas);
 
+// One statement through DMComun (seeding); its error printed when it fails.
+bool EjecutaBench(const QString& sql);
+
 // Runs medido and base in turns, pares times (medido, base, medido, base
 // ...): the median of the per-pair ratios and their lowest and highest, with
 // the median times in milliseconds. A run that answers false stops the

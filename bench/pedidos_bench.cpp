@@ -30,15 +30,6 @@ const char* kBase = "cvn_bench_pedidos";
 constexpr int kRenglones = 500;
 constexpr int kPares = 9;
 
-bool Ejecuta(const QString& sql)
-{
-    QString error;
-    if (DMComun->EjecutaSQL(false, false, sql, error))
-        return true;
-    std::fprintf(stderr, "%s\n", qPrintable(error));
-    return false;
-}
-
 QString Codigo(int i) { return QStringLiteral("P%1").arg(i, 4, 10, QLatin1Char('0')); }
 
 bool Siembra()
@@ -49,19 +40,19 @@ bool Siembra()
                          "','S','PRV01','S','A')";
         existencias << "('" + Codigo(i) + "','001',50,10,10,1)";
     }
-    return Ejecuta("delete from movimientos_tipos where codigo_movimiento='080'") &&
-           Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, "
+    return EjecutaBench("delete from movimientos_tipos where codigo_movimiento='080'") &&
+           EjecutaBench("insert into movimientos_tipos (codigo_movimiento, descripcion, "
                    "tipo_de_operacion, tipo_movim, afecta_costos, pide_provedor) values "
                    "('080','COMPRA','E','E','A','S')") &&
-           Ejecuta("insert into provedores_maestro (cod_provedor, nombre, dias_credito) values "
+           EjecutaBench("insert into provedores_maestro (cod_provedor, nombre, dias_credito) values "
                    "('PRV01','PROVEEDOR UNO',30)") &&
-           Ejecuta("insert into articulos_maestro (cod_articulo, descripcion_corta, "
+           EjecutaBench("insert into articulos_maestro (cod_articulo, descripcion_corta, "
                    "descripcion_larga, inventariable, cod_provedor, activo, cod_iva) values " +
                    articulos.join(',')) &&
-           Ejecuta("insert into articulos_existencias (cod_articulo, sucursal, existencia, "
+           EjecutaBench("insert into articulos_existencias (cod_articulo, sucursal, existencia, "
                    "costo_promedio, costo_ultima_entrada, piezas_por_empaque) values " +
                    existencias.join(',')) &&
-           Ejecuta("update generales set separador_articulos='-', decimales=2, "
+           EjecutaBench("update generales set separador_articulos='-', decimales=2, "
                    "alta_movim_cualquier_dia='N'") &&
            DMComun->CargaGenerales();
 }

@@ -7,6 +7,7 @@
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -214,8 +215,11 @@ TDMPedidos::~TDMPedidos()
 
 void CreaDMPedidos()
 {
-    if (!DMPedidos)
-        DMPedidos = new TDMPedidos();
+    if (DMPedidos)
+        return;
+    DMPedidos = new TDMPedidos();
+    // order locks this till kept from a run that ended without closing them
+    DMPedidos->MarcaCajaPedido(int(gCaja), 1);
 }
 
 data::Connection& TDMPedidos::Conexion() const

@@ -23,6 +23,10 @@ class DataSet;
 class Query;
 } // namespace data
 
+namespace pedidos {
+struct TPrecargaRenglones;
+} // namespace pedidos
+
 class TDMPedidos;
 
 // The questions of a save, answered before its transaction. An empty member
@@ -114,6 +118,13 @@ public:
     // A new grid line (DataGridPedidoNewRecord) appended and left in insert.
     void NuevoRenglonPedido();
 
+    // The articles, stock and supplier costs of a stored order's lines, read
+    // at once for its load (CvnDMPedidosPrecarga.cpp); until TerminaPrecarga
+    // the quiet validation of a line (validaCodigo false) reads them from
+    // there. False, and nothing held, when a read fails.
+    bool PrecargaRenglones(int idPedido, const QString& sucursal, QString& error);
+    void TerminaPrecarga();
+
     // --- line validation (CvnDMPedidosRenglon.cpp) ------------------------------------
     bool ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo, bool verificaExistencia,
                              int modoAtributos);
@@ -193,9 +204,13 @@ public:
     // The order's attribute rows of a line (filter on DataAtributosPedido).
     QList<int> RenglonesAtributos(int idAtributo, const QString& articulo) const;
     bool EsEntrada() const;   // DataTipoMov's tipo_movim is 'E'
+
+private:
+    std::unique_ptr<pedidos::TPrecargaRenglones> Precarga;
 };
 
 extern TDMPedidos* DMPedidos;
 
-// Creates DMPedidos (after DMComun).
+// Creates DMPedidos (after DMComun) and gives back the order locks this
+// till of this branch still holds.
 void CreaDMPedidos();

@@ -573,7 +573,7 @@ bool TDMPedidos::GrabaPedido()
         if (idPedido > 0 &&
             Abre(q, con,
                  data::dialect::LockedSelect(TipoBase(), "estatus, id_movimiento, "
-                                                         "fecha_hora_captura",
+                                                         "fecha_hora_captura, caja_pedido",
                                              "pedidos_maestro",
                                              " where id_pedido=" + QE(idPedido) +
                                                  " and sucursal=" + Q(gSucursal),
@@ -583,7 +583,13 @@ bool TDMPedidos::GrabaPedido()
             existe = true;
             idMovimiento = Ent(q, "id_movimiento");
             fechaAnterior = q.FieldByName("fecha_hora_captura").AsDateTime();
-            if (Afectando && Txt(q, "estatus").trimmed() != estatusAntes.trimmed())
+            // opened under right 411: the till holding it keeps it, nothing is written
+            const int caja = Ent(q, "caja_pedido");
+            if (caja < 0 && caja != -int(gCaja))
+                error = "La caja " + QString::number(-caja) +
+                        QString::fromUtf8(" está editando el pedido ") + QString::number(idPedido);
+            if (error.isEmpty() && Afectando &&
+                Txt(q, "estatus").trimmed() != estatusAntes.trimmed())
                 error = "El pedido " + QString::number(idPedido) +
                         QString::fromUtf8(" cambió de estatus en otra caja; vuelva a abrirlo");
         }

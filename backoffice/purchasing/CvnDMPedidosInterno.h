@@ -1,11 +1,15 @@
 #pragma once
 // Field helpers shared by the order data module's units.
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace data {
 class Connection;
 class DataSet;
+class Query;
 } // namespace data
 
 namespace pedidos {
@@ -25,5 +29,29 @@ bool Ejecuta(data::Connection& con, const QString& sql, QString& error);
 // The date prefix of the database kind, and a trimmed text literal.
 QString Prefijo();
 QString Q(const QString& texto);
+
+// The articles, this branch's stock rows and the supplier cost rows of a
+// stored order's lines, read once when the order is loaded so that the
+// quiet validation of each line asks the database nothing. Codes are
+// matched as the database compares them (case and trailing blanks aside).
+struct TPrecargaRenglones {
+    std::unique_ptr<data::Query> Articulos, Existencias, Costos;
+    QHash<QString, int> FilaArticulo;        // code
+    QHash<QString, int> FilaExistencia;      // code, attribute 1, attribute 2
+    QHash<QString, QList<int>> FilasCosto;   // article code
+
+    static QString Llave(const QString& codigo);
+    // Makes the article current in Articulos; false when it was not read.
+    bool Articulo(const QString& codigo);
+    // A column of the stock row (0 without one).
+    double Existencia(const QString& codigo, const QString& atributo1,
+                      const QString& atributo2, const char* campo) const;
+    // The only cost row of the supplier (with that status unless empty);
+    // -1 when there is none or more than one.
+    int Costo(const QString& provedor, const QString& codigo, const QString& estatus) const;
+    // The cheapest other supplier with status "N" under costo ("" for none).
+    QString CostoMenorOtroProvedor(const QString& codigo, const QString& excluido,
+                                   double costo) const;
+};
 
 } // namespace pedidos

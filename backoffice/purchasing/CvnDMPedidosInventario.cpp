@@ -49,6 +49,7 @@ struct TLineasPedido {
         TRenglonMovimiento renglon;
         double costoProvedor = 0;   // the supplier's unit cost (no row: inserted)
         bool componente = false;
+        int idRenglon = 0;          // the grid line's IdRenglonVenta (0 for components)
     };
     std::vector<TLinea> lineas;
 };
@@ -217,6 +218,7 @@ static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
         if (r.lineas.size() == inicio)
             continue;   // a matrix line with nothing received moves nothing
         for (size_t k = inicio; k < r.lineas.size(); ++k) {
+            r.lineas[k].idRenglon = Ent(g, "IdRenglonVenta");
             TRenglonMovimiento& l = r.lineas[k].renglon;
             l.precio = local(precio);
             l.ptjeDescuento = Num(g, "Descuento");
@@ -390,15 +392,16 @@ bool TDMPedidos::GeneraMovimientoPedido(int idPedido, const QString& referencia,
     m.observacionesFactura = QuitaDiagonalInversa(ObservacionesPedido);
     for (const TLineasPedido::TLinea& x : lineas.lineas)
         m.renglones.push_back(x.renglon);
-    // the prescription lots of controlled articles
+    // the prescription lots of controlled articles, by the order line they
+    // were captured for
     if (gEsFarmacia && DMComun->EsPerfil027()) {
         data::DataSet& lotes = *DataGridLotesRecetas;
         for (size_t i = 0; i < m.renglones.size(); ++i) {
             TRenglonMovimiento& l = m.renglones[i];
-            if (l.esComponente || l.codigoIva.trimmed().isEmpty())
+            if (l.esComponente || lineas.lineas[i].idRenglon <= 0)
                 continue;
             if (lotes.Locate("Articulo;IdRenglon",
-                             QVariantList{l.articulo, int(i) + 1})) {
+                             QVariantList{l.articulo, lineas.lineas[i].idRenglon})) {
                 const QString lote = Txt(lotes, "Lote").trimmed();
                 movimientos::TRecetaRenglon receta;
                 receta.lote = lote;

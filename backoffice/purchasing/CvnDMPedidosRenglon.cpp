@@ -19,6 +19,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
@@ -305,8 +306,17 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
     }
     QString codigo, a1, a2;
     DMComun->SeparaLlaveArticulo(llave, codigo, a1, a2);
+    // a stored order's load holds its lines' rows read at once
+    TPrecargaRenglones* pre =
+        valido && !validaCodigo && Precarga && Precarga->Articulo(codigo) ? Precarga.get()
+                                                                           : nullptr;
     double precioVenta = 0;
-    if (valido && !validaCodigo) {
+    if (pre) {
+        if (DMCorvanta) {
+            existencia = RedondeaDecimales(4, pre->Existencia(codigo, a1, a2, "existencia"));
+            precioVenta = RedondeaDecimales(4, pre->Existencia(codigo, a1, a2, "precio_venta"));
+        }
+    } else if (valido && !validaCodigo) {
         if (DMCorvanta)
             DMCorvanta->PrecioExistenciaArticulo(codigo, a1, a2, gSucursal, existencia,
                                                  precioVenta);
@@ -315,16 +325,26 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
     } else if (valido) {
         precioVenta = Num(*DMComun->DataExistencias, "precio_venta");
     }
+    auto deExistencia = [&](const char* campo) {
+        return pre ? pre->Existencia(codigo, a1, a2, campo) : Num(*DMComun->DataExistencias, campo);
+    };
 
     double costo = Num(g, "Precio");
     QString surte = QStringLiteral("S");
     QString masBarato;
     double ptjeIva = 0, ptjeIeps = 0;
     if (valido) {
-        const data::DataSet& art = *DMComun->DataArticulos;
-        const data::DataSet& exi = *DMComun->DataExistencias;
+        const data::DataSet& art = pre ? *pre->Articulos : *DMComun->DataArticulos;
         double ultimoCosto = 0;
-        if (DMComun->LocalizaCostoProvedor(CodProvedor, codigo, QStringLiteral("N"), error))
+        if (pre) {
+            const int fila = pre->Costo(CodProvedor, codigo, QStringLiteral("N"));
+            if (fila >= 0)
+                ultimoCosto = pre->Costos->RowValue(fila, pre->Costos->FieldByName("ultimo_costo").Index())
+                                  .toDouble();
+            else if (!CodProvedor.trimmed().isEmpty() &&
+                     Txt(art, "cod_provedor").trimmed() != CodProvedor.trimmed())
+                surte = QStringLiteral("N");
+        } else if (DMComun->LocalizaCostoProvedor(CodProvedor, codigo, QStringLiteral("N"), error))
             ultimoCosto = Num(*DMComun->DataProvedoresCostos, "ultimo_costo");
         else if (!CodProvedor.trimmed().isEmpty() &&
                  Txt(art, "cod_provedor").trimmed() != CodProvedor.trimmed())
@@ -332,14 +352,14 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
         if (costo == 0 || cambioCodigo) {
             const QString sugiere = General("sugiere_costo_pedido");
             if (sugiere == QLatin1String("P"))
-                costo = Num(exi, "costo_promedio");
+                costo = deExistencia("costo_promedio");
             else if (sugiere == QLatin1String("A"))
-                costo = Num(exi, "costo_reposicion");
+                costo = deExistencia("costo_reposicion");
             else if (sugiere == QLatin1String("U"))
-                costo = Num(exi, "costo_ultima_entrada");
+                costo = deExistencia("costo_ultima_entrada");
             else if (sugiere == QLatin1String("V") && ultimoCosto > 0)
                 costo = ultimoCosto;
-            ConvierteMonedaArticulo(MonedaPedido, costo, TipoCambio);
+            ConvierteMonedaArticulo(Txt(art, "moneda"), MonedaPedido, costo, TipoCambio);
         }
         if (costo != Num(g, "PrecioPrevio") && Num(g, "PrecioPrevio") != 0 && !CostoAutorizado &&
             !cambioCodigo) {
@@ -350,13 +370,17 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
             else
                 costo = Num(g, "PrecioPrevio");
         }
-        if (!CodProvedor.trimmed().isEmpty() && costo > 0 &&
-            DMComun->BuscaCostoMenorOtroProvedor(codigo, CodProvedor, error, costo)) {
-            const QString otro = Txt(*DMComun->DataProvedoresCostos, "cod_provedor").trimmed();
-            if (DMComun->LocalizaProvedor(otro))
+        if (!CodProvedor.trimmed().isEmpty() && costo > 0) {
+            QString otro;
+            if (pre)
+                otro = pre->CostoMenorOtroProvedor(codigo, CodProvedor, costo).trimmed();
+            else if (DMComun->BuscaCostoMenorOtroProvedor(codigo, CodProvedor, error, costo))
+                otro = Txt(*DMComun->DataProvedoresCostos, "cod_provedor").trimmed();
+            if (!otro.isEmpty() && DMComun->LocalizaProvedor(otro))
                 masBarato = Txt(*DMComun->DataProvedores, "nombre");
         }
-        DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
+        if (!pre)
+            DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
         PorcentajeImpuesto(Txt(art, "cod_iva"), ptjeIva);
         PorcentajeImpuesto(Txt(art, "cod_ieps"), ptjeIeps);
 
@@ -387,12 +411,19 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
 
     g.Edit();
     if (valido) {
-        const data::DataSet& art = *DMComun->DataArticulos;
+        const data::DataSet& art = pre ? *pre->Articulos : *DMComun->DataArticulos;
         QString estatusProvedor = QStringLiteral("N");
         const QString provedor = CodProvedor.trimmed().isEmpty() ? Txt(art, "cod_provedor")
                                                                  : CodProvedor;
-        DMComun->EstatusCostoProvedor(provedor, codigo, estatusProvedor);
-        DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
+        if (pre) {
+            const int fila = pre->Costo(provedor, codigo, QString());
+            if (fila >= 0)
+                estatusProvedor =
+                    pre->Costos->RowValue(fila, pre->Costos->FieldByName("estatus").Index()).toString();
+        } else {
+            DMComun->EstatusCostoProvedor(provedor, codigo, estatusProvedor);
+            DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
+        }
         const bool sinCambioCodigo = llave == previo;
         Fija(g, "EstatusProvedor", estatusProvedor.isEmpty() ? QStringLiteral("N") : estatusProvedor);
         Fija(g, "Codigo", llave);

@@ -15,41 +15,17 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideComun.h"
 
-namespace {
-
-QLineEdit* Campo(QWidget* padre, const char* nombre, int largo)
-{
-    auto* e = new QLineEdit(padre);
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(largo);
-    return e;
-}
-
-bool Entero(const QString& texto, int& valor)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (ok)
-        valor = v;
-    return ok;
-}
-
-} // namespace
-
 TfrmPlanComprasInicial::TfrmPlanComprasInicial(QWidget* owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("frmPlanComprasInicial"));
     setWindowTitle(QStringLiteral("Datos para el plan de compras"));
     auto* layout = new QVBoxLayout(this);
     auto* forma = new QFormLayout;
-    edtFolioPlan = Campo(this, "edtFolioPlan", 6);
-    edtAnoPlan = Campo(this, "edtAnoPlan", 4);
-    edtNumFactura = Campo(this, "edtNumFactura", 60);
-    edtImpfactura = Campo(this, "edtImpfactura", 30);
-    DTPFechaRecibe = new QDateEdit(this);
-    DTPFechaRecibe->setObjectName(QStringLiteral("DTPFechaRecibe"));
-    DTPFechaRecibe->setCalendarPopup(true);
-    DTPFechaRecibe->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    edtFolioPlan = CampoPide(this, "edtFolioPlan", 6, false);
+    edtAnoPlan = CampoPide(this, "edtAnoPlan", 4, false);
+    edtNumFactura = CampoPide(this, "edtNumFactura", 60, false);
+    edtImpfactura = CampoPide(this, "edtImpfactura", 30, false);
+    DTPFechaRecibe = FechaPide(this, "DTPFechaRecibe");
     connect(edtFolioPlan, &QLineEdit::textEdited, this,
             [this](const QString& t) { edtFolioPlan->setText(t.toUpper()); });
     forma->addRow(QStringLiteral("Folio Plan Compras"), edtFolioPlan);
@@ -74,7 +50,7 @@ void TfrmPlanComprasInicial::SaleAnoPlan()
 {
     const int minimo = HoyReloj().year() - 1;
     int ano = 0;
-    if (!Entero(edtAnoPlan->text(), ano) || ano < minimo || ano > 9999) {
+    if (!LeeEnteroCapturado(edtAnoPlan->text(), ano) || ano < minimo || ano > 9999) {
         MuestraAviso(false, false,
                      QString::fromUtf8("El año del plan debe ser un número entre ") +
                          QString::number(minimo) + " y 9999");
@@ -101,7 +77,7 @@ void TfrmPlanComprasInicial::done(int resultado)
     if (!edtFolioPlan->text().trimmed().isEmpty()) {
         int folio = 0;
         QString mensaje;
-        if (!Entero(edtFolioPlan->text(), folio))
+        if (!LeeEnteroCapturado(edtFolioPlan->text(), folio))
             mensaje = QStringLiteral("Folio de plan compras incorrecto");
         else if (DMPedidos &&
                  DMPedidos->ExisteOtroPedidoEnPlan(edtAnoPlan->text().trimmed(), Sucursal, folio,
@@ -114,16 +90,9 @@ void TfrmPlanComprasInicial::done(int resultado)
             return;
         }
     }
-    if (!edtImpfactura->text().trimmed().isEmpty()) {
-        bool ok = false;
-        edtImpfactura->text().trimmed().toDouble(&ok);
-        if (!ok) {
-            MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
-            edtImpfactura->setText(NumeroATextoSQL(ImporteInicial));
-            edtImpfactura->setFocus();
-            return;
-        }
-    }
+    if (!edtImpfactura->text().trimmed().isEmpty() &&
+        !RevisaImporteFactura(edtImpfactura, ImporteInicial))
+        return;
     if (!BtnAceptar->hasFocus()) {
         focusNextChild();
         return;
@@ -155,7 +124,7 @@ bool PideDatosPlanCompras(const QString& sucursal, int idPedido, QString& ano, i
     forma.edtFolioPlan->setFocus();
     const bool aceptado = ui::RunModal(forma) == 1;
     ano = forma.edtAnoPlan->text();
-    Entero(forma.edtFolioPlan->text(), folio);
+    LeeEnteroCapturado(forma.edtFolioPlan->text(), folio);
     fechaRecibe = forma.DTPFechaRecibe->date();
     factura = forma.edtNumFactura->text();
     bool ok = false;

@@ -30,6 +30,9 @@
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnProOrdenes.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/purchasing/CvnBuscaPedidos.h"
+#include "backoffice/purchasing/CvnCapturaPedidos.h"
+#include "exchange/CvnImportaFarmacias.h"
 
 void RegistraFormasCatalogos()
 {
@@ -61,4 +64,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatPromocion>("frmCatPromocion");
     RegistraFormaCatalogo<TfrmProOrdenes>("frmProOrdenes");
     RegistraFormaCatalogo<TfrmCatProveedor>("frmCatProveedor");
+    RegistraFormaCatalogo<TFrmBuscaPedidos>("FrmBuscaPedidos");
+    RegistraFormaCatalogo<TfrmCapturaPedidos>("frmCapturaPedidos");
+    RegistraFormaCatalogo<TfrmImportaFarmacias>("frmImportaFarmacias");
 }

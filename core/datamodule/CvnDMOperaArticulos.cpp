@@ -142,7 +142,15 @@ void ConvierteMonedaArticulo(const QString& pago, double& precio, double tipoCam
 {
     if (precio == 0 || !DMComun)
         return;
-    const QString moneda = Texto(*DMComun->DataArticulos, "moneda").trimmed();
+    ConvierteMonedaArticulo(Texto(*DMComun->DataArticulos, "moneda"), pago, precio, tipoCambio);
+}
+
+void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago, double& precio,
+                             double tipoCambio)
+{
+    if (precio == 0 || !DMComun)
+        return;
+    const QString moneda = monedaArticulo.trimmed();
     if (!moneda.isEmpty()) {
         double tipoMoneda = 1;
         TipoCambioFormaPago(moneda, tipoMoneda);

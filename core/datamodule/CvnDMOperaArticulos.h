@@ -16,6 +16,9 @@ void LeeCodigoBascula(bool valida, double& peso, QString& codigo, bool& encontra
 // The price of the article current in DataArticulos between its currency and
 // the tender's, rounded to 0.01.
 void ConvierteMonedaArticulo(const QString& pago, double& precio, double tipoCambio);
+// The same for an article of that currency (articulos_maestro.moneda).
+void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago, double& precio,
+                             double tipoCambio);
 // Two cascaded taxes (IVA as 1, IEPS as 2) of an amount with or without the
 // taxes included, as generales says for prices (or for costs); not rounded.
 void CalculaImpuestos(double& impuesto1, double& impuesto2, double porcentaje1,

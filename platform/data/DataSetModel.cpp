@@ -1,6 +1,7 @@
 #include "platform/data/DataSetModel.h"
 
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QDate>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -106,9 +107,15 @@ void DataSetModel::Changed(int change, int row)
         if (d->view) {
             if (auto* table = qobject_cast<QTableView*>(d->view.data())) {
                 const QFontMetrics fm(table->font());
+                // a title is never clipped, even when marked in bold
+                QFont negrita = table->horizontalHeader()->font();
+                negrita.setBold(true);
+                const QFontMetrics titulo(negrita);
                 for (int c = 0; c < d->columns.size(); ++c) {
                     if (d->columns[c].width > 0)
-                        table->setColumnWidth(c, d->columns[c].width * fm.averageCharWidth() + 8);
+                        table->setColumnWidth(
+                            c, std::max(d->columns[c].width * fm.averageCharWidth() + 8,
+                                        titulo.horizontalAdvance(d->columns[c].title) + 12));
                 }
             }
         }

@@ -1,6 +1,7 @@
 #include "pos/sale/CvnPideComun.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,9 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnDialogos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -123,4 +126,45 @@ void LimitaTecleoCombo(QComboBox* combo, int maximo)
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->lineEdit()->setValidator(new LimiteTecleo(combo, maximo));
+}
+
+QLineEdit* CampoPide(QWidget* padre, const char* nombre, int largo, bool mayusculas)
+{
+    auto* e = new QLineEdit(padre);
+    e->setObjectName(QString::fromLatin1(nombre));
+    if (mayusculas)
+        e->setValidator(new TValidaMayusculas(largo, e));
+    else
+        e->setMaxLength(largo);
+    return e;
+}
+
+QDateEdit* FechaPide(QWidget* padre, const char* nombre)
+{
+    auto* d = new QDateEdit(padre);
+    d->setObjectName(QString::fromLatin1(nombre));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return d;
+}
+
+bool LeeEnteroCapturado(const QString& texto, int& valor)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (ok)
+        valor = v;
+    return ok;
+}
+
+bool RevisaImporteFactura(QLineEdit* campo, double inicial)
+{
+    bool ok = false;
+    campo->text().trimmed().toDouble(&ok);
+    if (ok)
+        return true;
+    MuestraAviso(false, false, QStringLiteral("Importe factura incorrecto"));
+    campo->setText(NumeroATextoSQL(inicial));
+    campo->setFocus();
+    return false;
 }

@@ -6,6 +6,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QDialog;
 class QHBoxLayout;
 class QLabel;
@@ -30,6 +31,22 @@ QHBoxLayout* FilaCombo(QDialog* dialogo, const QString& prompt, QLabel*& etiquet
 // anchoClave then the description. The date-format prefix goes before sql.
 void LlenaComboCatalogo(QComboBox* combo, const QString& sql, const QString& campoClave,
                         const QString& campoDescripcion, int anchoClave);
+
+// A field named nombre taking at most largo characters, upper-cased as typed
+// when mayusculas.
+QLineEdit* CampoPide(QWidget* padre, const char* nombre, int largo, bool mayusculas);
+
+// A date named nombre, day first, with its calendar.
+QDateEdit* FechaPide(QWidget* padre, const char* nombre);
+
+// A whole number as typed (blanks around it ignored); false, valor kept,
+// when it is none.
+bool LeeEnteroCapturado(const QString& texto, int& valor);
+
+// The supplier's invoice amount as typed: when it is no number, the notice
+// "Importe factura incorrecto", the field back to inicial and the focus on
+// it (false).
+bool RevisaImporteFactura(QLineEdit* campo, double inicial);
 
 // Nothing chosen and nothing typed.
 void VaciaCombo(QComboBox* combo);

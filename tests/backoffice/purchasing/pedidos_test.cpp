@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include "backoffice/purchasing/CvnCargaPedido.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
@@ -290,6 +291,103 @@ TEST_F(Pedidos, FilasDeAtributoIgualAsusMovimientos)
     EXPECT_EQ(Num("select count(*) from pedidos_atributos where id_pedido=" +
                   QString::number(pedidos->IdPedidoActual)),
               2);
+}
+
+// --- edit locks ------------------------------------------------------------------------------
+
+TEST_F(Pedidos, AlIniciarSeLiberanLosCandadosDeEstaCaja)
+{
+    // orders left locked: by this till (3) here, by till 2 here, by till 3 of another branch
+    const char* filas[][3] = {{"1", "001", "-3"}, {"2", "001", "-2"}, {"3", "002", "-3"}, {"4", "001", "0"}};
+    for (const auto& f : filas)
+        ASSERT_EQ(test::Exec(QString("insert into pedidos_maestro (id_pedido, sucursal, estatus, "
+                                     "cod_movimiento, caja_pedido) values (%1,'%2','A','080',%3)")
+                                 .arg(f[0], f[1], f[2])),
+                  "");
+    DMPedidos = nullptr;
+    CreaDMPedidos();
+    std::unique_ptr<TDMPedidos> creado(DMPedidos);
+    DMPedidos = pedidos.get();
+    EXPECT_EQ(Txt("select group_concat(concat(id_pedido,sucursal,':',caja_pedido) order by id_pedido) "
+                  "from pedidos_maestro"),
+              "1001:3,2001:-2,3002:-3,4001:0");
+}
+
+// --- loading a stored order ---------------------------------------------------------------
+
+TEST_F(Pedidos, CargaConLecturasPreviasIgualALaDeCadaRenglon)
+{
+    // lines of every kind: plain with a cheaper supplier, kit, not in stock,
+    // matrix, a cell, a cost of status B, one without a stock row, a code in
+    // lower case and one no longer in the master; a line without cost
+    ASSERT_EQ(test::Exec("delete from provedores_maestro where cod_provedor='PRV02'"), "");
+    ASSERT_EQ(test::Exec("insert into provedores_maestro (cod_provedor, nombre, dias_credito) "
+                         "values ('PRV02','PROVEEDOR DOS',0)"),
+              "");
+    ASSERT_EQ(test::Exec("insert into provedores_costos (cod_provedor, cod_articulo_base, "
+                         "ultimo_costo, estatus) values ('PRV01','A100',11,'N'),"
+                         "('PRV02','A100',9,'N'),('PRV02','E500',1,'N'),('PRV01','G600',4,'B')"),
+              "");
+    ASSERT_EQ(test::Exec("update generales set sugiere_costo_pedido='P'"), "");
+    dm->CargaGenerales();
+    Nuevo("080", "PRV01");
+    ASSERT_TRUE(Renglon("A200-AZU", 2, 5.00));
+    ASSERT_TRUE(Renglon("A100", 3, 12.00));
+    ASSERT_TRUE(Renglon("K300", 1, 30.00));
+    ASSERT_TRUE(Renglon("N400", 2, 5.00));
+    ASSERT_TRUE(Renglon("E500", 4, 2.00));
+    ASSERT_TRUE(Renglon("G600", 1, 8.00));
+    ASSERT_TRUE(RenglonMatriz("A200", 9, 5, 5, 6.00));
+    Celda(9, "A200", "ROJ", "", 5, 5);
+    ASSERT_TRUE(Guarda());
+    const int id = pedidos->IdPedidoActual;
+    const QString alta = "insert into pedidos_detalle (id_pedido, sucursal, id_articulo, "
+                         "codigo_articulo, cod_articulo_base, es_un_componente, cantidad_pedida, "
+                         "cantidad_recibe_surte, precio) values (" + QString::number(id) + ",'001',";
+    ASSERT_EQ(test::Exec(alta + "101,'a100','A100','N',1,1,12)"), "");
+    ASSERT_EQ(test::Exec(alta + "102,'Z999','Z999','N',1,1,3)"), "");
+    ASSERT_EQ(test::Exec(alta + "103,'E500','E500','N',2,2,0)"), "");
+    ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo='E500'"), "");
+
+    // the load's statements counted; without joint reads (refused) each line
+    // looks its rows up itself
+    auto carga = [&](bool juntas, int& sentencias) {
+        QString error;
+        EXPECT_TRUE(pedidos->LocalizaPedidoMaestro(id, "001", error)) << error.toStdString();
+        pedidos->ContadorComponentes = 0;   // kits numbered alike in both loads
+        data::SetStatementFault([juntas, &sentencias](data::Connection&, const QString& sql) {
+            if (!juntas && sql.contains("in (select codigo_articulo"))
+                return QString("sin lecturas previas");
+            ++sentencias;
+            return QString();
+        });
+        EXPECT_TRUE(CargaPedidoEnRejilla(*pedidos, id, "001", 1));
+        data::SetStatementFault({});
+        QStringList filas;
+        data::DataSet& g = *pedidos->DataGridPedido;
+        for (g.First(); !g.Eof(); g.Next()) {
+            QStringList f;
+            for (int c = 0; c < g.FieldCount(); ++c)
+                f << g.Fields(c).FieldName() + "=" + g.Fields(c).AsString();
+            filas << f.join(' ');
+        }
+        filas << pedidos->DataPedido->FieldByName("SubTotal").AsString()
+              << pedidos->DataPedido->FieldByName("Total").AsString();
+        return filas;
+    };
+    int juntas = 0, sueltas = 0;
+    const QStringList conLecturas = carga(true, juntas);
+    const QStringList renglonPorRenglon = carga(false, sueltas);
+    ASSERT_EQ(conLecturas.size(), 12);   // ten lines and the two totals
+    for (int i = 0; i < conLecturas.size(); ++i)
+        EXPECT_EQ(conLecturas[i].toStdString(), renglonPorRenglon.value(i).toStdString());
+    EXPECT_LT(juntas * 3, sueltas) << juntas << " " << sueltas;
+    // the cheaper supplier and the cost's status reach the grid
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "A100"));
+    EXPECT_EQ(g.FieldByName("ProvedorMasBarato").AsString(), "PROVEEDOR DOS");
+    ASSERT_TRUE(g.Locate("Codigo", "G600"));
+    EXPECT_EQ(g.FieldByName("EstatusProvedor").AsString(), "B");
 }
 
 // --- failures -------------------------------------------------------------------------------

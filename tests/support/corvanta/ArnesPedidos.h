@@ -71,6 +71,8 @@ protected:
         ModuloSembrado::SetUp();
         if (!dm)
             return;
+        // a fresh database gets its generales row here, before it is set
+        dm->CargaGenerales();
         ReiniciaPedidos();
         dm->CargaGenerales();
         dmCorvanta = ConectaDMCorvanta();

@@ -1,0 +1,552 @@
+// The order window by keys: the header check, a new order typed and saved
+// under this till's lock, another till's lock, receiving with its
+// confirmation, the supplier's invoice and the shortfall, batches, closing.
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+
+#include "Ventana.h"
+#include "backoffice/purchasing/CvnCapturaLotesRecetas.h"
+#include "backoffice/purchasing/CvnCargaPedido.h"
+#include "backoffice/purchasing/CvnCuentasPagarInicial.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+
+namespace {
+
+using test::Num;
+using test::Txt;
+
+// --- the header check ---------------------------------------------------------------------
+
+TEST(EncabezadoPedido, PrimerMensajeDeCadaCaso)
+{
+    struct Caso {
+        const char* modo;
+        const char* sucursalPedido;
+        const char* pide;
+        const char* tipo;
+        const char* origen;
+        const char* destino;
+        const char* provedor;
+        bool abierto;
+        const char* mensaje;
+    } casos[] = {
+        {"E", "002", "P", "E", "", "", "", true, ""},   // another branch's order passes
+        {"N", "001", "S", "E", "", "001", "", true, ""},
+        {"N", "001", "S", "E", "002", "001", "", true, "La sucursal origen debe quedar vacía"},
+        {"N", "001", "S", "E", "", "002", "P01", true, "La sucursal destino debe ser 001"},
+        {"E", "001", "S", "E", "", "002", "P01", false, ""},
+        {"N", "001", "P", "E", "", "001", "", true, "Debe elegir un proveedor"},
+        {"N", "001", "P", "E", "", "001", "P01", true, ""},
+        {"N", "001", "E", "E", "002", "001", "P01", true, "El proveedor debe quedar vacío"},
+        {"N", "001", "N", "E", "002", "002", "", true, "Las sucursales deben ser diferentes"},
+        {"N", "001", "E", "E", "001", "003", "", true, "La sucursal origen no puede ser 001"},
+        {"N", "001", "E", "E", "002", "003", "", true, "La sucursal destino debe ser 001"},
+        {"N", "001", "E", "E", "", "001", "", true, "Seleccione la sucursal ORIGEN que envia el pedido"},
+        {"N", "001", "N", "E", "", "001", "", true, ""},
+        {"N", "001", "E", "S", "002", "003", "", true, "La sucursal origen debe ser 001"},
+        {"N", "001", "E", "S", "001", "001", "", true, "Las sucursales deben ser diferentes"},
+        {"N", "001", "N", "S", "001", "", "", true, ""},
+        {"N", "001", "E", "S", "001", "", "", true, "Seleccione la sucursal DESTINO a donde se envia el pedido"},
+        {"N", "001", "E", "S", "001", "002", "", true, ""},
+    };
+    for (const Caso& c : casos) {
+        TEncabezadoPedido e;
+        e.modo = QLatin1Char(c.modo[0]);
+        e.sucursalPedido = c.sucursalPedido;
+        e.estaSucursal = "001";
+        e.pideProvedor = c.pide;
+        e.tipoMovim = c.tipo;
+        e.origen = c.origen;
+        e.destino = c.destino;
+        e.provedor = c.provedor;
+        e.abierto = c.abierto;
+        EXPECT_EQ(MensajeIniciarOperacion(e), QString::fromUtf8(c.mensaje))
+            << c.modo << " " << c.pide << c.tipo << " " << c.origen << ">" << c.destino;
+    }
+}
+
+class Captura : public test::Ventana {};
+
+// --- a new order by keys --------------------------------------------------------------------
+
+TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->cmbOperacion->currentText().left(4).trimmed(), "080");
+    EXPECT_TRUE(f->cmbOperacion->hasFocus());
+    Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(f->cmbProvedor->lineEdit()->hasFocus() || f->cmbProvedor->hasFocus());
+    Escribe("PRV01");
+    HastaRejilla(f);
+    // the scanner's way: the code and Enter, twice; grouping is off
+    for (int i = 0; i < 2; ++i) {
+        Escribe("1001");
+        Tecla(Qt::Key_Return);
+    }
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_EQ(g.RecordCount(), 3);   // two lines and the next one, empty
+    EXPECT_TRUE(f->mnuGuardar->isEnabled());
+    ui::testing::Script script;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const int id = pedidos->IdPedidoActual;
+    ASSERT_EQ(id, 1);
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=1";
+    EXPECT_EQ(Txt("select estatus" + pedido), "A");
+    EXPECT_EQ(Txt("select cod_provedor" + pedido), "PRV01");
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -1);
+    EXPECT_EQ(Num("select count(*) from pedidos_detalle where id_pedido=1 and cantidad_pedida=1 "
+                  "and codigo_articulo='1001'"),
+              2);
+    EXPECT_FALSE(f->mnuGuardar->isEnabled());
+    EXPECT_EQ(f->lblIdPedido->text(), "Id. Pedido 1");
+    // Esc back to the header, Esc again closes: the lock goes back to the till
+    QPointer<TfrmCapturaPedidos> ventana(f);
+    Tecla(Qt::Key_Escape);
+    EXPECT_TRUE(f->cmbOperacion->hasFocus() || f->cmbOperacion->lineEdit()->hasFocus());
+    Tecla(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(!ventana || !ventana->isVisible());
+    EXPECT_EQ(Num("select caja_pedido" + pedido), 1);
+}
+
+} // namespace
+
+namespace {
+
+// --- another till's lock ---------------------------------------------------------------------
+
+TEST_F(Captura, PedidoDeOtraCajaSoloConDerecho411YSinGuardarEncima)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2024, 6, 5), QTime(9, 30)); };
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-2"), "");
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=" + QString::number(id);
+    TFrmBuscaPedidos b;
+    b.show();
+    QApplication::setActiveWindow(&b);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&b));
+    ASSERT_EQ(pedidos->DataPedidoMaestro->RecordCount(), 1) << b.SentenciaPedidos().toStdString();
+    {
+        // 411 asks for a password and nobody gives it: nothing opens
+        ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=411"), "");
+        ui::testing::Script script;
+        script.Modal(1).Modal(0);
+        b.EditarClick();
+        EXPECT_TRUE(script.Texts().join("|").contains(
+            QString::fromUtf8("La caja 2 está editando el pedido 1")))
+            << script.Report().toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<TfrmCapturaPedidos*>(w) && w->isVisible());
+    }
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='N' where id_funcion=411"), "");
+    ui::testing::Script aviso;
+    aviso.Modal(1);
+    b.EditarClick();
+    TfrmCapturaPedidos* f = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TfrmCapturaPedidos*>(w); c && c->isVisible())
+            f = c;
+    ASSERT_TRUE(f);
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+    // a change and F10: the holder's order is not overwritten
+    QApplication::setActiveWindow(f);
+    f->MemoObservaciones->setFocus();
+    Escribe("X");
+    Tecla(Qt::Key_Tab);
+    const QString antes = test::Txt("select observaciones_pedido" + pedido) + "|" +
+                          QString::number(Num("select count(*) from pedidos_detalle"));
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    ui::testing::Script script;
+    script.Modal(1);
+    f->mnuGuardar->trigger();
+    EXPECT_TRUE(script.Texts().join("|").contains(
+        QString::fromUtf8("La caja 2 está editando el pedido 1")))
+        << script.Report().toStdString();
+    EXPECT_EQ(test::Txt("select observaciones_pedido" + pedido) + "|" +
+                  QString::number(Num("select count(*) from pedidos_detalle")),
+              antes);
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    script.Modal(7);   // leaving without saving
+    f->close();
+    EXPECT_EQ(Num("select caja_pedido" + pedido), -2);
+}
+
+// --- receiving ------------------------------------------------------------------------------------
+
+TEST_F(Captura, RecibirConfirmaPideFacturaYGeneraElFaltante)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); };
+    const int id = PedidoGuardado({{"1001", 5, 10.00}, {"A100", 3, 20.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->windowTitle(), QString::fromUtf8("Recepción de pedido de la Sucursal 001 CENTRO"));
+    EXPECT_TRUE(f->GridPedidos->hasFocus());
+    ASSERT_EQ(pedidos->DataGridPedido->RecordCount(), 2);
+    EXPECT_TRUE(f->mnuAfectar->isEnabled());
+    Tecla(Qt::Key_F7);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    g.First();
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 5);
+    // 6 of the first (excess) and 1 of the second (short), typed in the grid
+    g.First();
+    f->GridPedidos->setCurrentIndex(f->GridPedidos->model()->index(0, f->Columna("CantidadRecibeSurte")));
+    Escribe("6");
+    Tecla(Qt::Key_Down);
+    f->GridPedidos->setCurrentIndex(f->GridPedidos->model()->index(1, f->Columna("CantidadRecibeSurte")));
+    Escribe("1");
+    Tecla(Qt::Key_Up);
+    ui::testing::Script script;
+    double propuesto = 0;
+    QDate vence, factura;
+    script.Modal(6)
+        .Modal([&](QDialog& d) {
+            propuesto = d.findChild<QLineEdit*>("edtImpfactura")->text().toDouble();
+            vence = d.findChild<QDateEdit*>("dtpFechaVence")->date();
+            factura = d.findChild<QDateEdit*>("DTPFechaFactura")->date();
+            d.findChild<QLineEdit*>("edtNumFactura")->setText("FAC-7");
+            QPushButton* aceptar = d.findChild<QPushButton*>("BtnAceptar");
+            aceptar->setFocus();
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal(6);
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QList<ui::testing::Record> r = script.Records();
+    ASSERT_GE(r.size(), 3);
+    EXPECT_EQ(r[0].text, QString::fromUtf8("Hay excedentes y faltantes  en este pedido. Desea Recibir así ?"));
+    EXPECT_EQ(r[2].text, "Desea generar un nuevo pedido por el faltante ?");
+    // 6 x 10 + 1 x 20 = 80, IVA of 1001 (16 %) 9.60; costs carry no tax
+    EXPECT_DOUBLE_EQ(propuesto, 89.60);
+    EXPECT_EQ(factura.daysTo(vence), 30);
+    const QString pedido = " from pedidos_maestro where sucursal='001' and id_pedido=" + QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pedido), "C");
+    const int mov = test::Valor("select id_movimiento" + pedido).toInt();
+    EXPECT_GT(mov, 0);
+    EXPECT_DOUBLE_EQ(test::Existencia("1001").existencia, 10);
+    EXPECT_DOUBLE_EQ(test::Existencia("A100").existencia, 6);
+    const QString pagar = " from pedidos_por_pagar where id_pedido=" + QString::number(id);
+    EXPECT_EQ(Txt("select estatus" + pagar), "A");
+    EXPECT_EQ(Txt("select num_factura" + pagar), "FAC-7");
+    EXPECT_DOUBLE_EQ(Num("select total_pagado" + pagar), 0);
+    EXPECT_DOUBLE_EQ(Num("select total_factura" + pagar), 89.60);
+    // the shortfall: an open order of the 2 pieces of A100 missing
+    EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido_origen=" + QString::number(id)), "A");
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_pedida) from pedidos_detalle where id_pedido=" +
+                         QString::number(id + 1)),
+                     2);
+    // the window shows the closed order again, as stored
+    EXPECT_EQ(pedidos->EstatusPedido, "C");
+    EXPECT_EQ(g.RecordCount(), 2);
+    EXPECT_TRUE(f->lblEstatus->text().startsWith("Cerrado"));
+}
+
+TEST_F(Captura, ConfirmacionSegunLoRecibido)
+{
+    struct Caso {
+        double recibe1, recibe2;
+        const char* pregunta;
+    } casos[] = {
+        {5, 3, "Desea Recibir este pedido actualizando el inventario ?"},
+        {6, 3, "Hay excedentes en este pedido. Desea Recibir así ?"},
+        {5, 2, "Hay faltantes  en este pedido. Desea Recibir así ?"},
+        {0, 0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.recibe1);
+        test::ReiniciaPedidos();
+        const int id = PedidoGuardado({{"1001", 5, 10.00}, {"A100", 3, 20.00}});
+        TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+        ASSERT_TRUE(f);
+        data::DataSet& g = *pedidos->DataGridPedido;
+        int i = 0;
+        for (g.First(); !g.Eof(); g.Next(), ++i) {
+            g.Edit();
+            g.FieldByName("CantidadRecibeSurte").SetAsFloat(i == 0 ? c.recibe1 : c.recibe2);
+            g.Post();
+        }
+        ui::testing::Script script;
+        script.Modal(c.pregunta ? 7 : 1);
+        bool faltante = false;
+        EXPECT_FALSE(f->ConfirmaAfectacion(faltante));
+        EXPECT_EQ(script.Texts().value(0),
+                  c.pregunta ? QString::fromUtf8(c.pregunta)
+                             : QStringLiteral("No hay cantidades recibidas capturadas"));
+        EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido=" + QString::number(id)), "A");
+        f->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete f;
+    }
+}
+
+// --- closing ----------------------------------------------------------------------------------------
+
+TEST_F(Captura, CerrarConGuardadoFallidoNoCierraYConNoDejaLoGuardado)
+{
+    // an order with a matrix line whose cells were received short
+    Nuevo("080", "PRV01");
+    pedidos->SucursalDestino = "001";
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 0);
+    Celda(7, "A200", "ROJ", "", 3, 0);
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    data::Connection con;
+    ASSERT_TRUE(con.Open(data::Kind::MySql, test::ConnectionText(), test::DatabaseName()));
+    auto foto = [&] {
+        return test::TableSnapshot(con.Database(), {"pedidos_maestro", "pedidos_detalle",
+                                                    "pedidos_atributos", "articulos_existencias"});
+    };
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    const QString inicio = foto();
+    // F7 receives every cell, in memory only
+    Tecla(Qt::Key_F7);
+    EXPECT_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos"), 0);
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    QPointer<TfrmCapturaPedidos> ventana(f);
+    {
+        // Yes, and the save fails: the window stays with what was received
+        data::SetStatementFault([](data::Connection&, const QString& sql) {
+            return sql.contains("insert INTO pedidos_detalle") ? QStringLiteral("falla inyectada")
+                                                               : QString();
+        });
+        const auto reporte = ui::testing::SetFailureReporter([](const QString&) {});
+        ui::testing::Script script;
+        script.Modal(6).Modal(1);
+        f->close();
+        data::SetStatementFault({});
+        ui::testing::SetFailureReporter(reporte);
+        ASSERT_TRUE(ventana);
+        EXPECT_TRUE(ventana->isVisible());
+        const data::DataSet& g = *pedidos->DataGridPedido;
+        EXPECT_GT(g.FieldByName("CantidadRecibeSurte").AsFloat(), 0);
+        EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(),
+                         g.FieldByName("Cantidad").AsFloat());
+    }
+    EXPECT_EQ(Num("select caja_pedido from pedidos_maestro where id_pedido=" + QString::number(id)), -1);
+    // No: the order and its cells as stored, the lock given back
+    ui::testing::Script script;
+    script.Modal(7);
+    f->setAttribute(Qt::WA_DeleteOnClose, false);
+    f->close();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(test::Exec("update pedidos_maestro set caja_pedido=-1"), "");
+    EXPECT_EQ(foto(), inicio);
+    delete f;
+}
+
+TEST_F(Captura, CapturaF5CambiaLosRenglonesEnMemoriaYLaGuardaF10)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set pide_codigo_barras='' where codigo_movimiento='080'"), "");
+    Nuevo("080", "PRV01");
+    pedidos->SucursalDestino = "001";
+    ASSERT_TRUE(Renglon("1001", 5, 10.00, 0));
+    ASSERT_TRUE(RenglonMatriz("A200", 7, 5, 0, 6.00));
+    Celda(7, "A200", "AZU", "", 2, 0);
+    Celda(7, "A200", "ROJ", "", 3, 0);
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(f->GridPedidos->hasFocus());
+    ASSERT_TRUE(f->mnuCaptura->isEnabled());
+    // two scans of 1001 and one of a cell of the matrix line, then F10 in the capture
+    ui::testing::Script script;
+    script.Modal([](QDialog& d) {
+        auto* lista = d.findChild<QTableView*>("GridEntrega");
+        for (const char* codigo : {"1001", "1001", "A200-ROJ"}) {
+            lista->setFocus();
+            QTest::keyClick(lista, codigo[0]);
+            QTest::keyClicks(QApplication::focusWidget(), QString(codigo).mid(1));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QTest::keyClick(lista, Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    Tecla(Qt::Key_F5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "1001"));
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 2);
+    ASSERT_TRUE(g.Locate("Codigo", "A200"));
+    EXPECT_DOUBLE_EQ(g.FieldByName("CantidadRecibeSurte").AsFloat(), 1);
+    // nothing stored before the save
+    const QString donde = " where id_pedido=" + QString::number(id);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_detalle" + donde), 0);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos" + donde), 0);
+    ASSERT_TRUE(f->mnuGuardar->isEnabled());
+    QApplication::setActiveWindow(f);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    f->GridPedidos->setFocus();
+    Tecla(Qt::Key_F10);
+    EXPECT_DOUBLE_EQ(Num("select cantidad_recibe_surte from pedidos_detalle" + donde +
+                         " and codigo_articulo='1001'"),
+                     2);
+    EXPECT_DOUBLE_EQ(Num("select cantidad_recibe_surte from pedidos_atributos" + donde +
+                         " and cod_atributo1='ROJ'"),
+                     1);
+    EXPECT_DOUBLE_EQ(Num("select sum(cantidad_recibe_surte) from pedidos_atributos" + donde), 1);
+}
+
+TEST_F(Captura, F6AbreLaSugerenciaSobreElPedido)
+{
+    const int id = PedidoGuardado({{"1001", 5, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'E');
+    ASSERT_TRUE(f);
+    HastaRejilla(f);
+    ASSERT_TRUE(f->mnuSugiere->isEnabled());
+    QString titulo;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        titulo = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    Tecla(Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(titulo, "Opciones para sugerir nuevo pedido a PRV01  PROVEEDOR UNO");
+    EXPECT_EQ(pedidos->DataGridPedido->RecordCount(), 1);   // cancelled: the order as it was
+}
+
+// --- loading ----------------------------------------------------------------------------------------
+
+TEST_F(Captura, CargaDeUnPedidoConTipoDeCambioCero)
+{
+    const int id = PedidoGuardado({{"A100", 2, 12.50}});
+    ASSERT_EQ(test::Exec("update pedidos_maestro set tipo_cambio=0"), "");
+    QString error;
+    ASSERT_TRUE(pedidos->LocalizaPedidoMaestro(id, "001", error));
+    ASSERT_TRUE(CargaPedidoEnRejilla(*pedidos, id, "001", 0));
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_EQ(g.RecordCount(), 1);
+    g.First();
+    EXPECT_DOUBLE_EQ(g.FieldByName("Precio").AsFloat(), 12.50);
+    EXPECT_DOUBLE_EQ(pedidos->DataPedido->FieldByName("SubTotal").AsFloat(), 25.00);
+    EXPECT_FALSE(pedidos->RenglonModificado);
+}
+
+} // namespace
+
+namespace {
+
+// --- batches of a pharmacy ---------------------------------------------------------------------
+
+TEST_F(Captura, LotesDeLosRenglonesControladosAlRecibir)
+{
+    Reloj.Ahora = [] { return QDateTime(QDate(2026, 3, 10), QTime(9, 30)); };
+    gEsFarmacia = true;
+    gCodigoPerfilCliente = "027";
+    ASSERT_EQ(test::Exec("update articulos_maestro set cod_cate4='AC' where cod_articulo in "
+                         "('1001','G600','E500')"),
+              "");
+    ASSERT_EQ(test::Exec("update articulos_maestro set usa_bascula='S' where cod_articulo='E500'"), "");
+    const int id = PedidoGuardado({{"1001", 2, 10.00}, {"G600", 1, 10.00}, {"E500", 1, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    // under this profile the operation combo holds the order's operation only
+    EXPECT_EQ(f->cmbOperacion->count(), 1);
+    Tecla(Qt::Key_F7);
+    data::DataSet& g = *pedidos->DataGridPedido;
+    ASSERT_TRUE(g.Locate("Codigo", "E500"));
+    g.Edit();
+    g.FieldByName("CantidadRecibeSurte").SetAsFloat(0.5);
+    g.Post();
+    ASSERT_TRUE(pedidos->ValidaRenglonPedido(false, true, true, 0));
+    int filas = 0;
+    ui::testing::Script script;
+    script.Modal(6)   // "Hay faltantes ..."
+        .Modal([&](QDialog& d) {
+            filas = pedidos->DataGridLotesRecetas->RecordCount();
+            auto* grid = d.findChild<QTableView*>("GridLotes");
+            Escribe("abc1");
+            Tecla(Qt::Key_Return);   // written upper-cased, on to the expiry
+            EXPECT_EQ(grid->currentIndex().column(), 4);
+            grid->setCurrentIndex(grid->model()->index(1, 3));
+            Escribe("l2");
+            Tecla(Qt::Key_Return);
+            QTest::mouseClick(d.findChild<QPushButton*>("btnCancelar"), Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal([](QDialog& d) {
+            d.findChild<QLineEdit*>("edtNumFactura")->setText("F-1");
+            QPushButton* aceptar = d.findChild<QPushButton*>("BtnAceptar");
+            aceptar->setFocus();
+            QTest::mouseClick(aceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        })
+        .Modal(7);   // no shortfall order
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(filas, 2);
+    const int mov = test::Valor("select id_movimiento from pedidos_maestro where id_pedido=" +
+                                QString::number(id))
+                        .toInt();
+    ASSERT_GT(mov, 0);
+    const QString recetas = " from movimientos_control_recetas where id_movimiento=" + QString::number(mov);
+    EXPECT_EQ(Num("select count(*)" + recetas), 2);
+    EXPECT_EQ(Num("select count(*)" + recetas + " and lote_recibido='ABC1' and fecha_caducidad='MAR 2026'"), 1);
+    EXPECT_EQ(Num("select count(*)" + recetas + " and lote_recibido='L2' and fecha_caducidad='MAR 2026'"), 1);
+}
+
+// --- an issue re-checks its stock before it is confirmed --------------------------------------
+
+TEST_F(Captura, SurtidoRevisaExistenciaAntesDeConfirmar)
+{
+    ASSERT_EQ(test::Exec("update movimientos_tipos set pide_provedor='N' where codigo_movimiento='SAL'"), "");
+    Nuevo("SAL");
+    pedidos->SucursalOrigen = "001";
+    pedidos->SucursalDestino = "002";
+    ASSERT_TRUE(Renglon("A100", 4, 10.00, 0));
+    ASSERT_TRUE(Guarda());
+    Cierra();
+    const int id = pedidos->IdPedidoActual;
+    // the stock went down since the order was written
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia=2 where cod_articulo='A100'"), "");
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=16"), "");
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    pedidos->DataGridPedido->First();
+    pedidos->DataGridPedido->Edit();
+    pedidos->DataGridPedido->FieldByName("CantidadRecibeSurte").SetAsFloat(4);
+    pedidos->DataGridPedido->FieldByName("CantidadRecibeSurtePrevia").SetAsFloat(4);
+    pedidos->DataGridPedido->Post();
+    ui::testing::Script script;
+    script.Modal(1).Modal(0);   // the notice, then right 16 refused
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Texts().value(0).startsWith(QString::fromUtf8("No hay existencia de artículo A100")))
+        << script.Report().toStdString();
+    EXPECT_EQ(Txt("select estatus from pedidos_maestro where id_pedido=" + QString::number(id)), "A");
+    EXPECT_DOUBLE_EQ(test::Existencia("A100").existencia, 2);
+}
+
+// --- the unit of an article needs right 223 ------------------------------------------------------
+
+TEST_F(Captura, TipoDeUnidadesPideDerecho223)
+{
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=223"), "");
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion=223"), "");
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'E');
+    ASSERT_TRUE(f);
+    HastaRejilla(f);
+    pedidos->DataGridPedido->First();
+    const QString articulo = "select concat(modificado, '|', udes_entrada) from articulos_maestro "
+                             "where cod_articulo='A100'";
+    const QString antes = Txt(articulo);
+    ui::testing::Script script;
+    script.Modal(0);   // nobody authorises 223
+    Tecla(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+    EXPECT_EQ(Txt(articulo), antes);
+}
+
+} // namespace
