@@ -207,3 +207,241 @@ bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString&
     dm.RegistraArticuloModificado(articulo, QStringLiteral("A"));
     return transaccion.Confirma(error);
 }
+
+// --- the dialog -----------------------------------------------------------------------------
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnEspera.h"
+#include "core/util/CvnUtilsFormatos.h"
+#include "platform/ui/Dialogs.h"
+
+namespace {
+
+enum Columna { kProvedor, kNombre, kCosto, kEstatus };
+
+TBuscaProvedor BuscaEnCatalogo()
+{
+    return [](const QString& c) -> std::optional<QString> {
+        if (!DMComun || !DMComun->LocalizaProvedor(c))
+            return std::nullopt;
+        return DMComun->DataProvedores->FieldByName("nombre").AsString().trimmed();
+    };
+}
+
+} // namespace
+
+TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QString& texto,
+                                               QWidget* owner)
+    : QDialog(owner ? owner : ui::Parent()), articulo_(articulo)
+{
+    setObjectName("frmVerificaProvedores");
+    setWindowTitle(QString::fromUtf8("Provedores de artículo ") + articulo + " " + texto);
+    auto* l = new QVBoxLayout(this);
+    GridProvedores = new QTableWidget(0, 4, this);
+    GridProvedores->setObjectName("GridProvedores");
+    GridProvedores->setHorizontalHeaderLabels(
+        {QStringLiteral("Provedor"), QStringLiteral("Nombre"), QStringLiteral("Ultimo Costo"),
+         QStringLiteral("Estatus")});
+    GridProvedores->installEventFilter(this);
+    l->addWidget(GridProvedores);
+    auto* b = new QHBoxLayout;
+    auto* guardar = new QPushButton(QStringLiteral("F10 &Guardar"));
+    guardar->setObjectName("BtnGuardar");
+    auto* salir = new QPushButton(QStringLiteral("Esc &Salir"));
+    salir->setObjectName("BtnSalir");
+    b->addWidget(guardar);
+    b->addWidget(salir);
+    l->addLayout(b);
+    connect(guardar, &QPushButton::clicked, this, [this] {
+        if (Guarda())
+            QDialog::accept();
+    });
+    connect(salir, &QPushButton::clicked, this, &TfrmVerificaProvedores::reject);
+    connect(GridProvedores, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
+        if (!pintando_)
+            LeeRenglon(i->row());
+    });
+    Carga();
+}
+
+void TfrmVerificaProvedores::Carga()
+{
+    QString error;
+    if (DMComun && DMComun->LocalizaArticulo(articulo_, QString(), QString(), error))
+        principal_ = DMComun->DataArticulos->FieldByName("cod_provedor").AsString().trimmed();
+    QStringList avisos;
+    if (!DMComun || !CargaProvedoresArticulo(*DMComun, articulo_, lista_, avisos, error))
+        MuestraAviso(false, true, error);
+    for (const QString& a : avisos)
+        MuestraAviso(false, false, a);
+    Pinta();
+    cambiado_ = false;
+}
+
+void TfrmVerificaProvedores::Pinta()
+{
+    pintando_ = true;
+    GridProvedores->setRowCount(static_cast<int>(lista_.size()));
+    for (int r = 0; r < static_cast<int>(lista_.size()); ++r) {
+        const TLineaProvedor& x = lista_[r];
+        const QStringList textos = {x.CodProvedor, x.Nombre, QString::number(x.UltimoCosto, 'f', 2),
+                                    x.Estatus};
+        for (int c = 0; c < 4; ++c) {
+            auto* item = new QTableWidgetItem(textos[c]);
+            if (c == kNombre)
+                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c == kProvedor && !principal_.isEmpty() && x.CodProvedor == principal_)
+                item->setBackground(Qt::yellow);
+            if (c == kEstatus)
+                item->setBackground(ColorPorLetra(x.Estatus, GridProvedores->palette().base().color()));
+            GridProvedores->setItem(r, c, item);
+        }
+    }
+    pintando_ = false;
+}
+
+void TfrmVerificaProvedores::LeeRenglon(int r)
+{
+    if (r < 0 || r >= static_cast<int>(lista_.size()))
+        return;
+    TLineaProvedor& x = lista_[r];
+    const auto texto = [&](int c) {
+        return GridProvedores->item(r, c) ? GridProvedores->item(r, c)->text() : QString();
+    };
+    x.CodProvedor = texto(kProvedor).trimmed().toUpper();
+    x.UltimoCosto = QLocale::c().toDouble(texto(kCosto).remove(','));
+    x.Estatus = texto(kEstatus);
+    const QString aviso = PostaLineaProvedor(x, x.Nombre.isEmpty(), BuscaEnCatalogo());
+    if (!aviso.isEmpty())
+        MuestraAviso(false, false, aviso);
+    cambiado_ = true;
+    Pinta();
+}
+
+bool TfrmVerificaProvedores::RevisaActual()
+{
+    const int r = GridProvedores->currentRow();
+    if (r < 0)
+        return true;
+    const TResultadoRevision res = RevisaLineaProvedor(lista_, r, true, BuscaEnCatalogo());
+    if (!res.mensaje.isEmpty())
+        MuestraAviso(false, false, res.mensaje);
+    cambiado_ = cambiado_ || res.cambio;
+    Pinta();
+    if (res.renglon >= 0 && res.renglon < GridProvedores->rowCount())
+        GridProvedores->setCurrentCell(res.renglon, kProvedor);
+    return res.resultado == TRevisionProvedor::Pasa;
+}
+
+bool TfrmVerificaProvedores::Guarda()
+{
+    if (!RevisaActual() || !DMComun)
+        return false;
+    QString error;
+    TCursorEspera espera;
+    if (!GuardaProvedoresArticulo(*DMComun, articulo_, lista_, error)) {
+        MuestraAviso(false, true, error);
+        return false;
+    }
+    cambiado_ = false;
+    if (GridProvedores->rowCount() > 0)
+        GridProvedores->setCurrentCell(GridProvedores->rowCount() - 1, kProvedor);
+    return true;
+}
+
+void TfrmVerificaProvedores::Principal(bool fija)
+{
+    const int r = GridProvedores->currentRow();
+    if (!DMComun || (fija && (r < 0 || lista_[r].CodProvedor.isEmpty())))
+        return;
+    const QString provedor = fija ? lista_[r].CodProvedor : QString();
+    QString error;
+    if (!FijaProvedorPrincipal(*DMComun, articulo_, provedor, fija ? lista_[r].Estatus : QString(),
+                               error)) {
+        MuestraAviso(false, false, error);
+        return;
+    }
+    principal_ = provedor;
+    Pinta();
+}
+
+void TfrmVerificaProvedores::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_F10: Guarda(); return;
+    case Qt::Key_F6: Principal(true); return;
+    case Qt::Key_F7: Principal(false); return;
+    case Qt::Key_F2: {
+        const int r = GridProvedores->currentRow();
+        if (r < 0)
+            return;
+        QString codigo = lista_[r].CodProvedor, nombre;
+        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
+                          QStringLiteral("provedores_maestro"), codigo, nombre)) {
+            GridProvedores->item(r, kProvedor)->setText(codigo);
+            RevisaActual();
+        }
+        return;
+    }
+    default: QDialog::keyPressEvent(e);
+    }
+}
+
+bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
+{
+    if (o == GridProvedores && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const int r = GridProvedores->currentRow();
+        switch (k->key()) {
+        case Qt::Key_Insert: return true;
+        case Qt::Key_Delete:
+            if (k->modifiers() != Qt::NoModifier)
+                return true;
+            if (lista_.empty())
+                lista_.push_back({});
+            else if (r >= 0) {
+                lista_.erase(lista_.begin() + r);
+                cambiado_ = true;
+            }
+            Pinta();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Down:
+        case Qt::Key_Tab:
+        case Qt::Key_F3:
+        case Qt::Key_Up:
+            if (!RevisaActual())
+                return true;
+            if (r >= 0 && r < static_cast<int>(lista_.size()) &&
+                lista_[GridProvedores->currentRow()].CodProvedor.isEmpty() && k->key() != Qt::Key_Up)
+                return true;
+            if (k->key() != Qt::Key_Up && GridProvedores->currentRow() == GridProvedores->rowCount() - 1) {
+                lista_.push_back({});
+                Pinta();
+                GridProvedores->setCurrentCell(GridProvedores->rowCount() - 1, kProvedor);
+                return true;
+            }
+            break;
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+void TfrmVerificaProvedores::reject()
+{
+    if (cambiado_ &&
+        PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+        Guarda();
+    QDialog::reject();
+}

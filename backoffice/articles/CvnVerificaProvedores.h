@@ -63,3 +63,34 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
 // refused with its message.
 bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString& provedor,
                            const QString& estatus, QString& error);
+
+#include <QDialog>
+
+class QTableWidget;
+
+// "Provedores de articulo": the list of one article's suppliers.
+class TfrmVerificaProvedores : public QDialog {
+    Q_OBJECT
+public:
+    TfrmVerificaProvedores(const QString& articulo, const QString& texto, QWidget* owner = nullptr);
+
+    bool Guarda();   // F10: the list into the database
+    bool Cambiado() const { return cambiado_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void Carga();
+    void Pinta();
+    void LeeRenglon(int r);
+    bool RevisaActual();
+    void Principal(bool fija);
+
+    QTableWidget* GridProvedores;
+    QString articulo_, principal_;
+    TListaProvedores lista_;
+    bool cambiado_ = false, pintando_ = false;
+};

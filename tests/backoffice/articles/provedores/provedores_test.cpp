@@ -1,5 +1,7 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
+#include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
+#include "platform/ui/DialogScript.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
@@ -230,6 +233,30 @@ TEST_F(ProvedoresArticulo, ASupplierGoneFromTheCatalogueIsReportedAndLosesItsCod
     EXPECT_EQ(avisos, QStringList({"Provedor Q9 no existente"}));
     ASSERT_EQ(lista.size(), 3u);
     EXPECT_EQ(lista[2].CodProvedor, "");
+}
+
+TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
+{
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    auto* grid = forma.findChild<QTableWidget*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(forma.windowTitle(), QString::fromUtf8("Provedores de artículo 1001 PRUEBA"));
+    grid->item(0, 2)->setText("11");
+    EXPECT_TRUE(forma.Cambiado());
+    QTest::keyClick(&forma, Qt::Key_F10);
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+    EXPECT_FALSE(forma.Cambiado());
+
+    grid->item(1, 3)->setText("x");
+    ui::testing::Script script;
+    script.Modal(0);   // answered No
+    QTest::keyClick(grid, Qt::Key_Escape);
+    ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(script.Records()[0].className, "TFrmPreguntaSN");
+    EXPECT_TRUE(script.Records()[0].text.contains( "Desea guardar los cambios realizados antes de salir ?"));
+    EXPECT_FALSE(forma.isVisible());
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
 }
 
 } // namespace
