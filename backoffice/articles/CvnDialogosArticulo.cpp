@@ -12,10 +12,15 @@
 #include <QGroupBox>
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "backoffice/articles/CvnVerificaProvedores.h"
 
-bool MuestraProvedoresArticulo(const QString&, const QString&)
+bool MuestraProvedoresArticulo(const QString& codigo, const QString& descripcion)
 {
-    return NoDisponible("MuestraProvedoresArticulo");
+    if (!DMComun)
+        return SinBaseDatos();
+    TfrmVerificaProvedores forma(codigo, descripcion);
+    ui::RunModal(forma);
+    return true;
 }
 
 bool CambiaEstatusArticulo(const QString& llaveArticulo)

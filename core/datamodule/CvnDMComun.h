@@ -321,6 +321,11 @@ public:
     // promotions (pharmacies) and the head-office change log of its articles.
     void ProcesaCambioCostos(const QString& sucursal, const QString& provedor,
                              const QDateTime& fechaCambio);
+    // The same for a document of one branch (empty: every branch) applied
+    // at another: its lines are the document's, its stock rows the
+    // application's.
+    void ProcesaCambioCostos(const QString& sucursalDocumento, const QString& sucursalAplicacion,
+                             const QString& provedor, const QDateTime& fechaCambio);
     // fecha_cambio of the newest imported price change (of those with that
     // revisado when it is given). A database error gives false and *error.
     bool UltimoCambioPreciosImportado(const QString& revisado, QDateTime& fecha,

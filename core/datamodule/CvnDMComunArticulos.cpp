@@ -159,6 +159,13 @@ bool TDMComun::DatosCostoArticulo(const QString& articulo, const QString& atribu
 void TDMComun::ProcesaCambioCostos(const QString& sucursal, const QString& provedor,
                                    const QDateTime& fechaCambio)
 {
+    ProcesaCambioCostos(sucursal, sucursal, provedor, fechaCambio);
+}
+
+void TDMComun::ProcesaCambioCostos(const QString& sucursalDocumento,
+                                   const QString& sucursal, const QString& provedor,
+                                   const QDateTime& fechaCambio)
+{
     const bool cursor = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
     if (cursor)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -169,7 +176,7 @@ void TDMComun::ProcesaCambioCostos(const QString& sucursal, const QString& prove
                      data::dialect::DatePrefix(TipoBase()) +
                          " SELECT distinct cod_articulo FROM cambios_costos_detalle" +
                          " WHERE fecha_cambio= " + data::QuoteMinute(fechaCambio) +
-                         " AND sucursal= " + data::Quote(sucursal) +
+                         " AND sucursal= " + data::Quote(sucursalDocumento) +
                          " AND cod_provedor= " + data::Quote(provedor),
                      error)) {
         SinCamposCalculados sinCalculos;

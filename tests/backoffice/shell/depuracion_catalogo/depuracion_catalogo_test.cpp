@@ -636,18 +636,21 @@ TEST_F(DepuracionCatalogo, TheStartUpGivesOlderWorkTablesTheirIdAndKey)
     EXPECT_EQ(Definicion("clientes_depuracion"), clientes);
 }
 
-TEST_F(DepuracionCatalogo, TheSupplierDialogIsNotBuiltYetTheStatusOneOpens)
+TEST_F(DepuracionCatalogo, TheSupplierAndStatusDialogsOpen)
 {
     Ventana v;
     Linea(v, false, "cod_articulo", "=", "DP2");
     QTest::mouseClick(v.BitBtn1, Qt::LeftButton);
     Script s;
+    s.Modal(0);   // its P1 is gone from the supplier catalogue
+    s.Modal(0);   // the supplier dialog, closed unchanged
     s.Modal(0);   // the status dialog, left as it was
     v.mnuConfiguraProveedor->trigger();
     v.mnuModificaEstatusArtculo->trigger();
-    ASSERT_EQ(s.Records().size(), 2);
-    EXPECT_EQ(s.Records()[0].text, "Función no disponible todavía: MuestraProvedoresArticulo");
-    EXPECT_EQ(s.Records()[1].className, "TfrmEstatusArticulo");
+    ASSERT_EQ(s.Records().size(), 3) << s.Report().toStdString();
+    EXPECT_EQ(s.Records()[0].text, "Provedor P1 no existente");
+    EXPECT_EQ(s.Records()[1].className, "TfrmVerificaProvedores");
+    EXPECT_EQ(s.Records()[2].className, "TfrmEstatusArticulo");
     EXPECT_TRUE(s.Done()) << s.Report().toStdString();
 }
 

@@ -1,0 +1,96 @@
+#pragma once
+// The suppliers of one article: the list the dialog edits, its line checks
+// and its save. The window (TfrmVerificaProvedores) only drives these.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TDMComun;
+
+struct TLineaProvedor {
+    QString CodProvedor;
+    QString Nombre;          // empty until the code is checked
+    double UltimoCosto = 0;
+    QString Estatus = QStringLiteral("N");
+    QString CodPrevio;       // the last checked code
+    // The supplier's own code of the article as stored; empty for a new line.
+    QString CodArticuloProvedor;
+};
+
+using TListaProvedores = std::vector<TLineaProvedor>;
+
+// The name of a supplier of provedores_maestro; nullopt when there is none.
+using TBuscaProvedor = std::function<std::optional<QString>(const QString& codigo)>;
+
+// Posting a line: an emptied code of a changed line gets its previous one
+// back, an unknown new code is reported ("Provedor X no existe ") and
+// reverted; the cost is made positive and the status one of A, B, D, N.
+// Returns the message to show, empty when none.
+QString PostaLineaProvedor(TLineaProvedor& linea, bool nueva, const TBuscaProvedor& busca);
+
+enum class TRevisionProvedor { Pasa, NoExiste, Duplicado };
+
+struct TResultadoRevision {
+    TRevisionProvedor resultado = TRevisionProvedor::Pasa;
+    QString mensaje;   // to show; empty for none
+    int renglon = -1;  // where the cursor goes afterwards
+    bool cambio = false;
+};
+
+// Checks line `renglon` of the list (with or without the duplicate test) and
+// applies the outcome to the list: a passing code takes its name and becomes
+// the previous code; an unknown code is reverted; a duplicate new line is
+// removed and a changed one reverted, the cursor going to the line that holds
+// the supplier.
+TResultadoRevision RevisaLineaProvedor(TListaProvedores& lista, int renglon, bool duplicados,
+                                       const TBuscaProvedor& busca);
+
+// The stored list of the article, its names filled; suppliers no longer in
+// the catalogue lose their code and are reported in `avisos`.
+bool CargaProvedoresArticulo(TDMComun& dm, const QString& articulo, TListaProvedores& lista,
+                             QStringList& avisos, QString& error);
+
+// Rewrites the article's provedores_costos rows from the list in one
+// transaction on element 0 (an open one is joined), logging "prco" "A" for
+// each supplier added and "B" for each removed. Any failure rolls it all
+// back.
+bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
+                              const TListaProvedores& lista, QString& error);
+
+// Sets (or clears with an empty supplier) the article's main supplier, with
+// its change log, in one transaction. A discontinued or dropped supplier is
+// refused with its message.
+bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString& provedor,
+                           const QString& estatus, QString& error);
+
+#include <QDialog>
+
+class QTableWidget;
+
+// "Provedores de articulo": the list of one article's suppliers.
+class TfrmVerificaProvedores : public QDialog {
+    Q_OBJECT
+public:
+    TfrmVerificaProvedores(const QString& articulo, const QString& texto, QWidget* owner = nullptr);
+
+    bool Guarda();   // F10: the list into the database
+    bool Cambiado() const { return cambiado_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    void reject() override;
+
+private:
+    void Carga();
+    void Pinta();
+    void LeeRenglon(int r);
+    bool RevisaActual();
+    void Principal(bool fija);
+
+    QTableWidget* GridProvedores;
+    QString articulo_, principal_;
+    TListaProvedores lista_;
+    bool cambiado_ = false, pintando_ = false;
+};

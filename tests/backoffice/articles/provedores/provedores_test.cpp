@@ -1,0 +1,262 @@
+// Suppliers of an article: the line checks as cases, the save and the main
+// supplier against the database.
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+#include "backoffice/articles/CvnVerificaProvedores.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/DialogScript.h"
+#include "support/TestDatabase.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
+
+namespace {
+
+const std::map<QString, QString> kCatalogo = {
+    {"P1", "UNO"}, {"P2", "DOS"}, {"P3", "TRES"}};
+
+std::optional<QString> Busca(const QString& c)
+{
+    const auto it = kCatalogo.find(c);
+    return it == kCatalogo.end() ? std::nullopt : std::optional<QString>(it->second);
+}
+
+TLineaProvedor Linea(const QString& codigo, const QString& previo, const QString& nombre = {})
+{
+    TLineaProvedor l;
+    l.CodProvedor = codigo;
+    l.CodPrevio = previo;
+    l.Nombre = nombre.isEmpty() && !previo.isEmpty() ? kCatalogo.at(previo) : nombre;
+    return l;
+}
+
+TEST(LineaProvedor, Posting)
+{
+    struct Caso {
+        const char* nombre;
+        TLineaProvedor linea;
+        bool nueva;
+        QString codigo, estatus, mensaje;
+        double costo;
+    };
+    auto l = [](QString c, QString p, double costo, QString e) {
+        TLineaProvedor x = Linea(c, p);
+        x.UltimoCosto = costo;
+        x.Estatus = e;
+        return x;
+    };
+    const Caso casos[] = {
+        {"emptied code", l("", "P1", 5, "n"), false, "P1", "N", "", 5},
+        {"unknown code", l("ZZ", "P1", 5, "a"), false, "P1", "A", "Provedor ZZ no existe ", 5},
+        {"known code", l("P2", "P1", 5, "D"), false, "P2", "D", "", 5},
+        {"negative cost", l("P1", "P1", -3, "B"), false, "P1", "B", "", 3},
+        {"unknown status", l("P1", "P1", 1, "x"), false, "P1", "N", "", 1},
+        {"new line unknown", l("ZZ", "", 1, ""), true, "ZZ", "N", "", 1},
+    };
+    for (Caso c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(PostaLineaProvedor(c.linea, c.nueva, Busca), c.mensaje);
+        EXPECT_EQ(c.linea.CodProvedor, c.codigo);
+        EXPECT_EQ(c.linea.Estatus, c.estatus);
+        EXPECT_EQ(c.linea.UltimoCosto, c.costo);
+    }
+}
+
+TEST(LineaProvedor, Checking)
+{
+    struct Caso {
+        const char* nombre;
+        TListaProvedores lista;
+        int renglon;
+        TRevisionProvedor resultado;
+        QString mensaje;
+        int destino;
+        QStringList codigos;   // the list afterwards
+    };
+    const Caso casos[] = {
+        {"unchanged passes", {Linea("P1", "P1")}, 0, TRevisionProvedor::Pasa, "", 0, {"P1"}},
+        {"empty passes", {Linea("", "")}, 0, TRevisionProvedor::Pasa, "", 0, {""}},
+        {"unknown reverts", {Linea("ZZ", "P1")}, 0, TRevisionProvedor::NoExiste,
+         "Provedor ZZ no existente", 0, {"P1"}},
+        {"new duplicate removed", {Linea("P1", "P1"), Linea("P2", "P2"), Linea("P1", "")}, 2,
+         TRevisionProvedor::Duplicado, "", 0, {"P1", "P2"}},
+        {"changed duplicate reverts", {Linea("P1", "P1"), Linea("P1", "P2")}, 1,
+         TRevisionProvedor::Duplicado, "", 0, {"P1", "P2"}},
+        {"changed to a new supplier", {Linea("P1", "P1"), Linea("P3", "P2")}, 1,
+         TRevisionProvedor::Pasa, "", 1, {"P1", "P3"}},
+    };
+    for (Caso c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const TResultadoRevision r = RevisaLineaProvedor(c.lista, c.renglon, true, Busca);
+        EXPECT_EQ(r.resultado, c.resultado);
+        EXPECT_EQ(r.mensaje, c.mensaje);
+        EXPECT_EQ(r.renglon, c.destino);
+        QStringList codigos;
+        for (const auto& x : c.lista)
+            codigos << x.CodProvedor;
+        EXPECT_EQ(codigos, c.codigos);
+    }
+    // Without the duplicate test the same line passes and takes its name.
+    TListaProvedores lista{Linea("P1", "P1"), Linea("P1", "")};
+    EXPECT_EQ(RevisaLineaProvedor(lista, 1, false, Busca).resultado, TRevisionProvedor::Pasa);
+    EXPECT_EQ(lista[1].Nombre, "UNO");
+}
+
+class ProvedoresArticulo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+        gSucursal = "001";
+        for (const char* sql :
+             {"drop trigger if exists falla_provedor", "delete from provedores_costos",
+              "delete from concentrador_modificados",
+              "delete from provedores_maestro where cod_provedor in ('P1','P2','P3')",
+              "delete from articulos_maestro where cod_articulo='1001'",
+              "insert into provedores_maestro (cod_provedor, nombre) values ('P1','UNO'),('P2','DOS'),"
+              "('P3','TRES')",
+              "insert into articulos_maestro (cod_articulo, cod_provedor) values ('1001', 'P2')",
+              "insert into provedores_costos values ('1001','P1',10,'AB123','N'),"
+              "('1001','P2',12,'','N')"})
+            Ejecuta(sql);
+        for (const char* s : {"000", "001"})
+            if (test::Valor(QString("select count(*) from sucursales where id_sucursal='%1'").arg(s))
+                    .toInt() == 0)
+                ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", s},
+                                                           {"servidor", "srv"}, {"base_datos", "bd"}}),
+                          "");
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
+        ASSERT_TRUE(dm->CargaGenerales());
+        Ejecuta("update generales set sucursal_matriz='000'");
+        ASSERT_TRUE(dm->CargaGenerales());
+        gEnlaceConcentrador = 1;
+    }
+    void TearDown() override
+    {
+        gEnlaceConcentrador = 0;
+        test::Exec("drop trigger if exists falla_provedor");
+        test::DescartaDMComun(dm);
+        gSucursal.clear();
+    }
+    void Ejecuta(const QString& sql) { ASSERT_EQ(test::Exec(sql), "") << sql.toStdString(); }
+    static QString Filas()
+    {
+        return test::Valor("select group_concat(concat_ws(' ', cod_provedor, ultimo_costo, "
+                           "cod_articulo_provedor, estatus) order by cod_provedor separator '|') "
+                           "from provedores_costos where cod_articulo_base='1001'")
+            .toString();
+    }
+    static QString Cambios()
+    {
+        return test::Valor("select group_concat(concat_ws(' ', codigo2, accion_cm) order by codigo2) "
+                           "from concentrador_modificados where id_tabla='prco'")
+            .toString();
+    }
+    std::unique_ptr<TDMComun> dm;
+};
+
+TEST_F(ProvedoresArticulo, SavingKeepsTheSuppliersOwnCodesAndLogsWhatChanged)
+{
+    TListaProvedores lista;
+    QStringList avisos;
+    QString error;
+    ASSERT_TRUE(CargaProvedoresArticulo(*dm, "1001", lista, avisos, error)) << error.toStdString();
+    ASSERT_EQ(lista.size(), 2u);
+    EXPECT_EQ(lista[0].Nombre, "UNO");
+    lista[0].UltimoCosto = 11;
+    ASSERT_TRUE(GuardaProvedoresArticulo(*dm, "1001", lista, error)) << error.toStdString();
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+    EXPECT_EQ(Cambios(), "");
+
+    lista.erase(lista.begin() + 1);
+    TLineaProvedor nueva;
+    nueva.CodProvedor = "P3";
+    nueva.Estatus = "x";
+    PostaLineaProvedor(nueva, true, Busca);
+    lista.push_back(nueva);
+    ASSERT_TRUE(GuardaProvedoresArticulo(*dm, "1001", lista, error)) << error.toStdString();
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P3 0  N");
+    EXPECT_EQ(Cambios(), "P2 B,P3 A");
+    EXPECT_FALSE(dm->Conexion0()->InTransaction());
+}
+
+TEST_F(ProvedoresArticulo, AFailingInsertLeavesTheRowsAsTheyWere)
+{
+    Ejecuta("create trigger falla_provedor before insert on provedores_costos for each row "
+            "begin if new.cod_provedor='P3' then signal sqlstate '45000' set "
+            "message_text='provedor bloqueado'; end if; end");
+    TListaProvedores lista;
+    QStringList avisos;
+    QString error;
+    ASSERT_TRUE(CargaProvedoresArticulo(*dm, "1001", lista, avisos, error));
+    lista.push_back(Linea("P3", "P3"));
+    EXPECT_FALSE(GuardaProvedoresArticulo(*dm, "1001", lista, error));
+    EXPECT_TRUE(error.contains("provedor bloqueado")) << error.toStdString();
+    EXPECT_EQ(Filas(), "P1 10 AB123 N|P2 12  N");
+    EXPECT_EQ(Cambios(), "");
+}
+
+TEST_F(ProvedoresArticulo, TheMainSupplierRefusesDiscontinuedAndDropped)
+{
+    QString error;
+    EXPECT_FALSE(FijaProvedorPrincipal(*dm, "1001", "P1", "D", error));
+    EXPECT_EQ(error, "Provedor con estatus Descontinuado");
+    EXPECT_FALSE(FijaProvedorPrincipal(*dm, "1001", "P1", "B", error));
+    EXPECT_EQ(error, "Provedor con estatus baja");
+    ASSERT_TRUE(FijaProvedorPrincipal(*dm, "1001", "P1", "N", error)) << error.toStdString();
+    EXPECT_EQ(test::Valor("select concat(cod_provedor, modificado) from articulos_maestro where "
+                          "cod_articulo='1001'")
+                  .toString(),
+              "P1S");
+    ASSERT_TRUE(FijaProvedorPrincipal(*dm, "1001", "", "D", error));
+    EXPECT_EQ(test::Valor("select cod_provedor from articulos_maestro where cod_articulo='1001'")
+                  .toString(),
+              "");
+}
+
+TEST_F(ProvedoresArticulo, ASupplierGoneFromTheCatalogueIsReportedAndLosesItsCode)
+{
+    Ejecuta("insert into provedores_costos values ('1001','Q9',1,'','N')");
+    TListaProvedores lista;
+    QStringList avisos;
+    QString error;
+    ASSERT_TRUE(CargaProvedoresArticulo(*dm, "1001", lista, avisos, error));
+    EXPECT_EQ(avisos, QStringList({"Provedor Q9 no existente"}));
+    ASSERT_EQ(lista.size(), 3u);
+    EXPECT_EQ(lista[2].CodProvedor, "");
+}
+
+TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
+{
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    auto* grid = forma.findChild<QTableWidget*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(forma.windowTitle(), QString::fromUtf8("Provedores de artículo 1001 PRUEBA"));
+    grid->item(0, 2)->setText("11");
+    EXPECT_TRUE(forma.Cambiado());
+    QTest::keyClick(&forma, Qt::Key_F10);
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+    EXPECT_FALSE(forma.Cambiado());
+
+    grid->item(1, 3)->setText("x");
+    ui::testing::Script script;
+    script.Modal(0);   // answered No
+    QTest::keyClick(grid, Qt::Key_Escape);
+    ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(script.Records()[0].className, "TFrmPreguntaSN");
+    EXPECT_TRUE(script.Records()[0].text.contains( "Desea guardar los cambios realizados antes de salir ?"));
+    EXPECT_FALSE(forma.isVisible());
+    EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+}
+
+} // namespace
