@@ -163,11 +163,6 @@ FixtureMovimientos& FixtureMovimientos::Departamento(const QString& codigo, cons
                Valores({Q(QString("1")), Q(codigo), Q(descripcion)}));
 }
 
-FixtureMovimientos& FixtureMovimientos::Proveedor(const QString& codigo, const QString& nombre)
-{
-    return Sql("insert into provedores_maestro (cod_provedor,nombre)" + Valores({Q(codigo), Q(nombre)}));
-}
-
 FixtureMovimientos& FixtureMovimientos::Agrega(const PrecioVariable& p)
 {
     return Sql("insert into articulos_precios_variables (cod_articulo,sucursal,cantidad_minima,"

@@ -174,7 +174,6 @@ public:
     };
     // Departments are the categories of definition 1.
     FixtureMovimientos& Departamento(const QString& codigo, const QString& descripcion);
-    FixtureMovimientos& Proveedor(const QString& codigo, const QString& nombre);
     struct PrecioVariable {
         QString articulo;
         QString sucursal = QStringLiteral("001");   // "" = any branch
