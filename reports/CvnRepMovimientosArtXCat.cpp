@@ -577,6 +577,7 @@ const reportes::TTablaReporte& TablaAgrupada()
                      Titulo("Importe Precio", kImportePrecio - 30, kAnchoCifra)},
         .grupos = {{.campo = "clave_categoria", .pie = " ", .altoPie = 17}},
         .resumen = {.texto = "Total General"},
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;

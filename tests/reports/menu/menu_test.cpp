@@ -261,10 +261,9 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
     test::DescartaDMVenta(venta);
 
     Script script;
-    menu.Accion("Existenciasymovimientos1")->trigger();
+    menu.Accion("mnuConsultaMovimientos")->trigger();
     ASSERT_EQ(script.Texts().size(), 1);
-    EXPECT_EQ(script.Texts()[0],
-              QString::fromUtf8("Función no disponible todavía: TfrmRepEspecialesExistenciaYMovtos"));
+    EXPECT_EQ(script.Texts()[0], QString::fromUtf8("Función no disponible todavía: TFrmBuscaMovimientos"));
 }
 
 TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
