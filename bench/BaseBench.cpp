@@ -5,7 +5,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -29,6 +31,7 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta)
         std::fprintf(stderr, "falta CORVANTA_BENCH_SOCKET: ejecute scripts/bench\n");
         return false;
     }
+    BaseContadorSentencias(socket, base);
     TCreaBaseDatos crea;
     crea.TipoBaseDatos = 1;
     crea.Servidor = socket;
@@ -181,9 +184,7 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&reporte);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, reporte);
     delete DMCorvanta;
     DMCorvanta = nullptr;
     delete DMComun;

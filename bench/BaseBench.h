@@ -9,6 +9,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "Intercalado.h"
 
 // Creates (again) the database `base` with the installer's own code and
 // writes CORVANTASQL.INI for it in `carpeta`, which becomes the current
@@ -76,6 +79,7 @@ private:
     std::map<std::string, double> ms_;
 };
 
-// Runs the benchmarks with the report given, then releases the data modules.
-// The exit code of the program.
+// Runs the benchmarks interleaved (Intercalado.h) with the report given, then
+// releases the data modules. The exit code of the program.
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte);
+

@@ -102,14 +102,13 @@ int main(int argc, char** argv)
     gForma->dtpFechaIni->setDate(QDate(2024, 3, 1));
     gForma->dtpFechaFin->setDate(QDate(2024, 3, 10));
 
-    benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ReporteAuditoria", 1, [](double medido, double base) {
         std::printf("\nReporte de auditoría a PDF (%d filas, %d páginas): %.1f ms; sentencia sola: "
-                    "%.1f ms; razón %.2f (meta <= 20)\n",
-                    kFilas, gPaginas, medido * 1e3, base * 1e3, medido / base);
+                    "%.1f ms; %s\n",
+                    kFilas, gPaginas, medido * 1e3, base * 1e3,
+                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "20").c_str());
     });
-    benchmark::RunSpecifiedBenchmarks(&razon);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, razon);
     delete gForma;
     delete dmReporte;
     delete DMComun;

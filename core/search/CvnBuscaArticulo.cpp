@@ -474,7 +474,7 @@ void TFrmBuscaArticulos::FormShow()
     ColumnaBusqueda = kCodigo;
     UltimaColumna = kProvedor;
     Direccion = QStringLiteral(" ASC");
-    lblBuscar->setText(QStringLiteral("Buscar por cod_articulo"));
+    lblBuscar->setText("Buscar por " + TituloColumna(ColumnaBusqueda));
 
     btnVerExistencias->setEnabled(gEnlaceConcentrador > 0);
     btnVerAtributos->setEnabled(gUsaAtributos);
@@ -550,6 +550,17 @@ void TFrmBuscaArticulos::BuscaDatos()
     AbreArticulos(SentenciaBusqueda(texto, igual), true);
 }
 
+// What the cashier reads over the column, not the field behind it.
+QString TFrmBuscaArticulos::TituloColumna(int columna) const
+{
+    if (columna >= kCategoria1 && columna - kCategoria1 < 6)
+        return TitulosCategorias[columna - kCategoria1];
+    const QString titulo =
+        GridArticulos->model() ? GridArticulos->model()->headerData(columna, Qt::Horizontal).toString().trimmed()
+                               : QString();
+    return titulo.isEmpty() ? CampoBusqueda(columna) : titulo;
+}
+
 void TFrmBuscaArticulos::MarcaColumnaBusqueda()
 {
     EnvuelveColumnaBusqueda();
@@ -557,12 +568,7 @@ void TFrmBuscaArticulos::MarcaColumnaBusqueda()
     data::Query& articulos = *DMComun->DataArticulos;
     if (!campo.isEmpty() && articulos.Active() && !articulos.SetSort(campo + Direccion))
         ui::Message(articulos.LastError());
-    QString nombre = campo;
-    if (ColumnaBusqueda == kCodBarras)
-        nombre = QStringLiteral("Codigo de Barras");
-    else if (ColumnaBusqueda >= kCategoria1)
-        nombre = TitulosCategorias[ColumnaBusqueda - kCategoria1];
-    lblBuscar->setText("Buscar por " + nombre);
+    lblBuscar->setText("Buscar por " + TituloColumna(ColumnaBusqueda));
     PintaTitulos(UltimaColumna);
 }
 

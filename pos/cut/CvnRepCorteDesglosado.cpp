@@ -257,14 +257,18 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     const Columna columnas[] = {{"Forma de pago", 0, 90},
                                 {"Número de documento", 90, 95},
                                 {"No. Autoriza", 185, 55},
-                                {"Cliente", 240, 45},
-                                {"Id. Movimiento", 285, 60},
+                                {"Cliente", 240, 40},
+                                {"Id. Movimiento", 280, 65},
                                 {"Tipo Movim.", 345, 50},
                                 {"Importe", 395, 70},
                                 {"Relación de documentos cancelados", 470, 250}};
-    report::Band& encabezados = reporte.AddBand(report::BandKind::ColumnHeader, 16, "qrColumnas");
-    for (const Columna& c : columnas)
-        encabezados.Add(Etiqueta({}, QString::fromUtf8(c.titulo), c.left, 0, c.width, true));
+    // a title wider than its column wraps inside it instead of running into the next
+    report::Band& encabezados = reporte.AddBand(report::BandKind::ColumnHeader, 28, "qrColumnas");
+    for (const Columna& c : columnas) {
+        report::Item t = Etiqueta({}, QString::fromUtf8(c.titulo), c.left, 0, c.width - 4, true);
+        t.kind = report::ItemKind::Memo;
+        encabezados.Add(t);
+    }
 
     reporte.SetGroup(0, QStringLiteral("desc_formapago"));
     report::Band& grupo = reporte.AddBand(report::BandKind::GroupHeader, 16, "qrGrupo", 0);
@@ -275,8 +279,8 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     report::Band& detalle = reporte.AddBand(report::BandKind::Detail, 14, "qrDetalle");
     detalle.Add(Campo("num_documento", 90, 95, QStringLiteral("#0")));
     detalle.Add(Campo("num_autorizacion", 185, 55, QStringLiteral("#0")));
-    detalle.Add(Campo("numero_cliente", 240, 45));
-    detalle.Add(Campo("id_movimiento", 285, 60));
+    detalle.Add(Campo("numero_cliente", 240, 40));
+    detalle.Add(Campo("id_movimiento", 280, 65));
     detalle.Add(Campo("cod_movimiento", 345, 50));
     detalle.Add(Campo("importe_pago_pesos", 395, 70, QStringLiteral("###,###,##0.00"),
                       report::Align::Right));

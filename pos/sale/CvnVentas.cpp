@@ -430,9 +430,9 @@ void TfrmVentas::CreaComponentes()
     GridVentas->setObjectName("GridVentas");
     GridVentas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridVentas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // F2 is the search, not the cell editor's key
     GridVentas->setEditTriggers(QAbstractItemView::AnyKeyPressed |
-                                QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed);
+                                QAbstractItemView::DoubleClicked);
     GridVentas->setItemDelegate(new TDelegadoGrid(this, GridVentas));
     GridVentas->installEventFilter(this);
     GridVentas->viewport()->installEventFilter(this);
@@ -616,7 +616,8 @@ QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QStr
     }
     connect(a, &QAction::triggered, this, [accion] { accion(); });
     menu->addAction(a);
-    // shortcuts run while the entry is enabled, shown or hidden
+    // the window holds every entry: its shortcut acts while it is enabled,
+    // whether the menu shows it or not
     addAction(a);
     acciones_.insert(nombre, a);
     if (boton) {
@@ -742,11 +743,13 @@ void TfrmVentas::CreaMenu()
     connect(btnCortesSalir, &QPushButton::clicked, this, [this] { mnuCortesSalirClick(); });
 
     // hidden entries of the menu
+    for (QMenu* menu : {m, monedero, c})
+        ordenMenus_.insert(menu, menu->actions());
     for (const char* oculto : {"MnuBuscar", "MnuDescuentoRenglon", "MnuRecoleccion",
                                "MnuObtienePesoBascula", "MnuAbreCajon", "MnuVentaPendiente",
                                "MnuTerminaOperacion", "MnuCantidadxTotal", "mnuModificaReceta",
                                "mnuCertificacaMonedero", "mnuMesaDeRegalos"})
-        Accion(oculto)->setVisible(false);
+        MuestraEnMenu(oculto, false);
     monedero->menuAction()->setVisible(false);
     // A button's mnemonic that repeats an entry's shortcut would make the key
     // ambiguous: the entry keeps it.
@@ -774,6 +777,32 @@ void TfrmVentas::AplicaComandos(const QSet<QString>& habilitados)
     DBNombreCliente->setEnabled(habilitados.contains("MnuBuscaCliente"));
     DbSubTotal->setEnabled(habilitados.contains("MnuTotalVenta"));
     ColoreaBotones();
+}
+
+// A hidden QAction ignores its shortcut, so an entry the menu must not show
+// leaves the menu instead and stays on the window, where its key still acts.
+void TfrmVentas::MuestraEnMenu(const QString& nombre, bool visible)
+{
+    QAction* a = Accion(nombre);
+    for (auto it = ordenMenus_.cbegin(); a && it != ordenMenus_.cend(); ++it) {
+        QMenu* menu = it.key();
+        const QList<QAction*>& orden = it.value();
+        const int i = orden.indexOf(a);
+        if (i < 0)
+            continue;
+        const bool esta = menu->actions().contains(a);
+        if (!visible && esta)
+            menu->removeAction(a);
+        if (visible && !esta) {
+            // back in its place: before the next entry of its menu still shown
+            QAction* antes = nullptr;
+            for (int j = i + 1; j < orden.size() && !antes; ++j)
+                if (menu->actions().contains(orden[j]))
+                    antes = orden[j];
+            menu->insertAction(antes, a);
+        }
+        return;
+    }
 }
 
 void TfrmVentas::HabilitaComando(const QString& nombre, bool habilitado)
@@ -1034,15 +1063,15 @@ void TfrmVentas::cmbOperacionEnter()
     e.usaMesaRegalos = gUsaMesaRegalos;
     e.usaMonedero = gUsaMonedero;
     AplicaComandos(ComandosSelector(e));
-    Accion("MnuCortesFacturaFinDia")->setVisible(e.existeFAFD);
+    MuestraEnMenu("MnuCortesFacturaFinDia", e.existeFAFD);
     btnCortesFacturaFinDia->setVisible(e.existeFAFD);
-    Accion("mnuFacturaFindeMes")->setVisible(e.existeFAFM);
+    MuestraEnMenu("mnuFacturaFindeMes", e.existeFAFM);
     btnCortesFacturaFinMes->setVisible(e.existeFAFM);
-    Accion("mnuMesaDeRegalos")->setVisible(gUsaMesaRegalos);
+    MuestraEnMenu("mnuMesaDeRegalos", gUsaMesaRegalos);
     if (QMenu* monedero = PMenuOpcionesVenta->findChild<QMenu*>("mnuMonedero"))
         monedero->menuAction()->setVisible(gUsaMonedero);
     Accion("mnuCertificacaMonedero")->setEnabled(false);
-    Accion("mnuCertificacaMonedero")->setVisible(false);
+    MuestraEnMenu("mnuCertificacaMonedero", false);
     SelectorAbandonado = false;
     CierraBascula();
 }
