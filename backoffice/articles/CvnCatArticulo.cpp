@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -164,6 +165,9 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia2);
     HabilitaControles();
     MuestraDatosArticulo();
+    // the header shows whole; the detail pages take the rest of the height
+    if (auto* desplaza = findChild<QScrollArea*>(QStringLiteral("ScrollCat")))
+        desplaza->setMinimumHeight(PnlCat->sizeHint().height() + 2 * desplaza->frameWidth());
     resize(974, 640);
 }
 
@@ -248,6 +252,22 @@ void TfrmCatArticulo::CreaEncabezado()
     g->addWidget(DBPideBascula, f, 2);
     g->addWidget(DBPideNumeroSerie, f, 3);
     g->addWidget(DBActivo, f, 4);
+    // Tab walks the header's rows left to right, as they are read
+    QWidget* anterior = nullptr;
+    for (int fila = 0; fila < g->rowCount(); ++fila)
+        for (int col = 0; col < g->columnCount(); ++col) {
+            QLayoutItem* item = g->itemAtPosition(fila, col);
+            QWidget* w = item ? item->widget() : nullptr;
+            if (!w || qobject_cast<QLabel*>(w))
+                continue;
+            const QList<QWidget*> dentro = w == unidades ? QList<QWidget*>{dbeUdesEntrada, dbeUdesSalida}
+                                                         : QList<QWidget*>{w};
+            for (QWidget* d : dentro) {
+                if (anterior)
+                    setTabOrder(anterior, d);
+                anterior = d;
+            }
+        }
 
     ligasExistencia_->Bind(edtCodigoBarras, "cod_barras");
     ligasExistencia_->Bind(edtPromocion, "cod_promocion");

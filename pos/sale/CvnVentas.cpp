@@ -489,6 +489,7 @@ void TfrmVentas::CreaComponentes()
     PanelAyudaEdicionVenta->setObjectName("PanelAyudaEdicionVenta");
     PanelAyudaEdicionVenta->setFixedHeight(127);
     auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
+    ayuda->setContentsMargins(4, 4, 4, 4);
     ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
     ImagenArticulo->hide();
@@ -507,6 +508,7 @@ void TfrmVentas::CreaComponentes()
     Panel3->setObjectName("Panel3");
     auto* botones = new QGridLayout(Panel3);
     botones->setSpacing(2);
+    botones->setContentsMargins(0, 0, 0, 0);
     auto boton = [&](const char* nombre, const QString& texto, int fila, int columna) {
         auto* b = new TColorButton(Panel3);
         b->setObjectName(nombre);
@@ -515,28 +517,34 @@ void TfrmVentas::CreaComponentes()
         botones->addWidget(b, fila, columna);
         return static_cast<QPushButton*>(b);
     };
-    BtnF1 = boton("BtnF1", "F1 Cortes", 0, 0);
-    BtnF2 = boton("BtnF2", "F2 Busca", 0, 1);
-    BtnF3 = boton("BtnF3", "F3 Total", 0, 2);
-    BtnF4 = boton("BtnF4", "F4 Borrar", 0, 3);
-    BtnF5 = boton("BtnF5", "F5 Descuento", 0, 4);
-    BtnF6 = boton("BtnF6", QStringLiteral("F6 Recolección"), 0, 5);
-    BtnF7 = boton("BtnF7", "F7 Pesar", 0, 6);
-    BtnF8 = boton("BtnF8", QStringLiteral("F8 Abre cajón"), 0, 7);
-    BtnF9 = boton("BtnF9", "F9 Recupera", 0, 8);
-    BtnF10 = boton("BtnF10", "F10 Salir", 0, 9);
-    BtnF11 = boton("BtnF11", QStringLiteral("F11 Más"), 0, 10);
-    BtnF12 = boton("BtnF12", "F12 Menos", 0, 11);
+    // Seven buttons a row, in reading order, so the panel fits a 1024 px screen.
+    int posicion = 0;
+    auto siguiente = [&](const char* nombre, const QString& texto) {
+        const int n = posicion++;
+        return boton(nombre, texto, n / 7, n % 7);
+    };
+    BtnF1 = siguiente("BtnF1", "F1 Cortes");
+    BtnF2 = siguiente("BtnF2", "F2 Busca");
+    BtnF3 = siguiente("BtnF3", "F3 Total");
+    BtnF4 = siguiente("BtnF4", "F4 Borrar");
+    BtnF5 = siguiente("BtnF5", "F5 Descuento");
+    BtnF6 = siguiente("BtnF6", QStringLiteral("F6 Recolección"));
+    BtnF7 = siguiente("BtnF7", "F7 Pesar");
+    BtnF8 = siguiente("BtnF8", QStringLiteral("F8 Abre cajón"));
+    BtnF9 = siguiente("BtnF9", "F9 Recupera");
+    BtnF10 = siguiente("BtnF10", "F10 Salir");
+    BtnF11 = siguiente("BtnF11", QStringLiteral("F11 Más"));
+    BtnF12 = siguiente("BtnF12", "F12 Menos");
     // the exit button takes the focus: closing the window from it is allowed
     BtnF10->setFocusPolicy(Qt::StrongFocus);
-    btnRecuperaMostrador = boton("btnRecuperaMostrador", "Rec. &Mostrador", 1, 0);
-    btnRecuperaOrden = boton("btnRecuperaOrden", "Rec. &Ordenes", 1, 1);
-    btnRecuperaVentas = boton("btnRecuperaVentas", "Rec. &Ventas", 1, 2);
-    btnRecuperaCotizacion = boton("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"), 1, 3);
-    btnCambioDocumentos = boton("btnCambioDocumentos", "Doc. x E&fectivo", 1, 4);
-    btnAbonoClientes = boton("btnAbonoClientes", "A&bono cliente", 1, 5);
-    btnSeriesArticulos = boton("btnSeriesArticulos", "&Series Articulo", 1, 6);
-    btnTipoDeCambio = boton("btnTipoDeCambio", "&Tipo Cambio", 1, 7);
+    btnRecuperaMostrador = siguiente("btnRecuperaMostrador", "Rec. &Mostrador");
+    btnRecuperaOrden = siguiente("btnRecuperaOrden", "Rec. &Ordenes");
+    btnRecuperaVentas = siguiente("btnRecuperaVentas", "Rec. &Ventas");
+    btnRecuperaCotizacion = siguiente("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"));
+    btnCambioDocumentos = siguiente("btnCambioDocumentos", "Doc. x E&fectivo");
+    btnAbonoClientes = siguiente("btnAbonoClientes", "A&bono cliente");
+    btnSeriesArticulos = siguiente("btnSeriesArticulos", "&Series Articulo");
+    btnTipoDeCambio = siguiente("btnTipoDeCambio", "&Tipo Cambio");
     ayuda->addWidget(Panel3, 1);
     vertical->addWidget(PanelAyudaEdicionVenta);
 
@@ -572,10 +580,11 @@ void TfrmVentas::CreaComponentes()
     for (int i = 0; i < 3; ++i) {
         paneles_[i] = new QLabel(StatusBar1);
         paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-        paneles_[i]->setMinimumWidth(i == 2 ? 500 : 300);
         if (i == 2)
             paneles_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        StatusBar1->addWidget(paneles_[i]);
+        // widths in the proportion 300 : 300 : 500, whatever the screen
+        paneles_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        StatusBar1->addWidget(paneles_[i], i == 2 ? 5 : 3);
     }
     StatusBar1->installEventFilter(this);
     setStatusBar(StatusBar1);
