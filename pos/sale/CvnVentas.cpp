@@ -388,7 +388,8 @@ void TfrmVentas::CreaComponentes()
     auto grupo = [&](const char* nombre, const QString& titulo) {
         auto* g = new QGroupBox(titulo, PanelEncabezado);
         g->setObjectName(nombre);
-        new QHBoxLayout(g);
+        // the header is 62 px high: the title and the selector must both fit
+        (new QHBoxLayout(g))->setContentsMargins(4, 0, 4, 0);
         enc->addWidget(g, 1);
         return g;
     };

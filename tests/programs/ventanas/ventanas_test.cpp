@@ -75,6 +75,9 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla)
             fallas << s->objectName() + QStringLiteral(" muestra %1 de %2 px").arg(s->viewport()->height()).arg(necesita);
     }
     for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        // a combo box's own editor is sized by the combo box
+        if (qobject_cast<QComboBox*>(w->parentWidget()))
+            continue;
         if (!EsControl(w) || !w->isEnabled() || !w->isVisibleTo(&ventana) || EnAreaDesplazable(w, &ventana))
             continue;
         // a control inside a page of a tab or a stack shows only with its page
@@ -134,7 +137,7 @@ protected:
 TEST_F(Ventanas, TheTillFitsBothScreens)
 {
     ui::testing::Script script;
-    script.Modal(0);
+    script.Modal(0);   // the notice of a till not registered yet
     TfrmVentas ventas;
     RevisaTamanos(ventas);
 }
@@ -142,8 +145,6 @@ TEST_F(Ventanas, TheTillFitsBothScreens)
 TEST_F(Ventanas, TheProgramsMainWindowsFitBothScreens)
 {
     ui::testing::Script script;
-    for (int i = 0; i < 20; ++i)
-        script.Modal(0);
     {
         SCOPED_TRACE("Corvanta");
         TfrmCorvantaPrincipal w;
@@ -176,8 +177,6 @@ TEST_F(Ventanas, TheProgramsMainWindowsFitBothScreens)
 TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
 {
     ui::testing::Script script;
-    for (int i = 0; i < 20; ++i)
-        script.Modal(0);
     TfrmCatArticulo forma;
     RevisaTamanos(forma);
     // Tab from each header field goes to the next one of its row, then the next row
@@ -186,8 +185,9 @@ TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
         auto* w = forma.findChild<QWidget*>(orden[i]);
         ASSERT_TRUE(w) << orden[i].toStdString();
         QWidget* siguiente = w->nextInFocusChain();
-        while (siguiente && siguiente != w && (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isEnabled() ||
-                                              !siguiente->isVisibleTo(&forma)))
+        // the fields are disabled until the user edits: the chain counts them anyway
+        while (siguiente && siguiente != w &&
+               (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isVisibleTo(&forma)))
             siguiente = siguiente->nextInFocusChain();
         ASSERT_TRUE(siguiente);
         EXPECT_EQ(siguiente->objectName(), orden[i + 1]) << "after " << orden[i].toStdString();
