@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -533,4 +535,41 @@ TEST(ReporteFuentes, ArialSeDibujaConLiberationSans)
     ASSERT_TRUE(LoadFonts());
     EXPECT_EQ(DrawingFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(DrawingFamily(QStringLiteral("Courier New")), QStringLiteral("Courier New"));
+}
+
+// A text seen again keeps its glyphs: every drawing of it must land where
+// the first one did, whatever its alignment.
+TEST(ReportePintura, UnTextoRepetidoSeDibujaIgualQueLaPrimeraVez)
+{
+    ASSERT_TRUE(LoadFonts());
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    const Align alineaciones[] = {Align::Left, Align::Right, Align::Center};
+    for (int a = 0; a < 3; ++a)
+        for (int vez = 0; vez < 3; ++vez) {
+            Element e;
+            e.text = QStringLiteral("Ana Pérez 1,234.5") + QString::number(a);
+            e.align = alineaciones[a];
+            e.font.bold = a == 2;
+            e.rect = QRectF(20 + a * 300, 10 + vez * 40, 250, 20);
+            banda.elements.push_back(e);
+        }
+    d.pages.back().bands.push_back(banda);
+    QImage hoja(1000, 140, QImage::Format_RGB32);
+    hoja.fill(Qt::white);
+    {
+        QPainter p(&hoja);
+        PaintPage(d, 0, p);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const QImage primera = hoja.copy(15 + a * 300, 5, 260, 30);
+        EXPECT_NE(primera.pixelColor(0, 0), QColor(Qt::black));
+        bool entinta = false;
+        for (int y = 0; y < primera.height() && !entinta; ++y)
+            for (int x = 0; x < primera.width() && !entinta; ++x) entinta = primera.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_TRUE(entinta) << a;
+        for (int vez = 1; vez < 3; ++vez)
+            EXPECT_EQ(hoja.copy(15 + a * 300, 5 + vez * 40, 260, 30), primera) << "alineación " << a << ", vez " << vez;
+    }
 }
