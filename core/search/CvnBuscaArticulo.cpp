@@ -290,7 +290,7 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     // branches' stock look-up writes its own line meanwhile).
     AyudaConOtraVentana = true;
 
-    QHBoxLayout* arriba = AgregaFilaBusqueda(QStringLiteral("Buscar por"), 60);
+    AgregaFilaBusqueda(QStringLiteral("Buscar por"), 60);
 
     grbFiltro = new QGroupBox(QStringLiteral("Resaltar categoría"), this);
     grbFiltro->setObjectName(QStringLiteral("grbFiltro"));
@@ -305,9 +305,10 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     edtCategoria->setEnabled(false);
     filtro->addWidget(cmbCategorias, 1);
     filtro->addWidget(edtCategoria);
-    arriba->addWidget(grbFiltro);
 
     GridArticulos = AgregaRejilla("GridArticulos", false);
+    // under the grid: Tab goes from the search box to the grid, then here
+    Diseno()->addWidget(grbFiltro);
     modelo_ = new TModeloBuscaArticulos(DMComun->DataArticulos.get(), this);
     DSArticulos = modelo_;
     DSArticulos->SetColumns(ColumnasArticulos());

@@ -1,7 +1,8 @@
-// Every program's main window, the till and the article form, shown
-// offscreen at the smallest and a common screen size: no enabled control
-// may lie outside the window or be squeezed below its own minimum height,
-// and the article form's Tab follows the rows of its header.
+// Every window of the six programs that can be made offscreen (main
+// windows, the till, catalogue and report forms in their menus, dialogs),
+// shown at the smallest and a common screen size: no enabled control may lie
+// outside the window or be squeezed below its own minimum height, and Tab
+// goes along each row and then down.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
@@ -19,6 +20,77 @@
 #include <memory>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnActualizaArticulosMatriz.h"
+#include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
+#include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "backoffice/catalogs/CvnAsignaFunciones.h"
+#include "backoffice/catalogs/CvnRegistroHuella.h"
+#include "backoffice/shell/CvnSeleccionaCampo.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/articles/CvnExistenciasEnTransito.h"
+#include "core/articles/CvnPreciosvariables.h"
+#include "core/devices/CvnPuertoSerie.h"
+#include "core/dialogs/CvnAvisoSinPausa.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnDialogoConexion.h"
+#include "core/dialogs/CvnMuestraPDF.h"
+#include "core/dialogs/CvnPideFecha.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnConsulta.h"
+#include "core/security/CvnPideClaves.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnInicio.h"
+#include "pos/customers/CvnBuscaApartado.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaOrdenes.h"
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
+#include "pos/customers/CvnEditaListaRegalos.h"
+#include "pos/customers/CvnPideCliente.h"
+#include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "pos/customers/CvnPideDatosDoctores.h"
+#include "pos/customers/CvnPideDatosReceta.h"
+#include "pos/customers/CvnSugiereCompraCliente.h"
+#include "pos/customers/CvnTerminaOrdenes.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCambioDocumentos.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnDesglosaEntregas.h"
+#include "pos/cut/CvnPideFechas.h"
+#include "pos/cut/CvnRecoleccion.h"
+#include "pos/invoices/CvnDatosFactura.h"
+#include "pos/invoices/CvnImprimeCotizacionGrafica.h"
+#include "pos/invoices/CvnImprimeFacturaGrafica.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "pos/payments/CvnAbonosClientes.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnBuscaVentas.h"
+#include "pos/sale/CvnBuscaVentasPendientes.h"
+#include "pos/sale/CvnCapturaDevolucionManual.h"
+#include "pos/sale/CvnEditaComponentes.h"
+#include "pos/sale/CvnPideDescuentoBonificacion.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideMotivoDevolucion.h"
+#include "pos/sale/CvnPideObservacionesRegalo.h"
+#include "pos/sale/CvnPideOpciones.h"
+#include "pos/sale/CvnPideOrdenAlterno.h"
+#include "pos/sale/CvnPideSeries.h"
+#include "pos/sale/CvnPideTotalxCantidad.h"
+#include "pos/sale/CvnPideVendedor.h"
+#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "reports/CvnRegistroReportes.h"
+#include "reports/CvnFrmReporte.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -57,9 +129,11 @@ bool EnAreaDesplazable(const QWidget* w, const QWidget* ventana)
 }
 
 // What is wrong with the window at that size; empty when it fits.
-QStringList Revisa(QWidget& ventana, const QSize& pantalla)
+// A main window takes the screen; a dialog keeps the size it opens with.
+QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla = true)
 {
-    ventana.resize(pantalla);
+    if (ocupaPantalla)
+        ventana.resize(pantalla);
     ventana.show();
     QApplication::processEvents();
     QStringList fallas;
@@ -75,8 +149,8 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla)
             fallas << s->objectName() + QStringLiteral(" muestra %1 de %2 px").arg(s->viewport()->height()).arg(necesita);
     }
     for (QWidget* w : ventana.findChildren<QWidget*>()) {
-        // a combo box's own editor is sized by the combo box
-        if (qobject_cast<QComboBox*>(w->parentWidget()))
+        // a combo or spin box's own editor is sized by its box
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
             continue;
         if (!EsControl(w) || !w->isEnabled() || !w->isVisibleTo(&ventana) || EnAreaDesplazable(w, &ventana))
             continue;
@@ -98,13 +172,64 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla)
     return fallas;
 }
 
-void RevisaTamanos(QWidget& ventana)
+// The controls Tab stops at, in the order it visits them from the first.
+QList<QWidget*> CadenaTab(QWidget& ventana)
+{
+    QList<QWidget*> cadena;
+    QWidget* w = &ventana;
+    for (int n = 0; n < 5000; ++n) {
+        w = w->nextInFocusChain();
+        if (!w || w == &ventana)
+            break;
+        if (!ventana.isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() ||
+            !w->isEnabled() || w->focusProxy() || qobject_cast<QComboBox*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            EnAreaDesplazable(w, &ventana) || cadena.contains(w))
+            continue;
+        cadena << w;
+    }
+    return cadena;
+}
+
+// Tab goes right along a row, or down, or up to the top of a column further
+// right; going back (left on a row, up to the left) happens once, from the
+// last control to the first.
+QStringList RevisaTab(QWidget& ventana)
+{
+    const QList<QWidget*> cadena = CadenaTab(ventana);
+    QStringList atras;
+    for (int i = 0; i < cadena.size() && cadena.size() > 1; ++i) {
+        QWidget* a = cadena[i];
+        QWidget* b = cadena[(i + 1) % cadena.size()];
+        const QRect ra(a->mapTo(&ventana, QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(&ventana, QPoint(0, 0)), b->size());
+        const bool mismoRenglon = rb.top() < ra.center().y() && rb.bottom() > ra.center().y();
+        const bool regresa = mismoRenglon ? rb.right() <= ra.left()
+                                          : rb.bottom() <= ra.top() && rb.left() < ra.right();
+        if (regresa)
+            atras << a->objectName() + " -> " + b->objectName();
+    }
+    if (atras.size() <= 1)
+        return {};
+    return {QStringLiteral("Tab regresa: ") + atras.join(", ")};
+}
+
+void RevisaTamanos(QWidget& ventana, bool ocupaPantalla = true, QWidget* forma = nullptr)
 {
     for (const QSize tam : {QSize(1024, 768), QSize(1920, 1080)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(tam.width()).arg(tam.height()).toStdString());
-        const QStringList fallas = Revisa(ventana, tam);
+        QStringList fallas = Revisa(ventana, tam, ocupaPantalla);
+        fallas << RevisaTab(forma ? *forma : ventana);
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
     }
+}
+
+void CierraSubventanas(QMdiArea& area)
+{
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 class Ventanas : public ::testing::Test {
@@ -170,6 +295,130 @@ TEST_F(Ventanas, TheProgramsMainWindowsFitBothScreens)
         SCOPED_TRACE("InstalaCorvanta");
         TfrmInstala w;
         RevisaTamanos(w);
+    }
+}
+
+// Each catalogue form as its menu entry opens it, in the main window.
+TEST_F(Ventanas, TheCatalogueFormsFitBothScreens)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    const QStringList formas = FormasCatalogoRegistradas();
+    ASSERT_GT(formas.size(), 20);
+    for (const QString& nombre : formas) {
+        SCOPED_TRACE(nombre.toStdString());
+        menu.resize(1024, 768);
+        QWidget* forma = menu.AbreFormaCatalogo(nombre, nombre);
+        ASSERT_TRUE(forma);
+        RevisaTamanos(menu, true, forma);
+        EXPECT_FALSE(CadenaTab(*forma).isEmpty());
+        CierraSubventanas(*menu.findChild<QMdiArea*>());
+    }
+}
+
+// Each report of the reports menu, in the reports program's window.
+TEST_F(Ventanas, TheReportFormsFitBothScreens)
+{
+    ui::testing::Script script;
+    TDMReporte reporte;
+    TfrmMenuReportes menu;
+    int abiertos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla)
+            continue;
+        SCOPED_TRACE(e.id.toStdString());
+        menu.resize(1024, 768);
+        TfrmRepBase* forma = menu.AbreReporte(e);
+        ASSERT_TRUE(forma);
+        ++abiertos;
+        RevisaTamanos(menu, true, forma);
+        EXPECT_FALSE(CadenaTab(*forma).isEmpty());
+        CierraSubventanas(*menu.findChild<QMdiArea*>());
+    }
+    EXPECT_GT(abiertos, 3);
+}
+
+// The dialogs of the programs, each at the size it opens with.
+TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
+{
+    ui::testing::Script script;
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogos = {
+        {"TfrmActualizaArticulosMatriz", [] { return new TfrmActualizaArticulosMatriz; }},
+        {"TfrmAsignarPrecios", [] { return new TfrmAsignarPrecios; }},
+        {"TFrmNuevoCodigo", [] { return new TFrmNuevoCodigo; }},
+        {"TfrmAsignaFunciones", [] { return new TfrmAsignaFunciones; }},
+        {"TfrmRegister", [] { return new TfrmRegister; }},
+        {"TfrmSeleccionaCampo", [] { return new TfrmSeleccionaCampo; }},
+        {"TfrmExistencias", [] { return new TfrmExistencias; }},
+        {"TfrmExistenciasTransito", [] { return new TfrmExistenciasTransito; }},
+        {"TFrmPreciosVariables", [] { return new TFrmPreciosVariables; }},
+        {"TfrmPuertoSerie", [] { return new TfrmPuertoSerie; }},
+        {"TFrmAvisoSinPausa", [] { return new TFrmAvisoSinPausa; }},
+        {"TFrmAviso", [] { return new TFrmAviso; }},
+        {"TfrmDialogoConexion", [] { return new TfrmDialogoConexion; }},
+        {"TfrmMuestraPDF", [] { return new TfrmMuestraPDF; }},
+        {"TFrmPideFecha", [] { return new TFrmPideFecha; }},
+        {"TFrmPreguntaSN", [] { return new TFrmPreguntaSN; }},
+        {"TfrmEstatusExportacion", [] { return new TfrmEstatusExportacion; }},
+        {"TFrmGeneraImpresion", [] { return new TFrmGeneraImpresion; }},
+        {"TFrmBuscaArticulos", [] { return new TFrmBuscaArticulos; }},
+        {"TFrmBuscaAtributos", [] { return new TFrmBuscaAtributos; }},
+        {"TFrmBuscaCambiosPrecios", [] { return new TFrmBuscaCambiosPrecios; }},
+        {"TFrmBuscaCatalogo", [] { return new TFrmBuscaCatalogo; }},
+        {"TfrmConsulta", [] { return new TfrmConsulta; }},
+        {"TFrmCambiaPassword", [] { return new TFrmCambiaPassword; }},
+        {"TFrmIdentificacion", [] { return new TFrmIdentificacion; }},
+        {"TFrmInicial", [] { return new TFrmInicial; }},
+        {"TFrmBuscaApartados", [] { return new TFrmBuscaApartados; }},
+        {"TFrmBuscaCotizaciones", [] { return new TFrmBuscaCotizaciones; }},
+        {"TFrmBuscaMostrador", [] { return new TFrmBuscaMostrador; }},
+        {"TFrmBuscaOrdenes", [] { return new TFrmBuscaOrdenes; }},
+        {"TFrmPideCliente", [] { return new TFrmPideCliente; }},
+        {"TFrmPideAltasCliente", [] { return new TFrmPideAltasCliente; }},
+        {"TFrmPideDatosReceta", [] { return new TFrmPideDatosReceta; }},
+        {"TFrmSugiereCompraCliente", [] { return new TFrmSugiereCompraCliente; }},
+        {"TfrmTerminaOrdenes", [] { return new TfrmTerminaOrdenes; }},
+        {"TFrmCambioDocumentos", [] { return new TFrmCambioDocumentos; }},
+        {"TFrmCortesCaja", [] { return new TFrmCortesCaja; }},
+        {"TFrmPideFechas", [] { return new TFrmPideFechas; }},
+        {"TFrmRecoleccion", [] { return new TFrmRecoleccion; }},
+        {"TfrmImprimeCotizacionGrafica", [] { return new TfrmImprimeCotizacionGrafica; }},
+        {"TfrmImprimeFacturaGrafica", [] { return new TfrmImprimeFacturaGrafica; }},
+        {"TfrmImprimeFacturaElectronica", [] { return new TfrmImprimeFacturaElectronica; }},
+        {"TFrmAbonosClientes", [] { return new TFrmAbonosClientes; }},
+        {"TfrmBuscaPromocionesPagos", [] { return new TfrmBuscaPromocionesPagos; }},
+        {"TFrmPagos", [] { return new TFrmPagos; }},
+        {"TfrmPideDatosMonederoElectronico", [] { return new TfrmPideDatosMonederoElectronico; }},
+        {"TFrmBuscaVentas", [] { return new TFrmBuscaVentas; }},
+        {"TFrmBuscaVentasPendientes", [] { return new TFrmBuscaVentasPendientes; }},
+        {"TfrmEditaComponentes", [] { return new TfrmEditaComponentes; }},
+        {"TFrmDescuentoBonifica", [] { return new TFrmDescuentoBonifica; }},
+        {"TFrmMonto", [] { return new TFrmMonto; }},
+        {"TFrmPideMotivoDevolucion", [] { return new TFrmPideMotivoDevolucion; }},
+        {"TFrmPideObservacionesRegalo", [] { return new TFrmPideObservacionesRegalo; }},
+        {"TFrmPideOpciones", [] { return new TFrmPideOpciones; }},
+        {"TFrmPideOrdenAlterno", [] { return new TFrmPideOrdenAlterno; }},
+        {"TFrmPideSeries", [] { return new TFrmPideSeries; }},
+        {"TFrmPideTotalxCantidad", [] { return new TFrmPideTotalxCantidad; }},
+        {"TFrmPideVendedor", [] { return new TFrmPideVendedor; }},
+        {"TFrmRecuperaVentas", [] { return new TFrmRecuperaVentas; }},
+        {"TfrmEditaListaRegalos", [] { return new TfrmEditaListaRegalos(true); }},
+        {"TfrmCapturaEntregas", [] { return new TfrmCapturaEntregas(1); }},
+        {"TFrmPideAltasDestinatarios", [] { return new TFrmPideAltasDestinatarios(false, true, true, QString()); }},
+        {"TFrmPideAltasDestinatariosListaRegalos",
+         [] { return new TFrmPideAltasDestinatariosListaRegalos(false, true, true, QString(), QDate(2024, 3, 1)); }},
+        {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(false, true, true, QString()); }},
+        {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
+        {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
+        {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
+        {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
+        {"TVentanaNoDisponible", [] { return new TVentanaNoDisponible("TfrmEjemplo", nullptr); }},
+    };
+    for (const auto& [nombre, crea] : dialogos) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QWidget> d(crea());
+        ASSERT_TRUE(d);
+        RevisaTamanos(*d, false);
     }
 }
 
