@@ -226,7 +226,9 @@ bool ExportPdf(const Document& document, const QString& path, QString& error)
 {
     LoadFonts();
     QPdfWriter writer(path);
-    writer.setResolution(600);
+    // The layout's own unit (1/96 inch): the page is vector text and lines,
+    // and no scale has to be written before every text.
+    writer.setResolution(96);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Corvanta"));
     writer.setPageLayout(LayoutOf(document));

@@ -573,3 +573,30 @@ TEST(ReportePintura, UnTextoRepetidoSeDibujaIgualQueLaPrimeraVez)
             EXPECT_EQ(hoja.copy(15 + a * 300, 5 + vez * 40, 260, 30), primera) << "alineación " << a << ", vez " << vez;
     }
 }
+
+// The PDF is drawn in the layout's own units: a picture keeps every pixel
+// it has, however small the box it is drawn in.
+TEST(ReportePdf, UnaImagenConservaSusPixeles)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) GTEST_SKIP() << "sin pdfimages";
+    QTemporaryDir dir;
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    Element e;
+    e.kind = ElementKind::Image;
+    e.image = QImage(300, 300, QImage::Format_RGB32);
+    e.image.fill(Qt::darkGreen);
+    e.rect = QRectF(50, 50, 96, 96);
+    banda.elements.push_back(e);
+    d.pages.back().bands.push_back(banda);
+    const QString pdf = dir.filePath(QStringLiteral("i.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString lista = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression medida(QStringLiteral("image\\s+300\\s+300\\s"));
+    EXPECT_TRUE(medida.match(lista).hasMatch()) << lista.toStdString();
+}
