@@ -505,6 +505,11 @@ void TfrmVentas::CreaComponentes()
     new QHBoxLayout(grbTotal);
     DbSubTotal = etiqueta("DbSubTotal", grbTotal);
     ayuda->addWidget(grbTotal);
+    // room for large figures, so the boxes keep their width as a sale grows
+    DBNumArticulos->setMinimumWidth(DBNumArticulos->fontMetrics().horizontalAdvance(QStringLiteral("99,999.999")));
+    DbSubTotal->setMinimumWidth(DbSubTotal->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
+    for (QLabel* l : {DBNumArticulos, DbSubTotal})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel3 = new QWidget(PanelAyudaEdicionVenta);
     Panel3->setObjectName("Panel3");
     auto* botones = new QGridLayout(Panel3);
