@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -72,10 +73,53 @@ public:
             shaped = font.shaped.insert(text, Shape(text));
         }
         const double x = Left(e, text, shaped->width);
-        for (const QGlyphRun& run : shaped->runs) p_.drawGlyphRun(QPointF(x, e.rect.top() + font.ascent - shaped->ascent), run);
+        const QPointF origin(x, e.rect.top() + font.ascent - shaped->ascent);
+        for (const QGlyphRun& run : shaped->runs) Keep(run, origin, e.color);
+    }
+
+    // Draws the kept glyphs: one text per font and colour (the page's end).
+    void Flush()
+    {
+        for (const Kept& k : kept_) {
+            QGlyphRun run;
+            run.setRawFont(k.font);
+            run.setGlyphIndexes(k.glyphs);
+            run.setPositions(k.positions);
+            p_.setPen(k.color);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+        }
+        kept_.clear();
     }
 
 private:
+    // Glyphs of one font and colour gathered over a page: each text drawn
+    // costs the PDF its own state, the glyphs do not.
+    struct Kept {
+        QRawFont font;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+
+    void Keep(const QGlyphRun& run, const QPointF& origin, const QColor& color)
+    {
+        // a line under or through the text spans its whole run: drawn alone
+        if (run.underline() || run.overline() || run.strikeOut()) {
+            p_.setPen(color);
+            p_.drawGlyphRun(origin, run);
+            return;
+        }
+        Kept* k = nullptr;
+        for (Kept& c : kept_)
+            if (c.color == color && c.font == run.rawFont()) k = &c;
+        if (!k) {
+            kept_.push_back(Kept{run.rawFont(), color, {}, {}});
+            k = &kept_.back();
+        }
+        k->glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions()) k->positions.push_back(p + origin);
+    }
+
     struct Shaped {
         QList<QGlyphRun> runs;
         double ascent = 0;
@@ -137,6 +181,7 @@ private:
     double dpi_;
     std::vector<std::unique_ptr<Slot>> fonts_;
     Slot* current_ = nullptr;
+    std::vector<Kept> kept_;
 };
 
 void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, TextPainter& texts)
@@ -181,6 +226,7 @@ void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, T
             }
         }
     }
+    texts.Flush();
 }
 
 } // namespace
