@@ -58,9 +58,12 @@ public:
     bool ReportContext(const Context&) override { return true; }
     void ReportRuns(const std::vector<Run>& r) override
     {
-        for (const Run& x : r)
-            if (x.run_type == Run::RT_Iteration && !x.error_occurred)
+        for (const Run& x : r) {
+            if (x.error_occurred)
+                std::fprintf(stderr, "%s: %s\n", x.benchmark_name().c_str(), x.error_message.c_str());
+            else if (x.run_type == Run::RT_Iteration)
                 runs.push_back(x);
+        }
     }
 };
 

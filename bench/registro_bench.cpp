@@ -2,6 +2,7 @@
 // movement, stock, cut rows and totals in one transaction), against the bare
 // INSERT + COMMIT of the same rows.
 #include <QApplication>
+#include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -107,17 +108,32 @@ void BM_InsercionDirecta(benchmark::State& state)
     QSqlQuery q(c.Database());
     static int id = 1000000;
     const QString corte = data::Quote(gFechaHoraCorte);
+    // a failure ends the run with its reason and leaves no transaction open
+    // for the next round
+    const auto falla = [&](const QString& razon) {
+        if (c.InTransaction())
+            c.RollbackTrans();
+        state.SkipWithError(qPrintable(razon));
+    };
     const auto ejecuta = [&](const QString& sql) {
         if (!q.exec(sql)) {
-            state.SkipWithError(qPrintable(q.lastError().text()));
+            falla(q.lastError().text());
             return false;
         }
         return true;
     };
+    // rounds alternate with the product's sales: go on after the newest movement
+    if (q.exec("select coalesce(max(id_movimiento), 0) from movimientos_maestro where sucursal='001'") &&
+        q.next())
+        id = std::max(id, q.value(0).toInt());
     for (auto _ : state) {
         ++id;
         const QString ids = QString::number(id);
-        if (!c.BeginTrans() ||
+        if (!c.BeginTrans()) {
+            falla("BeginTrans: " + c.LastError());
+            return;
+        }
+        if (
             !ejecuta("update folios set folio=folio+1 where id_folio='VEN' and id_caja=0") ||
             !ejecuta("insert into movimientos_maestro (id_movimiento, sucursal, tipo_opera, "
                      "num_documento, fecha_hora_movim, caja_movim, cod_movimiento, "
@@ -146,7 +162,7 @@ void BM_InsercionDirecta(benchmark::State& state)
                          ",'EFE',1,1,1,'010')"))
                 return;
         if (!c.CommitTrans()) {
-            state.SkipWithError("commit");
+            falla("commit: " + c.LastError());
             return;
         }
     }

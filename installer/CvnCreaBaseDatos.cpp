@@ -615,9 +615,10 @@ bool TCreaBaseDatos::InsertaArticulo(const QString& codigo, const QString& codig
 {
     return Inserta(QStringLiteral("insert into articulos_maestro (cod_articulo,descripcion_corta,"
                                   "descripcion_larga,cod_provedor,cod_cate1,cod_cate2,cod_iva,cod_ieps,"
-                                  "inventariable) values ("),
+                                  "inventariable,activo) values ("),
+                   // active, or the article searches of the till would list none of them
                    {codigo, descripcionCorta, descripcionLarga, "001", categoria1, categoria2, impuesto, "",
-                    "S"}) &&
+                    "S", "S"}) &&
            Inserta(data::dialect::DatePrefix(Tipo()) +
                        QStringLiteral("insert into articulos_existencias (cod_articulo,cod_atributo1,"
                                       "cod_atributo2,sucursal,cod_barras,cod_promocion,costo_ultima_entrada,"

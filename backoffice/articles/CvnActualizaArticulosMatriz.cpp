@@ -16,6 +16,8 @@
 #include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -112,32 +114,47 @@ bool CopiaArticulosSucursales(data::Connection& conexion, const CopiaSucursales&
         error = c.LastError();
         return false;
     };
-    int fila = 0;
-    renglones.First();
-    while (!renglones.Eof()) {
-        const QString articulo = renglones.FieldByName("cod_articulo").AsString();
-        ++resultado.articulos;
-        QString error;
-        bool ok = conexion.BeginTrans() || (error = conexion.LastError(), false);
-        // every row of the article, in one transaction
-        for (; !renglones.Eof() && renglones.FieldByName("cod_articulo").AsString() == articulo; renglones.Next(), ++fila) {
-            if (avance && fila % 10 == 0)
-                avance(fila, resultado.renglones);
+    struct Renglon {
+        QString articulo, x, y, promocion, barras;
+        double precio;
+    };
+    std::vector<Renglon> filas;
+    filas.reserve(resultado.renglones);
+    for (renglones.First(); !renglones.Eof(); renglones.Next())
+        filas.push_back({renglones.FieldByName("cod_articulo").AsString(),
+                         renglones.FieldByName("cod_atributo1").AsString(),
+                         renglones.FieldByName("cod_atributo2").AsString(),
+                         renglones.FieldByName("cod_promocion").AsString(),
+                         renglones.FieldByName("cod_barras").AsString(),
+                         renglones.FieldByName("precio_venta").AsFloat()});
+    // the rows of each article: [first, past the last)
+    std::vector<std::pair<int, int>> articulos;
+    for (int i = 0; i < int(filas.size());) {
+        int j = i + 1;
+        while (j < int(filas.size()) && filas[j].articulo == filas[i].articulo)
+            ++j;
+        articulos.emplace_back(i, j);
+        i = j;
+    }
+    resultado.articulos = int(articulos.size());
+    // every row of one article; false at its first failing statement
+    const auto copiaArticulo = [&](const std::pair<int, int>& rango, QString& error) {
+        bool ok = true;
+        for (int i = rango.first; i < rango.second; ++i) {
+            if (avance && i % 10 == 0)
+                avance(i, resultado.renglones);
             if (!ok)
                 continue;
-            const QString x = renglones.FieldByName("cod_atributo1").AsString();
-            const QString y = renglones.FieldByName("cod_atributo2").AsString();
-            const QString donde = " WHERE cod_articulo=" + data::Quote(articulo) + " AND cod_atributo1=" + data::Quote(x) +
-                                  " AND cod_atributo2=" + data::Quote(y);
+            const Renglon& r = filas[i];
             QStringList cambios;
             if (copia.promocion)
-                cambios << " cod_promocion=" + data::Quote(renglones.FieldByName("cod_promocion").AsString());
+                cambios << " cod_promocion=" + data::Quote(r.promocion);
             if (copia.barras)
-                cambios << " cod_barras=" + data::Quote(renglones.FieldByName("cod_barras").AsString());
+                cambios << " cod_barras=" + data::Quote(r.barras);
             if (copia.precio)
-                cambios << " precio_venta=" + NumeroATextoSQL(renglones.FieldByName("precio_venta").AsFloat());
+                cambios << " precio_venta=" + NumeroATextoSQL(r.precio);
             for (const QString& d : copia.destinos) {
-                if (!ok || existentes.contains(Llave(articulo, x, y) + QChar(2) + d))
+                if (!ok || existentes.contains(Llave(r.articulo, r.x, r.y) + QChar(2) + d))
                     continue;
                 ok = ejecuta("INSERT INTO articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,cod_barras,"
                              "sucursal,piezas_por_empaque,precio_venta,cod_promocion,minimo,reorden,loc_fisica1,"
@@ -145,22 +162,45 @@ bool CopiaArticulosSucursales(data::Connection& conexion, const CopiaSucursales&
                                  data::Quote(d) +
                                  ",piezas_por_empaque,precio_venta,cod_promocion,minimo,reorden,loc_fisica1,loc_fisica2"
                                  " FROM articulos_existencias AS articulos_existencias_1 WHERE (cod_articulo=" +
-                                 data::Quote(articulo) + ") AND   (cod_atributo1=" + data::Quote(x) +
-                                 ") AND   (cod_atributo2=" + data::Quote(y) + ") AND   (sucursal= " +
+                                 data::Quote(r.articulo) + ") AND   (cod_atributo1=" + data::Quote(r.x) +
+                                 ") AND   (cod_atributo2=" + data::Quote(r.y) + ") AND   (sucursal= " +
                                  data::Quote(copia.origen) + ")",
                              error);
             }
             if (ok && !cambios.isEmpty())
-                ok = ejecuta("UPDATE articulos_existencias set" + cambios.join(QLatin1Char(',')) + donde +
-                                 " AND sucursal IN (" + lista + ")",
+                ok = ejecuta("UPDATE articulos_existencias set" + cambios.join(QLatin1Char(',')) +
+                                 " WHERE cod_articulo=" + data::Quote(r.articulo) + " AND cod_atributo1=" +
+                                 data::Quote(r.x) + " AND cod_atributo2=" + data::Quote(r.y) + " AND sucursal IN (" +
+                                 lista + ")",
                              error);
         }
-        if (ok) {
-            DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
+        if (ok)
+            DMComun->RegistraArticuloModificado(filas[rango.first].articulo, QStringLiteral("A"));
+        return ok;
+    };
+    // articles [desde, hasta) in one transaction, all of them or none
+    const auto lote = [&](int desde, int hasta, QString& error) {
+        bool ok = conexion.BeginTrans() || (error = conexion.LastError(), false);
+        for (int k = desde; ok && k < hasta; ++k)
+            ok = copiaArticulo(articulos[k], error);
+        if (ok)
             ok = conexion.CommitTrans() || (error = conexion.LastError(), false);
-        }
-        if (!ok) {
+        if (!ok)
             conexion.RollbackTrans();
+        return ok;
+    };
+    // A commit per article costs more than its statements, so articles go in
+    // batches. A batch that fails is undone and run again one article per
+    // transaction: only the failing article is left as it was.
+    constexpr int kArticulosPorLote = 200;
+    for (int k = 0; k < int(articulos.size()); k += kArticulosPorLote) {
+        const int hasta = std::min(k + kArticulosPorLote, int(articulos.size()));
+        QString error;
+        if (lote(k, hasta, error))
+            continue;
+        for (int a = k; a < hasta; ++a) {
+            if (lote(a, a + 1, error))
+                continue;
             ++resultado.fallidos;
             if (resultado.primerError.isEmpty())
                 resultado.primerError = error;

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPixmap>
@@ -165,6 +166,9 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia2);
     HabilitaControles();
     MuestraDatosArticulo();
+    // the header shows whole; the detail pages take the rest of the height
+    if (auto* desplaza = findChild<QScrollArea*>(QStringLiteral("ScrollCat")))
+        desplaza->setMinimumHeight(PnlCat->sizeHint().height() + 2 * desplaza->frameWidth());
     resize(974, 640);
 }
 
@@ -183,6 +187,9 @@ TfrmCatArticulo::~TfrmCatArticulo()
 void TfrmCatArticulo::CreaEncabezado()
 {
     auto* g = static_cast<QGridLayout*>(PnlCat->layout());
+    // three label-and-field pairs a row: the fields take the width, not the labels
+    for (int col = 0; col < 6; ++col)
+        g->setColumnStretch(col, col % 2);
     dbeClave = EditMayusculas("dbeClave", "cod_articulo", 20);
     edtCodigoAlterno = EditMayusculas("edtCodigoAlterno", "cod_alterno", 20);
     dbeDescCorta = EditMayusculas("dbeDescCorta", "descripcion_corta", 30);
@@ -226,7 +233,8 @@ void TfrmCatArticulo::CreaEncabezado()
     par(f, 2, QStringLiteral("Código alterno:"), edtCodigoAlterno);
     par(f++, 4, QStringLiteral("Código barras:"), edtCodigoBarras);
     par(f, 0, QStringLiteral("Descripción corta:"), dbeDescCorta);
-    par(f++, 2, QStringLiteral("Descripción larga:"), dbeDescLarga);
+    g->addWidget(etiqueta(QStringLiteral("Descripción larga:"), dbeDescLarga), f, 2);
+    g->addWidget(dbeDescLarga, f++, 3, 1, 3);   // up to 60 characters: the rest of its row
     par(f, 0, QStringLiteral("Promoción:"), edtPromocion);
     par(f, 2, QStringLiteral("Promoción Fija:"), edtPromocionFija);
     par(f++, 4, QStringLiteral("Moneda"), dbeMoneda);
@@ -249,6 +257,24 @@ void TfrmCatArticulo::CreaEncabezado()
     g->addWidget(DBPideBascula, f, 2);
     g->addWidget(DBPideNumeroSerie, f, 3);
     g->addWidget(DBActivo, f, 4);
+    // Tab walks the header's rows left to right, as they are read
+    QWidget* anterior = nullptr;
+    for (int fila = 0; fila < g->rowCount(); ++fila)
+        for (int col = 0; col < g->columnCount(); ++col) {
+            QLayoutItem* item = g->itemAtPosition(fila, col);
+            QWidget* w = item ? item->widget() : nullptr;
+            if (!w || qobject_cast<QLabel*>(w))
+                continue;
+            const QList<QWidget*> dentro = w == unidades ? QList<QWidget*>{dbeUdesEntrada, dbeUdesSalida}
+                                                         : QList<QWidget*>{w};
+            for (QWidget* d : dentro) {
+                if (d == anterior)   // a field spanning columns
+                    continue;
+                if (anterior)
+                    setTabOrder(anterior, d);
+                anterior = d;
+            }
+        }
 
     ligasExistencia_->Bind(edtCodigoBarras, "cod_barras");
     ligasExistencia_->Bind(edtPromocion, "cod_promocion");
@@ -326,7 +352,7 @@ void TfrmCatArticulo::CreaPaginas()
     gc->addWidget(imgArticulo, 0, 2, 5, 1);
     dbmObservaciones = new QPlainTextEdit;
     dbmObservaciones->setObjectName("dbmObservaciones");
-    gc->addWidget(new QLabel(QStringLiteral("Observaciones:")), 7, 0);
+    gc->addWidget(new QLabel(QStringLiteral("Observaciones:")), 7, 0, Qt::AlignTop);
     gc->addWidget(dbmObservaciones, 7, 1, 1, 2);
     connect(cmbCatego[0], &QComboBox::activated, this, [this] { MuestraImpuestosDepartamento(); });
 

@@ -55,6 +55,13 @@ CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre)
     return Registro().value(nombre);
 }
 
+QStringList FormasCatalogoRegistradas()
+{
+    QStringList nombres = Registro().keys();
+    nombres.sort();
+    return nombres;
+}
+
 QTimer* TimerDesasignaUsuarioPrincipal()
 {
     return frmMenuCatalogos ? frmMenuCatalogos->TimerDesasignaUsuario : nullptr;

@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <type_traits>
 
@@ -56,6 +57,8 @@ template <class T>
 void RegistraFormaCatalogo(const QString& nombre);
 // The registered maker of that name, or an empty function.
 CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre);
+// The names of the registered forms, sorted.
+QStringList FormasCatalogoRegistradas();
 // Every form of the program, one line each (CvnCatalogosFormas.cpp); the
 // main window calls it when it is made.
 void RegistraFormasCatalogos();

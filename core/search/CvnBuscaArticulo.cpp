@@ -290,7 +290,7 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     // branches' stock look-up writes its own line meanwhile).
     AyudaConOtraVentana = true;
 
-    QHBoxLayout* arriba = AgregaFilaBusqueda(QStringLiteral("Buscar por"), 60);
+    AgregaFilaBusqueda(QStringLiteral("Buscar por"), 60);
 
     grbFiltro = new QGroupBox(QStringLiteral("Resaltar categoría"), this);
     grbFiltro->setObjectName(QStringLiteral("grbFiltro"));
@@ -305,9 +305,10 @@ TFrmBuscaArticulos::TFrmBuscaArticulos(QWidget* owner)
     edtCategoria->setEnabled(false);
     filtro->addWidget(cmbCategorias, 1);
     filtro->addWidget(edtCategoria);
-    arriba->addWidget(grbFiltro);
 
     GridArticulos = AgregaRejilla("GridArticulos", false);
+    // under the grid: Tab goes from the search box to the grid, then here
+    Diseno()->addWidget(grbFiltro);
     modelo_ = new TModeloBuscaArticulos(DMComun->DataArticulos.get(), this);
     DSArticulos = modelo_;
     DSArticulos->SetColumns(ColumnasArticulos());
@@ -474,7 +475,7 @@ void TFrmBuscaArticulos::FormShow()
     ColumnaBusqueda = kCodigo;
     UltimaColumna = kProvedor;
     Direccion = QStringLiteral(" ASC");
-    lblBuscar->setText(QStringLiteral("Buscar por cod_articulo"));
+    lblBuscar->setText("Buscar por " + TituloColumna(ColumnaBusqueda));
 
     btnVerExistencias->setEnabled(gEnlaceConcentrador > 0);
     btnVerAtributos->setEnabled(gUsaAtributos);
@@ -550,6 +551,17 @@ void TFrmBuscaArticulos::BuscaDatos()
     AbreArticulos(SentenciaBusqueda(texto, igual), true);
 }
 
+// What the cashier reads over the column, not the field behind it.
+QString TFrmBuscaArticulos::TituloColumna(int columna) const
+{
+    if (columna >= kCategoria1 && columna - kCategoria1 < 6)
+        return TitulosCategorias[columna - kCategoria1];
+    const QString titulo =
+        GridArticulos->model() ? GridArticulos->model()->headerData(columna, Qt::Horizontal).toString().trimmed()
+                               : QString();
+    return titulo.isEmpty() ? CampoBusqueda(columna) : titulo;
+}
+
 void TFrmBuscaArticulos::MarcaColumnaBusqueda()
 {
     EnvuelveColumnaBusqueda();
@@ -557,12 +569,7 @@ void TFrmBuscaArticulos::MarcaColumnaBusqueda()
     data::Query& articulos = *DMComun->DataArticulos;
     if (!campo.isEmpty() && articulos.Active() && !articulos.SetSort(campo + Direccion))
         ui::Message(articulos.LastError());
-    QString nombre = campo;
-    if (ColumnaBusqueda == kCodBarras)
-        nombre = QStringLiteral("Codigo de Barras");
-    else if (ColumnaBusqueda >= kCategoria1)
-        nombre = TitulosCategorias[ColumnaBusqueda - kCategoria1];
-    lblBuscar->setText("Buscar por " + nombre);
+    lblBuscar->setText("Buscar por " + TituloColumna(ColumnaBusqueda));
     PintaTitulos(UltimaColumna);
 }
 

@@ -67,6 +67,7 @@ public:
     void TituloClick(int columna) override;
     // Field of a grid index for searching and sorting (empty when none).
     QString CampoBusqueda(int columna) const;
+    QString TituloColumna(int columna) const;
 
     void VerPrecios();
     void Genericos();

@@ -1,6 +1,9 @@
 #include "core/startup/CvnPrograma.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -17,6 +20,14 @@ void IniciaModulo(const QString& modulo, QApplication& app)
     gDirectorioImagenesPrograma = gDirectorioPrograma + "IMAGENES/";
     app.setOrganizationName("Corvanta");
     app.setApplicationName(modulo);
+    // Qt's own dialogs (file, colour, standard buttons) speak Spanish too
+    static QTranslator* qtBase = nullptr;
+    if (!qtBase) {
+        qtBase = new QTranslator(&app);
+        if (qtBase->load(QLocale(QLocale::Spanish, QLocale::Mexico), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            app.installTranslator(qtBase);
+    }
 }
 
 bool VerificaInstanciaUnica()

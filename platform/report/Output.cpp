@@ -9,6 +9,10 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QTextLayout>
 #include <QHBoxLayout>
 #include <QMap>
 #include <QPageLayout>
@@ -19,6 +23,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -33,40 +38,161 @@ namespace report {
 
 namespace {
 
-Qt::Alignment AlignOf(Align a)
-{
-    switch (a) {
-    case Align::Right:
-        return Qt::AlignRight;
-    case Align::Center:
-        return Qt::AlignHCenter;
-    case Align::Left:
-        break;
+// The texts of the pages of one output. Setting the painter's font resolves
+// it for the device again, so it is set only when it changes; and a report
+// repeats most of its texts (names, codes, headings) while shaping is the
+// dearest part of drawing them, so a text seen twice keeps its glyphs.
+class TextPainter {
+public:
+    explicit TextPainter(QPainter& painter)
+        : p_(painter), dpi_(painter.device() ? painter.device()->logicalDpiY() : 96)
+    {
     }
-    return Qt::AlignLeft;
-}
 
-} // namespace
+    // The painter's state went back (a page's restore): its font is unknown.
+    void Forget() { current_ = nullptr; }
 
-void PaintPage(const Document& document, int pageIndex, QPainter& painter)
+    void Draw(const Element& e)
+    {
+        if (e.text.isEmpty()) return;
+        Slot& font = Use(e.font);
+        p_.setPen(e.color);
+        // One line from the top of its box, drawn at its baseline.
+        QString text = e.text;
+        for (QChar& c : text)
+            if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator) c = QLatin1Char(' ');
+        auto shaped = font.shaped.find(text);
+        if (shaped == font.shaped.end()) {
+            int& seen = font.seen[text];
+            if (++seen < 2) {
+                // Most texts seen once (dates, details) are drawn directly.
+                const double x = Left(e, text, -1);
+                p_.drawText(QPointF(x, e.rect.top() + font.ascent), text);
+                return;
+            }
+            font.seen.remove(text);
+            shaped = font.shaped.insert(text, Shape(text));
+        }
+        const double x = Left(e, text, shaped->width);
+        const QPointF origin(x, e.rect.top() + font.ascent - shaped->ascent);
+        for (const QGlyphRun& run : shaped->runs) Keep(run, origin, e.color);
+    }
+
+    // Draws the kept glyphs: one text per font and colour (the page's end).
+    void Flush()
+    {
+        for (const Kept& k : kept_) {
+            QGlyphRun run;
+            run.setRawFont(k.font);
+            run.setGlyphIndexes(k.glyphs);
+            run.setPositions(k.positions);
+            p_.setPen(k.color);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+        }
+        kept_.clear();
+    }
+
+private:
+    // Glyphs of one font and colour gathered over a page: each text drawn
+    // costs the PDF its own state, the glyphs do not.
+    struct Kept {
+        QRawFont font;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+
+    void Keep(const QGlyphRun& run, const QPointF& origin, const QColor& color)
+    {
+        // a line under or through the text spans its whole run: drawn alone
+        if (run.underline() || run.overline() || run.strikeOut()) {
+            p_.setPen(color);
+            p_.drawGlyphRun(origin, run);
+            return;
+        }
+        Kept* k = nullptr;
+        for (Kept& c : kept_)
+            if (c.color == color && c.font == run.rawFont()) k = &c;
+        if (!k) {
+            kept_.push_back(Kept{run.rawFont(), color, {}, {}});
+            k = &kept_.back();
+        }
+        k->glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions()) k->positions.push_back(p + origin);
+    }
+
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        double ascent = 0;
+        double width = 0;
+    };
+    struct Slot {
+        Font font;
+        QFont qfont;
+        double ascent = 0;
+        QHash<QString, int> seen;
+        QHash<QString, Shaped> shaped;
+    };
+
+    Slot& Use(const Font& f)
+    {
+        Slot* slot = nullptr;
+        for (const auto& s : fonts_)
+            if (s->font == f) slot = s.get();
+        if (!slot) {
+            fonts_.push_back(std::make_unique<Slot>());
+            slot = fonts_.back().get();
+            slot->font = f;
+            slot->qfont = MakeFont(f, dpi_);
+        }
+        if (slot != current_) {
+            p_.setFont(slot->qfont);
+            slot->ascent = QFontMetricsF(p_.font()).ascent();
+            current_ = slot;
+        }
+        return *slot;
+    }
+
+    Shaped Shape(const QString& text) const
+    {
+        Shaped s;
+        QTextLayout layout(text, p_.font(), p_.device());
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        s.ascent = line.isValid() ? line.ascent() : 0;
+        s.runs = layout.glyphRuns();
+        s.width = QFontMetricsF(p_.font()).horizontalAdvance(text);
+        return s;
+    }
+
+    // Where a text starts in its box; `width` below zero is measured here.
+    double Left(const Element& e, const QString& text, double width) const
+    {
+        if (e.align == Align::Left) return e.rect.left();
+        if (width < 0) width = QFontMetricsF(p_.font()).horizontalAdvance(text);
+        const double free = e.rect.width() - width;
+        return e.rect.left() + (e.align == Align::Right ? free : free / 2);
+    }
+
+    QPainter& p_;
+    double dpi_;
+    std::vector<std::unique_ptr<Slot>> fonts_;
+    Slot* current_ = nullptr;
+    std::vector<Kept> kept_;
+};
+
+void PaintPageWith(const Document& document, int pageIndex, QPainter& painter, TextPainter& texts)
 {
     if (pageIndex < 0 || pageIndex >= document.PageCount()) return;
-    const double dpi = painter.device() ? painter.device()->logicalDpiY() : 96;
-    // Few distinct fonts on a page: a short list beats building keys.
-    std::vector<std::pair<Font, QFont>> fonts;
-    auto fontOf = [&](const Font& f) -> const QFont& {
-        for (const auto& [font, drawn] : fonts)
-            if (font == f) return drawn;
-        fonts.emplace_back(f, MakeFont(f, dpi));
-        return fonts.back().second;
-    };
     for (const PrintedBand& band : document.pages[pageIndex].bands) {
         for (const Element& e : band.elements) {
             switch (e.kind) {
             case ElementKind::Text:
-                painter.setFont(fontOf(e.font));
-                painter.setPen(e.color);
-                painter.drawText(e.rect, int(AlignOf(e.align) | Qt::AlignTop | Qt::TextDontClip | Qt::TextSingleLine), e.text);
+                texts.Draw(e);
                 break;
             case ElementKind::Line:
                 painter.setPen(QPen(e.color, e.penWidth));
@@ -104,6 +230,15 @@ void PaintPage(const Document& document, int pageIndex, QPainter& painter)
             }
         }
     }
+    texts.Flush();
+}
+
+} // namespace
+
+void PaintPage(const Document& document, int pageIndex, QPainter& painter)
+{
+    TextPainter texts(painter);
+    PaintPageWith(document, pageIndex, painter, texts);
 }
 
 namespace {
@@ -111,6 +246,7 @@ namespace {
 bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter& painter, QString& error)
 {
     const double scale = device.logicalDpiX() / 96.0;
+    TextPainter texts(painter);
     for (int i = 0; i < document.PageCount(); ++i) {
         if (i > 0 && !device.newPage()) {
             error = QStringLiteral("No se pudo iniciar una hoja nueva");
@@ -118,7 +254,8 @@ bool PaintDocument(const Document& document, QPagedPaintDevice& device, QPainter
         }
         painter.save();
         painter.scale(scale, scale);
-        PaintPage(document, i, painter);
+        texts.Forget();
+        PaintPageWith(document, i, painter, texts);
         painter.restore();
     }
     return true;
@@ -139,7 +276,9 @@ bool ExportPdf(const Document& document, const QString& path, QString& error)
 {
     LoadFonts();
     QPdfWriter writer(path);
-    writer.setResolution(600);
+    // The layout's own unit (1/96 inch): the page is vector text and lines,
+    // and no scale has to be written before every text.
+    writer.setResolution(96);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Corvanta"));
     writer.setPageLayout(LayoutOf(document));

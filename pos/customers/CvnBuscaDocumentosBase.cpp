@@ -56,7 +56,11 @@ TFrmBuscaDocumentosBase::~TFrmBuscaDocumentosBase() = default;
 
 QHBoxLayout* TFrmBuscaDocumentosBase::AgregaEncabezado(int limiteBusqueda)
 {
-    QHBoxLayout* fila = AgregaFilaBusqueda(QStringLiteral("Buscar"), limiteBusqueda);
+    AgregaFilaBusqueda(QStringLiteral("Buscar"), limiteBusqueda);
+    // The dates and the other filters go in a row of their own under the
+    // list (AgregaLista places it), so that Tab, which goes from the search
+    // box to the list, then meets them in the order they show.
+    auto* fila = new QHBoxLayout;
     encabezado_ = fila;
     auto fecha = [this, fila](const char* nombre, const QString& texto) {
         auto* e = new QDateEdit(this);
@@ -105,9 +109,11 @@ void TFrmBuscaDocumentosBase::AgregaLista(const QList<data::DataSetModel::Column
     auto* modelo = new TModeloRejillaBusqueda(Lista, this);
     modelo->SetColumns(AnchosMinimos(columnas));
     UsaModelo(modelo);
-    // Tab and Down in the search box go to the list, then its details
+    encabezado_->addStretch();
+    Diseno()->addLayout(encabezado_);
+    // Tab and Down in the search box go to the list, then the filters under
+    // it, then its details
     setTabOrder(edtBuscar, GridLista);
-    ultimaRejilla_ = GridLista;
 }
 
 QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Query* vista,
@@ -118,9 +124,6 @@ QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Que
     modelo->SetColumns(AnchosMinimos(columnas));
     modelo->AttachView(g);
     g->installEventFilter(this);
-    if (ultimaRejilla_)
-        setTabOrder(ultimaRejilla_, g);
-    ultimaRejilla_ = g;
     return g;
 }
 

@@ -121,7 +121,6 @@ private:
     bool AbreConParametro(const QString& sql, const QString& patron, bool muestra);
     bool fijando_ = false;
     QHBoxLayout* encabezado_ = nullptr;
-    QTableView* ultimaRejilla_ = nullptr;   // the tab order of the grids
 };
 
 // The server's date (the local one when it cannot be read).

@@ -243,6 +243,9 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
         gDatos->addWidget(l, i % 9, (i / 9) * 2);
         gDatos->addWidget(datos[i].second, i % 9, (i / 9) * 2 + 1);
     }
+    // Tab down each column of the group, then on to the next one
+    for (int i = 0; i + 1 < datos.size(); ++i)
+        setTabOrder(datos[i].second, datos[i + 1].second);
     diseno->addWidget(grbDatos);
 
     auto* botones = new QHBoxLayout;

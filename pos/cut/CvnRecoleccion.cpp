@@ -103,6 +103,9 @@ TFrmRecoleccion::TFrmRecoleccion(QWidget* owner)
         if (auto* caja = fila->itemAt(fila->count() - 1)->layout())
             static_cast<QHBoxLayout*>(caja)->insertWidget(1, BtnDesglosa);
     }
+    // Tab along the bottom row as it shows: Desglosa before Total
+    setTabOrder(Grid, BtnDesglosa);
+    setTabOrder(BtnDesglosa, BtnTotal);
     MnuDesglosa = new QAction(QStringLiteral("Desglose entregas"), this);
     MnuDesglosa->setObjectName(QStringLiteral("MnuDesglosa"));
     MnuDesglosa->setShortcut(Qt::Key_F6);

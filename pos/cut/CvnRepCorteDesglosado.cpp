@@ -255,16 +255,19 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
         double left, width;
     };
     const Columna columnas[] = {{"Forma de pago", 0, 90},
-                                {"Número de documento", 90, 95},
-                                {"No. Autoriza", 185, 55},
-                                {"Cliente", 240, 45},
-                                {"Id. Movimiento", 285, 60},
-                                {"Tipo Movim.", 345, 50},
-                                {"Importe", 395, 70},
-                                {"Relación de documentos cancelados", 470, 250}};
-    report::Band& encabezados = reporte.AddBand(report::BandKind::ColumnHeader, 16, "qrColumnas");
-    for (const Columna& c : columnas)
-        encabezados.Add(Etiqueta({}, QString::fromUtf8(c.titulo), c.left, 0, c.width, true));
+                                {"Número de documento", 90, 90},
+                                {"No. Autoriza", 180, 60},
+                                {"Cliente", 240, 50},
+                                {"Id. Movimiento", 290, 75},
+                                {"Tipo Movim.", 365, 60},
+                                {"Importe", 425, 70},
+                                {"Relación de documentos cancelados", 495, 225}};
+    report::Band& encabezados = reporte.AddBand(report::BandKind::ColumnHeader, 28, "qrColumnas");
+    for (const Columna& c : columnas) {
+        report::Item t = Etiqueta({}, QString::fromUtf8(c.titulo), c.left, 0, c.width - 2, true);
+        t.kind = report::ItemKind::Memo;
+        encabezados.Add(t);
+    }
 
     reporte.SetGroup(0, QStringLiteral("desc_formapago"));
     report::Band& grupo = reporte.AddBand(report::BandKind::GroupHeader, 16, "qrGrupo", 0);
@@ -273,14 +276,14 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     grupo.Add(forma);
 
     report::Band& detalle = reporte.AddBand(report::BandKind::Detail, 14, "qrDetalle");
-    detalle.Add(Campo("num_documento", 90, 95, QStringLiteral("#0")));
-    detalle.Add(Campo("num_autorizacion", 185, 55, QStringLiteral("#0")));
-    detalle.Add(Campo("numero_cliente", 240, 45));
-    detalle.Add(Campo("id_movimiento", 285, 60));
-    detalle.Add(Campo("cod_movimiento", 345, 50));
-    detalle.Add(Campo("importe_pago_pesos", 395, 70, QStringLiteral("###,###,##0.00"),
+    detalle.Add(Campo("num_documento", 90, 90, QStringLiteral("#0")));
+    detalle.Add(Campo("num_autorizacion", 180, 60, QStringLiteral("#0")));
+    detalle.Add(Campo("numero_cliente", 240, 50));
+    detalle.Add(Campo("id_movimiento", 290, 75));
+    detalle.Add(Campo("cod_movimiento", 365, 60));
+    detalle.Add(Campo("importe_pago_pesos", 425, 70, QStringLiteral("###,###,##0.00"),
                       report::Align::Right));
-    report::Item cancelado = Campo("QRCancelado", 470, 250);
+    report::Item cancelado = Campo("QRCancelado", 495, 225);
     cancelado.expression = [this](const report::DataSource& d) {
         return QVariant(textos_.value(d.Value(QStringLiteral("fila")).toInt()));
     };
@@ -293,7 +296,7 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     };
     total.font.bold = true;
     pie.Add(total);
-    report::Item suma = Campo("importe_pago_pesos", 395, 70, QStringLiteral("###,###,##0.00"),
+    report::Item suma = Campo("importe_pago_pesos", 425, 70, QStringLiteral("###,###,##0.00"),
                               report::Align::Right);
     suma.name = QStringLiteral("SumaGrupo");
     suma.kind = report::ItemKind::Sum;
@@ -307,7 +310,7 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
     resumen.Add(Etiqueta({}, QStringLiteral("TOTAL DEVOLUCIONES"), 0, 16, 200, true));
     report::Item devoluciones =
         Etiqueta(QStringLiteral("QRDevoluciones"), FormateaNumero(gFormatoImporte, TotalDevoluciones),
-                 395, 16, 70);
+                 425, 16, 70);
     devoluciones.align = report::Align::Right;
     resumen.Add(devoluciones);
 

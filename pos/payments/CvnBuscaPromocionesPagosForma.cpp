@@ -8,7 +8,9 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTableWidget>
@@ -53,7 +55,11 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
 {
     setObjectName(QStringLiteral("frmBuscaPromocionesPagos"));
     setWindowTitle(QStringLiteral("Promociones asociadas a Formas de Pago "));
-    setFixedSize(1047, 362);
+    // its drawn width, narrowed on a screen narrower than that
+    int ancho = 1047;
+    if (const QScreen* pantalla = QGuiApplication::primaryScreen())
+        ancho = std::min(ancho, pantalla->availableGeometry().width() - 16);
+    setFixedSize(ancho, 362);
     QFont letra(QStringLiteral("Arial"));
     letra.setPixelSize(16);
     setFont(letra);

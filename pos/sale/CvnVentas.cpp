@@ -390,7 +390,8 @@ void TfrmVentas::CreaComponentes()
     auto grupo = [&](const char* nombre, const QString& titulo) {
         auto* g = new QGroupBox(titulo, PanelEncabezado);
         g->setObjectName(nombre);
-        new QHBoxLayout(g);
+        // the header is 62 px high: the title and the selector must both fit
+        (new QHBoxLayout(g))->setContentsMargins(4, 0, 4, 0);
         enc->addWidget(g, 1);
         return g;
     };
@@ -432,9 +433,9 @@ void TfrmVentas::CreaComponentes()
     GridVentas->setObjectName("GridVentas");
     GridVentas->setSelectionMode(QAbstractItemView::ExtendedSelection);
     GridVentas->setSelectionBehavior(QAbstractItemView::SelectItems);
+    // F2 is the search, not the cell editor's key
     GridVentas->setEditTriggers(QAbstractItemView::AnyKeyPressed |
-                                QAbstractItemView::DoubleClicked |
-                                QAbstractItemView::EditKeyPressed);
+                                QAbstractItemView::DoubleClicked);
     GridVentas->setItemDelegate(new TDelegadoGrid(this, GridVentas));
     GridVentas->installEventFilter(this);
     GridVentas->viewport()->installEventFilter(this);
@@ -491,6 +492,7 @@ void TfrmVentas::CreaComponentes()
     PanelAyudaEdicionVenta->setObjectName("PanelAyudaEdicionVenta");
     PanelAyudaEdicionVenta->setFixedHeight(127);
     auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
+    ayuda->setContentsMargins(4, 4, 4, 4);
     ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
     ImagenArticulo->hide();
@@ -505,10 +507,16 @@ void TfrmVentas::CreaComponentes()
     new QHBoxLayout(grbTotal);
     DbSubTotal = etiqueta("DbSubTotal", grbTotal);
     ayuda->addWidget(grbTotal);
+    // room for large figures, so the boxes keep their width as a sale grows
+    DBNumArticulos->setMinimumWidth(DBNumArticulos->fontMetrics().horizontalAdvance(QStringLiteral("99,999.999")));
+    DbSubTotal->setMinimumWidth(DbSubTotal->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
+    for (QLabel* l : {DBNumArticulos, DbSubTotal})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Panel3 = new QWidget(PanelAyudaEdicionVenta);
     Panel3->setObjectName("Panel3");
     auto* botones = new QGridLayout(Panel3);
     botones->setSpacing(2);
+    botones->setContentsMargins(0, 0, 0, 0);
     auto boton = [&](const char* nombre, const QString& texto, int fila, int columna) {
         auto* b = new TColorButton(Panel3);
         b->setObjectName(nombre);
@@ -517,28 +525,34 @@ void TfrmVentas::CreaComponentes()
         botones->addWidget(b, fila, columna);
         return static_cast<QPushButton*>(b);
     };
-    BtnF1 = boton("BtnF1", "F1 Cortes", 0, 0);
-    BtnF2 = boton("BtnF2", "F2 Busca", 0, 1);
-    BtnF3 = boton("BtnF3", "F3 Total", 0, 2);
-    BtnF4 = boton("BtnF4", "F4 Borrar", 0, 3);
-    BtnF5 = boton("BtnF5", "F5 Descuento", 0, 4);
-    BtnF6 = boton("BtnF6", QStringLiteral("F6 Recolección"), 0, 5);
-    BtnF7 = boton("BtnF7", "F7 Pesar", 0, 6);
-    BtnF8 = boton("BtnF8", QStringLiteral("F8 Abre cajón"), 0, 7);
-    BtnF9 = boton("BtnF9", "F9 Recupera", 0, 8);
-    BtnF10 = boton("BtnF10", "F10 Salir", 0, 9);
-    BtnF11 = boton("BtnF11", QStringLiteral("F11 Más"), 0, 10);
-    BtnF12 = boton("BtnF12", "F12 Menos", 0, 11);
+    // Seven buttons a row, in reading order, so the panel fits a 1024 px screen.
+    int posicion = 0;
+    auto siguiente = [&](const char* nombre, const QString& texto) {
+        const int n = posicion++;
+        return boton(nombre, texto, n / 7, n % 7);
+    };
+    BtnF1 = siguiente("BtnF1", "F1 Cortes");
+    BtnF2 = siguiente("BtnF2", "F2 Busca");
+    BtnF3 = siguiente("BtnF3", "F3 Total");
+    BtnF4 = siguiente("BtnF4", "F4 Borrar");
+    BtnF5 = siguiente("BtnF5", "F5 Descuento");
+    BtnF6 = siguiente("BtnF6", QStringLiteral("F6 Recolección"));
+    BtnF7 = siguiente("BtnF7", "F7 Pesar");
+    BtnF8 = siguiente("BtnF8", QStringLiteral("F8 Abre cajón"));
+    BtnF9 = siguiente("BtnF9", "F9 Recupera");
+    BtnF10 = siguiente("BtnF10", "F10 Salir");
+    BtnF11 = siguiente("BtnF11", QStringLiteral("F11 Más"));
+    BtnF12 = siguiente("BtnF12", "F12 Menos");
     // the exit button takes the focus: closing the window from it is allowed
     BtnF10->setFocusPolicy(Qt::StrongFocus);
-    btnRecuperaMostrador = boton("btnRecuperaMostrador", "Rec. &Mostrador", 1, 0);
-    btnRecuperaOrden = boton("btnRecuperaOrden", "Rec. &Ordenes", 1, 1);
-    btnRecuperaVentas = boton("btnRecuperaVentas", "Rec. &Ventas", 1, 2);
-    btnRecuperaCotizacion = boton("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"), 1, 3);
-    btnCambioDocumentos = boton("btnCambioDocumentos", "Doc. x E&fectivo", 1, 4);
-    btnAbonoClientes = boton("btnAbonoClientes", "A&bono cliente", 1, 5);
-    btnSeriesArticulos = boton("btnSeriesArticulos", "&Series Articulo", 1, 6);
-    btnTipoDeCambio = boton("btnTipoDeCambio", "&Tipo Cambio", 1, 7);
+    btnRecuperaMostrador = siguiente("btnRecuperaMostrador", "Rec. &Mostrador");
+    btnRecuperaOrden = siguiente("btnRecuperaOrden", "Rec. &Ordenes");
+    btnRecuperaVentas = siguiente("btnRecuperaVentas", "Rec. &Ventas");
+    btnRecuperaCotizacion = siguiente("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"));
+    btnCambioDocumentos = siguiente("btnCambioDocumentos", "Doc. x E&fectivo");
+    btnAbonoClientes = siguiente("btnAbonoClientes", "A&bono cliente");
+    btnSeriesArticulos = siguiente("btnSeriesArticulos", "&Series Articulo");
+    btnTipoDeCambio = siguiente("btnTipoDeCambio", "&Tipo Cambio");
     ayuda->addWidget(Panel3, 1);
     vertical->addWidget(PanelAyudaEdicionVenta);
 
@@ -574,10 +588,11 @@ void TfrmVentas::CreaComponentes()
     for (int i = 0; i < 3; ++i) {
         paneles_[i] = new QLabel(StatusBar1);
         paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-        paneles_[i]->setMinimumWidth(i == 2 ? 500 : 300);
         if (i == 2)
             paneles_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        StatusBar1->addWidget(paneles_[i]);
+        // widths in the proportion 300 : 300 : 500, whatever the screen
+        paneles_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        StatusBar1->addWidget(paneles_[i], i == 2 ? 5 : 3);
     }
     StatusBar1->installEventFilter(this);
     setStatusBar(StatusBar1);
@@ -618,7 +633,8 @@ QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QStr
     }
     connect(a, &QAction::triggered, this, [accion] { accion(); });
     menu->addAction(a);
-    // shortcuts run while the entry is enabled, shown or hidden
+    // the window holds every entry: its shortcut acts while it is enabled,
+    // whether the menu shows it or not
     addAction(a);
     acciones_.insert(nombre, a);
     if (boton) {
@@ -744,11 +760,13 @@ void TfrmVentas::CreaMenu()
     connect(btnCortesSalir, &QPushButton::clicked, this, [this] { mnuCortesSalirClick(); });
 
     // hidden entries of the menu
+    for (QMenu* menu : {m, monedero, c})
+        ordenMenus_.insert(menu, menu->actions());
     for (const char* oculto : {"MnuBuscar", "MnuDescuentoRenglon", "MnuRecoleccion",
                                "MnuObtienePesoBascula", "MnuAbreCajon", "MnuVentaPendiente",
                                "MnuTerminaOperacion", "MnuCantidadxTotal", "mnuModificaReceta",
                                "mnuCertificacaMonedero", "mnuMesaDeRegalos"})
-        Accion(oculto)->setVisible(false);
+        MuestraEnMenu(oculto, false);
     monedero->menuAction()->setVisible(false);
     // A button's mnemonic that repeats an entry's shortcut would make the key
     // ambiguous: the entry keeps it.
@@ -776,6 +794,32 @@ void TfrmVentas::AplicaComandos(const QSet<QString>& habilitados)
     DBNombreCliente->setEnabled(habilitados.contains("MnuBuscaCliente"));
     DbSubTotal->setEnabled(habilitados.contains("MnuTotalVenta"));
     ColoreaBotones();
+}
+
+// A hidden QAction ignores its shortcut, so an entry the menu must not show
+// leaves the menu instead and stays on the window, where its key still acts.
+void TfrmVentas::MuestraEnMenu(const QString& nombre, bool visible)
+{
+    QAction* a = Accion(nombre);
+    for (auto it = ordenMenus_.cbegin(); a && it != ordenMenus_.cend(); ++it) {
+        QMenu* menu = it.key();
+        const QList<QAction*>& orden = it.value();
+        const int i = orden.indexOf(a);
+        if (i < 0)
+            continue;
+        const bool esta = menu->actions().contains(a);
+        if (!visible && esta)
+            menu->removeAction(a);
+        if (visible && !esta) {
+            // back in its place: before the next entry of its menu still shown
+            QAction* antes = nullptr;
+            for (int j = i + 1; j < orden.size() && !antes; ++j)
+                if (menu->actions().contains(orden[j]))
+                    antes = orden[j];
+            menu->insertAction(antes, a);
+        }
+        return;
+    }
 }
 
 void TfrmVentas::HabilitaComando(const QString& nombre, bool habilitado)
@@ -1036,15 +1080,15 @@ void TfrmVentas::cmbOperacionEnter()
     e.usaMesaRegalos = gUsaMesaRegalos;
     e.usaMonedero = gUsaMonedero;
     AplicaComandos(ComandosSelector(e));
-    Accion("MnuCortesFacturaFinDia")->setVisible(e.existeFAFD);
+    MuestraEnMenu("MnuCortesFacturaFinDia", e.existeFAFD);
     btnCortesFacturaFinDia->setVisible(e.existeFAFD);
-    Accion("mnuFacturaFindeMes")->setVisible(e.existeFAFM);
+    MuestraEnMenu("mnuFacturaFindeMes", e.existeFAFM);
     btnCortesFacturaFinMes->setVisible(e.existeFAFM);
-    Accion("mnuMesaDeRegalos")->setVisible(gUsaMesaRegalos);
+    MuestraEnMenu("mnuMesaDeRegalos", gUsaMesaRegalos);
     if (QMenu* monedero = PMenuOpcionesVenta->findChild<QMenu*>("mnuMonedero"))
         monedero->menuAction()->setVisible(gUsaMonedero);
     Accion("mnuCertificacaMonedero")->setEnabled(false);
-    Accion("mnuCertificacaMonedero")->setVisible(false);
+    MuestraEnMenu("mnuCertificacaMonedero", false);
     SelectorAbandonado = false;
     CierraBascula();
 }

@@ -258,6 +258,10 @@ private:
                           QPushButton* boton = nullptr);
     void AplicaComandos(const QSet<QString>& habilitados);
     void HabilitaComando(const QString& nombre, bool habilitado);
+    // Shows or hides a command's menu entry; its shortcut keeps working.
+    void MuestraEnMenu(const QString& nombre, bool visible);
+    // The column a new line asks first.
+    int ColumnaRenglonNuevo() const;
     void RefrescaBuscaCliente();
     void ActualizaEncabezado();
     void EnfocaSelectorOGrid();
@@ -289,6 +293,7 @@ private:
     QLabel* paneles_[3] = {};
     QHash<QString, QAction*> acciones_;
     QHash<QString, QPushButton*> botonesAccion_;
+    QHash<QMenu*, QList<QAction*>> ordenMenus_;   // every entry of each menu, in order
 };
 
 extern TfrmVentas* frmVentas;   // the window while it exists

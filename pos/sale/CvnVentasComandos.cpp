@@ -167,17 +167,14 @@ void TfrmVentas::GridVentasEnter()
     e.usaMesaRegalos = gUsaMesaRegalos;
     e.farmacia027 = gEsFarmacia && DMComun->EsPerfil027();
     AplicaComandos(ComandosOperacion(e));
-    Accion("mnuModificaReceta")->setVisible(Accion("mnuModificaReceta")->isEnabled());
+    MuestraEnMenu("mnuModificaReceta", Accion("mnuModificaReceta")->isEnabled());
     RefrescaBuscaCliente();
 
     // the cursor's column
     if (ModeloGridVentas && DMComun->LocalizaCaja(gCaja, QString()) &&
         Campo(*DMComun->DataCajas, "forma_vender") == QLatin1String("A")) {
-        const int columna = CampoTipoMov("pide_codigo_barras") == QLatin1String("C")
-                                ? Columna(ModeloGridVentas, "Cantidad")
-                                : Columna(ModeloGridVentas, "Codigo");
         GridVentas->setCurrentIndex(
-            ModeloGridVentas->index(qMax(0, Grid().RecNo() - 1), columna));
+            ModeloGridVentas->index(qMax(0, Grid().RecNo() - 1), ColumnaRenglonNuevo()));
     }
 
     const QString codigo = CampoTipoMov("codigo_movimiento");
@@ -249,14 +246,20 @@ void TfrmVentas::ManejaEnter()
             g.Post();
         if (!g.IsEmpty() && Numero(g, "Cantidad") != 0 && !Campo(g, "Codigo").isEmpty())
             InsertaRenglonVacio();
-        if (ModeloGridVentas) {
-            const int columna = CampoTipoMov("pide_codigo_barras") == QLatin1String("A")
-                                    ? Columna(ModeloGridVentas, "Codigo")
-                                    : Columna(ModeloGridVentas, "Cantidad");
+        if (ModeloGridVentas)
             GridVentas->setCurrentIndex(
-                ModeloGridVentas->index(qMax(0, g.RecNo() - 1), columna));
-        }
+                ModeloGridVentas->index(qMax(0, g.RecNo() - 1), ColumnaRenglonNuevo()));
     }
+}
+
+// The operation type's way of entering articles: "C" asks the quantity
+// first, any other the article, so a scanner's code never lands in the
+// quantity.
+int TfrmVentas::ColumnaRenglonNuevo() const
+{
+    return CampoTipoMov("pide_codigo_barras") == QLatin1String("C")
+               ? Columna(ModeloGridVentas, "Cantidad")
+               : Columna(ModeloGridVentas, "Codigo");
 }
 
 bool TfrmVentas::GridVentasKeyDown(int tecla, Qt::KeyboardModifiers mods)

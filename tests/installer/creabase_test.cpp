@@ -149,7 +149,7 @@ TEST_F(CreaBaseDatos, SeededRowsOfANewInstallation)
         EXPECT_EQ(NumeroATextoSQL(test::Valor("select precio_venta" + where).toDouble()), a.precio) << a.codigo;
         EXPECT_EQ(NumeroATextoSQL(test::Valor("select costo_promedio" + where).toDouble()), a.costo) << a.codigo;
         EXPECT_EQ(test::Valor(QString("select count(*) from articulos_maestro where cod_articulo='%1' and "
-                                      "cod_provedor='001' and inventariable='S'")
+                                      "cod_provedor='001' and inventariable='S' and activo='S'")
                                   .arg(a.codigo))
                       .toInt(),
                   1)

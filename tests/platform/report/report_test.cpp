@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -533,4 +535,68 @@ TEST(ReporteFuentes, ArialSeDibujaConLiberationSans)
     ASSERT_TRUE(LoadFonts());
     EXPECT_EQ(DrawingFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(DrawingFamily(QStringLiteral("Courier New")), QStringLiteral("Courier New"));
+}
+
+// A text seen again keeps its glyphs: every drawing of it must land where
+// the first one did, whatever its alignment.
+TEST(ReportePintura, UnTextoRepetidoSeDibujaIgualQueLaPrimeraVez)
+{
+    ASSERT_TRUE(LoadFonts());
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    const Align alineaciones[] = {Align::Left, Align::Right, Align::Center};
+    for (int a = 0; a < 3; ++a)
+        for (int vez = 0; vez < 3; ++vez) {
+            Element e;
+            e.text = QStringLiteral("Ana Pérez 1,234.5") + QString::number(a);
+            e.align = alineaciones[a];
+            e.font.bold = a == 2;
+            e.rect = QRectF(20 + a * 300, 10 + vez * 40, 250, 20);
+            banda.elements.push_back(e);
+        }
+    d.pages.back().bands.push_back(banda);
+    QImage hoja(1000, 140, QImage::Format_RGB32);
+    hoja.fill(Qt::white);
+    {
+        QPainter p(&hoja);
+        PaintPage(d, 0, p);
+    }
+    for (int a = 0; a < 3; ++a) {
+        const QImage primera = hoja.copy(15 + a * 300, 5, 260, 30);
+        EXPECT_NE(primera.pixelColor(0, 0), QColor(Qt::black));
+        bool entinta = false;
+        for (int y = 0; y < primera.height() && !entinta; ++y)
+            for (int x = 0; x < primera.width() && !entinta; ++x) entinta = primera.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_TRUE(entinta) << a;
+        for (int vez = 1; vez < 3; ++vez)
+            EXPECT_EQ(hoja.copy(15 + a * 300, 5 + vez * 40, 260, 30), primera) << "alineación " << a << ", vez " << vez;
+    }
+}
+
+// The PDF is drawn in the layout's own units: a picture keeps every pixel
+// it has, however small the box it is drawn in.
+TEST(ReportePdf, UnaImagenConservaSusPixeles)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty()) GTEST_SKIP() << "sin pdfimages";
+    QTemporaryDir dir;
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    Element e;
+    e.kind = ElementKind::Image;
+    e.image = QImage(300, 300, QImage::Format_RGB32);
+    e.image.fill(Qt::darkGreen);
+    e.rect = QRectF(50, 50, 96, 96);
+    banda.elements.push_back(e);
+    d.pages.back().bands.push_back(banda);
+    const QString pdf = dir.filePath(QStringLiteral("i.pdf"));
+    QString error;
+    ASSERT_TRUE(ExportPdf(d, pdf, error)) << error.toStdString();
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString lista = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression medida(QStringLiteral("image\\s+300\\s+300\\s"));
+    EXPECT_TRUE(medida.match(lista).hasMatch()) << lista.toStdString();
 }

@@ -5,6 +5,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTableView>
@@ -21,6 +22,7 @@
 #include "pos/cut/CvnImprimeCorte.h"
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/report/Metrics.h"
 
 using ui::testing::Script;
 
@@ -498,6 +500,19 @@ TEST_F(ReporteCorte, DetailedReportLinksSalesAndReturnsAndCountsOnlyReturns)
     EXPECT_TRUE(texto.contains("TOTAL DEVOLUCIONES")) << texto.toStdString();
     EXPECT_DOUBLE_EQ(reporte.TotalDevoluciones, -40);
     EXPECT_TRUE(texto.contains("Total EFECTIVO")) << texto.toStdString();
+    // every column title fits its column and so never runs into the next one
+    QStringList titulos;
+    for (const report::PrintedBand& b : reporte.Documento.pages.at(0).bands) {
+        if (b.kind != report::BandKind::ColumnHeader)
+            continue;
+        for (const report::Element& e : b.elements) {
+            titulos << e.text;
+            const QFontMetricsF m(report::MakeFont(e.font), report::LayoutDevice());
+            EXPECT_LE(m.horizontalAdvance(e.text), e.rect.width()) << e.text.toStdString();
+        }
+    }
+    EXPECT_EQ(titulos.join(' '), "Forma de pago Número de documento No. Autoriza Cliente Id. "
+                                 "Movimiento Tipo Movim. Importe Relación de documentos cancelados");
 
     // a cut of cash movements only has nothing to list
     {

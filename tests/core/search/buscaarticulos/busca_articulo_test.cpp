@@ -242,17 +242,17 @@ TEST_F(BuscaArticuloTest, FindsByCodeDescriptionBarcodeSupplierOrCategory)
         QString etiqueta;
     };
     const QList<Caso> casos = {
-        {"code, inactive included", "CATALOGOS", 0, "a00", {"A001", "A002", "A003"}, "Buscar por cod_articulo"},
+        {"code, inactive included", "CATALOGOS", 0, "a00", {"A001", "A002", "A003"}, "Buscar por Código Artículo"},
         {"code in the point of sale: active only", "VENTAS", 0, "A00", {"A001", "A002"}, ""},
-        {"description", "CATALOGOS", 1, "aspirina", {"A001", "A002"}, "Buscar por descripcion_larga"},
+        {"description", "CATALOGOS", 1, "aspirina", {"A001", "A002"}, "Buscar por Descripcion Larga"},
         {"a quote is a character", "VENTAS", 1, "O'HARA", {"B001"}, ""},
         {"% and _ keep their meaning", "CATALOGOS", 1, "ASPIRINA%MG", {"A001"}, ""},
         {"_ matches one character", "CATALOGOS", 1, "JABON_", {"B001", "B002"}, ""},
-        {"bar code of this branch", "CATALOGOS", 2, "75000001", {"A002"}, "Buscar por Codigo de Barras"},
+        {"bar code of this branch", "CATALOGOS", 2, "75000001", {"A002"}, "Buscar por Código Barras"},
         {"bar code of another branch lists all", "CATALOGOS", 2, "99999997", todos, ""},
         {"same in the point of sale: all active", "VENTAS", 2, "99999997", activos, ""},
-        {"alternate code", "CATALOGOS", 3, "ALT-B00", {"B001", "B002"}, "Buscar por cod_alterno"},
-        {"supplier", "CATALOGOS", 4, "P01", {"A001", "A003"}, "Buscar por cod_provedor"},
+        {"alternate code", "CATALOGOS", 3, "ALT-B00", {"B001", "B002"}, "Buscar por Código Alterno"},
+        {"supplier", "CATALOGOS", 4, "P01", {"A001", "A003"}, "Buscar por Provedor"},
         {"category 1", "CATALOGOS", 5, "ANA", {"A001", "A003"}, "Buscar por FAMILIA"},
         {"empty text lists all", "VENTAS", 0, "", activos, ""},
     };
@@ -361,7 +361,7 @@ TEST_F(BuscaArticuloTest, SearchColumnMovesSkipsAndSortsByAClickedTitle)
         b.GridArticulos->horizontalHeader()->sectionClicked(0);
         EXPECT_EQ(b.Direccion, " ASC");
         EXPECT_EQ(Columna(b, 0), (QStringList{"K001", "K002", "K003", "K004"}));
-        EXPECT_EQ(b.lblBuscar->text(), "Buscar por cod_articulo");
+        EXPECT_EQ(b.lblBuscar->text(), "Buscar por Código Artículo");
         b.GridArticulos->horizontalHeader()->sectionClicked(20);   // not searchable: the code
         EXPECT_EQ(b.ColumnaBusqueda, 0);
         return 0;

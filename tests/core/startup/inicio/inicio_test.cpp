@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/startup/CvnConfiguracion.h"
+#include "core/startup/CvnPrograma.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPagos.h"
@@ -232,6 +234,21 @@ TEST(Scanner, PortWithoutBaudRateStaysVisibleToOtherWindows)
     EXPECT_FALSE(dm.ScannerActivo);
     EXPECT_EQ(gPuertoScaner, "/dev/ttyS9");
     gPuertoScaner.clear();
+}
+
+// Qt's own dialogs (save file, standard buttons) speak the system's language.
+TEST(ProgramEntry, QtOwnDialogsSpeakSpanish)
+{
+    const QString modulo = gModulo, programa = gDirectorioPrograma, imagenes = gDirectorioImagenesPrograma;
+    const QString organizacion = QCoreApplication::organizationName(), nombre = QCoreApplication::applicationName();
+    IniciaModulo(QStringLiteral("PRUEBA"), *qobject_cast<QApplication*>(QCoreApplication::instance()));
+    gModulo = modulo;
+    gDirectorioPrograma = programa;
+    gDirectorioImagenesPrograma = imagenes;
+    QCoreApplication::setOrganizationName(organizacion);
+    QCoreApplication::setApplicationName(nombre);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Guardar como");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
 TEST(ProgramEntry, MissingConfigurationEndsBeforeAnyWindowWithFailingCode)

@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/devices/CvnPuertoSerie.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
@@ -39,6 +40,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/cut/CvnCorte.h"
@@ -952,6 +954,116 @@ TEST_F(VentanaVentas, AutomaticImportRunsOnlyWhileTheSelectorHasTheFocus)
     EXPECT_EQ(ventana->TextoPanel(2),
               "Revise cambios de precio del " + FormateaFechaHora("dd mmm yyyy hh:mm", fecha));
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The commands whose menu entries are hidden answer their keys as the
+// others do, sent to the window as the cashier types them.
+TEST_F(VentanaVentas, HiddenEntriesAnswerTheirFunctionKeys)
+{
+    const QString carpeta = trabajo.path() + "/impresora/";
+    Ejecuta("delete from impresoras where id_impresora='TK1'");
+    Ejecuta("insert into impresoras (id_impresora, nombre, abre_cajon) values ('TK1','TICKET','ABRE')");
+    Ejecuta("update cajas set impresora_ticket=" + data::Quote(carpeta) +
+            ", id_impresora_ticket='TK1' where numero=1");
+    Ejecuta("delete from fun_funciones where id_funcion=4");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) values "
+            "(4, 'ABRE CAJON', 'N', 'N')");
+    TfrmPuertoSerie puerto;
+    frmPuertoSerie = &puerto;
+    struct Quita {
+        ~Quita() { frmPuertoSerie = nullptr; }
+    } quita;
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+
+    // selector: F2 drops the operation list down
+    Tecla(Qt::Key_F2);
+    EXPECT_TRUE(ventana->cmbOperacion->view()->isVisible());
+    ventana->cmbOperacion->hidePopup();
+    Activa();
+    // F8 opens the drawer of the till's ticket printer
+    ventana->cmbOperacion->setFocus();
+    Tecla(Qt::Key_F8);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files).filter("Abre_Caja1").size(), 1)
+        << QDir(carpeta).entryList(QDir::Files).join(' ').toStdString();
+    // F6 the pickup, F9 the suspended sales
+    const int antes = script.Records(Kind::Modal).size() + script.Records(Kind::Message).size();
+    script.Modal(0);
+    Tecla(Qt::Key_F6);
+    const int conF6 = script.Records(Kind::Modal).size() + script.Records(Kind::Message).size();
+    EXPECT_GT(conF6, antes) << script.Report().toStdString();
+    script.Modal(0);
+    ventana->cmbOperacion->setFocus();
+    Tecla(Qt::Key_F9);
+    EXPECT_GT(script.Records(Kind::Modal).size() + script.Records(Kind::Message).size(), conF6)
+        << script.Report().toStdString();
+    // F10 from the selector ends the program, asked first
+    script.No();
+    ventana->cmbOperacion->setFocus();
+    Tecla(Qt::Key_F10);
+    ASSERT_EQ(script.Records(Kind::Ask).size(), 1);
+    EXPECT_EQ(script.Records(Kind::Ask)[0].text, "Finalizar Venta ?");
+    EXPECT_TRUE(ventana->isVisible());
+
+    // grid: F2 is the article search, not the cell editor
+    script.Modal(2);   // seller
+    Inicia("010");
+    ASSERT_TRUE(ventana->GridVentas->hasFocus());
+    script.Modal(0);
+    Tecla(Qt::Key_F2);
+    ASSERT_FALSE(script.Records(Kind::Modal).isEmpty());
+    EXPECT_EQ(script.Records(Kind::Modal).last().className, "TFrmBuscaArticulos")
+        << script.Report().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), ventana->GridVentas);   // no cell editor open
+    // F10 leaves the empty operation for the selector
+    ventana->GridVentas->setFocus();
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// After a line the cursor waits where the operation type says a new line
+// starts: the article unless it asks the quantity first ("C").
+TEST_F(VentanaVentas, AfterALineTheCursorWaitsInTheColumnTheOperationAsksFirst)
+{
+    for (const char* pide : {"", "A", "C"}) {
+        SCOPED_TRACE(pide);
+        Ejecuta(QString("update movimientos_tipos set pide_codigo_barras='%1' where "
+                        "codigo_movimiento='010'")
+                    .arg(pide));
+        Cajero("03");
+        Script script;
+        ASSERT_NO_FATAL_FAILURE(Abre());
+        script.Modal(2);   // seller
+        Inicia("010");
+        const bool cantidad = QString(pide) == "C";
+        QTableView* g = ventana->GridVentas;
+        EXPECT_EQ(g->currentIndex().column(), cantidad ? 0 : 1);
+        if (cantidad) {
+            g->setCurrentIndex(g->model()->index(0, 1));
+        }
+        // typed as a keyboard scanner sends it
+        for (const char* codigo : {"1001", "1005"}) {
+            for (const char* c = codigo; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+            Tecla(Qt::Key_Return);
+            EXPECT_EQ(g->currentIndex().column(), cantidad ? 0 : 1);
+            if (cantidad)
+                g->setCurrentIndex(g->model()->index(g->currentIndex().row(), 1));
+        }
+        data::DataSet& grid = *venta->DataGridVenta;
+        EXPECT_EQ(grid.RowValue(0, grid.FieldByName("Codigo").Index()).toString(), "1001");
+        EXPECT_EQ(grid.RowValue(1, grid.FieldByName("Codigo").Index()).toString(), "1005");
+        EXPECT_EQ(grid.RowValue(1, grid.FieldByName("Cantidad").Index()).toDouble(), 1);
+        EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+        ventana.reset();
+        test::DescartaDMVenta(venta);
+        venta = test::ConectaDMVenta();
+        InicializaEstadoVenta();
+    }
+    Ejecuta("update movimientos_tipos set pide_codigo_barras='' where codigo_movimiento='010'");
 }
 
 } // namespace

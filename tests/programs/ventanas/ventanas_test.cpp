@@ -1,0 +1,446 @@
+// Every window of the six programs that can be made offscreen (main
+// windows, the till, catalogue and report forms in their menus, dialogs),
+// shown at the smallest and a common screen size: no enabled control may lie
+// outside the window or be squeezed below its own minimum height, and Tab
+// goes along each row and then down.
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QTextEdit>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnActualizaArticulosMatriz.h"
+#include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
+#include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "backoffice/catalogs/CvnAsignaFunciones.h"
+#include "backoffice/catalogs/CvnRegistroHuella.h"
+#include "backoffice/shell/CvnSeleccionaCampo.h"
+#include "core/articles/CvnExistencias.h"
+#include "core/articles/CvnExistenciasEnTransito.h"
+#include "core/articles/CvnPreciosvariables.h"
+#include "core/devices/CvnPuertoSerie.h"
+#include "core/dialogs/CvnAvisoSinPausa.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnDialogoConexion.h"
+#include "core/dialogs/CvnMuestraPDF.h"
+#include "core/dialogs/CvnPideFecha.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/search/CvnBuscaCambiosPrecios.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnConsulta.h"
+#include "core/security/CvnPideClaves.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnInicio.h"
+#include "pos/customers/CvnBuscaApartado.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaOrdenes.h"
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
+#include "pos/customers/CvnEditaListaRegalos.h"
+#include "pos/customers/CvnPideCliente.h"
+#include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "pos/customers/CvnPideDatosDoctores.h"
+#include "pos/customers/CvnPideDatosReceta.h"
+#include "pos/customers/CvnSugiereCompraCliente.h"
+#include "pos/customers/CvnTerminaOrdenes.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCambioDocumentos.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnDesglosaEntregas.h"
+#include "pos/cut/CvnPideFechas.h"
+#include "pos/cut/CvnRecoleccion.h"
+#include "pos/invoices/CvnDatosFactura.h"
+#include "pos/invoices/CvnImprimeCotizacionGrafica.h"
+#include "pos/invoices/CvnImprimeFacturaGrafica.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "pos/payments/CvnAbonosClientes.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnBuscaVentas.h"
+#include "pos/sale/CvnBuscaVentasPendientes.h"
+#include "pos/sale/CvnCapturaDevolucionManual.h"
+#include "pos/sale/CvnEditaComponentes.h"
+#include "pos/sale/CvnPideDescuentoBonificacion.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideMotivoDevolucion.h"
+#include "pos/sale/CvnPideObservacionesRegalo.h"
+#include "pos/sale/CvnPideOpciones.h"
+#include "pos/sale/CvnPideOrdenAlterno.h"
+#include "pos/sale/CvnPideSeries.h"
+#include "pos/sale/CvnPideTotalxCantidad.h"
+#include "pos/sale/CvnPideVendedor.h"
+#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "reports/CvnRegistroReportes.h"
+#include "reports/CvnFrmReporte.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "exchange/fmMenuExporta.h"
+#include "installer/CvnInstala.h"
+#include "launcher/CvnCorvantaPrincipal.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnVentas.h"
+#include "reports/CvnDMReporte.h"
+#include "reports/CvnReportes.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
+#include "support/corvanta/ModuloVenta.h"
+
+namespace {
+
+// Controls a user works with; labels and frames only show.
+bool EsControl(const QWidget* w)
+{
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) ||
+           qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w);
+}
+
+// Inside a scroll area a control may be scrolled away: the area itself counts.
+bool EnAreaDesplazable(const QWidget* w, const QWidget* ventana)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (qobject_cast<const QScrollArea*>(p) || qobject_cast<const QAbstractItemView*>(p))
+            return true;
+    return false;
+}
+
+// What is wrong with the window at that size; empty when it fits.
+// A main window takes the screen; a dialog keeps the size it opens with.
+QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla = true)
+{
+    if (ocupaPantalla)
+        ventana.resize(pantalla);
+    ventana.show();
+    QApplication::processEvents();
+    QStringList fallas;
+    if (ventana.width() > pantalla.width() || ventana.height() > pantalla.height())
+        fallas << QStringLiteral("la ventana mide %1x%2").arg(ventana.width()).arg(ventana.height());
+    const QRect marco(QPoint(0, 0), pantalla);
+    // a scroll area shows its fields, not a strip of them
+    for (QScrollArea* s : ventana.findChildren<QScrollArea*>()) {
+        if (!s->isVisible() || !s->widget() || EnAreaDesplazable(s, &ventana))
+            continue;
+        const int necesita = qMin(s->widget()->sizeHint().height(), 200);
+        if (s->viewport()->height() < necesita - 1)
+            fallas << s->objectName() + QStringLiteral(" muestra %1 de %2 px").arg(s->viewport()->height()).arg(necesita);
+    }
+    for (QWidget* w : ventana.findChildren<QWidget*>()) {
+        // a combo or spin box's own editor is sized by its box
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (!EsControl(w) || !w->isEnabled() || !w->isVisibleTo(&ventana) || EnAreaDesplazable(w, &ventana))
+            continue;
+        // a control inside a page of a tab or a stack shows only with its page
+        if (!w->isVisible())
+            continue;
+        const QRect r(w->mapTo(&ventana, QPoint(0, 0)), w->size());
+        const QString nombre = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName() + " " +
+                               (qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
+                                                                  : QString());
+        if (r.height() <= 0 || r.width() <= 0)
+            fallas << nombre + " sin tamaño";
+        else if (!marco.contains(r))
+            fallas << nombre + QStringLiteral(" fuera: %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        else if (!qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+                 !qobject_cast<QTextEdit*>(w) && r.height() < w->minimumSizeHint().height() - 1)
+            fallas << nombre + QStringLiteral(" aplastado: %1 de %2 px").arg(r.height()).arg(w->minimumSizeHint().height());
+    }
+    return fallas;
+}
+
+// The controls Tab stops at, in the order it visits them from the first.
+QList<QWidget*> CadenaTab(QWidget& ventana)
+{
+    QList<QWidget*> cadena;
+    QWidget* w = &ventana;
+    for (int n = 0; n < 5000; ++n) {
+        w = w->nextInFocusChain();
+        if (!w || w == &ventana)
+            break;
+        if (!ventana.isAncestorOf(w) || !(w->focusPolicy() & Qt::TabFocus) || !w->isVisible() ||
+            !w->isEnabled() || w->focusProxy() || qobject_cast<QComboBox*>(w->parentWidget()) ||
+            qobject_cast<QAbstractSpinBox*>(w->parentWidget()) ||
+            EnAreaDesplazable(w, &ventana) || cadena.contains(w))
+            continue;
+        cadena << w;
+    }
+    return cadena;
+}
+
+// Tab goes right along a row, or down, or up to the top of a column further
+// right; going back (left on a row, up to the left) happens once, from the
+// last control to the first.
+QStringList RevisaTab(QWidget& ventana)
+{
+    const QList<QWidget*> cadena = CadenaTab(ventana);
+    QStringList atras;
+    for (int i = 0; i < cadena.size() && cadena.size() > 1; ++i) {
+        QWidget* a = cadena[i];
+        QWidget* b = cadena[(i + 1) % cadena.size()];
+        const QRect ra(a->mapTo(&ventana, QPoint(0, 0)), a->size());
+        const QRect rb(b->mapTo(&ventana, QPoint(0, 0)), b->size());
+        const bool mismoRenglon = rb.top() < ra.center().y() && rb.bottom() > ra.center().y();
+        const bool regresa = mismoRenglon ? rb.right() <= ra.left()
+                                          : rb.bottom() <= ra.top() && rb.left() < ra.right();
+        if (regresa)
+            atras << a->objectName() + " -> " + b->objectName();
+    }
+    if (atras.size() <= 1)
+        return {};
+    return {QStringLiteral("Tab regresa: ") + atras.join(", ")};
+}
+
+void RevisaTamanos(QWidget& ventana, bool ocupaPantalla = true, QWidget* forma = nullptr)
+{
+    for (const QSize tam : {QSize(1024, 768), QSize(1920, 1080)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(tam.width()).arg(tam.height()).toStdString());
+        QStringList fallas = Revisa(ventana, tam, ocupaPantalla);
+        fallas << RevisaTab(forma ? *forma : ventana);
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+    }
+}
+
+void CierraSubventanas(QMdiArea& area)
+{
+    area.closeAllSubWindows();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+class Ventanas : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CVN_REQUIRE_DATABASE();
+        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+        gSucursal = "001";
+        gUsuario = "00";
+        dm = test::ConectaDMComun();
+        ASSERT_TRUE(dm);
+        ASSERT_TRUE(dm->CargaGenerales());
+        corvanta = test::ConectaDMCorvanta();
+        venta = test::ConectaDMVenta();
+    }
+    void TearDown() override
+    {
+        test::DescartaDMVenta(venta);
+        test::DescartaDMCorvanta(corvanta);
+        test::DescartaDMComun(dm);
+        gSucursal.clear();
+        gUsuario.clear();
+    }
+    std::unique_ptr<TDMComun> dm;
+    std::unique_ptr<TDMCorvanta> corvanta;
+    std::unique_ptr<TDMVenta> venta;
+};
+
+TEST_F(Ventanas, TheTillFitsBothScreens)
+{
+    ui::testing::Script script;
+    script.Modal(0);   // the notice of a till not registered yet
+    TfrmVentas ventas;
+    RevisaTamanos(ventas);
+}
+
+TEST_F(Ventanas, TheProgramsMainWindowsFitBothScreens)
+{
+    ui::testing::Script script;
+    {
+        SCOPED_TRACE("Corvanta");
+        TfrmCorvantaPrincipal w;
+        RevisaTamanos(w);
+    }
+    {
+        SCOPED_TRACE("CatalogosCorvanta");
+        TfrmMenuCatalogos w;
+        RevisaTamanos(w);
+    }
+    {
+        SCOPED_TRACE("ReportesCorvanta");
+        TDMReporte reporte;
+        TfrmMenuReportes w;
+        RevisaTamanos(w);
+    }
+    {
+        SCOPED_TRACE("ExportaCorvanta");
+        TfrmMenuExporta w;
+        RevisaTamanos(w);
+    }
+    {
+        SCOPED_TRACE("InstalaCorvanta");
+        TfrmInstala w;
+        RevisaTamanos(w);
+    }
+}
+
+// Each catalogue form as its menu entry opens it, in the main window.
+TEST_F(Ventanas, TheCatalogueFormsFitBothScreens)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    const QStringList formas = FormasCatalogoRegistradas();
+    ASSERT_GT(formas.size(), 20);
+    for (const QString& nombre : formas) {
+        SCOPED_TRACE(nombre.toStdString());
+        menu.resize(1024, 768);
+        QWidget* forma = menu.AbreFormaCatalogo(nombre, nombre);
+        ASSERT_TRUE(forma);
+        RevisaTamanos(menu, true, forma);
+        EXPECT_FALSE(CadenaTab(*forma).isEmpty());
+        CierraSubventanas(*menu.findChild<QMdiArea*>());
+    }
+}
+
+// Each report of the reports menu, in the reports program's window.
+TEST_F(Ventanas, TheReportFormsFitBothScreens)
+{
+    ui::testing::Script script;
+    TDMReporte reporte;
+    TfrmMenuReportes menu;
+    int abiertos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla)
+            continue;
+        SCOPED_TRACE(e.id.toStdString());
+        menu.resize(1024, 768);
+        TfrmRepBase* forma = menu.AbreReporte(e);
+        ASSERT_TRUE(forma);
+        ++abiertos;
+        RevisaTamanos(menu, true, forma);
+        EXPECT_FALSE(CadenaTab(*forma).isEmpty());
+        CierraSubventanas(*menu.findChild<QMdiArea*>());
+    }
+    EXPECT_GT(abiertos, 3);
+}
+
+// The dialogs of the programs, each at the size it opens with.
+TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
+{
+    ui::testing::Script script;
+    const std::vector<std::pair<const char*, std::function<QWidget*()>>> dialogos = {
+        {"TfrmActualizaArticulosMatriz", [] { return new TfrmActualizaArticulosMatriz; }},
+        {"TfrmAsignarPrecios", [] { return new TfrmAsignarPrecios; }},
+        {"TFrmNuevoCodigo", [] { return new TFrmNuevoCodigo; }},
+        {"TfrmAsignaFunciones", [] { return new TfrmAsignaFunciones; }},
+        {"TfrmRegister", [] { return new TfrmRegister; }},
+        {"TfrmSeleccionaCampo", [] { return new TfrmSeleccionaCampo; }},
+        {"TfrmExistencias", [] { return new TfrmExistencias; }},
+        {"TfrmExistenciasTransito", [] { return new TfrmExistenciasTransito; }},
+        {"TFrmPreciosVariables", [] { return new TFrmPreciosVariables; }},
+        {"TfrmPuertoSerie", [] { return new TfrmPuertoSerie; }},
+        {"TFrmAvisoSinPausa", [] { return new TFrmAvisoSinPausa; }},
+        {"TFrmAviso", [] { return new TFrmAviso; }},
+        {"TfrmDialogoConexion", [] { return new TfrmDialogoConexion; }},
+        {"TfrmMuestraPDF", [] { return new TfrmMuestraPDF; }},
+        {"TFrmPideFecha", [] { return new TFrmPideFecha; }},
+        {"TFrmPreguntaSN", [] { return new TFrmPreguntaSN; }},
+        {"TfrmEstatusExportacion", [] { return new TfrmEstatusExportacion; }},
+        {"TFrmGeneraImpresion", [] { return new TFrmGeneraImpresion; }},
+        {"TFrmBuscaArticulos", [] { return new TFrmBuscaArticulos; }},
+        {"TFrmBuscaAtributos", [] { return new TFrmBuscaAtributos; }},
+        {"TFrmBuscaCambiosPrecios", [] { return new TFrmBuscaCambiosPrecios; }},
+        {"TFrmBuscaCatalogo", [] { return new TFrmBuscaCatalogo; }},
+        {"TfrmConsulta", [] { return new TfrmConsulta; }},
+        {"TFrmCambiaPassword", [] { return new TFrmCambiaPassword; }},
+        {"TFrmIdentificacion", [] { return new TFrmIdentificacion; }},
+        {"TFrmInicial", [] { return new TFrmInicial; }},
+        {"TFrmBuscaApartados", [] { return new TFrmBuscaApartados; }},
+        {"TFrmBuscaCotizaciones", [] { return new TFrmBuscaCotizaciones; }},
+        {"TFrmBuscaMostrador", [] { return new TFrmBuscaMostrador; }},
+        {"TFrmBuscaOrdenes", [] { return new TFrmBuscaOrdenes; }},
+        {"TFrmPideCliente", [] { return new TFrmPideCliente; }},
+        {"TFrmPideAltasCliente", [] { return new TFrmPideAltasCliente; }},
+        {"TFrmPideDatosReceta", [] { return new TFrmPideDatosReceta; }},
+        {"TFrmSugiereCompraCliente", [] { return new TFrmSugiereCompraCliente; }},
+        {"TfrmTerminaOrdenes", [] { return new TfrmTerminaOrdenes; }},
+        {"TFrmCambioDocumentos", [] { return new TFrmCambioDocumentos; }},
+        {"TFrmCortesCaja", [] { return new TFrmCortesCaja; }},
+        {"TFrmPideFechas", [] { return new TFrmPideFechas; }},
+        {"TFrmRecoleccion", [] { return new TFrmRecoleccion; }},
+        {"TfrmImprimeCotizacionGrafica", [] { return new TfrmImprimeCotizacionGrafica; }},
+        {"TfrmImprimeFacturaGrafica", [] { return new TfrmImprimeFacturaGrafica; }},
+        {"TfrmImprimeFacturaElectronica", [] { return new TfrmImprimeFacturaElectronica; }},
+        {"TFrmAbonosClientes", [] { return new TFrmAbonosClientes; }},
+        {"TfrmBuscaPromocionesPagos", [] { return new TfrmBuscaPromocionesPagos; }},
+        {"TFrmPagos", [] { return new TFrmPagos; }},
+        {"TfrmPideDatosMonederoElectronico", [] { return new TfrmPideDatosMonederoElectronico; }},
+        {"TFrmBuscaVentas", [] { return new TFrmBuscaVentas; }},
+        {"TFrmBuscaVentasPendientes", [] { return new TFrmBuscaVentasPendientes; }},
+        {"TfrmEditaComponentes", [] { return new TfrmEditaComponentes; }},
+        {"TFrmDescuentoBonifica", [] { return new TFrmDescuentoBonifica; }},
+        {"TFrmMonto", [] { return new TFrmMonto; }},
+        {"TFrmPideMotivoDevolucion", [] { return new TFrmPideMotivoDevolucion; }},
+        {"TFrmPideObservacionesRegalo", [] { return new TFrmPideObservacionesRegalo; }},
+        {"TFrmPideOpciones", [] { return new TFrmPideOpciones; }},
+        {"TFrmPideOrdenAlterno", [] { return new TFrmPideOrdenAlterno; }},
+        {"TFrmPideSeries", [] { return new TFrmPideSeries; }},
+        {"TFrmPideTotalxCantidad", [] { return new TFrmPideTotalxCantidad; }},
+        {"TFrmPideVendedor", [] { return new TFrmPideVendedor; }},
+        {"TFrmRecuperaVentas", [] { return new TFrmRecuperaVentas; }},
+        {"TfrmEditaListaRegalos", [] { return new TfrmEditaListaRegalos(true); }},
+        {"TfrmCapturaEntregas", [] { return new TfrmCapturaEntregas(1); }},
+        {"TFrmPideAltasDestinatarios", [] { return new TFrmPideAltasDestinatarios(false, true, true, QString()); }},
+        {"TFrmPideAltasDestinatariosListaRegalos",
+         [] { return new TFrmPideAltasDestinatariosListaRegalos(false, true, true, QString(), QDate(2024, 3, 1)); }},
+        {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(false, true, true, QString()); }},
+        {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
+        {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
+        {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
+        {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
+        {"TVentanaNoDisponible", [] { return new TVentanaNoDisponible("TfrmEjemplo", nullptr); }},
+    };
+    for (const auto& [nombre, crea] : dialogos) {
+        SCOPED_TRACE(nombre);
+        std::unique_ptr<QWidget> d(crea());
+        ASSERT_TRUE(d);
+        RevisaTamanos(*d, false);
+    }
+}
+
+// The article form as the back office opens it, in its window.
+TEST_F(Ventanas, TheArticleFormFitsAndTabsAlongItsRows)
+{
+    ui::testing::Script script;
+    TfrmCatArticulo forma;
+    RevisaTamanos(forma);
+    // Tab from each header field goes to the next one of its row, then the next row
+    const QStringList orden = {"dbeClave", "edtCodigoAlterno", "edtCodigoBarras", "dbeDescCorta", "dbeDescLarga"};
+    for (int i = 0; i + 1 < orden.size(); ++i) {
+        auto* w = forma.findChild<QWidget*>(orden[i]);
+        ASSERT_TRUE(w) << orden[i].toStdString();
+        QWidget* siguiente = w->nextInFocusChain();
+        // the fields are disabled until the user edits: the chain counts them anyway
+        while (siguiente && siguiente != w &&
+               (!(siguiente->focusPolicy() & Qt::TabFocus) || !siguiente->isVisibleTo(&forma)))
+            siguiente = siguiente->nextInFocusChain();
+        ASSERT_TRUE(siguiente);
+        EXPECT_EQ(siguiente->objectName(), orden[i + 1]) << "after " << orden[i].toStdString();
+    }
+}
+
+} // namespace
