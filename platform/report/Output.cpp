@@ -272,13 +272,26 @@ QPageLayout LayoutOf(const Document& document)
 
 } // namespace
 
+namespace {
+bool TieneCodigoBarras(const Document& document)
+{
+    for (const Page& page : document.pages)
+        for (const PrintedBand& band : page.bands)
+            for (const Element& e : band.elements)
+                if (e.kind == ElementKind::Barcode)
+                    return true;
+    return false;
+}
+} // namespace
+
 bool ExportPdf(const Document& document, const QString& path, QString& error)
 {
     LoadFonts();
     QPdfWriter writer(path);
     // The layout's own unit (1/96 inch): the page is vector text and lines,
-    // and no scale has to be written before every text.
-    writer.setResolution(96);
+    // and no scale has to be written before every text. Barcode modules are
+    // whole device pixels, so a page with a barcode keeps a printer's grain.
+    writer.setResolution(TieneCodigoBarras(document) ? 600 : 96);
     writer.setTitle(document.title);
     writer.setCreator(QStringLiteral("Corvanta"));
     writer.setPageLayout(LayoutOf(document));

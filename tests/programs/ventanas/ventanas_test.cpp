@@ -25,6 +25,7 @@
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
+#include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/articles/CvnExistencias.h"
 #include "core/articles/CvnExistenciasEnTransito.h"
@@ -303,6 +304,9 @@ TEST_F(Ventanas, TheCatalogueFormsFitBothScreens)
 {
     ui::testing::Script script;
     TfrmMenuCatalogos menu;
+    // the program makes the order module at start; the order browser reads it
+    if (!DMPedidos)
+        CreaDMPedidos();
     const QStringList formas = FormasCatalogoRegistradas();
     ASSERT_GT(formas.size(), 20);
     for (const QString& nombre : formas) {
