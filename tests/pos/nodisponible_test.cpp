@@ -82,11 +82,11 @@ const Servicio kVentanas[] = {
     {"RecuperaVentas", [] { return RecuperaVentas(); }},
     {"BuscaVentas", [] { return BuscaVentas(n, id, texto); }},
     {"EditaComponentes", [] { EditaComponentes(); return false; }},
+    {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
 };
 
 // Services not built yet.
 const Servicio kPendientes[] = {
-    {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
     {"EjecutaImportacionAutomatica",
      [] { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }},
 };

@@ -25,7 +25,12 @@
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/CasosDorados.h"
+#include "support/Pty.h"
 #include "support/corvanta/ArnesCatalogo.h"
+#include "support/corvanta/EscanerPrueba.h"
+#include <QSerialPort>
+#include <QPushButton>
+#include <unistd.h>
 
 namespace {
 
@@ -580,6 +585,107 @@ TEST_F(Articulos, MovimientosDeUnaSerie)
     EXPECT_EQ(entradas->RecordCount(), 1);   // the first serial number's sale
     forma->qrySeries->Next();
     EXPECT_EQ(entradas->RecordCount(), 0);
+}
+
+TEST_F(Articulos, BuscaSerieDeOtroArticulo)
+{
+    gUsaSeries = true;
+    Articulo("XS", {{"001", 0}});
+    Articulo("XT", {{"001", 0}});
+    for (const auto& [articulo, numero] : {std::pair{"XS", "S1"}, {"XT", "T1"}, {"XT", "T2"}})
+        ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", articulo}, {"numero_serie", numero},
+                                                         {"disponible", "S"}}),
+                  "");
+    Ubica("XS");
+    auto* buscar = Control<QPushButton>("btnBuscaSerie");
+    const auto busca = [&](const QString& numero, const QString& articulo) {
+        Escribe("edtBuscaSerieNumero", numero);
+        Escribe("edtBuscaSerieArticulo", articulo);
+        buscar->setFocus();
+        QTest::keyClick(buscar, Qt::Key_Space);
+    };
+    {
+        // a number of another article moves the form there, on that number
+        Script script;
+        busca("T2", "");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        EXPECT_EQ(forma->Datos()->RecordCount(), 1);
+        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieArticulo")->text(), "XT");
+        EXPECT_EQ(forma->qrySeries->FieldByName("numero_serie").AsString(), "T2");
+    }
+    {
+        // an unknown number: the message, the form stays on its article
+        Script script;
+        busca("NO", "");
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8("Número de Serie no existente")});
+        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        // an article that is not there: every article back, on the one shown
+        Script otro;
+        busca("S1", "NOHAY");
+        EXPECT_EQ(test::Mensajes(otro), QStringList{"Articulo no existente"});
+        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        EXPECT_GT(forma->Datos()->RecordCount(), 2);
+    }
+    {
+        // both empty: the look-up chooses the row
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto* caja = d.findChild<QLineEdit*>("edtBuscar");
+            QTest::keyClicks(caja, "XS");
+            QTest::keyClick(caja, Qt::Key_Return);
+            QTest::keyClick(caja, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        busca("", "");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(forma->CodigoArticulo(), "XS");
+        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieNumero")->text(), "S1");
+    }
+    gUsaSeries = false;
+}
+
+TEST_F(Articulos, EscanerLlenaLaCajaYSale)
+{
+    test::Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    test::EscanerEn(pty);
+    Articulo("XB", {{"001", 0}});
+    Articulo("XC", {{"001", 0}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '750000000000015' where cod_articulo = 'XC'"),
+              "");
+    Ubica("XB");
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    auto* barras = Control<QLineEdit>("edtCodigoBarras");
+    {
+        // on the description the port is closed, and a late reading is dropped
+        Escribe("dbeDescCorta", "D XB");
+        EXPECT_TRUE(!forma->ComPortAnyPlaceIBM || !forma->ComPortAnyPlaceIBM->isOpen());
+        forma->RecibeScanner("750000000000099\r\n");
+        EXPECT_EQ(Control<QLineEdit>("dbeDescCorta")->text(), "D XB");
+        EXPECT_EQ(barras->text(), "");
+    }
+    Script script;
+    barras->setFocus();
+    ASSERT_TRUE(forma->ComPortAnyPlaceIBM && forma->ComPortAnyPlaceIBM->isOpen());
+    // another article's barcode: the field's exit check refuses it at once
+    ASSERT_EQ(::write(pty.master, "750000000000015\r\n", 17), 17);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 3000));
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList{QString::fromUtf8("El código de barras: 750000000000015, ya lo tiene registrado el artículo: XC")});
+    EXPECT_EQ(barras->text(), "");
+    EXPECT_TRUE(barras->hasFocus());
+    // a new one fills the field and leaves it
+    ASSERT_EQ(::write(pty.master, " 750000000000016\r\n", 18), 18);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barras->hasFocus(); }, 3000));
+    EXPECT_EQ(barras->text(), "750000000000016");
+    EXPECT_FALSE(forma->ComPortAnyPlaceIBM->isOpen());
+    forma->sMnCancelarClick();
+    gPuertoScaner.clear();
+    gBaudRatePuertoScaner = 0;
 }
 
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
