@@ -590,13 +590,13 @@ TEST_F(Articulos, MovimientosDeUnaSerie)
 TEST_F(Articulos, BuscaSerieDeOtroArticulo)
 {
     gUsaSeries = true;
-    Articulo("XS", {{"001", 0}});
-    Articulo("XT", {{"001", 0}});
-    for (const auto& [articulo, numero] : {std::pair{"XS", "S1"}, {"XT", "T1"}, {"XT", "T2"}})
+    Articulo("SX1", {{"001", 0}});
+    Articulo("SX2", {{"001", 0}});
+    for (const auto& [articulo, numero] : {std::pair{"SX1", "S1"}, {"SX2", "T1"}, {"SX2", "T2"}})
         ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", articulo}, {"numero_serie", numero},
                                                          {"disponible", "S"}}),
                   "");
-    Ubica("XS");
+    Ubica("SX1");
     auto* buscar = Control<QPushButton>("btnBuscaSerie");
     const auto busca = [&](const QString& numero, const QString& articulo) {
         Escribe("edtBuscaSerieNumero", numero);
@@ -609,9 +609,9 @@ TEST_F(Articulos, BuscaSerieDeOtroArticulo)
         Script script;
         busca("T2", "");
         EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
-        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
         EXPECT_EQ(forma->Datos()->RecordCount(), 1);
-        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieArticulo")->text(), "XT");
+        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieArticulo")->text(), "SX2");
         EXPECT_EQ(forma->qrySeries->FieldByName("numero_serie").AsString(), "T2");
     }
     {
@@ -619,12 +619,12 @@ TEST_F(Articulos, BuscaSerieDeOtroArticulo)
         Script script;
         busca("NO", "");
         EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8("Número de Serie no existente")});
-        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
         // an article that is not there: every article back, on the one shown
         Script otro;
         busca("S1", "NOHAY");
         EXPECT_EQ(test::Mensajes(otro), QStringList{"Articulo no existente"});
-        EXPECT_EQ(forma->CodigoArticulo(), "XT");
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
         EXPECT_GT(forma->Datos()->RecordCount(), 2);
     }
     {
@@ -632,7 +632,7 @@ TEST_F(Articulos, BuscaSerieDeOtroArticulo)
         Script script;
         script.Modal([](QDialog& d) {
             auto* caja = d.findChild<QLineEdit*>("edtBuscar");
-            QTest::keyClicks(caja, "XS");
+            QTest::keyClicks(caja, "SX1");
             QTest::keyClick(caja, Qt::Key_Return);
             QTest::keyClick(caja, Qt::Key_Down);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -641,7 +641,7 @@ TEST_F(Articulos, BuscaSerieDeOtroArticulo)
         busca("", "");
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
-        EXPECT_EQ(forma->CodigoArticulo(), "XS");
+        EXPECT_EQ(forma->CodigoArticulo(), "SX1");
         EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieNumero")->text(), "S1");
     }
     gUsaSeries = false;
@@ -652,20 +652,20 @@ TEST_F(Articulos, EscanerLlenaLaCajaYSale)
     test::Pty pty;
     ASSERT_FALSE(pty.name.isEmpty());
     test::EscanerEn(pty);
-    Articulo("XB", {{"001", 0}});
-    Articulo("XC", {{"001", 0}});
-    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '750000000000015' where cod_articulo = 'XC'"),
+    Articulo("SC1", {{"001", 0}});
+    Articulo("SC2", {{"001", 0}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '750000000000015' where cod_articulo = 'SC2'"),
               "");
-    Ubica("XB");
+    Ubica("SC1");
     Tecla("F7");
     ASSERT_EQ(forma->Estado, "MODIFICA");
     auto* barras = Control<QLineEdit>("edtCodigoBarras");
     {
         // on the description the port is closed, and a late reading is dropped
-        Escribe("dbeDescCorta", "D XB");
+        Escribe("dbeDescCorta", "D SC1");
         EXPECT_TRUE(!forma->ComPortAnyPlaceIBM || !forma->ComPortAnyPlaceIBM->isOpen());
         forma->RecibeScanner("750000000000099\r\n");
-        EXPECT_EQ(Control<QLineEdit>("dbeDescCorta")->text(), "D XB");
+        EXPECT_EQ(Control<QLineEdit>("dbeDescCorta")->text(), "D SC1");
         EXPECT_EQ(barras->text(), "");
     }
     Script script;
@@ -675,7 +675,7 @@ TEST_F(Articulos, EscanerLlenaLaCajaYSale)
     ASSERT_EQ(::write(pty.master, "750000000000015\r\n", 17), 17);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 3000));
     EXPECT_EQ(test::Mensajes(script),
-              QStringList{QString::fromUtf8("El código de barras: 750000000000015, ya lo tiene registrado el artículo: XC")});
+              QStringList{QString::fromUtf8("El código de barras: 750000000000015, ya lo tiene registrado el artículo: SC2")});
     EXPECT_EQ(barras->text(), "");
     EXPECT_TRUE(barras->hasFocus());
     // a new one fills the field and leaves it
