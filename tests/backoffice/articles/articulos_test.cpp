@@ -30,6 +30,8 @@
 #include "support/corvanta/EscanerPrueba.h"
 #include <QSerialPort>
 #include <QPushButton>
+#include <QMenu>
+#include <QContextMenuEvent>
 #include <unistd.h>
 
 namespace {
@@ -686,6 +688,115 @@ TEST_F(Articulos, EscanerLlenaLaCajaYSale)
     forma->sMnCancelarClick();
     gPuertoScaner.clear();
     gBaudRatePuertoScaner = 0;
+}
+
+TEST_F(Articulos, TransferenciaPorElMenuDeLaRejilla)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion = '7'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "EMPAQUE"}}), "");
+    for (const char* tipo : {"STR", "ETR"})
+        ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", tipo}, {"descripcion", tipo},
+                                                          {"tipo_movim", tipo[0] == 'S' ? "S" : "E"}}),
+                  "");
+    ASSERT_EQ(test::Exec("update generales set op_salida_transferencia = 'STR', op_entrada_transferencia = 'ETR'"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "TR1"}, {"descripcion_corta", "TENIS"},
+                                                      {"descripcion_larga", "TENIS"}, {"cod_cate1", "01"},
+                                                      {"cod_iva", "A"}, {"cod_subcate1", "7"}}),
+              "");
+    for (const auto& [a1, existencia, factor] : {std::tuple{"", 20.0, 1}, {"CH", 20.0, 1}, {"CJ", 0.0, 6}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "TR1"}, {"sucursal", "001"},
+                                                              {"cod_atributo1", a1}, {"existencia", existencia},
+                                                              {"piezas_por_empaque", factor}}),
+                  "");
+    // the form reads the axes when it opens
+    forma->close();
+    menu.reset();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->resize(1024, 768);
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("TR1");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabExistencia"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    data::Query& q = *forma->qryAtr1;
+    const auto menuPorTeclado = [rejilla] {
+        // the keyboard's context-menu key
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5), rejilla->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(rejilla->viewport(), &e);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    // browsing: the menu does not open
+    rejilla->setFocus();
+    EXPECT_EQ(menuPorTeclado(), nullptr);
+
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    rejilla->setFocus();
+    ASSERT_EQ(q.FieldByName("cod_atributo1").AsString().trimmed(), "CH");
+    QMenu* m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);   // "Selecciona origen"
+    EXPECT_FALSE(m->isVisible());
+    {
+        // the origin's "Sucursal" cell is painted aqua, the others are not
+        rejilla->resize(1200, 200);   // every column in sight
+        rejilla->scrollTo(rejilla->model()->index(0, 0));
+        const QImage imagen = rejilla->viewport()->grab().toImage();
+        const auto fondo = [&](int fila, int columna) {
+            const QRect r = rejilla->visualRect(rejilla->model()->index(fila, columna));
+            return imagen.pixelColor(r.right() - 2, r.top() + 2);
+        };
+        EXPECT_EQ(fondo(0, 3), QColor(Qt::cyan));
+        EXPECT_NE(fondo(1, 3), QColor(Qt::cyan));
+        EXPECT_NE(fondo(0, 4), QColor(Qt::cyan));
+    }
+    // to the pack of 6 and "Transfiere" 12 pieces: 2 packs
+    QTest::keyClick(rejilla, Qt::Key_Down);
+    ASSERT_EQ(q.FieldByName("cod_atributo1").AsString().trimmed(), "CJ");
+    Script script;
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Transferencia desde CH  hacia CJ ");
+        auto* e = d.findChild<QLineEdit*>("EdtMonto");
+        EXPECT_EQ(e->text(), "20");
+        e->selectAll();
+        QTest::keyClicks(e, "12");
+        QTest::keyClick(e, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    const auto existencia = [](const char* a1) {
+        return test::Valor(QString("select existencia from articulos_existencias where cod_articulo = 'TR1' and "
+                                   "sucursal = '001' and cod_atributo1 = '%1'")
+                               .arg(a1))
+            .toDouble();
+    };
+    EXPECT_EQ(existencia("CH"), 8);
+    EXPECT_EQ(existencia("CJ"), 2);
+    ASSERT_TRUE(q.Locate("cod_atributo1", "CJ"));
+    EXPECT_EQ(q.FieldByName("existencia").AsFloat(), 2);   // the grid shows it
+
+    // a second transfer needs the origin chosen again
+    Script otra;
+    otra.Modal(0);
+    m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_EQ(otra.Records().value(0).text.trimmed(), "El atributo origen CH  no tiene existencia");
+    forma->sMnCancelarClick();
+    gUsaAtributos = false;
 }
 
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)
