@@ -1,14 +1,13 @@
 #include "BaseBench.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
-#include <vector>
+#include <sstream>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -32,6 +31,7 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta)
         std::fprintf(stderr, "falta CORVANTA_BENCH_SOCKET: ejecute scripts/bench\n");
         return false;
     }
+    BaseContadorSentencias(socket, base);
     TCreaBaseDatos crea;
     crea.TipoBaseDatos = 1;
     crea.Servidor = socket;
@@ -69,15 +69,26 @@ int SiguienteBench(int n)
     return (n + 7919) % kArticulosBench + 1;
 }
 
-bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStringList& sucursales)
+bool EjecutaBench(const QString& base, const QStringList& sentencias)
 {
     data::Connection con;
     if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", base))
         return false;
+    for (const QString& sql : sentencias) {
+        if (!con.Execute(sql)) {
+            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStringList& sucursales)
+{
     QStringList filas;
     for (const QString& s : sucursales)
         filas << "select " + data::Quote(s) + " as suc";
-    const QString sentencias[] = {
+    return EjecutaBench(base, {
         "insert into articulos_maestro (cod_articulo, descripcion_larga, descripcion_corta, cod_iva,"
         " inventariable, activo, tipo_articulo) select concat(" + data::Quote(prefijo) + ", seq),"
         " concat('ARTICULO DE VENTA ', seq), concat('ARTICULO ', seq), 'A', 'S', 'S', 'N'"
@@ -86,14 +97,7 @@ bool LlenaCatalogoBench(const QString& base, const QString& prefijo, const QStri
         " cod_barras, precio_venta, costo_promedio, existencia) select concat(" + data::Quote(prefijo) +
         ", a.seq), s.suc, '', '', 7500000000000 + a.seq, 10 + a.seq % 90, 5, 50"
         " from seq_1_to_100000 a, (" + filas.join(" union all ") + ") s",
-    };
-    for (const QString& sql : sentencias) {
-        if (!con.Execute(sql)) {
-            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
-            return false;
-        }
-    }
-    return true;
+    });
 }
 
 void SelectDirectoPorCodigoBarras(benchmark::State& state)
@@ -190,50 +194,9 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
     }
 }
 
-namespace {
-
-double Mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-} // namespace
-
-TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
-                                   const std::function<bool()>& base)
-{
-    TRazonIntercalada r;
-    std::vector<double> razones, tMedido, tBase;
-    for (int i = 0; i < pares; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
-        if (!medido())
-            return r;
-        const double a = reloj.nsecsElapsed() / 1e6;
-        reloj.restart();
-        if (!base())
-            return r;
-        const double b = reloj.nsecsElapsed() / 1e6;
-        tMedido.push_back(a);
-        tBase.push_back(b);
-        razones.push_back(b > 0 ? a / b : 0);
-    }
-    r.ok = !razones.empty();
-    r.mediana = Mediana(razones);
-    r.minima = *std::min_element(razones.begin(), razones.end());
-    r.maxima = *std::max_element(razones.begin(), razones.end());
-    r.msMedido = Mediana(tMedido);
-    r.msBase = Mediana(tBase);
-    return r;
-}
-
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks(&reporte);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, reporte);
     delete DMCorvanta;
     DMCorvanta = nullptr;
     delete DMComun;

@@ -9,6 +9,9 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
+
+#include "Intercalado.h"
 
 // Creates (again) the database `base` with the installer's own code and
 // writes CORVANTASQL.INI for it in `carpeta`, which becomes the current
@@ -17,6 +20,10 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta);
 
 // The benchmark server's socket; empty when none was started.
 QString SocketBench();
+
+// Runs the statements in turn on the database `base`; the first that fails
+// stops the rest with its error on stderr. False then.
+bool EjecutaBench(const QString& base, const QStringList& sentencias);
 
 // The globals to their start values, gModulo = modulo and the common data
 // module created on the database prepared above. False when it could not be.
@@ -46,18 +53,6 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 
 // The same bare read once: the rows read, -1 when the statement failed.
 int LecturaDirecta(const QString& sql);
-
-// A goal measured against its baseline run in turns (medido, base, medido,
-// base ...): the median of the per-pair ratios and their lowest and
-// highest, with the median times in milliseconds. A run that answers false
-// stops the measure (ok false).
-struct TRazonIntercalada {
-    bool ok = false;
-    double mediana = 0, minima = 0, maxima = 0;
-    double msMedido = 0, msBase = 0;
-};
-TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
-                                   const std::function<bool()>& base);
 
 // The console report plus one closing line comparing the run whose name
 // holds `medido` (its time divided by `divisor`) with every other run, the
@@ -91,6 +86,7 @@ private:
     std::map<std::string, double> ms_;
 };
 
-// Runs the benchmarks with the report given, then releases the data modules.
-// The exit code of the program.
+// Runs the benchmarks interleaved (Intercalado.h) with the report given, then
+// releases the data modules. The exit code of the program.
 int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte);
+

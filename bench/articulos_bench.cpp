@@ -45,9 +45,10 @@ int main(int argc, char** argv)
     if (!IniciaModulosBench("VENTAS"))
         return 1;
     ReporteRazon razon("ValidaArticulo", 1, [](double medido, double base) {
-        std::printf("\nValidaArticulo por código de barras: %.3f ms; búsqueda directa: %.3f ms; "
-                    "razón %.2f (meta <= 5)\n",
-                    medido * 1e3, base * 1e3, medido / base);
+        std::printf("\nValidaArticulo por código de barras: %.3f ms; búsqueda directa: %.3f ms; %s\n",
+                    medido * 1e3, base * 1e3,
+                    TextoRazon(RazonPares("BM_ValidaArticuloPorCodigoBarras", "SelectDirectoPorCodigoBarras"), "5")
+                        .c_str());
     });
     return CorreBenchmarks(argc, argv, razon);
 }

@@ -133,16 +133,14 @@ void Resumen(std::map<std::string, double>& ms)
     const double busca = ms["BM_BuscaPorNombre"];
     const double ordena = ms["BM_OrdenaPorTitulo"];
     // one line per goal; the time goals give their ratio to the goal
-    std::printf("\nForma de catálogo sobre %d clientes, mostrar: %.1f ms; razón %.2f (meta <= 1 "
-                "frente a 1500 ms)\n",
-                kClientes, muestra, muestra / 1500.0);
-    std::printf("Forma de catálogo, mostrar frente a lectura directa (%.1f ms): razón %.2f "
-                "(meta <= 2)\n",
-                crudo, crudo > 0 ? muestra / crudo : 0.0);
-    std::printf("Buscar por nombre: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", busca,
-                busca / 300.0);
-    std::printf("Ordenar por título: %.1f ms; razón %.2f (meta <= 1 frente a 300 ms)\n", ordena,
-                ordena / 300.0);
+    std::printf("\nForma de catálogo sobre %d clientes, mostrar: %.1f ms; %s\n", kClientes, muestra,
+                TextoRazon(RazonFija("BM_MuestraForma", 1500), "1 frente a 1500 ms").c_str());
+    std::printf("Forma de catálogo, mostrar frente a lectura directa (%.1f ms): %s\n", crudo,
+                TextoRazon(RazonPares("BM_MuestraForma", "BM_LecturaDirecta"), "2").c_str());
+    std::printf("Buscar por nombre: %.1f ms; %s\n", busca,
+                TextoRazon(RazonFija("BM_BuscaPorNombre", 300), "1 frente a 300 ms").c_str());
+    std::printf("Ordenar por título: %.1f ms; %s\n", ordena,
+                TextoRazon(RazonFija("BM_OrdenaPorTitulo", 300), "1 frente a 300 ms").c_str());
 }
 
 } // namespace

@@ -235,15 +235,16 @@ void Resumen(std::map<std::string, double>& ms)
     const double crudo = ms["BM_LecturaDirecta"], abre = ms["BM_AbreForma"];
     const double lecturas = ms["BM_LecturasDeUnArticulo"], muestra = ms["BM_MuestraOtroArticulo"];
     const double sentencias = ms["BM_SentenciasDelGuardado"], guarda = ms["BM_GuardaPrecio"];
-    std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; razón %.2f (meta <= 1 frente a 3000 ms)\n",
-                gFilas, abre, abre / 3000.0);
-    std::printf("Abrir frente a lectura directa (%.1f ms): razón %.2f (meta <= 2)\n", crudo,
-                crudo > 0 ? abre / crudo : 0.0);
-    std::printf("Mostrar otro artículo: %.2f ms; razón %.2f (meta <= 1 frente a 50 ms)\n", muestra, muestra / 50.0);
-    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): razón %.2f (meta <= 4)\n", lecturas,
-                lecturas > 0 ? muestra / lecturas : 0.0);
-    std::printf("F7, precio, F3: %.2f ms; frente a sus sentencias directas (%.2f ms): razón %.2f (meta <= 3)\n",
-                guarda, sentencias, sentencias > 0 ? guarda / sentencias : 0.0);
+    std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; %s\n", gFilas, abre,
+                TextoRazon(RazonFija("BM_AbreForma", 3000), "1 frente a 3000 ms").c_str());
+    std::printf("Abrir frente a lectura directa (%.1f ms): %s\n", crudo,
+                TextoRazon(RazonPares("BM_AbreForma", "BM_LecturaDirecta"), "2").c_str());
+    std::printf("Mostrar otro artículo: %.2f ms; %s\n", muestra,
+                TextoRazon(RazonFija("BM_MuestraOtroArticulo", 50), "1 frente a 50 ms").c_str());
+    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): %s\n", lecturas,
+                TextoRazon(RazonPares("BM_MuestraOtroArticulo", "BM_LecturasDeUnArticulo"), "4").c_str());
+    std::printf("F7, precio, F3: %.2f ms; frente a sus sentencias directas (%.2f ms): %s\n", guarda, sentencias,
+                TextoRazon(RazonPares("BM_GuardaPrecio", "BM_SentenciasDelGuardado"), "3").c_str());
 }
 
 } // namespace

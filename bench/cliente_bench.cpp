@@ -89,12 +89,10 @@ void Resumen(std::map<std::string, double>& ms)
 {
     const double abre = ms["BM_AbrePrompt"];
     const double busca = ms["BM_BuscaNombre"];
-    std::printf("\nPrompt de clientes sobre %d clientes en 3 sucursales, abrir: %.1f ms; razón "
-                "%.2f (meta <= 1 frente a 300 ms)\n",
-                kClientes, abre, abre / 300.0);
-    std::printf("Prompt de clientes, buscar fragmento de nombre: %.1f ms; razón %.2f (meta <= 1 "
-                "frente a 300 ms)\n",
-                busca, busca / 300.0);
+    std::printf("\nPrompt de clientes sobre %d clientes en 3 sucursales, abrir: %.1f ms; %s\n", kClientes, abre,
+                TextoRazon(RazonFija("BM_AbrePrompt", 300), "1 frente a 300 ms").c_str());
+    std::printf("Prompt de clientes, buscar fragmento de nombre: %.1f ms; %s\n", busca,
+                TextoRazon(RazonFija("BM_BuscaNombre", 300), "1 frente a 300 ms").c_str());
 }
 
 } // namespace

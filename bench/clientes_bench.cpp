@@ -1,5 +1,5 @@
 // Two goals of the customer reports, each run interleaved with its bare
-// baseline (A, B, A, B ...) and judged by the median of the per-pair ratios:
+// baseline (Intercalado.h) and judged by the median of the per-pair ratios:
 //  - the detailed ageing of 200,000 documents of 20,000 customers to PDF
 //    against its own statement read forward-only;
 //  - the monthly SAT file of 50,000 invoices (rows to bytes to file)
@@ -7,23 +7,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
-#include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 #include "BaseBench.h"
+#include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#include "platform/report/Output.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
@@ -35,14 +31,23 @@ const char* kBase = "cvn_bench_clientes";
 constexpr int kClientes = 20000;
 constexpr int kDocumentos = 200000;
 constexpr int kFacturas = 50000;
+TfrmRepBase* gForma = nullptr;
+QString gPdf, gArchivo, gSentencia;
+int gDocumentos = 0, gPaginas = 0, gRenglonesSat = 0;
+
+// The rows of the monthly file of March 2024.
+const char* kListaSat =
+    " SELECT  mf.serie_documento,mf.num_documento,mf.tipo_movimiento,mf.sucursal,mf.id_movimiento,"
+    "mm.fecha_hora_factura,c.rfc, mm.tipo_cambio, mf.total_factura, mf.iva_factura, mf.estatus"
+    " FROM movimientos_facturas mf, movimientos_maestro mm, clientes c WHERE mf.id_movimiento = mm.id_movimiento"
+    " AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal = c.sucursal"
+    " AND mm.fecha_hora_factura >= '2024/03/01' AND mm.fecha_hora_factura < '2024/04/01'"
+    " ORDER BY mf.serie_documento,mf.num_documento";
 
 bool Llena()
 {
-    data::Connection con;
-    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase))
-        return false;
     const QString n = QString::number(kDocumentos);
-    const QString sentencias[] = {
+    return EjecutaBench(kBase, {
         "update generales set sucursal_matriz = '001', numero_sucursal = '001', rfc = 'AAA010101AAA'",
         "insert into sucursales (id_sucursal, nombre) values ('001', 'CENTRO')",
         "insert into clientes (numero_cliente, sucursal, nombre, rfc, dias_credito) select seq, '001',"
@@ -59,61 +64,67 @@ bool Llena()
         "insert into movimientos_facturas (id_movimiento, sucursal, tipo_movimiento, serie_documento, num_documento,"
         " estatus, total_factura, iva_factura) select seq, '001', if(seq % 10 = 0, 'N', 'F'), 'A', seq,"
         " if(seq % 25 = 0, 'C', 'N'), 116 + seq % 1000, 16 from seq_1_to_" + QString::number(kFacturas),
-    };
-    for (const QString& sql : sentencias) {
-        if (!con.Execute(sql)) {
-            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
-            return false;
-        }
-    }
-    return true;
+    });
 }
 
-// Every column of every row of the statement, forward-only.
-int LecturaDirecta(const QString& sql)
+// The detailed ageing, 30-day buckets, every customer, to PDF.
+void BM_AntiguedadPdf(benchmark::State& state)
+{
+    ReportePdfBench(state, *gForma, gPdf, gPaginas);
+}
+BENCHMARK(BM_AntiguedadPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_SentenciaAntiguedad(benchmark::State& state)
+{
+    LecturaDirectaBench(state, gSentencia, gDocumentos);
+}
+BENCHMARK(BM_SentenciaAntiguedad)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The monthly file: rows to bytes to file.
+bool ArchivoSat()
 {
     QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
     q.setForwardOnly(true);
-    if (!q.exec(sql))
-        return -1;
-    int filas = 0;
-    volatile int uso = 0;
+    if (!q.exec(kListaSat))
+        return false;
+    QList<TRenglonSAT> renglones;
+    renglones.reserve(kFacturas);
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            uso = uso + int(q.value(i).isValid());
-        ++filas;
+        const bool cancelado = q.value(10).toString() == QLatin1String("C");
+        const double signo = !cancelado && q.value(2).toString() == QLatin1String("N") ? -1 : 1;
+        renglones.push_back({q.value(6).toString(), q.value(0).toString(), q.value(1).toLongLong(),
+                             q.value(5).toDateTime(), signo * q.value(8).toDouble() * q.value(7).toDouble(),
+                             signo * q.value(9).toDouble() * q.value(7).toDouble(), cancelado});
     }
-    return filas;
+    QString error;
+    return EscribeArchivoSAT(gArchivo, GeneraArchivoSAT(renglones, "123", 2), error);
 }
 
-double Segundos(const std::function<bool()>& corrida)
+void BM_ArchivoSat(benchmark::State& state)
 {
-    QElapsedTimer t;
-    t.start();
-    if (!corrida())
-        return -1;
-    return t.nsecsElapsed() / 1e9;
-}
-
-// A, B, A, B ...: the median of the ratios A/B and their spread.
-void Compara(const char* meta, double tope, int pares, const std::function<bool()>& rutina,
-             const std::function<bool()>& base, const char* detalle)
-{
-    std::vector<double> razones;
-    for (int i = 0; i < pares; ++i) {
-        const double a = Segundos(rutina);
-        const double b = Segundos(base);
-        if (a < 0 || b <= 0) {
-            std::printf("%s: la corrida falló\n", meta);
+    for (auto _ : state)
+        if (!ArchivoSat()) {
+            state.SkipWithError("el archivo falló");
             return;
         }
-        razones.push_back(a / b);
-    }
-    std::sort(razones.begin(), razones.end());
-    const double mediana = razones[razones.size() / 2];
-    std::printf("%s (%s): razón %.2f (meta <= %.0f), dispersión %.2f a %.2f en %d pares\n", meta, detalle,
-                mediana, tope, razones.front(), razones.back(), pares);
+}
+BENCHMARK(BM_ArchivoSat)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_ListaSat(benchmark::State& state)
+{
+    LecturaDirectaBench(state, kListaSat, gRenglonesSat);
+}
+BENCHMARK(BM_ListaSat)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Imprime(std::map<std::string, double>& ms)
+{
+    std::printf("\nAntigüedad de saldos detallada a PDF (%d documentos, %d páginas): %.1f ms; sentencia "
+                "sola: %.1f ms; %s\n",
+                gDocumentos, gPaginas, ms["BM_AntiguedadPdf"], ms["BM_SentenciaAntiguedad"],
+                TextoRazon(RazonPares("BM_AntiguedadPdf", "BM_SentenciaAntiguedad"), "3").c_str());
+    std::printf("Archivo mensual SAT (%d facturas): %.1f ms; lectura sola: %.1f ms; %s\n", gRenglonesSat,
+                ms["BM_ArchivoSat"], ms["BM_ListaSat"],
+                TextoRazon(RazonPares("BM_ArchivoSat", "BM_ListaSat"), "2").c_str());
 }
 
 } // namespace
@@ -132,56 +143,21 @@ int main(int argc, char** argv)
     CreaDMCorvanta();
     auto* dmReporte = new TDMReporte;
 
-    // the detailed ageing, 30-day buckets, every customer
-    TfrmRepBase* forma = reportes::CreaReporte("ctesaldo");
-    forma->show();
-    forma->findChild<QComboBox*>("cmbPeriodoSaldos")->setCurrentIndex(3);
-    const QString pdf = carpeta.filePath("antiguedad.pdf");
-    int paginas = 0;
-    auto antiguedad = [&] {
-        QString error;
-        const bool ok = forma->EjecutaReporte(false) && report::ExportPdf(forma->Documento, pdf, error);
-        paginas = forma->Documento.PageCount();
-        return ok;
-    };
-    if (!antiguedad())
+    gForma = reportes::CreaReporte("ctesaldo");
+    gForma->show();
+    gForma->findChild<QComboBox*>("cmbPeriodoSaldos")->setCurrentIndex(3);
+    gPdf = carpeta.filePath("antiguedad.pdf");
+    gArchivo = carpeta.filePath("1AAA010101AAA032024.txt");
+    // the report's own statement, as its first run builds it
+    if (!gForma->EjecutaReporte(false))
         return 1;
-    const QString sentencia = forma->UltimaSentencia;
-    const int documentos = LecturaDirecta(sentencia);
-    Compara("Antigüedad de saldos detallada a PDF", 3, 3, antiguedad,
-            [&] { return LecturaDirecta(sentencia) == documentos; },
-            qPrintable(QString("%1 documentos, %2 páginas").arg(documentos).arg(paginas)));
+    gSentencia = gForma->UltimaSentencia;
+    gDocumentos = LecturaDirecta(gSentencia);
+    gRenglonesSat = LecturaDirecta(kListaSat);
 
-    // the monthly file of March 2024
-    const QString lista =
-        " SELECT  mf.serie_documento,mf.num_documento,mf.tipo_movimiento,mf.sucursal,mf.id_movimiento,"
-        "mm.fecha_hora_factura,c.rfc, mm.tipo_cambio, mf.total_factura, mf.iva_factura, mf.estatus"
-        " FROM movimientos_facturas mf, movimientos_maestro mm, clientes c WHERE mf.id_movimiento = mm.id_movimiento"
-        " AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal = c.sucursal"
-        " AND mm.fecha_hora_factura >= '2024/03/01' AND mm.fecha_hora_factura < '2024/04/01'"
-        " ORDER BY mf.serie_documento,mf.num_documento";
-    const QString archivo = carpeta.filePath("1AAA010101AAA032024.txt");
-    auto sat = [&] {
-        QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-        q.setForwardOnly(true);
-        if (!q.exec(lista))
-            return false;
-        QList<TRenglonSAT> renglones;
-        renglones.reserve(kFacturas);
-        while (q.next()) {
-            const bool cancelado = q.value(10).toString() == QLatin1String("C");
-            const double signo = !cancelado && q.value(2).toString() == QLatin1String("N") ? -1 : 1;
-            renglones.push_back({q.value(6).toString(), q.value(0).toString(), q.value(1).toLongLong(),
-                                 q.value(5).toDateTime(), signo * q.value(8).toDouble() * q.value(7).toDouble(),
-                                 signo * q.value(9).toDouble() * q.value(7).toDouble(), cancelado});
-        }
-        QString error;
-        return EscribeArchivoSAT(archivo, GeneraArchivoSAT(renglones, "123", 2), error);
-    };
-    Compara("Archivo mensual SAT", 2, 7, sat, [&] { return LecturaDirecta(lista) > 0; },
-            qPrintable(QString("%1 facturas").arg(LecturaDirecta(lista))));
-
-    delete forma;
+    ReporteMilisegundos reporte(Imprime);
+    CorreIntercalados(argc, argv, reporte);
+    delete gForma;
     delete dmReporte;
     delete DMCorvanta;
     DMCorvanta = nullptr;

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "Intercalado.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 
@@ -35,6 +36,7 @@ bool Prepare()
         return false;
     }
     admin.SetCommandTimeout(0);
+    BaseContadorSentencias(socket, QString::fromLatin1(kDatabase));
     admin.Execute(QString("CREATE DATABASE IF NOT EXISTS %1 CHARACTER SET latin1 COLLATE latin1_general_ci")
                       .arg(kDatabase));
     gConn = new data::Connection;
@@ -162,18 +164,15 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     if (!Prepare())
         return 1;
     Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double raw = reporter.times["BM_RawQSqlQuery"];
-    const double ds = reporter.times["BM_DataSetQuery"];
+    CorreIntercalados(argc, argv, reporter);
+    const double raw = MedianaMs("BM_RawQSqlQuery");
+    const double ds = MedianaMs("BM_DataSetQuery");
     if (raw > 0 && ds > 0)
-        std::printf("\nDataSet sobre 100,000 filas: %.1f ms; consulta directa: %.1f ms; "
-                    "razón %.2f (meta <= 1.5)\n",
-                    ds, raw, ds / raw);
+        std::printf("\nDataSet sobre 100,000 filas: %.1f ms; consulta directa: %.1f ms; %s\n", ds, raw,
+                    TextoRazon(RazonPares("BM_DataSetQuery", "BM_RawQSqlQuery"), "1.5").c_str());
     delete gConn;
-    benchmark::Shutdown();
     return 0;
 }

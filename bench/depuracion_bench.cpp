@@ -100,9 +100,8 @@ void Resumen(std::map<std::string, double>& ms)
 {
     const double depura = ms["BM_DepuraMovimientos"], directo = ms["BM_DepuraDirecto"];
     std::printf("\nDepurar movimientos al inventario (100,000 movimientos, 1,000,000 renglones, 3 sucursales, la "
-                "mitad anterior al día): %.1f ms; frente a sus cuatro sentencias directas (%.1f ms): razón %.2f "
-                "(meta <= 1.2)\n",
-                depura, directo, directo > 0 ? depura / directo : 0.0);
+                "mitad anterior al día): %.1f ms; frente a sus cuatro sentencias directas (%.1f ms): %s\n",
+                depura, directo, TextoRazon(RazonPares("BM_DepuraMovimientos", "BM_DepuraDirecto"), "1.2").c_str());
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -34,18 +32,7 @@ double Lectura()
 {
     QElapsedTimer t;
     t.start();
-    QSqlQuery q(DMComun->ADOConnectionCorvanta->Database());
-    q.setForwardOnly(true);
-    if (!q.exec(kSql))
-        return -1;
-    int filas = 0;
-    while (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            benchmark::DoNotOptimize(q.value(i));
-        ++filas;
-    }
-    return filas == kArticulosBench ? t.nsecsElapsed() / 1e6 : -1;
+    return LecturaDirecta(kSql) == kArticulosBench ? t.nsecsElapsed() / 1e6 : -1;
 }
 
 double Exportacion()

@@ -161,12 +161,12 @@ void Resumen(std::map<std::string, double>& ms)
 {
     const double asigna = ms["BM_AsignaPrecios"], asignaDirecto = ms["BM_AsignaPreciosDirecto"];
     const double copia = ms["BM_CopiaSucursales"], copiaDirecta = ms["BM_CopiaDirecta"];
-    std::printf("\nAsignar Precios sobre 10,000 renglones: %.1f ms; frente a sus UPDATE directos (%.1f ms): "
-                "razón %.2f (meta <= 1.5)\n",
-                asigna, asignaDirecto, asignaDirecto > 0 ? asigna / asignaDirecto : 0.0);
+    std::printf("\nAsignar Precios sobre 10,000 renglones: %.1f ms; frente a sus UPDATE directos (%.1f ms): %s\n",
+                asigna, asignaDirecto,
+                TextoRazon(RazonPares("BM_AsignaPrecios", "BM_AsignaPreciosDirecto"), "1.5").c_str());
     std::printf("Copia de 10,000 artículos de 001 a dos sucursales: %.1f ms; frente a sus sentencias directas "
-                "(%.1f ms): razón %.2f (meta <= 2)\n",
-                copia, copiaDirecta, copiaDirecta > 0 ? copia / copiaDirecta : 0.0);
+                "(%.1f ms): %s\n",
+                copia, copiaDirecta, TextoRazon(RazonPares("BM_CopiaSucursales", "BM_CopiaDirecta"), "2").c_str());
 }
 
 } // namespace

@@ -105,8 +105,8 @@ void Resumen(std::map<std::string, double>& ms)
 {
     const double aplica = ms["BM_AplicaPromocion"], directo = ms["BM_AplicaDirecto"];
     std::printf("\nAplicar una promoción por proveedor a 20,000 artículos en 3 sucursales (clasificación, "
-                "máximo 5): %.1f ms; frente a sus sentencias directas (%.1f ms): razón %.2f (meta <= 3)\n",
-                aplica, directo, directo > 0 ? aplica / directo : 0.0);
+                "máximo 5): %.1f ms; frente a sus sentencias directas (%.1f ms): %s\n",
+                aplica, directo, TextoRazon(RazonPares("BM_AplicaPromocion", "BM_AplicaDirecto"), "3").c_str());
 }
 
 } // namespace

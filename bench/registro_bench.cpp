@@ -166,11 +166,11 @@ int main(int argc, char** argv)
         return 1;
     ReporteRazon razon("RegistraOperacion", 1, [](double registro, double directo) {
         std::printf("\nVenta de %d renglones registrada: %.1f por segundo; inserción directa de "
-                    "las mismas filas: %.1f por segundo; razón %.2f (meta <= 3)\n",
-                    kRenglones, 1 / registro, 1 / directo, registro / directo);
+                    "las mismas filas: %.1f por segundo; %s\n",
+                    kRenglones, 1 / registro, 1 / directo,
+                    TextoRazon(RazonPares("BM_RegistraOperacionVenta20", "BM_InsercionDirecta"), "3").c_str());
     });
-    benchmark::RunSpecifiedBenchmarks(&razon);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, razon);
     ServiciosImprimeTicket = {};
     gVenta.reset();
     delete DMComun;

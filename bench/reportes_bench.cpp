@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "BaseBench.h"
+#include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
@@ -34,10 +35,7 @@ int gPaginas = 0;
 // forty functions.
 bool LlenaAuditoria()
 {
-    data::Connection con;
-    if (!con.Open(data::Kind::MySql, "Data Source=" + SocketBench() + ";User ID=root", kBase))
-        return false;
-    const QString sentencias[] = {
+    return EjecutaBench(kBase, {
         "insert into fun_usuarios (clave_usuario, nombre) select concat('U', seq),"
         " concat('USUARIO DE PRUEBA ', seq) from seq_1_to_20",
         "insert into fun_funciones (id_funcion, descripcion) select 1000 + seq,"
@@ -47,14 +45,7 @@ bool LlenaAuditoria()
         " concat('U', 1 + seq % 20), 1001 + seq % 40, 1 + seq % 3, 'M',"
         " concat('Cambio de datos del registro ', seq, ' con un texto de detalle de longitud media')"
         " from seq_1_to_" + QString::number(kFilas),
-    };
-    for (const QString& sql : sentencias) {
-        if (!con.Execute(sql)) {
-            std::fprintf(stderr, "%s\n", qPrintable(con.LastError()));
-            return false;
-        }
-    }
-    return true;
+    });
 }
 
 // The report's own statement for the whole period, every column read.
@@ -72,14 +63,7 @@ BENCHMARK(BM_SentenciaAuditoria)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReporteAuditoriaPdf(benchmark::State& state)
 {
-    for (auto _ : state) {
-        QString error;
-        if (!gForma->EjecutaReporte(false) || !report::ExportPdf(gForma->Documento, gPdf, error)) {
-            state.SkipWithError(qPrintable("reporte: " + error));
-            return;
-        }
-        gPaginas = gForma->Documento.PageCount();
-    }
+    ReportePdfBench(state, *gForma, gPdf, gPaginas);
 }
 BENCHMARK(BM_ReporteAuditoriaPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -97,19 +81,15 @@ int main(int argc, char** argv)
     CreaDMCorvanta();
     auto* dmReporte = new TDMReporte;
     gPdf = carpeta.filePath("auditoria.pdf");
-    gForma = reportes::CreaReporte("auditoria");
-    gForma->show();
-    gForma->dtpFechaIni->setDate(QDate(2024, 3, 1));
-    gForma->dtpFechaFin->setDate(QDate(2024, 3, 10));
+    gForma = AbreReporteBench("auditoria", QDate(2024, 3, 1), QDate(2024, 3, 10));
 
-    benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ReporteAuditoria", 1, [](double medido, double base) {
         std::printf("\nReporte de auditoría a PDF (%d filas, %d páginas): %.1f ms; sentencia sola: "
-                    "%.1f ms; razón %.2f (meta <= 20)\n",
-                    kFilas, gPaginas, medido * 1e3, base * 1e3, medido / base);
+                    "%.1f ms; %s\n",
+                    kFilas, gPaginas, medido * 1e3, base * 1e3,
+                    TextoRazon(RazonPares("BM_ReporteAuditoriaPdf", "BM_SentenciaAuditoria"), "20").c_str());
     });
-    benchmark::RunSpecifiedBenchmarks(&razon);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, razon);
     delete gForma;
     delete dmReporte;
     delete DMComun;

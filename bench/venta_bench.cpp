@@ -81,14 +81,16 @@ int main(int argc, char** argv)
         return 1;
     if (!IniciaModulosBench("VENTAS") || !PreparaVenta())
         return 1;
-    benchmark::Initialize(&argc, argv);
     ReporteRazon razon("ValidaRenglon", kRenglones, [](double renglon, double directo) {
         std::printf("\nRenglón validado: %.3f ms (meta < 10 ms); búsqueda directa: %.3f ms; "
-                    "razón %.1f (meta <= 20)\n",
-                    renglon * 1e3, directo * 1e3, renglon / directo);
+                    "%s\n",
+                    renglon * 1e3, directo * 1e3,
+                    TextoRazon(RazonPares("BM_ValidaRenglonVentaPorCodigoBarras", "SelectDirectoPorCodigoBarras",
+                                          kRenglones),
+                               "20")
+                        .c_str());
     });
-    benchmark::RunSpecifiedBenchmarks(&razon);
-    benchmark::Shutdown();
+    CorreIntercalados(argc, argv, razon);
     gVenta.reset();
     delete DMComun;
     DMComun = nullptr;

@@ -1,28 +1,264 @@
 #include "exchange/CvnImportacionAutomatica.h"
 
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaDetalle.h"
+#include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
 
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
 [[maybe_unused]] const bool kServiciosImportacionAutomatica =
     RegistraServicios<ServiciosImportacionAutomatica>();
 
+namespace {
+
+QLabel* Panel(QStatusBar* barra, int n)
+{
+    if (!barra)
+        return nullptr;
+    const QList<QLabel*> paneles = barra->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    return n < paneles.size() ? paneles[n] : nullptr;
+}
+
+// The right without asking anyone: the silent run comes from a timer.
+bool DerechoSinPreguntar(const QString& usuario, int funcion)
+{
+    if (!FuncionRequiereClave(funcion))
+        return true;
+    data::Query q(DMComun->ADOConnectionCorvanta.get());
+    QString e;
+    if (!DMComun->AbreConsulta(false, false, q,
+                               "select grupo from fun_usuarios where clave_usuario=" + data::Quote(usuario), e)
+        || q.IsEmpty())
+        return false;
+    return DerechoUsuario(usuario, q.FieldByName("grupo").AsString(), funcion);
+}
+
+// A mask's folder: relative masks live in the export folder.
+QString Carpeta(const QString& mascara)
+{
+    const QFileInfo fi(mascara);
+    return QDir::cleanPath(fi.isRelative() ? QDir(gDirectorioExporta).filePath(fi.path()) : fi.path());
+}
+
+} // namespace
+
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra)
 {
     if (ServiciosImportacionAutomatica.EjecutaImportacionAutomatica)
-        return ServiciosImportacionAutomatica.EjecutaImportacionAutomatica(reporte, usuario,
-                                                                           barra);
-    if (reporte)
-        NoDisponible("EjecutaImportacionAutomatica");
-    else
-        EscribeBitacora(TextoNoDisponible("EjecutaImportacionAutomatica"));
+        return ServiciosImportacionAutomatica.EjecutaImportacionAutomatica(reporte, usuario, barra);
+    if (!DMComun) {
+        if (reporte)
+            SinBaseDatos();
+        else
+            EscribeBitacora(TextoSinBaseDatos());
+        return;
+    }
+    QString resultado;
+    int cuenta = 0;
+    QStringList lista, fallidos;
+    data::Query& q = *DMComun->qryImportacionAutomatica;
+    if (!DMComun->AbreConsulta(false, false, q, "SELECT * FROM importacion_automatica", resultado)) {
+        if (resultado.isEmpty())
+            resultado = q.LastError();
+    } else if (!q.IsEmpty()) {
+        const bool derecho = reporte ? TieneDerecho(usuario, 664) : DerechoSinPreguntar(usuario, 664);
+        if (!derecho) {
+            if (!reporte)
+                EscribeBitacora("Importación automática sin derecho 664 para el usuario " + usuario);
+        } else {
+            // the rows first: an import reloads nothing of this query, but
+            // the files of one row may take long
+            QList<QPair<QString, QString>> filas;
+            for (q.First(); !q.Eof(); q.Next())
+                if (q.FieldByName("id_proceso").AsString().trimmed() == "I")
+                    filas.append({q.FieldByName("tabla").AsString().trimmed(),
+                                  q.FieldByName("nombre_archivo").AsString().trimmed()});
+            for (const auto& [tabla, mascara] : filas) {
+                const QString carpeta = Carpeta(mascara);
+                const QStringList archivos = QDir(carpeta).entryList(
+                    {QFileInfo(mascara).fileName()}, QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort);
+                for (const QString& nombre : archivos) {
+                    // an imported file is never taken again
+                    if (QFileInfo(nombre).suffix().compare("BAK", Qt::CaseInsensitive) == 0)
+                        continue;
+                    const QString archivo = QDir(carpeta).filePath(nombre);
+                    QLabel* panel = Panel(barra, 2);
+                    if (!panel) {
+                        resultado = "La barra de estado no tiene el panel 2";
+                        break;
+                    }
+                    panel->setText("Importando " + archivo);
+                    panel->repaint();
+                    bool ok = true;
+                    if (tabla == "PEDIDOS")
+                        ok = ImportaPedidos(archivo, true);
+                    else if (tabla == "CLIENTES")
+                        ok = ImportaClientes(archivo, true);
+                    else if (tabla == "ARTICULOS")
+                        ok = ImportaArticulos(archivo, true);
+                    else
+                        continue;
+                    ++cuenta;
+                    lista << archivo;
+                    if (!ok || QFileInfo::exists(archivo)) {
+                        fallidos << archivo;
+                        EscribeBitacora("Importación automática: no se procesó " + archivo);
+                    }
+                }
+                if (!resultado.isEmpty())
+                    break;
+            }
+            if (QLabel* panel = Panel(barra, 2)) {
+                panel->clear();
+                panel->repaint();
+            }
+        }
+    }
+    q.Close();
+    if (!reporte)
+        return;
+    if (!resultado.isEmpty())
+        ui::Message(resultado);
+    else if (cuenta > 0) {
+        QString texto = "Se procesaron " + QString::number(cuenta) + " archivo(s)\r\n";
+        for (const QString& a : std::as_const(lista))
+            texto += " " + a;
+        if (!fallidos.isEmpty()) {
+            texto += "\r\nNo se procesaron " + QString::number(fallidos.size()) + " archivo(s)\r\n";
+            for (const QString& a : std::as_const(fallidos))
+                texto += " " + a;
+        }
+        ui::Message(texto);
+    } else
+        ui::Message("No se encontraron archivos a procesar");
 }
 
 bool HayImportacionesAutomaticas()
 {
     if (ServiciosImportacionAutomatica.HayImportacionesAutomaticas)
         return ServiciosImportacionAutomatica.HayImportacionesAutomaticas();
-    // Asked at start and from timers: never a box.
-    EscribeBitacora(TextoNoDisponible("HayImportacionesAutomaticas"));
-    return false;
+    if (!DMComun)
+        return false;
+    data::Query& q = *DMComun->qryImportacionAutomatica;
+    QString e;
+    const bool hay = DMComun->AbreConsulta(false, false, q, "SELECT * FROM importacion_automatica", e) && !q.IsEmpty();
+    q.Close();
+    return hay;
+}
+
+void ConfiguraImportacionAutomatica()
+{
+    if (!DMComun) {
+        SinBaseDatos();
+        return;
+    }
+    if (!TieneDerecho(gUsuario, 663))
+        return;
+    TfrmImportacionAutomatica forma(ui::Parent());
+    ui::RunModal(forma);
+}
+
+// --- the configuration grid -----------------------------------------------------------
+
+TfrmImportacionAutomatica::TfrmImportacionAutomatica(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmImportacionAutomatica");
+    setWindowTitle("Configuración de archivos a importar de manera automática");
+    auto* v = new QVBoxLayout(this);
+    dbgImportacion = new TRejillaDetalle(this);
+    dbgImportacion->setObjectName("dbgImportacion");
+    v->addWidget(dbgImportacion);
+    auto* botones = new QHBoxLayout;
+    btnImportar = new QPushButton("Importar", this);
+    btnImportar->setObjectName("btnImportar");
+    btnSalir = new QPushButton("Esc Salir", this);
+    btnSalir->setObjectName("btnSalir");
+    botones->addStretch();
+    botones->addWidget(btnImportar);
+    botones->addWidget(btnSalir);
+    v->addLayout(botones);
+    StBarCat = new QStatusBar(this);
+    StBarCat->setObjectName("StBarCat");
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StBarCat);
+        panel->setObjectName(QString("Panel%1").arg(i));
+        panel->setMinimumWidth(i == 0 ? 150 : i == 1 ? 80 : 50);
+        StBarCat->addWidget(panel, i == 2 ? 1 : 0);
+    }
+    v->addWidget(StBarCat);
+    resize(720, 320);
+    QryImportacion = std::make_unique<data::Query>(DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr);
+    connect(btnImportar, &QPushButton::clicked, this, &TfrmImportacionAutomatica::btnImportarClick);
+    connect(btnSalir, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfrmImportacionAutomatica::~TfrmImportacionAutomatica() = default;
+
+void TfrmImportacionAutomatica::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
+void TfrmImportacionAutomatica::FormShow()
+{
+    QString e;
+    if (!DMComun || !DMComun->AbreConsulta(true, true, *QryImportacion,
+                                           "SELECT * FROM importacion_automatica ORDER BY tabla", e))
+        return;
+    TRejillaDetalle::Columna tabla{"tabla", "Tabla", 12, true};
+    TRejillaDetalle::Columna archivo{"nombre_archivo", "Nombre del archivo a Importar", 70};
+    archivo.consulta = [this](QString& valor) { return EligeArchivo(valor); };
+    dbgImportacion->ValoresNuevos = [](data::DataSet& d) {
+        d.FieldByName("id_proceso").SetAsString("I");
+        d.FieldByName("tabla").SetAsString("");
+        d.FieldByName("nombre_archivo").SetAsString("");
+    };
+    dbgImportacion->Valida = [](data::DataSet& d, QString& mensaje, int& columna) {
+        const QString t = d.FieldByName("tabla").AsString().trimmed().toUpper();
+        if (t != "ARTICULOS" && t != "CLIENTES" && t != "PEDIDOS") {
+            mensaje = "Tabla " + t + " no existente";
+            columna = 0;
+            return false;
+        }
+        d.FieldByName("tabla").SetAsString(t);
+        return !d.FieldByName("id_proceso").AsString().trimmed().isEmpty();
+    };
+    dbgImportacion->Asigna(QryImportacion.get(), {tabla, archivo});
+    StBarCat->findChildren<QLabel*>(Qt::FindDirectChildrenOnly).value(0)->setText("F2 Consulta");
+    dbgImportacion->setFocus();
+}
+
+bool TfrmImportacionAutomatica::EligeArchivo(QString& valor)
+{
+    QFileDialog dialogo(this, "Archivo a importar", gDirectorioExporta);
+    dialogo.selectFile(valor);
+    if (ui::RunModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return false;
+    valor = dialogo.selectedFiles().first();
+    return true;
+}
+
+void TfrmImportacionAutomatica::btnImportarClick()
+{
+    EjecutaImportacionAutomatica(true, gUsuario, StBarCat);
 }

@@ -2,28 +2,60 @@
 // The automatic import: every file that a mask of importacion_automatica
 // matches is imported, silently (the till, from its timer) or with a closing
 // summary. Shared by the back office, the point of sale and the exchange.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): a silent run
-// writes it as one line of the daily log and never shows a box (it runs from
-// timers); a run with its summary shows it. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The bodies can be replaced (a test puts its double in the table below).
+#include <QDialog>
 #include <QString>
 #include <functional>
 
+class QPushButton;
 class QStatusBar;
+class TRejillaDetalle;
+class QLabel;
+
+namespace data {
+class Query;
+}
 
 // Runs every automatic import of process 'I' for the user (right 664),
 // showing "Importando " + file in panel 2 of barra (at least three panels).
 // With reporte a closing message tells the outcome; without it nothing is
-// shown.
+// shown, and a user without the right is told in the daily log only.
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra);
 
 // True when importacion_automatica has at least one row.
 bool HayImportacionesAutomaticas();
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosImportacionAutomatica = {}.
+// The configuration grid, for the current user with right 663.
+void ConfiguraImportacionAutomatica();
+
+// Replaceable bodies; empty: the built ones. Reset with ServiciosImportacionAutomatica = {}.
 struct TServiciosImportacionAutomatica {
     std::function<void(bool, const QString&, QStatusBar*)> EjecutaImportacionAutomatica;
     std::function<bool()> HayImportacionesAutomaticas;
 };
 extern TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
+
+// "Configuración de archivos a importar de manera automática".
+class TfrmImportacionAutomatica : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmImportacionAutomatica(QWidget* parent = nullptr);
+    ~TfrmImportacionAutomatica() override;
+
+    TRejillaDetalle* dbgImportacion;
+    QPushButton* btnImportar;
+    QPushButton* btnSalir;
+    QStatusBar* StBarCat;
+    std::unique_ptr<data::Query> QryImportacion;
+
+    void FormShow();
+    void btnImportarClick();
+    // The mask chosen in a file dialog (F2 on the mask column).
+    bool EligeArchivo(QString& valor);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool mostrada_ = false;
+};

@@ -16,6 +16,8 @@
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnNoDisponible.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "exchange/fmImportaArchivos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -75,9 +77,14 @@ TfrmMenuExporta::TfrmMenuExporta(QWidget* parent) : QMainWindow(parent)
     connect(MnuMovimientos, &QAction::triggered, this, [this] {
         AbreForma(QStringLiteral("frmExportaMovimientos"), [] { return static_cast<QWidget*>(new TfrmExportaMovimientos); });
     });
-    // the import screens come with the import engine
-    connect(Catlogos1, &QAction::triggered, this, [] { NoDisponible("TfrmImportaCatalogos"); });
-    connect(Movimientos1, &QAction::triggered, this, [] { NoDisponible("TfrmImportaMovimientos"); });
+    connect(Catlogos1, &QAction::triggered, this, [this] {
+        AbreForma(QStringLiteral("frmImportaCatalogos"), [] { return static_cast<QWidget*>(new TfrmImportaCatalogos); });
+    });
+    connect(Movimientos1, &QAction::triggered, this, [this] {
+        AbreForma(QStringLiteral("frmImportaMovimientos"), [] { return static_cast<QWidget*>(new TfrmImportaMovimientos); });
+    });
+    // the run entry stays greyed here; the grid is reached through this one
+    connect(Configuraimportacionesautomaticas, &QAction::triggered, this, [] { ConfiguraImportacionAutomatica(); });
     connect(mnuFarmacias, &QAction::triggered, this, &TfrmMenuExporta::mnuFarmaciasClick);
     connect(mnuRevisarCambiosdePreciosImportados, &QAction::triggered, this,
             &TfrmMenuExporta::mnuRevisarCambiosdePreciosImportadosClick);
@@ -149,7 +156,6 @@ void TfrmMenuExporta::FormShow()
         TimerDesasignaUsuario->setInterval(segundos * 1000);
         TimerDesasignaUsuario->start();
     }
-    Configuraimportacionesautomaticas->setEnabled(false);
     mnuImportacionesAutomaticas->setEnabled(false);
     MuestraUsuario();
 }

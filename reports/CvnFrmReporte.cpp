@@ -47,6 +47,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "reports/CvnPiezasReporte.h"
 
 namespace {
@@ -95,6 +96,11 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
     const bool numero = tipo == QMetaType::Double || tipo == QMetaType::Int ||
                         tipo == QMetaType::LongLong || tipo == QMetaType::UInt ||
                         tipo == QMetaType::ULongLong || tipo == QMetaType::Float;
+    // the system's own masks, read when the report runs
+    if (numero && mascara == QLatin1String("[cantidad]"))
+        return reportes::CantidadReporte(valor.toDouble());
+    if (numero && mascara == QLatin1String("[importe]"))
+        return FormateaNumero(gFormatoImporte, valor.toDouble());
     if (numero && !mascara.isEmpty())
         return FormateaNumero(mascara, valor.toDouble());
     if (numero && (tipo == QMetaType::Double || tipo == QMetaType::Float))
@@ -323,43 +329,51 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
         LayoutParametros->insertLayout(LayoutParametros->count() - 1, propios);
         FTabla.controles(*this, *propios);
     }
-    FPosicionParametros = posicion;
-    if (FTabla.creaParametros)
-        FTabla.creaParametros(*this);
     AgregaOpciones();
 }
 
 
 
-QGroupBox* TfrmRepBase::GrupoArticulos()
+QGroupBox* TfrmRepBase::RangoEdits(const QString& titulo, const QString& textoTodos, QCheckBox*& todos,
+                                   QLineEdit*& ini, QLineEdit*& fin, QLabel** lblIni, QLabel** lblFin)
 {
-    auto* g = new QGroupBox(QString::fromUtf8("Artículos"));
-    g->setObjectName("grbArticulos");
+    auto* g = new QGroupBox(titulo);
     auto* capa = new QGridLayout(g);
-    cbxTodosArticulos = new QCheckBox("Todos");
-    cbxTodosArticulos->setObjectName("cbxTodosArticulos");
-    cbxTodosArticulos->setChecked(true);
-    edtArtIni = new QLineEdit;
-    edtArtIni->setObjectName("edtArtIni");
-    edtArtFin = new QLineEdit;
-    edtArtFin->setObjectName("edtArtFin");
-    auto* ini = new QLabel("Inicial:");
-    auto* fin = new QLabel("Final:");
-    capa->addWidget(cbxTodosArticulos, 0, 0, 1, 2);
-    capa->addWidget(ini, 1, 0);
-    capa->addWidget(edtArtIni, 1, 1);
-    capa->addWidget(fin, 2, 0);
-    capa->addWidget(edtArtFin, 2, 1);
-    auto habilita = [this, ini, fin](bool enfoca) {
-        const bool on = !cbxTodosArticulos->isChecked();
-        for (QWidget* w : {static_cast<QWidget*>(edtArtIni), static_cast<QWidget*>(edtArtFin),
-                           static_cast<QWidget*>(ini), static_cast<QWidget*>(fin)})
+    todos = new QCheckBox(textoTodos);
+    todos->setChecked(true);
+    ini = new QLineEdit;
+    fin = new QLineEdit;
+    auto* etiquetaIni = new QLabel("Inicial:");
+    auto* etiquetaFin = new QLabel("Final:");
+    capa->addWidget(todos, 0, 0, 1, 2);
+    capa->addWidget(etiquetaIni, 1, 0);
+    capa->addWidget(ini, 1, 1);
+    capa->addWidget(etiquetaFin, 2, 0);
+    capa->addWidget(fin, 2, 1);
+    if (lblIni)
+        *lblIni = etiquetaIni;
+    if (lblFin)
+        *lblFin = etiquetaFin;
+    auto habilita = [caja = todos, ini, fin, etiquetaIni, etiquetaFin](bool enfoca) {
+        const bool on = !caja->isChecked();
+        for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fin),
+                           static_cast<QWidget*>(etiquetaIni), static_cast<QWidget*>(etiquetaFin)})
             w->setEnabled(on);
         if (on && enfoca)
-            edtArtIni->setFocus();
+            ini->setFocus();
     };
     habilita(false);
-    connect(cbxTodosArticulos, &QCheckBox::toggled, this, [habilita] { habilita(true); });
+    QObject::connect(todos, &QCheckBox::toggled, g, [habilita] { habilita(true); });
+    return g;
+}
+
+QGroupBox* TfrmRepBase::GrupoArticulos()
+{
+    auto* g = RangoEdits(QString::fromUtf8("Artículos"), "Todos", cbxTodosArticulos, edtArtIni, edtArtFin);
+    g->setObjectName("grbArticulos");
+    cbxTodosArticulos->setObjectName("cbxTodosArticulos");
+    edtArtIni->setObjectName("edtArtIni");
+    edtArtFin->setObjectName("edtArtFin");
     // F2 in an article edit: the article search from its text
     for (QLineEdit* e : {edtArtIni, edtArtFin})
         e->installEventFilter(this);
@@ -525,7 +539,8 @@ void TfrmRepBase::rgpClasificacionClick()
                          data::dialect::Limit(k, 1);
         data::Query& q = *DMReporte->qryTemp;
         QString error, texto;
-        if (DMComun->AbreConsulta(false, true, q, sql, error) && !q.IsEmpty())
+        // a failing look-up is shown and logged; the combo stays empty
+        if (DMComun->AbreConsulta(true, true, q, sql, error) && !q.IsEmpty())
             texto = q.Fields(0).AsString().trimmed() + " " + q.Fields(1).AsString().trimmed();
         q.Close();
         return texto;
@@ -540,18 +555,7 @@ void TfrmRepBase::rgpClasificacionClick()
 
 const reportes::TTablaReporte& TfrmRepBase::Diseno() const
 {
-    return Corrida();
-}
-
-
-void TfrmRepBase::AgregaParametro(QWidget* grupo)
-{
-    LayoutParametros->insertWidget(FPosicionParametros++, grupo);
-}
-
-const reportes::TTablaReporte& TfrmRepBase::Corrida() const
-{
-    return FCorrida ? *FCorrida : FTabla;
+    return FDiseno ? *FDiseno : FTabla;
 }
 
 bool TfrmRepBase::Usa(reportes::TParametro parametro) const
@@ -784,10 +788,10 @@ QString TfrmRepBase::CodigosElegidos(bool comillas)
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
 {
-    const reportes::TSentencia& s = Corrida().sentencia;
+    const reportes::TSentencia& s = Diseno().sentencia;
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
-    if (Corrida().armaSentencia)
-        return Corrida().armaSentencia(*this, desdeDonde);
+    if (Diseno().armaSentencia)
+        return Diseno().armaSentencia(*this, desdeDonde);
     desdeDonde = Valores(s.desde);
     for (const reportes::TCondicion& c : s.condiciones)
         if (Bandera(c.si))
@@ -795,7 +799,7 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
     const QString select = data::dialect::Pick(TipoBase(), s.select.sqlServer, s.select.mySql);
     if (select.isEmpty())
         return {};
-    return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + s.cola;
+    return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + Valores(s.cola);
 }
 
 bool TfrmRepBase::Bandera(const QString& nombre) const
@@ -946,8 +950,12 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         const QString nombre = dosPuntos < 0 ? campo : campo.left(dosPuntos);
         const QString formato = dosPuntos < 0 ? QString() : campo.mid(dosPuntos + 1);
         QString propio;
-        if (FTabla.texto && FTabla.texto(*this, campo, propio))
-            return propio;
+        for (const reportes::TTablaReporte* t : {&Diseno(), &FTabla})
+            if (t->campoEncabezado) {
+                if (t->campoEncabezado(*this, campo, propio))
+                    return propio;
+                break;
+            }
         auto fecha = [&](const QDateTime& valor) {
             if (formato == QLatin1String("abreviada")) {
                 QString texto;
@@ -1006,9 +1014,6 @@ QString TfrmRepBase::Textos(const QString& plantilla)
         if (nombre == QLatin1String("pago") && cmbFormaPago)
             return cmbFormaPago->currentIndex() > 0 ? QuitaEspacios(cmbFormaPago->currentText())
                                                     : QString();
-        if (const auto& propio = Corrida().campoEncabezado ? Corrida().campoEncabezado
-                                                           : FTabla.campoEncabezado)
-            return propio(*this, campo);
         return {};
     });
 }
@@ -1138,26 +1143,20 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
         }
     } alTerminar{this};
 
-    FCorrida = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
-    if (Corrida().prepara && !Corrida().prepara(*this))
+    FDiseno = FTabla.diseno ? &FTabla.diseno(*this) : nullptr;
+    if (Diseno().prepara && !Diseno().prepara(*this))
         return;
     QString desdeDonde;
-    QString sql;
-    if (FTabla.arma) {
-        FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
-        sql = FTabla.arma(*this, desdeDonde);
-    } else {
-        sql = ArmaSentencia(desdeDonde);
-    }
+    const QString sql = ArmaSentencia(desdeDonde);
     UltimaSentencia = sql;
     if (sql.isEmpty())
         return;
     QString error;
     const bool abierta = DMComun && DMComun->AbreConsulta(true, true, *qryMOvimientos, sql, error);
-    if (!abierta && !Corrida().sinDatosTrasError)
+    if (!abierta && !Diseno().sinDatosTrasError)
         return;
     if (!qryMOvimientos->Active() || qryMOvimientos->IsEmpty()) {
-        ui::Message(Corrida().sinDatos);
+        ui::Message(Diseno().sinDatos);
         return;
     }
     ImprimeReporte(desdeDonde, conVistaPrevia);
@@ -1165,7 +1164,7 @@ void TfrmRepBase::GeneraReporte(bool conVistaPrevia)
 
 QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
 {
-    const reportes::TFaltantes& f = Corrida().faltantes;
+    const reportes::TFaltantes& f = Diseno().faltantes;
     if (f.columna.isEmpty())
         return {};
     const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), f.columna);
@@ -1192,9 +1191,8 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
                                  dtpFechaIni->date(), dtpFechaFin->date());
         }
     }
-    const reportes::TTablaReporte& diseno = Diseno();
     report::Report reporte;
-    const reportes::TTablaReporte& t = Corrida();
+    const reportes::TTablaReporte& t = Diseno();
     reporte.title = Textos(t.titulo);
     reporte.page.orientation = t.orientacion;
     reporte.SetFormatter(FormateaValorReporte);
@@ -1272,8 +1270,8 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     NombreImpresora = report::ResolvePrinter(impresora);
     if (conVistaPrevia)
         report::Preview(Documento, NombreImpresora, this);
-    if (diseno.despues)
-        diseno.despues(*this);
+    if (t.despues)
+        t.despues(*this);
     PageControl->setCurrentIndex(0);
 }
 
@@ -1281,7 +1279,7 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     using report::Align;
     using report::BandKind;
-    const reportes::TTablaReporte& t = Corrida();
+    const reportes::TTablaReporte& t = Diseno();
     QList<const reportes::TColumna*> columnas;
     for (const reportes::TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || Bandera(c.visibleSi))

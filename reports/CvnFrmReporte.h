@@ -144,7 +144,8 @@ public:
     // True when this installation is the head office.
     static bool EsMatriz();
 
-    // The layout of this run: the table's own or the one its `diseno` picks.
+    // The layout of this run: the table's own or the one its `diseno` picks
+    // (the page's table outside a run).
     const reportes::TTablaReporte& Diseno() const;
     // --- the stock reports ------------------------------------------------
     // A progress text in status panel 1 or 2; the window's events run, so
@@ -175,16 +176,19 @@ public:
     // last item; the initial combo never after the final one.
     static QGroupBox* RangoTodos(const QString& titulo, const QString& nombre, QCheckBox*& todos,
                                  QComboBox*& ini, QComboBox*& fin);
+    // A "Todos" range of two edits (`textoTodos` ticked; the edits with their
+    // labels "Inicial:" and "Final:" on rows 1 and 2 of the group's grid):
+    // the edits and labels are enabled only while the box is unticked, and
+    // unticking it focuses the initial edit.
+    static QGroupBox* RangoEdits(const QString& titulo, const QString& textoTodos, QCheckBox*& todos,
+                                 QLineEdit*& ini, QLineEdit*& fin, QLabel** lblIni = nullptr,
+                                 QLabel** lblFin = nullptr);
     // A control of the page by its object name (a report's own groups).
     template <typename T>
     T* Control(const char* nombre) const
     {
         return findChild<T*>(nombre);
     }
-    // A group of the report's own on the parameter page (after the table's).
-    void AgregaParametro(QWidget* grupo);
-    // The table of this run's layout (the page's table outside a run).
-    const reportes::TTablaReporte& Corrida() const;
 
     // Items of the layouts (for the tables' hooks too).
     static report::Item Etiqueta(const QString& nombre, const QString& texto, double left,
@@ -245,6 +249,5 @@ private:
     };
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
-    int FPosicionParametros = 2;
-    const reportes::TTablaReporte* FCorrida = nullptr;
+    const reportes::TTablaReporte* FDiseno = nullptr;
 };

@@ -1,14 +1,239 @@
 #include "reports/CvnPiezasReporte.h"
 
+#include <QCheckBox>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "reports/CvnFrmReporte.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Report.h"
 #include "reports/CvnDMReporte.h"
 
 namespace reportes {
+
+TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f)
+{
+    TFiltroApartados filtro;
+    filtro.desde = f.FFechaInicial;
+    filtro.hasta = f.FFechaFinal;
+    filtro.porSucursal = f.Bandera(QStringLiteral("sucursales"));
+    filtro.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
+    filtro.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    return filtro;
+}
+
+QString CodigoConBarras(const TfrmRepBase& f, const report::DataSource& fila, const QString& campoLlave,
+                        const QString& separador)
+{
+    QString codigo = f.Bandera(QStringLiteral("cbxDesglosarAtributos")) ? LlaveArticuloFila(fila, campoLlave)
+                                                                        : fila.Value(campoLlave).toString();
+    QString barras;
+    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
+        DMCorvanta->CodigoBarrasArticulo(fila.Value(QStringLiteral("codigo_articulo")).toString(), barras))
+        codigo += separador + barras;
+    return codigo;
+}
+
+QString CantidadReporte(double valor)
+{
+    QString texto;
+    if (DMComun)
+        DMComun->FormateaCantidad(texto, valor);
+    return texto;
+}
+
+QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
+                          const QString& atributo1, const QString& atributo2)
+{
+    QString llave;
+    if (DMComun)
+        DMComun->UneLlaveArticulo(fila.Value(codigo).toString(), fila.Value(atributo1).toString(),
+                                  fila.Value(atributo2).toString(), llave);
+    return llave;
+}
+
+TFilaVenta TipoFilaVenta(const report::DataSource& fila)
+{
+    if (fila.Value(QStringLiteral("es_un_componente")).toString() == QLatin1String("S"))
+        return TFilaVenta::Componente;
+    if (fila.Value(QStringLiteral("cuantos_gratis")).toDouble() != 0)
+        return TFilaVenta::Gratis;
+    return TFilaVenta::Normal;
+}
+
+QString DescripcionVenta(data::Kind tipo, const QString& cuando)
+{
+    return "CASE WHEN es_un_componente= " + data::Quote("S") + " then " +
+           data::dialect::Concat(tipo, {data::Quote("  "), "descripcion_larga"}) + " " + cuando +
+           " ELSE descripcion_larga END descripcion_larga, ";
+}
+
+QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& monedero)
+{
+    // MariaDB refuses a blank between SUM and its parenthesis
+    return "CASE WHEN es_un_componente= " + data::Quote("S") +
+           " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, CASE WHEN es_un_componente= " +
+           data::Quote("N") + " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
+           data::Quote("N") + " then 1 ELSE 2 END orden, " + data::dialect::Pick(tipo, "SUM (", "SUM(") +
+           "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
+           "round(SUM(total_neto),2 ) as total_sin_descuento, "
+           "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
+           monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, ";
+}
+
+QString CuandoGratis(data::Kind tipo)
+{
+    return "WHEN cuantos_gratis <> 0  then " +
+           data::dialect::Concat(tipo, {data::Quote("  GRATIS  "), "descripcion_larga"});
+}
+
+QString SumaGratis(data::Kind tipo)
+{
+    return data::dialect::Pick(tipo, " sum (cuantos_gratis) cuantos_gratis ", " sum(cuantos_gratis) cuantos_gratis ");
+}
+
+TMatriz::TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal)
+    : filas_(filas), llave_(std::move(campoLlave)), porSucursal_(porSucursal)
+{
+    copia_.CopyFrom(filas);
+    QString ultimo, ultimaSucursal;
+    int inicio = -1;
+    for (copia_.First(); !copia_.Eof(); copia_.Next()) {
+        const QString articulo = copia_.FieldByName(llave_).AsString();
+        const QString sucursal = porSucursal_ ? copia_.FieldByName(QStringLiteral("sucursal")).AsString() : QString();
+        const bool atributo = !copia_.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed().isEmpty() ||
+                              !copia_.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed().isEmpty();
+        const bool mismo = articulo == ultimo && sucursal == ultimaSucursal;
+        const bool imprime = !atributo || !mismo;
+        imprime_.push_back(imprime);
+        conAtributo_.push_back(atributo);
+        sumas_.emplace_back();
+        // the sums of the rows that follow with that key go to the row that prints
+        if (!mismo || inicio < 0)
+            inicio = int(sumas_.size()) - 1;
+        else if (imprime)
+            inicio = int(sumas_.size()) - 1;
+        ultimo = articulo;
+        ultimaSucursal = sucursal;
+        if (copia_.FieldByName(QStringLiteral("es_un_componente")).AsString() != QLatin1String("N") ||
+            copia_.FieldByName(QStringLiteral("cuantos_gratis")).AsFloat() != 0)
+            continue;
+        TSumas& s = sumas_[size_t(inicio)];
+        const double conImpuesto = copia_.FieldByName(QStringLiteral("total_con_impuesto")).AsFloat();
+        const double descuentos = copia_.FieldByName(QStringLiteral("descuentos")).AsFloat();
+        s.unidades -= copia_.FieldByName(QStringLiteral("cantidad_articulo")).AsFloat();
+        s.conImpuesto += conImpuesto;
+        // the column's own gross, so that the rows add up to its total
+        s.bruto += conImpuesto - descuentos;
+        s.descuentos += descuentos;
+        s.neto += copia_.FieldByName(QStringLiteral("total_neto_sin_impuestos")).AsFloat();
+        s.monedero += copia_.FieldByName(QStringLiteral("importe_descuento_monedero")).AsFloat();
+    }
+}
+
+const TMatriz::TSumas* TMatriz::Sumas(const report::DataSource& fila) const
+{
+    if (TipoFilaVenta(fila) != TFilaVenta::Normal)
+        return nullptr;
+    const int i = filas_.RecNo() - 1;
+    if (i < 0 || size_t(i) >= imprime_.size() || !imprime_[size_t(i)])
+        return nullptr;
+    return &sumas_[size_t(i)];
+}
+
+bool TMatriz::Imprime(QStringList& matriz)
+{
+    const int i = filas_.RecNo() - 1;
+    if (i < 0 || size_t(i) >= imprime_.size())
+        return true;
+    if (!imprime_[size_t(i)])
+        return false;
+    if (conAtributo_[size_t(i)]) {
+        const QString articulo = filas_.FieldByName(llave_).AsString();
+        ReporteMatricial(true, porSucursal_, porSucursal_ ? filas_.FieldByName(QStringLiteral("sucursal")).AsString()
+                                                          : QString(),
+                         articulo, filas_.FieldByName(QStringLiteral("cod_atributo1")).AsString(),
+                         filas_.FieldByName(QStringLiteral("cod_atributo2")).AsString(), llave_,
+                         QStringLiteral("cantidad_articulo"), matriz, copia_);
+    }
+    return true;
+}
+
+double TMatriz::Valor(const report::DataSource& fila, const QString& campo) const
+{
+    const TSumas* s = Sumas(fila);
+    const double conImpuesto = fila.Value(QStringLiteral("total_con_impuesto")).toDouble();
+    const double descuentos = fila.Value(QStringLiteral("descuentos")).toDouble();
+    if (campo == QLatin1String("unidades"))
+        return s ? s->unidades : -fila.Value(QStringLiteral("cantidad_articulo")).toDouble();
+    if (campo == QLatin1String("total_con_impuesto"))
+        return s ? s->conImpuesto : conImpuesto;
+    if (campo == QLatin1String("bruto"))
+        return s ? s->bruto : conImpuesto - descuentos;
+    if (campo == QLatin1String("descuentos"))
+        return s ? s->descuentos : descuentos;
+    if (campo == QLatin1String("total_neto_sin_impuestos"))
+        return s ? s->neto : fila.Value(campo).toDouble();
+    if (campo == QLatin1String("importe_descuento_monedero"))
+        return s ? s->monedero : fila.Value(campo).toDouble();
+    return fila.Value(campo).toDouble();
+}
+
+void AplicaMatriz(report::Report& r, const std::shared_ptr<TMatriz>& m, double left, double ancho, double alto)
+{
+    static const QStringList sumadas = {"unidades", "total_con_impuesto", "bruto", "descuentos",
+                                        "total_neto_sin_impuestos", "importe_descuento_monedero"};
+    for (const auto& banda : r.Bands())
+        for (report::Item& i : banda->items)
+            if (sumadas.contains(i.field) && i.expression) {
+                i.expression = [m, campo = i.field, antes = i.expression](const report::DataSource& d) {
+                    return m->Sumas(d) ? QVariant(m->Valor(d, campo)) : antes(d);
+                };
+            }
+    report::Band* detalle = r.FindBand(QStringLiteral("qrdetail"));
+    report::Item memo;
+    memo.name = QStringLiteral("QRMemMatriz");
+    memo.kind = report::ItemKind::Memo;
+    memo.left = left;
+    memo.top = 16;
+    memo.width = ancho;
+    memo.height = 12;
+    memo.font.family = QStringLiteral("Courier New");
+    memo.font.pointSize = 8;
+    detalle->Add(memo);
+    const auto antes = detalle->beforePrint;
+    detalle->beforePrint = [m, antes, alto](report::PrintContext& c) {
+        if (antes)
+            antes(c);
+        QStringList matriz;
+        const bool imprime = m->Imprime(matriz);
+        if (!imprime) {
+            c.SetPrintBand(false);
+            return;
+        }
+        if (report::Item* i = c.Item(QStringLiteral("QRMemMatriz")))
+            i->text = matriz.join(QLatin1Char('\n'));
+        c.SetHeight(matriz.isEmpty() ? alto : 52);
+    };
+}
+
+void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz)
+{
+    QObject::connect(&lineas, &QCheckBox::toggled, &matriz, [&matriz](bool marcada) {
+        if (marcada)
+            matriz.setChecked(false);
+    });
+    QObject::connect(&matriz, &QCheckBox::toggled, &lineas, [&lineas](bool marcada) {
+        if (marcada)
+            lineas.setChecked(false);
+    });
+}
 
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto)
 {

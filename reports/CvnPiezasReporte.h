@@ -1,14 +1,42 @@
 #pragma once
-// Pieces the sales reports share: the tax terms of a line by whether prices
-// include tax, the classification of articles (supplier or category level
-// 1 to 6), the hour window of sales by hour and the layaway advances of a
-// period.
+// Pieces the sales reports share: quantities and article keys as they
+// print, the tax terms of a line by whether prices include tax, the
+// classification of articles (supplier or category level 1 to 6), the hour
+// window of sales by hour and the layaway advances of a period.
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "platform/data/DataSet.h"
 
 #include "platform/data/Connection.h"
 
+class QCheckBox;
+class TfrmRepBase;
+
+namespace report {
+class DataSource;
+class Report;
+}
+
 namespace reportes {
+
+// The article key of a row (joined with its attributes when "Desglosar
+// atributos" is ticked) and, under profile 034, separador + the article's
+// barcode when it has one.
+QString CodigoConBarras(const TfrmRepBase& f, const report::DataSource& fila, const QString& campoLlave,
+                        const QString& separador);
+
+// A quantity as the reports print it (TDMComun::FormateaCantidad).
+QString CantidadReporte(double valor);
+
+// The article key of a row joined with its two attributes
+// (TDMComun::UneLlaveArticulo), from the row's fields of those names.
+QString LlaveArticuloFila(const report::DataSource& fila, const QString& codigo,
+                          const QString& atributo1 = QStringLiteral("cod_atributo1"),
+                          const QString& atributo2 = QStringLiteral("cod_atributo2"));
 
 // What a line's total with taxes adds (`total`) and what its net without
 // taxes takes away (`neto`): with prices that include tax the total adds
@@ -20,6 +48,67 @@ struct TTerminosImpuesto {
 };
 TTerminosImpuesto TerminosImpuesto();
 TTerminosImpuesto TerminosImpuesto(bool preciosConImpuesto);
+
+// A result row of the article statements: a plain line, a kit component
+// or the free items of a line.
+enum class TFilaVenta { Normal, Componente, Gratis };
+TFilaVenta TipoFilaVenta(const report::DataSource& fila);
+
+// The parts the article statements share (each ends with ", "):
+// the description, kit components indented by two blanks, `cuando` a
+// further WHEN of the CASE (the free rows' "  GRATIS  ");
+QString DescripcionVenta(data::Kind tipo, const QString& cuando);
+// the component and article quantities, the order of the kit's rows and
+// the sums with taxes, gross, discounts (wallet discount included), the
+// wallet column `monedero` and the net.
+QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& monedero);
+// The free-item part: the WHEN of the description and the sum of the
+// free units, on both kinds of database.
+QString CuandoGratis(data::Kind tipo);
+QString SumaGratis(data::Kind tipo);
+
+// "Desglosar atributos" and "Desglosar atributos matricial": ticking one
+// unticks the other.
+void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz);
+
+// Matrix mode of the article reports ("Desglosar atributos matricial"):
+// an article's rows (of one branch when broken down) print once, on the
+// first of them, with the sums of its plain rows and its units by
+// attribute as a text matrix (ReporteMatricial, on a copy of the rows).
+// Built on the report's query before the report runs; the query's current
+// row is the row being printed.
+class TMatriz {
+public:
+    struct TSumas {
+        double unidades = 0, conImpuesto = 0, bruto = 0, descuentos = 0, neto = 0, monedero = 0;
+    };
+    TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal);
+    // Whether the current row prints; when it does and has an attribute,
+    // matriz gets its quantities.
+    bool Imprime(QStringList& matriz);
+    // A row's value of a summed column ("unidades", "total_con_impuesto",
+    // "bruto", "descuentos", "total_neto_sin_impuestos",
+    // "importe_descuento_monedero"): for the printed
+    // plain row of an article its article's sums, else the row's own.
+    double Valor(const report::DataSource& fila, const QString& campo) const;
+    // The article's sums when the current row is a printed plain row.
+    const TSumas* Sumas(const report::DataSource& fila) const;
+
+private:
+    data::DataSet& filas_;
+    data::DataSet copia_;
+    QString llave_;
+    bool porSucursal_;
+    std::vector<bool> imprime_;
+    std::vector<bool> conAtributo_;
+    std::vector<TSumas> sumas_;
+};
+// Puts matrix mode onto a built layout: the memo under the description
+// (fixed pitch), the rows that do not print hidden, band height 52 for a
+// row with attributes (else `alto`), and every item of the summed columns
+// (by field) reading TMatriz::Valor.
+void AplicaMatriz(report::Report& r, const std::shared_ptr<TMatriz>& m, double left, double ancho,
+                  double alto);
 
 // The classification pieces of level n (0 the supplier, 1 to 6 a category
 // level); valida is false for any other n, and the pieces are then empty.
@@ -55,6 +144,9 @@ struct TFiltroApartados {
     QString articuloIni, articuloFin;
 };
 QString SentenciaApartados(data::Kind tipo, const TFiltroApartados& f);
+// The window's period (FFechaInicial to FFechaFinal) and, when its branch
+// "Todos" is unticked, its branch range.
+TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f);
 double AnticipoApartados(const TFiltroApartados& f);
 
 } // namespace reportes

@@ -13,7 +13,9 @@
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"
 #include "reports/CvnRepCteSaldo.h"
+#include "reports/CvnRepEspecialesCostoVentas.h"
 #include "reports/CvnRepEspecialesMovtosPagos.h"
+#include "reports/CvnRepEspecialesOrdenVenta.h"
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 #include "reports/CvnRepEspecialesRecetas.h"
 #include "reports/CvnRepEstadoNegocio.h"
@@ -23,10 +25,12 @@
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepOperaMonedero.h"
 #include "reports/CvnRepVentas.h"
+#include "reports/CvnRepVentasArtXCat.h"
 #include "reports/CvnRepVentasArtXEmp.h"
 #include "reports/CvnRepVentasArticulo.h"
 #include "reports/CvnRepVentasEmpxEmp.h"
 #include "reports/CvnRepVentasHoraDiaSemana.h"
+#include "reports/CvnRepVentasMensuales.h"
 
 namespace reportes {
 
@@ -57,10 +61,15 @@ const std::vector<TEntradaReporte>& Registro()
         r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
                      .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
                      .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
-        r.push_back(Pendiente("Ventas", "Artículos con costos", "mnuArtculosConCostos", 317,
-                              "frmRepVentasMensuales", "TfrmRepVentasMensuales"));
-        r.push_back(Pendiente("Ventas", "Articulos por  categoría", "Articulosporcategora1", 318,
-                              "frmRepVentasArtXCat", "TfrmRepVentasArtXCat"));
+        r.push_back({.id = "costosprecios", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Artículos con costos"),
+                     .accion = "mnuArtculosConCostos", .derecho = 317,
+                     .forma = "frmRepVentasMensuales", .clase = "TfrmRepVentasMensuales",
+                     .tabla = TablaVentasMensuales});
+        r.push_back({.id = "ventasartxcat", .menu = "Ventas",
+                     .texto = QString::fromUtf8("Articulos por  categoría"),
+                     .accion = "Articulosporcategora1", .derecho = 318, .forma = "frmRepVentasArtXCat",
+                     .clase = "TfrmRepVentasArtXCat", .tabla = TablaVentasArtXCat});
         r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
                      .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
                      .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
@@ -123,10 +132,14 @@ const std::vector<TEntradaReporte>& Registro()
                      .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
                      .tabla = TablaImpuestosDesglosado});
 
-        r.push_back(Pendiente("Especiales", "Costo de ventas", "Costodeventas1", 302,
-                              "frmRepEspecialesCostoVentas", "TfrmRepEspecialesCostoVentas"));
-        r.push_back(Pendiente("Especiales", "Orden ventas", "Ordenventas1", 309,
-                              "frmRepEspecialesOrdenVenta", "TfrmRepEspecialesOrdenVenta"));
+        r.push_back({.id = "costoventas", .menu = "Especiales", .texto = "Costo de ventas",
+                     .accion = "Costodeventas1", .derecho = 302,
+                     .forma = "frmRepEspecialesCostoVentas", .clase = "TfrmRepEspecialesCostoVentas",
+                     .tabla = TablaEspecialesCostoVentas});
+        r.push_back({.id = "ordenventas", .menu = "Especiales", .texto = "Orden ventas",
+                     .accion = "Ordenventas1", .derecho = 309,
+                     .forma = "frmRepEspecialesOrdenVenta", .clase = "TfrmRepEspecialesOrdenVenta",
+                     .tabla = TablaEspecialesOrdenVenta});
         r.push_back(Pendiente("Especiales", "Existencias y movimientos", "Existenciasymovimientos1",
                               310, "frmRepEspecialesExistenciaYMovtos",
                               "TfrmRepEspecialesExistenciaYMovtos"));

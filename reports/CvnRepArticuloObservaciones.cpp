@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -17,12 +18,9 @@ QString Empleado(const report::DataSource& d)
     return nombre;
 }
 
-QString Unidades(const report::DataSource& d)
+QVariant Unidades(const report::DataSource& d)
 {
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, -d.Value("cantidad").toDouble());
-    return texto;
+    return reportes::CantidadReporte(-d.Value("cantidad").toDouble());
 }
 
 } // namespace

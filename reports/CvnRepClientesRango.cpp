@@ -47,39 +47,23 @@ QString PrimeraPalabra(const TfrmRepBase& f, const char* nombre)
 void AgregaRangoClientes(TfrmRepBase& f, QBoxLayout& capa, const QString& titulo,
                          const QString& todos, bool conBusqueda)
 {
-    auto* grupo = new QGroupBox(titulo);
+    QCheckBox* caja = nullptr;
+    QLineEdit* ini = nullptr;
+    QLineEdit* fin = nullptr;
+    auto* grupo = TfrmRepBase::RangoEdits(titulo, todos, caja, ini, fin);
     grupo->setObjectName("grbClientes");
-    auto* rejilla = new QGridLayout(grupo);
-    auto* caja = new QCheckBox(todos);
     caja->setObjectName("cbxTodoCliente");
-    caja->setChecked(true);
-    auto* ini = new QLineEdit;
     ini->setObjectName("edtCteIni");
-    auto* fin = new QLineEdit;
     fin->setObjectName("edtCteFin");
-    auto* lblIni = new QLabel("Inicial:");
-    auto* lblFin = new QLabel("Final:");
-    rejilla->addWidget(caja, 0, 0, 1, 2);
-    rejilla->addWidget(lblIni, 1, 0);
-    rejilla->addWidget(ini, 1, 1);
-    rejilla->addWidget(lblFin, 2, 0);
-    rejilla->addWidget(fin, 2, 1);
     capa.addWidget(grupo);
-    auto habilita = [=](bool limpia) {
-        const bool on = !caja->isChecked();
-        for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fin),
-                           static_cast<QWidget*>(lblIni), static_cast<QWidget*>(lblFin)})
-            w->setEnabled(on);
-        if (!on && limpia) {
-            ini->clear();
-            fin->clear();
-        }
-        if (on)
-            ini->setFocus();
-    };
-    habilita(true);
-    QObject::connect(caja, &QCheckBox::toggled, grupo, [=] { habilita(conBusqueda); });
     if (conBusqueda) {
+        // ticked again: the range is emptied
+        QObject::connect(caja, &QCheckBox::toggled, grupo, [=](bool marcada) {
+            if (marcada) {
+                ini->clear();
+                fin->clear();
+            }
+        });
         auto* f2 = new BuscaClienteF2(grupo);
         ini->installEventFilter(f2);
         fin->installEventFilter(f2);

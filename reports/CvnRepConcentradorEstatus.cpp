@@ -1,5 +1,6 @@
 #include "reports/CvnRepConcentradorEstatus.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -63,26 +64,26 @@ QGroupBox* Sucursales(const QString& titulo, const char* todos, const char* ini,
     return g;
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase&, QBoxLayout& pagina)
 {
     QGroupBox* proceso = ComboTodos("Proceso", "cbxTodosProcesos", "Todos", "cmbRProceso");
     proceso->findChild<QComboBox*>("cmbRProceso")->addItems({"E  ENVIO", "R  RECEPCION"});
-    f.AgregaParametro(proceso);
-    f.AgregaParametro(ComboTodos("Tablas", "cbxTodasTablas", "Todas", "cmbRTablaConsolida"));
-    f.AgregaParametro(Sucursales("Sucursal origen", "cbxTodosSucursalOrigen", "cmbRSucOrigenIni",
+    pagina.addWidget(proceso);
+    pagina.addWidget(ComboTodos("Tablas", "cbxTodasTablas", "Todas", "cmbRTablaConsolida"));
+    pagina.addWidget(Sucursales("Sucursal origen", "cbxTodosSucursalOrigen", "cmbRSucOrigenIni",
                                  "cmbRSucOrigenFin"));
-    f.AgregaParametro(Sucursales("Sucursal destino", "cbxTodosSucursalDestino",
+    pagina.addWidget(Sucursales("Sucursal destino", "cbxTodosSucursalDestino",
                                  "cmbRSucDestinoIni", "cmbRSucDestinoFin"));
     QGroupBox* procesa = Sucursales("Sucursal Procesa", "cbxTodosSucursalProcesa",
                                     "cmbSucProcesaIni", "cmbSucProcesaFin");
     procesa->setObjectName("grbSucursalProcesa");
-    f.AgregaParametro(procesa);
+    pagina.addWidget(procesa);
     auto* estatus = new TGrupoRadio;
     estatus->setTitle("Estatus");
     estatus->setObjectName("grbEstatus");
     estatus->FijaItems({"No procesados", "Procesados", "Todos"});
     estatus->FijaItemIndex(2);
-    f.AgregaParametro(estatus);
+    pagina.addWidget(estatus);
 }
 
 void AlMostrar(TfrmRepBase& f)
@@ -169,26 +170,28 @@ QString TextoPar(const TfrmRepBase& f, const char* todos, const char* ini, const
     return Palabra(a) + " a " + Palabra(b);
 }
 
-QString CampoEncabezado(TfrmRepBase& f, const QString& campo)
+bool CampoEncabezado(TfrmRepBase& f, const QString& campo, QString& texto)
 {
     if (campo == QLatin1String("procesos"))
-        return f.Control<QCheckBox>("cbxTodosProcesos")->isChecked()
-                   ? QString("Procesos: Todos")
-                   : "Proceso: " + f.Control<QComboBox>("cmbRProceso")->currentText();
-    if (campo == QLatin1String("tablas"))
-        return f.Control<QCheckBox>("cbxTodasTablas")->isChecked()
-                   ? QString("Tablas: Todas")
-                   : "Tabla: " + f.Control<QComboBox>("cmbRTablaConsolida")->currentText();
-    if (campo == QLatin1String("estatus"))
-        return f.Control<TGrupoRadio>("grbEstatus")->ItemSeleccionado();
-    if (campo == QLatin1String("sucursales_concentrador"))
-        return "Sucursal Procesa: " +
-               TextoPar(f, "cbxTodosSucursalProcesa", "cmbSucProcesaIni", "cmbSucProcesaFin") +
-               "    Sucursal Origen: " +
-               TextoPar(f, "cbxTodosSucursalOrigen", "cmbRSucOrigenIni", "cmbRSucOrigenFin") +
-               "    Sucursal Destino: " +
-               TextoPar(f, "cbxTodosSucursalDestino", "cmbRSucDestinoIni", "cmbRSucDestinoFin");
-    return {};
+        texto = f.Control<QCheckBox>("cbxTodosProcesos")->isChecked()
+                    ? QString("Procesos: Todos")
+                    : "Proceso: " + f.Control<QComboBox>("cmbRProceso")->currentText();
+    else if (campo == QLatin1String("tablas"))
+        texto = f.Control<QCheckBox>("cbxTodasTablas")->isChecked()
+                    ? QString("Tablas: Todas")
+                    : "Tabla: " + f.Control<QComboBox>("cmbRTablaConsolida")->currentText();
+    else if (campo == QLatin1String("estatus"))
+        texto = f.Control<TGrupoRadio>("grbEstatus")->ItemSeleccionado();
+    else if (campo == QLatin1String("sucursales_concentrador"))
+        texto = "Sucursal Procesa: " +
+                TextoPar(f, "cbxTodosSucursalProcesa", "cmbSucProcesaIni", "cmbSucProcesaFin") +
+                "    Sucursal Origen: " +
+                TextoPar(f, "cbxTodosSucursalOrigen", "cmbRSucOrigenIni", "cmbRSucOrigenFin") +
+                "    Sucursal Destino: " +
+                TextoPar(f, "cbxTodosSucursalDestino", "cmbRSucDestinoIni", "cmbRSucDestinoFin");
+    else
+        return false;
+    return true;
 }
 
 QVariant ProcesoEstatus(const report::DataSource& d)
@@ -226,8 +229,8 @@ const reportes::TTablaReporte& TablaConcentradorEstatus()
             },
         .resumen = {.alto = 0, .topFaltantes = 0},
         .alMostrar = AlMostrar,
-        .creaParametros = CreaParametros,
         .armaSentencia = ArmaSentencia,
+        .controles = Controles,
         .campoEncabezado = CampoEncabezado,
         .impresoraDefault = true,
         .encabezadoCadaHoja = true,

@@ -344,7 +344,7 @@ const TTablaReporte& TablaCteDet()
                     return false;
                 return true;
             },
-        .texto =
+        .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
                 if (nombre == QLatin1String("costo"))
                     texto = Opcion(f, "rgpListar") == 1 ? "Ultimo costo" : "Costo promedio";

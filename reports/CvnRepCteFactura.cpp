@@ -497,7 +497,7 @@ const reportes::TTablaReporte& TablaCteFactura()
                     return false;
                 return true;
             },
-        .texto =
+        .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
                 if (nombre == QLatin1String("clientes"))
                     texto = TodosClientes(f) ? QString(" Todos") : ClienteInicial(f) + " al " + ClienteFinal(f);

@@ -216,7 +216,7 @@ const TTablaReporte& TablaCtePagos()
                     return false;
                 return true;
             },
-        .texto =
+        .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
                 if (nombre != QLatin1String("clientes"))
                     return false;

@@ -500,7 +500,7 @@ const TTablaReporte& TablaCteSaldo()
                     return false;
                 return true;
             },
-        .texto =
+        .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
                 const int n = AnchoPeriodo(f);
                 const auto* estatus = f.findChild<QCheckBox*>("cbxTodoEstatus");

@@ -14,6 +14,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -183,12 +184,7 @@ const reportes::TTablaReporte& TablaEspecialesMovtosPagos()
                 {.left = 0, .ancho = 130,
                  .valor =
                      [](const report::DataSource& d) {
-                         QString llave;
-                         if (DMComun)
-                             DMComun->UneLlaveArticulo(d.Value("codigo_articulo").toString(),
-                                                       d.Value("cod_atributo1").toString(),
-                                                       d.Value("cod_atributo2").toString(), llave);
-                         return QVariant(llave);
+                         return QVariant(LlaveArticuloFila(d, "codigo_articulo"));
                      }},
                 {.campo = "descripcion_larga", .left = 135, .ancho = 330},
                 {.campo = "cantidad", .left = 470, .ancho = 80, .mascara = "##,###,##0",
@@ -200,7 +196,7 @@ const reportes::TTablaReporte& TablaEspecialesMovtosPagos()
         .altoColumnas = 0,
         .grupos = {{.campo = "id_movimiento", .pie = "TOTAL", .anchoPie = 200}},
         .resumen = {.texto = "TOTAL GENERAL", .ancho = 200, .alto = 22, .topFaltantes = 24},
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;

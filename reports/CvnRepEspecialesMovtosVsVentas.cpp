@@ -1,5 +1,6 @@
 #include "reports/CvnRepEspecialesMovtosVsVentas.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +15,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -38,11 +39,11 @@ QCheckBox* SoloDiferencias(const TfrmRepBase& f)
     return f.findChild<QCheckBox*>("chbDiferencias");
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase&, QBoxLayout& pagina)
 {
     auto* diferencias = new QCheckBox("Mostrar solo diferencias");
     diferencias->setObjectName("chbDiferencias");
-    f.AgregaParametro(diferencias);
+    pagina.addWidget(diferencias);
 }
 
 // The range starts unticked on this branch, and can be changed at any branch.
@@ -212,9 +213,9 @@ const reportes::TTablaReporte& TablaEspecialesMovtosVsVentas()
         .resumen = {.texto = "TOTAL GENERAL", .ancho = 300, .alto = 20, .topFaltantes = 22},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
-        .disena = Disena,
-        .creaParametros = CreaParametros,
         .armaSentencia = ArmaSentencia,
+        .disena = Disena,
+        .controles = Controles,
     };
     return tabla;
 }

@@ -1,5 +1,6 @@
 #include "reports/CvnRepEspecialesRecetas.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QComboBox>
@@ -21,7 +22,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -74,34 +75,29 @@ void HabilitaArticulos(TfrmRepBase& f)
         ini->setFocus();
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase& f, QBoxLayout& pagina)
 {
     auto* listar = new TGrupoRadio;
     listar->setTitle("Reportar");
     listar->setObjectName("rgpListar");
     listar->FijaItems({"Ventas", "Compras", "Ambas"});
     listar->FijaItemIndex(2);
-    f.AgregaParametro(listar);
+    pagina.addWidget(listar);
 
-    auto* grupo = new QGroupBox(QString::fromUtf8("Artículos"));
+    QCheckBox* todos = nullptr;
+    QLineEdit* ini = nullptr;
+    QLineEdit* fin = nullptr;
+    QLabel* lblIni = nullptr;
+    QLabel* lblFin = nullptr;
+    auto* grupo = TfrmRepBase::RangoEdits(QString::fromUtf8("Artículos"), "Todos", todos, ini, fin, &lblIni,
+                                          &lblFin);
     grupo->setObjectName("grbArticulos");
-    auto* capa = new QGridLayout(grupo);
-    auto* todos = new QCheckBox("Todos");
     todos->setObjectName("cbxTodosArticulos");
-    todos->setChecked(true);
-    auto* lblIni = new QLabel("Inicial:");
     lblIni->setObjectName("lblArticulosIni");
-    auto* lblFin = new QLabel("Final:");
     lblFin->setObjectName("lblArticulosFin");
-    auto* ini = new QLineEdit;
     ini->setObjectName("edtArtIni");
-    auto* fin = new QLineEdit;
     fin->setObjectName("edtArtFin");
-    capa->addWidget(todos, 0, 0, 1, 2);
-    capa->addWidget(lblIni, 1, 0);
-    capa->addWidget(ini, 1, 1);
-    capa->addWidget(lblFin, 2, 0);
-    capa->addWidget(fin, 2, 1);
+    auto* capa = static_cast<QGridLayout*>(grupo->layout());
     auto* barra = new QStatusBar;
     barra->setObjectName("StBarCat");
     for (int i = 0; i < 3; ++i)
@@ -111,7 +107,7 @@ void CreaParametros(TfrmRepBase& f)
     ini->installEventFilter(ayuda);
     fin->installEventFilter(ayuda);
     QObject::connect(todos, &QCheckBox::toggled, &f, [&f] { HabilitaArticulos(f); });
-    f.AgregaParametro(grupo);
+    pagina.addWidget(grupo);
 }
 
 void AlMostrar(TfrmRepBase& f)
@@ -526,15 +522,18 @@ const reportes::TTablaReporte& TablaEspecialesRecetas()
         .parametros = {TParametro::Sucursales},
         .periodo = TPeriodo::DiasCompletos,
         .alMostrar = AlMostrar,
-        .creaParametros = CreaParametros,
+        .controles = Controles,
+        .campoEncabezado =
+            [](TfrmRepBase& f, const QString& campo, QString& texto) {
+                if (campo != QLatin1String("articulos"))
+                    return false;
+                texto = TextoArticulos(f);
+                return true;
+            },
         .diseno =
             [](TfrmRepBase& f) -> const TTablaReporte& {
                 const int listar = Listar(f);
                 return listar == 0 ? LayoutVentas() : listar == 1 ? LayoutCompras() : LayoutAmbas();
-            },
-        .campoEncabezado =
-            [](TfrmRepBase& f, const QString& campo) {
-                return campo == QLatin1String("articulos") ? TextoArticulos(f) : QString();
             },
     };
     return tabla;

@@ -348,7 +348,7 @@ const TTablaReporte& TablaEstadoNegocio()
         .faltantes = {.columna = "fecha_hora_corte", .sucursal = "mm.sucursal sucursal"},
         .encabezado = {{"QRLblPeriodo", ""}, {"QRLblSucursal", ""}, {"QRLblTipoCosto", ""}},
         .prepara = Prepara,
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;

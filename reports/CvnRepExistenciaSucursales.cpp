@@ -574,7 +574,7 @@ const TTablaReporte& TablaExistenciaSucursales()
         .resumen = {.texto = "Totales"},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;

@@ -391,7 +391,7 @@ const TTablaReporte& TablaExistenciasTablaSucursales()
         .resumen = {.texto = "Totales"},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
     };
     return tabla;

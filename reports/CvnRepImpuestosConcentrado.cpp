@@ -127,7 +127,7 @@ const reportes::TTablaReporte& TablaImpuestosConcentrado()
             },
         .altoDetalle = 17,
         .resumen = {.texto = "Total", .ancho = 200, .alto = 22, .topFaltantes = 24},
-        .arma = Arma,
+        .armaSentencia = Arma,
     };
     return tabla;
 }

@@ -197,7 +197,7 @@ const TTablaReporte& TablaOperaMonedero()
                 si = !TodosClientes(f);
                 return true;
             },
-        .texto =
+        .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
                 if (nombre == QLatin1String("origen"))
                     texto = DesdeMatriz(f) ? "Obtenido con movimientos de sucursal matriz " + Matriz()

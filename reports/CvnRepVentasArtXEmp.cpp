@@ -1,5 +1,6 @@
 #include "reports/CvnRepVentasArtXEmp.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -17,7 +18,7 @@
 #include "platform/data/Sql.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ QCheckBox* Caja(const char* nombre, const char* texto, bool marcada)
     return c;
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase& f, QBoxLayout& pagina)
 {
     QCheckBox* todos = nullptr;
     QComboBox* ini = nullptr;
@@ -127,7 +128,7 @@ void CreaParametros(TfrmRepBase& f)
     ini->setObjectName("cmbClasificacionIni");
     fin->setObjectName("cmbClasificacionFin");
     QObject::connect(niveles, &TGrupoRadio::Click, &f, [&f] { rgpClasificacionClick(f); });
-    f.AgregaParametro(clasificacion);
+    pagina.addWidget(clasificacion);
 
     auto* empleados = new QGroupBox("Empleados");
     auto* capaEmpleados = new QVBoxLayout(empleados);
@@ -138,7 +139,7 @@ void CreaParametros(TfrmRepBase& f)
     capaEmpleados->addWidget(tipo);
     capaEmpleados->addWidget(TfrmRepBase::RangoTodos("", "Empleados", todos, ini, fin));
     todos->setObjectName("cbxTodoEmpleados");
-    f.AgregaParametro(empleados);
+    pagina.addWidget(empleados);
 
     QCheckBox* articulos = Caja("cbxDesglosaArticulo", "Desglosar articulos", true);
     QCheckBox* atributos = Caja("cbxDesglosarAtributos", "Desglosar atributos", true);
@@ -147,7 +148,7 @@ void CreaParametros(TfrmRepBase& f)
     QCheckBox* porcentaje =
         Caja("chbPorcentajeEmpleado", "Utilizar % Comisión asignado al empleado", false);
     for (QCheckBox* c : {articulos, atributos, documentos, credito, porcentaje})
-        f.AgregaParametro(c);
+        pagina.addWidget(c);
     // attributes only with articles
     QObject::connect(atributos, &QCheckBox::toggled, atributos, [articulos, atributos] {
         if (atributos->isChecked() && !articulos->isChecked())
@@ -549,8 +550,8 @@ const reportes::TTablaReporte& LayoutArticulos()
                     .encabezado = {{"clave_empleado", 0, 60}, {"nombre_empleado", 65, 300}},
                     .pie = "Total {nombre_empleado}"}},
         .resumen = {.texto = "Total general", .ancho = 200, .alto = 20, .topFaltantes = 22},
-        .disena = DisenaArticulos,
         .armaSentencia = SentenciaArticulos,
+        .disena = DisenaArticulos,
     };
     return t;
 }
@@ -583,8 +584,8 @@ const reportes::TTablaReporte& LayoutConcentrado()
             },
         .altoColumnas = 34,
         .resumen = {.texto = "Total General", .ancho = 200, .alto = 20, .topFaltantes = 22},
-        .disena = DisenaArticulos,
         .armaSentencia = SentenciaConcentrado,
+        .disena = DisenaArticulos,
     };
     return t;
 }
@@ -619,8 +620,8 @@ const reportes::TTablaReporte& LayoutDocumentos()
                     .pie = "Total {nombre_empleado}"},
                    {.campo = "id_mov", .negrita = false, .pie = "-"}},
         .resumen = {.texto = "Total general", .ancho = 200, .alto = 20, .topFaltantes = 22},
-        .disena = DisenaDocumentos,
         .armaSentencia = SentenciaDocumentos,
+        .disena = DisenaDocumentos,
     };
     return t;
 }
@@ -646,24 +647,26 @@ const reportes::TTablaReporte& TablaVentasArtXEmp()
         .parametros = {TParametro::Sucursales, TParametro::TiposMovimiento},
         .tipos = "VAT",
         .alMostrar = AlMostrar,
-        .creaParametros = CreaParametros,
+        .controles = Controles,
+        .campoEncabezado =
+            [](TfrmRepBase& f, const QString& campo, QString& texto) {
+                if (campo == QLatin1String("rangos"))
+                    texto = Rango(f, "cbxTodoEmpleados", "rdgTipoEmpleado", "cmbEmpleadoIni",
+                                  "cmbEmpleadoFin") +
+                            "   " +
+                            Rango(f, "cbxTodoClasificacion", "rgpClasificacion",
+                                  "cmbClasificacionIni", "cmbClasificacionFin");
+                else if (campo == QLatin1String("credito"))
+                    texto = Credito(f) ? QString("     Considerando Creditos Pagados") : QString();
+                else
+                    return false;
+                return true;
+            },
         .diseno =
             [](TfrmRepBase& f) -> const TTablaReporte& {
                 if (Documentos(f))
                     return LayoutDocumentos();
                 return Articulos(f) ? LayoutArticulos() : LayoutConcentrado();
-            },
-        .campoEncabezado =
-            [](TfrmRepBase& f, const QString& campo) {
-                if (campo == QLatin1String("rangos"))
-                    return Rango(f, "cbxTodoEmpleados", "rdgTipoEmpleado", "cmbEmpleadoIni",
-                                 "cmbEmpleadoFin") +
-                           "   " +
-                           Rango(f, "cbxTodoClasificacion", "rgpClasificacion",
-                                 "cmbClasificacionIni", "cmbClasificacionFin");
-                if (campo == QLatin1String("credito"))
-                    return Credito(f) ? QString("     Considerando Creditos Pagados") : QString();
-                return QString();
             },
     };
     return tabla;

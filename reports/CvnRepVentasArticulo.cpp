@@ -1,5 +1,6 @@
 #include "reports/CvnRepVentasArticulo.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -55,10 +56,6 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     const bool porSucursal = Casilla(f, "chbDesglosaSucursales");
     const bool atributos = Casilla(f, "cbxDesglosarAtributos") || Casilla(f, "cbxDesglosarAtributosM");
     const reportes::TTerminosImpuesto t = reportes::TerminosImpuesto();
-    const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
-    auto concatena = [k](const QString& literal) {
-        return data::dialect::Concat(k, {data::Quote(literal), "descripcion_larga"});
-    };
     QString monedero = "0 as importe_descuento_monedero, ";
     QString recargas;
     if (Perfil002()) {
@@ -86,29 +83,18 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     // the wallet discount goes into the discounts on both kinds of database
     auto plantilla = [&](const QString& s1, const QString& s2, const QString& s3, const QString& s4) {
         return " SELECT " + (porSucursal ? QStringLiteral("m.sucursal, ") : QString()) +
-               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " + concatena("  ") + " " +
-               s1 + " ELSE descripcion_larga END descripcion_larga, " +
-               "CASE WHEN es_un_componente= " + data::Quote("S") + " then " +
-               data::dialect::Concat(k, {data::Quote("  "), "codigo_articulo"}) +
+               reportes::DescripcionVenta(k, s1) + "CASE WHEN es_un_componente= " + data::Quote("S") +
+               " then " + data::dialect::Concat(k, {data::Quote("  "), "codigo_articulo"}) +
                " ELSE codigo_articulo END clave_articulo, cod_articulo_base, codigo_articulo, " +
-               columnasAtributo + "tipo_articulo, es_un_componente, CASE WHEN es_un_componente= " +
-               data::Quote("S") + " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, " +
-               "CASE WHEN es_un_componente= " + data::Quote("N") +
-               " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
-               data::Quote("N") + " then 1 ELSE 2 END orden, " + suma +
-               "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
-               "round(SUM(total_neto),2 ) as total_sin_descuento, "
-               "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +
-               monedero + "round(SUM(total_neto - " + t.neto + " ),2) as total_neto_sin_impuestos, " +
-               s2 + desdeDonde + s3 +
+               columnasAtributo + "tipo_articulo, es_un_componente, " +
+               reportes::SumasVenta(k, t, monedero) + s2 + desdeDonde + s3 +
                (porSucursal ? " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo,m.sucursal, "
                             : " GROUP BY descripcion_larga,cod_articulo_base,codigo_articulo, ") +
                columnasAtributo + s4 + " es_un_componente,tipo_articulo";
     };
     QString sql = data::dialect::DatePrefix(k) + plantilla(" ", " 0 cuantos_gratis ", " ", " ");
     if (Casilla(f, "cbxImprimeArticulosGratis"))
-        sql += " UNION ALL " + plantilla("WHEN cuantos_gratis <> 0  then " + concatena("  GRATIS  "),
-                                         " sum(cuantos_gratis) cuantos_gratis ",
+        sql += " UNION ALL " + plantilla(reportes::CuandoGratis(k), reportes::SumaGratis(k),
                                          " AND d.cuantos_gratis <> 0", " cuantos_gratis,");
     // an article's plain row before its free row, components after both
     const QString sucursal = data::dialect::Pick(k, "m.sucursal", "sucursal");
@@ -116,15 +102,11 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
            ",codigo_articulo," + columnasAtributo + "cuantos_gratis DESC";
 }
 
-enum class TipoFila { Normal, Componente, Gratis };
+using TipoFila = reportes::TFilaVenta;
 
 TipoFila Tipo(const report::DataSource& d)
 {
-    if (d.Value("es_un_componente").toString() == "S")
-        return TipoFila::Componente;
-    if (d.Value("cuantos_gratis").toDouble() != 0)
-        return TipoFila::Gratis;
-    return TipoFila::Normal;
+    return reportes::TipoFilaVenta(d);
 }
 
 // The totals of the plain rows, walked once before the report prints.
@@ -132,14 +114,6 @@ struct TTotales {
     double unidades = 0, neto = 0, bruto = 0, descuentos = 0, conImpuesto = 0, monedero = 0,
            recargas = 0, apartados = 0;
 };
-
-QString Cantidad(double valor)
-{
-    QString texto;
-    if (DMComun)
-        DMComun->FormateaCantidad(texto, valor);
-    return texto;
-}
 
 QString Importe(double valor)
 {
@@ -153,19 +127,24 @@ double Porcentaje(double parte, double total)
 
 QVariant Codigo(const TfrmRepBase& f, const report::DataSource& d)
 {
-    QString codigo = d.Value("clave_articulo").toString();
-    if (f.Bandera("cbxDesglosarAtributos") && DMComun)
-        DMComun->UneLlaveArticulo(codigo, d.Value("cod_atributo1").toString(),
-                                  d.Value("cod_atributo2").toString(), codigo);
-    QString barras;
-    if (DMComun && DMComun->EsPerfil034() && DMCorvanta &&
-        DMCorvanta->CodigoBarrasArticulo(d.Value("codigo_articulo").toString(), barras))
-        codigo += " , " + barras;
-    return codigo;
+    return reportes::CodigoConBarras(f, d, "clave_articulo", " , ");
 }
 
 void Disena(report::Report& r, TfrmRepBase& f)
 {
+    // matrix mode: an article once, with its matrix and its rows' sums
+    std::shared_ptr<reportes::TMatriz> matriz;
+    if (Casilla(f, "cbxDesglosarAtributosM")) {
+        f.TablaTrabajo("tmp_reporte_matricial_");
+        matriz = std::make_shared<reportes::TMatriz>(*f.qryMOvimientos, "clave_articulo",
+                                                     Casilla(f, "chbDesglosaSucursales"));
+    }
+    auto valor = [matriz](const report::DataSource& d, const char* campo) {
+        if (matriz)
+            return matriz->Valor(d, campo);
+        return QLatin1String(campo) == QLatin1String("unidades") ? -d.Value("cantidad_articulo").toDouble()
+                                                                 : d.Value(campo).toDouble();
+    };
     auto totales = std::make_shared<TTotales>();
     data::Query& q = *f.qryMOvimientos;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -185,10 +164,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
             totales->recargas += conImpuesto - descuentos;
     }
     q.First();
-    reportes::TFiltroApartados apartados;
+    reportes::TFiltroApartados apartados = reportes::ApartadosDelPeriodo(f);
     apartados.campoFecha = CampoFechaVenta(f, "ap.");
-    apartados.desde = f.FFechaInicial;
-    apartados.hasta = f.FFechaFinal;
     QDateTime finHora;
     if (f.chbPorHora->isChecked()) {
         reportes::CondicionHoras(TipoBase(), QString(),
@@ -197,9 +174,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         apartados.desde = QDateTime(f.dtpFechaIni->date(), f.DTPHoraIni->time());
         apartados.hasta = finHora;
     }
-    apartados.porSucursal = true;
-    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
-    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    apartados.porSucursal = true;   // the branch range always filters
     apartados.porArticulo = f.Bandera("articulos");
     apartados.articuloIni = TfrmRepBase::CodigoArticulo(*f.edtArtIni);
     apartados.articuloFin = TfrmRepBase::CodigoArticulo(*f.edtArtFin);
@@ -240,16 +215,16 @@ void Disena(report::Report& r, TfrmRepBase& f)
         resumen->Add(i);
     };
     const auto& T = *totales;
-    etiqueta("QRLblsuma_cantidad_articulo", Cantidad(T.unidades), 556, 60);
-    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales](const auto& d) {
-        return Porcentaje(-d.Value("cantidad_articulo").toDouble(), totales->unidades);
+    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 556, 60);
+    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales, valor](const auto& d) {
+        return Porcentaje(valor(d, "unidades"), totales->unidades);
     });
     etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 648, 80);
     etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 729, 80);
     etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 810, 60);
     etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 871, 75);
-    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales](const auto& d) {
-        return Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(), totales->neto);
+    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales, valor](const auto& d) {
+        return Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto);
     });
     double top = 20;
     if (Perfil002()) {
@@ -288,19 +263,16 @@ void Disena(report::Report& r, TfrmRepBase& f)
     campoDetalle("QRLblCodigoArticulo", 3, 147, report::Align::Left,
                  [&f](const report::DataSource& d) { return Codigo(f, d); });
     campoDetalle("QRLblporcentaje_udes", 617, 30, report::Align::Right,
-                 [totales](const report::DataSource& d) {
+                 [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
-                                ? QVariant(FormateaNumero("##0.00",
-                                                          Porcentaje(-d.Value("cantidad_articulo").toDouble(),
-                                                                     totales->unidades)))
+                                ? QVariant(FormateaNumero("##0.00", Porcentaje(valor(d, "unidades"), totales->unidades)))
                                 : QVariant(QString());
                  });
     campoDetalle("QRLblporcentaje_neto", 947, 30, report::Align::Right,
-                 [totales](const report::DataSource& d) {
+                 [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00",
-                                                          Porcentaje(d.Value("total_neto_sin_impuestos").toDouble(),
-                                                                     totales->neto)))
+                                                          Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto)))
                                 : QVariant(QString());
                  });
     if (Perfil002())
@@ -319,6 +291,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
             if (i.kind == report::ItemKind::Field && (i.left == 556 || i.left == 496))
                 i.align = report::Align::Left;
     };
+    if (matriz)
+        reportes::AplicaMatriz(r, matriz, 151, 380, 21);
     // profile 002: the narrower layout with the wallet column
     if (Perfil002()) {
         const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {532, 472},
@@ -345,7 +319,7 @@ const reportes::TTablaReporte& TablaVentasArticulo()
     using report::Align;
     auto importe = [](std::function<double(const report::DataSource&)> valor) {
         return [valor](const report::DataSource& d) {
-            return QVariant(Tipo(d) == TipoFila::Normal ? Importe(valor(d)) : QString());
+            return Tipo(d) == TipoFila::Normal ? QVariant(valor(d)) : QVariant();
         };
     };
     auto campo = [](const char* c) {
@@ -367,7 +341,8 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                      {.nombre = "chbRecargasMonedero", .texto = "Incluir Recargas Monedero",
                       .visible = Perfil002},
                      {.nombre = "cbxDesglosarAtributos", .texto = "Desglosar atributos",
-                      .marcada = true}},
+                      .marcada = true},
+                     {.nombre = "cbxDesglosarAtributosM", .texto = "Desglosar atributos matricial"}},
         .faltantes = {"fecha_hora_corte", "m.sucursal sucursal"},
         .encabezado = {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
                        {"QRLblTipoMovto", "Tipo movimiento: {tipos}"},
@@ -381,35 +356,37 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 {.titulo = "Suc.", .left = 532, .ancho = 23,
                  .valor = [](const report::DataSource& d) { return d.Value("sucursal"); },
                  .visibleSi = "chbDesglosaSucursales"},
-                {.titulo = "Unidades", .left = 556, .ancho = 60, .alinea = Align::Right,
+                {.campo = "unidades", .titulo = "Unidades", .left = 556, .ancho = 60, .mascara = "[cantidad]",
+                 .alinea = Align::Right,
                  .valor =
                      [](const report::DataSource& d) {
                          switch (Tipo(d)) {
                          case TipoFila::Componente:
-                             return QVariant(Cantidad(d.Value("cantidad_componente").toDouble()));
+                             return QVariant(d.Value("cantidad_componente").toDouble());
                          case TipoFila::Gratis:
-                             return QVariant(Cantidad(-d.Value("cuantos_gratis").toDouble()));
+                             return QVariant(-d.Value("cuantos_gratis").toDouble());
                          case TipoFila::Normal:
                              break;
                          }
-                         return QVariant(Cantidad(-d.Value("cantidad_articulo").toDouble()));
+                         return QVariant(-d.Value("cantidad_articulo").toDouble());
                      }},
                 {.titulo = "%udes", .left = 617, .ancho = 30, .alinea = Align::Right},
-                {.titulo = "Mov. totales con impuestos", .left = 648, .ancho = 80,
-                 .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = 648,
+                 .ancho = 80, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
                  .altoTitulo = 32},
-                {.titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
-                 .alinea = Align::Right,
+                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
+                 .mascara = "[importe]", .alinea = Align::Right,
                  .valor = importe(
                                   [](const report::DataSource& d) {
                                       return d.Value("total_con_impuesto").toDouble() -
                                              d.Value("descuentos").toDouble();
                                   }),
                  .altoTitulo = 32},
-                {.titulo = "Descuentos", .left = 810, .ancho = 60, .alinea = Align::Right,
+                {.campo = "descuentos", .titulo = "Descuentos", .left = 810, .ancho = 60, .mascara = "[importe]",
+                 .alinea = Align::Right,
                  .valor = importe(campo("descuentos"))},
-                {.titulo = "Mov. netos sin impuestos", .left = 871, .ancho = 75,
-                 .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = 871,
+                 .ancho = 75, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
                  .altoTitulo = 32},
                 {.titulo = "% Neto", .left = 947, .ancho = 30, .alinea = Align::Right},
             },
@@ -423,8 +400,13 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                 f.cbxTodosSucursal->hide();
                 f.HabilitaSucursales();
             },
-        .arma = Arma,
+        .armaSentencia = Arma,
         .disena = Disena,
+        .controles =
+            [](TfrmRepBase& f, QBoxLayout&) {
+                reportes::AtributosExcluyentes(*f.Control<QCheckBox>("cbxDesglosarAtributos"),
+                                               *f.Control<QCheckBox>("cbxDesglosarAtributosM"));
+            },
     };
     return tabla;
 }

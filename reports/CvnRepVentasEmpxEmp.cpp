@@ -1,5 +1,6 @@
 #include "reports/CvnRepVentasEmpxEmp.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +16,7 @@
 #include "platform/data/Sql.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void rgpTipoEmpleadoClick(TfrmRepBase& f)
     fin->setCurrentIndex(fin->count() - 1);
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase& f, QBoxLayout& pagina)
 {
     auto* grupo = new QGroupBox("Tipo de empleado");
     auto* capa = new QVBoxLayout(grupo);
@@ -72,7 +73,7 @@ void CreaParametros(TfrmRepBase& f)
     ini->setObjectName("cmbTipoEmpleadoIni");
     fin->setObjectName("cmbTipoEmpleadoFin");
     QObject::connect(tipo, &TGrupoRadio::Click, &f, [&f] { rgpTipoEmpleadoClick(f); });
-    f.AgregaParametro(grupo);
+    pagina.addWidget(grupo);
 }
 
 void AlMostrar(TfrmRepBase& f)
@@ -206,13 +207,7 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
         totales->neto += q.FieldByName("total_neto_sin_impuestos").AsFloat();
     }
     q.First();
-    reportes::TFiltroApartados apartados;
-    apartados.desde = f.FFechaInicial;
-    apartados.hasta = f.FFechaFinal;
-    apartados.porSucursal = f.Bandera("sucursales");
-    apartados.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
-    apartados.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
-    totales->anticipos = reportes::AnticipoApartados(apartados);
+    totales->anticipos = reportes::AnticipoApartados(reportes::ApartadosDelPeriodo(f));
 
     if (report::Band* titulos = reporte.FindBand("columnas"))
         for (report::Item& i : titulos->items)
@@ -330,17 +325,17 @@ const reportes::TTablaReporte& TablaVentasEmpxEmp()
         .altoColumnas = 34,
         .resumen = {.texto = "TOTAL GENERAL", .ancho = 200, .alto = 58, .topFaltantes = 60},
         .alMostrar = AlMostrar,
-        .disena = Disena,
-        .creaParametros = CreaParametros,
         .armaSentencia = ArmaSentencia,
+        .disena = Disena,
+        .controles = Controles,
         .campoEncabezado =
-            [](TfrmRepBase& f, const QString& campo) {
-                QString texto;
-                if (campo == QLatin1String("rango_empleados"))
-                    DescribeRango(*TodosEmpleados(f), *TipoEmpleado(f),
-                                  *Combo(f, "cmbTipoEmpleadoIni"), *Combo(f, "cmbTipoEmpleadoFin"),
-                                  texto);
-                return texto;
+            [](TfrmRepBase& f, const QString& campo, QString& texto) {
+                if (campo != QLatin1String("rango_empleados"))
+                    return false;
+                DescribeRango(*TodosEmpleados(f), *TipoEmpleado(f),
+                              *Combo(f, "cmbTipoEmpleadoIni"), *Combo(f, "cmbTipoEmpleadoFin"),
+                              texto);
+                return true;
             },
         .tiposSoloTeclado = true,
     };

@@ -1,5 +1,6 @@
 #include "reports/CvnRepVentasHoraDiaSemana.h"
 
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QVBoxLayout>
@@ -17,7 +18,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasVentas.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace reportes {
 
@@ -57,14 +58,14 @@ QString Columna(int n)
     return QStringLiteral("fp%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-void CreaParametros(TfrmRepBase& f)
+void Controles(TfrmRepBase&, QBoxLayout& pagina)
 {
     auto* importe = new TGrupoRadio;
     importe->setTitle("Mostrar Importe");
     importe->setObjectName("rdgImporte");
     importe->FijaItems({"Total", "Bruto", "Neto"});
     importe->FijaItemIndex(0);
-    f.AgregaParametro(importe);
+    pagina.addWidget(importe);
 }
 
 // No "Todos" of the branches: the range is always applied.
@@ -264,16 +265,17 @@ const reportes::TTablaReporte& TablaVentasHoraDiaSemana()
         .resumen = {.texto = "Totales", .ancho = 80, .alto = 20, .topFaltantes = 22},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
-        .disena = Disena,
-        .creaParametros = CreaParametros,
         .armaSentencia = ArmaSentencia,
+        .disena = Disena,
+        .controles = Controles,
         .campoEncabezado =
-            [](TfrmRepBase& f, const QString& campo) {
+            [](TfrmRepBase& f, const QString& campo, QString& texto) {
                 if (campo != QLatin1String("sucursal_rango"))
-                    return QString();
+                    return false;
                 const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
                 const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
-                return ini == fin ? "Sucursal: " + ini : "Sucursales: " + ini + " a " + fin;
+                texto = ini == fin ? "Sucursal: " + ini : "Sucursales: " + ini + " a " + fin;
+                return true;
             },
     };
     return tabla;

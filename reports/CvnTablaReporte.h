@@ -120,7 +120,7 @@ struct TSentencia {
     TPorBase select{};                 // after the date prefix
     QString desde{};                   // FROM ... WHERE (with the conditions: what
     QList<TCondicion> condiciones{};   // the missing-days list reads)
-    QString cola{};                    // GROUP BY / ORDER BY
+    QString cola{};                    // GROUP BY / ORDER BY (with :names too)
 };
 
 // The days of the period without rows: "SELECT DISTINCT <day of columna>
@@ -231,7 +231,7 @@ struct TTablaReporte {
     // The statement built by code instead of `sentencia`; desdeDonde gets
     // the FROM and WHERE part the missing-days list reads. "": nothing runs
     // (the hook has said why).
-    std::function<QString(TfrmRepBase&, QString& desdeDonde)> arma{};
+    std::function<QString(TfrmRepBase&, QString& desdeDonde)> armaSentencia{};
     // After the layout is built from the table: band handlers and the like.
     std::function<void(report::Report&, TfrmRepBase&)> disena{};
 
@@ -239,26 +239,22 @@ struct TTablaReporte {
     // At construction: its own controls, added to the parameter page after
     // the frame's (each with an object name).
     std::function<void(TfrmRepBase&, QBoxLayout&)> controles{};
-    // The :names, condition flags and heading {fields} of those controls;
-    // false for a name that is not the report's.
+    // The :names and condition flags of those controls; false for a name
+    // that is not the report's.
     std::function<bool(const TfrmRepBase&, const QString& nombre, QString& sql)> valor{};
     std::function<bool(const TfrmRepBase&, const QString& nombre, bool& si)> bandera{};
-    std::function<bool(const TfrmRepBase&, const QString& nombre, QString& texto)> texto{};
+    // A heading {field} of the report's own (asked before the frame's, with
+    // its format: "campo:FMT"); false for a field that is not the report's.
+    // The layout's table is asked first, then this one.
+    std::function<bool(TfrmRepBase&, const QString& campo, QString& texto)> campoEncabezado{};
     // After the preview of a run with rows, its dataset still open.
     std::function<void(TfrmRepBase&)> despues{};
 
-    // --- hooks and switches of reports whose page or run is their own
-    // At construction: the report's own parameter groups (AgregaParametro).
-    std::function<void(TfrmRepBase&)> creaParametros{};
-    // The statement built by code instead of `sentencia`; desdeDonde gets
-    // the FROM and WHERE part the missing-days list reads. "" runs nothing.
-    std::function<QString(TfrmRepBase&, QString& desdeDonde)> armaSentencia{};
+    // --- switches of reports whose page or run is their own
     // A report with several layouts: the table of the layout this run
     // uses (its statement, heading, layout and hooks); the parameter page
     // stays this table's.
     std::function<const TTablaReporte&(TfrmRepBase&)> diseno{};
-    // A heading {field} the frame does not know.
-    std::function<QString(TfrmRepBase&, const QString& campo)> campoEncabezado{};
     bool tiposSoloTeclado = false;   // the type grid keeps its key rule only
     bool impresoraDefault = false;   // the default printer, not the till's
     bool encabezadoCadaHoja = false; // the heading on every page

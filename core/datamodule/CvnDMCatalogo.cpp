@@ -344,7 +344,7 @@ namespace {
 
 bool EsTablaArticulos(const QString& tabla)
 {
-    return Mayusculas(tabla).left(10) == QLatin1String("ARTICULOS_");
+    return tabla.startsWith(QLatin1String("ARTICULOS_"), Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -366,8 +366,10 @@ void TDMCorvanta::AsignaCampoClasificacion(
         articulo = recorta(20);
         return;
     }
+    static const QString nombres[] = {"COD_CATE1", "COD_CATE2", "COD_CATE3",
+                                      "COD_CATE4", "COD_CATE5", "COD_CATE6"};
     for (int n = 1; n <= 6; ++n)
-        if (campo == QString("COD_CATE%1").arg(n)) {
+        if (campo == nombres[n - 1]) {
             *categorias[n - 1] = recorta(6);
             return;
         }

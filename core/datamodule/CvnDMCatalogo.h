@@ -144,7 +144,8 @@ public:
     void MatrizExistencias(const QString& articulo, const QString& definicionAtributo2);
 
     // --- import routines (exchange engine) ----------------------------------
-    void AsignaCampoClasificacion(const QString& tabla, const QString& campo,
+    // Needs no module: the import calls it at the till too.
+    static void AsignaCampoClasificacion(const QString& tabla, const QString& campo,
                                   const QString& valor, QString& articulo, QString& categoria1,
                                   QString& categoria2, QString& categoria3, QString& categoria4,
                                   QString& categoria5, QString& categoria6,

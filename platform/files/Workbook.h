@@ -47,5 +47,8 @@ constexpr int kMaxSheetName = 31;
 bool WriteWorkbook(const QString& path, const Workbook& book, QString& error);
 // Reads every sheet. false + error when the file is missing or no workbook.
 bool ReadWorkbook(const QString& path, Workbook& book, QString& error);
+// Reads every sheet of an old binary workbook (.xls, BIFF) through freexl:
+// texts, numbers, dates and date-times by their cell kinds.
+bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error);
 
 } // namespace files

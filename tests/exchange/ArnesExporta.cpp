@@ -1,6 +1,10 @@
 #include "tests/exchange/ArnesExporta.h"
 
 #include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+#include "core/search/CvnCatUtilerias.h"
 
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -116,6 +120,22 @@ void SiembraBaseA()
                                                    {"importe", 5},
                                                    {"saldo", 15}}),
               "");
+}
+
+void Elige(TGrupoRadio* grupo, const QString& item)
+{
+    for (QRadioButton* b : grupo->findChildren<QRadioButton*>())
+        if (b->text() == item) {
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Space);
+            return;
+        }
+    ADD_FAILURE() << "sin opción " << item.toStdString();
+}
+
+void Otorga(int funcion, bool otorgada)
+{
+    ASSERT_EQ(SiembraFuncion(funcion, "FUNCION " + QString::number(funcion), otorgada), "");
 }
 
 void ExportaTest::SetUp()

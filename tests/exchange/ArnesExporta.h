@@ -15,9 +15,16 @@
 #include "exchange/CvnExporta.h"
 #include "support/corvanta/ModuloSembrado.h"
 
+class TGrupoRadio;
+
 namespace test {
 
 void SiembraBaseA();
+
+// Chooses an item of a radio group by keys: focus on its button, space.
+void Elige(TGrupoRadio* grupo, const QString& item);
+// Security function `funcion` granted (or not) to the harness's user "00".
+void Otorga(int funcion, bool otorgada);
 
 class SalidaRegistrada : public TSalidaExporta {
 public:

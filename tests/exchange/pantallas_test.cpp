@@ -37,22 +37,8 @@ namespace {
 
 using ui::testing::Script;
 
-// Chooses an item of a radio group by keys: focus on its button, space.
-void Elige(TGrupoRadio* grupo, const QString& item)
-{
-    for (QRadioButton* b : grupo->findChildren<QRadioButton*>())
-        if (b->text() == item) {
-            b->setFocus();
-            QTest::keyClick(b, Qt::Key_Space);
-            return;
-        }
-    ADD_FAILURE() << "sin opción " << item.toStdString();
-}
-
-void Otorga(int funcion, bool otorgada)
-{
-    ASSERT_EQ(test::SiembraFuncion(funcion, "FUNCION " + QString::number(funcion), otorgada), "");
-}
+using test::Elige;
+using test::Otorga;
 
 class Pantallas : public test::ExportaTest {
 protected:
@@ -336,7 +322,8 @@ TEST_F(Pantallas, ElMenuDelPrograma)
     EXPECT_EQ(menu.windowTitle(), "Importación y Exportación Corvanta" + titulo);
     EXPECT_EQ(gUsuario, "");
     EXPECT_TRUE(menu.mnuFarmacias->isVisible());
-    EXPECT_FALSE(menu.Configuraimportacionesautomaticas->isEnabled());
+    // the grid opens from here (right 663); running stays on the grid
+    EXPECT_TRUE(menu.Configuraimportacionesautomaticas->isEnabled());
     EXPECT_FALSE(menu.mnuImportacionesAutomaticas->isEnabled());
     EXPECT_EQ(menu.Panel2->text(), "Revise cambios de precio del 06 Mar 2024 09:05");
     {

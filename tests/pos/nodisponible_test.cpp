@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnComponentes.h"
@@ -83,13 +84,12 @@ const Servicio kVentanas[] = {
     {"BuscaVentas", [] { return BuscaVentas(n, id, texto); }},
     {"EditaComponentes", [] { EditaComponentes(); return false; }},
     {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
-};
-
-// Services not built yet.
-const Servicio kPendientes[] = {
     {"EjecutaImportacionAutomatica",
      [] { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }},
 };
+
+// Services not built yet (none left now).
+const std::vector<Servicio> kPendientes;
 
 } // namespace
 
@@ -137,7 +137,7 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     EXPECT_FALSE(ServiciosTerminalBancaria.TransaccionTerminal);
 }
 
-TEST_F(NoDisponibleTest, TheSilentImportWritesOneLogLineAndNeverABox)
+TEST_F(NoDisponibleTest, TheSilentImportWithNoDatabaseWritesOneLogLineAndNeverABox)
 {
     QTemporaryDir dir;
     gDirectorioTrabajo = dir.path() + "/";
@@ -149,9 +149,7 @@ TEST_F(NoDisponibleTest, TheSilentImportWritesOneLogLineAndNeverABox)
 
     QString bitacora;
     files::ReadText(ArchivoBitacora(QDateTime::currentDateTime()), bitacora);
-    EXPECT_EQ(bitacora.count("Función no disponible todavía: EjecutaImportacionAutomatica"), 1)
-        << bitacora.toStdString();
-    EXPECT_EQ(bitacora.count("Función no disponible todavía: HayImportacionesAutomaticas"), 1);
+    EXPECT_EQ(bitacora.count(TextoSinBaseDatos()), 1) << bitacora.toStdString();
 
     // a double runs in its place, the status bar passed on
     QStatusBar* recibida = nullptr;

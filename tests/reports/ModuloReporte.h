@@ -1,9 +1,11 @@
 #pragma once
 // What the report tests share: the seeded common module with the catalogue
 // and report modules around it, the report clock put back after each test,
-// and Aceptar clicked with the preview answered.
+// Aceptar clicked with the preview answered, and a document's PDF as text.
 #include <QAbstractButton>
 #include <QDateTime>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <memory>
@@ -13,6 +15,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "support/corvanta/ModuloSembrado.h"
@@ -64,6 +67,19 @@ inline QStringList AceptaReporte(QAbstractButton* aceptar, bool conVistaPrevia =
     for (const auto& r : script.Records(ui::testing::Kind::Message))
         textos << r.text;
     return textos;
+}
+
+// The document exported to PDF, read back by pdftotext -layout.
+inline QString TextoPdf(const report::Document& documento)
+{
+    QTemporaryDir dir;
+    QString error;
+    const QString pdf = dir.filePath("reporte.pdf");
+    EXPECT_TRUE(report::ExportPdf(documento, pdf, error)) << error.toStdString();
+    QProcess pdftotext;
+    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
+    EXPECT_TRUE(pdftotext.waitForFinished(20000));
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 } // namespace test

@@ -75,12 +75,14 @@ FixtureMovimientos& FixtureMovimientos::Agrega(const Linea& l)
     return Sql("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,"
                "cod_articulo_base,cantidad,total_neto,valor_iva,valor_ieps,codigo_iva,codigo_ieps,"
                "es_un_componente,cuantos_gratis,valor_descuentos,importe_descuento_monedero,"
-               "cod_atributo1,cod_atributo2,observaciones)" +
+               "cod_atributo1,cod_atributo2,observaciones,costo_promedio,costo_ultima_entrada,precio,"
+               "cod_depto)" +
                Valores({Q(double(l.movimiento)), Q(l.sucursal), Q(double(l.renglon)), Q(l.articulo),
                         Q(l.base.isEmpty() ? l.articulo : l.base), Q(l.cantidad), Q(l.totalNeto),
                         Q(l.iva), Q(l.ieps), Q(l.codigoIva), Q(l.codigoIeps),
                         Q(QString(l.componente ? "S" : "N")), Q(l.gratis), Q(l.descuentos),
-                        Q(l.monedero), Q(l.atributo1), Q(l.atributo2), Q(l.observaciones)}));
+                        Q(l.monedero), Q(l.atributo1), Q(l.atributo2), Q(l.observaciones),
+                        Q(l.costoPromedio), Q(l.costoUltima), Q(l.precio), Q(l.depto)}));
 }
 
 FixtureMovimientos& FixtureMovimientos::Agrega(const Pago& p)
@@ -191,6 +193,38 @@ FixtureMovimientos& FixtureMovimientos::Agrega(const Cobro& c)
                "id_movim_opera,fecha_opera,importe_opera)" +
                Valores({Q(c.sucursal), Q(double(c.cliente)), Q(c.sucursal), Q(double(c.operacion)),
                         Q(c.fecha), Q(c.importe)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Proveedor(const QString& codigo, const QString& nombre)
+{
+    return Sql("insert into provedores_maestro (cod_provedor,nombre)" + Valores({Q(codigo), Q(nombre)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Definicion(const QString& nivel, const QString& descripcion)
+{
+    Sql("delete from categorias_definicion where cod_definicion = " + Q(nivel));
+    return Sql("insert into categorias_definicion (cod_definicion,descripcion)" +
+               Valores({Q(nivel), Q(descripcion)}));
+}
+
+FixtureMovimientos& FixtureMovimientos::Categoria(const QString& nivel, const QString& codigo,
+                                                  const QString& descripcion)
+{
+    return Sql("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion)" +
+               Valores({Q(nivel), Q(codigo), Q(descripcion)}));
+}
+
+FixtureMovimientos FixtureMovimientos::Costos()
+{
+    FixtureMovimientos f = Base();
+    f.Proveedor("PR1", "PROVEEDOR UNO").Proveedor("PR2", "PROVEEDOR DOS");
+    f.Definicion("1", "DEPARTAMENTO").Categoria("1", "ROPA", "ROPA").Categoria("1", "BAÑO", "BAÑO");
+    f.Impuesto("B", "IVA 8%", 8, "I");
+    for (const auto& [articulo, costo] : {std::pair{"CAMISA", 20.0}, {"JABON", 5.0}, {"KIT", 30.0}})
+        f.Sql("update movimientos_detalle set costo_promedio = " + Q(costo) +
+              ", costo_ultima_entrada = " + Q(costo + 1) + " where codigo_articulo = " +
+              Q(QString(articulo)) + " and es_un_componente = 'N'");
+    return f;
 }
 
 FixtureMovimientos FixtureMovimientos::Base()

@@ -54,6 +54,10 @@ public:
         double monedero = 0;
         QString atributo1{}, atributo2{};
         QString observaciones{};
+        double costoPromedio = 0;        // unit costs and price of the line
+        double costoUltima = 0;
+        double precio = 0;
+        QString depto{};
     };
     struct Pago {
         int movimiento = 0;
@@ -83,6 +87,10 @@ public:
     FixtureMovimientos& Apartado(int numero, const QStringList& articulos,
                                  const QString& estatus = QStringLiteral("P"));
     FixtureMovimientos& Agrega(const PagoApartado& p);
+    FixtureMovimientos& Proveedor(const QString& codigo, const QString& nombre);
+    // Category definition (level 1 to 6) and a category of that level.
+    FixtureMovimientos& Definicion(const QString& nivel, const QString& descripcion);
+    FixtureMovimientos& Categoria(const QString& nivel, const QString& codigo, const QString& descripcion);
     // Any statement of a test's own (a setting of generales ...).
     FixtureMovimientos& Sql(const QString& sentencia);
 
@@ -177,6 +185,10 @@ public:
     // soap); a layaway of towel and soap paid 100 and 50 in 001 and 70 in
     // 002; all in March 2024.
     static FixtureMovimientos Base();
+    // Base() with costs on its lines (shirt 20, soap 5, kit 30 each, VAT
+    // included), the suppliers PR1 and PR2, category level 1 "DEPARTAMENTO"
+    // with ROPA and BAÑO, and a second VAT 'B' at 8%.
+    static FixtureMovimientos Costos();
 
 private:
     QStringList sentencias_;

@@ -58,6 +58,8 @@ TEST(FormatFloat, MasksOfTheSystem)
         {"#.##", 0.0, "0"},                        {"0.00;(0.00)", -4, "(4.00)"}, {"#,##0.00", -0.001, "0.00"},
         {"000", 7, "007"},                         {"#,##0.0000", 17.5, "17.5000"},
         {"$##,###,##0.00", 1234.5, "$1,234.50"},
+        // the percent sign stays a character: the value is not multiplied
+        {"##0.00%", 40, "40.00%"},                 {"##0.00%", -12.5, "-12.50%"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(data::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;

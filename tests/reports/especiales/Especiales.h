@@ -87,17 +87,7 @@ protected:
                 }
         return r;
     }
-    QString TextoPdf() const
-    {
-        QTemporaryDir dir;
-        QString error;
-        const QString pdf = dir.filePath("reporte.pdf");
-        EXPECT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
-        QProcess pdftotext;
-        pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-        EXPECT_TRUE(pdftotext.waitForFinished(20000));
-        return QString::fromUtf8(pdftotext.readAllStandardOutput());
-    }
+    QString TextoPdf() const { return test::TextoPdf(forma->Documento); }
     template <typename T>
     T* Hijo(const char* nombre) const
     {

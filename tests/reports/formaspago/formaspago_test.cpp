@@ -128,15 +128,10 @@ TEST_F(FormasPago, MarchPdfAndWorkbook)
     EXPECT_TRUE(Acepta().isEmpty());
     ASSERT_FALSE(forma->Documento.IsEmpty());
 
+    // the PDF's text with its blanks run together
+    const QString dePdf = test::TextoPdf(forma->Documento).simplified();
     QTemporaryDir dir;
     QString error;
-    const QString pdf = dir.filePath("reporte.pdf");
-    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(20000));
-    // the PDF's text with its blanks run together
-    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     for (const char* linea : {"Reporte de ventas por forma de pago",
                               "Del 01 Mar 2024 00:00 al 31 Mar 2024 23:59", "EFECTIVO",
                               "TARJETA BANCARIA", "2,930.00", "4,550.00", "Obtenido en: 001 CENTRO",

@@ -261,9 +261,10 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
     test::DescartaDMVenta(venta);
 
     Script script;
-    menu.Accion("Costodeventas1")->trigger();
+    menu.Accion("Existenciasymovimientos1")->trigger();
     ASSERT_EQ(script.Texts().size(), 1);
-    EXPECT_EQ(script.Texts()[0], QString::fromUtf8("Función no disponible todavía: TfrmRepEspecialesCostoVentas"));
+    EXPECT_EQ(script.Texts()[0],
+              QString::fromUtf8("Función no disponible todavía: TfrmRepEspecialesExistenciaYMovtos"));
 }
 
 TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
@@ -280,6 +281,26 @@ TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)
     menu.Accion("mnuConcentradorEstatus")->trigger();
     EXPECT_TRUE(qobject_cast<TfrmRepBase*>(menu.Reporte("frmEstatusConcentrador")));
     EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
+}
+
+TEST_F(MenuReportes, ProfitabilityEntriesOpenTheirWindowsUnderTheirRights)
+{
+    TfrmMenuReportes menu;
+    menu.show();
+    const struct {
+        int derecho;
+        const char* accion;
+        const char* forma;
+    } entradas[] = {{302, "Costodeventas1", "frmRepEspecialesCostoVentas"},
+                    {309, "Ordenventas1", "frmRepEspecialesOrdenVenta"},
+                    {317, "mnuArtculosConCostos", "frmRepVentasMensuales"}};
+    for (const auto& e : entradas) {
+        Ejecuta(QString("insert ignore into fun_funciones (id_funcion,descripcion) values (%1,'REPORTE')")
+                    .arg(e.derecho));
+        SinClave(e.derecho, true);
+        menu.Accion(e.accion)->trigger();
+        EXPECT_TRUE(qobject_cast<TfrmRepBase*>(menu.Reporte(e.forma))) << e.accion;
+    }
 }
 
 // --- the data module --------------------------------------------------------------

@@ -7,7 +7,10 @@
 // with esperado/: reporte.txt, the text export of the report, and the files
 // it wrote into the work folder under their own names (the end-of-day cut
 // writes Corte_Caja1.txt for the till's printer). A registered report
-// without a case folder fails, and so does a case folder of no report.
+// without a case folder fails, and so does a case folder of no report. A
+// report's other layouts or options have folders of their own named
+// <id>.<variant>, run the same way (over the report's filas.sql when they
+// have none).
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -52,6 +55,26 @@ std::vector<QString> Registrados()
         if (e.tabla)
             ids.push_back(e.id);
     return ids;
+}
+
+// The report of a case folder: <id> or <id>.<variant>.
+QString IdDeCaso(const QString& caso)
+{
+    return caso.section('.', 0, 0);
+}
+
+// Every report's case and then its variants.
+std::vector<QString> Casos()
+{
+    const std::vector<test::CasoDorado> carpetas = test::ListaCasosDorados("reports");
+    std::vector<QString> casos;
+    for (const QString& id : Registrados()) {
+        casos.push_back(id);
+        for (const test::CasoDorado& c : carpetas)
+            if (c.Nombre().startsWith(id + "."))
+                casos.push_back(c.Nombre());
+    }
+    return casos;
 }
 
 // The tables a statement writes (insert into / update / delete from).
@@ -164,13 +187,16 @@ TEST_P(Registro, ProducesItsGoldenCase)
     const test::CasoDorado caso("reports", GetParam());
     ASSERT_TRUE(QDir(caso.Carpeta()).exists())
         << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
-    ASSERT_NO_FATAL_FAILURE(Siembra(caso));
+    // a variant without rows of its own runs over its report's
+    ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
+                                        ? caso
+                                        : test::CasoDorado("reports", IdDeCaso(GetParam()))));
     dmCorvanta = test::ConectaDMCorvanta();
     dmReporte = std::make_unique<TDMReporte>();
     venta = test::ConectaDMVenta();
     ASSERT_TRUE(venta);
 
-    TfrmRepBase* forma = reportes::CreaReporte(GetParam());
+    TfrmRepBase* forma = reportes::CreaReporte(IdDeCaso(GetParam()));
     ASSERT_TRUE(forma);
     std::unique_ptr<TfrmRepBase> libera(forma);
     forma->show();
@@ -208,16 +234,16 @@ TEST_P(Registro, ProducesItsGoldenCase)
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Registrados()),
+INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<QString>& info) {
-                             return info.param.toStdString();
+                             return QString(info.param).replace('.', '_').toStdString();
                          });
 
 TEST(RegistroCasos, EveryCaseFolderIsARegisteredReport)
 {
     const std::vector<QString> ids = Registrados();
     for (const test::CasoDorado& caso : test::ListaCasosDorados("reports"))
-        EXPECT_NE(std::find(ids.begin(), ids.end(), caso.Nombre()), ids.end())
+        EXPECT_NE(std::find(ids.begin(), ids.end(), IdDeCaso(caso.Nombre())), ids.end())
             << "caso sin reporte registrado: " << caso.Nombre().toStdString();
 }
 

@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTimeEdit>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnPiezasReporte.h"
 #include "reports/CvnRegistroReportes.h"
+#include "reports/CvnRepVentasArtXCat.h"
 #include "support/FixtureMovimientos.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/reports/ModuloReporte.h"
@@ -42,7 +44,8 @@ protected:
                        "precios_con_impuesto_incluido = 'S'");
         const QStringList tablas = {"movimientos_maestro", "movimientos_detalle", "cortes_detalle",
                                     "apartados_maestro",   "apartados_articulos", "apartados_pagos",
-                                    "articulos_maestro",   "sucursales"};
+                                    "articulos_maestro",   "sucursales",          "provedores_maestro",
+                                    "categorias_maestro",  "categorias_definicion", "articulos_existencias"};
         for (const QString& t : tablas)
             Ejecuta("delete from " + t);
         const test::FixtureMovimientos fixture = test::FixtureMovimientos::Base();
@@ -73,6 +76,30 @@ protected:
                            "database() and table_name = '" + nombre + "'")
             .toInt();
     }
+
+    // The shirt in two colours and sizes (a second line in blue, large),
+    // its attributes and their stock rows; the suppliers of the articles.
+    void Atributos()
+    {
+        test::FixtureMovimientos f;
+        f.Proveedor("PR1", "TEXTILES DEL NORTE").Proveedor("PR2", "JABONERA SA");
+        f.Sql("insert into categorias_definicion (cod_definicion,descripcion) values ('7','COLOR')");
+        f.Sql("insert into categorias_definicion (cod_definicion,descripcion) values ('8','TALLA')");
+        f.Categoria("7", "ROJ", "ROJO").Categoria("7", "AZU", "AZUL");
+        f.Categoria("8", "CH", "CHICA").Categoria("8", "G", "GRANDE");
+        f.Sql("update articulos_maestro set cod_subcate1 = '7', cod_subcate2 = '8' where cod_articulo = 'CAMISA'");
+        for (const char* a1 : {"ROJ", "AZU"})
+            for (const char* a2 : {"CH", "G"})
+                f.Sql(QString("insert into articulos_existencias (cod_articulo,sucursal,cod_atributo1,cod_atributo2) "
+                              "values ('CAMISA','001','%1','%2')").arg(a1, a2));
+        f.Agrega(test::FixtureMovimientos::Linea{.movimiento = 1, .renglon = 6, .articulo = "CAMISA",
+                                                  .cantidad = -1, .totalNeto = 29, .iva = 4, .codigoIva = "A",
+                                                  .atributo1 = "AZU", .atributo2 = "G"});
+        for (const QString& sql : f.Sentencias())
+            Ejecuta(sql);
+    }
+    QCheckBox* Caja(const char* nombre) const { return forma->findChild<QCheckBox*>(nombre); }
+    int Veces(const QString& texto, const QString& buscado) const { return int(texto.count(buscado)); }
 
     TfrmRepBase* forma = nullptr;
 };
@@ -170,6 +197,130 @@ TEST_F(Ventas, SalesByArticleLayawayOnceAndHourWindow)
     forma->DTPHoraFin->setTime(QTime(23, 59, 58));
     EXPECT_TRUE(Acepta().isEmpty());
     EXPECT_TRUE(Texto().contains("CAMISA"));
+}
+
+TEST_F(Ventas, SalesByArticleMatrixModeOncePerArticleWithItsMatrix)
+{
+    Atributos();
+    gCaja = 4;
+    Abre("ventasarticulo");
+    forma->cmbSucursalFin->setCurrentIndex(0);
+    // the two attribute boxes untick each other
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_FALSE(Caja("cbxDesglosarAtributos")->isChecked());
+    Caja("cbxDesglosarAtributos")->setChecked(true);
+    EXPECT_FALSE(Caja("cbxDesglosarAtributosM")->isChecked());
+
+    // lines: the two shirt rows, each with its own amounts
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString porLineas = Texto();
+    EXPECT_EQ(Veces(porLineas, "CAMISA MANGA LARGA"), 2) << porLineas.toStdString();
+
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString texto = Texto();
+    // once, with the three shirts and their amounts summed (58 + 29), and its matrix under it
+    EXPECT_EQ(Veces(texto, "CAMISA MANGA LARGA"), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("CAMISA MANGA LARGA\\s+001\\s+3\\s+\\S+\\s+87\\.00")))
+        << texto.toStdString();
+    EXPECT_TRUE(texto.contains("COLOR")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("ROJ\\s+-?2\\s+0"))) << texto.toStdString();
+    // the shares still add up to 100
+    EXPECT_EQ(Veces(texto, "100.00"), Veces(porLineas, "100.00")) << texto.toStdString();
+    EXPECT_EQ(Tablas("tmp_reporte_matricial_4"), 0);
+}
+
+TEST_F(Ventas, MatrixGrossAddsUpToItsTotalWithPricesWithoutTax)
+{
+    Atributos();
+    Ejecuta("update generales set precios_con_impuesto_incluido = 'N'");
+    dm->CargaGenerales();
+    Abre("ventasarticulo");
+    forma->cmbSucursalFin->setCurrentIndex(0);
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    const QString texto = Texto();
+    // the shirts' gross carries their taxes (58 + 8 + 29 + 4), as the column's total does
+    EXPECT_TRUE(texto.contains(QRegularExpression("CAMISA MANGA LARGA\\s+001\\s+3\\s+\\S+\\s+99\\.00\\s+99\\.00")))
+        << texto.toStdString();
+}
+
+TEST_F(Ventas, ArticleAndCategoryLayoutsGroupingsAndLayaway)
+{
+    Atributos();
+    Abre("ventasartxcat");
+    // articles unticked: the boxes that go with them unticked and disabled
+    Caja("cbxDesglosaArticulo")->setChecked(false);
+    for (const char* c : {"cbxDesglosarAtributos", "cbxDesglosarAtributosM", "cbxIncluirComponentes",
+                          "cbxImprimeArticulosGratis"}) {
+        EXPECT_FALSE(Caja(c)->isChecked()) << c;
+        EXPECT_FALSE(Caja(c)->isEnabled()) << c;
+    }
+    // accumulated by day: one line per supplier and day, the short month name
+    forma->findChild<QRadioButton*>("rbtDia")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    QString texto = Texto();
+    EXPECT_TRUE(texto.contains("Reporte ventas por categoría")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("05 Mar 2024")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Fecha")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("JABONERA SA")) << texto.toStdString();
+    // every branch: the layaway's payments of both, once each
+    EXPECT_TRUE(texto.contains("Anticipo por Apartados 220.00")) << texto.toStdString();
+
+    // detailed by day, long month names; a classification range: no layaway lines
+    Caja("cbxDesglosaArticulo")->setChecked(true);
+    EXPECT_TRUE(Caja("cbxIncluirComponentes")->isEnabled());
+    forma->cbxTodoClasificacion->setChecked(false);
+    EXPECT_TRUE(Acepta().isEmpty());
+    texto = Texto();
+    EXPECT_TRUE(texto.contains("TOTAL Dia: 05 Marzo 2024")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Total TEXTILES DEL NORTE")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Anticipo")) << texto.toStdString();
+
+    // matrix mode: the shirt once in its supplier's group
+    Caja("cbxDesglosarAtributosM")->setChecked(true);
+    EXPECT_FALSE(Caja("cbxDesglosarAtributos")->isChecked());
+    forma->findChild<QRadioButton*>("rbtNoAgrupar")->setChecked(true);
+    EXPECT_TRUE(Acepta().isEmpty());
+    texto = Texto();
+    EXPECT_EQ(Veces(texto, "CAMISA MANGA LARGA"), 1) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Total TEXTILES DEL NORTE\\s+3\\s+87\\.00")))
+        << texto.toStdString();
+}
+
+TEST(VentasFechas, DayAndMonthKeysAsText)
+{
+    EXPECT_EQ(reportes::TextoFechaAgrupada("20240105", true), "05 Ene 2024");
+    EXPECT_EQ(reportes::TextoFechaAgrupada("20240229", false), "29 Febrero 2024");
+    EXPECT_EQ(reportes::TextoFechaAgrupada("202403", false), "Marzo 2024");
+    EXPECT_EQ(reportes::TextoFechaAgrupada("20241305", true), "05/13/2024");
+    EXPECT_EQ(reportes::TextoFechaAgrupada("202400", true), "202400");
+}
+
+// One layout of each report as its PDF reads.
+TEST_F(Ventas, EachReportThroughPdf)
+{
+    Atributos();
+    const struct {
+        const char* id;
+        const char* linea;
+    } casos[] = {
+        {"movimientospagos", "Forma pago: EFE: 100.00 TAR: 50.00"},
+        {"impuestosdesglosado", "VENTA IVA 16%"},
+        {"impuestosconcentrado", "IEPS 8%"},
+        {"ventasarticulo", "Anticipo por Apartados 220.00"},
+        {"ventasartxcat", "Total JABONERA SA"},
+        {"observaciones", "Reporte de articulos con observaciones"},
+    };
+    Ejecuta("update movimientos_detalle set observaciones = 'SIN BOLSA' where codigo_articulo = 'JABON'");
+    for (const auto& c : casos) {
+        Abre(c.id);
+        EXPECT_TRUE(Acepta().isEmpty()) << c.id;
+        const QString pdf = test::TextoPdf(forma->Documento).simplified();
+        EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.linea))) << c.id << "\n" << pdf.toStdString();
+        delete forma;
+        forma = nullptr;
+    }
 }
 
 // The hour window as SQL Server reads it, and its end past midnight.

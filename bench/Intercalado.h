@@ -1,0 +1,36 @@
+#pragma once
+// Benchmarks run interleaved, and the ratios of a routine to its bare
+// baseline taken pair by pair.
+#include <QString>
+#include <benchmark/benchmark.h>
+#include <string>
+
+// Runs the selected benchmarks with the report given, interleaved: each round runs every selected benchmark
+// once, in the order they are declared (a routine and its bare baseline
+// alternate: A, B, A, B ...), for CORVANTA_BENCH_RONDAS rounds (7 unless
+// set). The report receives each benchmark with the median of its rounds.
+// The first round also counts the statements the server received per call.
+int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& reporte);
+
+// --- interleaved ratios ------------------------------------------------------
+
+// The per-round ratios of a routine to its baseline (or to a fixed time):
+// their median, the spread between the first and third quartiles, and the
+// statements per call of each side (-1 when not counted).
+struct RazonBench {
+    double mediana = 0, bajo = 0, alto = 0;
+    int pares = 0;
+    double sentenciasMedido = -1, sentenciasBase = -1;
+};
+// `medido` and `base` are benchmark names (BM_...); the measured time is
+// divided by `divisor` (calls per iteration) before each ratio.
+RazonBench RazonPares(const std::string& medido, const std::string& base, double divisor = 1);
+// Against a fixed time in milliseconds.
+RazonBench RazonFija(const std::string& medido, double ms, double divisor = 1);
+// "razón 1.85 (1.70 a 1.95 en 7 pares; meta <= 2); sentencias por llamada 12 frente a 10"
+std::string TextoRazon(const RazonBench& r, const char* meta);
+// The median time of a benchmark's rounds, in milliseconds (0 when it did not run).
+double MedianaMs(const std::string& nombre);
+
+// The server whose statements are counted (PreparaBaseBench sets it).
+void BaseContadorSentencias(const QString& socket, const QString& base);

@@ -1,0 +1,1002 @@
+#include "exchange/CvnImporta.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cstdio>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaPromociones.h"
+#include "core/datamodule/CvnDMOperaPuntos.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/movements/CvnMovimientosRecibidos.h"
+#include "core/movements/CvnTransaccion.h"
+#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/TPString.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImportaInterno.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/Workbook.h"
+
+bool gHayExcepcionesArticulos = false;
+int gRegistrosImportados = 0;
+QDateTime gFechaCambioPreciosImportacion;
+QDateTime gFechaCambioCostosImportacion;
+
+namespace {
+
+// F2 of the status window opens the journal of the last run.
+[[maybe_unused]] const bool kAvisoF2 = [] {
+    gHayCambioPreciosImportacion = [] { return gFechaCambioPreciosImportacion.isValid(); };
+    return true;
+}();
+
+} // namespace
+
+// --- fields ------------------------------------------------------------------------
+
+namespace importa {
+
+// The field that starts at `desde` of a row that ends with a separator;
+// desde moves past it. What SiguienteCampo takes off the front of a row,
+// without moving the rest of the row each time.
+void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
+{
+    const QChar sep = gSeparadorCampos;
+    if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"')) {
+        const QString fin = QString(QLatin1Char('"')) + sep;
+        const qsizetype cierre = renglon.indexOf(fin, desde + 1);
+        if (cierre >= 0) {
+            campo = QuitaEspacios(renglon.mid(desde + 1, cierre - desde - 1));
+            desde = cierre + 2;
+            return;
+        }
+    }
+    const qsizetype fin = renglon.indexOf(sep, desde);
+    if (fin < 0) {
+        campo = QuitaEspacios(renglon.mid(desde));
+        desde = renglon.size();
+    } else {
+        campo = QuitaEspacios(renglon.mid(desde, fin - desde));
+        desde = fin + 1;
+    }
+}
+
+} // namespace importa
+
+void SiguienteCampo(QString& renglon, QString& campo)
+{
+    qsizetype desde = 0;
+    importa::CampoDesde(renglon, desde, campo);
+    renglon.remove(0, desde);
+}
+
+void SiguienteCampoComa(QString& texto, QString& elemento)
+{
+    const qsizetype fin = texto.indexOf(QLatin1Char(','));
+    if (fin < 0) {
+        elemento = texto;
+        texto.clear();
+    } else {
+        elemento = texto.left(fin);
+        texto.remove(0, fin + 1);
+    }
+    elemento = QuitaEspacios(elemento);
+}
+
+// --- the allow-list ------------------------------------------------------------------
+
+QStringList TablasPermitidas(const QString& tablaEntrada)
+{
+    static const QStringList articulos{
+        QStringLiteral("ARTICULOS_MAESTRO"), QStringLiteral("ARTICULOS_EXISTENCIAS"),
+        QStringLiteral("ARTICULOS_COMPONENTES"), QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"),
+        QStringLiteral("ARTICULOS_SERIES"), QStringLiteral("ARTICULOS_GENERICOS")};
+    static const QHash<QString, QStringList> tablas{
+        {QStringLiteral("ARTICULOS_MAESTRO"), articulos},
+        {QStringLiteral("PROMOCIONES"),
+         {QStringLiteral("PROMOCIONES"), QStringLiteral("PROMOCIONES_OTORGADAS"),
+          QStringLiteral("PROMOCIONES_FIN_VENTA"), QStringLiteral("PROMOCIONES_EXCEPCIONES")}},
+        {QStringLiteral("PAGOS"),
+         {QStringLiteral("PAGOS"), QStringLiteral("PAGOS_RESTRINGIDOS"),
+          QStringLiteral("PAGOS_RESTRINGIDOS_CLIENTES")}},
+        {QStringLiteral("PROVEDORES_MAESTRO"),
+         {QStringLiteral("PROVEDORES_MAESTRO"), QStringLiteral("IMPORTACION_FARMACIAS"),
+          QStringLiteral("IMPORTACION_DESCUENTOS"), QStringLiteral("IMPORTACION_RANGOS_PROMOCIONES"),
+          QStringLiteral("IMPORTACION_EXCEPCIONES_RANGOS_PROMOCIONES")}},
+        {QStringLiteral("CATEGORIAS_CORRIDAS_MAESTRO"),
+         {QStringLiteral("CATEGORIAS_CORRIDAS_MAESTRO"), QStringLiteral("CATEGORIAS_CORRIDAS_DETALLE")}},
+        {QStringLiteral("MOVIMIENTOS_MAESTRO"),
+         {QStringLiteral("MOVIMIENTOS_MAESTRO"), QStringLiteral("MOVIMIENTOS_DETALLE"),
+          QStringLiteral("MOVIMIENTOS_MONEDERO")}},
+        {QStringLiteral("CONTEOS_MAESTRO"), {QStringLiteral("CONTEOS_MAESTRO"), QStringLiteral("CONTEOS_DETALLE")}},
+        // an order file may carry its articles
+        {QStringLiteral("PEDIDOS_MAESTRO"),
+         QStringList{QStringLiteral("PEDIDOS_MAESTRO"), QStringLiteral("PEDIDOS_DETALLE"),
+                     QStringLiteral("PEDIDOS_ATRIBUTOS")}
+             + articulos},
+        {QStringLiteral("CAMBIOS_COSTOS_MAESTRO"),
+         {QStringLiteral("CAMBIOS_COSTOS_MAESTRO"), QStringLiteral("CAMBIOS_COSTOS_DETALLE")}},
+        {QStringLiteral("CORTES_RESUMEN"),
+         {QStringLiteral("CORTES_RESUMEN"), QStringLiteral("CORTES_DETALLE"), QStringLiteral("CORTES_ENTREGAS")}},
+        {QStringLiteral("CLIENTES_COBRAR_DETALLE"),
+         {QStringLiteral("CLIENTES_COBRAR_DETALLE"), QStringLiteral("CLIENTES_COBRAR_MAESTRO")}},
+        {QStringLiteral("CLIENTES_PUNTOS"), {QStringLiteral("CLIENTES_PUNTOS"), QStringLiteral("CLIENTE_FRECUENTE")}},
+    };
+    static const QStringList solas{
+        QStringLiteral("GENERALES"), QStringLiteral("CATEGORIAS_DEFINICION"),
+        QStringLiteral("CATEGORIAS_MAESTRO"), QStringLiteral("CLIENTES"),
+        QStringLiteral("CLIENTES_GRUPOS"), QStringLiteral("FUN_USUARIOS"),
+        QStringLiteral("FUN_GRUPOS"), QStringLiteral("FUN_DERECHOS"),
+        QStringLiteral("FUN_FUNCIONES"), QStringLiteral("PROVEDORES_COSTOS"),
+        QStringLiteral("MOVIMIENTOS_TIPOS"), QStringLiteral("SUCURSALES"),
+        QStringLiteral("IMPUESTOS"), QStringLiteral("IMPRESORAS"),
+        QStringLiteral("MOTIVOS_DEVOLUCION"), QStringLiteral("CUENTAS_CONTABLES"),
+        QStringLiteral("CONCENTRADOR_PROCESOS"), QStringLiteral("SUSTANCIAS_ACTIVAS"),
+        QStringLiteral("DOCTORES"), QStringLiteral("IMPORTACION_EXCEPCIONES"),
+        QStringLiteral("IMPORTACION_AUTOMATICA"), QStringLiteral("CLIENTES_MONEDERO"),
+        QStringLiteral("PLAN_COMPRAS")};
+    const QString t = tablaEntrada.trimmed().toUpper();
+    const auto it = tablas.constFind(t);
+    if (it != tablas.cend())
+        return *it;
+    return solas.contains(t) ? QStringList{t} : QStringList();
+}
+
+// --- the run --------------------------------------------------------------------------
+
+namespace importa {
+
+int TBloque::Indice(const QString& m) const
+{
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].mayus == m)
+            return i;
+    return -1;
+}
+
+QString TRenglon::Campo(const TBloque& b, const QString& mayus) const
+{
+    const int i = b.Indice(mayus);
+    return i >= 0 && i < campos.size() ? campos[i] : QString();
+}
+
+TCorrida::TCorrida(data::Connection& conexion, bool silencioso_, TSalidaExporta* salida_)
+    : con(conexion), tipo(conexion.DatabaseKind()), silencioso(silencioso_), salida(salida_)
+{
+}
+
+void TCorrida::Memo(const QString& texto)
+{
+    if (!silencioso)
+        salida->Linea(texto);
+}
+
+void TCorrida::Estatus(const QString& texto)
+{
+    if (silencioso)
+        return;
+    // a status line per row would cost more than the row itself
+    static QElapsedTimer reloj;
+    if (!reloj.isValid())
+        reloj.start();
+    const qint64 ahora = reloj.elapsed();
+    if (ahora - ultimoEstatus_ < 100)
+        return;
+    ultimoEstatus_ = ahora;
+    salida->Registro(texto);
+    salida->Procesa();
+}
+
+bool TCorrida::Detenida() { return gCancelaProceso || (!silencioso && salida->PideDetener()); }
+
+bool TCorrida::Ejecuta(const QString& sql)
+{
+    if (con.Execute(sql))
+        return true;
+    const QString mensaje = con.LastError() + QLatin1Char(' ') + sql;
+    rechazados << mensaje;
+    Memo(mensaje);
+    return false;
+}
+
+QString TCorrida::Prefijo() const { return data::dialect::DatePrefix(tipo); }
+
+namespace {
+
+// A write of a movement or stock table goes through the movement writer; a
+// refusal is listed like any other.
+bool Recibida(TCorrida& c, bool ok, const QString& e, const QString& sql)
+{
+    if (ok)
+        return true;
+    const QString mensaje = e + QLatin1Char(' ') + sql;
+    c.rechazados << mensaje;
+    c.Memo(mensaje);
+    return false;
+}
+
+} // namespace
+
+bool TCorrida::Inserta(const QString& tabla, const QStringList& columnas,
+                       const QList<QStringList>& filas)
+{
+    if (filas.isEmpty())
+        return true;
+    const QString sql = movimientos::SqlInsertaRecibidas(Prefijo(), tabla, columnas, filas);
+    if (!movimientos::EsTablaRecibida(tabla))
+        return Ejecuta(sql);
+    QString e;
+    return Recibida(*this, movimientos::InsertaRecibidas(con, Prefijo(), tabla, columnas, filas, e), e, sql);
+}
+
+bool TCorrida::InsertaCallado(const QString& tabla, const QStringList& columnas,
+                              const QList<QStringList>& filas)
+{
+    QString e;
+    if (movimientos::EsTablaRecibida(tabla))
+        return movimientos::InsertaRecibidas(con, Prefijo(), tabla, columnas, filas, e);
+    return con.Execute(movimientos::SqlInsertaRecibidas(Prefijo(), tabla, columnas, filas));
+}
+
+bool TCorrida::Actualiza(const QString& tabla, const QStringList& asignaciones, const QString& condicion)
+{
+    if (asignaciones.isEmpty())
+        return true;
+    const data::Fragment donde(condicion);
+    const QString sql = movimientos::SqlActualizaRecibida(Prefijo(), tabla, asignaciones, donde);
+    if (!movimientos::EsTablaRecibida(tabla))
+        return Ejecuta(sql);
+    QString e;
+    return Recibida(*this, movimientos::ActualizaRecibida(con, Prefijo(), tabla, asignaciones, donde, e), e, sql);
+}
+
+bool TCorrida::Borra(const QString& tabla, const QString& condicion)
+{
+    const data::Fragment donde(condicion);
+    const QString sql = movimientos::SqlBorraRecibida(Prefijo(), tabla, donde);
+    if (!movimientos::EsTablaRecibida(tabla))
+        return Ejecuta(sql);
+    QString e;
+    return Recibida(*this, movimientos::BorraRecibida(con, Prefijo(), tabla, donde, e), e, sql);
+}
+
+bool TCorrida::Abre(data::Cursor& cursor, const QString& sql)
+{
+    if (cursor.Open(sql))
+        return true;
+    if (error.isEmpty())
+        error = cursor.LastError();
+    return false;
+}
+
+QVariant TCorrida::Valor(const QString& sql)
+{
+    data::Cursor c(&con);
+    if (!Abre(c, sql))
+        return {};
+    if (!c.Next()) {
+        if (!c.LastError().isEmpty() && error.isEmpty())
+            error = c.LastError();
+        return {};
+    }
+    return c.Value(0);
+}
+
+QString TCorrida::General(const QString& columna) const { return generales.value(columna); }
+QString TCorrida::Matriz() const { return General(QStringLiteral("sucursal_matriz")).trimmed(); }
+bool TCorrida::EsMatriz() const { return !gSucursal.isEmpty() && Matriz() == gSucursal; }
+
+bool TCorrida::Contiene(QSet<QString>& conocidos, const QString& llave, const QString& sql)
+{
+    if (conocidos.contains(llave))
+        return true;
+    if (ausentes_.contains(llave))
+        return false;
+    data::Cursor c(&con);
+    if (!Abre(c, sql))
+        return true;   // the file stops: nothing is created
+    const bool hay = c.Next();
+    (hay ? conocidos : ausentes_).insert(llave);
+    return hay;
+}
+
+bool TCorrida::ExisteDefinicion(const QString& d)
+{
+    return Contiene(definiciones_, d.toUpper(),
+                    QStringLiteral("select cod_definicion from categorias_definicion where cod_definicion=")
+                        + data::Quote(d));
+}
+
+bool TCorrida::ExisteCategoria(const QString& d, const QString& cat)
+{
+    return Contiene(categorias_, d.toUpper() + QLatin1Char('|') + cat.toUpper(),
+                    QStringLiteral("select cod_categoria from categorias_maestro where cod_definicion=")
+                        + data::Quote(d) + QStringLiteral(" and cod_categoria=") + data::Quote(cat));
+}
+
+bool TCorrida::ExisteImpuesto(const QString& i)
+{
+    return Contiene(impuestos_, QStringLiteral("I|") + i.toUpper(),
+                    QStringLiteral("select cod_impuesto from impuestos where cod_impuesto=") + data::Quote(i));
+}
+
+bool TCorrida::ArticuloSinExcepcion(const QString& sucursal, const QStringList& categorias)
+{
+    if (!excepcionesLeidas_) {
+        excepcionesLeidas_ = true;
+        data::Cursor c(&con);
+        if (Abre(c, QStringLiteral("select sucursal, id_categoria, cod_categoria from importacion_excepciones where cod_provedor=")
+                        + data::Quote(QString())))
+            while (c.Next())
+                excepciones_ << QStringList{c.Value(0).toString().trimmed(), c.Value(1).toString().trimmed(),
+                                            c.Value(2).toString().trimmed().toUpper()};
+    }
+    const QString suc = sucursal.compare(QLatin1String("TODAS"), Qt::CaseInsensitive) == 0 ? QString() : sucursal.trimmed();
+    for (const QStringList& e : std::as_const(excepciones_)) {
+        if (!e[0].isEmpty() && e[0] != suc)
+            continue;
+        const int n = e[1].toInt();
+        if (n >= 1 && n <= 6 && n <= categorias.size() && categorias[n - 1].trimmed().toUpper() == e[2])
+            return false;
+    }
+    return true;
+}
+
+bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
+{
+    const QString mayus = tablaArchivo.trimmed().toUpper();
+    const auto it = tablas_.constFind(mayus);
+    if (it != tablas_.cend()) {
+        bloque = *it;
+        return true;
+    }
+    bloque = TBloque();
+    bloque.mayus = mayus;
+    const QString falla = QStringLiteral("Error en la lectura de la tabla: ") + tablaArchivo;
+    if (!data::IsIdentifier(mayus)) {
+        error = falla;
+        return false;
+    }
+    // the table's own name (names are case sensitive on this server), its
+    // identity columns and its unique indexes, all bound
+    data::Query q(&con);
+    if (tipo == data::Kind::MySql) {
+        q.SetSQL(QStringLiteral("select table_name from information_schema.tables where table_schema = database() and upper(table_name) = :t"));
+        q.SetParam(QStringLiteral("t"), mayus);
+        if (!q.Open() || q.IsEmpty()) {
+            error = q.LastError().isEmpty() ? falla : q.LastError();
+            return false;
+        }
+        bloque.tabla = q.Fields(0).AsString();
+    } else {
+        bloque.tabla = tablaArchivo.trimmed();
+    }
+    data::Cursor probe(&con);
+    if (!probe.Open(QStringLiteral("select ") + data::dialect::Top(tipo, 1) + QStringLiteral("* from ")
+                    + bloque.tabla + data::dialect::Limit(tipo, 1))) {
+        error = probe.LastError();
+        return false;
+    }
+    for (const data::Column& col : probe.Columns()) {
+        TColumna c;
+        c.nombre = col.name.trimmed();
+        c.mayus = c.nombre.toUpper();
+        c.tipo = col.kind;
+        bloque.columnas << c;
+    }
+    probe.Close();
+
+    // identity columns and unique indexes (primary first) from the catalogue
+    // of each kind, the table's name bound
+    const QString sqlIdentidad = data::dialect::Pick(
+        tipo, QStringLiteral("select c.name from sys.columns c where c.object_id = object_id(:t) and c.is_identity = 1"),
+        QStringLiteral("select column_name from information_schema.columns where table_schema = database() and table_name = :t and extra like '%auto_increment%'"));
+    const QString sqlIndices = data::dialect::Pick(
+        tipo, QStringLiteral("select i.name, c.name from sys.indexes i join sys.index_columns ic on ic.object_id = i.object_id and ic.index_id = i.index_id join sys.columns c on c.object_id = ic.object_id and c.column_id = ic.column_id where i.object_id = object_id(:t) and i.is_unique = 1 order by i.is_primary_key desc, i.name, ic.key_ordinal"),
+        QStringLiteral("select index_name, column_name from information_schema.statistics where table_schema = database() and table_name = :t and non_unique = 0 order by case when index_name = 'PRIMARY' then 0 else 1 end, index_name, seq_in_index"));
+    auto abre = [&](const QString& sql) {
+        q.SetSQL(sql);
+        q.SetParam(QStringLiteral("t"), bloque.tabla);
+        if (q.Open())
+            return true;
+        error = q.LastError();
+        return false;
+    };
+    if (!abre(sqlIdentidad))
+        return false;
+    for (q.First(); !q.Eof(); q.Next())
+        bloque.identidad << q.Fields(0).AsString().trimmed().toUpper();
+    if (!abre(sqlIndices))
+        return false;
+    QList<QPair<QString, QStringList>> indices;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString indice = q.Fields(0).AsString();
+        if (indices.isEmpty() || indices.last().first != indice)
+            indices.append({indice, {}});
+        indices.last().second << q.Fields(1).AsString().trimmed().toUpper();
+    }
+    const bool generales = mayus == QLatin1String("GENERALES");
+    for (const auto& [nombre, columnas] : std::as_const(indices)) {
+        QStringList llave;
+        for (const QString& c : columnas)
+            if (generales || !bloque.identidad.contains(c))
+                llave << c;
+        if (!llave.isEmpty()) {
+            bloque.llaves = llave.mid(0, 12);
+            break;
+        }
+    }
+    if (bloque.llaves.isEmpty()) {
+        error = falla;
+        return false;
+    }
+    for (TColumna& c : bloque.columnas) {
+        c.identidad = bloque.identidad.contains(c.mayus);
+        c.llave = bloque.llaves.contains(c.mayus);
+        c.omitida = c.identidad || c.mayus == QLatin1String("ACCION_CM") || c.mayus.contains(QLatin1String("HUELLA"));
+    }
+    tablas_.insert(mayus, bloque);
+    return true;
+}
+
+// --- values -----------------------------------------------------------------------------
+
+bool EsNumero(data::ColumnKind tipo)
+{
+    return data::IsNumberKind(tipo) || tipo == data::ColumnKind::Boolean;
+}
+
+namespace {
+
+bool NumeroEstricto(const QString& texto, double& valor)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    if (!numero.match(texto).hasMatch())
+        return false;
+    bool ok = false;
+    valor = texto.toDouble(&ok);
+    return ok;
+}
+
+QDateTime FechaTexto(const QString& t)
+{
+    for (const char* f : {"yyyy/MM/dd HH:mm:ss", "yyyy/MM/dd H:mm:ss", "yyyy/MM/dd HH:mm", "yyyy/MM/dd",
+                          "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy-MM-ddTHH:mm:ss"}) {
+        const QDateTime d = QDateTime::fromString(t, QLatin1String(f));
+        if (d.isValid())
+            return d;
+    }
+    const QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    if (h.isValid())
+        return QDateTime(QDate(1899, 12, 30), h);
+    return {};
+}
+
+} // namespace
+
+double Numero(const QString& texto)
+{
+    double v = 0;
+    return NumeroEstricto(texto.trimmed(), v) ? v : 0;
+}
+
+bool Literal(const TColumna& columna, const QString& campo, QString& literal)
+{
+    switch (columna.tipo) {
+    case data::ColumnKind::Text:
+    case data::ColumnKind::Other:
+        literal = data::Quote(campo);
+        return true;
+    case data::ColumnKind::Binary:
+        literal = campo.isEmpty() ? QStringLiteral("DEFAULT") : data::Quote(campo);
+        return true;
+    case data::ColumnKind::Date:
+    case data::ColumnKind::Time:
+    case data::ColumnKind::DateTime: {
+        if (campo.isEmpty()) {
+            literal = QStringLiteral("DEFAULT");
+            return true;
+        }
+        const QDateTime d = FechaTexto(campo);
+        if (!d.isValid())
+            return false;
+        literal = columna.tipo == data::ColumnKind::Time ? data::Quote(d.time().toString(QStringLiteral("HH:mm:ss")))
+                                                         : data::Quote(d);
+        return true;
+    }
+    case data::ColumnKind::Boolean:
+        if (campo.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+            literal = QStringLiteral("1");
+            return true;
+        }
+        if (campo.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            literal = QStringLiteral("0");
+            return true;
+        }
+        [[fallthrough]];
+    default: {
+        if (campo.isEmpty()) {
+            literal = QStringLiteral("DEFAULT");
+            return true;
+        }
+        double v = 0;
+        if (!NumeroEstricto(campo, v))
+            return false;
+        // as the file has it: the server reads the decimal text exactly
+        literal = campo.startsWith(QLatin1Char('+')) ? campo.mid(1) : campo;
+        return true;
+    }
+    }
+}
+
+bool LiteralDe(TCorrida& c, const TBloque& b, const TRenglon& r, int i, const QString& campo,
+               QString& literal)
+{
+    const TColumna& col = b.columnas[i];
+    if (col.llave && campo.isEmpty() && EsNumero(col.tipo) && col.tipo != data::ColumnKind::Boolean) {
+        c.error = QStringLiteral("Valor vacío en columna llave ") + col.nombre + QStringLiteral(" de tabla ")
+                  + b.tabla + QStringLiteral(", línea ") + QString::number(r.linea);
+        return false;
+    }
+    if (Literal(col, campo, literal))
+        return true;
+    c.error = QStringLiteral("Valor no válido \"") + campo + QStringLiteral("\" en tabla ") + b.tabla
+              + QStringLiteral(", línea ") + QString::number(r.linea) + QStringLiteral(", columna ")
+              + col.nombre;
+    return false;
+}
+
+QString Termino(const TColumna& columna, const QString& literal)
+{
+    if (columna.tipo == data::ColumnKind::Float)
+        return QStringLiteral("round(") + columna.mayus + QStringLiteral(", 3) = round(") + literal
+               + QStringLiteral(", 3)");
+    return columna.mayus + QStringLiteral(" = ") + literal;
+}
+
+} // namespace importa
+
+// --- readers ------------------------------------------------------------------------------
+
+namespace {
+
+using namespace importa;
+
+const QString kDatosNoIdentificados = QStringLiteral(
+    "Datos no identificados. Verifique el caracter separador que esta programado en la tabla de generales/importación");
+
+void Despacha(TCorrida& c, const TBloque& b, const TRenglon& r, bool combinado)
+{
+    const QString& t = b.mayus;
+    if (combinado)
+        AplicaArticuloCombinado(c, b, r);
+    else if (t == QLatin1String("ARTICULOS_EXISTENCIAS"))
+        AplicaExistencias(c, b, r);
+    else if (t == QLatin1String("CLIENTE_FRECUENTE"))
+        AplicaRegistroSimple(c, b, r);
+    else if (t.contains(QLatin1String("PEDIDOS_")))
+        AplicaPedido(c, b, r);
+    else
+        AplicaRegistro(c, b, r);
+}
+
+bool Permitida(TCorrida& c, const QString& tabla)
+{
+    if (c.permitidas.contains(tabla.trimmed().toUpper()))
+        return true;
+    c.error = QStringLiteral("Tabla ") + tabla + QStringLiteral(" no permitida en archivo de ") + c.tablaEntrada;
+    return false;
+}
+
+void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
+        return;
+    }
+    const QString texto = files::FromWindows1252(f.readAll());
+    f.close();
+    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    const QString sep(gSeparadorCampos);
+    enum class Estado { Tabla, Encabezado, Renglones } estado = Estado::Tabla;
+    TBloque b;
+    int ultimos = 0;
+    QString ultimaTabla;
+    for (int n = 0; n < lineas.size(); ++n) {
+        QString linea = lineas[n];
+        if (linea.endsWith(QLatin1Char('\r')))
+            linea.chop(1);
+        if (n == lineas.size() - 1 && linea.isEmpty())
+            break;   // the end of the last line
+        ++c.lineas;
+        if (!c.error.isEmpty() || c.Detenida())
+            break;
+        if (QuitaEspacios(linea).isEmpty())
+            continue;
+        switch (estado) {
+        case Estado::Tabla: {
+            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;
+            SiguienteCampo(resto, tabla);
+            if (!Permitida(c, tabla) || !c.Describe(tabla, b))
+                break;
+            b.renglones = 0;
+            ultimaTabla = tabla;
+            estado = Estado::Encabezado;
+            break;
+        }
+        case Estado::Encabezado: {
+            QString resto = linea + sep, campo;
+            SiguienteCampo(resto, campo);   // "Operacion"
+            bool ok = !b.columnas.isEmpty();
+            for (const TColumna& col : std::as_const(b.columnas)) {
+                SiguienteCampo(resto, campo);
+                if (campo.toUpper() != col.mayus) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!ok) {
+                c.error = kDatosNoIdentificados;
+                break;
+            }
+            estado = Estado::Renglones;
+            break;
+        }
+        case Estado::Renglones: {
+            if (linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+                TerminaBloque(c, b);
+                estado = Estado::Tabla;
+                ultimos = b.renglones;
+                if (n + 1 < lineas.size() - (lineas.last().isEmpty() ? 1 : 0) && c.error.isEmpty() && !c.Detenida())
+                    c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + b.tabla);
+                break;
+            }
+            ++b.renglones;
+            c.Estatus(QStringLiteral("Importando ") + b.tabla + QLatin1Char(' ') + QString::number(b.renglones));
+            TRenglon r;
+            r.linea = c.lineas;
+            const QString resto = linea + sep;
+            qsizetype desde = 0;
+            CampoDesde(resto, desde, r.operacion);
+            r.campos.resize(b.columnas.size());
+            for (int i = 0; i < b.columnas.size(); ++i)
+                CampoDesde(resto, desde, r.campos[i]);
+            Despacha(c, b, r, false);
+            break;
+        }
+        }
+    }
+    if (c.error.isEmpty() && !c.Detenida() && estado != Estado::Tabla)
+        c.error = QStringLiteral("Falta el fin (*FIN*) del bloque de tabla ") + ultimaTabla;
+    if (estado == Estado::Renglones && c.error.isEmpty())
+        TerminaBloque(c, b);
+    c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas, ")
+           + QString::number(estado == Estado::Tabla ? ultimos : b.renglones)
+           + QStringLiteral(" registros actualizados de tabla ") + ultimaTabla);
+}
+
+QString TextoCelda(const files::Cell& celda)
+{
+    switch (celda.kind) {
+    case files::CellKind::Number: {
+        if (celda.number == std::floor(celda.number) && std::abs(celda.number) < 1e15)
+            return QString::number(static_cast<qint64>(celda.number));
+        QString t = QString::number(celda.number, 'f', 10);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t;
+    }
+    case files::CellKind::Date:
+        return celda.date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case files::CellKind::Text:
+        return QuitaEspacios(celda.text);
+    default:
+        return {};
+    }
+}
+
+QString SiguienteHoja(const QString& hoja, bool combinado)
+{
+    const QString h = hoja.toUpper();
+    if (h == QLatin1String("ARTICULOS_MAESTRO"))
+        return combinado ? QString() : QStringLiteral("ARTICULOS_EXISTENCIAS");
+    if (h == QLatin1String("ARTICULOS_SERIES"))
+        return gEsFarmacia ? QStringLiteral("ARTICULOS_GENERICOS") : QString();
+    if (h == QLatin1String("PROVEDORES_MAESTRO"))
+        return gEsFarmacia ? QStringLiteral("IMPORTACION_FARMACIAS") : QString();
+    if (h == QLatin1String("MOVIMIENTOS_DETALLE"))
+        return gUsaMonedero ? QStringLiteral("MOVIMIENTOS_MONEDERO") : QString();
+    static const QHash<QString, QString> cadena{
+        {QStringLiteral("ARTICULOS_EXISTENCIAS"), QStringLiteral("ARTICULOS_COMPONENTES")},
+        {QStringLiteral("ARTICULOS_COMPONENTES"), QStringLiteral("ARTICULOS_PRECIOS_VARIABLES")},
+        {QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"), QStringLiteral("ARTICULOS_SERIES")},
+        {QStringLiteral("PAGOS"), QStringLiteral("PAGOS_RESTRINGIDOS")},
+        {QStringLiteral("PAGOS_RESTRINGIDOS"), QStringLiteral("PAGOS_RESTRINGIDOS_CLIENTES")},
+        {QStringLiteral("IMPORTACION_FARMACIAS"), QStringLiteral("IMPORTACION_DESCUENTOS")},
+        {QStringLiteral("IMPORTACION_DESCUENTOS"), QStringLiteral("IMPORTACION_RANGOS_PROMOCIONES")},
+        {QStringLiteral("IMPORTACION_RANGOS_PROMOCIONES"), QStringLiteral("IMPORTACION_EXCEPCIONES_RANGOS_PROMOCIONES")},
+        {QStringLiteral("CORTES_RESUMEN"), QStringLiteral("CORTES_DETALLE")},
+        {QStringLiteral("CORTES_DETALLE"), QStringLiteral("CORTES_ENTREGAS")},
+        {QStringLiteral("MOVIMIENTOS_MAESTRO"), QStringLiteral("MOVIMIENTOS_DETALLE")},
+        {QStringLiteral("PEDIDOS_MAESTRO"), QStringLiteral("PEDIDOS_DETALLE")},
+        {QStringLiteral("PEDIDOS_DETALLE"), QStringLiteral("PEDIDOS_ATRIBUTOS")},
+        {QStringLiteral("CAMBIOS_COSTOS_MAESTRO"), QStringLiteral("CAMBIOS_COSTOS_DETALLE")},
+        {QStringLiteral("CATEGORIAS_CORRIDAS_MAESTRO"), QStringLiteral("CATEGORIAS_CORRIDAS_DETALLE")},
+        {QStringLiteral("CONTEOS_MAESTRO"), QStringLiteral("CONTEOS_DETALLE")},
+        {QStringLiteral("PROMOCIONES"), QStringLiteral("PROMOCIONES_OTORGADAS")},
+        {QStringLiteral("PROMOCIONES_OTORGADAS"), QStringLiteral("PROMOCIONES_FIN_VENTA")},
+        {QStringLiteral("PROMOCIONES_FIN_VENTA"), QStringLiteral("PROMOCIONES_EXCEPCIONES")},
+        {QStringLiteral("CLIENTES_COBRAR_DETALLE"), QStringLiteral("CLIENTES_COBRAR_MAESTRO")},
+    };
+    return cadena.value(h);
+}
+
+const files::Sheet* Hoja(const files::Workbook& libro, const QString& nombre)
+{
+    const QString buscado = nombre.left(files::kMaxSheetName);
+    for (const files::Sheet& s : libro.sheets)
+        if (s.name.left(files::kMaxSheetName).compare(buscado, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla)
+{
+    files::Workbook libro;
+    QString e;
+    const bool xls = QFileInfo(archivo).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    if (!(xls ? files::ReadXlsWorkbook(archivo, libro, e) : files::ReadWorkbook(archivo, libro, e))) {
+        c.error = e;
+        return;
+    }
+    QString nombre = tabla;
+    while (!nombre.isEmpty() && c.error.isEmpty() && !c.Detenida()) {
+        const files::Sheet* hoja = Hoja(libro, nombre);
+        if (!hoja) {
+            c.error = QStringLiteral("No existe la hoja ") + nombre + QStringLiteral(" en el archivo ") + archivo;
+            return;
+        }
+        if (!Permitida(c, nombre))
+            return;
+        TBloque tablaBase;
+        if (!c.Describe(nombre, tablaBase))
+            return;
+        QStringList encabezado;
+        if (!hoja->rows.isEmpty())
+            for (const files::Cell& celda : hoja->rows.first())
+                encabezado << TextoCelda(celda);
+        if (encabezado.size() < 2) {
+            c.error = kDatosNoIdentificados;
+            return;
+        }
+        const bool combinado = tablaBase.mayus == QLatin1String("ARTICULOS_MAESTRO")
+                               && encabezado.contains(QStringLiteral("cod_atributo1"), Qt::CaseInsensitive);
+        // the row's columns in the sheet's order, each as the table has it
+        TBloque b = tablaBase;
+        b.excel = true;
+        b.columnas.clear();
+        for (int i = 1; i < encabezado.size(); ++i) {
+            const int k = tablaBase.Indice(encabezado[i].toUpper());
+            if (k >= 0)
+                b.columnas << tablaBase.columnas[k];
+            else if (combinado) {
+                TColumna otra;
+                otra.nombre = encabezado[i];
+                otra.mayus = encabezado[i].toUpper();
+                otra.tipo = data::ColumnKind::Text;
+                b.columnas << otra;
+            } else {
+                c.error = QStringLiteral("Columna ") + encabezado[i] + QStringLiteral(" no existe en la tabla ")
+                          + tablaBase.tabla;
+                return;
+            }
+        }
+        const int total = hoja->rows.size() - 1;
+        for (int n = 1; n < hoja->rows.size() && c.error.isEmpty() && !c.Detenida(); ++n) {
+            ++b.renglones;
+            c.Estatus(QStringLiteral("Importando ") + hoja->name + QLatin1Char(' ') + QString::number(b.renglones)
+                      + QStringLiteral(" de ") + QString::number(total));
+            const QList<files::Cell>& celdas = hoja->rows[n];
+            TRenglon r;
+            r.linea = n + 1;
+            r.operacion = celdas.isEmpty() ? QString() : TextoCelda(celdas[0]);
+            for (int i = 1; i <= b.columnas.size(); ++i)
+                r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
+            Despacha(c, b, r, combinado);
+        }
+        if (c.error.isEmpty())
+            TerminaBloque(c, b);
+        c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + hoja->name);
+        nombre = c.error.isEmpty() ? SiguienteHoja(nombre, combinado) : QString();
+    }
+}
+
+QString Bak(const QString& archivo)
+{
+    const QFileInfo fi(archivo);
+    return fi.dir().filePath(fi.completeBaseName() + QStringLiteral(".BAK"));
+}
+
+void AplicaPromociones(TCorrida& c)
+{
+    for (const TPromocionPendiente& p : std::as_const(c.promociones)) {
+        const QStringList& v = p.valores;
+        if (v.size() < 8)
+            continue;
+        if (!AplicaPromocion(p.accion, p.codigo, p.accion == QLatin1String("Aplicar") ? p.codigo : QString(),
+                             v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], QString(), QString(), 0))
+            c.Memo(QStringLiteral("No se pudo aplicar la promoción ") + p.codigo);
+    }
+}
+
+} // namespace
+
+bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso, QChar tipoAnterior)
+{
+    Q_UNUSED(tipoAnterior);
+    gRegistrosImportados = 0;
+    gFechaCambioCostosImportacion = QDateTime();
+    gFechaCambioPreciosImportacion = QDateTime();
+    gCancelaProceso = false;
+    TSalidaExporta* salida = SalidaExporta();
+    if (!silencioso)
+        salida->Inicia();
+    auto memo = [&](const QString& t) {
+        if (!silencioso)
+            salida->Linea(t);
+    };
+    memo(QStringLiteral("Importando archivo ") + archivo);
+    data::Connection* con = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
+    QString error;
+    bool aplicado = false;
+    std::unique_ptr<TCorrida> corrida;
+    const QString ext = QFileInfo(archivo).suffix().toUpper();
+    if (!con || !con->IsOpen())
+        error = TextoSinBaseDatos();
+    else if (ext == QLatin1String("BAK"))
+        // an imported file is never imported again (nor its backup replaced)
+        error = QStringLiteral("El archivo ya fue importado");
+    else if (!QFileInfo::exists(archivo))
+        error = QStringLiteral("No existe archivo ") + archivo;
+    else if (ext != QLatin1String("TXT") && ext != QLatin1String("XLS") && ext != QLatin1String("XLSX"))
+        error = TextoNoDisponible("ImportaArchivoDOS");
+    else {
+        corrida = std::make_unique<TCorrida>(*con, silencioso, salida);
+        TCorrida& c = *corrida;
+        c.tablaEntrada = tabla;
+        c.permitidas = TablasPermitidas(tabla);
+        gHayExcepcionesArticulos = false;
+        movimientos::Transaccion transaccion(*con);
+        if (!transaccion.Inicia(error)) {
+        } else {
+            data::Cursor g(con);
+            if (c.Abre(g, QStringLiteral("select * from generales")) && g.Next())
+                for (int i = 0; i < g.Columns().size(); ++i)
+                    c.generales.insert(g.Columns()[i].name.toLower(), g.Value(i).toString());
+            g.Close();
+            if (c.error.isEmpty() && tabla.toUpper().startsWith(QLatin1String("ARTICULOS_"))) {
+                data::Cursor e(con);
+                gHayExcepcionesArticulos =
+                    c.Abre(e, QStringLiteral("select cod_categoria from importacion_excepciones where cod_provedor=")
+                                  + data::Quote(QString()))
+                    && e.Next();
+            }
+            if (!c.error.isEmpty()) {
+            } else if (ext == QLatin1String("TXT"))
+                ImportaArchivoTexto(c, archivo);
+            else
+                ImportaArchivoExcel(c, archivo, tabla);
+            error = c.error;
+            if (error.isEmpty() && !c.rechazados.isEmpty())
+                error = QString::number(c.rechazados.size())
+                        + QStringLiteral(" registro(s) rechazados por la base de datos; no se aplicó el archivo");
+            if (error.isEmpty() && !c.Detenida()) {
+                if (transaccion.Confirma(error))
+                    aplicado = true;
+            } else {
+                transaccion.Deshace();
+                gRegistrosImportados = 0;
+                gFechaCambioPreciosImportacion = QDateTime();
+            }
+        }
+    }
+    const bool detenida = gCancelaProceso || (!silencioso && salida->PideDetener());
+    if (!error.isEmpty()) {
+        if (silencioso)
+            EscribeBitacora(error + QLatin1Char(' ') + archivo);
+        else
+            salida->Linea(error + QLatin1Char(' ') + archivo);
+    } else if (aplicado) {
+        AplicaPromociones(*corrida);
+        const QString bak = Bak(archivo);
+        const QByteArray a = QFile::encodeName(archivo), b = QFile::encodeName(bak);
+        if (std::rename(a.constData(), b.constData()) != 0)
+            memo(QStringLiteral("No se puede renombrar archivo ") + archivo);
+    }
+    if (!silencioso) {
+        salida->Linea(detenida ? QStringLiteral("Proceso de importación abortado")
+                               : QStringLiteral("Proceso de importación terminado"));
+        if (gFechaCambioPreciosImportacion.isValid())
+            salida->Linea(QStringLiteral("Pulse F2 para consultar el cambio de precios del: ")
+                          + FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), gFechaCambioPreciosImportacion));
+        if (frmEstatusExportacion && salida == SalidaExporta())
+            frmEstatusExportacion->GuardaEstatus(false);
+        salida->Termina();
+    }
+    gCancelaProceso = true;
+    return error.isEmpty();
+}
+
+// --- entry points ---------------------------------------------------------------------------
+
+#define CVN_ENTRADA(rutina, tabla, tipo)                                                   \
+    bool rutina(const QString& archivo, bool silencioso)                                   \
+    {                                                                                      \
+        return ImportaTabla(archivo, QStringLiteral(tabla), silencioso, QLatin1Char(tipo)); \
+    }
+
+CVN_ENTRADA(ImportaGenerales, "Generales", '0')
+CVN_ENTRADA(ImportaCategoriasDefinicion, "Categorias_definicion", '6')
+CVN_ENTRADA(ImportaCategoriasMaestro, "Categorias_maestro", '7')
+CVN_ENTRADA(ImportaArticulos, "Articulos_maestro", '2')
+CVN_ENTRADA(ImportaClientes, "Clientes", '9')
+CVN_ENTRADA(ImportaClientesGrupos, "Clientes_Grupos", 'F')
+CVN_ENTRADA(ImportaUsuarios, "fun_Usuarios", 'I')
+CVN_ENTRADA(ImportaGrupos, "fun_Grupos", 'I')
+CVN_ENTRADA(ImportaDerechos, "fun_Derechos", '0')
+CVN_ENTRADA(ImportaFunciones, "fun_Funciones", '0')
+CVN_ENTRADA(ImportaPromociones, "Promociones", 'A')
+CVN_ENTRADA(ImportaPagos, "Pagos", 'B')
+CVN_ENTRADA(ImportaProveedores, "Provedores_maestro", '8')
+CVN_ENTRADA(ImportaCostosProveedores, "Provedores_costos", 'G')
+CVN_ENTRADA(ImportaTiposMovimiento, "movimientos_tipos", '0')
+CVN_ENTRADA(ImportaSucursales, "sucursales", '0')
+CVN_ENTRADA(ImportaImpuestos, "impuestos", '0')
+CVN_ENTRADA(ImportaImpresoras, "impresoras", '0')
+CVN_ENTRADA(ImportaMotivosDevolucion, "motivos_devolucion", '0')
+CVN_ENTRADA(ImportaCuentasContables, "cuentas_contables", '0')
+CVN_ENTRADA(ImportaProcesosConcentrador, "concentrador_procesos", '0')
+CVN_ENTRADA(ImportaCorridas, "categorias_corridas_maestro", '0')
+CVN_ENTRADA(ImportaSustanciasActivas, "sustancias_activas", '0')
+CVN_ENTRADA(ImportaDoctores, "doctores", '0')
+CVN_ENTRADA(ImportaExcepciones, "importacion_excepciones", '0')
+CVN_ENTRADA(ImportaImportacionAutomatica, "importacion_automatica", '0')
+CVN_ENTRADA(ImportaClientesMonedero, "clientes_monedero", '0')
+CVN_ENTRADA(ImportaMovimientos, "movimientos_maestro", 'C')
+CVN_ENTRADA(ImportaConteos, "conteos_maestro", '0')
+CVN_ENTRADA(ImportaPedidos, "pedidos_maestro", 'P')
+CVN_ENTRADA(ImportaCambiosPrecios, "cambios_costos_maestro", '0')
+CVN_ENTRADA(ImportaCortes, "cortes_resumen", '0')
+CVN_ENTRADA(ImportaCuentasPorCobrar, "clientes_cobrar_detalle", '0')
+CVN_ENTRADA(ImportaPlanCompras, "plan_compras", '0')
+
+#undef CVN_ENTRADA
+
+bool ImportaPuntos(const QString& archivo, bool silencioso)
+{
+    if (!ImportaTabla(archivo, QStringLiteral("clientes_puntos"), silencioso, QLatin1Char('0')))
+        return false;
+    QString error;
+    if (AplicaPuntosOtrasSucursales(error))
+        return true;
+    if (!silencioso)
+        SalidaExporta()->Linea(error + QLatin1Char(' ') + archivo);
+    else
+        EscribeBitacora(error + QLatin1Char(' ') + archivo);
+    return false;
+}

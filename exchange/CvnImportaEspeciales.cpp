@@ -1,0 +1,422 @@
+// The blocks with appliers of their own: stock rows, orders, frequent
+// customers and the workbook sheet of articles with their stock.
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsTextoSQL.h"
+#include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaInterno.h"
+#include "platform/data/Sql.h"
+
+namespace importa {
+
+namespace {
+
+QString Atributo(const QString& valor) { return TextoAIdentificador(valor).left(6); }
+
+bool EsAtributo(const QString& m)
+{
+    return m == QLatin1String("COD_ATRIBUTO1") || m == QLatin1String("COD_ATRIBUTO2");
+}
+
+// The literals of a row for its block's columns; false when one stops the file.
+bool Literales(TCorrida& c, const TBloque& b, const TRenglon& r, const QStringList& v, QStringList& lit)
+{
+    lit = QStringList(b.columnas.size());
+    for (int i = 0; i < b.columnas.size(); ++i)
+        if (!LiteralDe(c, b, r, i, v.value(i), lit[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
+{
+    const int n = b.columnas.size();
+    QStringList v = r.campos;
+    TClasificacion clas;
+    QString sucursalRenglon;
+    double precioNuevo = 0;
+    for (int i = 0; i < n; ++i) {
+        const QString& m = b.columnas[i].mayus;
+        clas.Asigna(b.mayus, m, v[i]);
+        if (EsAtributo(m))
+            v[i] = Atributo(v[i]);
+        else if (m == QLatin1String("SUCURSAL")) {
+            sucursalRenglon = v[i].trimmed();
+            if (sucursalRenglon.isEmpty())
+                v[i] = gSucursal;
+        } else if (m == QLatin1String("PRECIO_VENTA"))
+            precioNuevo = Numero(v[i]);
+    }
+    QStringList lit;
+    if (!Literales(c, b, r, v, lit))
+        return;
+    QStringList terminos;
+    for (const QString& k : b.llaves)
+        terminos << Termino(b.columnas[b.Indice(k)], lit[b.Indice(k)]);
+    const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
+
+    QStringList categorias;
+    QString subcate1, subcate2;
+    const bool existe = CategoriasArticulo(c, clas.articulo, categorias, &subcate1, &subcate2);
+    if (!c.error.isEmpty())
+        return;
+    if (gHayExcepcionesArticulos) {
+        const bool aplica = existe ? c.ArticuloSinExcepcion(QString(), categorias) : r.operacion == QLatin1String("B");
+        if (!aplica)
+            return;
+    }
+    if (r.operacion == QLatin1String("B")) {
+        QString sentencia = QStringLiteral("B");
+        const int s = b.Indice(QStringLiteral("SUCURSAL"));
+        ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, s >= 0 ? v[s] : gSucursal, clas.atributo2);
+        if (!sentencia.isEmpty() && c.error.isEmpty() && c.Borra(b.tabla, condicion))
+            ++gRegistrosImportados;
+        return;
+    }
+    if (!ValidaCodigoArticuloImportado(c, clas.articulo))
+        return;
+    data::Cursor buscado(&c.con);
+    if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + condicion))
+        return;
+    const bool hay = buscado.Next();
+    const double precioAnterior = hay ? buscado.Value(0).toDouble() : 0;
+    buscado.Close();
+    bool escribePrecio = false;
+    bool ok = false;
+    if (hay) {
+        QStringList asignaciones;
+        for (int i = 0; i < n; ++i) {
+            const TColumna& col = b.columnas[i];
+            if (col.omitida || col.llave || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+                continue;
+            asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
+            escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
+        }
+        if (asignaciones.isEmpty())
+            return;
+        ok = c.Actualiza(b.tabla, asignaciones, condicion);
+    } else {
+        // a branch does not create stock rows of a third branch
+        if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz())
+            return;
+        QStringList columnas, valores;
+        for (int i = 0; i < n; ++i) {
+            const TColumna& col = b.columnas[i];
+            if (col.omitida || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+                continue;
+            columnas << col.mayus;
+            valores << lit[i];
+            escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
+        }
+        ok = c.Inserta(b.tabla, columnas, {valores});
+    }
+    if (!ok)
+        return;
+    ++gRegistrosImportados;
+    CreaCategoriasFaltantes(c, subcate1, clas.atributo1, QString(), QString());
+    CreaCategoriasFaltantes(c, subcate2, clas.atributo2, QString(), QString());
+    // the journal tells only a price that was written
+    if (escribePrecio && precioNuevo != precioAnterior)
+        RegistraCambioPreciosDetalle(c, clas.articulo, clas.atributo1, clas.atributo2, precioNuevo, precioAnterior);
+}
+
+void AplicaRegistroSimple(TCorrida& c, const TBloque& b, const TRenglon& r)
+{
+    QStringList lit;
+    if (!Literales(c, b, r, r.campos, lit))
+        return;
+    QStringList terminos;
+    for (const QString& k : b.llaves)
+        terminos << Termino(b.columnas[b.Indice(k)], lit[b.Indice(k)]);
+    const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
+    if (r.operacion == QLatin1String("B")) {
+        if (c.Borra(b.tabla, condicion))
+            ++gRegistrosImportados;
+        return;
+    }
+    data::Cursor buscado(&c.con);
+    if (!c.Abre(buscado, QStringLiteral("Select ") + b.llaves.first() + QStringLiteral(" from ") + b.tabla + condicion))
+        return;
+    const bool hay = buscado.Next();
+    buscado.Close();
+    QStringList columnas, valores, asignaciones;
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        const TColumna& col = b.columnas[i];
+        if (col.identidad)
+            continue;
+        columnas << col.mayus;
+        valores << (col.mayus == QLatin1String("ESTATUS") ? data::Quote("P") : lit[i]);
+        if (!col.llave)
+            asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
+    }
+    if (hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, columnas, {valores}))
+        ++gRegistrosImportados;
+}
+
+namespace {
+
+// The receiving transfer type of an order that comes from another branch.
+bool TipoMovimientoTraspaso(TCorrida& c, const QString& codigo, const QString& origen, const QString& destino,
+                            QString& tipo)
+{
+    QString operacion, descripcion, movim;
+    if (!LeeTipoMovimiento(false, codigo, operacion, descripcion, movim)) {
+        c.error = QStringLiteral("Movimiento ") + codigo + QStringLiteral(" no existente en tabla de tipos de movimiento");
+        return false;
+    }
+    const bool salida = movim.trimmed() != QLatin1String("E");
+    const QString sucursal = salida ? origen : destino;
+    data::Cursor s(&c.con);
+    if (!c.Abre(s, QStringLiteral("select op_entrada_traspaso, op_salida_traspaso, anexar_sucursal_a_traspasos from sucursales where id_sucursal=")
+                       + data::Quote(sucursal)))
+        return false;
+    if (!s.Next()) {
+        c.error = QStringLiteral("Sucursal ") + sucursal + QStringLiteral(" no existente");
+        return false;
+    }
+    tipo = s.Value(salida ? 0 : 1).toString().trimmed();
+    if (tipo.isEmpty()) {
+        c.error = (salida ? QStringLiteral("Traspaso de entrada no definido para sucursal ")
+                          : QStringLiteral("Traspaso de salida no definido para sucursal "))
+                  + sucursal;
+        return false;
+    }
+    if (s.Value(2).toString().trimmed() == QLatin1String("S"))
+        tipo += sucursal.left(qMax(0, 4 - static_cast<int>(tipo.size())));
+    if (!LeeTipoMovimiento(false, tipo, operacion, descripcion, movim)) {
+        c.error = tipo + QStringLiteral(" no definido en tabla de tipos de movimiento");
+        return false;
+    }
+    return true;
+}
+
+QString CostoSugeridoPedido(TCorrida& c, const QString& articulo, const QString& a1, const QString& a2,
+                            const QString& sucursal, const QString& precio)
+{
+    const QString sugiere = c.General(QStringLiteral("sugiere_costo_pedido")).trimmed();
+    const QString columna = sugiere == QLatin1String("P")   ? QStringLiteral("costo_promedio")
+                            : sugiere == QLatin1String("A") ? QStringLiteral("costo_reposicion")
+                            : sugiere == QLatin1String("U") ? QStringLiteral("costo_ultima_entrada")
+                                                            : QString();
+    if (columna.isEmpty())
+        return precio;
+    data::Cursor e(&c.con);
+    if (!c.Abre(e, QStringLiteral("select ") + columna + QStringLiteral(" from articulos_existencias where cod_articulo=")
+                       + data::Quote(articulo) + QStringLiteral(" and cod_atributo1=") + data::Quote(a1)
+                       + QStringLiteral(" and cod_atributo2=") + data::Quote(a2) + QStringLiteral(" and sucursal=")
+                       + data::Quote(sucursal))
+        || !e.Next())
+        return precio;
+    return data::Quote(e.Value(0).toDouble());
+}
+
+} // namespace
+
+void AplicaPedido(TCorrida& c, const TBloque& b, const TRenglon& r)
+{
+    const QString& t = b.mayus;
+    const bool maestro = t == QLatin1String("PEDIDOS_MAESTRO");
+    QString idPedido = r.Campo(b, QStringLiteral("ID_PEDIDO")).trimmed();
+    const QString sucursalRenglon = r.Campo(b, QStringLiteral("SUCURSAL")).trimmed();
+    const QString origen = r.Campo(b, QStringLiteral("SUCURSAL_ORIGEN")).trimmed();
+    const QString destino = r.Campo(b, QStringLiteral("SUCURSAL_DESTINO")).trimmed();
+    bool esNumero = false;
+    int candidato = r.Campo(b, QStringLiteral("ID_PEDIDO_ORIGEN")).trimmed().toInt(&esNumero);
+    if (!esNumero)
+        candidato = 0;
+    QString sucursalCandidata = r.Campo(b, QStringLiteral("ID_SUCURSAL_ORIGEN")).trimmed();
+    if (maestro && origen != gSucursal && destino != gSucursal)
+        return;   // neither leaves nor reaches this branch
+    bool idNumero = false;
+    const qint64 numeroRenglon = idPedido.toLongLong(&idNumero);
+    if (!idNumero) {
+        c.error = QStringLiteral("Número de pedido no válido \"") + idPedido + QStringLiteral("\" en tabla ") + b.tabla
+                  + QStringLiteral(", línea ") + QString::number(r.linea);
+        return;
+    }
+    const bool propia = sucursalRenglon == gSucursal;
+    if (propia) {
+        candidato = static_cast<int>(numeroRenglon);
+        sucursalCandidata = gSucursal;
+    }
+    const QString busca = candidato != 0 && !sucursalCandidata.isEmpty()
+                              ? QStringLiteral(" where id_pedido=") + data::Quote(qint64(candidato))
+                                    + QStringLiteral(" and sucursal=") + data::Quote(sucursalCandidata)
+                              : QStringLiteral(" where id_pedido_origen=") + data::Quote(numeroRenglon)
+                                    + QStringLiteral(" and id_sucursal_origen=") + data::Quote(sucursalRenglon);
+    data::Cursor local(&c.con);
+    if (!c.Abre(local, QStringLiteral("select id_pedido, sucursal, estatus from pedidos_maestro") + busca))
+        return;
+    int numeroLocal = 0;
+    QString sucursalLocal;
+    if (local.Next()) {
+        numeroLocal = local.Value(0).toInt();
+        sucursalLocal = local.Value(1).toString().trimmed();
+        if (local.Value(2).toString().trimmed() == QLatin1String("C"))
+            return;   // a closed order stays as it is
+        local.Close();
+        if (maestro) {
+            // sent again: the order is written anew
+            const QString llave = QStringLiteral(" where id_pedido=") + data::Quote(qint64(numeroLocal))
+                                  + QStringLiteral(" and sucursal=") + data::Quote(sucursalLocal);
+            for (const char* tabla : {"pedidos_maestro", "pedidos_detalle", "pedidos_atributos"})
+                if (!c.Borra(QLatin1String(tabla), llave))
+                    return;
+        }
+    } else {
+        local.Close();
+        if (!maestro)
+            return;   // its order is not here
+        if (!SiguienteNumeroPedido(c, gSucursal, numeroLocal))
+            return;
+        sucursalLocal = gSucursal;
+    }
+    const bool otra = !sucursalRenglon.isEmpty() && !propia;
+    QString traspaso;
+    if (maestro && otra
+        && !TipoMovimientoTraspaso(c, r.Campo(b, QStringLiteral("COD_MOVIMIENTO")).trimmed(), origen, destino, traspaso))
+        return;
+    QStringList lit;
+    QStringList v = r.campos;
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        const QString& m = b.columnas[i].mayus;
+        if (m == QLatin1String("ID_PEDIDO"))
+            v[i] = QString::number(numeroLocal);
+        else if (m == QLatin1String("CAJA_PEDIDO"))
+            v[i] = QString::number(qAbs(v[i].trimmed().toLongLong()));
+        else if (m == QLatin1String("SUCURSAL"))
+            v[i] = maestro ? gSucursal : sucursalLocal;
+        else if (maestro && otra) {
+            if (m == QLatin1String("ID_PEDIDO_ORIGEN"))
+                v[i] = QString::number(numeroRenglon);
+            else if (m == QLatin1String("ID_SUCURSAL_ORIGEN"))
+                v[i] = sucursalRenglon;
+            else if (m == QLatin1String("COD_MOVIMIENTO"))
+                v[i] = traspaso;
+            else if (m == QLatin1String("ESTATUS"))
+                v[i] = QStringLiteral("A");
+        }
+    }
+    if (!Literales(c, b, r, v, lit))
+        return;
+    if (t == QLatin1String("PEDIDOS_DETALLE") && otra && c.EsMatriz()) {
+        const int p = b.Indice(QStringLiteral("PRECIO"));
+        if (p >= 0)
+            lit[p] = CostoSugeridoPedido(c, r.Campo(b, QStringLiteral("CODIGO_ARTICULO")),
+                                         Atributo(r.Campo(b, QStringLiteral("COD_ATRIBUTO1"))),
+                                         Atributo(r.Campo(b, QStringLiteral("COD_ATRIBUTO2"))), sucursalLocal, lit[p]);
+    }
+    QStringList columnas, valores;
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        if (b.columnas[i].identidad)
+            continue;
+        columnas << b.columnas[i].mayus;
+        valores << lit[i];
+    }
+    if (c.error.isEmpty() && c.Inserta(b.tabla, columnas, {valores}))
+        ++gRegistrosImportados;
+}
+
+void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r)
+{
+    TClasificacion clas;
+    QString sucursalRenglon;
+    for (int i = 0; i < hoja.columnas.size(); ++i) {
+        clas.Asigna(QStringLiteral("ARTICULOS_MAESTRO"), hoja.columnas[i].mayus, r.campos.value(i));
+        if (hoja.columnas[i].mayus == QLatin1String("SUCURSAL"))
+            sucursalRenglon = r.campos.value(i).trimmed();
+    }
+    if (gHayExcepcionesArticulos && !c.ArticuloSinExcepcion(sucursalRenglon, clas.Categorias())) {
+        c.Memo(QStringLiteral(" Where COD_ARTICULO = ") + data::Quote(clas.articulo));
+        return;
+    }
+    const bool baja = r.operacion == QLatin1String("B");
+    if (!baja && !ValidaCodigoArticuloImportado(c, clas.articulo))
+        return;
+    for (const QString& tabla : {QStringLiteral("ARTICULOS_MAESTRO"), QStringLiteral("ARTICULOS_EXISTENCIAS")}) {
+        const bool existencias = tabla == QLatin1String("ARTICULOS_EXISTENCIAS");
+        TBloque b;
+        if (!c.Describe(tabla, b))
+            return;
+        // the sheet's columns that the table has, with the table's kinds
+        QList<TColumna> columnas;
+        QStringList v;
+        for (int i = 0; i < hoja.columnas.size(); ++i) {
+            const int k = b.Indice(hoja.columnas[i].mayus);
+            if (k < 0 || b.columnas[k].omitida)
+                continue;
+            const QString& m = b.columnas[k].mayus;
+            if (existencias && !ImportaColumnaExistencia(c, m, true, true, sucursalRenglon, sucursalRenglon))
+                continue;
+            columnas << b.columnas[k];
+            QString valor = r.campos.value(i);
+            if (EsAtributo(m))
+                valor = Atributo(valor);
+            else if (m == QLatin1String("SUCURSAL"))
+                valor = gSucursal;
+            v << valor;
+        }
+        TBloque parte = b;
+        parte.columnas = columnas;
+        QStringList lit;
+        if (!Literales(c, parte, r, v, lit))
+            return;
+        QStringList terminos{QStringLiteral("COD_ARTICULO = ") + data::Quote(clas.articulo)};
+        if (existencias)
+            terminos << QStringLiteral("COD_ATRIBUTO1 = ") + data::Quote(clas.atributo1)
+                     << QStringLiteral("COD_ATRIBUTO2 = ") + data::Quote(clas.atributo2)
+                     << QStringLiteral("SUCURSAL = ") + data::Quote(gSucursal);
+        const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
+        bool ok = false;
+        if (baja) {
+            QString sentencia = QStringLiteral("B");
+            ValidaBajaArticulo(c, clas.articulo, clas.atributo1, sentencia, existencias ? gSucursal : QString(),
+                               clas.atributo2);
+            if (!c.error.isEmpty())
+                return;
+            ok = !sentencia.isEmpty() && c.Borra(b.tabla, condicion);
+        } else {
+            data::Cursor buscado(&c.con);
+            if (!c.Abre(buscado, QStringLiteral("Select COD_ARTICULO from ") + b.tabla + condicion))
+                return;
+            const bool hay = buscado.Next();
+            buscado.Close();
+            QStringList nombres, asignaciones;
+            for (int i = 0; i < parte.columnas.size(); ++i) {
+                nombres << parte.columnas[i].mayus;
+                asignaciones << parte.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
+            }
+            ok = hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, nombres, {lit});
+        }
+        if (ok)
+            ++gRegistrosImportados;
+        if (!c.error.isEmpty())
+            return;
+        if (!existencias && !baja) {
+            for (int d = 0; d < 6; ++d)
+                CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d], d == 0 ? clas.iva : QString(),
+                                        d == 0 ? clas.ieps : QString());
+            CreaCategoriasFaltantes(c, clas.definicion1, clas.atributo1, QString(), QString());
+            CreaCategoriasFaltantes(c, clas.definicion2, clas.atributo2, QString(), QString());
+        }
+        if (existencias && !baja && !clas.atributo1.isEmpty()) {
+            const QString sucursal = sucursalRenglon.isEmpty() ? gSucursal : sucursalRenglon;
+            const QVariant plano = c.Valor(QStringLiteral("select cod_articulo from articulos_existencias where cod_articulo=")
+                                           + data::Quote(clas.articulo) + QStringLiteral(" and cod_atributo1=''")
+                                           + QStringLiteral(" and cod_atributo2='' and sucursal=") + data::Quote(sucursal));
+            if (!c.error.isEmpty())
+                return;
+            if (!plano.isValid()
+                && c.Inserta(b.tabla, {QStringLiteral("COD_ARTICULO"), QStringLiteral("COD_ATRIBUTO1"),
+                                       QStringLiteral("COD_ATRIBUTO2"), QStringLiteral("SUCURSAL")},
+                             {{data::Quote(clas.articulo), data::Quote(QString()), data::Quote(QString()),
+                               data::Quote(sucursal)}}))
+                ++gRegistrosImportados;
+        }
+    }
+}
+
+} // namespace importa

@@ -1,0 +1,183 @@
+#pragma once
+// Shared by the sources of the import engine only: the run of one file, a
+// block's table as the database describes it, and one data row.
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
+
+class TSalidaExporta;
+
+namespace importa {
+
+struct TColumna {
+    QString nombre;         // as the database names it
+    QString mayus;
+    data::ColumnKind tipo = data::ColumnKind::Other;
+    bool identidad = false;
+    bool llave = false;
+    // never written: identity, ACCION_CM, fingerprints
+    bool omitida = false;
+};
+
+// A block: its table and how a row of it is matched.
+struct TBloque {
+    QString tabla;          // as it goes into statements
+    QString mayus;
+    QList<TColumna> columnas;   // the row's columns, in the file's order
+    QStringList llaves;     // key columns, upper case (at most twelve)
+    QStringList identidad;  // identity columns, upper case
+    bool excel = false;
+    int renglones = 0;
+    int Indice(const QString& mayus) const;
+};
+
+struct TRenglon {
+    QString operacion;
+    QStringList campos;     // aligned with the block's columns
+    int linea = 0;
+    QString Campo(const TBloque& b, const QString& mayus) const;
+};
+
+// A promotion to apply or cancel on its articles once the file is committed.
+struct TPromocionPendiente {
+    QString accion;
+    QString codigo;
+    QStringList valores;    // cod_artic, cod_prove, cod_cate1..6
+};
+
+struct TLote;
+
+// One file's run: its connection and transaction, its output, what it
+// learned of the database and what stopped it.
+class TCorrida {
+public:
+    TCorrida(data::Connection& conexion, bool silencioso, TSalidaExporta* salida);
+
+    data::Connection& con;
+    data::Kind tipo;
+    bool silencioso;
+    TSalidaExporta* salida;
+    QString tablaEntrada;
+    QStringList permitidas;
+    QString error;              // stops the file
+    QStringList rechazados;     // statements the database refused
+    int lineas = 0;
+    QHash<QString, QString> generales;   // lower-case column -> value
+    QList<TPromocionPendiente> promociones;
+    std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
+    QSet<QString> categoriasVistas; // (definition, category, taxes) handled
+
+    // --- output
+    void Memo(const QString& texto);
+    void Estatus(const QString& texto);
+    bool Detenida();
+
+    // --- statements: values are SQL literals made by data::Quote
+    // A write; a refusal is listed (message + statement) and false. Rows
+    // of the movement and stock tables go through core/movements.
+    bool Ejecuta(const QString& sql);
+    bool Inserta(const QString& tabla, const QStringList& columnas,
+                 const QList<QStringList>& filas);
+    bool Actualiza(const QString& tabla, const QStringList& asignaciones, const QString& condicion);
+    bool Borra(const QString& tabla, const QString& condicion);
+    // An insert of several rows that is not listed when refused.
+    bool InsertaCallado(const QString& tabla, const QStringList& columnas,
+                        const QList<QStringList>& filas);
+    QString Prefijo() const;
+    // A look-up: its failure stops the file.
+    bool Abre(data::Cursor& cursor, const QString& sql);
+    // The first column of the first row, invalid when none; a failure stops.
+    QVariant Valor(const QString& sql);
+
+    // --- settings
+    QString General(const QString& columna) const;
+    bool EsMatriz() const;              // this branch is the head office
+    QString Matriz() const;
+
+    // --- per-run caches
+    bool ExisteDefinicion(const QString& definicion);
+    bool ExisteCategoria(const QString& definicion, const QString& categoria);
+    bool ExisteImpuesto(const QString& impuesto);
+    void AnotaDefinicion(const QString& d) { definiciones_.insert(d.toUpper()); }
+    void AnotaCategoria(const QString& d, const QString& c) { categorias_.insert(d.toUpper() + '|' + c.toUpper()); }
+    void AnotaImpuesto(const QString& i) { impuestos_.insert(i.toUpper()); }
+    // The general category exceptions (no supplier), read once.
+    bool ArticuloSinExcepcion(const QString& sucursal, const QStringList& categorias);
+    // The description of a table (columns, kinds, identity, key), read once.
+    bool Describe(const QString& tabla, TBloque& bloque);
+
+private:
+    qint64 ultimoEstatus_ = -1000;
+    bool Contiene(QSet<QString>& conocidos, const QString& llave, const QString& sql);
+    QSet<QString> definiciones_, categorias_, impuestos_, ausentes_;
+    bool excepcionesLeidas_ = false;
+    QList<QStringList> excepciones_;   // sucursal, id_categoria, cod_categoria
+    QHash<QString, TBloque> tablas_;
+};
+
+// SiguienteCampo by position: the field at `desde`, which moves past it.
+void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
+
+// --- values -------------------------------------------------------------------
+// The SQL literal of a field for its column: texts quoted, numbers strict
+// with '.', dates as the file writes them. An empty number or date is the
+// column's DEFAULT; an unreadable one false.
+bool Literal(const TColumna& columna, const QString& campo, QString& literal);
+// "<literal>" of a field or a stopping error naming table, line and column.
+bool LiteralDe(TCorrida& corrida, const TBloque& b, const TRenglon& r, int indice,
+               const QString& campo, QString& literal);
+bool EsNumero(data::ColumnKind tipo);
+double Numero(const QString& texto);    // 0 when not a number
+
+// --- shared routines (CvnImportaReglas.cpp) ------------------------------------
+void CreaCategoriasFaltantes(TCorrida& c, const QString& definicion, const QString& categoria,
+                             const QString& impuesto1, const QString& impuesto2);
+void RegistraCambioPreciosMaestro(TCorrida& c, const QString& tipoCambio, QDateTime& fecha);
+void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QString& atributo1,
+                                  const QString& atributo2, double nuevo, double anterior);
+// Empties the deletion and tells why when the article still has stock.
+void ValidaBajaArticulo(TCorrida& c, const QString& articulo, const QString& atributo1,
+                        QString& sentencia, const QString& sucursal, const QString& atributo2);
+bool ValidaCodigoArticuloImportado(TCorrida& c, const QString& codigo);
+bool SiguienteNumeroCliente(TCorrida& c, const QString& sucursal, int& numero);
+bool SiguienteNumeroPedido(TCorrida& c, const QString& sucursal, int& numero);
+
+// The article classification of a row (code, categories 1-6, attribute
+// definitions, attributes, taxes).
+struct TClasificacion {
+    QString articulo, categorias[6], definicion1, definicion2, atributo1, atributo2, iva, ieps;
+    void Asigna(const QString& tablaMayus, const QString& columnaMayus, const QString& valor);
+    QStringList Categorias() const;
+};
+
+// The local article's six categories; false when it does not exist.
+bool CategoriasArticulo(TCorrida& c, const QString& articulo, QStringList& categorias,
+                        QString* subcate1 = nullptr, QString* subcate2 = nullptr);
+
+// --- appliers --------------------------------------------------------------------
+// Each applies one row of its block; a stopping error goes to corrida.error.
+class TAplicaRegistro;
+void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r);
+// Rows kept for one multi-row insert are written now.
+void TerminaBloque(TCorrida& c, const TBloque& b);
+void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r);
+void AplicaRegistroSimple(TCorrida& c, const TBloque& b, const TRenglon& r);
+void AplicaPedido(TCorrida& c, const TBloque& b, const TRenglon& r);
+void AplicaArticuloCombinado(TCorrida& c, const TBloque& b, const TRenglon& r);
+
+// importa_* switch of generales for a stock column.
+bool ImportaColumnaExistencia(TCorrida& c, const QString& columna, bool omision, bool switches,
+                              const QString& sucursalRenglon, const QString& sucursalLlamada);
+
+// "round(c, 3) = round(v, 3)" for floats, "c = v" otherwise.
+QString Termino(const TColumna& columna, const QString& literal);
+
+} // namespace importa

@@ -1,0 +1,237 @@
+// The import screens and the automatic import, offscreen and by keys,
+// on files that change nothing of database A (blocks without rows).
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnImporta.h"
+#include "exchange/CvnImportacionAutomatica.h"
+#include "exchange/fmImportaArchivos.h"
+#include "platform/data/Query.h"
+#include "platform/files/Encoding.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "tests/exchange/ArnesExporta.h"
+
+namespace {
+
+using ui::testing::Script;
+
+using test::Elige;
+using test::Otorga;
+
+class ImportaPantallas : public test::ExportaTest {
+protected:
+    void SetUp() override
+    {
+        ExportaTest::SetUp();
+        if (!dm)
+            return;
+        gUsuario = "00";
+        dm->RecargaGenerales();
+        ASSERT_EQ(test::Exec("delete from importacion_automatica"), "");
+    }
+    void TearDown() override
+    {
+        test::Exec("delete from importacion_automatica");
+        ExportaTest::TearDown();
+    }
+    // A file whose blocks hold no rows: it imports and changes nothing.
+    QString Vacio(const QString& nombre, const QString& tabla)
+    {
+        data::Query q(dm->ADOConnectionCorvanta.get());
+        q.SetSQL("select * from " + tabla + " limit 0,1");
+        EXPECT_TRUE(q.Open());
+        QStringList columnas;
+        for (int i = 0; i < q.FieldCount(); ++i)
+            columnas << q.Fields(i).FieldName();
+        const QString ruta = QDir(carpeta.path()).filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(files::ToWindows1252(tabla.toUpper() + "\r\nOperacion\t" + columnas.join('\t') + "\r\n*FIN*\r\n"));
+        return ruta;
+    }
+    bool Existe(const QString& nombre) const { return QFile::exists(QDir(carpeta.path()).filePath(nombre)); }
+};
+
+TEST_F(ImportaPantallas, LaPantallaProponeElArchivo)
+{
+    if (!dm)
+        return;
+    Vacio("Articulos01.txt", "articulos_maestro");
+    Vacio("Articulos02.txt", "articulos_maestro");
+    QFile::copy(QDir(carpeta.path()).filePath("Articulos01.txt"), QDir(carpeta.path()).filePath("Generales.xlsx"));
+    QFile::copy(QDir(carpeta.path()).filePath("Articulos01.txt"), QDir(carpeta.path()).filePath("EXPORTA.DOS"));
+    TfrmImportaCatalogos forma;
+    forma.show();
+    Elige(forma.rdgSeleccionArchivos, "Artículos");
+    EXPECT_EQ(QFileInfo(forma.edtNombreArchivo->text()).fileName(), "Articulos01.txt");
+    EXPECT_TRUE(forma.btnImportar->isEnabled());
+    EXPECT_TRUE(forma.btnExcepciones->isEnabled());
+    Elige(forma.rdgSeleccionArchivos, "Generales");
+    EXPECT_EQ(QFileInfo(forma.edtNombreArchivo->text()).fileName(), "Generales.xlsx");
+    EXPECT_TRUE(forma.Filtro.startsWith("Excel"));
+    Elige(forma.rdgSeleccionArchivos, "Sucursales");
+    EXPECT_EQ(QFileInfo(forma.edtNombreArchivo->text()).fileName(), "EXPORTA.DOS");
+    // a typed name that does not exist
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    {
+        Script script;
+        script.Modal(1);   // the notice
+        forma.edtNombreArchivo->setFocus();
+        forma.edtNombreArchivo->clear();
+        QTest::keyClick(forma.edtNombreArchivo, Qt::Key_X);
+        QTest::keyClick(forma.edtNombreArchivo, Qt::Key_Tab);
+        ASSERT_EQ(script.Texts().size(), 1);
+        EXPECT_TRUE(script.Texts().first().contains("No existe archivo x")) << script.Report().toStdString();
+    }
+    EXPECT_TRUE(forma.edtNombreArchivo->text().isEmpty());
+    EXPECT_FALSE(forma.btnImportar->isEnabled());
+
+    // the movement screen never proposes the old system's file
+    TfrmImportaMovimientos movimientos;
+    movimientos.show();
+    Elige(movimientos.rdgSeleccionArchivos, "Pedidos");
+    EXPECT_TRUE(movimientos.edtNombreArchivo->text().isEmpty());
+    EXPECT_FALSE(movimientos.btnImportar->isEnabled());
+}
+
+TEST_F(ImportaPantallas, SinDerechoNoSeImportaYConDerechoSi)
+{
+    if (!dm)
+        return;
+    Vacio("Pedidos-001.txt", "pedidos_maestro");
+    Otorga(633, false);
+    TfrmImportaMovimientos forma;
+    forma.show();
+    Elige(forma.rdgSeleccionArchivos, "Pedidos");
+    ASSERT_TRUE(forma.btnImportar->isEnabled());
+    {
+        Script script;
+        script.Modal(0);   // the identification is cancelled
+        QTest::keyClick(forma.btnImportar, Qt::Key_Space);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_TRUE(Existe("Pedidos-001.txt"));
+    Otorga(633, true);
+    gUsuario = "00";   // the cancelled identification left no user
+    Elige(forma.rdgSeleccionArchivos, "Pedidos");
+    QTest::keyClick(forma.btnImportar, Qt::Key_Space);
+    EXPECT_TRUE(Existe("Pedidos-001.BAK")) << salida.Texto().toStdString();
+    EXPECT_EQ(forma.btnSalir->text(), "Esc Salir");
+}
+
+TEST_F(ImportaPantallas, CancelarDetieneLaImportacion)
+{
+    if (!dm)
+        return;
+    Vacio("Pedidos-001.txt", "pedidos_maestro");
+    Otorga(633, true);
+    TfrmImportaMovimientos forma;
+    forma.show();
+    Elige(forma.rdgSeleccionArchivos, "Pedidos");
+    // the user presses "Cancelar" while the file is read
+    salida.detener = true;
+    QTest::keyClick(forma.btnImportar, Qt::Key_Space);
+    EXPECT_TRUE(salida.Texto().contains("Proceso de importación abortado")) << salida.Texto().toStdString();
+    EXPECT_TRUE(Existe("Pedidos-001.txt"));
+}
+
+TEST_F(ImportaPantallas, ImportacionAutomatica)
+{
+    if (!dm)
+        return;
+    QStatusBar barra;
+    for (int i = 0; i < 3; ++i)
+        barra.addWidget(new QLabel(&barra));
+    // nothing configured: no right asked
+    Otorga(664, false);
+    {
+        Script script;
+        EjecutaImportacionAutomatica(true, "00", &barra);
+        EXPECT_EQ(script.Texts(), QStringList({"No se encontraron archivos a procesar"}));
+    }
+    EXPECT_FALSE(HayImportacionesAutomaticas());
+    // relative masks live in the export folder
+    ASSERT_EQ(test::Exec("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values "
+                         "('I','PEDIDOS','Pedidos-*.txt'), ('I','ARTICULOS','Articulos*'), ('X','CLIENTES','Clientes*')"),
+              "");
+    EXPECT_TRUE(HayImportacionesAutomaticas());
+    const QString p1 = Vacio("Pedidos-001.txt", "pedidos_maestro");
+    const QString p2 = Vacio("Pedidos-002.txt", "pedidos_maestro");
+    const QString a1 = Vacio("Articulos.txt", "articulos_maestro");
+    Vacio("Clientes.txt", "clientes");
+    // silent and without the right: nothing, and no question
+    {
+        Script script;
+        EjecutaImportacionAutomatica(false, "00", &barra);
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+    EXPECT_TRUE(Existe("Pedidos-001.txt"));
+    Otorga(664, true);
+    {
+        Script script;
+        EjecutaImportacionAutomatica(true, "00", &barra);
+        ASSERT_EQ(script.Texts().size(), 1);
+        const QString texto = script.Texts().first();
+        EXPECT_TRUE(texto.startsWith("Se procesaron 3 archivo(s)\r\n ")) << texto.toStdString();
+        for (const QString& f : {p1, p2, a1})
+            EXPECT_TRUE(texto.contains(" " + f)) << texto.toStdString();
+    }
+    EXPECT_TRUE(Existe("Pedidos-001.BAK") && Existe("Pedidos-002.BAK") && Existe("Articulos.BAK"));
+    EXPECT_TRUE(Existe("Clientes.txt"));
+    // a file that fails is counted, named, kept
+    QFile f(QDir(carpeta.path()).filePath("Pedidos-003.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("PEDIDOS_MAESTRO\r\nOtra\tcosa\r\n*FIN*\r\n");
+    f.close();
+    {
+        Script script;
+        EjecutaImportacionAutomatica(true, "00", &barra);
+        ASSERT_EQ(script.Texts().size(), 1);
+        EXPECT_TRUE(script.Texts().first().contains("No se procesaron 1 archivo(s)")) << script.Texts().first().toStdString();
+    }
+    EXPECT_TRUE(Existe("Pedidos-003.txt"));
+    // a Clientes file with another table, automatically: kept
+    ASSERT_EQ(test::Exec("update importacion_automatica set id_proceso='I' where tabla='CLIENTES'"), "");
+    QFile c(QDir(carpeta.path()).filePath("Clientes.txt"));
+    ASSERT_TRUE(c.open(QIODevice::Append));
+    c.write("FUN_DERECHOS\r\nOperacion\r\n*FIN*\r\n");
+    c.close();
+    EjecutaImportacionAutomatica(false, "00", &barra);
+    EXPECT_TRUE(Existe("Clientes.txt"));
+}
+
+TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)
+{
+    if (!dm)
+        return;
+    TfrmImportacionAutomatica forma;
+    forma.show();
+    TRejillaDetalle* rejilla = forma.dbgImportacion;
+    data::Query* q = forma.QryImportacion.get();
+    ASSERT_TRUE(q->Active());
+    {
+        Script script;
+        rejilla->Agrega();
+        q->FieldByName("tabla").SetAsString("VENTAS");
+        EXPECT_FALSE(rejilla->Guarda());
+        EXPECT_TRUE(script.Texts().join(' ').contains("Tabla VENTAS no existente")) << script.Report().toStdString();
+    }
+    q->FieldByName("tabla").SetAsString("pedidos");
+    q->FieldByName("nombre_archivo").SetAsString("Pedidos-*.txt");
+    EXPECT_TRUE(rejilla->Guarda());
+    EXPECT_EQ(test::Valor("select tabla from importacion_automatica").toString(), "PEDIDOS");
+}
+
+} // namespace

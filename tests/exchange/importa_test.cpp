@@ -1,0 +1,380 @@
+// The import engine against MariaDB: a fresh database B receives what A
+// exports, and hand-made files show the rules a branch lives by, the
+// allow-list, one transaction per file and values that stay values.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <gtest/gtest.h>
+
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "tests/exchange/ArnesExporta.h"
+
+namespace {
+
+using Fila = QMap<QString, QString>;
+
+class Importa : public test::ExportaTest {
+protected:
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        ExportaTest::TearDown();
+    }
+
+    // This test's database: a fresh Corvanta database of its own, with
+    // generales saying which branch it is and who the head office is.
+    bool Usa(const QString& sufijo, const QString& sucursal, const QString& matriz,
+             const QList<QPair<QString, QString>>& generales = {})
+    {
+        const QString base = test::CreaBaseCorvantaExtra(sufijo);
+        if (base.isEmpty())
+            return false;
+        test::DescartaDMCorvanta(catalogo);
+        test::DescartaDMComun(dm);
+        dm = test::ConectaDMComun(base);
+        if (!dm)
+            return false;
+        gSucursal = sucursal;
+        QString columnas = "numero_sucursal, sucursal_matriz, importa_separador";
+        QString valores = data::Quote(sucursal) + ", " + data::Quote(matriz) + ", " + data::Quote("\t");
+        for (const auto& [c, v] : generales) {
+            columnas += ", " + c;
+            valores += ", " + data::Quote(v);
+        }
+        Ej("delete from generales");
+        Ej("insert into generales (" + columnas + ") values (" + valores + ")");
+        return true;
+    }
+    void Ej(const QString& sql) { ASSERT_TRUE(Con().Execute(sql)) << Con().LastError().toStdString() << " " << sql.toStdString(); }
+    data::Connection& Con() { return *dm->ADOConnectionCorvanta; }
+    QString V(const QString& sql)
+    {
+        data::Cursor c(&Con());
+        return c.Open(sql) && c.Next() ? c.Value(0).toString() : QStringLiteral("<nada>");
+    }
+    QString Foto(const QStringList& tablas) { return test::TableSnapshot(Con().Database(), tablas); }
+
+    // A block of the text form: the table's own columns in order.
+    QString Bloque(const QString& tabla, const QList<QPair<QString, Fila>>& filas)
+    {
+        data::Cursor c(&Con());
+        EXPECT_TRUE(c.Open("select * from " + tabla + " limit 0,1")) << c.LastError().toStdString();
+        QStringList nombres;
+        for (const data::Column& col : c.Columns())
+            nombres << col.name;
+        QString t = tabla.toUpper() + "\r\nOperacion\t" + nombres.join('\t') + "\r\n";
+        for (const auto& [op, f] : filas) {
+            t += op;
+            for (const QString& n : nombres)
+                t += "\t" + (f.contains(n) ? f[n] : QString());
+            t += "\r\n";
+        }
+        return t + "*FIN*\r\n";
+    }
+    QString Ruta(const QString& nombre) const { return QDir(carpeta.path()).filePath(nombre); }
+    QString Escribe(const QString& nombre, const QString& texto)
+    {
+        QFile f(Ruta(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(files::ToWindows1252(texto));
+        return Ruta(nombre);
+    }
+    bool Existe(const QString& nombre) const { return QFile::exists(Ruta(nombre)); }
+};
+
+TEST_F(Importa, UnBloqueDeOtraTablaDetieneElArchivoYNadaCambia)
+{
+    if (!dm || !Usa("lista", "001", "001"))
+        return;
+    const QString foto = Foto({"clientes", "fun_derechos"});
+    const QString archivo = Escribe("Clientes.txt",
+        Bloque("clientes", {{"A", {{"numero_cliente", "7"}, {"sucursal", "001"}, {"nombre", "NUEVO"}}}})
+        + Bloque("fun_derechos", {{"A", {{"grupo_usuario", "U"}, {"clave", "X"}, {"funcion", "1"}}}}));
+    EXPECT_FALSE(ImportaClientes(archivo, false));
+    EXPECT_TRUE(salida.Texto().contains("Tabla FUN_DERECHOS no permitida en archivo de Clientes " + archivo))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"clientes", "fun_derechos"}), foto);
+    EXPECT_TRUE(Existe("Clientes.txt"));
+    EXPECT_FALSE(Existe("Clientes.BAK"));
+}
+
+TEST_F(Importa, EncabezadoEnOtroOrdenOSeparadorNoSeIdentifica)
+{
+    if (!dm || !Usa("encabezado", "001", "001"))
+        return;
+    const QString bueno = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "M"}, {"descripcion", "ROTO"}}}});
+    QStringList l = bueno.split("\r\n");
+    QStringList h = l[1].split('\t');
+    std::swap(h[1], h[2]);
+    const QString otroOrden = l[0] + "\r\n" + h.join('\t') + "\r\n" + l.mid(2).join("\r\n");
+    QString otroSeparador = bueno;
+    otroSeparador.replace('\t', ';');
+    for (const QString& texto : {otroOrden, otroSeparador}) {
+        salida.lineas.clear();
+        const QString archivo = Escribe("MotivosDevolucion.txt", texto);
+        EXPECT_FALSE(ImportaMotivosDevolucion(archivo, false));
+        EXPECT_TRUE(salida.Texto().contains("Datos no identificados. Verifique el caracter separador que esta "
+                                            "programado en la tabla de generales/importación"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(V("select count(*) from motivos_devolucion where cod_motivo='M'"), "0");
+    }
+    // and a last block without its end
+    QString sinFin = bueno;
+    sinFin.chop(QString("*FIN*\r\n").size());
+    EXPECT_FALSE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", sinFin), false));
+    EXPECT_EQ(V("select count(*) from motivos_devolucion where cod_motivo='M'"), "0");
+    EXPECT_TRUE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", bueno), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='M'"), "ROTO");
+    EXPECT_TRUE(Existe("MotivosDevolucion.BAK"));
+}
+
+TEST_F(Importa, ValoresQueSiguenSiendoValores)
+{
+    if (!dm || !Usa("valores", "001", "001"))
+        return;
+    Ej("delete from clientes_grupos");
+    Ej("insert into clientes_grupos (num_grupo, nombre) values (1, 'UNO'), (2, 'DOS')");
+    // a key that would be a condition: the file stops, nothing is deleted
+    EXPECT_FALSE(ImportaClientesGrupos(Escribe("ClientesGrupos.txt",
+        Bloque("clientes_grupos", {{"B", {{"num_grupo", "1 or 1=1"}}}})), false));
+    EXPECT_EQ(V("select count(*) from clientes_grupos"), "2");
+    // quotes and backslashes are kept as typed
+    EXPECT_TRUE(ImportaClientes(Escribe("Clientes.txt",
+        Bloque("clientes", {{"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "\"O'Brien\""},
+                                   {"direccion", "\"C:\\datos\\x\""}}}})), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select nombre from clientes where numero_cliente=8"), "O'Brien");
+    EXPECT_EQ(V("select direccion from clientes where numero_cliente=8"), "C:\\datos\\x");
+}
+
+TEST_F(Importa, FallaCualquierSentenciaDeUnPedidoYNadaQueda)
+{
+    if (!dm || !Usa("fallas", "002", "001"))
+        return;
+    Ej("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values ('TRS','SALIDA','S'), ('TRE','ENTRADA','E')");
+    Ej("insert into sucursales (id_sucursal, nombre, op_entrada_traspaso) values ('001','CENTRO','TRE'), ('002','NORTE','')");
+    const QString texto =
+        Bloque("pedidos_maestro", {{"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"sucursal_origen", "001"},
+                                          {"sucursal_destino", "002"}, {"cod_movimiento", "TRS"}, {"estatus", "C"}}}})
+        + Bloque("pedidos_detalle", {{"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"id_articulo", "1"},
+                                            {"codigo_articulo", "A1"}, {"cantidad_pedida", "3"}}},
+                                     {"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"id_articulo", "2"},
+                                            {"codigo_articulo", "A2"}, {"cantidad_pedida", "4"}}}});
+    const QStringList tablas{"pedidos_maestro", "pedidos_detalle", "pedidos_atributos", "generales"};
+    const QString foto = Foto(tablas);
+    int total = 0;
+    data::SetStatementFault(data::FailNthStatement(1000000, "nunca", &total));
+    const QString archivo = Escribe("Pedidos-001.txt", texto);
+    ASSERT_TRUE(ImportaPedidos(archivo, true));
+    data::SetStatementFault({});
+    ASSERT_GT(total, 3);
+    for (int k = 1; k <= total; ++k) {
+        Ej("delete from pedidos_maestro");
+        Ej("delete from pedidos_detalle");
+        ASSERT_EQ(Foto(tablas), foto);
+        Escribe("Pedidos-001.txt", texto);
+        data::SetStatementFault(data::FailNthStatement(k, "falla inyectada"));
+        EXPECT_FALSE(ImportaPedidos(archivo, true)) << k;
+        data::SetStatementFault({});
+        EXPECT_EQ(Foto(tablas), foto) << k;
+        EXPECT_TRUE(Existe("Pedidos-001.txt")) << k;
+    }
+}
+
+TEST_F(Importa, UnaSucursalGuardaLoSuyo)
+{
+    if (!dm || !Usa("rama", "002", "001", {{"importa_existencia", "N"}}))
+        return;
+    Ej("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values ('TRS','SALIDA','S'), ('TRE','ENTRADA','E')");
+    Ej("insert into sucursales (id_sucursal, nombre, op_entrada_traspaso) values ('001','CENTRO','TRE'), ('002','NORTE','')");
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('A1','UNO')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta) values ('A1','002',7,10)");
+    Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus) values (5, '002', 'A')");
+    const QString archivo = Escribe("Articulos.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "A1"}, {"sucursal", ""}, {"existencia", "99"}, {"precio_venta", "12.5"}}},
+        {"A", {{"cod_articulo", "A1"}, {"sucursal", "003"}, {"existencia", "5"}, {"precio_venta", "30"}}},
+        {"A", {{"cod_articulo", "A1"}, {"sucursal", "002"}, {"existencia", "1"}, {"precio_venta", "13"}}}}));
+    ASSERT_TRUE(ImportaArticulos(archivo, false)) << salida.Texto().toStdString();
+    // the stock stays; the price of a row for every branch comes, that of a
+    // row of a branch does not; no row of a third branch
+    EXPECT_EQ(V("select concat(existencia,'/',precio_venta) from articulos_existencias where sucursal='002'"), "7/12.5");
+    EXPECT_EQ(V("select count(*) from articulos_existencias where sucursal='003'"), "0");
+
+    // customers: only this branch's
+    ASSERT_TRUE(ImportaClientes(Escribe("Clientes.txt", Bloque("clientes", {
+        {"A", {{"numero_cliente", "3"}, {"sucursal", "001"}, {"nombre", "DE LA MATRIZ"}}},
+        {"A", {{"numero_cliente", "4"}, {"sucursal", "002"}, {"nombre", "DE AQUI"}}}})), false));
+    EXPECT_EQ(V("select count(*) from clientes where numero_cliente=3"), "0");
+    EXPECT_EQ(V("select nombre from clientes where numero_cliente=4 and sucursal='002'"), "DE AQUI");
+
+    // a transfer 001 -> 002 arrives under the next number of 002
+    auto pedido = [&](const QString& estatus, const QString& cantidad) {
+        return Escribe("Pedidos-001.txt",
+            Bloque("pedidos_maestro", {{"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"sucursal_origen", "001"},
+                                              {"sucursal_destino", "002"}, {"cod_movimiento", "TRS"}, {"estatus", estatus}}},
+                                       {"A", {{"id_pedido", "41"}, {"sucursal", "001"}, {"sucursal_origen", "001"},
+                                              {"sucursal_destino", "003"}, {"cod_movimiento", "TRS"}}}})
+            + Bloque("pedidos_detalle", {{"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"id_articulo", "1"},
+                                                {"codigo_articulo", "A1"}, {"cantidad_pedida", cantidad}}},
+                                         {"A", {{"id_pedido", "77"}, {"sucursal", "001"}, {"id_articulo", "1"},
+                                                {"codigo_articulo", "A1"}, {"cantidad_pedida", "1"}}}}));
+    };
+    ASSERT_TRUE(ImportaPedidos(pedido("C", "3"), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(id_pedido_origen,'/',id_sucursal_origen,'/',cod_movimiento,'/',estatus) from pedidos_maestro where id_pedido=6 and sucursal='002'"),
+              "40/001/TRE/A");
+    EXPECT_EQ(V("select count(*) from pedidos_maestro"), "2");   // 41 goes to 003
+    EXPECT_EQ(V("select cantidad_pedida from pedidos_detalle where id_pedido=6 and sucursal='002'"), "3");
+    EXPECT_EQ(V("select count(*) from pedidos_detalle"), "1");   // order 77 is not here
+    // resent: replaced under the same number
+    ASSERT_TRUE(ImportaPedidos(pedido("C", "8"), false));
+    EXPECT_EQ(V("select cantidad_pedida from pedidos_detalle where id_pedido=6 and sucursal='002'"), "8");
+    EXPECT_EQ(V("select count(*) from pedidos_maestro"), "2");
+    // closed here: untouched
+    Ej("update pedidos_maestro set estatus='C' where id_pedido=6");
+    ASSERT_TRUE(ImportaPedidos(pedido("C", "9"), false));
+    EXPECT_EQ(V("select cantidad_pedida from pedidos_detalle where id_pedido=6 and sucursal='002'"), "8");
+}
+
+TEST_F(Importa, TablaDeCasos)
+{
+    if (!dm || !Usa("casos", "001", "001", {{"importa_password_usuarios", "N"}}))
+        return;
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia) values ('P1','001',0.0004), ('P2','001',0.002)");
+    Ej("insert into articulos_maestro (cod_articulo) values ('P1'), ('P2')");
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos1.txt", Bloque("articulos_existencias", {
+        {"B", {{"cod_articulo", "P1"}, {"sucursal", "001"}}},
+        {"B", {{"cod_articulo", "P2"}, {"sucursal", "001"}}},
+        {"A", {{"cod_articulo", "P3"}, {"sucursal", "001"}, {"precio_venta", "25.50"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo='P1'"), "0");
+    EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo='P2'"), "1");
+    EXPECT_TRUE(salida.Texto().contains("No se permite eliminar artículo P2 Suc. 001. Tiene existencia"));
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo='P3'"), "25.5");
+    // one 'D' journal, one line 0 -> 25.50, and the notice
+    EXPECT_EQ(V("select count(*) from importacion_cambios_precios_maestro where tipo_cambio='D'"), "1");
+    EXPECT_EQ(V("select concat(precio_anterior,'>',nuevo_precio) from importacion_cambios_precios_detalle"), "0>25.5");
+    EXPECT_TRUE(salida.Texto().contains("Pulse F2 para consultar el cambio de precios del: "));
+    // a second file in the same minute adds to the same journal, unreviewed again
+    Ej("update importacion_cambios_precios_maestro set revisado='S'");
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos2.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "P3"}, {"sucursal", "001"}, {"precio_venta", "26"}}}})), false));
+    EXPECT_EQ(V("select count(*) from importacion_cambios_precios_maestro"), "1");
+    EXPECT_EQ(V("select revisado from importacion_cambios_precios_maestro"), "N");
+
+    // float keys to three decimals
+    Ej("insert into importacion_rangos_promociones (cod_provedor, precio_inferior, precio_superior) values ('PR', 12.3464, 1)");
+    ASSERT_TRUE(ImportaProveedores(Escribe("proveedores.txt", Bloque("importacion_rangos_promociones", {
+        {"A", {{"cod_provedor", "PR"}, {"precio_inferior", "12.3456"}, {"precio_superior", "2"}}},
+        {"A", {{"cod_provedor", "PR"}, {"precio_inferior", "12.3449"}, {"precio_superior", "3"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(precio_superior order by precio_superior) from importacion_rangos_promociones"), "2,3");
+
+    // a user's password stays; a new one comes with the file's
+    Ej("insert into fun_usuarios (clave_usuario, clave_secreta, nombre) values ('U1','LOCAL','ANA')");
+    ASSERT_TRUE(ImportaUsuarios(Escribe("funUsuarios.txt", Bloque("fun_usuarios", {
+        {"A", {{"clave_usuario", "U1"}, {"clave_secreta", "REMOTA"}, {"nombre", "ANA M"}}},
+        {"A", {{"clave_usuario", "U2"}, {"clave_secreta", "NUEVA"}, {"nombre", "LUIS"}}}})), false));
+    EXPECT_EQ(V("select concat(clave_secreta,'/',nombre) from fun_usuarios where clave_usuario='U1'"), "LOCAL/ANA M");
+    EXPECT_EQ(V("select clave_secreta from fun_usuarios where clave_usuario='U2'"), "NUEVA");
+
+    // "TAB" is a tab; what one end sends the other receives
+    ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", Bloque("generales", {
+        {"A", {{"autoinc", V("select autoinc from generales")}, {"numero_sucursal", "001"}, {"sucursal_matriz", "001"},
+               {"importa_separador", "TAB"}, {"importa_password_usuarios", "N"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select hex(importa_separador) from generales"), "09");
+    ASSERT_TRUE(ImportaProcesosConcentrador(Escribe("ConcentradorProcesos.txt", Bloque("concentrador_procesos", {
+        {"A", {{"tabla", "CLIENTES"}, {"proceso", "E"}, {"sucursal_origen", "001"}, {"sucursal_destino", "002"}}}})), false));
+    EXPECT_EQ(V("select proceso from concentrador_procesos"), "R");
+}
+
+TEST_F(Importa, LibroXlsComoElTextoYHojaCombinada)
+{
+    if (!dm || !Usa("libros", "001", "001"))
+        return;
+    // a workbook of the old binary kind, made by another program
+    const QString xls = Ruta("Articulos.xls");
+    QProcess python;
+    // the system's interpreter, where the packages of scripts/deps go
+    python.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3", {"-c",
+        "import xlwt,sys\n"
+        "b=xlwt.Workbook(); h=b.add_sheet('Articulos_maestro')\n"
+        "for c,v in enumerate(['Operacion','cod_articulo','descripcion_corta','cod_atributo1','sucursal','precio_venta','cod_cate1']): h.write(0,c,v)\n"
+        "for c,v in enumerate(['A','X1','CAMISA','ROJO','001',99.5,'ROPA']): h.write(1,c,v)\n"
+        "b.save(sys.argv[1])\n", xls});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    if (python.exitCode() != 0)
+        GTEST_SKIP() << "python3-xlwt no está instalado";
+    ASSERT_TRUE(ImportaArticulos(xls, false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='X1'"), "CAMISA");
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo='X1' and cod_atributo1='ROJO'"), "99.5");
+    // the article's plain stock row comes too
+    EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo='X1' and cod_atributo1=''"), "1");
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_definicion='1' and cod_categoria='ROPA'"), "1");
+    EXPECT_TRUE(Existe("Articulos.BAK"));
+}
+
+TEST_F(Importa, IdaYVueltaDeUnaBaseAOtra)
+{
+    if (!dm)
+        return;
+    gUsaMonedero = true;
+    ASSERT_TRUE(ExportaArticulos(0, "A", "A", "Z", "TODAS", "", false, true, false, 0));
+    ASSERT_TRUE(ExportaClientes("A", "0", "99999", "000", "999", false, false, false));
+    ASSERT_TRUE(ExportaMovimientosTipo("A", "", "ZZZ", false, false));
+    ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", false, false));
+    ASSERT_TRUE(ExportaMovimientos("15/03/2024", "16/03/2024", "TODOS", "001", false, false));
+    const QStringList tablas{"articulos_maestro", "articulos_componentes",
+                             "articulos_precios_variables", "articulos_series", "clientes", "movimientos_tipos",
+                             "sucursales", "movimientos_maestro", "movimientos_detalle", "movimientos_monedero"};
+    // a branch's stock row brings its figures but not its price to the
+    // head office
+    auto foto = [&] {
+        return Foto(tablas) + V("select group_concat(concat(cod_articulo,'/',sucursal,'/',existencia,'/',"
+                                "if(sucursal='001',precio_venta,0)) order by cod_articulo, sucursal) from articulos_existencias");
+    };
+    const QString deA = foto();
+    const QStringList archivos = Archivos();
+    ASSERT_TRUE(Usa("ida", "001", "001"));
+    auto importa = [&] {
+        for (const QString& a : archivos) {
+            const QString ruta = Ruta(a);
+            bool ok = false;
+            if (a.startsWith("Articulos"))
+                ok = ImportaArticulos(ruta, false);
+            else if (a.startsWith("Clientes"))
+                ok = ImportaClientes(ruta, false);
+            else if (a.startsWith("movimientosTipo"))
+                ok = ImportaTiposMovimiento(ruta, false);
+            else if (a.startsWith("Sucursales"))
+                ok = ImportaSucursales(ruta, false);
+            else if (a.startsWith("MovMaestro"))
+                ok = ImportaMovimientos(ruta, false);
+            else
+                continue;
+            EXPECT_TRUE(ok) << a.toStdString() << "\n" << salida.Texto().toStdString();
+            EXPECT_FALSE(QFile::exists(ruta)) << a.toStdString();
+        }
+    };
+    Ej("delete from sucursales");
+    Ej("delete from movimientos_tipos");
+    importa();
+    EXPECT_EQ(foto(), deA);
+    // again: nothing changes
+    for (const QString& a : archivos)
+        QFile::rename(Ruta(QFileInfo(a).completeBaseName() + ".BAK"), Ruta(a));
+    importa();
+    EXPECT_EQ(foto(), deA);
+}
+
+} // namespace

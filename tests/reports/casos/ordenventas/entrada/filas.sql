@@ -1,0 +1,20 @@
+-- the seeded database has no company row: one first, for the settings that follow
+insert into generales (sucursal_matriz) select '' from dual where not exists (select * from generales);
+update generales set sucursal_matriz = '001', numero_sucursal = '001', nombre_empresa = 'Mi Empresa S.A. de C.V.', decimales = 2, hora_inicio_nuevo_dia = '1900-01-01 00:00:00', precios_con_impuesto_incluido = 'S', costos_con_impuesto_incluido = 'N';
+insert into sucursales (id_sucursal,nombre) values ('001','CENTRO');
+delete from movimientos_tipos;
+insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion) values ('010','VENTA MOSTRADOR','V');
+insert into provedores_maestro (cod_provedor,nombre) values ('PA','PROVEEDOR A');
+insert into provedores_maestro (cod_provedor,nombre) values ('PB','PROVEEDOR B');
+insert into provedores_maestro (cod_provedor,nombre) values ('PC','PROVEEDOR C');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor) values ('A1','ASPIRINA','PA');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor) values ('A2','ALGODON','PA');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor) values ('A3','ALCOHOL','PA');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor) values ('B1','BENDAS','PB');
+insert into articulos_maestro (cod_articulo,descripcion_larga,cod_provedor) values ('C1','CREMA','PC');
+insert into movimientos_maestro (id_movimiento,sucursal,cod_movimiento,fecha_hora_movim,fecha_hora_corte) values (1,'001','010','2024-03-05 10:00:00','2024-03-05 21:00:00');
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,total_neto,costo_promedio) values (1,'001',1,'A1','N',-5,100,12);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,total_neto,costo_promedio) values (1,'001',2,'A2','N',-3,60,16);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,total_neto,costo_promedio) values (1,'001',3,'A3','N',-1,40,20);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,total_neto,costo_promedio) values (1,'001',4,'B1','N',-2,100,40);
+insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,es_un_componente,cantidad,total_neto,costo_promedio) values (1,'001',5,'C1','N',-9,90,5);
