@@ -2,7 +2,7 @@
 // Pieces the article catalogue's general report and its listings share.
 #include <QString>
 
-#include "core/printing/CvnPieReporte.h"
+#include "core/printing/CvnPiezasListado.h"
 #include "platform/report/Report.h"
 
 // After the catalogue header: the additional-filter line names the master

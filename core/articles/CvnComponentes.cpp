@@ -8,8 +8,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/printing/CvnPieReporte.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -128,14 +128,7 @@ void TFrmComponentes::Imprime()
     r.SetClock([] { return AhoraReloj(); });
     const double ancho = r.page.ContentWidth();
     report::Band& titulo = r.AddBand(report::BandKind::Title, 70, QStringLiteral("Titulo"));
-    if (!gImagenLogo.isNull()) {
-        report::Item logo;
-        logo.kind = report::ItemKind::Image;
-        logo.image = gImagenLogo;
-        logo.width = 96;
-        logo.height = 48;
-        titulo.Add(logo);
-    }
+    LogoEmpresa(titulo, 96, 48);
     report::Item empresa = Texto(gNombreEmpresa, 0, 0, ancho, true);
     empresa.align = report::Align::Center;
     empresa.font.pointSize = 12;

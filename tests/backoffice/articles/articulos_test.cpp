@@ -20,6 +20,7 @@
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposScanner.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"

@@ -1,4 +1,18 @@
-#include "core/printing/CvnPieReporte.h"
+#include "core/printing/CvnPiezasListado.h"
+
+#include "core/util/CvnTiposSucursal.h"
+
+void LogoEmpresa(report::Band& banda, double ancho, double alto)
+{
+    if (gImagenLogo.isNull())
+        return;
+    report::Item logo;
+    logo.kind = report::ItemKind::Image;
+    logo.image = gImagenLogo;
+    logo.width = ancho;
+    logo.height = alto;
+    banda.Add(logo);
+}
 
 void PieFechaHoja(report::Report& r)
 {
