@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -28,6 +29,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
@@ -172,13 +174,11 @@ void TfrmCambioCostos::CargaLista()
         return;
     bool ubicado = false;
     if (recordadaFecha_.isValid())
-        for (d.First(); !d.Eof() && !ubicado; d.Next())
+        for (d.First(); !d.Eof() && !ubicado; ubicado || d.Next())
             ubicado = Campo("sucursal").trimmed() == recordadaSucursal_.trimmed() &&
                       Campo("cod_provedor").trimmed() == recordadoProvedor_.trimmed() &&
                       FechaActual().toString("yyyyMMddhhmm") == recordadaFecha_.toString("yyyyMMddhhmm");
-    if (ubicado) {
-        d.Prior();
-    } else {
+    if (!ubicado) {
         d.Last();
         recordadaFecha_ = QDateTime();
     }
@@ -260,9 +260,13 @@ void TfrmCambioCostos::Exporta()
 {
     if (!TieneDerecho(gUsuario, 642) || ListaVacia())
         return;
-    // the exchange engine's export of change documents joins this window
-    // when it is merged in
-    NoDisponible("ExportaCambiosPrecios");
+    // the document's own minute at both ends, every branch, its supplier;
+    // Excel and a new file offered first
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool agregar = false, excel = true;
+    const QString momento = FormateaFechaHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), FechaActual());
+    ExportaCambiosPrecios(momento, momento, Campo("cod_provedor").trimmed(), true, agregar, excel);
+    QApplication::restoreOverrideCursor();
 }
 
 void TfrmCambioCostos::Importa()
@@ -287,7 +291,28 @@ void TfrmCambioCostos::Importa()
 void TfrmCambioCostos::changeEvent(QEvent* evento)
 {
     QWidget::changeEvent(evento);
-    if (evento->type() != QEvent::ActivationChange || !isActiveWindow() || gModoEdicion != QLatin1Char('N'))
+    if (evento->type() == QEvent::ActivationChange && isActiveWindow())
+        Activada();
+}
+
+void TfrmCambioCostos::showEvent(QShowEvent* evento)
+{
+    QWidget::showEvent(evento);
+    // inside the work area the activation is the sub-window's, which the
+    // top-level window's activation does not report
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (sub && !sub->property("cambioCostosActivacion").toBool()) {
+        sub->setProperty("cambioCostosActivacion", true);
+        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
+            if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
+                Activada();
+        });
+    }
+}
+
+void TfrmCambioCostos::Activada()
+{
+    if (gModoEdicion != QLatin1Char('N'))
         return;
     if (!ListaVacia()) {
         recordadaFecha_ = FechaActual();

@@ -40,9 +40,12 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void keyPressEvent(QKeyEvent* evento) override;
     void changeEvent(QEvent* evento) override;
+    void showEvent(QShowEvent* evento) override;
 
 private:
     void AbreEditor(QChar modo);
+    // Back from a new document: the list again, on the document the editor left current.
+    void Activada();
     QDateTime recordadaFecha_;
     QString recordadaSucursal_, recordadoProvedor_;
     int campoOrden_ = 0;

@@ -6,6 +6,7 @@
 #include "core/search/CvnRejillaDetalle.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -42,6 +43,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFormas.h"
+#include "core/util/TPString.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -151,10 +153,10 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     disconnect(Accion("Refresh"), &QAction::triggered, nullptr, nullptr);
     connect(Accion("Refresh"), &QAction::triggered, this, [this] { sMnActualizarClick(); });
 
-    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM, [](QSerialPort& puerto) {
-        // the serial search that takes the scanned code is not built yet
-        puerto.readAll();
-    });
+    esperaScanner_ = CreaEsperaScaner(this, 100, ComPortAnyPlaceIBM,
+                                      [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
+    edtCodigoBarras->installEventFilter(this);
+    edtCodigoAlterno->installEventFilter(this);
 
     MuestraCategorias();
     LlenaListas();
@@ -471,6 +473,8 @@ void TfrmCatArticulo::CreaPaginas()
     gs->addStretch(1);
     gs->addWidget(pnlSeries);
     connect(buscar, &QPushButton::clicked, this, [this] { BuscaSerie(); });
+    ConsultaF2(edtBuscaSerieNumero, [this] { ConsultaSerie(edtBuscaSerieNumero); });
+    ConsultaF2(edtSerieArticulo, [this] { ConsultaSerie(edtSerieArticulo); });
 
     (new QVBoxLayout(tabProveedores))->addStretch(1);
     (new QVBoxLayout(TabGenericos))->addStretch(1);
@@ -835,6 +839,28 @@ void TfrmCatArticulo::AbrePuertoScanner() { AbrePuertoBusqueda(this, ComPortAnyP
 
 void TfrmCatArticulo::CierraPuertoScanner() { CierraPuertoBusqueda(ComPortAnyPlaceIBM, esperaScanner_); }
 
+void TfrmCatArticulo::RecibeScanner(const QByteArray& datos)
+{
+    const QString codigo = QuitaEspacios(QString::fromLatin1(datos.left(80)));
+    if (edtBusca->hasFocus()) {
+        // as if typed and Enter pressed: the search
+        edtBusca->setText(codigo);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(edtBusca, &enter);
+        return;
+    }
+    QLineEdit* destino = nullptr;
+    for (QLineEdit* e : {dbeClave, edtCodigoBarras, edtCodigoAlterno})
+        if (!destino && e->hasFocus())
+            destino = e;
+    if (!destino)
+        return;
+    destino->setText(codigo);
+    // leaving the field runs its checks at once
+    if (!codigo.isEmpty())
+        focusNextChild();
+}
+
 bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
 {
     const auto tipo = evento->type();
@@ -849,7 +875,7 @@ bool TfrmCatArticulo::eventFilter(QObject* objeto, QEvent* evento)
             MuestraAyudaConsulta(*Barra(), tipo == QEvent::FocusIn && rejilla->Editable() && rejilla != dbgSeries);
         return TFrmCatalogo::eventFilter(objeto, evento);
     }
-    if (objeto == dbeClave || objeto == edtBusca) {
+    if (objeto == dbeClave || objeto == edtBusca || objeto == edtCodigoBarras || objeto == edtCodigoAlterno) {
         if (tipo == QEvent::FocusIn)
             AbrePuertoScanner();
         else if (tipo == QEvent::FocusOut) {

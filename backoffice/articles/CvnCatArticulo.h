@@ -187,7 +187,15 @@ public:
     void CierraPuertoScanner();
     // Routines whose forms are not built yet.
     void CargaArticulosEtiquetas();
+    // The serial-number search (CvnCatArticuloPendientes.cpp): "Buscar", F2
+    // in its edits, the series grid placed on a number, the form moved to
+    // the article that owns it.
     void BuscaSerie();
+    void ConsultaSerie(QLineEdit* caja);
+    bool UbicaSerie(const QString& articulo, const QString& numero);
+    void MueveASerie(const QString& articulo, const QString& numero, QString& mensaje);
+    // A scanned code (at most 80 bytes) into the focused code field.
+    void RecibeScanner(const QByteArray& datos);
     void DuplicaArticulo();
     void ActualizaPrecioEnKits();
     // Margins (CvnCatArticuloPrecios.cpp): the margin of the shown price over

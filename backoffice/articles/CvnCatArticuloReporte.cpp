@@ -61,25 +61,6 @@ void LineaFiltroArticulos(report::Report& r, int lineasEncabezado, bool filtroMa
     }
 }
 
-void PieFechaHoja(report::Report& r)
-{
-    report::Band& piePagina = r.AddBand(report::BandKind::PageFooter, 18, QStringLiteral("PiePagina"));
-    report::Item fecha;
-    fecha.kind = report::ItemKind::SystemData;
-    fecha.system = report::SystemData::DateTime;
-    fecha.text = QStringLiteral("Fecha emisión:  ");
-    fecha.width = 250;
-    piePagina.Add(fecha);
-    report::Item hoja;
-    hoja.kind = report::ItemKind::SystemData;
-    hoja.system = report::SystemData::PageNumber;
-    hoja.text = QStringLiteral("Hoja:  ");
-    hoja.left = r.page.ContentWidth() - 100;
-    hoja.width = 100;
-    hoja.align = report::Align::Right;
-    piePagina.Add(hoja);
-}
-
 bool CondicionFiltroDetalle(const data::DataSet& renglon, const QString& alias, const QString& campo,
                             const QString& condicion, const QString& valorTexto, const QString& parametro,
                             data::Query& consulta, QString& texto, QString& mensaje)

@@ -2,6 +2,7 @@
 // Pieces the article catalogue's general report and its listings share.
 #include <QString>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "platform/report/Report.h"
 
 // After the catalogue header: the additional-filter line names the master
@@ -10,5 +11,3 @@
 void LineaFiltroArticulos(report::Report& r, int lineasEncabezado, bool filtroMaestro,
                           const QString& filtroAdicional, const QString& filtroDetalle);
 
-// The page footer: issue date on the left, page number on the right.
-void PieFechaHoja(report::Report& r);

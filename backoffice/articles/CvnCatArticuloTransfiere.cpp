@@ -24,6 +24,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 
 void TfrmCatArticulo::CreaTransferencia()
@@ -36,6 +37,22 @@ void TfrmCatArticulo::CreaTransferencia()
     mnuTransfiere->setObjectName("mnuTransfiere");
     connect(mnuSeleccionaorigen, &QAction::triggered, this, [this] { mnuSeleccionaorigenClick(); });
     connect(mnuTransfiere, &QAction::triggered, this, [this] { mnuTransfiereClick(); });
+    // the origin's "Sucursal" cell in aqua while it is remembered
+    dbgAtributo1->ColorCelda = [this](int fila, int columna) {
+        const data::DataSet& d = *qryAtr1;
+        const OrigenTransferencia& o = OrigenTransfiere;
+        const data::Field* a1 = d.FindField(QStringLiteral("cod_atributo1"));
+        const data::Field* a2 = d.FindField(QStringLiteral("cod_atributo2"));
+        const data::Field* sucursal = d.FindField(QStringLiteral("sucursal"));
+        const auto* modelo = qobject_cast<const data::DataSetModel*>(dbgAtributo1->model());
+        if ((o.atributo1.isEmpty() && o.atributo2.isEmpty()) || !a1 || !a2 || !sucursal || !modelo ||
+            modelo->FieldIndex(columna) != sucursal->Index())
+            return QColor();
+        return d.RowValue(fila, a1->Index()).toString().trimmed() == o.atributo1 &&
+                       d.RowValue(fila, a2->Index()).toString().trimmed() == o.atributo2
+                   ? QColor(Qt::cyan)
+                   : QColor();
+    };
     dbgAtributo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(dbgAtributo1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuTransfierePopup(p); });

@@ -645,6 +645,21 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
         MuestraAviso(false, false, error);
 }
 
+namespace {
+// The keys of the grid's own handling (TeclaRejilla).
+bool TeclaDeRejilla(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_F4: case Qt::Key_F7: case Qt::Key_F8: case Qt::Key_Delete: case Qt::Key_Return:
+    case Qt::Key_Enter: case Qt::Key_Down: case Qt::Key_Tab: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_F11: case Qt::Key_F12:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
 bool TfrmImprimeCodigoBarras::TeclaRejilla(QKeyEvent* k)
 {
     data::DataSet& d = *DataEtiquetas;
@@ -711,6 +726,18 @@ bool TfrmImprimeCodigoBarras::eventFilter(QObject* objeto, QEvent* evento)
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_F1 || k->key() == Qt::Key_F2) {
             keyPressEvent(k);
+            return true;
+        }
+        // A key that left a cell's editor (Enter, Down...) gets here before
+        // the editor's text reaches the row, which the cell's delegate does
+        // once the event is over: the key is handled after that, on the row
+        // as typed.
+        QWidget* foco = QApplication::focusWidget();
+        if (TeclaDeRejilla(k->key()) && foco && foco != dbgArticulos && dbgArticulos->isAncestorOf(foco)) {
+            QTimer::singleShot(0, this, [this, tecla = k->key(), modificadores = k->modifiers()] {
+                QKeyEvent diferida(QEvent::KeyPress, tecla, modificadores);
+                QApplication::sendEvent(dbgArticulos, &diferida);
+            });
             return true;
         }
         if (TeclaRejilla(k))

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <cmath>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -164,14 +165,7 @@ void TFrmCatalogo::EncabezadoReporte(report::Report& reporte, const QString& tit
     empresa.font.bold = true;
     empresa.font.pointSize = 12;
     banda.Add(empresa);
-    if (!gImagenLogo.isNull()) {
-        report::Item logo;
-        logo.kind = report::ItemKind::Image;
-        logo.image = gImagenLogo;
-        logo.width = 100;
-        logo.height = 60;
-        banda.Add(logo);
-    }
+    LogoEmpresa(banda, 100, 60);
     report::Item t;
     t.name = QStringLiteral("lblTitulo");
     t.text = titulo;

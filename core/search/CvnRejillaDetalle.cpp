@@ -43,6 +43,14 @@ public:
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (rejilla_->ColorCelda)
+            if (const QColor c = rejilla_->ColorCelda(index.row(), index.column()); c.isValid())
+                option->backgroundBrush = c;
+    }
+
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {

@@ -24,6 +24,7 @@
 // the column it names and keeps the row pending; a database error is shown
 // with the server's text and keeps the row pending too.
 #include <QChar>
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QTableView>
@@ -77,6 +78,9 @@ public:
     // After a row was written: 'A' inserted, 'M' changed, 'B' deleted, with
     // the row's values (the deleted row's last values).
     std::function<void(QChar operacion, const QVariantMap& renglon)> AlEscribir;
+    // Background of a cell (row of the grid, index in the columns given);
+    // an invalid colour leaves the cell as it is.
+    std::function<QColor(int fila, int columna)> ColorCelda;
 
     // --- commands (the keys above; also for buttons and menus) --------------
     bool Guarda();     // posts a pending row; false: check or database refused

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -108,14 +109,7 @@ report::Band& Titulo(report::Report& r, const QString& titulo, const QStringList
     r.title = titulo;
     report::Band& b = r.AddBand(report::BandKind::Title, 0, "Titulo");
     b.Add(Texto(gNombreEmpresa, 0, r.page.ContentWidth(), 0, true));
-    if (!gImagenLogo.isNull()) {
-        report::Item logo;
-        logo.kind = report::ItemKind::Image;
-        logo.image = gImagenLogo;
-        logo.width = 72;
-        logo.height = 36;
-        b.Add(logo);
-    }
+    LogoEmpresa(b, 72, 36);
     b.Add(Texto(titulo, 0, r.page.ContentWidth(), 16, true));
     double top = 34;
     for (const QString& l : lineas) {

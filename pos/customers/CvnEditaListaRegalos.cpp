@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -135,14 +136,7 @@ void Encabezado(report::Report& r, const QString& titulo, const QStringList& lin
     const double ancho = r.page.ContentWidth();
     report::Band& b = r.AddBand(report::BandKind::PageHeader, 0, "Encabezado");
     b.Add(Texto(gNombreEmpresa, 0, ancho, true, report::Align::Center));
-    if (!gImagenLogo.isNull()) {
-        report::Item logo;
-        logo.kind = report::ItemKind::Image;
-        logo.image = gImagenLogo;
-        logo.width = 72;
-        logo.height = 36;
-        b.Add(logo);
-    }
+    LogoEmpresa(b, 72, 36);
     report::Item t = Texto(titulo, 0, ancho, true, report::Align::Center);
     t.top = 16;
     b.Add(t);

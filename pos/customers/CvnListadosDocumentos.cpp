@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaSucursales.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -98,14 +99,7 @@ void Encabezado(report::Report& r, const QString& titulo, const QStringList& lin
     empresa.font.pointSize = 12;
     empresa.height = 20;
     b.Add(empresa);
-    if (!gImagenLogo.isNull()) {
-        report::Item logo;
-        logo.kind = report::ItemKind::Image;
-        logo.image = gImagenLogo;
-        logo.width = 96;
-        logo.height = 48;
-        b.Add(logo);
-    }
+    LogoEmpresa(b, 96, 48);
     report::Item nombre = Texto(titulo, 0, ancho, 24, report::Align::Center, true);
     nombre.font.pointSize = 11;
     nombre.height = 18;

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnComponentes.h"
@@ -82,14 +83,13 @@ const Servicio kVentanas[] = {
     {"RecuperaVentas", [] { return RecuperaVentas(); }},
     {"BuscaVentas", [] { return BuscaVentas(n, id, texto); }},
     {"EditaComponentes", [] { EditaComponentes(); return false; }},
+    {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
     {"EjecutaImportacionAutomatica",
      [] { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }},
 };
 
-// Services not built yet.
-const Servicio kPendientes[] = {
-    {"MuestraComponentesArticulo", [] { MuestraComponentesArticulo(3, "1001", "KIT"); return false; }},
-};
+// Services not built yet (none left now).
+const std::vector<Servicio> kPendientes;
 
 } // namespace
 

@@ -20,12 +20,20 @@
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposScanner.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "support/CasosDorados.h"
+#include "support/Pty.h"
 #include "support/corvanta/ArnesCatalogo.h"
+#include "support/corvanta/EscanerPrueba.h"
+#include <QSerialPort>
+#include <QPushButton>
+#include <QMenu>
+#include <QContextMenuEvent>
+#include <unistd.h>
 
 namespace {
 
@@ -580,6 +588,216 @@ TEST_F(Articulos, MovimientosDeUnaSerie)
     EXPECT_EQ(entradas->RecordCount(), 1);   // the first serial number's sale
     forma->qrySeries->Next();
     EXPECT_EQ(entradas->RecordCount(), 0);
+}
+
+TEST_F(Articulos, BuscaSerieDeOtroArticulo)
+{
+    gUsaSeries = true;
+    Articulo("SX1", {{"001", 0}});
+    Articulo("SX2", {{"001", 0}});
+    for (const auto& [articulo, numero] : {std::pair{"SX1", "S1"}, {"SX2", "T1"}, {"SX2", "T2"}})
+        ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", articulo}, {"numero_serie", numero},
+                                                         {"disponible", "S"}}),
+                  "");
+    Ubica("SX1");
+    auto* buscar = Control<QPushButton>("btnBuscaSerie");
+    const auto busca = [&](const QString& numero, const QString& articulo) {
+        Escribe("edtBuscaSerieNumero", numero);
+        Escribe("edtBuscaSerieArticulo", articulo);
+        buscar->setFocus();
+        QTest::keyClick(buscar, Qt::Key_Space);
+    };
+    {
+        // a number of another article moves the form there, on that number
+        Script script;
+        busca("T2", "");
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
+        EXPECT_EQ(forma->Datos()->RecordCount(), 1);
+        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieArticulo")->text(), "SX2");
+        EXPECT_EQ(forma->qrySeries->FieldByName("numero_serie").AsString(), "T2");
+    }
+    {
+        // an unknown number: the message, the form stays on its article
+        Script script;
+        busca("NO", "");
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8("Número de Serie no existente")});
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
+        // an article that is not there: every article back, on the one shown
+        Script otro;
+        busca("S1", "NOHAY");
+        EXPECT_EQ(test::Mensajes(otro), QStringList{"Articulo no existente"});
+        EXPECT_EQ(forma->CodigoArticulo(), "SX2");
+        EXPECT_GT(forma->Datos()->RecordCount(), 2);
+    }
+    {
+        // both empty: the look-up chooses the row
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto* caja = d.findChild<QLineEdit*>("edtBuscar");
+            QTest::keyClicks(caja, "SX1");
+            QTest::keyClick(caja, Qt::Key_Return);
+            QTest::keyClick(caja, Qt::Key_Down);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            return ui::testing::DialogResult;
+        });
+        busca("", "");
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(forma->CodigoArticulo(), "SX1");
+        EXPECT_EQ(Control<QLineEdit>("edtBuscaSerieNumero")->text(), "S1");
+    }
+    gUsaSeries = false;
+}
+
+TEST_F(Articulos, EscanerLlenaLaCajaYSale)
+{
+    test::Pty pty;
+    ASSERT_FALSE(pty.name.isEmpty());
+    test::EscanerEn(pty);
+    Articulo("SC1", {{"001", 0}});
+    Articulo("SC2", {{"001", 0}});
+    ASSERT_EQ(test::Exec("update articulos_existencias set cod_barras = '750000000000015' where cod_articulo = 'SC2'"),
+              "");
+    Ubica("SC1");
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    auto* barras = Control<QLineEdit>("edtCodigoBarras");
+    {
+        // on the description the port is closed, and a late reading is dropped
+        Escribe("dbeDescCorta", "D SC1");
+        EXPECT_TRUE(!forma->ComPortAnyPlaceIBM || !forma->ComPortAnyPlaceIBM->isOpen());
+        forma->RecibeScanner("750000000000099\r\n");
+        EXPECT_EQ(Control<QLineEdit>("dbeDescCorta")->text(), "D SC1");
+        EXPECT_EQ(barras->text(), "");
+    }
+    Script script;
+    barras->setFocus();
+    ASSERT_TRUE(forma->ComPortAnyPlaceIBM && forma->ComPortAnyPlaceIBM->isOpen());
+    // another article's barcode: the field's exit check refuses it at once
+    ASSERT_EQ(::write(pty.master, "750000000000015\r\n", 17), 17);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !test::Mensajes(script).isEmpty(); }, 3000));
+    EXPECT_EQ(test::Mensajes(script),
+              QStringList{QString::fromUtf8("El código de barras: 750000000000015, ya lo tiene registrado el artículo: SC2")});
+    EXPECT_EQ(barras->text(), "");
+    EXPECT_TRUE(barras->hasFocus());
+    // a new one fills the field and leaves it
+    ASSERT_EQ(::write(pty.master, " 750000000000016\r\n", 18), 18);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !barras->hasFocus(); }, 3000));
+    EXPECT_EQ(barras->text(), "750000000000016");
+    EXPECT_FALSE(forma->ComPortAnyPlaceIBM->isOpen());
+    forma->sMnCancelarClick();
+    gPuertoScaner.clear();
+    gBaudRatePuertoScaner = 0;
+}
+
+TEST_F(Articulos, TransferenciaPorElMenuDeLaRejilla)
+{
+    gUsaAtributos = true;
+    ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
+    ASSERT_EQ(test::Exec("delete from categorias_definicion where cod_definicion = '7'"), "");
+    ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "EMPAQUE"}}), "");
+    for (const char* tipo : {"STR", "ETR"})
+        ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", tipo}, {"descripcion", tipo},
+                                                          {"tipo_movim", tipo[0] == 'S' ? "S" : "E"}}),
+                  "");
+    ASSERT_EQ(test::Exec("update generales set op_salida_transferencia = 'STR', op_entrada_transferencia = 'ETR'"), "");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "TR1"}, {"descripcion_corta", "TENIS"},
+                                                      {"descripcion_larga", "TENIS"}, {"cod_cate1", "01"},
+                                                      {"cod_iva", "A"}, {"cod_subcate1", "7"}}),
+              "");
+    for (const auto& [a1, existencia, factor] : {std::tuple{"", 20.0, 1}, {"CH", 20.0, 1}, {"CJ", 0.0, 6}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "TR1"}, {"sucursal", "001"},
+                                                              {"cod_atributo1", a1}, {"existencia", existencia},
+                                                              {"piezas_por_empaque", factor}}),
+                  "");
+    // the form reads the axes when it opens
+    forma->close();
+    menu.reset();
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->resize(1024, 768);
+    menu->show();
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("TR1");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control("tabExistencia"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgAtributo1");
+    data::Query& q = *forma->qryAtr1;
+    const auto menuPorTeclado = [rejilla] {
+        // the keyboard's context-menu key
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5), rejilla->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(rejilla->viewport(), &e);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    // browsing: the menu does not open
+    rejilla->setFocus();
+    EXPECT_EQ(menuPorTeclado(), nullptr);
+
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    rejilla->setFocus();
+    ASSERT_EQ(q.FieldByName("cod_atributo1").AsString().trimmed(), "CH");
+    QMenu* m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);   // "Selecciona origen"
+    EXPECT_FALSE(m->isVisible());
+    {
+        // the origin's "Sucursal" cell is painted aqua, the others are not
+        rejilla->resize(1200, 200);   // every column in sight
+        rejilla->scrollTo(rejilla->model()->index(0, 0));
+        const QImage imagen = rejilla->viewport()->grab().toImage();
+        const auto fondo = [&](int fila, int columna) {
+            const QRect r = rejilla->visualRect(rejilla->model()->index(fila, columna));
+            return imagen.pixelColor(r.right() - 2, r.top() + 2);
+        };
+        EXPECT_EQ(fondo(0, 3), QColor(Qt::cyan));
+        EXPECT_NE(fondo(1, 3), QColor(Qt::cyan));
+        EXPECT_NE(fondo(0, 4), QColor(Qt::cyan));
+    }
+    // to the pack of 6 and "Transfiere" 12 pieces: 2 packs
+    QTest::keyClick(rejilla, Qt::Key_Down);
+    ASSERT_EQ(q.FieldByName("cod_atributo1").AsString().trimmed(), "CJ");
+    Script script;
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Transferencia desde CH  hacia CJ ");
+        auto* e = d.findChild<QLineEdit*>("EdtMonto");
+        EXPECT_EQ(e->text(), "20");
+        e->selectAll();
+        QTest::keyClicks(e, "12");
+        QTest::keyClick(e, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    const auto existencia = [](const char* a1) {
+        return test::Valor(QString("select existencia from articulos_existencias where cod_articulo = 'TR1' and "
+                                   "sucursal = '001' and cod_atributo1 = '%1'")
+                               .arg(a1))
+            .toDouble();
+    };
+    EXPECT_EQ(existencia("CH"), 8);
+    EXPECT_EQ(existencia("CJ"), 2);
+    ASSERT_TRUE(q.Locate("cod_atributo1", "CJ"));
+    EXPECT_EQ(q.FieldByName("existencia").AsFloat(), 2);   // the grid shows it
+
+    // a second transfer needs the origin chosen again
+    Script otra;
+    otra.Modal(0);
+    m = menuPorTeclado();
+    ASSERT_TRUE(m);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Down);
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_EQ(otra.Records().value(0).text.trimmed(), "El atributo origen CH  no tiene existencia");
+    forma->sMnCancelarClick();
+    gUsaAtributos = false;
 }
 
 TEST_F(Articulos, BarrasDeOtraSucursalNoExiste)

@@ -1,10 +1,16 @@
 // The change-document browser through the back-office menu: the branch and
-// date filters, the deletion of one document with its lines (and, for a
-// document of every branch, the record of where it was applied) in one
-// transaction, and the rights of its commands.
+// date filters with the last minute of the range, the deletion of one
+// document with its lines (and, for a document of every branch, the record
+// of where it was applied) in one transaction, the document shown again
+// when the browser is activated after a new one, the export of the current
+// document and the rights of its commands.
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
+#include <QMdiArea>
+#include <QPushButton>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -12,14 +18,18 @@
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/util/CvnNoDisponible.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/FaultInjection.h"
+#include "exchange/CvnPideFormaExportar.h"
 #include "platform/data/Query.h"
+#include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -66,6 +76,9 @@ protected:
         ModuloSembrado::SetUp();
         if (!dm)
             return;
+        // every case starts with the rights a case before may have taken
+        for (int f : {254, 255, 642, 643})
+            ASSERT_EQ(test::SiembraFuncion(f, "CAMBIOS " + QString::number(f), true), "");
         dmCorvanta = test::ConectaDMCorvanta();
         Script inicio;
         menu = std::make_unique<TfrmMenuCatalogos>();
@@ -158,6 +171,126 @@ TEST_F(CambioCostos, DerechosYEditorPendiente)
     script.Modal(0);   // the rights prompt, cancelled
     QTest::keyClick(forma->GridCostosMaestro, Qt::Key_F6);
     EXPECT_TRUE(test::Mensajes(script).isEmpty());
+}
+
+TEST_F(CambioCostos, UltimoMinutoDelPeriodo)
+{
+    // the range's last day keeps its 23:59, the next day's 00:00 waits for it
+    forma->cmbSucursal->setCurrentIndex(2);   // 001
+    ASSERT_EQ(test::InsertaFila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", "2024-06-10 23:59:00"},
+                                                           {"cod_provedor", "P7"}}),
+              "");
+    forma->CargaLista();
+    EXPECT_EQ(Lista(), (QStringList{"001|08 10:00|", "001|10 23:59|P7"}));
+    forma->dtpFechaFin->setDate(QDate(2024, 6, 11));
+    forma->CargaLista();
+    EXPECT_EQ(Lista(), (QStringList{"001|08 10:00|", "001|10 23:59|P7", "001|11 00:00|"}));
+    // an end before the start lists nothing
+    forma->dtpFechaIni->setDate(QDate(2024, 6, 12));
+    forma->CargaLista();
+    EXPECT_TRUE(Lista().isEmpty());
+    // Enter on the empty list opens a new document
+    Script script;
+    gModoEdicion = ' ';
+    forma->GridCostosMaestro->setFocus();
+    QTest::keyClick(forma->GridCostosMaestro, Qt::Key_Return);
+    EXPECT_EQ(gModoEdicion, QLatin1Char('N'));
+    EXPECT_EQ(test::Mensajes(script), QStringList{TextoNoDisponible("TfrmEditaCambioPrecios")});
+    ASSERT_EQ(test::Exec("delete from cambios_costos_maestro where cod_provedor = 'P7'"), "");
+}
+
+TEST_F(CambioCostos, ActivacionTrasUnDocumentoNuevo)
+{
+    {
+        Script script;
+        forma->GridCostosMaestro->setFocus();
+        QTest::keyClick(forma->GridCostosMaestro, Qt::Key_F8);   // the editor, in mode 'N'
+    }
+    // the editor saved a document and left the browser's set on it; it
+    // sorts last in the list
+    ASSERT_EQ(test::InsertaFila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", "2024-06-09 08:00:00"},
+                                                           {"cod_provedor", "P9"}}),
+              "");
+    dm->AbreCambiosCostos("P9", "001", QDateTime(QDate(2024, 6, 9), QTime(8, 0)), QDateTime());
+    ASSERT_EQ(dm->DataCostosMaestro->RecordCount(), 1);
+    // another window takes the activation and gives it back
+    auto* otra = new QWidget;
+    QMdiSubWindow* sub = menu->mdiArea->addSubWindow(otra);
+    otra->show();
+    menu->mdiArea->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    menu->mdiArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(forma->parentWidget()));
+    QApplication::processEvents();
+    const int enRango = test::CuentaFilas("cambios_costos_maestro",
+                                          "fecha_cambio >= '2024-06-05' and fecha_cambio < '2024-06-11'");
+    ASSERT_GT(enRango, 1);
+    EXPECT_EQ(Lista().size(), enRango);
+    EXPECT_EQ(Lista().last(), "001|09 08:00|P9");
+    EXPECT_EQ(dm->DataCostosMaestro->FieldByName("cod_provedor").AsString().trimmed(), "P9");
+    EXPECT_EQ(forma->GridCostosMaestro->currentIndex().row(), enRango - 1);
+    EXPECT_TRUE(forma->GridCostosMaestro->hasFocus());
+    gModoEdicion = ' ';
+    sub->close();
+    ASSERT_EQ(test::Exec("delete from cambios_costos_maestro where cod_provedor = 'P9'"), "");
+}
+
+TEST_F(CambioCostos, ExportaElDocumentoActual)
+{
+    QTemporaryDir carpeta;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = carpeta.path() + "/";
+    const QString archivo = gDirectorioExporta + "CostosPrecios-000" + gExtensionArchivos;
+    // two documents of one minute: only the current one's supplier goes
+    Documento("", "2024-06-07 07:00:00", "P5");
+    Documento("", "2024-06-07 07:00:00", "P6");
+    forma->CargaLista();
+    const int fila = int(Lista().indexOf("|07 07:00|P5"));
+    ASSERT_GE(fila, 0);
+    forma->GridCostosMaestro->setFocus();
+    forma->GridCostosMaestro->setCurrentIndex(forma->DSCostosMaestro->index(fila, 0));
+    {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TfrmPideFormaExportar&>(d);
+            EXPECT_EQ(f.rdgFormatoExporta->ItemIndex(), 1);   // Excel offered
+            EXPECT_EQ(f.rdgAppend->ItemIndex(), 1);           // replacing the file
+            f.rdgFormatoExporta->FijaItemIndex(0);              // text
+            QTest::mouseClick(f.BtnSi, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        QTest::keyClick(forma->GridCostosMaestro, Qt::Key_X, Qt::ControlModifier);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    QString texto;
+    ASSERT_TRUE(files::ReadText(archivo, texto, nullptr)) << archivo.toStdString();
+    EXPECT_TRUE(texto.contains("cambios_costos_maestro\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("cambios_costos_detalle\r\n"));
+    EXPECT_TRUE(texto.contains("2024/06/07 07:00:00\t\"P5\""));
+    EXPECT_FALSE(texto.contains("P6")) << texto.toStdString();
+    QFile::remove(archivo);
+
+    // without 642 or 643 nothing is asked or written
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion in (642, 643)"), "");
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    forma->GridCostosMaestro->setFocus();
+    {
+        Script script;
+        script.Modal(0).Modal(0);   // the two rights prompts, cancelled
+        QTest::keyClick(forma->GridCostosMaestro, Qt::Key_X, Qt::ControlModifier);
+        // the closed prompt hands the activation back
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        forma->GridCostosMaestro->setFocus();
+        QTest::keyClick(forma->GridCostosMaestro, Qt::Key_I, Qt::ControlModifier);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        for (const auto& r : script.Records())
+            EXPECT_EQ(r.className, "TFrmIdentificacion");
+    }
+    EXPECT_FALSE(QFile::exists(archivo));
+    gDirectorioExporta = antes;
+    ASSERT_EQ(test::Exec("delete from cambios_costos_maestro where cod_provedor in ('P5', 'P6')"), "");
+    ASSERT_EQ(test::Exec("delete from cambios_costos_detalle where cod_provedor in ('P5', 'P6')"), "");
 }
 
 } // namespace

@@ -164,6 +164,43 @@ TEST_F(Etiquetas, CodigosTecleadosEImportados)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+TEST_F(Etiquetas, EtiquetaDeBasculaTecleada)
+{
+    Script script;
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    QTableView* rejilla = forma->dbgArticulos;
+    rejilla->setFocus();
+    ASSERT_EQ(rejilla->currentIndex().column(), 0);
+    // Enter on the count column of the last row appends a row on its code column
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    ASSERT_EQ(rejilla->currentIndex().column(), 1);
+    QTest::keyClick(rejilla, Qt::Key_Return);
+    ASSERT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 0));
+    // keys go where the focus is, as from the keyboard: the first one
+    // opens the cell's editor, the rest are typed into it
+    const auto teclea = [](const char* texto) {
+        for (const char* c = texto; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+    };
+    // the scale label typed into the code cell: the article and the weight's whole part
+    teclea("2871234032504");
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, rejilla);
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "2871234032504");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(Renglones(), (QList<QPair<QString, int>>{{"7003", 1}, {"71234", 3}}));
+    // Enter went on to the count column
+    EXPECT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(1, 1));
+    EXPECT_DOUBLE_EQ(forma->DataEtiquetas->FieldByName("Precio").AsFloat(), 80);
+    // a count typed over the cell; Enter on the last row's count opens a new row
+    teclea("12");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(50);
+    EXPECT_EQ(Renglones(), (QList<QPair<QString, int>>{{"7003", 1}, {"71234", 12}, {"", 1}}));
+    EXPECT_EQ(rejilla->currentIndex(), forma->DSEtiquetas->index(2, 0));
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Texts().join('|').toStdString();
+}
 
 TEST_F(Etiquetas, FormatoDeTexto)
 {

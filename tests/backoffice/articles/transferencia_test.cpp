@@ -1,21 +1,30 @@
 // Side dialogs of the article and the transfer between attribute rows: the
 // quantity prompt's range, the status change with its change log in one
-// transaction, and the transfer's movements and stock, all or nothing.
+// transaction, the dates of a stock row, the components of a kit line with
+// their listing, and the transfer's movements and stock, all or nothing.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
+#include "backoffice/articles/CvnMuestraFechasArticulo.h"
+#include "core/articles/CvnComponentes.h"
 #include "backoffice/articles/CvnPideEstatusArticulo.h"
 #include "backoffice/articles/CvnTransfiereAtributos.h"
 #include "core/datamodule/CvnDMOperaMovimientos.h"
 #include "core/dialogs/CvnPideCantidad.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
 #include "backoffice/articles/Avisos.h"
@@ -141,6 +150,92 @@ TEST_F(Transferencia, EstatusDelArticulo)
                   .toInt(),
               1);
     gEnlaceConcentrador = 0;
+}
+
+TEST_F(Transferencia, FechasDelRenglonLocalizado)
+{
+    ASSERT_EQ(test::Exec("update articulos_existencias set fecha_ultima_entrada = '2024-05-02 09:15:00', "
+                         "fecha_ultima_venta = '2023-12-31 23:00:00', precio_venta = 1234.5 where "
+                         "cod_articulo = 'T1' and cod_atributo1 = 'CH'"),
+              "");
+    QString error;
+    ASSERT_TRUE(dm->LocalizaExistencia("T1", "CH", "", "", "001", error)) << error.toStdString();
+    const QString moneda = gFormatoMoneda;
+    gFormatoMoneda = "$#,##0.00";
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TfrmFechasArticulo&>(d);
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Artículo TENIS"));
+        EXPECT_EQ(f.lblUltimaEntrada->text(), "02 May 2024");
+        EXPECT_EQ(f.lblUltimaVenta->text(), "31 Dic 2023");
+        EXPECT_EQ(f.lblPrecioActual->text(), "$1,234.50");
+        EXPECT_TRUE(f.btnSalir->hasFocus());
+        QTest::keyClick(f.btnSalir, Qt::Key_Return);   // Enter closes
+        EXPECT_FALSE(f.isVisible());
+        return ui::testing::DialogResult;
+    });
+    MuestraFechasArticulo("T1");
+    script.Modal(0);
+    MuestraFechasArticulo("NADA");
+    gFormatoMoneda = moneda;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script), QStringList{QString::fromUtf8("Codigo de artículo NADA no existente")});
+}
+
+TEST_F(Transferencia, ComponentesDeUnRenglon)
+{
+    DefineConjuntosComun(*dm);
+    data::DataSet& c = *dm->DataGridComponentes;
+    if (!c.Active())
+        ASSERT_TRUE(c.CreateDataSet());
+    c.EmptyDataSet();
+    ASSERT_EQ(test::Exec("update generales set separador_articulos = '/'"), "");
+    dm->CargaGenerales();
+    struct Fila {
+        int id;
+        const char *codigo, *atributo;
+        double cantidad, base;
+    };
+    for (const Fila& f : {Fila{2, "C2", "ROJ", 1, 3}, Fila{1, "C1", "", 1, 1}, Fila{2, "C3", "", 0.5, 1.25}}) {
+        ASSERT_TRUE(c.Append());
+        c.FieldByName("IdComponente").SetAsInteger(f.id);
+        c.FieldByName("CodArticulo").SetAsString(f.codigo);
+        c.FieldByName("CodAtributo1").SetAsString(f.atributo);
+        c.FieldByName("Descripcion").SetAsString(QString("PIEZA ") + f.codigo);
+        c.FieldByName("Cantidad").SetAsFloat(f.cantidad);
+        c.FieldByName("CantidadBase").SetAsFloat(f.base);
+        ASSERT_TRUE(c.Post());
+    }
+    Script script;
+    MuestraComponentesArticulo(0, "K1", "KIT");   // nothing at all
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    QString texto;
+    script.Modal([&texto](QDialog& d) {
+        auto& f = static_cast<TFrmComponentes&>(d);
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8("Componentes del artículo K1   KIT DOBLE"));
+        EXPECT_EQ(f.GridComponentes->model()->rowCount(), 2);   // only kit 2
+        EXPECT_TRUE(f.GridComponentes->hasFocus());
+        // F8 previews and the form stays
+        Script vista;
+        vista.Modal(0);
+        QTest::keyClick(f.GridComponentes, Qt::Key_F8);
+        EXPECT_TRUE(vista.Done()) << vista.Report().toStdString();
+        EXPECT_TRUE(f.isVisible());
+        if (f.UltimoReporte)
+            texto = report::TextOf(*f.UltimoReporte);
+        QTest::keyClick(f.GridComponentes, Qt::Key_Escape);
+        EXPECT_FALSE(f.isVisible());
+        return ui::testing::DialogResult;
+    });
+    MuestraComponentesArticulo(2, "K1", "KIT DOBLE");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    // the listing: joined keys, whole or fractional quantities
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Componentes del artículo K1   KIT DOBLE"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("C2/ROJ +PIEZA C2 +3\\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("C3 +PIEZA C3 +1\\.250\\n"))) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("PIEZA C1"));
+    EXPECT_TRUE(texto.contains(QString::fromUtf8("Fecha emisión:")));
+    EXPECT_EQ(c.RecordCount(), 3);   // the filter is off again
 }
 
 TEST_F(Transferencia, MovimientosYExistencias)
