@@ -303,6 +303,9 @@ void TfrmCambioCostos::showEvent(QShowEvent* evento)
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (sub && !sub->property("cambioCostosActivacion").toBool()) {
         sub->setProperty("cambioCostosActivacion", true);
+        // every column in sight, inside the work area
+        if (QWidget* area = sub->parentWidget())
+            sub->resize(QSize(820, 520).boundedTo(area->size()));
         connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
             if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
                 Activada();

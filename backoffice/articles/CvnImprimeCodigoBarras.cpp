@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
@@ -67,18 +69,60 @@ QImage ImagenArticulo(const QString& codigo)
     return QImage(info.canonicalFilePath());
 }
 
-// A row with labels and an article part: true with its article located in
-// DMComun; a missing article leaves its message in error (the print stops).
-bool RenglonAImprimir(const data::DataSet& d, QString& codigo, QString& a1, QString& a2, QString& error)
+// What a label takes from articulos_maestro.
+struct ArticuloEtiqueta {
+    QString alterno, corta, larga, eje1, eje2, provedor;
+};
+using ArticulosEtiqueta = QHash<QString, ArticuloEtiqueta>;
+
+QString LlaveHash(const QString& codigo) { return codigo.trimmed().toUpper(); }
+
+// The articles of every row that has labels, read with a few statements
+// (not one per label); false with the server's text in error.
+bool LeeArticulosEtiqueta(data::DataSet& d, ArticulosEtiqueta& articulos, QString& error)
+{
+    articulos.clear();
+    QStringList codigos;
+    QSet<QString> vistos;
+    for (d.First(); !d.Eof(); d.Next()) {
+        QString codigo, a1, a2;
+        DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
+        if (d.FieldByName("Copias").AsInteger() > 0 && !codigo.isEmpty() && !vistos.contains(LlaveHash(codigo))) {
+            vistos.insert(LlaveHash(codigo));
+            codigos << data::Quote(codigo);
+        }
+    }
+    constexpr int kPorSentencia = 1000;
+    for (int i = 0; i < codigos.size(); i += kPorSentencia) {
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("SELECT cod_articulo, cod_alterno, descripcion_corta, descripcion_larga, cod_subcate1, cod_subcate2,"
+                 " cod_provedor FROM articulos_maestro WHERE cod_articulo IN (" +
+                 codigos.mid(i, kPorSentencia).join(QLatin1Char(',')) + ")");
+        if (!q.Open()) {
+            error = q.LastError();
+            return false;
+        }
+        for (q.First(); !q.Eof(); q.Next())
+            articulos.insert(LlaveHash(S(q, "cod_articulo")),
+                             {S(q, "cod_alterno"), S(q, "descripcion_corta"), S(q, "descripcion_larga"),
+                              S(q, "cod_subcate1").trimmed(), S(q, "cod_subcate2").trimmed(), S(q, "cod_provedor")});
+    }
+    return true;
+}
+
+// A row with labels and an article part: its article; a missing article
+// leaves its message in error (the print stops).
+const ArticuloEtiqueta* RenglonAImprimir(const data::DataSet& d, const ArticulosEtiqueta& articulos, QString& codigo,
+                                         QString& a1, QString& a2, QString& error)
 {
     DMComun->SeparaLlaveArticulo(S(d, "Codigo").trimmed(), codigo, a1, a2);
     if (d.FieldByName("Copias").AsInteger() <= 0 || codigo.isEmpty())
-        return false;
-    if (DMComun->LocalizaArticulo(codigo, QString(), QString(), error))
-        return true;
-    if (error.isEmpty())
-        error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
-    return false;
+        return nullptr;
+    const auto i = articulos.constFind(LlaveHash(codigo));
+    if (i != articulos.constEnd())
+        return &*i;
+    error = QString::fromUtf8("Codigo de artículo ") + codigo + " no existente";
+    return nullptr;
 }
 
 } // namespace
@@ -141,11 +185,11 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     };
     DSEtiquetas = new data::DataSetModel(DataEtiquetas.get(), this);
     DSEtiquetas->SetColumns({{"Codigo", QString::fromUtf8("Código"), 20, {}, false},
-                             {"Copias", "No.Etiquetas", 10, "#,##0", false},
+                             {"Copias", "No.Etiquetas", 13, "#,##0", false},
                              {"CodBarras", QString::fromUtf8("Código Barras"), 16, {}, true},
                              {"Descripcion", QString::fromUtf8("Descripción"), 40, {}, true},
                              {"Precio", "Precio", 10, "#,##0.00", true},
-                             {"PrecioNeto", "Precio Neto", 10, "#,##0.00", true}});
+                             {"PrecioNeto", "Precio Neto", 12, "#,##0.00", true}});
     DSEtiquetas->SetReadOnly(false);
     DSEtiquetas->AttachView(dbgArticulos);
     dbgArticulos->installEventFilter(this);
@@ -213,11 +257,12 @@ bool TfrmImprimeCodigoBarras::CargaArticulosEtiquetas(int idPedido, const QStrin
                                                        const QDateTime& fechaCambio, const QString& articulo)
 {
     const QString columnas = QStringLiteral(
-        " ae.cod_articulo, ae.cod_atributo1, ae.cod_atributo2,ae.cod_barras,ae.precio_venta, am.descripcion_larga");
+        " ae.cod_articulo, ae.cod_atributo1, ae.cod_atributo2,ae.cod_barras,ae.precio_venta, am.descripcion_larga,"
+        " ae.cod_promocion, ae.cod_promocion_fija");
     QString sql;
     if (!articulo.trimmed().isEmpty()) {
         sql = "SELECT ae.existencia, ae.cod_articulo, ae.cod_atributo1,ae.cod_atributo2,ae.cod_barras,ae.precio_venta, "
-              "am.descripcion_larga FROM articulos_existencias as ae INNER JOIN articulos_maestro as am ON "
+              "am.descripcion_larga, ae.cod_promocion, ae.cod_promocion_fija FROM articulos_existencias as ae INNER JOIN articulos_maestro as am ON "
               "ae.cod_articulo = am.cod_articulo WHERE ae.cod_articulo = " +
               data::Quote(articulo) + " AND ae.sucursal=" + data::Quote(gSucursal) +
               " ORDER BY ae.cod_articulo, ae.cod_atributo1, ae.cod_atributo2";
@@ -261,12 +306,10 @@ bool TfrmImprimeCodigoBarras::CargaArticulosEtiquetas(int idPedido, const QStrin
         d.FieldByName("Descripcion").SetAsString(S(q, "descripcion_larga").trimmed());
         d.FieldByName("Precio").SetAsFloat(F(q, "precio_venta"));
         d.FieldByName("Copias").SetAsInteger(int(std::trunc(F(q, cantidad))));
-        double existencia = 0;
-        QString codigo = llave, promocion, fija, mensaje;
-        if (ValidaArticulo(false, existencia, codigo, promocion, fija, mensaje))
-            PrecioNeto();
-        else
-            d.FieldByName("PrecioNeto").SetAsFloat(F(d, "Precio"));
+        // the joined stock row is the row of the key: its own price and
+        // promotions give the net price (a look-up of the key could end on
+        // another article whose barcode reads like it)
+        PrecioNeto(q);
         d.Post();
     }
     validando_ = false;
@@ -276,10 +319,9 @@ bool TfrmImprimeCodigoBarras::CargaArticulosEtiquetas(int idPedido, const QStrin
     return true;
 }
 
-void TfrmImprimeCodigoBarras::PrecioNeto()
+void TfrmImprimeCodigoBarras::PrecioNeto(const data::DataSet& e)
 {
     data::DataSet& d = *DataEtiquetas;
-    const data::DataSet& e = *DMComun->DataExistencias;
     const QString articulo = S(e, "cod_articulo").trimmed();
     const QString a1 = S(e, "cod_atributo1").trimmed(), a2 = S(e, "cod_atributo2").trimmed();
     double precio = F(e, "precio_venta");
@@ -325,7 +367,7 @@ bool TfrmImprimeCodigoBarras::ValidaActual(bool validaAtributos)
         d.FieldByName("CodBarras").SetAsString(S(e, "cod_barras").trimmed());
         d.FieldByName("Precio").SetAsFloat(F(e, "precio_venta"));
         d.FieldByName("Descripcion").SetAsString(S(*DMComun->DataArticulos, "descripcion_larga").trimmed());
-        PrecioNeto();
+        PrecioNeto(e);
     } else {
         d.FieldByName("Copias").SetAsInteger(0);
         d.FieldByName("Codigo").SetAsString(S(d, "CodigoPrevio"));
@@ -513,19 +555,27 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
     }
     data::DataSet& d = *DataEtiquetas;
     int escritas = 0;
+    ArticulosEtiqueta articulos;
+    LeeArticulosEtiqueta(d, articulos, error);
+    // each attribute's description read once
+    QHash<QString, QString> categorias;
+    const auto categoria = [&categorias](const QString& definicion, const QString& atributo) {
+        if (definicion.isEmpty() || atributo.isEmpty())
+            return QString();
+        const QString llave = definicion + QLatin1Char('\x1f') + atributo;
+        if (!categorias.contains(llave)) {
+            QString mensaje;
+            categorias.insert(llave, DMComun->LocalizaCategoria(definicion, atributo, mensaje)
+                                         ? S(*DMComun->DataCategorias, "descripcion").trimmed()
+                                         : QString());
+        }
+        return categorias.value(llave);
+    };
     for (d.First(); !d.Eof() && error.isEmpty(); d.Next()) {
         QString codigo, a1, a2;
-        if (!RenglonAImprimir(d, codigo, a1, a2, error))
+        const ArticuloEtiqueta* art = RenglonAImprimir(d, articulos, codigo, a1, a2, error);
+        if (!art)
             continue;
-        const data::DataSet& art = *DMComun->DataArticulos;
-        const auto categoria = [&](const char* eje, const QString& atributo) {
-            const QString definicion = S(art, eje).trimmed();
-            QString mensaje;
-            if (definicion.isEmpty() || atributo.isEmpty() ||
-                !DMComun->LocalizaCategoria(definicion, atributo, mensaje))
-                return QString();
-            return S(*DMComun->DataCategorias, "descripcion").trimmed();
-        };
         TValoresEtiqueta v;
         v.copias = d.FieldByName("Copias").AsInteger();
         v.llave = S(d, "Codigo");
@@ -534,13 +584,13 @@ bool TfrmImprimeCodigoBarras::ImprimeTexto(const QString& formato)
         v.descuento1 = F(d, "PtjeDesc1");
         v.descuento2 = F(d, "PtjeDesc2");
         v.codigoBarras = S(d, "CodBarras");
-        v.codigoAlterno = S(art, "cod_alterno");
-        v.descripcionCorta = S(art, "descripcion_corta");
-        v.descripcionLarga = S(art, "descripcion_larga");
-        v.atributo1 = categoria("cod_subcate1", a1);
-        v.atributo2 = categoria("cod_subcate2", a2);
+        v.codigoAlterno = art->alterno;
+        v.descripcionCorta = art->corta;
+        v.descripcionLarga = art->larga;
+        v.atributo1 = categoria(art->eje1, a1);
+        v.atributo2 = categoria(art->eje2, a2);
         v.movimiento = QStringLiteral("1");
-        ObtienePalabra(S(art, "cod_provedor"), QStringLiteral(" "), 1, v.provedor);
+        ObtienePalabra(art->provedor, QStringLiteral(" "), 1, v.provedor);
         GeneraEtiqueta(v, lineas, salida);
         ++escritas;
     }
@@ -614,9 +664,11 @@ void TfrmImprimeCodigoBarras::ImprimeGrafico()
     data::DataSet& q = *DatosQuickReport;
     q.EmptyDataSet();
     QString error;
+    ArticulosEtiqueta articulos;
+    LeeArticulosEtiqueta(d, articulos, error);
     for (d.First(); !d.Eof() && error.isEmpty(); d.Next()) {
         QString codigo, a1, a2;
-        if (!RenglonAImprimir(d, codigo, a1, a2, error))
+        if (!RenglonAImprimir(d, articulos, codigo, a1, a2, error))
             continue;
         for (int i = 0; i < d.FieldByName("Copias").AsInteger(); ++i) {
             q.Append();

@@ -62,8 +62,8 @@ protected:
 
 private:
     void LlenaFormatos();
-    // The net price of the row from the stock row ValidaArticulo positioned.
-    void PrecioNeto();
+    // The net price of the row from its stock row e (price, promotions).
+    void PrecioNeto(const data::DataSet& e);
     void AgregaRenglon(const QString& codigo, int copias);
     bool ValidaActual(bool validaAtributos);
     bool TeclaRejilla(QKeyEvent* k);

@@ -78,10 +78,10 @@ TFrmComponentes::TFrmComponentes(QWidget* owner) : QDialog(owner ? owner : ui::P
     const QString cantidad = bascula ? gFormatoCantidad : gFormatoEntero;
     DSGridComponentes = std::make_unique<data::DataSetModel>(DMComun->DataGridComponentes.get());
     DSGridComponentes->SetReadOnly(true);
-    DSGridComponentes->SetColumns({{"CantidadBase", QStringLiteral("CantidadBase"), 10, cantidad},
+    DSGridComponentes->SetColumns({{"CantidadBase", QStringLiteral("CantidadBase"), 13, cantidad},
                                    {"CodArticulo", QString::fromUtf8("Código Artículo"), 20},
-                                   {"CodAtributo1", QStringLiteral("Atributo1"), 8},
-                                   {"CodAtributo2", QStringLiteral("Atributo2"), 8},
+                                   {"CodAtributo1", QStringLiteral("Atributo1"), 10},
+                                   {"CodAtributo2", QStringLiteral("Atributo2"), 10},
                                    {"Descripcion", QString::fromUtf8("Descripción"), 40}});
     DSGridComponentes->AttachView(GridComponentes);
     resize(640, 320);

@@ -164,6 +164,17 @@ TEST_F(Etiquetas, CodigosTecleadosEImportados)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+TEST_F(Etiquetas, PrecioNetoDelRenglonPropio)
+{
+    // another article's barcode reads like this article's key
+    Articulo("7011", "OTRO", "7003", 1, 50);
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    EXPECT_DOUBLE_EQ(forma->DataEtiquetas->FieldByName("Precio").AsFloat(), 9);
+    EXPECT_DOUBLE_EQ(forma->DataEtiquetas->FieldByName("PrecioNeto").AsFloat(), 9);
+    ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo = '7011'"), "");
+    ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo = '7011'"), "");
+}
+
 TEST_F(Etiquetas, EtiquetaDeBasculaTecleada)
 {
     Script script;
