@@ -27,6 +27,7 @@
 #include "reports/CvnRepImpuestosDesglosado.h"
 #include "reports/CvnRepMovimientosArtXCat.h"
 #include "reports/CvnRepOperaMonedero.h"
+#include "reports/CvnRepPolizaIngreso.h"
 #include "reports/CvnRepVentas.h"
 #include "reports/CvnRepVentasArtXCat.h"
 #include "reports/CvnRepVentasArtXEmp.h"
@@ -200,8 +201,10 @@ const std::vector<TEntradaReporte>& Registro()
                      .clase = "TfrmRepOperaMonedero", .tabla = TablaOperaMonedero});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
 
-        r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,
-                              "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
+        r.push_back({.texto = "Asientos contables", .accion = "mnuAsientoscontables",
+                     .derecho = 312, .forma = "frmRepPolizaIngreso",
+                     .clase = "TfrmRepPolizaIngreso",
+                     .ventana = []() -> QWidget* { return new TfrmRepPolizaIngreso; }});
         r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
                               "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
         r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",

@@ -24,6 +24,7 @@ struct TEntradaReporte {
     QString clase{};                // its class; a report still to come names it in its message
     const TTablaReporte& (*tabla)() = nullptr;   // the report; null: to come, or `abre`
     void (*abre)() = nullptr;     // an entry that opens something else (no right asked here)
+    QWidget* (*ventana)() = nullptr;   // a window of its own (no table), opened like a report
     bool (*visible)(bool matriz) = nullptr;      // at show (matriz: this is the head office)
 };
 

@@ -74,6 +74,12 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
                     AbreReporte(e);
                 MuestraUsuario();
             });
+        } else if (e.ventana) {
+            connect(a, &QAction::triggered, this, [this, &e] {
+                if (e.derecho == 0 || TieneDerecho(gUsuario, e.derecho))
+                    AbreVentana(e);
+                MuestraUsuario();
+            });
         } else if (e.abre) {
             connect(a, &QAction::triggered, this, [&e] { e.abre(); });
         } else {
@@ -113,6 +119,24 @@ TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entr
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // a window that closes itself ("Salir") takes its frame along
+    connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
+    sub->show();
+    return forma;
+}
+
+QWidget* TfrmMenuReportes::AbreVentana(const reportes::TEntradaReporte& entrada)
+{
+    if (QWidget* abierta = Reporte(entrada.forma)) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(abierta->parentWidget())) {
+            mdiArea->setActiveSubWindow(sub);
+            sub->show();
+        }
+        abierta->show();
+        return abierta;
+    }
+    QWidget* forma = entrada.ventana();
+    QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
     sub->show();
     return forma;

@@ -41,6 +41,8 @@ public:
 
     // Opens the window of a registered report, or brings it forward.
     TfrmRepBase* AbreReporte(const reportes::TEntradaReporte& entrada);
+    // Opens (or brings forward) an entry's own window.
+    QWidget* AbreVentana(const reportes::TEntradaReporte& entrada);
 
 protected:
     void showEvent(class QShowEvent* event) override;

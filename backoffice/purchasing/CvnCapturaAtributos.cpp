@@ -12,7 +12,7 @@
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"

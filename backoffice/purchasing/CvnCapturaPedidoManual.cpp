@@ -12,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/dialogs/CvnAvisos.h"

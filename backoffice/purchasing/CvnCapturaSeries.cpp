@@ -20,7 +20,7 @@
 #include "backoffice/purchasing/CvnBuscaSeries.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"

@@ -13,7 +13,7 @@
 
 #include "backoffice/articles/CvnCatArticuloReportes.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "backoffice/shell/ObjCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"

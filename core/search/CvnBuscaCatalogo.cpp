@@ -20,6 +20,7 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"
+#include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
@@ -250,7 +251,8 @@ QString TFrmBuscaCatalogo::SentenciaDatos(bool primeraCarga) const
             condiciones << "cod_definicion=" + data::Quote(FiltroDefinicion);
         } else if (!FiltroExtra.isEmpty()) {
             if (Tabla == QLatin1String("cuentas_contables")) {
-                QString c = "tipo_poliza=" + data::Quote(FiltroExtra.left(1));
+                // the chart keeps letters like "IO": an account serves each type it holds
+                QString c = CondicionTipoPoliza("tipo_poliza", FiltroExtra.at(0));
                 if (FiltroExtra.size() > 1)
                     c += " and  tipo_cuenta=" + data::Quote(FiltroExtra.mid(1, 1));
                 condiciones << c;

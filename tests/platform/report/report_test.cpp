@@ -2,6 +2,7 @@
 // breaks, handlers, and every output read from one rendered document.
 #include "platform/data/DataSet.h"
 #include "platform/files/Zip.h"
+#include "platform/report/Composite.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DialogScript.h"
@@ -416,6 +417,45 @@ TEST_F(Reporte, ElPdfMuestraLasLineas)
                               "1,235,704.25", "Sucursales y Fechas NO Consideradas en el reporte",
                               "Fecha emisión:  31/03/2024 18:05:09", "Hoja:  1", "Ana Pérez"})
         EXPECT_TRUE(texto.contains(QString::fromUtf8(linea).simplified())) << linea << "\n" << texto.toStdString();
+}
+
+// Two reports as one job: the second's pages follow the first's, numbered on,
+// and every output reads them in that order.
+TEST_F(Reporte, UnCompuestoAgregaLasHojasDelSegundoReporte)
+{
+    data::DataSet muchas;
+    Llena(muchas, 30);
+    DataSetSource fuente(muchas);
+    Document primero = r.Run(fuente);
+    const int hojasPrimero = primero.PageCount();
+    ASSERT_GT(hojasPrimero, 1);
+    Report otro;
+    otro.title = QStringLiteral("Otro");
+    otro.page.orientation = Orientation::Landscape;
+    otro.AddBand(BandKind::Detail, 16).Add(Campo(ItemKind::Field, QStringLiteral("nombre"), 0, 200));
+    otro.AddBand(BandKind::Summary, 16).Add(Etiqueta(QStringLiteral("Fin del segundo"), 0, 200));
+    DataSetSource pocas(ds);
+    const Document segundo = otro.Run(pocas);
+    ASSERT_EQ(segundo.PageCount(), 1);
+
+    AppendPages(primero, segundo);
+    ASSERT_EQ(primero.PageCount(), hojasPrimero + 1);
+    for (int i = 0; i < primero.PageCount(); ++i)
+        EXPECT_EQ(primero.pages[i].number, i + 1);
+    EXPECT_EQ(primero.title, QStringLiteral("Reporte de prueba"));
+    EXPECT_EQ(primero.page.orientation, Orientation::Portrait);
+    const QString texto = TextOf(primero);
+    EXPECT_GT(texto.indexOf(QStringLiteral("Fin del segundo")), texto.lastIndexOf(QStringLiteral("Total general")));
+    EXPECT_EQ(texto.count(QStringLiteral("\f\n")), hojasPrimero);
+
+    // an empty first part takes the second whole; an empty second adds nothing
+    Document vacio;
+    AppendPages(vacio, segundo);
+    EXPECT_EQ(vacio.PageCount(), 1);
+    EXPECT_EQ(vacio.title, QStringLiteral("Otro"));
+    EXPECT_EQ(vacio.page.orientation, Orientation::Landscape);
+    AppendPages(vacio, Document{});
+    EXPECT_EQ(vacio.PageCount(), 1);
 }
 
 TEST_F(Reporte, LaHojaHorizontalEsCartaAcostada)

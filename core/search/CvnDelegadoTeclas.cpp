@@ -1,10 +1,11 @@
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 
-TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista) : QStyledItemDelegate(vista), vista_(vista)
+TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtra)
+    : QStyledItemDelegate(vista), vista_(vista), extra_(std::move(teclasExtra))
 {
 }
 
@@ -12,7 +13,8 @@ bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
-        switch (k->key()) {
+        const int tecla = extra_.contains(k->key()) ? Qt::Key_Return : k->key();
+        switch (tecla) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Down:
