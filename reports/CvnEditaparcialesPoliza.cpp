@@ -54,8 +54,7 @@ TfrmEditaParcialesPoliza::TfrmEditaParcialesPoliza(QWidget* parent)
     GridEntrega->setObjectName("GridEntrega");
     GridEntrega->setSelectionBehavior(QAbstractItemView::SelectItems);
     GridEntrega->setSelectionMode(QAbstractItemView::SingleSelection);
-    GridEntrega->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
-                                 QAbstractItemView::EditKeyPressed);
+    GridEntrega->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridEntrega->setItemDelegate(new TDelegadoTeclas(
         GridEntrega, {Qt::Key_End, Qt::Key_Home, Qt::Key_F4, Qt::Key_F7}));
     GridEntrega->installEventFilter(this);
@@ -65,6 +64,7 @@ TfrmEditaParcialesPoliza::TfrmEditaParcialesPoliza(QWidget* parent)
                                     {"NumDocumento", "Num.Docto.", 12, {}, true},
                                     {"Nombre", "Nombre", 30, {}, true},
                                     {"ImporteParcial", "Importe", 12, "#,##0.00"}});
+    DsCuentasParciales->SetReadOnly(false);
     DsCuentasParciales->AttachView(GridEntrega);
     raiz->addWidget(GridEntrega, 1);
 
@@ -325,6 +325,10 @@ bool TfrmEditaParcialesPoliza::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == GridEntrega && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
+        if (k->key() == Qt::Key_F2) {   // the search, not the grid's own edit key
+            mnuBuscarClick();
+            return true;
+        }
         if (GridEntregaKeyDown(k->key(), k->modifiers()))
             return true;
     }
@@ -403,8 +407,8 @@ bool TfrmEditaParcialesPoliza::FormCloseQuery()
     SumaParciales();
     double diff = 0;
     if (SumaSubCuentas != 0)
-        diff = std::abs(RedondeaDecimales(ImporteCuenta, 2) - RedondeaDecimales(SumaSubCuentas, 2));
-    diff = RedondeaDecimales(diff, 2);
+        diff = std::abs(RedondeaDecimales(2, ImporteCuenta) - RedondeaDecimales(2, SumaSubCuentas));
+    diff = RedondeaDecimales(2, diff);
     const QString texto = "Hay diferencia de " + Moneda(diff) + " entre el Total Cuenta y SubCuenta.";
     if (PermiteDiferencias) {
         FPuedeCerrar = true;

@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -202,6 +203,7 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
                            {"cuenta_a", "Cuenta", 12, {}, true},
                            {"nombre_a", QString::fromUtf8("Descripción ABONO"), 28, {}, true},
                            {"importe_a", "Importe", 12, "#,##0.00"}});
+    dsCuentas->SetReadOnly(false);
     dsCuentas->AttachView(dbgPoliza);
     connect(dbgPoliza, &QAbstractItemView::doubleClicked, this, [this] { mnuMuestraSubCuentasClick(); });
     gen->addWidget(dbgPoliza, 1);
@@ -723,13 +725,23 @@ void TfrmRepPolizaIngreso::mnuMuestraSubCuentasClick()
         c.Edit();
         c.FieldByName("importe" + s).SetAsCurrency(ajustado);
         c.Post();
-        if (diff != 0) {
-            if (!e.faltanteSobrante.isEmpty())
-                Poliza->SumaACuenta(e.faltanteSobrante, "FALTANTE/SOBRANTE", "?", -diff);
-            else if (diff > 0)
-                Poliza->SumaACuenta(e.faltante, "FALTANTE", "C", diff);
-            else
-                Poliza->SumaACuenta(e.sobrante, "SOBRANTE", "A", -diff);
+        // the difference keeps the entry balanced: what the line lost on
+        // its side is booked to the shortage or surplus accounts
+        const double efecto = s == "_c" ? -diff : diff;   // change of charges - credits
+        if (efecto != 0) {
+            if (!e.faltanteSobrante.isEmpty()) {
+                if (c.Locate("cuenta_a", e.faltanteSobrante))
+                    Poliza->SumaACuenta(e.faltanteSobrante, "FALTANTE/SOBRANTE", "A", efecto);
+                else if (c.Locate("cuenta_c", e.faltanteSobrante))
+                    Poliza->SumaACuenta(e.faltanteSobrante, "FALTANTE/SOBRANTE", "C", -efecto);
+                else
+                    Poliza->SumaACuenta(e.faltanteSobrante, "FALTANTE/SOBRANTE", efecto > 0 ? "A" : "C",
+                                        std::abs(efecto));
+            } else if (efecto < 0) {
+                Poliza->SumaACuenta(e.faltante, "FALTANTE", "C", -efecto);
+            } else {
+                Poliza->SumaACuenta(e.sobrante, "SOBRANTE", "A", efecto);
+            }
         }
         Poliza->generada = true;
         Poliza->CuadraPoliza(false);

@@ -90,6 +90,7 @@
 #include "pos/sale/CvnPideTotalxCantidad.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "pos/sale/CvnPideVentasRecuperar.h"
+#include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnFrmReporte.h"
 #include "backoffice/shell/CvnCatalogos.h"
@@ -328,11 +329,11 @@ TEST_F(Ventanas, TheReportFormsFitBothScreens)
     TfrmMenuReportes menu;
     int abiertos = 0;
     for (const reportes::TEntradaReporte& e : reportes::Registro()) {
-        if (!e.tabla)
+        if (!e.tabla && !e.ventana)
             continue;
-        SCOPED_TRACE(e.id.toStdString());
+        SCOPED_TRACE((e.id.isEmpty() ? e.clase : e.id).toStdString());
         menu.resize(1024, 768);
-        TfrmRepBase* forma = menu.AbreReporte(e);
+        QWidget* forma = e.tabla ? menu.AbreReporte(e) : menu.AbreVentana(e);
         ASSERT_TRUE(forma);
         ++abiertos;
         RevisaTamanos(menu, true, forma);
@@ -415,6 +416,7 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
         {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
         {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
+        {"TfrmEditaParcialesPoliza", [] { return new TfrmEditaParcialesPoliza; }},
         {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
         {"TVentanaNoDisponible", [] { return new TVentanaNoDisponible("TfrmEjemplo", nullptr); }},
     };

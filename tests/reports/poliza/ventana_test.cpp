@@ -1,0 +1,384 @@
+// The accounting entry window opened from the reports menu, driven by keys:
+// generation, amount edits under right 320 with their audit row, a grid
+// that never grows by keyboard, save and restore, the question before
+// another day, a failed save, an empty day, the printed entry with its
+// statistics and advances, and the sub-account editor.
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "core/util/CvnTiposUsuario.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "reports/CvnEditaparcialesPoliza.h"
+#include "reports/CvnReportes.h"
+#include "reports/CvnRepPolizaIngreso.h"
+#include "tests/reports/poliza/FixturaPoliza.h"
+
+namespace {
+
+using namespace poliza_prueba;
+using ui::testing::Kind;
+
+const QStringList kEntrada{"C 1101 140.00", "C 1102 46.00", "C 5101 60.00", "A 1151 60.00",
+                           "A 2101 30.00",  "A 4101 150.00", "A 6101 6.00"};
+
+class VentanaPoliza : public Poliza {
+protected:
+    void SetUp() override
+    {
+        Poliza::SetUp();
+        if (!dm)
+            return;
+        gUsuario = "00";
+        Ejecuta("delete from cortes_resumen");
+        Ejecuta("delete from auditoria");
+        Ejecuta("delete from fun_usuarios where clave_usuario='00'");
+        Ejecuta("insert into fun_usuarios (clave_usuario,clave_secreta,nombre,grupo,estatus,"
+                "fecha_expira) values ('00','X','CONTADOR','GE','A','2100-01-01 00:00:00')");
+        Ejecuta("delete from fun_derechos where clave='00' and funcion in (312,320)");
+        Ejecuta("insert into fun_derechos (grupo_usuario,clave,funcion,permite,otorga) values "
+                "('U','00',312,'S','N')");
+        // right 320 asks for a password; this installation audits it
+        Ejecuta("delete from fun_funciones where id_funcion=320");
+        Ejecuta("insert into fun_funciones (id_funcion,descripcion,con_clave,registra_auditoria,"
+                "posicion_llave) values (320,'Rep. Edita Asientos Contables','S','S','N')");
+        ui::testing::Script script;
+        menu = std::make_unique<TfrmMenuReportes>();
+        menu->resize(1024, 768);
+        menu->show();
+        menu->Accion("mnuAsientoscontables")->trigger();
+        forma = qobject_cast<TfrmRepPolizaIngreso*>(menu->Reporte("frmRepPolizaIngreso"));
+        ASSERT_TRUE(forma);
+        forma->dtpFechaIni->setDate(kDia);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        gUsuario.clear();
+        Poliza::TearDown();
+    }
+    void Derecho320(const char* permite)
+    {
+        Ejecuta("delete from fun_derechos where clave='00' and funcion=320");
+        Ejecuta(QString("insert into fun_derechos (grupo_usuario,clave,funcion,permite,otorga) "
+                        "values ('U','00',320,'") + permite + "','N')");
+    }
+    QStringList Grid() { return Lineas(*forma->Poliza); }
+    QStringList Partes()
+    {
+        QStringList l;
+        data::DataSet& p = forma->Poliza->parciales;
+        for (p.First(); !p.Eof(); p.Next())
+            l << p.FieldByName("CuentaBase").AsString() + "|" + p.FieldByName("SubCuenta").AsString().trimmed() +
+                     "|" + QString::number(p.FieldByName("ImporteParcial").AsFloat(), 'f', 2);
+        l.sort();
+        return l;
+    }
+    int Entero(const QString& sql)
+    {
+        data::Query q(dm->Conexion0());
+        q.SetSQL(sql);
+        return q.Open() && !q.IsEmpty() ? q.Fields(0).AsInteger() : -1;
+    }
+    // The amount cell of that grid row and column opened, typed and entered.
+    void TecleaImporte(int renglon, int columna, const QString& texto)
+    {
+        QTableView* g = forma->dbgPoliza;
+        g->setFocus();
+        g->setCurrentIndex(forma->dsCuentas->index(renglon, columna));
+        QTest::keyClick(g, Qt::Key_F2);
+        QWidget* editor = g->viewport()->findChild<QAbstractSpinBox*>();
+        if (!editor)
+            editor = g->viewport()->findChild<QLineEdit*>();
+        if (!editor)
+            return;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, texto);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    static QString Textos(const ui::testing::Script& s) { return s.Texts().join("\n"); }
+
+    std::unique_ptr<TfrmMenuReportes> menu;
+    TfrmRepPolizaIngreso* forma = nullptr;
+};
+
+TEST_F(VentanaPoliza, GeneratesFromTheMenuAndEditsAnAmountOnlyWithTheRight)
+{
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_EQ(Grid(), kEntrada) << forma->memError->toPlainText().toStdString();
+    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("246.00"));
+    EXPECT_TRUE(forma->btnGuardar->isEnabled());
+
+    // no right: the authorisation is refused and the edit is abandoned
+    Derecho320("N");
+    script.Modal(0);
+    TecleaImporte(0, 2, "500");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Grid(), kEntrada);
+    script.Clear();
+    EXPECT_EQ(Entero("select count(*) from auditoria"), 0);
+
+    // with it (the refusal released the user): the amount, the totals and one audit row
+    gUsuario = "00";
+    Derecho320("S");
+    TecleaImporte(0, 2, "500");
+    EXPECT_EQ(Grid().first(), "C 1101 500.00");
+    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("606.00"));
+    data::Query q(dm->Conexion0());
+    // the grant is audited by the rights check; the new amount by the window
+    q.SetSQL("select datos from auditoria where id_funcion=320 and datos like '%Nuevo importe%'");
+    ASSERT_TRUE(q.Open());
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_TRUE(q.Fields(0).AsString().endsWith("Nuevo importe: 500.00")) << q.Fields(0).AsString().toStdString();
+    EXPECT_TRUE(q.Fields(0).AsString().contains("importe_c CAJA"));
+
+    // Insert, Delete and Down on the last row change no row
+    const int filas = forma->Poliza->cuentas.RecordCount();
+    for (int tecla : {int(Qt::Key_Insert), int(Qt::Key_Delete)})
+        QTest::keyClick(forma->dbgPoliza, Qt::Key(tecla));
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(filas - 1, 2));
+    QTest::keyClick(forma->dbgPoliza, Qt::Key_Down);
+    EXPECT_EQ(forma->Poliza->cuentas.RecordCount(), filas);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+TEST_F(VentanaPoliza, SaveAndRestoreGiveTheSameEntryAndAnotherDayAsksFirst)
+{
+    Cuenta("S1", "SUB UNO", "A", "I", "001");
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    forma->Poliza->AcumulaParcial("4101", "S1", 150, "SUB UNO", "A", {}, {});
+    const QStringList grid = Grid();
+    const QStringList partes = Partes();
+
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F10);
+    EXPECT_TRUE(Textos(script).contains(QString::fromUtf8("La póliza ha sido guardada")));
+    EXPECT_FALSE(forma->btnGuardar->isEnabled());
+    QTest::keyClick(forma, Qt::Key_F8);
+    EXPECT_EQ(Grid(), grid);
+    EXPECT_EQ(Partes(), partes);
+    EXPECT_TRUE(forma->mnuExportaContPaq->isEnabled());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+
+    // a changed entry: another day asks first (no) and starts empty
+    QTest::keyClick(forma, Qt::Key_F7);
+    script.Modal(7);
+    forma->dtpFechaIni->setDate(kDia.addDays(1));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Desea guardar antes los cambios ?"));
+    EXPECT_TRUE(forma->Poliza->cuentas.IsEmpty());
+
+    // nothing saved that day
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F8);
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains(
+        QString::fromUtf8("No hay datos a recuperar en esa fecha para ese tipo de póliza")));
+    EXPECT_TRUE(forma->Poliza->cuentas.IsEmpty());
+
+    // back to the day: a save failing at its third insert keeps the stored entry
+    forma->dtpFechaIni->setDate(kDia);
+    QTest::keyClick(forma, Qt::Key_F7);
+    const int guardadas = Entero("select count(*) from cuentas_contables_movimientos");
+    data::SetStatementFault(data::FailNthStatement(4, "fallo simulado"));
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F10);
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("fallo simulado"));
+    EXPECT_FALSE(script.Records(Kind::Modal).last().text.contains("guardada"));
+    EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos"), guardadas);
+    EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos where numero_subcuenta='S1'"), 1);
+    EXPECT_TRUE(forma->btnGuardar->isEnabled());
+}
+
+TEST_F(VentanaPoliza, ThePrintShowsTheEntryTheStatisticsAndTheAdvances)
+{
+    Ejecuta("delete from articulos_maestro where cod_articulo='REP1'");
+    Ejecuta("insert into articulos_maestro (cod_articulo,descripcion_corta,descripcion_larga,cod_cate1) "
+            "values ('REP1','REPARACION','REPARACION DE ROPA','ROP')");
+    Ejecuta("insert into ordenes_servicio (numero_orden,estatus_orden,fecha_hora_recibe,anticipo_recibe,"
+            "total,cantidad_articulos,cod_articulo,opera_recibe) values "
+            "(1,'R','2010-12-31 11:00:00',40,100,1,'REP1','ORD')");
+    ui::testing::Script script;
+    script.Modal(0);   // the advance has no cash in this day: the entry does not balance
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(forma->memError->toPlainText().contains(QString::fromUtf8("La póliza no cuadra")));
+    script.Modal(0);   // the preview
+    QTest::keyClick(forma, Qt::Key_F9);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_GE(forma->Documento.PageCount(), 2);
+    const QString texto = test::TextoPdf(forma->Documento);
+    for (const char* t : {"Póliza de Ingresos del día 31 Dic 2010", "TOTAL CARGOS", "TOTAL ABONOS",
+                          "ESTADISTICAS", "NUMERO DE CLIENTES", "IMPORTE VENTAS",
+                          "Reporte de ventas con anticipos del día", "REP1", "Totales"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    EXPECT_EQ(forma->PageControl->currentWidget(), forma->tabPoliza);
+}
+
+TEST_F(VentanaPoliza, AnAdjustedLineBooksItsDifferenceToTheShortageAccount)
+{
+    Cuenta("S1", "SUB UNO", "A", "I", "001");
+    Cuenta("S2", "SUB DOS", "A", "I", "001");
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    forma->Poliza->AcumulaParcial("4101", "S1", 100, "SUB UNO", "A", {}, {});
+    forma->Poliza->AcumulaParcial("4101", "S2", 40, "SUB DOS", "A", {}, {});
+    ASSERT_TRUE(forma->Poliza->cuentas.Locate("cuenta_a", "4101"));
+    forma->dbgPoliza->setFocus();
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(forma->Poliza->cuentas.CurrentRow(), 5));
+    EXPECT_TRUE(forma->TieneParciales(forma->Poliza->cuentas.CurrentRow(), 5));
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(6);   // "Desea ajustar el Total de la Cuenta al salir ?"
+    QTest::keyClick(forma, Qt::Key_F5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Desea ajustar el Total de la Cuenta al salir ?"));
+    const QStringList g = Grid();
+    EXPECT_TRUE(g.contains("A 4101 140.00")) << g.join(", ").toStdString();
+    EXPECT_TRUE(g.contains("A 6101 16.00")) << g.join(", ").toStdString();
+    EXPECT_EQ(forma->edtTotalCargos->text(), forma->edtTotalAbonos->text());
+
+    // a half without account shows the notice
+    forma->Poliza->cuentas.Last();
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(forma->Poliza->cuentas.RecordCount() - 1, 0));
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F5);
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Cuenta indefinida para mostrar detalles"));
+}
+
+// The editor on the partials of one account, 1,000.00 at 400.00 and 500.00.
+class EditorParciales : public VentanaPoliza {
+protected:
+    void SetUp() override
+    {
+        VentanaPoliza::SetUp();
+        if (!dm)
+            return;
+        Cuenta("S1", "A UNO", "C", "I", "001");
+        Cuenta("S2", "B DOS", "C", "I", "001");
+        p = dmReporte->DataCuentasParciales.get();
+        p->EmptyDataSet();
+        Agrega("S1", "A UNO", 400);
+        Agrega("S2", "B DOS", 500);
+    }
+    void Agrega(const QString& sub, const QString& nombre, double importe, const QString& cuenta = "1101")
+    {
+        p->Append();
+        p->FieldByName("CuentaBase").SetAsString(cuenta);
+        p->FieldByName("SubCuenta").SetAsString(sub);
+        p->FieldByName("SubCuentaPrevia").SetAsString(sub);
+        p->FieldByName("Nombre").SetAsString(nombre);
+        p->FieldByName("ImporteParcial").SetAsFloat(importe);
+        p->FieldByName("ImporteParcialPrevio").SetAsFloat(importe);
+        p->FieldByName("TipoCuenta").SetAsString("C");
+        p->Post();
+    }
+    double Importe(const QString& sub)
+    {
+        for (p->First(); !p->Eof(); p->Next())
+            if (p->FieldByName("SubCuenta").AsString() == sub)
+                return p->FieldByName("ImporteParcial").AsFloat();
+        return -1;
+    }
+    // Types texto into column 0 of the row and enters it.
+    static void TecleaSubCuenta(TfrmEditaParcialesPoliza& e, int renglon, const QString& texto)
+    {
+        e.GridEntrega->setFocus();
+        e.GridEntrega->setCurrentIndex(e.DsCuentasParciales->index(renglon, 0));
+        // the first key opens the cell's editor with it
+        QTest::keyClicks(e.GridEntrega, texto.left(1));
+        auto* editor = e.GridEntrega->viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        QTest::keyClicks(editor, texto.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+    data::DataSet* p = nullptr;
+};
+
+TEST_F(EditorParciales, F7GivesTheDifferenceToTheRowAndSubAccountsAreChecked)
+{
+    ui::testing::Script script;
+    int renglonDuplicado = -1;
+    script.Modal([&](QDialog& d) {
+        auto& e = static_cast<TfrmEditaParcialesPoliza&>(d);
+        EXPECT_EQ(e.windowTitle(), "Importes Parciales de la cuenta 1101  CAJA");
+        EXPECT_TRUE(e.lblTotalSubCuenta->text().endsWith("900.00"));
+        // F7 on the second row
+        e.GridEntrega->setCurrentIndex(e.DsCuentasParciales->index(1, 3));
+        QTest::keyClick(e.GridEntrega, Qt::Key_F7);
+        EXPECT_TRUE(e.lblTotalSubCuenta->text().endsWith("1,000.00"));
+        // an unknown sub-account keeps the row's own
+        TecleaSubCuenta(e, 0, "ZZZ");
+        // S2 again on the first row: back to S1 and the cursor to S2's row
+        TecleaSubCuenta(e, 0, "S2");
+        renglonDuplicado = e.GridEntrega->currentIndex().row();
+
+        QTest::keyClick(&e, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(0);   // the unknown sub-account's notice
+    bool modificado = false;
+    double ajustado = -1;
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 1000, modificado, ajustado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal)[1].text.contains("Cuenta ZZZ no existente para sucursal 001"));
+    EXPECT_DOUBLE_EQ(Importe("S2"), 600);
+    EXPECT_DOUBLE_EQ(Importe("S1"), 400);
+    EXPECT_EQ(renglonDuplicado, 1);
+    EXPECT_TRUE(modificado);
+    EXPECT_EQ(ajustado, 0);
+    EXPECT_FALSE(p->Filtered());
+}
+
+TEST_F(EditorParciales, ClosingChecksTheDifferenceRoundedToCents)
+{
+    p->EmptyDataSet();
+    Agrega("S1", "A UNO", 999.996);
+    Agrega("X", "OTRA CUENTA", 5, "9999");   // not this account's
+    ui::testing::Script script;
+    auto sale = [](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    };
+    bool modificado = true;
+    double ajustado = -1;
+    // 0.004 is no difference: nothing asked
+    script.Modal(sale);
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 1000, modificado, ajustado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records().size(), 1);
+    EXPECT_FALSE(modificado);
+
+    // differences allowed: yes returns the sum, no returns 0
+    for (const bool si : {true, false}) {
+        script.Modal(sale).Modal(si ? 6 : 7);
+        EditaParcialesPoliza("1101", "CAJA", 'I', "C", true, 1010, modificado, ajustado);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().last().text.contains("10.00 entre el Total Cuenta y SubCuenta."));
+        EXPECT_DOUBLE_EQ(ajustado, si ? 999.996 : 0);
+    }
+
+    // not allowed: no to "Desea salir asi ?" keeps it open, a second Escape and yes close it
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(&d, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(7).Modal(6);
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 1010, modificado, ajustado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records().last().text.contains("Desea salir asi ?"));
+}
+
+} // namespace
