@@ -59,7 +59,8 @@ TfrmEditaParcialesPoliza::TfrmEditaParcialesPoliza(QWidget* parent)
         GridEntrega, {Qt::Key_End, Qt::Key_Home, Qt::Key_F4, Qt::Key_F7}));
     GridEntrega->installEventFilter(this);
     GridEntrega->setMinimumSize(560, 220);
-    DsCuentasParciales = new data::DataSetModel(Parciales(), this);
+    static data::DataSet sinModulo;   // only without the report module (never in the program)
+    DsCuentasParciales = new data::DataSetModel(Parciales() ? Parciales() : &sinModulo, this);
     DsCuentasParciales->SetColumns({{"SubCuenta", "SubCuenta", 14},
                                     {"NumDocumento", "Num.Docto.", 12, {}, true},
                                     {"Nombre", "Nombre", 30, {}, true},
