@@ -6,6 +6,9 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -14,11 +17,13 @@
 #include <QTest>
 
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnReportes.h"
 #include "reports/CvnRepPolizaIngreso.h"
+#include "support/CasosDorados.h"
 #include "tests/reports/poliza/FixturaPoliza.h"
 
 namespace {
@@ -37,6 +42,7 @@ protected:
         if (!dm)
             return;
         gUsuario = "00";
+        gNombreSucursal = "CENTRO";
         Ejecuta("delete from cortes_resumen");
         Ejecuta("delete from auditoria");
         Ejecuta("delete from fun_usuarios where clave_usuario='00'");
@@ -62,6 +68,7 @@ protected:
     {
         menu.reset();
         gUsuario.clear();
+        gNombreSucursal.clear();
         Poliza::TearDown();
     }
     void Derecho320(const char* permite)
@@ -380,5 +387,63 @@ TEST_F(EditorParciales, ClosingChecksTheDifferenceRoundedToCents)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(script.Records().last().text.contains("Desea salir asi ?"));
 }
+
+// A saved entry restored by F8 and exported with the window's keys: the own
+// layout and COI byte for byte, CONTPAQ with consecutive folios.
+class ExportaPoliza : public VentanaPoliza, public ::testing::WithParamInterface<test::CasoDorado> {};
+
+TEST_P(ExportaPoliza, RestoredEntryExportsAsTheGoldenFiles)
+{
+    const test::CasoDorado& caso = GetParam();
+    Ejecuta("delete from cuentas_contables_movimientos");
+    for (const QString& l : QString::fromUtf8(caso.Entrada("guardada.txt")).split('\n')) {
+        if (l.trimmed().isEmpty() || l.startsWith('#'))
+            continue;
+        const QStringList c = l.split('|');
+        ASSERT_EQ(c.size(), 5) << l.toStdString();
+        Ejecuta("insert into cuentas_contables_movimientos values ('2010/12/31','I','001','" + c[0] +
+                "','" + c[1] + "','" + c[2] + "','" + c[3] + "'," + c[4] + ",'S')");
+    }
+    QTemporaryDir dir;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F8);
+    ASSERT_TRUE(forma->mnuExportaCOI->isEnabled());
+    script.Modal(0).Modal(0).Modal(0).Modal(0);
+    QTest::keyClick(forma, Qt::Key_A, Qt::ControlModifier);
+    auto lee = [&](const QString& nombre) {
+        QFile f(dir.filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_TRUE(caso.Compara("101231EP.001", lee("101231EP.001")));
+    QTest::keyClick(forma, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(caso.Compara("20101231_001_INGRESOS.pol", lee("20101231_001_INGRESOS.pol")));
+    EXPECT_TRUE(lee("20101231_001_INGRESOS.pol").endsWith("FIN\r\n"));
+
+    // two CONTPAQ exports: consecutive folios, fixed widths, no line for 0
+    QList<int> folios;
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(forma, Qt::Key_E, Qt::ControlModifier);
+        const QList<QByteArray> l = lee("101231EP.001").split('\n');
+        ASSERT_GT(l.size(), 3);
+        EXPECT_EQ(l[0].size(), 149);   // 148 and CR
+        folios << l[0].mid(16, 10).trimmed().toInt();
+        int movimientos = 0;
+        for (const QByteArray& m : l)
+            if (m.startsWith("M  ")) {
+                ++movimientos;
+                EXPECT_EQ(m.size(), 207);
+                EXPECT_FALSE(m.contains("6201"));
+            }
+        EXPECT_EQ(movimientos, 4);   // 1101, 5101 and the two partials of 4101
+    }
+    EXPECT_EQ(folios[1], folios[0] + 1);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Poliza CONTPAQ de INGRESOS"));
+    gDirectorioExporta = antes;
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, ExportaPoliza, test::CasosDorados("reports/poliza"), test::NombreCasoDorado);
 
 } // namespace
