@@ -72,6 +72,11 @@ TEST_F(Poliza, IncomeEntryOfTheDayBalancesAndIgnoresTheOtherBranchChart)
     EXPECT_EQ(p->estado, QString::fromUtf8("Póliza generada."));
     EXPECT_DOUBLE_EQ(p->totalCargos, 246.00);
     EXPECT_DOUBLE_EQ(p->totalAbonos, 246.00);
+    // the customer payment is broken down per customer
+    ASSERT_EQ(p->parciales.RecordCount(), 1);
+    p->parciales.First();
+    EXPECT_EQ(p->parciales.FieldByName("CuentaBase").AsString(), "2101");
+    EXPECT_DOUBLE_EQ(p->parciales.FieldByName("ImporteParcial").AsFloat(), 30);
 
     // branch 002's chart (same numbers, other names and a transfer) changes nothing
     Ejecuta("update cuentas_contables set cuenta_transfiere1='1151', ptje_transfiere1=50, "
@@ -113,11 +118,20 @@ TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
     Ejecuta("delete from cortes_detalle");
     Ejecuta("update cortes_entregas set sigla_pago='XYZ' where sigla_pago='TAR'");
     Ejecuta("delete from cortes_entregas where sigla_pago='EFE'");
+    // a sale of a department without income account
+    Ejecuta("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,"
+            "cuenta_ingresos) values ('1','SIN','SIN CUENTA','')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,fecha_hora_movim,"
+            "fecha_hora_corte) values (5,'001','V','2010-12-31 10:00:00','2010-12-31 20:00:00')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,cod_depto,"
+            "codigo_articulo,cantidad,total_neto) values (5,'001',1,'SIN','X',-1,25)");
     auto p = Nueva();
     EXPECT_FALSE(p->GeneraPoliza());
     EXPECT_TRUE(p->errores.contains("No existen movimientos de ABONO para la fecha seleccionada."));
     EXPECT_TRUE(p->errores.contains("No existen movimientos de CARGO para la fecha seleccionada."));
     EXPECT_TRUE(p->errores.contains("  Sigla Pago: XYZ"));
+    EXPECT_TRUE(p->errores.contains(QString::fromUtf8("Movimientos sin cuentas asignadas en categorías:")))
+        << p->errores.join("\n").toStdString();
 }
 
 TEST_F(Poliza, SaveMergesPartialsRestoreBringsThemBackAndAFailedSaveKeepsTheStoredEntry)
