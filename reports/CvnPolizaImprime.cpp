@@ -164,6 +164,24 @@ void LlenaDatosReporte(data::DataSet& cuentas, data::DataSet& parciales, bool de
 
 namespace {
 
+// Logo, company, the report's title and branch, and where it was obtained.
+void Encabezado(report::Report& r, const QString& banda, const QString& obtenido,
+                const QString& sucursalTexto)
+{
+    const double ancho = r.page.ContentWidth();
+    report::Band& enc = r.AddBand(report::BandKind::PageHeader, 84, banda);
+    LogoEmpresa(enc, 120, 60);
+    const QString textos[] = {gNombreEmpresa, r.title, "Sucursal  " + sucursalTexto};
+    for (int i = 0; i < 3; ++i) {
+        report::Item t = E::Etiqueta({}, textos[i], 130, ancho - 260, report::Align::Center, i < 2);
+        t.top = 20 * i;
+        enc.Add(t);
+    }
+    report::Item obt = E::Etiqueta(obtenido, "Obtenido en: " + gSucursal + " " + gNombreSucursal, 0, 400);
+    obt.top = 64;
+    enc.Add(obt);
+}
+
 report::Document Poliza(const TImpresionPoliza& d, data::DataSet& reporte)
 {
     report::Report r;
@@ -185,20 +203,7 @@ report::Document Poliza(const TImpresionPoliza& d, data::DataSet& reporte)
     }
     r.title = titulo;
 
-    report::Band& enc = r.AddBand(report::BandKind::PageHeader, 84, "QRBandEncabezado");
-    LogoEmpresa(enc, 120, 60);
-    enc.Add(E::Etiqueta("QRLblEmpresa", gNombreEmpresa, 130, ancho - 260, report::Align::Center, true));
-    report::Item t = E::Etiqueta("QRLblTitulo", titulo, 130, ancho - 260, report::Align::Center, true);
-    t.top = 20;
-    enc.Add(t);
-    report::Item suc = E::Etiqueta("QRLblSucursal", "Sucursal  " + d.sucursalTexto, 130, ancho - 260,
-                                   report::Align::Center);
-    suc.top = 40;
-    enc.Add(suc);
-    report::Item obt = E::Etiqueta("QRObtenidoEn", "Obtenido en: " + gSucursal + " " + gNombreSucursal,
-                                   0, 400);
-    obt.top = 64;
-    enc.Add(obt);
+    Encabezado(r, "QRBandEncabezado", "QRObtenidoEn", d.sucursalTexto);
 
     // charges on the left half, credits on the right
     const double mitad = ancho / 2;
@@ -293,22 +298,8 @@ report::Document Anticipos(const TImpresionPoliza& d, data::DataSet& filas)
     report::Report r;
     r.page.orientation = report::Orientation::Landscape;
     r.page.leftMargin = r.page.rightMargin = 36;
-    const double ancho = r.page.ContentWidth();
     r.title = "Reporte de ventas con anticipos del día " + TextoDia(d.dia);
-    report::Band& enc = r.AddBand(report::BandKind::PageHeader, 84, "QRBandAnticipos");
-    LogoEmpresa(enc, 120, 60);
-    enc.Add(E::Etiqueta({}, gNombreEmpresa, 130, ancho - 260, report::Align::Center, true));
-    report::Item t = E::Etiqueta({}, r.title, 130, ancho - 260, report::Align::Center, true);
-    t.top = 20;
-    enc.Add(t);
-    report::Item suc = E::Etiqueta({}, "Sucursal  " + d.sucursalTexto, 130, ancho - 260,
-                                   report::Align::Center);
-    suc.top = 40;
-    enc.Add(suc);
-    report::Item obt = E::Etiqueta("QRObtenidoEn1", "Obtenido en: " + gSucursal + " " + gNombreSucursal,
-                                   0, 400);
-    obt.top = 64;
-    enc.Add(obt);
+    Encabezado(r, "QRBandAnticipos", "QRObtenidoEn1", d.sucursalTexto);
 
     struct Col {
         const char* titulo;
