@@ -132,7 +132,7 @@ void LlenaDatosReporte(data::DataSet& cuentas, data::DataSet& parciales, bool de
     const QString filtro = parciales.Filter();
     const bool filtrado = parciales.Filtered();
     for (cuentas.First(); !cuentas.Eof(); cuentas.Next()) {
-        for (const QString s : {QString("_c"), QString("_a")}) {
+        for (const QString& s : {QString("_c"), QString("_a")}) {
             const QString cuenta = cuentas.FieldByName("cuenta" + s).AsString();
             if (cuenta.isEmpty())
                 continue;
@@ -239,7 +239,7 @@ report::Document Poliza(const TImpresionPoliza& d, data::DataSet& reporte)
     // amounts: a partial only when not 0; under profile 027 an amount only
     // when it rounds to something; otherwise a 0 on a partial line is blank
     det.beforePrint = [perfil027 = d.perfil027](report::PrintContext& c) {
-        for (const QString s : {QString("_c"), QString("_a")}) {
+        for (const QString& s : {QString("_c"), QString("_a")}) {
             const double p = c.Value("parcial" + s).toDouble();
             const double i = c.Value("importe" + s).toDouble();
             const bool esParcial = p != 0;

@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "platform/data/DataSetModel.h"
