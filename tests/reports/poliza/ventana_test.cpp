@@ -21,6 +21,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnReportes.h"
 #include "reports/CvnRepPolizaIngreso.h"
@@ -387,6 +388,35 @@ TEST_F(EditorParciales, ClosingChecksTheDifferenceRoundedToCents)
     EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 1010, modificado, ajustado);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(script.Records().last().text.contains("Desea salir asi ?"));
+}
+
+// F2 lists the sub-accounts of the entry's type: an "IO" account serves
+// income entries, a purchases-only one does not.
+TEST_F(EditorParciales, TheSearchListsEveryAccountThatHoldsTheType)
+{
+    Cuenta("S3", "C AMBAS", "C", "IO", "001");
+    Cuenta("S4", "D SOLO COMPRAS", "C", "O", "001");
+    ui::testing::Script script;
+    QStringList listadas;
+    script.Modal([](QDialog& d) {
+        QTest::keyClick(static_cast<TfrmEditaParcialesPoliza&>(d).GridEntrega, Qt::Key_F2);
+        QTest::keyClick(&d, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        EXPECT_TRUE(b);
+        if (b)
+            for (int i = 0; i < b->GridDatos->model()->rowCount(); ++i)
+                listadas << b->GridDatos->model()->index(i, 0).data().toString().trimmed();
+        return 0;
+    });
+    bool modificado = false;
+    double ajustado = 0;
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 900, modificado, ajustado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(listadas.contains("S3")) << listadas.join(",").toStdString();
+    EXPECT_FALSE(listadas.contains("S4")) << listadas.join(",").toStdString();
 }
 
 // A saved entry restored by F8 and exported with the window's keys: the own
