@@ -1,6 +1,7 @@
 // Accounts payable: distributing an amount, the payment prompt and the
 // batch of payments (all or nothing, exactly the rows shown), deleting
 // payables with their payments, and the payment list.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -283,6 +284,31 @@ TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
     EXPECT_EQ(Txt("select concat(num_factura,'/',total_factura,'/',dias_vence,'/',date(fecha_vence)) "
                   "from pedidos_por_pagar where id_pedido=31"),
               "REM31/116/10/2024-06-13");
+}
+
+} // namespace
+
+namespace {
+
+// By keys: F7 in the grid assigns what the row owes, F3 asks for the
+// payment form (cancelled: nothing paid), Esc goes back to the supplier.
+TEST_F(Pagos, TeclasDeLaVentana)
+{
+    Cuenta(1, "001", 500, 200, 0);
+    auto v = Abre();
+    v->GridPagos->setFocus();
+    ASSERT_TRUE(v->GridPagos->hasFocus());
+    ui::testing::Script script;
+    QTest::keyClick(v->GridPagos, Qt::Key_F7);
+    EXPECT_DOUBLE_EQ(Asignado(1), 300);
+    EXPECT_TRUE(v->mnuAplicaPagos->isEnabled());
+    script.Modal(2);
+    QTest::keyClick(v->GridPagos, Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 0);
+    QApplication::setActiveWindow(v.get());
+    QTest::keyClick(v->GridPagos, Qt::Key_Escape);
+    EXPECT_EQ(v->focusWidget(), v->cmbProvedor);
 }
 
 } // namespace
