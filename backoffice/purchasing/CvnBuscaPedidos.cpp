@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -24,6 +23,7 @@
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
 #include "backoffice/purchasing/CvnExportaMayoristas.h"
 #include "backoffice/purchasing/CvnPideDatosAjustePedido.h"
+#include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -37,7 +37,6 @@
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
-#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -606,18 +605,13 @@ void TFrmBuscaPedidos::ImportaPedidoClick()
     ActualizaPanelUsuario();
     if (!permitido)
         return;
-    QFileDialog dialogo(this, QStringLiteral("Archivo a importar"));
-    dialogo.setObjectName(QStringLiteral("OpenDialog1"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters({"Excel (*.xls *.xlsx)", "Texto (*.txt)", "DOS (PXE*.*)"});
-    dialogo.setDirectory(gDirectorioExporta);
-    dialogo.selectFile(gDirectorioExporta + "Pedidos*.xls");
-    if (ui::RunModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString archivo = PideArchivoImportar(
+        this, {"Excel (*.xls *.xlsx)", "Texto (*.txt)", "DOS (PXE*.*)"}, "Pedidos*.xls");
+    if (archivo.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DMComun->RecargaGenerales();
-    ImportaPedidos(dialogo.selectedFiles().first(), false);
+    ImportaPedidos(archivo, false);
     QApplication::restoreOverrideCursor();
 }
 

@@ -23,6 +23,7 @@
 #include "backoffice/purchasing/CvnMuestraPagosCxP.h"
 #include "backoffice/purchasing/CvnMuestraRepProvedoresSaldo.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
+#include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -85,9 +86,9 @@ qint64 RestaDe(const data::DataSet& d)
 
 // The payables as the grid shows them: closed rows grey, due ones maroon,
 // the paid total of a row with payments on yellow; what may be typed.
-class TModeloPagosProvedores : public data::DataSetModel {
+class TModeloPagosProvedores : public TModeloGrabaAlEditar {
 public:
-    using data::DataSetModel::DataSetModel;
+    using TModeloGrabaAlEditar::TModeloGrabaAlEditar;
     bool facturaEditable = false;   // right 417 of the current user
     int columnaOrden = cFechaVence;
 
@@ -117,15 +118,6 @@ public:
                    : s == columnaOrden ? QColor(Qt::yellow)
                                        : QColor(0xA6, 0xCA, 0xF0);
         return data::DataSetModel::headerData(s, o, rol);
-    }
-    // a value typed in the grid is posted at once, under the posting rules
-    std::function<void()> alEditar;
-    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override
-    {
-        const bool ok = data::DataSetModel::setData(i, valor, rol);
-        if (ok && alEditar)
-            alEditar();
-        return ok;
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
@@ -252,18 +244,7 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     auto accion = [this](QAction*& a, const char* nombre, const QString& texto, const QKeySequence& tecla,
                          QPushButton* b, std::function<void()> hace) {
-        a = PopupMenu1->addAction(texto);
-        a->setObjectName(QString::fromLatin1(nombre));
-        if (!tecla.isEmpty()) {
-            a->setShortcut(tecla);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, hace);
-        if (b) {
-            connect(b, &QPushButton::clicked, a, &QAction::trigger);
-            connect(a, &QAction::enabledChanged, b, &QPushButton::setEnabled);
-        }
+        a = AccionVentana(this, PopupMenu1, nombre, texto, tecla, b, std::move(hace));
     };
     accion(mnuAplicaPagos, "mnuAplicaPagos", QStringLiteral("Aplica Pagos"), Qt::Key_F3, BtnAplicaPagos,
            [this] { AplicaPagos(); });

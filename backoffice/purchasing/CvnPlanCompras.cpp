@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -17,6 +16,7 @@
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
+#include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -24,7 +24,6 @@
 #include "core/movements/CvnTransaccion.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -59,9 +58,9 @@ const char* const kEditables[] = {
 
 // The plan as the grid shows it: closed rows blue, titles sky blue with the
 // sorted one yellow, and what may be typed.
-class TModeloPlanCompras : public data::DataSetModel {
+class TModeloPlanCompras : public TModeloGrabaAlEditar {
 public:
-    using data::DataSetModel::DataSetModel;
+    using TModeloGrabaAlEditar::TModeloGrabaAlEditar;
     bool folioEditable = false;   // right 413
     int columnaOrden = 0;
 
@@ -81,15 +80,6 @@ public:
         if (o == Qt::Horizontal && rol == Qt::BackgroundRole)
             return s == columnaOrden ? QColor(Qt::yellow) : QColor(0xA6, 0xCA, 0xF0);
         return data::DataSetModel::headerData(s, o, rol);
-    }
-    // a value typed in the grid is posted at once, under the posting rules
-    std::function<void()> alEditar;
-    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override
-    {
-        const bool ok = data::DataSetModel::setData(i, valor, rol);
-        if (ok && alEditar)
-            alEditar();
-        return ok;
     }
     Qt::ItemFlags flags(const QModelIndex& i) const override
     {
@@ -177,15 +167,7 @@ TfrmPlanCompras::TfrmPlanCompras(QWidget* owner) : QWidget(owner)
     PopMenuEntregas->setObjectName(QStringLiteral("PopMenuEntregas"));
     auto accion = [this](QAction*& a, const char* nombre, const QString& texto, const QKeySequence& tecla,
                          QPushButton* b, std::function<void()> hace) {
-        a = PopMenuEntregas->addAction(texto);
-        a->setObjectName(QString::fromLatin1(nombre));
-        if (!tecla.isEmpty()) {
-            a->setShortcut(tecla);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-            addAction(a);
-        }
-        connect(a, &QAction::triggered, this, hace);
-        connect(b, &QPushButton::clicked, a, &QAction::trigger);
+        a = AccionVentana(this, PopMenuEntregas, nombre, texto, tecla, b, std::move(hace));
     };
     accion(mnuRefrescar, "mnuRefrescar", QStringLiteral("Refrescar"), Qt::Key_F5, BtnRefrescar,
            [this] { CargaPlan(); });
@@ -488,18 +470,13 @@ void TfrmPlanCompras::ImportaPlan()
     ActualizaPanelUsuario();
     if (!permitido)
         return;
-    QFileDialog dialogo(this, QStringLiteral("Archivo a importar"));
-    dialogo.setObjectName(QStringLiteral("OpenDialog1"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters({"Excel (*.xls *.xlsx)", "Texto (*.txt)"});
-    dialogo.setDirectory(gDirectorioExporta);
-    dialogo.selectFile(gDirectorioExporta + "PlanCompras*.xls");
-    if (ui::RunModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString archivo =
+        PideArchivoImportar(this, {"Excel (*.xls *.xlsx)", "Texto (*.txt)"}, "PlanCompras*.xls");
+    if (archivo.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DMComun->RecargaGenerales();
-    ImportaPlanCompras(dialogo.selectedFiles().first(), false);
+    ImportaPlanCompras(archivo, false);
     QApplication::restoreOverrideCursor();
     CargaPlan();
 }

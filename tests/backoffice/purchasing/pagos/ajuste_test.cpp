@@ -119,6 +119,19 @@ TEST_F(Ajuste, MoverLaEntradaAntesDeLaVentaRehaceExistenciaYCosto)
     EXPECT_TRUE(estado.endsWith("  Proceso Terminado.")) << estado.toStdString();
 }
 
+TEST_F(Ajuste, MoverLaEntradaDespuesDeLaVentaLaQuitaDeLasLineasIntermedias)
+{
+    // the receipt of day 1 moved to day 3: the sale of day 2 no longer has it
+    ASSERT_EQ(test::Exec("update pedidos_maestro set id_movimiento=1, fecha_hora_pedido='2024-06-01 09:00:00' "
+                         "where id_pedido=40"),
+              "");
+    ui::testing::Script script;
+    Ajusta(script, QDate(2024, 6, 3));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "1:2/10.00,2:-3/11.67,3:12/11.67");
+    EXPECT_EQ(Num("select existencia from articulos_existencias where cod_articulo='A100' and sucursal='001'"), 12);
+}
+
 TEST_F(Ajuste, UnaFallaEnLaVentaNoCambiaNiFechas)
 {
     const QStringList tablas{"movimientos_maestro", "movimientos_detalle", "pedidos_maestro", "articulos_existencias"};
