@@ -167,6 +167,21 @@ TEST_F(Pagos, PagarloTodoCierraLaCuenta)
     }
 }
 
+TEST_F(Pagos, NoSeAplicaDentroDeOtraTransaccion)
+{
+    Cuenta(1, "001", 500, 0, 100);
+    auto v = Abre();
+    data::Connection& con = *dm->Conexion0();
+    ASSERT_TRUE(con.BeginTrans());
+    ui::testing::Script script;
+    script.Modal(Cheque("333333")).Modal(1);
+    EXPECT_FALSE(v->AplicaPagos());
+    con.RollbackTrans();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 0);
+    EXPECT_EQ(Num("select importe_pago from pedidos_por_pagar"), 100);
+}
+
 TEST_F(Pagos, ConFechaVenceSoloSePaganLosRenglonesMostrados)
 {
     Cuenta(1, "001", 500, 0, 100, QDate(2024, 6, 10));
