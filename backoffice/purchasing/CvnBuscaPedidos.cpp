@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -22,6 +21,9 @@
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
+#include "backoffice/purchasing/CvnExportaMayoristas.h"
+#include "backoffice/purchasing/CvnPideDatosAjustePedido.h"
+#include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -35,12 +37,12 @@
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
-#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
@@ -603,18 +605,13 @@ void TFrmBuscaPedidos::ImportaPedidoClick()
     ActualizaPanelUsuario();
     if (!permitido)
         return;
-    QFileDialog dialogo(this, QStringLiteral("Archivo a importar"));
-    dialogo.setObjectName(QStringLiteral("OpenDialog1"));
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setNameFilters({"Excel (*.xls *.xlsx)", "Texto (*.txt)", "DOS (PXE*.*)"});
-    dialogo.setDirectory(gDirectorioExporta);
-    dialogo.selectFile(gDirectorioExporta + "Pedidos*.xls");
-    if (ui::RunModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString archivo = PideArchivoImportar(
+        this, {"Excel (*.xls *.xlsx)", "Texto (*.txt)", "DOS (PXE*.*)"}, "Pedidos*.xls");
+    if (archivo.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DMComun->RecargaGenerales();
-    ImportaPedidos(dialogo.selectedFiles().first(), false);
+    ImportaPedidos(archivo, false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -622,19 +619,48 @@ void TFrmBuscaPedidos::ExportarFarmaciasClick()
 {
     if (!HaySeleccion())
         return;
-    if (GridPedidos->selectionModel()->selectedRows().size() > 1) {
+    data::DataSet& d = *DMPedidos->DataPedidoMaestro;
+    // a row is marked exported only when its file got a line
+    auto marca = [&d] {
+        d.Edit();
+        Fija(d, "exportado", QStringLiteral("S"));
+        if (!d.Post())
+            MuestraAviso(false, true, d.LastError());
+    };
+    QList<int> filas;
+    for (const QModelIndex& i : GridPedidos->selectionModel()->selectedRows())
+        filas << i.row();
+    std::sort(filas.begin(), filas.end());
+    if (filas.size() > 1) {
         const bool permitido = TieneDerecho(gUsuario, 632);
         ActualizaPanelUsuario();
-        if (permitido)
-            NoDisponible("TfrmExportaMayoristas");
+        if (!permitido)
+            return;
+        QList<data::DataSet::Bookmark> marcas;
+        for (int f : filas) {
+            d.SetRecNo(f + 1);
+            marcas << d.GetBookmark();
+        }
+        TfrmExportaMayoristas forma(this);
+        forma.setWindowTitle(U("Exportación de Pedidos a Mayoristas Farmaceúticos "));
+        forma.VariosPedidos = true;
+        QString anterior;
+        for (data::DataSet::Bookmark m : marcas) {
+            if (!d.GotoBookmark(m) || !ConfirmaReexporta())
+                continue;
+            forma.IdPedido = IdSeleccionado();
+            forma.Provedor = Txt(d, "cod_provedor").trimmed();
+            if (forma.GeneraArchivo(!anterior.isEmpty() && forma.Provedor == anterior) > 0)
+                marca();
+            anterior = forma.Provedor;
+        }
+        ui::RunModal(forma);
         return;
     }
     if (!ConfirmaReexporta())
         return;
-    const bool permitido = TieneDerecho(gUsuario, 632);
-    ActualizaPanelUsuario();
-    if (permitido)
-        NoDisponible("ExportaPedidoMayorista");
+    if (ExportaPedidoMayorista(IdSeleccionado(), Txt(d, "cod_provedor").trimmed()) > 0)
+        marca();
 }
 
 void TFrmBuscaPedidos::ImportarFarmaciasClick()
@@ -654,10 +680,64 @@ void TFrmBuscaPedidos::AjustaClick()
 {
     if (!HaySeleccion())
         return;
-    if (PideAutorizacion(418)) {
-        ActualizaPanelUsuario();
-        NoDisponible("TfrmAjustaPedidoCerrado");
+    data::DataSet& d = *DMPedidos->DataPedidoMaestro;
+    const int id = IdSeleccionado();
+    const QString sucursal = SucursalSeleccionada();
+    const QString tipo = Txt(d, "cod_movimiento").trimmed();
+    if (Txt(d, "estatus").trimmed() != QLatin1String("C")) {
+        MuestraAviso(false, false, QStringLiteral("Este proceso solo aplica para pedidos cerrados"));
+        return;
     }
+    if (!BuscaTipoMovimiento(tipo)) {
+        MuestraAviso(false, false, "Codigo de Movimiento " + tipo + " no existente");
+        return;
+    }
+    if (DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed() != QLatin1String("E")) {
+        MuestraAviso(false, false,
+                     QStringLiteral("Este proceso solo aplica para pedidos de entrada al inventario"));
+        return;
+    }
+    const int idMovimiento = Ent(d, "id_movimiento");
+    const QDateTime anterior = d.FieldByName("fecha_hora_pedido").AsDateTime();
+    QDateTime limite;
+    DMComun->FechaHoraServidor(limite);
+    QDateTime fecha = anterior;
+    QString codigo;
+    bool costo = false, existencias = false;
+    if (!PideDatosAjustePedido(id, codigo, fecha, costo, existencias, limite))
+        return;
+    if (!costo && !existencias)
+        return;
+    const QString formato = QStringLiteral("dd mmm yyyy hh:mm");
+    const QString pregunta =
+        "Ajustar" + QString(existencias ? " Existencias " : "") + (existencias && costo ? "y" : "") +
+        (costo ? " Costo Promedio " : "") + "del pedido " + QString::number(id) + "\r\n" + " del  " +
+        FormateaFechaHora(formato, anterior) + "  al  " + FormateaFechaHora(formato, fecha) + " ? ";
+    if (!PreguntaSN(0, pregunta))
+        return;
+    gDatosAuditoria = "Pedido " + QString::number(id) + " del " +
+                      FormateaFechaHora(QStringLiteral("dd mmm yyyy"), anterior) + " al " +
+                      FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha);
+    const bool permitido = PideAutorizacion(418);
+    ActualizaPanelUsuario();
+    if (!permitido)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    DMPedidos->AjustaPedidoCerrado(
+        id, sucursal, idMovimiento, anterior, fecha, codigo, existencias, costo,
+        [this](const QString& articulo, int i, int n) {
+            StatusBar1->showMessage("Ajustando Articulo " + articulo + "  " + QString::number(i) +
+                                    " de " + QString::number(n));
+            QCoreApplication::processEvents();
+        },
+        error);
+    QApplication::restoreOverrideCursor();
+    StatusBar1->showMessage(StatusBar1->currentMessage() + "  Proceso Terminado.");
+    if (!error.isEmpty())
+        MuestraAviso(false, true, error);
+    else
+        CargaPedidos();
 }
 
 // --- keys and closing -------------------------------------------------------------------------

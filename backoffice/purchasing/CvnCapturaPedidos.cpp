@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
+#include "backoffice/purchasing/CvnExportaMayoristas.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
@@ -303,9 +304,7 @@ void TfrmCapturaPedidos::ConstruyeComandos()
                ofertas->FormShow();
            });
     accion(mnuExportarFarmacias, "mnuExportarFarmacias", "Exportar Farmacias", "Ctrl+E", {}, [this] {
-        if (TieneDerecho(gUsuario, 632))
-            NoDisponible("ExportaPedidoMayorista");
-        ActualizaPanelUsuario();
+        ExportaPedidoMayorista(p_.IdPedidoActual, p_.CodProvedor.trimmed());
     });
     accion(mnuImportarFarmacias, "mnuImportarFarmacias", "Importar Farmacias", "Ctrl+I", {}, [this] {
         const QString provedor = p_.CodProvedor.trimmed();

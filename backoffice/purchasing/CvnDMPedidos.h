@@ -188,14 +188,25 @@ public:
                                 int& idMovimiento, QString& error);
     bool BorraMovimientoPedido(int idMovimiento, int idPedido, QString& error);
     bool RecalculaCostosExistencias(int idPedido, const QDateTime& desde, QString& error);
+    // A closed entry order moved to another day (fecha; the same date keeps
+    // both dates) and its articles' stock and costs rebuilt from that day on
+    // (articulo empty: every article of the order), only what is asked,
+    // in one transaction with the move. avance hears the walk every 10
+    // lines. False and the first error: nothing changed.
+    bool AjustaPedidoCerrado(int idPedido, const QString& sucursal, int idMovimiento,
+                             const QDateTime& anterior, const QDateTime& fecha,
+                             const QString& articulo, bool existencias, bool costos,
+                             const std::function<void(const QString&, int, int)>& avance,
+                             QString& error);
 
     // --- payables and plan (CvnDMPedidosPlan.cpp) --------------------------------------
     bool GrabaCuentaPorPagar(int idPedido, QString& error);
     bool GeneraPlanCompras(int idPedido, const QString& ano, const QDate& desde,
                            const QDate& hasta, const QString& sucursal, const QString& estatus,
                            int& folio);
+    // True also when the look-up fails (then *error holds why).
     bool ExisteOtroPedidoEnPlan(const QString& ano, const QString& sucursal, int folio,
-                                int idPedido);
+                                int idPedido, QString* error = nullptr);
     bool BorraPlanComprasPedido(int idPedido, QString& error);
     static QDate FechaRevisionPlan(const QDate& fecha);
 

@@ -30,6 +30,7 @@ struct TPlanPedido {
     int idPedido = 0;
     QString sucursal, provedor, nombre, numPedido, estatusPedido;
     int plazo = 0;
+    QDate fechaPedido;
     double importeFactura = 0, recibido = 0, tasa0 = 0, gravadas = 0, ieps50 = 0, ieps30 = 0,
            ieps25Vinos = 0, ieps25Cervezas = 0, ieps25Bebidas = 0, ieps20 = 0, iva = 0,
            totalConImpuestos = 0, valorVenta = 0, utilidad = 0, aPagar = 0;
@@ -40,6 +41,7 @@ void AcumulaPedidoPlan(data::Query& q, bool detalle, TPlanPedido& p)
 {
     p = TPlanPedido();
     p.idPedido = Ent(q, "id_pedido");
+    p.fechaPedido = q.FieldByName("fecha_hora_pedido").AsDateTime().date();
     p.sucursal = Txt(q, "sucursal").trimmed();
     p.provedor = Txt(q, "cod_provedor").trimmed();
     p.nombre = Txt(q, "nombre");
@@ -157,18 +159,21 @@ QDate TDMPedidos::FechaRevisionPlan(const QDate& fecha)
 }
 
 bool TDMPedidos::ExisteOtroPedidoEnPlan(const QString& ano, const QString& sucursal, int folio,
-                                        int idPedido)
+                                        int idPedido, QString* error)
 {
-    QString error;
+    QString texto;
     data::Query& q = *QueryPlanComprasTemp;
     const bool ok = DMComun->AbreConsulta(
-        true, true, q,
+        false, true, q,
         "select * from plan_compras " + QString(" where ano_plan=") + Q(ano) +
             " and sucursal=" + Q(sucursal) + " and folio_plan=" + data::Quote(folio) +
             " and id_pedido<>" + data::Quote(idPedido),
-        error);
-    const bool existe = ok && !q.IsEmpty();
+        texto);
+    // a failed look-up must not let a folio through
+    const bool existe = !ok || !q.IsEmpty();
     q.Close();
+    if (error)
+        *error = ok ? QString() : texto;
     return existe;
 }
 
@@ -241,7 +246,8 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         const bool nuevo = aux.IsEmpty();
         QString anoPlan = ano;
         int folioPlan = 0;
-        QDate recibido = FechaPedido.date();
+        // each order is received on its own date
+        QDate recibido = p.fechaPedido;
         QString factura;
         double importe = p.importeFactura;
         if (nuevo) {

@@ -79,10 +79,11 @@ void TfrmPlanComprasInicial::done(int resultado)
         QString mensaje;
         if (!LeeEnteroCapturado(edtFolioPlan->text(), folio))
             mensaje = QStringLiteral("Folio de plan compras incorrecto");
-        else if (DMPedidos &&
+        else if (QString error; DMPedidos &&
                  DMPedidos->ExisteOtroPedidoEnPlan(edtAnoPlan->text().trimmed(), Sucursal, folio,
-                                                   IdPedido))
-            mensaje = QStringLiteral("No se puede utilizar este folio porque ya existe");
+                                                   IdPedido, &error))
+            mensaje = error.isEmpty() ? QStringLiteral("No se puede utilizar este folio porque ya existe")
+                                      : error;
         if (!mensaje.isEmpty()) {
             MuestraAviso(false, false, mensaje);
             edtFolioPlan->setText(QString::number(FolioInicial));

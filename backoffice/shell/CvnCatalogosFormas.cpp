@@ -32,6 +32,8 @@
 #include "backoffice/catalogs/CvnCatProveedor.h"
 #include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
+#include "backoffice/purchasing/CvnPagosProvedores.h"
+#include "backoffice/purchasing/CvnPlanCompras.h"
 #include "exchange/CvnImportaFarmacias.h"
 
 void RegistraFormasCatalogos()
@@ -67,4 +69,6 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TFrmBuscaPedidos>("FrmBuscaPedidos");
     RegistraFormaCatalogo<TfrmCapturaPedidos>("frmCapturaPedidos");
     RegistraFormaCatalogo<TfrmImportaFarmacias>("frmImportaFarmacias");
+    RegistraFormaCatalogo<TFrmPagosProvedores>("frmPagosProvedores");
+    RegistraFormaCatalogo<TfrmPlanCompras>("FrmPlanCompras");
 }

@@ -782,6 +782,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     }
     base.existencia = existenciaInicial;
 
+    int recorridas = 0;
     for (const TLineaRecalculo& l : lineas) {
         const bool promedia = l.afecta == QLatin1String("A") || l.afecta == QLatin1String("P");
         const bool ultima = (l.afecta == QLatin1String("A") || l.afecta == QLatin1String("U")) &&
@@ -803,26 +804,41 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
         }
         base.existencia += l.cantidad * factor;
         base.tocado = true;
-        QString sql = "update movimientos_detalle set existencia_articulo=" + Num(base.existencia);
+        QStringList columnas;
+        if (opciones.recalculaExistencia)
+            columnas << "existencia_articulo=" + Num(base.existencia);
         if (par) {
             par->existencia += l.cantidad;
             par->tocado = true;
-            sql += ", existencia_atributo=" + Num(par->existencia);
+            if (opciones.recalculaExistencia)
+                columnas << "existencia_atributo=" + Num(par->existencia);
         }
         const TSaldo& costos = par ? *par : base;
-        sql += ", costo_promedio=" + Num(costos.promedio) +
-               ", costo_ultima_entrada=" + Num(costos.ultima) +
-               " where id_movimiento=" + Ent(l.idMovimiento) + " and sucursal=" + Txt(sucursal) +
-               " and id_articulo=" + Ent(l.idArticulo);
-        if (!w.Ejecuta(sql))
+        if (opciones.recalculaCostos)
+            columnas << "costo_promedio=" + Num(costos.promedio)
+                     << "costo_ultima_entrada=" + Num(costos.ultima);
+        if (!columnas.isEmpty() &&
+            !w.Ejecuta("update movimientos_detalle set " + columnas.join(QStringLiteral(", ")) +
+                       " where id_movimiento=" + Ent(l.idMovimiento) + " and sucursal=" +
+                       Txt(sucursal) + " and id_articulo=" + Ent(l.idArticulo)))
             return false;
+        ++recorridas;
+        if (opciones.avanceRecalculo &&
+            (recorridas % 10 == 0 || recorridas == int(lineas.size())))
+            opciones.avanceRecalculo(articulo, recorridas, int(lineas.size()));
     }
     for (const TSaldo& s : std::as_const(saldos)) {
         if (!s.tocado || !s.fila)
             continue;
-        if (!w.Ejecuta(w.prefijo + " update articulos_existencias set costo_promedio=" +
-                       Num(s.promedio) + ", costo_ultima_entrada=" + Num(s.ultima) +
-                       ", existencia=" + Num(s.existencia) + " where cod_articulo=" +
+        QStringList columnas;
+        if (opciones.recalculaCostos)
+            columnas << "costo_promedio=" + Num(s.promedio)
+                     << "costo_ultima_entrada=" + Num(s.ultima);
+        if (opciones.recalculaExistencia)
+            columnas << "existencia=" + Num(s.existencia);
+        if (!columnas.isEmpty() &&
+            !w.Ejecuta(w.prefijo + " update articulos_existencias set " +
+                       columnas.join(QStringLiteral(", ")) + " where cod_articulo=" +
                        data::Quote(articulo) + " and cod_atributo1=" + data::Quote(s.a1) +
                        " and cod_atributo2=" + data::Quote(s.a2) + " and sucursal=" +
                        Txt(sucursal)))

@@ -162,6 +162,13 @@ struct TOpcionesMovimiento {
     // A line whose article has no stock row at the branch fails with "No
     // existe el artículo <key> en la sucursal <branch>" (else it moves none).
     bool exigeExistencia = false;
+    // What a recomputation rewrites: the running stock (lines and rows), the
+    // costs (average and last entry), or both.
+    bool recalculaExistencia = true;
+    bool recalculaCostos = true;
+    // Told every 10 lines walked and after the last: article, lines walked,
+    // lines.
+    std::function<void(const QString&, int, int)> avanceRecalculo;
 };
 
 // Writes the movement in the caller's open transaction: stock first, then

@@ -26,6 +26,10 @@
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
+#include "backoffice/purchasing/CvnExportaMayoristas.h"
+#include "backoffice/purchasing/CvnMuestraPagosCxP.h"
+#include "backoffice/purchasing/CvnPideDatosAjustePedido.h"
+#include "backoffice/purchasing/CvnPidePagoCxP.h"
 #include "backoffice/shell/CvnSeleccionaCampo.h"
 #include "core/articles/CvnExistencias.h"
 #include "core/articles/CvnExistenciasEnTransito.h"
@@ -419,6 +423,10 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TfrmEditaParcialesPoliza", [] { return new TfrmEditaParcialesPoliza; }},
         {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
         {"TVentanaNoDisponible", [] { return new TVentanaNoDisponible("TfrmEjemplo", nullptr); }},
+        {"TFrmPagoCxP", [] { return new TFrmPagoCxP; }},
+        {"TFrmPagosCxP", [] { return new TFrmPagosCxP; }},
+        {"TfrmExportaMayoristas", [] { return new TfrmExportaMayoristas; }},
+        {"TfrmPideDatosAjustePedido", [] { return new TfrmPideDatosAjustePedido; }},
     };
     for (const auto& [nombre, crea] : dialogos) {
         SCOPED_TRACE(nombre);

@@ -1,0 +1,329 @@
+// Accounts payable: distributing an amount, the payment prompt and the
+// batch of payments (all or nothing, exactly the rows shown), deleting
+// payables with their payments, and the payment list.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "Cuentas.h"
+#include "backoffice/purchasing/CvnMuestraPagosCxP.h"
+#include "backoffice/purchasing/CvnPagosProvedores.h"
+#include "backoffice/purchasing/CvnPidePagoCxP.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "platform/data/Query.h"
+
+namespace {
+
+using test::Num;
+using test::Txt;
+
+class Pagos : public test::Cuentas {
+protected:
+    std::unique_ptr<TFrmPagosProvedores> Abre()
+    {
+        auto v = std::make_unique<TFrmPagosProvedores>();
+        v->show();
+        QApplication::setActiveWindow(v.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(v.get()));
+        v->cmbProvedor->setEditText("P01");
+        v->SaleProvedor();
+        return v;
+    }
+    static void Selecciona(TFrmPagosProvedores& v, std::initializer_list<int> filas)
+    {
+        QItemSelectionModel* s = v.GridPagos->selectionModel();
+        s->clearSelection();
+        for (int f : filas)
+            s->select(v.GridPagos->model()->index(f, 0),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+    static double Asignado(int id) { return Num(QString("select importe_pago from pedidos_por_pagar where id_pedido=%1").arg(id)); }
+
+    // The prompt answered with tender CHE and that document (after a first
+    // document refused, when given).
+    static ui::testing::ModalHandler Cheque(const QString& documento, const QString& rechazado = {})
+    {
+        return [=](QDialog& d) {
+            auto& f = static_cast<TFrmPagoCxP&>(d);
+            f.cmbFormaPago->setCurrentIndex(0);
+            if (!rechazado.isEmpty()) {
+                f.edtNumDocumento->setText(rechazado);
+                f.BtnAceptar->setFocus();
+                f.done(1);
+                QApplication::setActiveWindow(&f);
+            }
+            f.edtNumDocumento->setText(documento);
+            f.BtnAceptar->setFocus();
+            f.done(1);
+            return ui::testing::DialogResult;
+        };
+    }
+};
+
+TEST_F(Pagos, ReparteLoQueSeDebeYRechazaImportesMalos)
+{
+    // owed 300 and 100
+    Cuenta(1, "001", 500, 200, 0, QDate(2024, 6, 10));
+    Cuenta(2, "001", 500, 400, 0, QDate(2024, 6, 11));
+    auto v = Abre();
+    ASSERT_EQ(v->QryPagos->RecordCount(), 2);
+    const QString tope = "El importe a pagar no puede ser mayor que " +
+                         FormateaNumero(gFormatoMoneda, 1000).trimmed();
+    const struct {
+        const char* texto;
+        double primero, segundo;
+        QString aviso;
+    } casos[] = {{"200", 150, 50, {}},
+                 {"450", 300, 100, {}},   // each share capped at what it owes
+                 {"1,001", 300, 100, tope},
+                 {"-5", 300, 100, "El importe a pagar debe ser mayor que cero"},
+                 {"x", 300, 100, "Importe a pagar incorrecto"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        ASSERT_EQ(test::Exec("update pedidos_por_pagar set importe_pago=0"), "");
+        if (c.aviso.isEmpty())
+            v->CargaPagos();
+        Selecciona(*v, {0, 1});
+        v->edtImportePago->setText(c.texto);
+        ui::testing::Script script;
+        if (!c.aviso.isEmpty())
+            script.Modal(1);
+        EXPECT_EQ(v->DistribuyeImporte(), c.aviso.isEmpty());
+        if (!c.aviso.isEmpty()) {
+            ASSERT_EQ(script.Texts().size(), 1);
+            EXPECT_EQ(script.Texts()[0], c.aviso);
+            continue;
+        }
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_DOUBLE_EQ(Asignado(1), c.primero);
+        EXPECT_DOUBLE_EQ(Asignado(2), c.segundo);
+    }
+}
+
+TEST_F(Pagos, UnImporteNegativoSeComparaEnValorAbsoluto)
+{
+    Cuenta(3, "001", 1000, 0);
+    auto v = Abre();
+    data::Query& d = *v->QryPagos;
+    ui::testing::Script script;
+    script.Modal(1);
+    ASSERT_TRUE(d.Edit());
+    d.FieldByName("importe_pago").SetAsFloat(-2000);
+    EXPECT_FALSE(d.Post());
+    d.Cancel();
+    ASSERT_EQ(script.Texts(), QStringList{"Importe Pago debe ser menor o igual que el Total Factura"});
+    // a negative amount within the invoice is stored as its absolute value
+    ASSERT_TRUE(d.Edit());
+    d.FieldByName("importe_pago").SetAsFloat(-250);
+    EXPECT_TRUE(d.Post());
+    EXPECT_DOUBLE_EQ(Asignado(3), 250);
+}
+
+TEST_F(Pagos, AplicaUnPagoPorRenglonConLaSucursalDeLaCuenta)
+{
+    Cuenta(1, "001", 500, 200, 150, QDate(2024, 6, 10));
+    Cuenta(2, "002", 500, 400, 50, QDate(2024, 6, 11));
+    auto v = Abre();
+    ui::testing::Script script;
+    script.Modal(Cheque("123456", "12345")).Modal(1);
+    ASSERT_TRUE(v->AplicaPagos()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Texts().contains(QString::fromUtf8("El Numero de Documento debe tener al menos 6 dígitos")))
+        << script.Report().toStdString();
+    EXPECT_EQ(Txt("select group_concat(concat(id_pedido,'/',sucursal,'/',id_pago,'/',importe_pago,'/',"
+                  "num_documento,'/',cod_pago) order by id_pago) from pedidos_pagos"),
+              "1/001/1/150/123456/CHE,2/002/2/50/123456/CHE");
+    EXPECT_EQ(Num("select count(distinct fecha_hora_pago) from pedidos_pagos"), 1);
+    EXPECT_EQ(Txt("select group_concat(concat(total_pagado,'/',importe_pago,'/',estatus) order by id_pedido) "
+                  "from pedidos_por_pagar"),
+              "350/0/A,450/0/A");
+    // the list finds them under the payable's branch
+    ui::testing::Script lista;
+    lista.Modal([](QDialog& d) {
+        EXPECT_EQ(static_cast<TFrmPagosCxP&>(d).QryPagos->RecordCount(), 1);
+        return 2;
+    });
+    MuestraPagosCxP(2, "002");
+    EXPECT_TRUE(lista.Done()) << lista.Report().toStdString();
+}
+
+TEST_F(Pagos, PagarloTodoCierraLaCuenta)
+{
+    for (const double importe : {1000.0, 999.99}) {
+        SCOPED_TRACE(importe);
+        ASSERT_EQ(test::Exec("delete from pedidos_por_pagar"), "");
+        ASSERT_EQ(test::Exec("delete from pedidos_pagos"), "");
+        Cuenta(4, "001", 1000, 0, importe);
+        auto v = Abre();
+        ui::testing::Script script;
+        script.Modal(Cheque("654321"));
+        ASSERT_TRUE(v->AplicaPagos()) << script.Report().toStdString();
+        EXPECT_DOUBLE_EQ(Num("select total_pagado from pedidos_por_pagar"), importe);
+        EXPECT_EQ(Txt("select estatus from pedidos_por_pagar"), importe == 1000 ? "C" : "A");
+    }
+}
+
+TEST_F(Pagos, NoSeAplicaDentroDeOtraTransaccion)
+{
+    Cuenta(1, "001", 500, 0, 100);
+    auto v = Abre();
+    data::Connection& con = *dm->Conexion0();
+    ASSERT_TRUE(con.BeginTrans());
+    ui::testing::Script script;
+    script.Modal(Cheque("333333")).Modal(1);
+    EXPECT_FALSE(v->AplicaPagos());
+    con.RollbackTrans();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 0);
+    EXPECT_EQ(Num("select importe_pago from pedidos_por_pagar"), 100);
+}
+
+TEST_F(Pagos, ConFechaVenceSoloSePaganLosRenglonesMostrados)
+{
+    Cuenta(1, "001", 500, 0, 100, QDate(2024, 6, 10));
+    Cuenta(5, "001", 500, 0, 50, QDate(2024, 7, 30));   // assigned earlier, due later
+    auto v = Abre();
+    v->DTPFechaVence->setDate(QDate(2024, 6, 15));
+    v->chkFechaVence->setChecked(true);
+    ASSERT_EQ(v->QryPagos->RecordCount(), 1);
+    EXPECT_EQ(v->TotalImportePago, 10000);
+    ui::testing::Script script;
+    script.Modal(Cheque("111111"));
+    ASSERT_TRUE(v->AplicaPagos()) << script.Report().toStdString();
+    EXPECT_EQ(Txt("select group_concat(concat(id_pedido,'/',total_pagado,'/',importe_pago) order by id_pedido) "
+                  "from pedidos_por_pagar"),
+              "1/100/0,5/0/50");
+    EXPECT_EQ(Txt("select group_concat(id_pedido) from pedidos_pagos"), "1");
+}
+
+TEST_F(Pagos, UnPagoQueFallaNoDejaNada)
+{
+    Cuenta(1, "001", 500, 0, 100, QDate(2024, 6, 10));
+    Cuenta(2, "001", 500, 0, 200, QDate(2024, 6, 11));
+    auto v = Abre();
+    const QStringList tablas{"pedidos_por_pagar", "pedidos_pagos"};
+    const QString antes = Foto(tablas);
+    ui::testing::Script script;
+    script.Modal(Cheque("222222")).Modal(1);
+    data::SetStatementFault(FallaSentencia("insert INTO pedidos_pagos", 2));
+    EXPECT_FALSE(v->AplicaPagos());
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Texts().contains("falla de prueba")) << script.Report().toStdString();
+    EXPECT_EQ(Foto(tablas), antes);
+}
+
+TEST_F(Pagos, EliminaLasSeleccionadasConSusPagos)
+{
+    Cuenta(1, "001", 500, 0, 0, QDate(2024, 6, 10));
+    Cuenta(2, "001", 500, 100, 0, QDate(2024, 6, 11));
+    ASSERT_EQ(test::InsertaFila("pedidos_pagos", {{"id_pedido", 2}, {"sucursal", "001"}, {"cod_pago", "CHE"},
+                                                  {"fecha_hora_pago", QDateTime(QDate(2024, 6, 2), QTime(10, 0))},
+                                                  {"id_pago", 1}, {"importe_pago", 100}}),
+              "");
+    auto v = Abre();
+    v->GridPagos->setFocus();
+    // the current row has no payments; a selected one has: the question says so
+    v->QryPagos->First();
+    Selecciona(*v, {0, 1});
+    ui::testing::Script script;
+    script.Modal(6);
+    v->EliminaCxP();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts().value(0), "Esta cuenta por pagar tiene pagos aplicados. Desea eliminarla ?");
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 0);
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 0);
+}
+
+TEST_F(Pagos, SiSusPagosNoSeBorranLaCuentaSeQueda)
+{
+    Cuenta(2, "001", 500, 100, 0);
+    ASSERT_EQ(test::InsertaFila("pedidos_pagos", {{"id_pedido", 2}, {"sucursal", "001"}, {"cod_pago", "CHE"},
+                                                  {"fecha_hora_pago", QDateTime(QDate(2024, 6, 2), QTime(10, 0))},
+                                                  {"id_pago", 1}, {"importe_pago", 100}}),
+              "");
+    auto v = Abre();
+    ui::testing::Script script;
+    script.Modal(6).Modal(1);
+    data::SetStatementFault(FallaSentencia("delete from pedidos_pagos", 1));
+    v->EliminaCxP();
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Texts().contains("falla de prueba")) << script.Report().toStdString();
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 1);
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 1);
+
+    ui::testing::Script sinPagos;
+    sinPagos.Modal(1);
+    MuestraPagosCxP(9, "001");
+    EXPECT_EQ(sinPagos.Texts(), QStringList{"Pedido 9 no tiene pagos registrados"});
+}
+
+TEST_F(Pagos, LaFormaDePagoOfreceSoloLasQueNoTocanSaldos)
+{
+    ui::testing::Script script;
+    QStringList ofrecidas;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagoCxP&>(d);
+        for (int i = 0; i < f.cmbFormaPago->count(); ++i)
+            ofrecidas << f.cmbFormaPago->itemText(i);
+        f.cmbFormaPago->setCurrentIndex(1);   // EFE asks for no document
+        f.edtNumDocumento->setText("999");
+        f.BtnAceptar->setFocus();
+        f.done(1);
+        return ui::testing::DialogResult;
+    });
+    QString codigo, documento;
+    EXPECT_TRUE(PidePagoCxP(7, codigo, documento, 10));
+    EXPECT_EQ(ofrecidas, (QStringList{"CHE CHEQUE", "EFE EFECTIVO"}));
+    EXPECT_EQ(codigo, "EFE");
+    EXPECT_EQ(documento, "");
+}
+
+TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
+{
+    ASSERT_EQ(test::InsertaFila("pedidos_maestro",
+                                {{"id_pedido", 31}, {"sucursal", "001"}, {"estatus", "C"}, {"cod_movimiento", "080"},
+                                 {"cod_provedor", "P01"}, {"num_pedido", "REM31"}, {"total_pedido", 100},
+                                 {"total_iva", 16}, {"total_ieps", 0},
+                                 {"fecha_hora_captura", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
+              "");
+    Cuenta(1, "001", 500, 0);
+    auto v = Abre();
+    v->QryPagos->Last();
+    v->NuevoRenglon();
+    ui::testing::Script script;
+    ASSERT_TRUE(v->LlenaRenglonPedido(31)) << script.Report().toStdString();
+    EXPECT_EQ(Txt("select concat(num_factura,'/',total_factura,'/',dias_vence,'/',date(fecha_vence)) "
+                  "from pedidos_por_pagar where id_pedido=31"),
+              "REM31/116/10/2024-06-13");
+}
+
+} // namespace
+
+namespace {
+
+// By keys: F7 in the grid assigns what the row owes, F3 asks for the
+// payment form (cancelled: nothing paid), Esc goes back to the supplier.
+TEST_F(Pagos, TeclasDeLaVentana)
+{
+    Cuenta(1, "001", 500, 200, 0);
+    auto v = Abre();
+    v->GridPagos->setFocus();
+    ASSERT_TRUE(v->GridPagos->hasFocus());
+    ui::testing::Script script;
+    QTest::keyClick(v->GridPagos, Qt::Key_F7);
+    EXPECT_DOUBLE_EQ(Asignado(1), 300);
+    EXPECT_TRUE(v->mnuAplicaPagos->isEnabled());
+    script.Modal(2);
+    QTest::keyClick(v->GridPagos, Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select count(*) from pedidos_pagos"), 0);
+    QApplication::setActiveWindow(v.get());
+    QTest::keyClick(v->GridPagos, Qt::Key_Escape);
+    EXPECT_EQ(v->focusWidget(), v->cmbProvedor);
+}
+
+} // namespace

@@ -1,0 +1,154 @@
+// The purchase plan window: generating the rows of a date range (each
+// order received on its own date), a row's change written with the order's
+// folio and the supplier's term only under right 412, and the folio check
+// that refuses when it cannot look.
+#include <QDateEdit>
+#include <QLineEdit>
+
+#include "Cuentas.h"
+#include "backoffice/purchasing/CvnPlanCompras.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "platform/data/Query.h"
+#include "pos/cut/CvnPideFechas.h"
+
+namespace {
+
+using test::Num;
+using test::Txt;
+
+class Plan : public test::Cuentas {
+protected:
+    void SetUp() override
+    {
+        test::Cuentas::SetUp();
+        if (!dm)
+            return;
+        gCodigoPerfilCliente = QStringLiteral("002");
+        ASSERT_EQ(test::Exec("delete from pedidos_maestro"), "");
+        ASSERT_EQ(test::Exec("delete from pedidos_detalle"), "");
+        // a closed receipt of Wednesday 2 June 2010
+        ASSERT_EQ(test::InsertaFila("pedidos_maestro",
+                                    {{"id_pedido", 50}, {"sucursal", "001"}, {"estatus", "C"},
+                                     {"cod_movimiento", "080"}, {"cod_provedor", "P01"}, {"total_pedido", 100},
+                                     {"total_iva", 16}, {"num_pedido", "REM50"},
+                                     {"fecha_hora_pedido", QDateTime(QDate(2010, 6, 2), QTime(10, 0))}}),
+                  "");
+    }
+    void TearDown() override
+    {
+        gCodigoPerfilCliente.clear();
+        test::Cuentas::TearDown();
+    }
+    std::unique_ptr<TfrmPlanCompras> Abre()
+    {
+        auto w = std::make_unique<TfrmPlanCompras>();
+        w->show();
+        w->edtAnoPlan->setText("2010");
+        w->CargaPlan();
+        return w;
+    }
+    static void Genera(TfrmPlanCompras& w)
+    {
+        ui::testing::Script script;
+        script.Modal([](QDialog& d) {
+            auto& f = static_cast<TFrmPideFechas&>(d);
+            f.DTPFechaInicial->setDate(QDate(2010, 6, 1));
+            f.DTpFechaFinal->setDate(QDate(2010, 6, 30));
+            return 1;
+        });
+        w.GeneraPlan();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    static QString Fila()
+    {
+        return Txt("select concat(folio_plan,'|',date(fecha_recibido),'|',date(fecha_revision),'|',"
+                   "date(fecha_vencimiento),'|',plazo,'|',estatus) from plan_compras where id_pedido=50");
+    }
+    // Right 412 taken away: its authorisation is asked and refused.
+    static void Sin412()
+    {
+        ASSERT_EQ(test::SiembraFuncion(412, "Compras 412", false, false), "");
+        ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=412"), "");
+    }
+};
+
+TEST_F(Plan, GenerarTomaLaFechaDeCadaPedido)
+{
+    auto w = Abre();
+    Genera(*w);
+    EXPECT_EQ(Fila(), "1|2010-06-02|2010-06-08|2010-06-12|10|CERRADO");
+    EXPECT_EQ(Txt("select num_pedido from pedidos_maestro where id_pedido=50"), "1");
+    EXPECT_EQ(w->QryPlanCompras->RecordCount(), 1);
+}
+
+TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
+{
+    auto w = Abre();
+    Genera(*w);
+    w->SucursalPlan = "Todas";
+    w->CargaPlan();
+    EXPECT_EQ(w->QryPlanCompras->RecordCount(), 1);
+    ui::testing::Script script;
+    script.Modal(1);
+    w->GeneraPlan();
+    EXPECT_EQ(script.Texts(), QStringList{"Seleccione la sucursal del plan a generar"});
+}
+
+TEST_F(Plan, UnCambioSinDerecho412NoTocaNada)
+{
+    auto w = Abre();
+    Genera(*w);
+    w->CargaPlan();
+    const QStringList tablas{"plan_compras", "pedidos_maestro", "provedores_maestro"};
+    const QString antes = Foto(tablas);
+    Sin412();
+    data::Query& d = *w->QryPlanCompras;
+    for (const char* campo : {"folio_plan", "plazo"}) {
+        SCOPED_TRACE(campo);
+        ui::testing::Script script;
+        script.Modal(0);   // the authorisation refused
+        ASSERT_TRUE(d.Edit());
+        d.FieldByName(campo).SetAsInteger(7);
+        EXPECT_FALSE(w->GrabaRenglon());
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Foto(tablas), antes);
+    }
+}
+
+TEST_F(Plan, ConDerechoElFolioYElPlazoSeEscribenConLaFila)
+{
+    auto w = Abre();
+    Genera(*w);
+    w->CargaPlan();
+    data::Query& d = *w->QryPlanCompras;
+    ASSERT_TRUE(d.Edit());
+    d.FieldByName("folio_plan").SetAsInteger(7);
+    d.FieldByName("plazo").SetAsInteger(20);
+    ui::testing::Script script;
+    ASSERT_TRUE(w->GrabaRenglon()) << script.Report().toStdString();
+    EXPECT_EQ(Fila(), "7|2010-06-02|2010-06-08|2010-06-22|20|CERRADO");
+    EXPECT_EQ(Txt("select num_pedido from pedidos_maestro where id_pedido=50"), "7");
+    EXPECT_EQ(Num("select dias_credito from provedores_maestro where cod_provedor='P01'"), 20);
+
+    // a folio another order holds is refused
+    ASSERT_EQ(test::InsertaFila("plan_compras", {{"ano_plan", 2010}, {"sucursal", "001"}, {"folio_plan", 9},
+                                                 {"id_pedido", 51}}),
+              "");
+    ASSERT_TRUE(d.Edit());
+    d.FieldByName("folio_plan").SetAsInteger(9);
+    script.Modal(1);
+    EXPECT_FALSE(w->GrabaRenglon());
+    EXPECT_TRUE(script.Texts().contains("No se puede utilizar este folio porque ya existe"));
+    EXPECT_EQ(Fila(), "7|2010-06-02|2010-06-08|2010-06-22|20|CERRADO");
+}
+
+TEST_F(Plan, ElFolioNoPasaSiNoSePuedeBuscar)
+{
+    data::SetStatementFault(FallaSentencia("from plan_compras", 1));
+    QString error;
+    EXPECT_TRUE(pedidos->ExisteOtroPedidoEnPlan("2010", "001", 3, 50, &error));
+    data::SetStatementFault({});
+    EXPECT_EQ(error, "falla de prueba");
+}
+
+} // namespace
