@@ -809,11 +809,16 @@ void TImpresion::DisenaGeneral(report::Report& r)
     };
     Band& f = r.AddBand(BandKind::GroupFooter, detallado ? 4 : 18, QStringLiteral("QRFooterGeneral"), 0);
     f.enabled = !detallado;
-    f.Add(Texto("lblDia", {}, 0, 300, 0, Align::Left, true));
-    f.Add(Numero("numCantidad", {75 + 240, 65}));
-    f.Add(Numero("numImpuesto", {330 + 60, 75}));
-    f.Add(Numero("numCosto", {410 + 60, 85}));
-    f.Add(Numero("numTotal", {500 + 60, 85}));
+    // the caption in the concept's column, the amounts under theirs
+    const auto totales = [](Band& b, const QString& nombre, const QString& texto) {
+        Item t = Texto(nombre, texto, 145, 183, 0, Align::Left, true, 7);
+        b.Add(t);
+        b.Add(Numero("numCantidad", {75, 65}));
+        b.Add(Numero("numImpuesto", {330, 75}));
+        b.Add(Numero("numCosto", {410, 85}));
+        b.Add(Numero("numTotal", {500, 85}));
+    };
+    totales(f, QStringLiteral("lblDia"), {});
     f.beforePrint = [this, fechaTexto](PrintContext& ctx) {
         Pon(ctx, "lblDia", "Total Movimientos del dia " + fechaTexto(Txt(ctx, "fecha")));
         Valor(ctx, "numCantidad", dia_.cantidad, MascaraCantidad(dia_.cantidad));
@@ -823,11 +828,7 @@ void TImpresion::DisenaGeneral(report::Report& r)
     };
     f.afterPrint = [this](PrintContext&, bool) { dia_ = {}; };
     Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand16"));
-    s.Add(Texto("lblPie", QStringLiteral("Total Reporte"), 0, 300, 0, Align::Left, true));
-    s.Add(Numero("numCantidad", {75 + 240, 65}));
-    s.Add(Numero("numImpuesto", {330 + 60, 75}));
-    s.Add(Numero("numCosto", {410 + 60, 85}));
-    s.Add(Numero("numTotal", {500 + 60, 85}));
+    totales(s, QStringLiteral("lblPie"), QStringLiteral("Total Reporte"));
     s.beforePrint = [this](PrintContext& ctx) {
         Valor(ctx, "numCantidad", general_.cantidad, MascaraCantidad(general_.cantidad));
         Valor(ctx, "numImpuesto", general_.impuesto);

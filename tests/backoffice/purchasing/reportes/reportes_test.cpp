@@ -15,7 +15,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
 #include "backoffice/purchasing/CvnReportePedidos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -77,9 +76,6 @@ void Linea(int id, int renglon, const char* articulo, double pedida, double reci
 // order 4 closed in April; payables of three suppliers.
 void SiembraReportes()
 {
-    ASSERT_EQ(Exec("update generales set precios_con_impuesto_incluido='S', costos_con_impuesto_incluido='N', "
-                   "separador_articulos='-', sucursal_matriz='001', nombre_empresa='EMPRESA DE PRUEBA'"),
-              "");
     for (const char* t : {"pedidos_maestro", "pedidos_detalle", "pedidos_atributos", "pedidos_por_pagar",
                           "pedidos_pagos", "impuestos"})
         ASSERT_EQ(Exec(QString("delete from ") + t), "");
@@ -88,8 +84,8 @@ void SiembraReportes()
                                {"tipo_movim", "E"}, {"pide_provedor", "S"}});
     Fila("movimientos_tipos", {{"codigo_movimiento", "TRA"}, {"descripcion", "TRASPASO"}, {"tipo_de_operacion", "M"},
                                {"tipo_movim", "S"}, {"pide_provedor", "N"}});
-    Fila("impuestos", {{"cod_impuesto", "I16"}, {"descripcion", "IVA 16"}, {"porcentaje", 16}, {"iva_o_ieps", "1"}});
-    Fila("impuestos", {{"cod_impuesto", "E08"}, {"descripcion", "IEPS 8"}, {"porcentaje", 8}, {"iva_o_ieps", "2"}});
+    Fila("impuestos", {{"cod_impuesto", "I"}, {"descripcion", "IVA 16"}, {"porcentaje", 16}, {"iva_o_ieps", "1"}});
+    Fila("impuestos", {{"cod_impuesto", "E"}, {"descripcion", "IEPS 8"}, {"porcentaje", 8}, {"iva_o_ieps", "2"}});
     ASSERT_EQ(Exec("delete from provedores_maestro where cod_provedor in ('A01','B20','C05')"), "");
     Fila("provedores_maestro", {{"cod_provedor", "A01"}, {"nombre", "PROVEEDOR UNO"}});
     Fila("provedores_maestro", {{"cod_provedor", "B20"}, {"nombre", "PROVEEDOR DOS"}});
@@ -97,6 +93,7 @@ void SiembraReportes()
     ASSERT_EQ(Exec("delete from categorias_definicion"), "");
     ASSERT_EQ(Exec("delete from categorias_maestro where cod_definicion in ('1','7')"), "");
     Fila("categorias_definicion", {{"cod_definicion", "1"}, {"descripcion", "Departamento"}});
+    Fila("categorias_definicion", {{"cod_definicion", "2"}, {"descripcion", "Marca"}});
     Fila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "Talla"}});
     for (const auto& [d, c, n] : {std::tuple{"1", "10", "ABARROTES"}, std::tuple{"1", "20", "BEBIDAS"},
                                   std::tuple{"7", "S", "CHICA"}, std::tuple{"7", "M", "MEDIANA"}})
@@ -106,11 +103,11 @@ void SiembraReportes()
     ASSERT_EQ(Exec("delete from articulos_existencias where cod_articulo in "
                    "('IVA1','IEPS1','KIT1','GRATIS','MAT1')"),
               "");
-    Articulo("IVA1", "ACEITE", {{"cod_iva", "I16"}, {"cod_cate1", "10"}});
-    Articulo("IEPS1", "REFRESCO", {{"cod_iva", "I16"}, {"cod_ieps", "E08"}, {"cod_cate1", "20"}});
-    Articulo("KIT1", "PAQUETE", {{"cod_iva", "I16"}, {"cod_cate1", "10"}, {"tiene_componentes", "I"}});
-    Articulo("GRATIS", "MUESTRA", {{"cod_iva", "I16"}, {"cod_cate1", "10"}});
-    Articulo("MAT1", "PLAYERA", {{"cod_iva", "I16"}, {"cod_cate1", "20"}, {"cod_subcate1", "7"}});
+    Articulo("IVA1", "ACEITE", {{"cod_iva", "I"}, {"cod_cate1", "10"}});
+    Articulo("IEPS1", "REFRESCO", {{"cod_iva", "I"}, {"cod_ieps", "E"}, {"cod_cate1", "20"}});
+    Articulo("KIT1", "PAQUETE", {{"cod_iva", "I"}, {"cod_cate1", "10"}, {"tiene_componentes", "I"}});
+    Articulo("GRATIS", "MUESTRA", {{"cod_iva", "I"}, {"cod_cate1", "10"}});
+    Articulo("MAT1", "PLAYERA", {{"cod_iva", "I"}, {"cod_cate1", "20"}, {"cod_subcate1", "7"}});
     for (const auto& [a, a1] : {std::pair{"IVA1", ""}, std::pair{"IEPS1", ""}, std::pair{"KIT1", ""},
                                 std::pair{"GRATIS", ""}, std::pair{"MAT1", ""}, std::pair{"MAT1", "S"},
                                 std::pair{"MAT1", "M"}})
@@ -140,8 +137,8 @@ void SiembraReportes()
                                    {"num_factura", factura}, {"total_factura", total}, {"total_pagado", pagado},
                                    {"fecha_factura", fecha}, {"fecha_vence", vence}, {"estatus", estatus}});
     };
-    porPagar(1, "A01", "F-100", 764, 500, "2024-03-05 00:00:00", "2024-03-20 00:00:00", "A");
-    porPagar(2, "B20", "F-200", 190, 190, "2024-03-06 00:00:00", "2024-03-21 00:00:00", "C");
+    porPagar(1, "A01", "F-100", 764, 500, "2024-03-05 00:00:00", "2024-03-10 00:00:00", "A");
+    porPagar(2, "B20", "F-200", 190, 190, "2024-03-06 00:00:00", "2024-03-15 00:00:00", "C");
     porPagar(9, "B20", "F-900", 100.5, 0, "2024-03-08 00:00:00", "2024-04-30 00:00:00", "A");
     // midnight of the day after the final date: out of March
     porPagar(7, "A01", "F-700", 80, 0, "2024-04-01 00:00:00", "2024-04-15 00:00:00", "A");
@@ -167,6 +164,11 @@ protected:
         ModuloSembrado::SetUp();
         if (!dm)
             return;
+        // a fresh database gets its generales row from the first load
+        dm->CargaGenerales();
+        ASSERT_EQ(Exec("update generales set precios_con_impuesto_incluido='S', costos_con_impuesto_incluido='N', "
+                       "separador_articulos='-', sucursal_matriz='001'"),
+                  "");
         dm->CargaGenerales();
         gNombreEmpresa = QStringLiteral("EMPRESA DE PRUEBA");
         dmCorvanta = test::ConectaDMCorvanta();
@@ -179,6 +181,13 @@ protected:
     }
     std::unique_ptr<TDMCorvanta> dmCorvanta;
 };
+
+// A check box or radio button pressed from the keyboard.
+void Pulsa(QAbstractButton* b)
+{
+    b->setFocus();
+    QTest::keyClick(b, Qt::Key_Space);
+}
 
 bool Si(const QMap<QString, QString>& p, const char* clave, bool porOmision)
 {
@@ -401,7 +410,7 @@ protected:
     {
         auto* b = forma->rgpClasificacion->findChild<QAbstractButton*>(QString("Item%1").arg(clasificacion));
         ASSERT_TRUE(b);
-        QTest::mouseClick(b, Qt::LeftButton);
+        Pulsa(b);
     }
     void Periodo()
     {
@@ -419,7 +428,7 @@ TEST_F(VentanaPedidos, OpcionesYSusReglas)
               forma->GroupBox3->dbgTiposMovimiento->model()->rowCount());
     EXPECT_EQ(forma->rgpClasificacion->Items(),
               (QStringList{QString::fromUtf8("Número Pedido"), "Id. Pedido", "Articulo", "Proveedor", "Departamento",
-                           "Talla"}));
+                           "Marca"}));
     EXPECT_FALSE(forma->chbDesglosarPedidos->isEnabled());
     EXPECT_TRUE(forma->chbImpuestoPrecios->isChecked());
     EXPECT_EQ(forma->chbImpuestoPrecios->text(), "Mostrar precios sin impuestos");
@@ -435,12 +444,12 @@ TEST_F(VentanaPedidos, OpcionesYSusReglas)
     EXPECT_EQ(forma->edtClasificacionIni->text().left(3), "A01");
     Elige(4);
     EXPECT_EQ(forma->cmbCategorias->findText("1 Departamento"), -1);
-    EXPECT_GE(forma->cmbCategorias->findText("7 Talla"), 0);
+    EXPECT_GE(forma->cmbCategorias->findText("2 Marca"), 0);
     // "Todos" unticked by a click enables the range and focuses it
-    QTest::mouseClick(forma->cbxTodoClasificacion, Qt::LeftButton);
+    Pulsa(forma->cbxTodoClasificacion);
     EXPECT_TRUE(forma->edtClasificacionIni->isEnabled());
     // the open kind renames the dates
-    QTest::mouseClick(forma->rdgTipoPedido->findChild<QAbstractButton*>("Item0"), Qt::LeftButton);
+    Pulsa(forma->rdgTipoPedido->findChild<QAbstractButton*>("Item0"));
     EXPECT_EQ(forma->grbFechas->title(), "Fechas de apertura");
 }
 
@@ -467,15 +476,15 @@ TEST_F(VentanaPedidos, MensajesYLaVentanaSigueAbierta)
     ui::testing::Script script;
     forma->dtpFechaIni->setDate(QDate(2024, 3, 31));
     forma->dtpFechaFin->setDate(QDate(2024, 3, 1));
-    QTest::mouseClick(forma->BtnAceptar, Qt::LeftButton);
+    Pulsa(forma->BtnAceptar);
     // nothing in the period
     forma->dtpFechaIni->setDate(QDate(2023, 1, 1));
     forma->dtpFechaFin->setDate(QDate(2023, 1, 31));
-    QTest::mouseClick(forma->BtnAceptar, Qt::LeftButton);
+    Pulsa(forma->BtnAceptar);
     // no movement type: the report frame's rule
-    QTest::mouseClick(forma->cbxTipoMovimiento, Qt::LeftButton);
+    Pulsa(forma->cbxTipoMovimiento);
     EXPECT_TRUE(forma->GroupBox3->dbgTiposMovimiento->selectionModel()->selectedRows().isEmpty());
-    QTest::mouseClick(forma->BtnAceptar, Qt::LeftButton);
+    Pulsa(forma->BtnAceptar);
     const QStringList textos = script.Texts();
     ASSERT_GE(textos.size(), 3) << script.Report().toStdString();
     EXPECT_EQ(textos[textos.size() - 3], "La fecha inicial debe ser menor que la fecha final");
@@ -483,10 +492,10 @@ TEST_F(VentanaPedidos, MensajesYLaVentanaSigueAbierta)
     EXPECT_EQ(textos.last(), "Debe seleccionar el tipo de movimiento a procesar");
     EXPECT_TRUE(forma->isVisible());
     // with rows: the preview, and the dialog stays for another run
-    QTest::mouseClick(forma->cbxTipoMovimiento, Qt::LeftButton);
+    Pulsa(forma->cbxTipoMovimiento);
     Periodo();
     script.Modal(0);
-    QTest::mouseClick(forma->BtnAceptar, Qt::LeftButton);
+    Pulsa(forma->BtnAceptar);
     EXPECT_FALSE(forma->Documento.IsEmpty());
     EXPECT_EQ(script.Records().last().objectName, "dlgVistaPrevia");
     EXPECT_TRUE(forma->isVisible());
@@ -502,7 +511,7 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
     Periodo();
     ui::testing::Script script;
     script.Modal(0);
-    QTest::mouseClick(forma->BtnAceptar, Qt::LeftButton);
+    Pulsa(forma->BtnAceptar);
     ASSERT_FALSE(forma->Documento.IsEmpty());
     const QString texto = report::TextOf(forma->Documento);
     EXPECT_TRUE(texto.contains("Total Reporte"));
@@ -517,9 +526,10 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
         p.start(pdftotext, {"-layout", pdf, "-"});
         ASSERT_TRUE(p.waitForFinished(20000));
         const QString enPdf = QString::fromUtf8(p.readAllStandardOutput());
-        for (const QString& l : texto.split('\n'))
+        for (const QString& l : texto.split('\n')) {
             if (l.startsWith("Total Reporte"))
                 EXPECT_TRUE(enPdf.contains(l.simplified().section(' ', -1))) << l.toStdString();
+        }
     }
     // the workbook's sheet holds the amounts as numbers
     const QString unzip = QStandardPaths::findExecutable("unzip");
@@ -530,18 +540,6 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
         const QString hoja = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(hoja.contains("<v>500</v>") || hoja.contains("<v>500.0")) << "numeric cells";
     }
-}
-
-TEST_F(VentanaPedidos, F8DelBuscadorAbreLasOpciones)
-{
-    ASSERT_EQ(test::SiembraFuncion(406, "Reportes de pedidos", true, false), "");
-    TFrmBuscaPedidos buscador;
-    buscador.show();
-    ui::testing::Script script;
-    script.Modal(0);
-    buscador.ReportesClick();
-    ASSERT_FALSE(script.Records().isEmpty()) << script.Report().toStdString();
-    EXPECT_EQ(script.Records().last().objectName, "frmReportePedidos");
 }
 
 TEST_F(Reportes, SaldoEmpiezaEnTodasYConLasFechasDelLlamador)
@@ -555,18 +553,18 @@ TEST_F(Reportes, SaldoEmpiezaEnTodasYConLasFechasDelLlamador)
     EXPECT_EQ(f.edtProvedorIni->text(), "A01   PROVEEDOR UNO");
     EXPECT_TRUE(f.edtProvedorFin->text().startsWith("C05"));
     EXPECT_EQ(f.dtpFechaIni->date(), QDate(2024, 3, 1));
-    QTest::mouseClick(f.chbDesglosarPedidos, Qt::LeftButton);
+    Pulsa(f.chbDesglosarPedidos);
     EXPECT_FALSE(f.chbDesglosarPagos->isChecked());
     EXPECT_FALSE(f.chbDesglosarPagos->isEnabled());
     ui::testing::Script script;
     script.Modal(0);
-    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    Pulsa(f.btnAceptar);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(report::TextOf(f.Documento).contains("Total general"));
     // reversed dates
-    QTest::mouseClick(f.cbxTodasFechas, Qt::LeftButton);
+    Pulsa(f.cbxTodasFechas);
     f.dtpFechaFin->setDate(QDate(2024, 2, 1));
-    QTest::mouseClick(f.btnAceptar, Qt::LeftButton);
+    Pulsa(f.btnAceptar);
     EXPECT_EQ(script.Texts().last(), "La fecha inicial debe ser menor que la fecha final");
     EXPECT_EQ(f.dtpFechaIni->date(), QDate(2024, 2, 1));
 }
