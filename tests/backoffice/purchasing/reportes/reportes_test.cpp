@@ -21,11 +21,11 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaTiposMovimiento.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
+#include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
@@ -505,6 +505,24 @@ TEST_F(VentanaPedidos, MensajesYLaVentanaSigueAbierta)
     EXPECT_FALSE(forma->isVisible());
 }
 
+// A refused statement is shown once, nothing else follows, the cursor and
+// the query are back.
+TEST_F(VentanaPedidos, SentenciaFallidaSeMuestraUnaVez)
+{
+    Periodo();
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("FROM pedidos_maestro pm INNER JOIN") ? QStringLiteral("servidor caido") : QString();
+    });
+    ui::testing::Script script;
+    Pulsa(forma->BtnAceptar);
+    data::SetStatementFault({});
+    ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records()[0].text.contains("servidor caido"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(forma->QryPedidos->Active());
+    EXPECT_TRUE(forma->isVisible());
+}
+
 // Printing, the PDF and the workbook read the one rendered document.
 TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
 {
@@ -526,9 +544,11 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
         p.start(pdftotext, {"-layout", pdf, "-"});
         ASSERT_TRUE(p.waitForFinished(20000));
         const QString enPdf = QString::fromUtf8(p.readAllStandardOutput());
+        // every total line's amount is in the PDF's text too
         for (const QString& l : texto.split('\n')) {
-            if (l.startsWith("Total Reporte"))
+            if (l.trimmed().startsWith("Total")) {
                 EXPECT_TRUE(enPdf.contains(l.simplified().section(' ', -1))) << l.toStdString();
+            }
         }
     }
     // the workbook's sheet holds the amounts as numbers
