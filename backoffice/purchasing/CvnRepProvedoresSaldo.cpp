@@ -17,6 +17,7 @@
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -501,9 +502,8 @@ TfrmRepProvedoresSaldo::TfrmRepProvedoresSaldo(const QDate& fechaVence, bool tod
             chbDesglosarPagos->setChecked(false);
         Habilita();
     });
-    for (QObject* o : std::initializer_list<QObject*>{cmbSucursalIni, cmbSucursalFin, cmbEstatus, edtProvedorIni,
-                                                      edtProvedorFin})
-        o->installEventFilter(this);
+    // the application's events: the wheel rule and the keys and focus of the controls
+    qApp->installEventFilter(this);
 }
 
 TfrmRepProvedoresSaldo::~TfrmRepProvedoresSaldo() = default;
@@ -614,6 +614,9 @@ void TfrmRepProvedoresSaldo::btnAceptarClick()
 
 bool TfrmRepProvedoresSaldo::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // while the window is shown the wheel moves one row per step
+    if (RuedaComoFlechas(*this, evento, true))
+        return true;
     const QEvent::Type t = evento->type();
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         (objeto == edtProvedorIni || objeto == edtProvedorFin)) {

@@ -20,6 +20,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnRejillaTiposMovimiento.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -206,10 +207,8 @@ TfrmReportePedidos::TfrmReportePedidos(QWidget* parent)
     connect(chbDesglosarArticulos, &QCheckBox::clicked, this, [this] { chbDesglosarArticulosClick(); });
     connect(chbGeneralDetallado, &QCheckBox::clicked, this, [this] { chbGeneralDetalladoClick(); });
     connect(chbGeneralResumido, &QCheckBox::clicked, this, [this] { chbGeneralResumidoClick(); });
-    for (QObject* o : std::initializer_list<QObject*>{grbFechas, grbSucursal, dtpFechaIni, dtpFechaFin, cmbSucursal,
-                                                      edtClasificacionIni, edtClasificacionFin, cmbCategorias,
-                                                      edtCategoriaIni, edtCategoriaFin})
-        o->installEventFilter(this);
+    // the application's events: the wheel rule and the keys and focus of the controls
+    qApp->installEventFilter(this);
 }
 
 TfrmReportePedidos::~TfrmReportePedidos() = default;
@@ -549,6 +548,9 @@ void TfrmReportePedidos::GeneraReporte()
 
 bool TfrmReportePedidos::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // while the window is shown the wheel moves one row per step
+    if (RuedaComoFlechas(*this, evento, true))
+        return true;
     const QEvent::Type t = evento->type();
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
         if (objeto == edtClasificacionIni || objeto == edtClasificacionFin) {

@@ -13,6 +13,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
@@ -503,6 +504,18 @@ TEST_F(VentanaPedidos, MensajesYLaVentanaSigueAbierta)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     QTest::keyClick(forma.get(), Qt::Key_Escape);
     EXPECT_FALSE(forma->isVisible());
+}
+
+TEST_F(VentanaPedidos, LaRuedaBajaUnRenglon)
+{
+    QTableView* g = forma->GroupBox3->dbgTiposMovimiento;
+    ASSERT_GE(g->model()->rowCount(), 2);
+    g->setFocus();
+    g->setCurrentIndex(g->model()->index(0, 0));
+    QWheelEvent rueda(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(g->viewport(), &rueda);
+    EXPECT_EQ(g->currentIndex().row(), 1);
 }
 
 // A refused statement is shown once, nothing else follows, the cursor and
