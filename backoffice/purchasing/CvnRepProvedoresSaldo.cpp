@@ -81,17 +81,7 @@ using report::PrintContext;
 Item Etiqueta(const QString& nombre, const QString& texto, double left, double ancho, double top = 0,
               Align a = Align::Left, bool negrita = false)
 {
-    Item i;
-    i.name = nombre;
-    i.text = texto;
-    i.left = left;
-    i.width = ancho;
-    i.top = top;
-    i.align = a;
-    i.font.bold = negrita;
-    i.font.pointSize = 8;
-    i.height = 14;
-    return i;
+    return TextoListado(nombre, texto, left, ancho, top, a, negrita);
 }
 
 Item Campo(const QString& campo, double left, double ancho, const QString& mascara = {},
@@ -380,37 +370,32 @@ TfrmRepProvedoresSaldo::TfrmRepProvedoresSaldo(const QDate& fechaVence, bool tod
     auto nombra = [](QWidget* w, const char* n) { w->setObjectName(n); };
     auto* principal = new QVBoxLayout(this);
 
-    auto* gs = new QGroupBox("Sucursal");
-    nombra(gs, "grbSucursal");
-    auto* ls = new QGridLayout(gs);
+    // a range with its "Todos": the box on the first row, the two controls under it
+    const auto rango = [&](const char* titulo, const char* grupo, QCheckBox* todos, QWidget* ini, QWidget* fin) {
+        auto* g = new QGroupBox(titulo);
+        g->setObjectName(grupo);
+        auto* l = new QGridLayout(g);
+        l->addWidget(todos, 0, 0);
+        l->addWidget(new QLabel("Inicial:"), 1, 0);
+        l->addWidget(ini, 1, 1);
+        l->addWidget(new QLabel("Final:"), 2, 0);
+        l->addWidget(fin, 2, 1);
+        principal->addWidget(g);
+    };
     cbxTodosSucursal = new QCheckBox("Todos");
     cmbSucursalIni = new QComboBox;
     cmbSucursalFin = new QComboBox;
     nombra(cbxTodosSucursal, "cbxTodosSucursal");
     nombra(cmbSucursalIni, "cmbSucursalIni");
     nombra(cmbSucursalFin, "cmbSucursalFin");
-    ls->addWidget(cbxTodosSucursal, 0, 0);
-    ls->addWidget(new QLabel("Inicial:"), 1, 0);
-    ls->addWidget(cmbSucursalIni, 1, 1);
-    ls->addWidget(new QLabel("Final:"), 2, 0);
-    ls->addWidget(cmbSucursalFin, 2, 1);
-    principal->addWidget(gs);
-
-    auto* gp = new QGroupBox("Proveedor");
-    nombra(gp, "grbProveedor");
-    auto* lp = new QGridLayout(gp);
+    rango("Sucursal", "grbSucursal", cbxTodosSucursal, cmbSucursalIni, cmbSucursalFin);
     cbxTodosProvedor = new QCheckBox("Todos");
     edtProvedorIni = new QLineEdit;
     edtProvedorFin = new QLineEdit;
     nombra(cbxTodosProvedor, "cbxTodosProvedor");
     nombra(edtProvedorIni, "edtProvedorIni");
     nombra(edtProvedorFin, "edtProvedorFin");
-    lp->addWidget(cbxTodosProvedor, 0, 0);
-    lp->addWidget(new QLabel("Inicial:"), 1, 0);
-    lp->addWidget(edtProvedorIni, 1, 1);
-    lp->addWidget(new QLabel("Final:"), 2, 0);
-    lp->addWidget(edtProvedorFin, 2, 1);
-    principal->addWidget(gp);
+    rango("Proveedor", "grbProveedor", cbxTodosProvedor, edtProvedorIni, edtProvedorFin);
 
     auto* le = new QHBoxLayout;
     le->addWidget(new QLabel("Mostrar Cuentas"));

@@ -65,17 +65,7 @@ constexpr Col kcDescripcion{195, 300}, kcUtilidad{500, 60}, kcTotalCosto{565, 11
 Item Texto(const QString& nombre, const QString& texto, double left, double ancho, double top = 0,
            Align a = Align::Left, bool negrita = false, double puntos = 8)
 {
-    Item i;
-    i.name = nombre;
-    i.text = texto;
-    i.left = left;
-    i.width = ancho;
-    i.top = top;
-    i.align = a;
-    i.font.bold = negrita;
-    i.font.pointSize = puntos;
-    i.height = puntos > 9 ? 18 : 14;
-    return i;
+    return TextoListado(nombre, texto, left, ancho, top, a, negrita, puntos);
 }
 
 Item Numero(const QString& nombre, Col c, double top = 0)
@@ -144,6 +134,10 @@ private:
     void ImprimeMatriz(PrintContext& ctx);
     QString CodigoRenglon(const PrintContext& ctx, Item* item) const;
     void LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, bool resumen, double altoBase);
+    void Renglon(PrintContext& ctx, const char* descripcion, double q, double c, double p, double costoTotal,
+                 double precioTotal);
+    void Totales(PrintContext& ctx, const TSet& s, double cantidad, double costo, double precio, bool precios,
+                 bool resumen);
 
     void Titulo(report::Report& r, const QString& titulo, bool funciones);
     void Columnas(report::Report& r, Diseno d);
@@ -346,6 +340,38 @@ void TImpresion::LineasImpuesto(PrintContext& ctx, const TSet& s, double costo, 
     ctx.SetHeight(altoBase + lineas * 16 + (lineas ? 4 : 0));
 }
 
+// A detail line of an article: code, description, quantity, unit cost and
+// price, the two amounts and the margin.
+void TImpresion::Renglon(PrintContext& ctx, const char* descripcion, double q, double c, double p,
+                         double costoTotal, double precioTotal)
+{
+    Pon(ctx, "lblCodigo", CodigoRenglon(ctx, ctx.Item("lblCodigo")));
+    Pon(ctx, "lblDescripcion", Txt(ctx, QString::fromLatin1(descripcion)));
+    Valor(ctx, "numCantidad", q, MascaraCantidad(q));
+    Valor(ctx, "numCosto", c);
+    Valor(ctx, "numTotalCosto", costoTotal);
+    Valor(ctx, "numPrecio", p);
+    Valor(ctx, "numTotalPrecio", precioTotal);
+    Valor(ctx, "numUtilidad", PorcentajeUtilidad(c, p));
+}
+
+// A footer or summary: quantity, the two amounts and their margin (the
+// price side only when asked), then the tax lines of its set.
+void TImpresion::Totales(PrintContext& ctx, const TSet& s, double cantidad, double costo, double precio,
+                         bool precios, bool resumen)
+{
+    Valor(ctx, "numCantidad", cantidad, MascaraCantidad(cantidad));
+    Valor(ctx, "numTotalCosto", costo);
+    if (precios) {
+        Valor(ctx, "numTotalPrecio", precio);
+        Valor(ctx, "numUtilidad", PorcentajeUtilidad(costo, precio));
+    } else {
+        Vacio(ctx, "numTotalPrecio");
+        Vacio(ctx, "numUtilidad");
+    }
+    LineasImpuesto(ctx, s, costo, resumen, 16);
+}
+
 void TImpresion::Titulo(report::Report& r, const QString& titulo, bool funciones)
 {
     Band& b = r.AddBand(BandKind::Title, 150, QStringLiteral("Titulo"));
@@ -450,13 +476,14 @@ void DetalleArticulo(Band& b)
 }
 
 // The amounts of a footer or summary line.
-void PieArticulo(Band& b, const QString& texto, double anchoTexto = 400)
+void PieArticulo(Band& b, const QString& texto, Col utilidad = kUtilidad, Col totalCosto = kTotalCosto,
+                 Col totalPrecio = kTotalPrecio)
 {
-    b.Add(Texto("lblPie", texto, 0, anchoTexto, 0, Align::Left, true));
+    b.Add(Texto("lblPie", texto, 0, 400, 0, Align::Left, true));
     b.Add(Numero("numCantidad", kCantidad));
-    b.Add(Numero("numUtilidad", kUtilidad));
-    b.Add(Numero("numTotalCosto", kTotalCosto));
-    b.Add(Numero("numTotalPrecio", kTotalPrecio));
+    b.Add(Numero("numUtilidad", utilidad));
+    b.Add(Numero("numTotalCosto", totalCosto));
+    b.Add(Numero("numTotalPrecio", totalPrecio));
 }
 
 void TImpresion::DisenaReporte(report::Report& r)
@@ -537,14 +564,7 @@ void TImpresion::DisenaReporte(report::Report& r)
         const double q = Cantidad(ctx);
         double c = 0, p = 0;
         CalculaCostoPrecio(ctx, c, p);
-        Pon(ctx, "lblCodigo", CodigoRenglon(ctx, ctx.Item("lblCodigo")));
-        Pon(ctx, "lblDescripcion", Txt(ctx, "descripcion"));
-        Valor(ctx, "numCantidad", q, MascaraCantidad(q));
-        Valor(ctx, "numCosto", c);
-        Valor(ctx, "numTotalCosto", q * c);
-        Valor(ctx, "numPrecio", p);
-        Valor(ctx, "numTotalPrecio", q * p);
-        Valor(ctx, "numUtilidad", PorcentajeUtilidad(c, p));
+        Renglon(ctx, "descripcion", q, c, p, q * c, q * p);
         const double iva = Num(ctx, "valor_iva"), ieps = Num(ctx, "valor_ieps");
         pedido_.Suma(q, q * c, q * p, iva, ieps);
         reporte_.Suma(q, q * c, q * p, iva, ieps);
@@ -564,11 +584,7 @@ void TImpresion::DisenaReporte(report::Report& r)
             else
                 texto = "Total " + o_.clasificacionTexto + ": " + Txt(ctx, campo);
             Pon(ctx, "lblPie", texto);
-            Valor(ctx, "numCantidad", pedido_.cantidad, MascaraCantidad(pedido_.cantidad));
-            Valor(ctx, "numTotalCosto", pedido_.costo);
-            Valor(ctx, "numTotalPrecio", pedido_.precio);
-            Valor(ctx, "numUtilidad", PorcentajeUtilidad(pedido_.costo, pedido_.precio));
-            LineasImpuesto(ctx, pedido_, pedido_.costo, false, 16);
+            Totales(ctx, pedido_, pedido_.cantidad, pedido_.costo, pedido_.precio, true, false);
         };
         f.afterPrint = [this](PrintContext&, bool) { pedido_ = {}; };
     }
@@ -576,11 +592,7 @@ void TImpresion::DisenaReporte(report::Report& r)
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
-        Valor(ctx, "numCantidad", reporte_.cantidad, MascaraCantidad(reporte_.cantidad));
-        Valor(ctx, "numTotalCosto", reporte_.costo);
-        Valor(ctx, "numTotalPrecio", reporte_.precio);
-        Valor(ctx, "numUtilidad", PorcentajeUtilidad(reporte_.costo, reporte_.precio));
-        LineasImpuesto(ctx, reporte_, reporte_.costo, true, 16);
+        Totales(ctx, reporte_, reporte_.cantidad, reporte_.costo, reporte_.precio, true, true);
     };
     s.afterPrint = [this](PrintContext&, bool) { pedido_ = reporte_ = {}; };
 }
@@ -600,12 +612,7 @@ void TImpresion::DisenaConcentrado(report::Report& r)
         const double q = Cantidad(ctx);
         double c = 0, p = 0;
         CalculaCostoPrecio(ctx, c, p);
-        Pon(ctx, "lblCodigo", CodigoRenglon(ctx, ctx.Item("lblCodigo")));
-        Pon(ctx, "lblDescripcion", Txt(ctx, "descripcion"));
-        Valor(ctx, "numCantidad", q, MascaraCantidad(q));
-        Valor(ctx, "numTotalCosto", c);
-        Valor(ctx, "numTotalPrecio", p);
-        Valor(ctx, "numUtilidad", PorcentajeUtilidad(c, p));
+        Renglon(ctx, "descripcion", q, c, p, c, p);
         const double iva = Num(ctx, "valor_iva"), ieps = Num(ctx, "valor_ieps");
         pedido_.Suma(q, q * c, q * p, iva, ieps);
         reporte_.Suma(q, q * c, q * p, iva, ieps);
@@ -613,18 +620,10 @@ void TImpresion::DisenaConcentrado(report::Report& r)
         reporte_.preciosRenglon += p;
     };
     Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand6"));
-    s.Add(Texto("lblPie", QStringLiteral("Total Reporte"), 0, 400, 0, Align::Left, true));
-    s.Add(Numero("numCantidad", kCantidad));
-    s.Add(Numero("numUtilidad", kcUtilidad));
-    s.Add(Numero("numTotalCosto", kcTotalCosto));
-    s.Add(Numero("numTotalPrecio", kcTotalPrecio));
+    PieArticulo(s, QStringLiteral("Total Reporte"), kcUtilidad, kcTotalCosto, kcTotalPrecio);
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
-        Valor(ctx, "numCantidad", reporte_.cantidad, MascaraCantidad(reporte_.cantidad));
-        Valor(ctx, "numTotalCosto", reporte_.costosRenglon);
-        Valor(ctx, "numTotalPrecio", reporte_.preciosRenglon);
-        Valor(ctx, "numUtilidad", PorcentajeUtilidad(reporte_.costosRenglon, reporte_.preciosRenglon));
-        LineasImpuesto(ctx, reporte_, reporte_.costosRenglon, true, 16);
+        Totales(ctx, reporte_, reporte_.cantidad, reporte_.costosRenglon, reporte_.preciosRenglon, true, true);
     };
     s.afterPrint = [this](PrintContext&, bool) { pedido_ = reporte_ = {}; };
 }
@@ -683,14 +682,7 @@ void TImpresion::DisenaProvedor(report::Report& r)
         double c = 0, p = 0;
         CalculaCostoPrecio(ctx, c, p);
         if (precios) {
-            Pon(ctx, "lblCodigo", CodigoRenglon(ctx, ctx.Item("lblCodigo")));
-            Pon(ctx, "lblDescripcion", Txt(ctx, "descripcion_larga"));
-            Valor(ctx, "numCantidad", q, MascaraCantidad(q));
-            Valor(ctx, "numCosto", c);
-            Valor(ctx, "numTotalCosto", q * c);
-            Valor(ctx, "numPrecio", p);
-            Valor(ctx, "numTotalPrecio", q * p);
-            Valor(ctx, "numUtilidad", PorcentajeUtilidad(c, p));
+            Renglon(ctx, "descripcion_larga", q, c, p, q * c, q * p);
         } else {
             for (const char* n : {"numCantidad", "numCosto", "numTotalCosto", "numPrecio", "numTotalPrecio",
                                   "numUtilidad"})
@@ -705,16 +697,7 @@ void TImpresion::DisenaProvedor(report::Report& r)
     };
     const auto pie = [this, precios](PrintContext& ctx, const TSet& s, const QString& texto) {
         Pon(ctx, "lblPie", texto);
-        Valor(ctx, "numCantidad", s.cantidad, MascaraCantidad(s.cantidad));
-        Valor(ctx, "numTotalCosto", s.costo);
-        if (precios) {
-            Valor(ctx, "numTotalPrecio", s.precio);
-            Valor(ctx, "numUtilidad", PorcentajeUtilidad(s.costo, s.precio));
-        } else {
-            Vacio(ctx, "numTotalPrecio");
-            Vacio(ctx, "numUtilidad");
-        }
-        LineasImpuesto(ctx, s, s.costo, false, 16);
+        Totales(ctx, s, s.cantidad, s.costo, s.precio, precios, false);
     };
     Band& f9 = r.AddBand(BandKind::GroupFooter, 20, QStringLiteral("QRBand9"), 1);
     PieArticulo(f9, {});
@@ -730,16 +713,7 @@ void TImpresion::DisenaProvedor(report::Report& r)
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this, precios](PrintContext& ctx) {
-        Valor(ctx, "numCantidad", previo_, MascaraCantidad(previo_));
-        Valor(ctx, "numTotalCosto", reporte_.costo);
-        if (precios) {
-            Valor(ctx, "numTotalPrecio", reporte_.precio);
-            Valor(ctx, "numUtilidad", PorcentajeUtilidad(reporte_.costo, reporte_.precio));
-        } else {
-            Vacio(ctx, "numTotalPrecio");
-            Vacio(ctx, "numUtilidad");
-        }
-        LineasImpuesto(ctx, reporte_, reporte_.costo, true, 16);
+        Totales(ctx, reporte_, previo_, reporte_.costo, reporte_.precio, precios, true);
     };
     s.afterPrint = [this](PrintContext&, bool) { pedido_ = grupo_ = reporte_ = {}; };
 }
@@ -818,23 +792,21 @@ void TImpresion::DisenaGeneral(report::Report& r)
         b.Add(Numero("numCosto", {410, 85}));
         b.Add(Numero("numTotal", {500, 85}));
     };
+    const auto montos = [](PrintContext& ctx, const TSetGeneral& g) {
+        Valor(ctx, "numCantidad", g.cantidad, MascaraCantidad(g.cantidad));
+        Valor(ctx, "numImpuesto", g.impuesto);
+        Valor(ctx, "numCosto", g.costo);
+        Valor(ctx, "numTotal", g.total);
+    };
     totales(f, QStringLiteral("lblDia"), {});
-    f.beforePrint = [this, fechaTexto](PrintContext& ctx) {
+    f.beforePrint = [this, fechaTexto, montos](PrintContext& ctx) {
         Pon(ctx, "lblDia", "Total Movimientos del dia " + fechaTexto(Txt(ctx, "fecha")));
-        Valor(ctx, "numCantidad", dia_.cantidad, MascaraCantidad(dia_.cantidad));
-        Valor(ctx, "numImpuesto", dia_.impuesto);
-        Valor(ctx, "numCosto", dia_.costo);
-        Valor(ctx, "numTotal", dia_.total);
+        montos(ctx, dia_);
     };
     f.afterPrint = [this](PrintContext&, bool) { dia_ = {}; };
     Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand16"));
     totales(s, QStringLiteral("lblPie"), QStringLiteral("Total Reporte"));
-    s.beforePrint = [this](PrintContext& ctx) {
-        Valor(ctx, "numCantidad", general_.cantidad, MascaraCantidad(general_.cantidad));
-        Valor(ctx, "numImpuesto", general_.impuesto);
-        Valor(ctx, "numCosto", general_.costo);
-        Valor(ctx, "numTotal", general_.total);
-    };
+    s.beforePrint = [this, montos](PrintContext& ctx) { montos(ctx, general_); };
     s.afterPrint = [this](PrintContext&, bool) { general_ = dia_ = {}; };
 }
 

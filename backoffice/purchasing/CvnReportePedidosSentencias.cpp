@@ -132,7 +132,9 @@ QString Renglones(const TOpcionesReportePedidos& o, data::Kind t)
            "pm.fecha_hora_pedido, pm.fecha_hora_captura, "
            "am.descripcion_larga AS descripcion,pm.cod_provedor,sucursal_origen,sucursal_destino,id_pedido_origen " +
            PiezaE(o) + PiezaF() + "WHERE " + PiezaD(o) + PiezaS(o) + PiezaM(o) + PiezaR(o) + PiezaB(o) +
-           (o.clasificacion == 0 ? QStringLiteral(" order by pm.num_pedido") : QStringLiteral(" order by pd.id_pedido"));
+           (o.clasificacion == 0 ? QStringLiteral(" order by pm.num_pedido") : QStringLiteral(" order by pd.id_pedido")) +
+           // on MariaDB the lines of an order keep their own order only when asked
+           (t == data::Kind::MySql ? QStringLiteral(",pd.id_pedido,pd.id_articulo") : QString());
 }
 
 const char* const kColumnasPedido =
@@ -167,7 +169,12 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
         s += QString::fromLatin1(kColumnasArticulo) + ",pd.precio ";
     s += PiezaE(o);
     s += prov ? QStringLiteral(" ORDER by pm.cod_provedor") : " ORDER by am.cod_cate" + n;
-    return s + ",pm.id_pedido";
+    s += ",pm.id_pedido";
+    // MariaDB hands the grouped lines of an order back in no fixed order:
+    // they follow the article there, so a reprint reads the same
+    if (t == data::Kind::MySql && o.desglosarArticulos)
+        s += ",pd.codigo_articulo,pd.cod_atributo1,pd.cod_atributo2";
+    return s;
 }
 
 QString Clasificado(const TOpcionesReportePedidos& o, data::Kind t)
