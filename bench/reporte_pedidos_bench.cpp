@@ -12,6 +12,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 

@@ -273,7 +273,6 @@ void TfrmReportePedidos::LlenaSucursales()
 
 void TfrmReportePedidos::LlenaClasificacion()
 {
-    FLlenando = true;
     rgpClasificacion->LimpiaItems();
     if (chbGeneralDetallado->isChecked()) {
         rgpClasificacion->FijaItems({"Fecha Pedido", "Id. Pedido", QString::fromUtf8("Número Pedido"),
@@ -297,7 +296,6 @@ void TfrmReportePedidos::LlenaClasificacion()
         rgpClasificacion->FijaItems(items);
         rgpClasificacion->FijaItemIndex(0);
     }
-    FLlenando = false;
     rgpClasificacionClick();
 }
 

@@ -143,5 +143,4 @@ private:
     void BuscaRango(QLineEdit* edit);
     void BuscaFiltro(QLineEdit* edit);
     bool FMostrada = false;
-    bool FLlenando = false;
 };
