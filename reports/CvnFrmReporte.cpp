@@ -33,6 +33,7 @@
 #include "core/datamodule/CvnDMOperaSucursales.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnRejillaTiposMovimiento.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -51,35 +52,6 @@
 #include "reports/CvnPiezasReporte.h"
 
 namespace {
-
-// Keeps the grid's selected rows across cursor moves of its dataset (a move
-// with the controls disabled resets the grid, which loses its selection).
-class ConservaSeleccion {
-public:
-    explicit ConservaSeleccion(QTableView& grid) : grid_(grid)
-    {
-        if (QItemSelectionModel* m = grid_.selectionModel())
-            for (const QModelIndex& i : m->selectedRows())
-                filas_ << i.row();
-    }
-    ~ConservaSeleccion()
-    {
-        QItemSelectionModel* m = grid_.selectionModel();
-        if (!m || !grid_.model())
-            return;
-        QItemSelection s;
-        for (int f : filas_) {
-            const QModelIndex i = grid_.model()->index(f, 0);
-            if (i.isValid())
-                s.select(i, i);
-        }
-        m->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    }
-
-private:
-    QTableView& grid_;
-    QList<int> filas_;
-};
 
 } // namespace
 
@@ -110,14 +82,11 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
 
 TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     : QWidget(parent)
-    , qryTipoMovimiento(std::make_unique<data::Query>())
     , qryMOvimientos(std::make_unique<data::Query>())
     , FTabla(tabla)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     data::Connection* conexion = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
-    qryTipoMovimiento->SetConnection(conexion);
-    qryTipoMovimiento->SetName("qryTipoMovimiento");
     qryMOvimientos->SetConnection(conexion);
     qryMOvimientos->SetName("qryMOvimientos");
 
@@ -183,24 +152,13 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     suc->addWidget(cmbSucursalFin, 2, 1);
     LayoutParametros->addWidget(grbSucursales);
 
-    grbTiposMovimiento = new QGroupBox("Tipos de movimientos");
-    grbTiposMovimiento->setObjectName("grbTiposMovimiento");
-    auto* tipos = new QVBoxLayout(grbTiposMovimiento);
-    cbxTipoMovimiento = new QCheckBox("Todos");
-    cbxTipoMovimiento->setObjectName("cbxTipoMovimiento");
-    cbxTipoMovimiento->setChecked(true);
-    dbgTiposMovimiento = new QTableView;
-    dbgTiposMovimiento->setObjectName("dbgTiposMovimiento");
-    dbgTiposMovimiento->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgTiposMovimiento->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    dbgTiposMovimiento->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DSTipoMovimiento = new data::DataSetModel(qryTipoMovimiento.get(), this);
-    DSTipoMovimiento->AddColumn("codigo_movimiento", QString::fromUtf8("Código"), 8);
-    DSTipoMovimiento->AddColumn("descripcion", QString::fromUtf8("Descripción"), 36);
-    DSTipoMovimiento->SetReadOnly(true);
-    DSTipoMovimiento->AttachView(dbgTiposMovimiento);
-    tipos->addWidget(cbxTipoMovimiento);
-    tipos->addWidget(dbgTiposMovimiento);
+    FTipos = new TRejillaTiposMovimiento;
+    FTipos->SoloTeclado = FTabla.tiposSoloTeclado;
+    grbTiposMovimiento = FTipos;
+    cbxTipoMovimiento = FTipos->cbxTipoMovimiento;
+    dbgTiposMovimiento = FTipos->dbgTiposMovimiento;
+    qryTipoMovimiento = FTipos->qryTipoMovimiento.get();
+    DSTipoMovimiento = FTipos->DSTipoMovimiento;
     LayoutParametros->addWidget(grbTiposMovimiento);
 
     auto* botones = new QHBoxLayout;
@@ -235,11 +193,8 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
             close();
     });
     connect(cbxTodosSucursal, &QCheckBox::toggled, this, [this] { cbxTodosSucursalClick(); });
-    connect(cbxTipoMovimiento, &QCheckBox::toggled, this, [this] { cbxTipoMovimientoClick(); });
     cmbSucursalIni->installEventFilter(this);
     cmbSucursalFin->installEventFilter(this);
-    dbgTiposMovimiento->installEventFilter(this);
-    dbgTiposMovimiento->viewport()->installEventFilter(this);
     qApp->installEventFilter(this);
 
     setWindowTitle(FTabla.ventana);
@@ -579,7 +534,7 @@ void TfrmRepBase::showEvent(QShowEvent* event)
 
 void TfrmRepBase::closeEvent(QCloseEvent* event)
 {
-    qryTipoMovimiento->Close();
+    FTipos->Cierra();
     qryMOvimientos->Close();
     QWidget::closeEvent(event);
 }
@@ -619,14 +574,9 @@ void TfrmRepBase::FormShow()
     dtpFechaIni->setFocus();
     HabilitaSucursales();
     grbTiposMovimiento->setVisible(tipos);
-    FMarcarTodos = true;
-    if (tipos) {
-        TDMReporte::CargaTiposMovimiento(*qryTipoMovimiento, FTabla.tipos);
-        const QSignalBlocker bloqueo(cbxTipoMovimiento);
-        cbxTipoMovimiento->setChecked(true);
-    }
+    FTipos->FMarcarTodos = true;
     if (tipos)
-        cbxTipoMovimientoClick();
+        FTipos->Carga(FTabla.tipos);
     if (FTabla.alMostrar)
         FTabla.alMostrar(*this);
     LlenaParametros();
@@ -747,43 +697,17 @@ void TfrmRepBase::cmbSucursalFinExit()
 
 void TfrmRepBase::cbxTipoMovimientoClick()
 {
-    if (FMarcarTodos)
-        MarcaTodosTipos();
+    FTipos->cbxTipoMovimientoClick();
 }
 
 void TfrmRepBase::MarcaTodosTipos()
 {
-    QItemSelectionModel* m = dbgTiposMovimiento->selectionModel();
-    if (!m || !qryTipoMovimiento->Active())
-        return;
-    const bool marca = cbxTipoMovimiento->isChecked();
-    const bool perfil002 = DMComun && DMComun->EsPerfil002();
-    const int tipo = qryTipoMovimiento->FieldByName("tipo_de_operacion").Index();
-    QItemSelection s;
-    for (int fila = 0; marca && fila < qryTipoMovimiento->RecordCount(); ++fila) {
-        if (perfil002 && tipo >= 0 && qryTipoMovimiento->RowValue(fila, tipo).toString() == "J")
-            continue;
-        const QModelIndex i = DSTipoMovimiento->index(fila, 0);
-        s.select(i, i);
-    }
-    {
-        ConservaSeleccion conserva(*dbgTiposMovimiento);
-        qryTipoMovimiento->First();
-    }
-    m->select(s, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    FTipos->MarcaTodosTipos();
 }
 
 QString TfrmRepBase::CodigosElegidos(bool comillas)
 {
-    QString lista;
-    {
-        ConservaSeleccion conserva(*dbgTiposMovimiento);
-        TDMReporte::CodigosSeleccionados(comillas, *qryTipoMovimiento, lista, *dbgTiposMovimiento);
-    }
-    QString sinComa;
-    if (!lista.isEmpty())
-        QuitaUltimoCaracter(lista, sinComa);
-    return sinComa;
+    return FTipos->CodigosElegidos(comillas);
 }
 
 QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
@@ -1039,23 +963,6 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         }
         return false;
     }
-    if (objeto == dbgTiposMovimiento && t == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        const Qt::KeyboardModifiers mods = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                             Qt::AltModifier);
-        if (k->key() == Qt::Key_Control &&
-            (mods == Qt::ShiftModifier || mods == Qt::ControlModifier)) {
-            FMarcarTodos = false;
-            cbxTipoMovimiento->setChecked(false);
-        }
-        FMarcarTodos = true;
-        return false;
-    }
-    if (objeto == dbgTiposMovimiento->viewport() && t == QEvent::MouseButtonRelease &&
-        !FTabla.tiposSoloTeclado) {
-        cbxTipoMovimiento->setChecked(false);
-        return false;
-    }
     if (t == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2 &&
         edtArtIni && (objeto == edtArtIni || objeto == edtArtFin)) {
         auto* edit = static_cast<QLineEdit*>(objeto);
@@ -1099,12 +1006,7 @@ bool TfrmRepBase::ValidaParametros()
         return false;
     }
     if (Usa(reportes::TParametro::TiposMovimiento)) {
-        bool hay = false;
-        {
-            ConservaSeleccion conserva(*dbgTiposMovimiento);
-            hay = HayRenglonesSeleccionados(*dbgTiposMovimiento);
-        }
-        if (!hay) {
+        if (!FTipos->HaySeleccion()) {
             ui::Message("Debe seleccionar el tipo de movimiento a procesar");
             dbgTiposMovimiento->setFocus();
             return false;

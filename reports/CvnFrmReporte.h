@@ -36,6 +36,7 @@ class QTimeEdit;
 class QVBoxLayout;
 class TSQLFijo;
 class TGrupoRadio;
+class TRejillaTiposMovimiento;
 
 namespace data {
 class DataSetModel;
@@ -103,13 +104,12 @@ public:
     QPushButton* btnAceptar;
     QPushButton* btnSalir;
 
-    std::unique_ptr<data::Query> qryTipoMovimiento;
+    data::Query* qryTipoMovimiento;   // the type grid's own
     std::unique_ptr<data::Query> qryMOvimientos;
     data::DataSetModel* DSTipoMovimiento;
 
     QDateTime FFechaInicial;
     QDateTime FFechaFinal;
-    bool FMarcarTodos = false;
 
     // --- what the last run showed (the preview's page model) -------------
     report::Document Documento;
@@ -250,4 +250,5 @@ private:
     QHash<QObject*, TBusquedaF2> FBusquedas;
     bool FMostrada = false;
     const reportes::TTablaReporte* FDiseno = nullptr;
+    TRejillaTiposMovimiento* FTipos = nullptr;
 };

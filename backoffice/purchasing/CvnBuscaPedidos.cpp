@@ -1,4 +1,5 @@
 #include "backoffice/purchasing/CvnBuscaPedidos.h"
+#include "backoffice/purchasing/CvnReportePedidos.h"
 
 #include <QAction>
 #include <QApplication>
@@ -563,8 +564,10 @@ void TFrmBuscaPedidos::ReportesClick()
 {
     const bool permitido = TieneDerecho(gUsuario, 406);
     ActualizaPanelUsuario();
-    if (permitido)
-        NoDisponible("TfrmReportePedidos");
+    if (!permitido)
+        return;
+    TfrmReportePedidos forma(this);
+    ui::RunModal(forma);
 }
 
 bool TFrmBuscaPedidos::ConfirmaReexporta()

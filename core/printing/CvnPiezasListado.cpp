@@ -32,3 +32,19 @@ void PieFechaHoja(report::Report& r)
     hoja.align = report::Align::Right;
     piePagina.Add(hoja);
 }
+
+report::Item TextoListado(const QString& nombre, const QString& texto, double left, double ancho, double top,
+                          report::Align alinea, bool negrita, double puntos)
+{
+    report::Item i;
+    i.name = nombre;
+    i.text = texto;
+    i.left = left;
+    i.width = ancho;
+    i.top = top;
+    i.align = alinea;
+    i.font.bold = negrita;
+    i.font.pointSize = puntos;
+    i.height = puntos > 9 ? 18 : 14;
+    return i;
+}

@@ -9,3 +9,8 @@ void LogoEmpresa(report::Band& banda, double ancho, double alto);
 
 // The page footer: the issue date on the left, the page number on the right.
 void PieFechaHoja(report::Report& r);
+
+// A text item of a listing: name, text, box, alignment, bold and size (a
+// size above 9 points gets a taller box).
+report::Item TextoListado(const QString& nombre, const QString& texto, double left, double ancho, double top = 0,
+                          report::Align alinea = report::Align::Left, bool negrita = false, double puntos = 8);

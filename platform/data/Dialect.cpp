@@ -103,6 +103,18 @@ QString DayTextOfColumn(Kind kind, const QString& column)
     return QStringLiteral("convert (char (10),") + column + QStringLiteral(",111)");
 }
 
+QString DmyTextOfColumn(Kind kind, const QString& column)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("DATE_FORMAT(") + column + QStringLiteral(",'%d/%m/%Y')");
+    return QStringLiteral("convert (char(10),") + column + QStringLiteral(",103)");
+}
+
+QString Aggregate(Kind kind, const QString& name)
+{
+    return name + (kind == Kind::MySql ? QStringLiteral("(") : QStringLiteral(" ("));
+}
+
 QString DayMonthYearOfColumn(Kind kind, const QString& column)
 {
     if (kind == Kind::MySql)

@@ -43,6 +43,12 @@ QString DateOfColumn(Kind kind, const QString& column);
 // The day of a column as "yyyy/mm/dd" text, for listing and sorting days:
 // convert (char (10), c, 111) on SQL Server, DATE_FORMAT(c,'%Y/%m/%d').
 QString DayTextOfColumn(Kind kind, const QString& column);
+// The day of a column as "dd/mm/yyyy" text: convert (char(10),c,103) on SQL
+// Server, DATE_FORMAT(c,'%d/%m/%Y') on MySQL.
+QString DmyTextOfColumn(Kind kind, const QString& column);
+// The opening of an aggregate call: SQL Server takes "sum (" with a blank,
+// MariaDB refuses a blank between an aggregate's name and its parenthesis.
+QString Aggregate(Kind kind, const QString& name);
 // The day of a column as "yyyymmdd" (convert (char (8), c, 112)), its month
 // as "yyyymm" (convert (char (6), c, 112)) and its time of day as
 // "hh:mm:ss" (convert (char (8), c, 108)): texts that sort as they read.

@@ -307,4 +307,17 @@ TEST_F(Busca, SalirSinFacturaAfectaSinCuentaPorPagar)
     EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 0);
 }
 
+// F8 opens the order reports' options after right 406.
+TEST_F(Busca, F8AbreLosReportesDePedidos)
+{
+    auto b = Abre();
+    b->GridPedidos->setFocus();
+    ui::testing::Script script;
+    script.Modal(0);
+    test::Ventana::Tecla(Qt::Key_F8);
+    ASSERT_FALSE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records().last().objectName, "frmReportePedidos");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 } // namespace
