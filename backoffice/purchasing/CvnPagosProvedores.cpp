@@ -21,7 +21,7 @@
 
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
 #include "backoffice/purchasing/CvnMuestraPagosCxP.h"
-#include "backoffice/purchasing/CvnMuestraRepProvedoresSaldo.h"
+#include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
 #include "backoffice/purchasing/CvnVentanaRejilla.h"
 #include "backoffice/shell/CvnCatalogos.h"

@@ -14,6 +14,7 @@
 #include "backoffice/purchasing/CvnMuestraPagosCxP.h"
 #include "backoffice/purchasing/CvnPagosProvedores.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
+#include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 
@@ -324,6 +325,31 @@ TEST_F(Pagos, TeclasDeLaVentana)
     QApplication::setActiveWindow(v.get());
     QTest::keyClick(v->GridPagos, Qt::Key_Escape);
     EXPECT_EQ(v->focusWidget(), v->cmbProvedor);
+}
+
+
+// F8 opens the supplier balance report with the window's due date.
+TEST_F(Pagos, F8AbreElSaldoDeProveedoresConLaFechaVence)
+{
+    auto v = Abre();
+    v->chkFechaVence->setChecked(true);
+    v->DTPFechaVence->setDate(QDate(2024, 3, 15));
+    QDate fecha;
+    bool todas = true;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto* r = qobject_cast<TfrmRepProvedoresSaldo*>(&d);
+        EXPECT_NE(r, nullptr);
+        if (r) {
+            fecha = r->DTPFechaVence->date();
+            todas = r->cbxFechaVence->isChecked();
+        }
+        return 0;
+    });
+    QTest::keyClick(v.get(), Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(fecha, QDate(2024, 3, 15));
+    EXPECT_FALSE(todas);
 }
 
 } // namespace
