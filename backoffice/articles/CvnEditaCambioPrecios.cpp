@@ -642,12 +642,6 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
             }
         }
     }
-    const QStringList categorias = [&] {
-        QStringList c;
-        for (int i = 1; i <= 6; ++i)
-            c << Texto(*DMComun->DataArticulos, QString("cod_cate%1").arg(i).toLatin1().constData()).trimmed();
-        return c;
-    }();
     TAjustesRenglon ajustes;
     ajustes.preciosConImpuesto = PreciosIncluyenImpuesto();
     ajustes.costosConImpuesto = CostosIncluyenImpuesto();
@@ -661,6 +655,9 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
     TConsultasRenglon consultas;
     consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p); };
     consultas.PromocionRango = [&](double precio) {
+        QStringList categorias;
+        for (int i = 1; i <= 6; ++i)
+            categorias << Texto(*DMComun->DataArticulos, QString("cod_cate%1").arg(i).toLatin1().constData()).trimmed();
         QString promocion, error;
         RangoPromocionImportacion(PrimeraPalabra(cmbProvedor->currentText()), categorias[0], categorias[1],
                                   categorias[2], categorias[3], categorias[4], categorias[5], precio, promocion, error);
