@@ -24,7 +24,6 @@
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
