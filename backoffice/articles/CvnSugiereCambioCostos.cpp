@@ -149,6 +149,7 @@ TfrmSugiereCambioCostos::TfrmSugiereCambioCostos(const QString& textoProvedor, Q
     rgpClasificacion = new TGrupoRadio;
     rgpClasificacion->setObjectName("rgpClasificacion");
     rgpClasificacion->setTitle(QStringLiteral("Procesar por"));
+    LlenaOpcionesRango(*rgpClasificacion);
     auto* rango = new QFormLayout;
     cmbClasificacionIni = new QComboBox;
     cmbClasificacionIni->setObjectName("cmbClasificacionIni");
@@ -167,7 +168,9 @@ TfrmSugiereCambioCostos::TfrmSugiereCambioCostos(const QString& textoProvedor, Q
         c->setMinimumContentsLength(30);
         c->installEventFilter(this);
     }
-    LlenaOpcionesRango(*rgpClasificacion);
+    // the buttons after the range, as they stand on screen
+    setTabOrder(cbxTodoClasificacion, btnAceptar);
+    setTabOrder(btnAceptar, btnCancelar);
     connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { CambiaRango(); });
     connect(cbxTodoClasificacion, &QCheckBox::toggled, this, [this] { CambiaTodos(); });
     CambiaRango();
