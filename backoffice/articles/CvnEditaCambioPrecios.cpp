@@ -1,4 +1,5 @@
 #include "backoffice/articles/CvnEditaCambioPrecios.h"
+#include "backoffice/articles/CvnEditaCambioPreciosInterno.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,9 +45,6 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnTiposUsuario.h"
-#include "core/util/CvnTiposVenta.h"
-#include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnExporta.h"
@@ -56,25 +54,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-
-QString Texto(const data::DataSet& d, const char* campo)
-{
-    return const_cast<data::DataSet&>(d).FieldByName(QLatin1String(campo)).AsString();
-}
-double Numero(const data::DataSet& d, const char* campo)
-{
-    return const_cast<data::DataSet&>(d).FieldByName(QLatin1String(campo)).AsFloat();
-}
-QString PrimeraPalabra(const QString& t) { return t.trimmed().section(QLatin1Char(' '), 0, 0); }
-QString Prefijo() { return data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()); }
-
-bool Editando(const data::DataSet& d)
-{
-    return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
-}
-
-} // namespace
+using namespace cambio;
 
 // The grid's rows: a line written while the document has no header writes
 // the header with it, in one transaction, so no line stands without it.
@@ -312,8 +292,8 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
     AgregaCalculado(q, "CostoPromedio", data::FieldType::Float);
     AgregaCalculado(q, "UltimoCosto", data::FieldType::Float);
     AgregaCalculado(q, "EstatusProvedor", data::FieldType::String, 1);
-    AgregaCalculado(q, "ConAtributo1", data::FieldType::String, 1);
-    AgregaCalculado(q, "ConAtributo2", data::FieldType::String, 1);
+    AgregaCalculado(q, "ConAtributo1", data::FieldType::String, 6);
+    AgregaCalculado(q, "ConAtributo2", data::FieldType::String, 6);
     AgregaCalculado(q, "PtjeIva", data::FieldType::Float);
     AgregaCalculado(q, "PtjeIeps", data::FieldType::Float);
     q.OnCalcFields = [this](data::DataSet& d) { QryGridCostosCalcFields(d); };
@@ -365,25 +345,25 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
 
     DSGridCostos = new data::DataSetModel(QryGridCostos.get(), this);
     const QString m = gFormatoImporte.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoImporte;
-    DSGridCostos->SetColumns({{"cod_articulo", "Artículo", 14},
-                              {"cod_atributo1", "Atr1", 5},
-                              {"cod_atributo2", "Atr2", 5},
-                              {"Descripcion", "Descripción", 30, {}, true},
-                              {"nuevo_costo_actualizacion", "Nuevo Costo", 10, m},
-                              {"nuevo_precio_venta", "Nuevo Precio", 10, m},
-                              {"ptje_utilidad", "%Utilidad", 8, m},
-                              {"cod_promocion", "Promoción", 7},
-                              {"costo_anterior", "Costo anterior", 10, m, true},
-                              {"precio_anterior", "Precio anterior", 10, m, true},
-                              {"CostoPromedio", "Costo Medio", 10, m, true},
-                              {"UltimoCosto", "Ultimo Costo", 10, m, true},
-                              {"PtjeIva", "%Iva", 6, m, true},
-                              {"PtjeIeps", "%Ieps", 6, m, true},
-                              {"num_grupo_clientes", "Grupo Cli.", 6},
-                              {"num_cliente", "Cliente", 8},
-                              {"suc_cliente", "Suc.Cli.", 5},
-                              {"cantidad_minima", "Cant.Min.", 8, m},
-                              {"cantidad_maxima", "Cant.Max.", 8, m}});
+    DSGridCostos->SetColumns({{"cod_articulo", "Artículo", 14, {}, false, {}},
+                              {"cod_atributo1", "Atr1", 5, {}, false, {}},
+                              {"cod_atributo2", "Atr2", 5, {}, false, {}},
+                              {"Descripcion", "Descripción", 30, {}, true, {}},
+                              {"nuevo_costo_actualizacion", "Nuevo Costo", 10, m, false, {}},
+                              {"nuevo_precio_venta", "Nuevo Precio", 10, m, false, {}},
+                              {"ptje_utilidad", "%Utilidad", 8, m, false, {}},
+                              {"cod_promocion", "Promoción", 7, {}, false, {}},
+                              {"costo_anterior", "Costo anterior", 10, m, true, {}},
+                              {"precio_anterior", "Precio anterior", 10, m, true, {}},
+                              {"CostoPromedio", "Costo Medio", 10, m, true, {}},
+                              {"UltimoCosto", "Ultimo Costo", 10, m, true, {}},
+                              {"PtjeIva", "%Iva", 6, m, true, {}},
+                              {"PtjeIeps", "%Ieps", 6, m, true, {}},
+                              {"num_grupo_clientes", "Grupo Cli.", 6, {}, false, {}},
+                              {"num_cliente", "Cliente", 8, {}, false, {}},
+                              {"suc_cliente", "Suc.Cli.", 5, {}, false, {}},
+                              {"cantidad_minima", "Cant.Min.", 8, m, false, {}},
+                              {"cantidad_maxima", "Cant.Max.", 8, m, false, {}}});
     DSGridCostos->AttachView(GridCostos);
     // the titles of the two new values in yellow
     for (int c : {int(cNuevoCosto), int(cNuevoPrecio)})
@@ -581,8 +561,8 @@ void TfrmEditaCambioPrecios::QryGridCostosCalcFields(data::DataSet& d)
         it = cache_.insert(clave, c);
     }
     d.FieldByName("Descripcion").SetAsString(it->descripcion);
-    d.FieldByName("ConAtributo1").SetAsString(it->con1.isEmpty() ? QString() : QStringLiteral("S"));
-    d.FieldByName("ConAtributo2").SetAsString(it->con2.isEmpty() ? QString() : QStringLiteral("S"));
+    d.FieldByName("ConAtributo1").SetAsString(it->con1);
+    d.FieldByName("ConAtributo2").SetAsString(it->con2);
     d.FieldByName("EstatusProvedor").SetAsString(it->estatus);
     d.FieldByName("CostoPromedio").SetAsFloat(it->promedio);
     d.FieldByName("UltimoCosto").SetAsFloat(it->ultimo);
@@ -693,8 +673,6 @@ bool TfrmEditaCambioPrecios::TieneRenglon(const QString& llave) const
               f2 = dd.FieldByName("cod_atributo2").Index(), fg = dd.FieldByName("num_grupo_clientes").Index(),
               fc = dd.FieldByName("num_cliente").Index(), fs = dd.FieldByName("suc_cliente").Index(),
               fm = dd.FieldByName("cantidad_minima").Index();
-    const int actual = Editando(d) && d.State() == data::DataSetState::Insert ? -1 : -2;
-    Q_UNUSED(actual);
     for (int i = 0; i < d.RecordCount(); ++i)
         if (LlaveRenglonCambio(d.RowValue(i, fa).toString(), d.RowValue(i, f1).toString(), d.RowValue(i, f2).toString(),
                                d.RowValue(i, fg).toInt(), d.RowValue(i, fc).toInt(), d.RowValue(i, fs).toString(),
@@ -885,426 +863,3 @@ void TfrmEditaCambioPrecios::ActualizaEditables()
                                          : QAbstractItemView::NoEditTriggers);
 }
 
-// --- keys -----------------------------------------------------------------------
-
-bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
-{
-    data::DataSet& d = *QryGridCostos;
-    const int tecla = k->key();
-    switch (tecla) {
-    case Qt::Key_Insert:
-        return true;
-    case Qt::Key_Delete:
-        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
-            return true;
-        if (d.IsEmpty())
-            NuevoRenglon();
-        else
-            BorraRenglon();
-        return true;
-    case Qt::Key_Escape:
-        if (Editando(d))
-            d.Cancel();
-        close();
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        break;
-    default:
-        return false;
-    }
-    if (!GuardaRenglon(QStringLiteral("P"), true, true))
-        return true;
-    const bool hayArticulo = !Texto(d, "cod_articulo").trimmed().isEmpty();
-    if (!hayArticulo && tecla != Qt::Key_Up)
-        return true;
-    if (tecla == Qt::Key_Tab) {
-        focusNextChild();
-        return true;
-    }
-    if (tecla == Qt::Key_Backtab) {
-        focusPreviousChild();
-        return true;
-    }
-    if (tecla == Qt::Key_Up) {
-        if (d.RecNo() > 1)
-            IrA(ColumnaActual()), d.Prior(), IrA(ColumnaActual());
-        return true;
-    }
-    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    if (soloLectura_) {
-        if (enter || tecla == Qt::Key_Down) {
-            d.Next();
-            IrA(ColumnaActual());
-        }
-        return true;
-    }
-    const int c = ColumnaActual();
-    if (enter && c < cNuevoPrecio) {
-        int n = c + 1;
-        while ((n == cAtr1 && !ArticuloUsaAtributo(1)) || (n == cAtr2 && !ArticuloUsaAtributo(2)) || n == cDescripcion)
-            ++n;
-        IrA(n);
-        return true;
-    }
-    if (enter || tecla == Qt::Key_Down) {
-        if (d.RecNo() >= d.RecordCount())
-            NuevoRenglon();
-        else {
-            d.Next();
-            IrA(enter ? int(cArticulo) : c);
-        }
-        return true;
-    }
-    if (tecla == Qt::Key_Home)
-        d.First();
-    else if (tecla == Qt::Key_End)
-        d.Last();
-    else if (tecla == Qt::Key_PageDown)
-        d.MoveBy(10);
-    else if (tecla == Qt::Key_PageUp)
-        d.MoveBy(-10);
-    IrA(c);
-    return true;
-}
-
-bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::Wheel) {
-        const auto* w = static_cast<QWheelEvent*>(evento);
-        QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(GridCostos, &k);
-        return true;
-    }
-    if (evento->type() == QEvent::FocusOut) {
-        if (objeto == cmbProvedor)
-            SaleProvedor();
-        else if (objeto == cmbSucursal)
-            SaleSucursal();
-        else if (objeto == dtpFechaCambio || objeto == DTPHoraCambio)
-            SaleFecha();
-    }
-    if (objeto == GridCostos && evento->type() == QEvent::FocusIn && !soloLectura_) {
-        data::DataSet& d = *QryGridCostos;
-        if (d.IsEmpty())
-            NuevoRenglon();
-        ActualizaEditables();
-    }
-    if (evento->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(objeto, evento);
-    auto* k = static_cast<QKeyEvent*>(evento);
-    if (objeto == GridCostos) {
-        const bool r = TeclaRejilla(k);
-        ActualizaEditables();
-        return r;
-    }
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    }
-    if (k->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void TfrmEditaCambioPrecios::keyPressEvent(QKeyEvent* evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    QWidget::keyPressEvent(evento);
-}
-
-void TfrmEditaCambioPrecios::SaleProvedor()
-{
-    if (!cmbProvedor->isEnabled())
-        return;
-    const QString codigo = cmbProvedor->currentText().left(6).trimmed();
-    if (!codigo.isEmpty()) {
-        if (DMComun->LocalizaProvedor(codigo)) {
-            const QString texto = codigo.leftJustified(7) + Texto(*DMComun->DataProvedores, "nombre").trimmed();
-            if (cmbProvedor->currentText() != texto)
-                cmbProvedor->setEditText(texto);
-        } else {
-            MuestraAviso(false, false, "Proveedor " + codigo + " no existente");
-            QMetaObject::invokeMethod(cmbProvedor, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
-        }
-    }
-    if (codigo != provedor_) {
-        provedor_ = codigo;
-        if (QryGridCostos->IsEmpty() || (QryGridCostos->RecordCount() == 1 && Editando(*QryGridCostos)))
-            CargaDocumento(false);
-    }
-}
-
-void TfrmEditaCambioPrecios::SaleSucursal()
-{
-    if (!cmbSucursal->isEnabled())
-        return;
-    QString s = cmbSucursal->currentText().left(3).trimmed();
-    if (s.startsWith(QLatin1String("Tod")))
-        s.clear();
-    if (s != sucursal_) {
-        sucursal_ = s;
-        CargaDocumento(false);
-    }
-}
-
-void TfrmEditaCambioPrecios::SaleFecha()
-{
-    if (!dtpFechaCambio->isEnabled())
-        return;
-    const QDateTime f(dtpFechaCambio->date(), QTime(DTPHoraCambio->time().hour(), DTPHoraCambio->time().minute()));
-    if (f != fecha_) {
-        fecha_ = f;
-        CargaDocumento(false);
-    }
-}
-
-void TfrmEditaCambioPrecios::closeEvent(QCloseEvent* evento)
-{
-    if (!puedeCerrar_) {
-        // a close request ends the running suggestion or recalculation
-        puedeCerrar_ = true;
-        evento->ignore();
-        return;
-    }
-    data::DataSet& d = *QryGridCostos;
-    if (Editando(d))
-        d.Cancel();
-    if (modo_ == QLatin1Char('N'))
-        DMComun->AbreCambiosCostos(provedor_, sucursal_, fecha_, QDateTime());
-    QWidget::closeEvent(evento);
-}
-
-// --- commands ----------------------------------------------------------------------
-
-void TfrmEditaCambioPrecios::Aplica()
-{
-    if (soloLectura_)
-        return;
-    GuardaRenglon(QString(), true, false);
-    QDateTime ahora;
-    DMComun->FechaHoraServidor(ahora);
-    const bool vencido = CambioVencido(fecha_, ahora);
-    if (!PreguntaSN(0, "Desea aplicar estos costos " + QString(vencido ? "y precios " : "") + "a los artículos ?"))
-        return;
-    gDatosAuditoria = FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha_) + " provedor=" + provedor_;
-    if (!TieneDerecho(gUsuario, 256))
-        return;
-    ActualizaPanelUsuario();
-    TAplicacionCambio cambio;
-    cambio.sucursal = sucursal_;
-    cambio.fechaCambio = fecha_;
-    cambio.provedor = provedor_;
-    cambio.sucursalAplicacion = sucursal_.isEmpty() ? gSucursal.trimmed() : sucursal_;
-    cambio.precios = vencido;
-    cambio.marcaTodas = true;
-    cambio.diaPrecio = ahora.date();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString error;
-    const bool ok = AplicaCambioCostos(*DMComun, cambio, error);
-    QApplication::restoreOverrideCursor();
-    if (!ok) {
-        MuestraAviso(false, false, error);
-        return;
-    }
-    soloLectura_ = true;
-    QryGridCostos->SetReadOnly(true);
-    DSGridCostos->SetReadOnly(true);
-    HabilitaOpciones();
-    MuestraAviso(false, false,
-                 QStringLiteral("Costos de actualización aplicados.") +
-                     (vencido ? QStringLiteral(" Nuevos precios aplicados")
-                              : " Precios aplicables hasta el " + FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha_)));
-}
-
-void TfrmEditaCambioPrecios::Etiquetas()
-{
-    TfrmImprimeCodigoBarras etiquetas(this);
-    etiquetas.setWindowFlag(Qt::Window);
-    if (etiquetas.CargaArticulosEtiquetas(0, QString(), fecha_, QString()))
-        ui::RunModal(etiquetas);
-}
-
-void TfrmEditaCambioPrecios::ConfiguraProvedor()
-{
-    data::DataSet& d = *QryGridCostos;
-    const QString articulo = Texto(d, "cod_articulo").trimmed();
-    if (articulo.isEmpty())
-        return;
-    MuestraProvedoresArticulo(articulo, Texto(d, "Descripcion"));
-    cache_.clear();
-    if (soloLectura_) {
-        d.RefreshCalcFields();
-        return;
-    }
-    d.Edit();
-    GuardaRenglon(modoPromocion_, false, false);
-    d.RefreshCalcFields();
-}
-
-void TfrmEditaCambioPrecios::ModificaEstatus()
-{
-    const data::DataSet& d = *QryGridCostos;
-    if (Texto(d, "cod_articulo").trimmed().isEmpty())
-        return;
-    QString llave;
-    DMComun->UneLlaveArticulo(Texto(d, "cod_articulo"), Texto(d, "cod_atributo1"), Texto(d, "cod_atributo2"), llave);
-    CambiaEstatusArticulo(llave);
-}
-
-void TfrmEditaCambioPrecios::ExportaExcel()
-{
-    // the browser's export asks for 642; the same data leaves here
-    if (!TieneDerecho(gUsuario, 642))
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DMComun->RecargaGenerales();
-    bool agregar = false, excel = true;
-    const QString momento = FormateaFechaHora(QStringLiteral("dd/mm/yyyy hh:nn:ss"), fecha_);
-    ExportaCambiosPrecios(momento, momento, provedor_, true, agregar, excel);
-    QApplication::restoreOverrideCursor();
-}
-
-void TfrmEditaCambioPrecios::Localiza()
-{
-    QString codigo, descripcion;
-    if (!PideLocalizaArticulo(codigo, descripcion))
-        return;
-    GuardaRenglon(modoPromocion_, false, false);
-    data::DataSet& d = *QryGridCostos;
-    QString mensaje;
-    const auto busca = [&](const QString& a, const QString& a1, const QString& a2, bool soloArticulo) {
-        for (int i = 0; i < d.RecordCount(); ++i) {
-            const QString ra = d.RowValue(i, d.FieldByName("cod_articulo").Index()).toString().trimmed();
-            const QString r1 = d.RowValue(i, d.FieldByName("cod_atributo1").Index()).toString().trimmed();
-            const QString r2 = d.RowValue(i, d.FieldByName("cod_atributo2").Index()).toString().trimmed();
-            if (ra == a && (soloArticulo || (r1 == a1 && r2 == a2))) {
-                d.SetRecNo(i + 1);
-                IrA(ColumnaActual());
-                return true;
-            }
-        }
-        return false;
-    };
-    if (!codigo.trimmed().isEmpty()) {
-        mensaje = "Codigo " + codigo + " no existente en este cambio de precios";
-        QString a, a1, a2;
-        DMComun->SeparaLlaveArticulo(codigo.trimmed(), a, a1, a2);
-        bool hallado = busca(a, a1, a2, false);
-        if (!hallado) {
-            double existencia = 0;
-            QString llave = codigo.trimmed(), p, f, e;
-            if (ValidaArticulo(false, existencia, llave, p, f, e)) {
-                DMComun->SeparaLlaveArticulo(llave, a, a1, a2);
-                hallado = busca(a, a1, a2, false) || busca(a, a1, a2, true);
-            }
-        }
-        if (hallado)
-            mensaje.clear();
-    }
-    if (!descripcion.trimmed().isEmpty()) {
-        mensaje = descripcion + " no existente en este cambio de precios";
-        data::Query q(DMComun->Conexion0());
-        QString e;
-        if (DMComun->AbreConsulta(false, false, q,
-                                  Prefijo() + " SELECT * FROM cambios_costos_detalle cd, articulos_maestro am" +
-                                      " WHERE cd.cod_articulo=am.cod_articulo" + " AND sucursal= " +
-                                      data::Quote(sucursal_) + " AND fecha_cambio= " + data::QuoteMinute(fecha_) +
-                                      " AND cd.cod_provedor = " + data::Quote(provedor_) +
-                                      " AND descripcion_larga like " + data::Quote("%" + descripcion + "%"),
-                                  e) &&
-            !q.IsEmpty() && busca(Texto(q, "cod_articulo").trimmed(), QString(), QString(), true))
-            mensaje.clear();
-    }
-    if (!mensaje.isEmpty())
-        MuestraAviso(false, false, mensaje);
-}
-
-void TfrmEditaCambioPrecios::Busca()
-{
-    QWidget* foco = focusWidget();
-    QString codigo, descripcion;
-    if (foco == cmbProvedor || (foco && foco->parentWidget() == cmbProvedor)) {
-        codigo = PrimeraPalabra(cmbProvedor->currentText());
-        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"), QStringLiteral("provedores_maestro"),
-                          codigo, descripcion)) {
-            cmbProvedor->setEditText(codigo.trimmed().leftJustified(7) + descripcion.trimmed());
-            focusNextChild();
-        } else {
-            cmbProvedor->showPopup();
-        }
-        return;
-    }
-    if (foco == cmbSucursal || (foco && foco->parentWidget() == cmbSucursal)) {
-        codigo = PrimeraPalabra(cmbSucursal->currentText());
-        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sucursales"), QStringLiteral("sucursales"), codigo,
-                          descripcion)) {
-            cmbSucursal->setEditText(codigo.trimmed().leftJustified(4) + descripcion.trimmed());
-            focusNextChild();
-        } else {
-            cmbSucursal->showPopup();
-        }
-        return;
-    }
-    if (foco != GridCostos && !GridCostos->isAncestorOf(foco))
-        return;
-    if (soloLectura_)
-        return;
-    data::DataSet& d = *QryGridCostos;
-    const int c = ColumnaActual();
-    const auto escribe = [&](const char* campo, const QVariant& valor) {
-        if (!Editando(d))
-            d.Edit();
-        d.FieldByName(QLatin1String(campo)).SetAsVariant(valor);
-        GuardaRenglon(QStringLiteral("P"), false, false);
-    };
-    if (c == cPromocion) {
-        codigo = Texto(d, "cod_promocion").trimmed();
-        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"), QStringLiteral("promociones"), codigo,
-                          descripcion))
-            escribe("cod_promocion", codigo.trimmed());
-    } else if (c == cGrupo) {
-        codigo = Texto(d, "num_grupo_clientes").trimmed();
-        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de clientes"), QStringLiteral("clientes_grupos"),
-                          codigo, descripcion))
-            escribe("num_grupo_clientes", codigo.trimmed().toInt());
-    } else if (c == cCliente) {
-        codigo = Texto(d, "num_cliente").trimmed();
-        if (BuscaCatalogo(gIndiceBusquedaInicialClientes, QString(), QString(), QStringLiteral("Clientes"),
-                          QStringLiteral("clientes"), codigo, descripcion))
-            escribe("num_cliente", codigo.trimmed().toInt());
-    } else if ((c == cAtr1 || c == cAtr2) && !Texto(d, "cod_articulo").trimmed().isEmpty()) {
-        QString a1 = Texto(d, "cod_atributo1").trimmed(), a2 = Texto(d, "cod_atributo2").trimmed();
-        if (BuscaAtributos(Texto(d, "cod_articulo"), Texto(d, "Descripcion"), Texto(d, "ConAtributo1"),
-                           Texto(d, "ConAtributo2"), a1, a2) &&
-            a1.isEmpty() == false) {
-            if (!Editando(d))
-                d.Edit();
-            d.FieldByName("cod_atributo1").SetAsString(a1);
-            d.FieldByName("cod_atributo2").SetAsString(a2);
-            GuardaRenglon(QStringLiteral("P"), true, true);
-        }
-    } else if (c == cArticulo && Texto(d, "cod_articulo").trimmed().isEmpty()) {
-        codigo = Texto(d, "cod_articulo").trimmed();
-        if (BuscaArticulo(false, codigo)) {
-            if (!Editando(d))
-                d.Edit();
-            d.FieldByName("cod_articulo").SetAsString(codigo.trimmed());
-            GuardaRenglon(QStringLiteral("P"), true, true);
-        }
-    }
-    GridCostos->setFocus();
-}

@@ -193,7 +193,7 @@ private:
     void QryGridCostosNewRecord(data::DataSet& ds);
     bool EscribeEncabezado(QString& error);
     void AgregaRenglonRelacionado(const TRenglonCambio& r);
-    bool AgregaRenglonSugerido(const TRenglonCambio& r, bool variable, double base);
+    bool AgregaRenglonSugerido(const TRenglonCambio& r, bool variable);
     bool LocalizaRenglon(const QString& llave);
     bool TieneRenglon(const QString& llave) const;
     bool TeclaRejilla(QKeyEvent* k);

@@ -1,6 +1,7 @@
 // The change editor's suggestion and recalculation (their dialogs and
 // runs) and its listing.
 #include "backoffice/articles/CvnSugiereCambioCostos.h"
+#include "backoffice/articles/CvnEditaCambioPreciosInterno.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,15 +35,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
 
-namespace {
-QString PrimeraPalabra(const QString& t) { return t.trimmed().section(QLatin1Char(' '), 0, 0); }
-QString Texto(data::DataSet& d, const char* c) { return d.FieldByName(QLatin1String(c)).AsString(); }
-double Numero(data::DataSet& d, const char* c) { return d.FieldByName(QLatin1String(c)).AsFloat(); }
-bool Editando(const data::DataSet& d)
-{
-    return d.State() == data::DataSetState::Edit || d.State() == data::DataSetState::Insert;
-}
-} // namespace
+using namespace cambio;
 
 // --- dialogs ----------------------------------------------------------------------------
 
@@ -284,10 +277,8 @@ void TfrmEditaCambioPrecios::Recalcula()
         ProcesaRecalculo(dialogo.Opciones());
 }
 
-bool TfrmEditaCambioPrecios::AgregaRenglonSugerido(const TRenglonCambio& r, bool variable, double base)
+bool TfrmEditaCambioPrecios::AgregaRenglonSugerido(const TRenglonCambio& r, bool variable)
 {
-    Q_UNUSED(base);
-    Q_UNUSED(variable);
     data::DataSet& d = *QryGridCostos;
     d.Append();
     d.FieldByName("cod_articulo").SetAsString(r.articulo);
@@ -382,7 +373,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
                 r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
                 r.nuevoCosto = Numero(q, "costo_reposicion");
-                if (!AgregaRenglonSugerido(r, variable, base)) {
+                if (!AgregaRenglonSugerido(r, variable)) {
                     error = d.LastError();
                     d.Cancel();
                     falla = true;

@@ -20,6 +20,7 @@
 
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/articles/CvnEditaCambioPrecios.h"
+#include "backoffice/articles/CvnImprimeCodigoBarras.h"
 #include "backoffice/articles/CvnSugiereCambioCostos.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -673,6 +674,55 @@ TEST_F(EditaCambio, AplicarManianaYEnElPasado)
     EXPECT_FALSE(e->btnCalcula->isEnabled());
     EXPECT_FALSE(e->btnSugiere->isEnabled());
     EXPECT_FALSE(e->cmbProvedor->isEnabled());
+}
+
+TEST_F(EditaCambio, EtiquetasEstatusYCierre)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    const QDateTime fecha = e->FechaCambio();
+    // F9: the labels of the document's lines
+    int etiquetas = -1;
+    script.Modal([&](QDialog& d) {
+        etiquetas = static_cast<TfrmImprimeCodigoBarras&>(d).DataEtiquetas->RecordCount();
+        return 0;
+    });
+    QTest::keyClick(Foco(), Qt::Key_F9);
+    EXPECT_EQ(etiquetas, 1);
+    // Ctrl+S: the article's status, on the line's article
+    script.Clear();
+    script.Modal(0);
+    QTest::keyClick(Foco(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].caption, "Artículo ARTICULO 8101");
+    // closing a new document leaves it current for the browser
+    script.Clear();
+    e->close();
+    QApplication::processEvents();
+    const data::DataSet& m = *dm->DataCostosMaestro;
+    ASSERT_EQ(const_cast<data::DataSet&>(m).RecordCount(), 1);
+    EXPECT_EQ(const_cast<data::DataSet&>(m).FieldByName("fecha_cambio").AsDateTime(), fecha);
+}
+
+TEST_F(EditaCambio, RecalculoSobreElCostoPromedioDeLaSucursal)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0;
+    o.base = 4;   // "Costo promedio": 40 in branch 001
+    e->ProcesaRecalculo(o);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|44.00|-12.00"});
+    o.base = 5;   // "Ultimo costo": 45
+    e->ProcesaRecalculo(o);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|49.50|-1.00"});
 }
 
 TEST_F(EditaCambio, ExportarPideElDerecho642)
