@@ -725,6 +725,32 @@ TEST_F(EditaCambio, RecalculoSobreElCostoPromedioDeLaSucursal)
     EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|49.50|-1.00"});
 }
 
+TEST_F(EditaCambio, UnDocumentoDeTodasAplicadoConPreciosQuedaRegistrado)
+{
+    const QDateTime ayer(test::Valor("select now()").toDateTime().date().addDays(-1), QTime(9, 0));
+    Fila("cambios_costos_maestro", {{"sucursal", ""}, {"fecha_cambio", ayer}, {"cod_provedor", "Q2"},
+                                    {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+    Fila("cambios_costos_detalle", {{"sucursal", ""}, {"fecha_cambio", ayer}, {"cod_provedor", "Q2"},
+                                    {"cod_articulo", "8201"}, {"nuevo_costo_actualizacion", 6},
+                                    {"nuevo_precio_venta", 14}});
+    browser->dtpFechaIni->setDate(ayer.date());
+    browser->dtpFechaFin->setDate(ayer.date());
+    Script script;
+    TfrmEditaCambioPrecios* e = Abre("Q2", ayer);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Sucursal(), "");
+    EXPECT_EQ(e->cmbSucursal->currentText(), "    Todas");
+    script.Modal(6).Modal(0);
+    QTest::keyClick(Foco(), Qt::Key_F3);
+    // this branch's stock row, the header marked, and where it was applied recorded for the till
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo='8201'").toDouble(), 14);
+    EXPECT_EQ(test::Valor("select concat(estatus_costos, estatus_precios) from cambios_costos_maestro where "
+                          "cod_provedor='Q2'").toString(),
+              "AA");
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_aplicados", "sucursal='001' and cod_provedor='Q2'"), 1);
+    test::Exec("delete from cambios_costos_aplicados where cod_provedor='Q2'");
+}
+
 TEST_F(EditaCambio, ExportarPideElDerecho642)
 {
     Script script;
