@@ -50,8 +50,7 @@ bool LlenaDatos()
         " select '001', '2024-03-01 10:30:00', 'PB', concat('ART', seq * 10 - 5), 1, 1, 100, 7, 45, ''"
         " from seq_1_to_10000",
         // the suggestion's range: 5,000 articles of category SG
-        "update articulos_maestro set cod_cate1 = 'SG' where cod_articulo in (select concat('ART', seq * 20 - 3)"
-        " from seq_1_to_5000)",
+        "update articulos_maestro set cod_cate1 = 'SG' where cast(substr(cod_articulo, 4) as unsigned) mod 20 = 17",
     });
 }
 
@@ -78,7 +77,7 @@ void BM_AplicaCambio(benchmark::State& state)
         state.ResumeTiming();
         QString error;
         if (!AplicaCambioCostos(*DMComun, c, error)) {
-            state.SkipWithError(error.toStdString());
+            state.SkipWithError(qPrintable(error));
             return;
         }
     }
