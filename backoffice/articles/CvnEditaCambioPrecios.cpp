@@ -23,6 +23,7 @@
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
 #include "backoffice/articles/CvnImprimeCodigoBarras.h"
+#include "backoffice/purchasing/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/articles/CvnAplicaCambioCostos.h"
@@ -102,9 +103,9 @@ private:
 
 // Enter, the arrows and Tab inside a cell's editor: the value goes into the
 // line and the key to the grid's own handling. Colours of the cells.
-class TDelegadoCambios : public QStyledItemDelegate {
+class TDelegadoCambios : public TDelegadoTeclas {
 public:
-    explicit TDelegadoCambios(TfrmEditaCambioPrecios* forma) : QStyledItemDelegate(forma), forma_(forma) {}
+    TDelegadoCambios(TfrmEditaCambioPrecios* forma, QAbstractItemView* vista) : TDelegadoTeclas(vista), forma_(forma) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -148,35 +149,22 @@ protected:
     {
         auto* editor = qobject_cast<QWidget*>(objeto);
         if (editor && evento->type() == QEvent::KeyPress) {
-            auto* k = static_cast<QKeyEvent*>(evento);
-            switch (k->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Down:
-            case Qt::Key_Up:
-            case Qt::Key_Tab:
-            case Qt::Key_Backtab:
-            case Qt::Key_PageDown:
-            case Qt::Key_PageUp:
-            case Qt::Key_F2: {
-                emit commitData(editor);
-                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
+            const int tecla = static_cast<QKeyEvent*>(evento)->key();
+            // Esc drops the cell's text and goes on (it closes the window);
+            // Shift+Tab leaves like Tab
+            if (tecla == Qt::Key_Escape || tecla == Qt::Key_Backtab) {
+                if (tecla == Qt::Key_Escape)
+                    emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+                else {
+                    emit commitData(editor);
+                    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                }
+                QKeyEvent copia(QEvent::KeyPress, tecla, static_cast<QKeyEvent*>(evento)->modifiers());
                 QApplication::sendEvent(forma_->GridCostos, &copia);
                 return true;
             }
-            case Qt::Key_Escape:
-                emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
-                {
-                    QKeyEvent copia(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(forma_->GridCostos, &copia);
-                }
-                return true;
-            default:
-                break;
-            }
         }
-        return QStyledItemDelegate::eventFilter(objeto, evento);
+        return TDelegadoTeclas::eventFilter(objeto, evento);
     }
 
 private:
@@ -245,7 +233,7 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
     GridCostos->setSelectionMode(QAbstractItemView::SingleSelection);
     GridCostos->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                                 QAbstractItemView::EditKeyPressed);
-    GridCostos->setItemDelegate(new TDelegadoCambios(this));
+    GridCostos->setItemDelegate(new TDelegadoCambios(this, GridCostos));
     l->addWidget(GridCostos, 1);
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName("StatusBar1");
@@ -699,6 +687,12 @@ void TfrmEditaCambioPrecios::AgregaRenglonRelacionado(const TRenglonCambio& r)
     if (TieneRenglon(LlaveRenglonCambio(r.articulo, r.atributo1, r.atributo2, r.grupoClientes, r.cliente,
                                         r.sucursalCliente, r.cantidadMinima)))
         return;
+    if (!AgregaRenglon(r))
+        QryGridCostos->Cancel();
+}
+
+bool TfrmEditaCambioPrecios::AgregaRenglon(const TRenglonCambio& r)
+{
     data::DataSet& d = *QryGridCostos;
     d.Append();
     d.FieldByName("cod_articulo").SetAsString(r.articulo);
@@ -716,8 +710,24 @@ void TfrmEditaCambioPrecios::AgregaRenglonRelacionado(const TRenglonCambio& r)
     d.FieldByName("costo_anterior").SetAsFloat(r.costoAnterior);
     modoPromocion_ = QStringLiteral("D");
     preguntaProvedor_ = false;
-    if (!d.Post())
-        d.Cancel();
+    mensajeMostrado_ = false;
+    return d.Post();
+}
+
+TRenglonCambio RenglonPrecioVariable(const data::DataSet& pv)
+{
+    TRenglonCambio c;
+    c.articulo = Texto(pv, "cod_articulo").trimmed();
+    c.atributo1 = Texto(pv, "cod_atributo1").trimmed();
+    c.atributo2 = Texto(pv, "cod_atributo2").trimmed();
+    c.grupoClientes = int(Numero(pv, "num_grupo_clientes"));
+    c.cliente = int(Numero(pv, "num_cliente"));
+    c.sucursalCliente = Texto(pv, "suc_cliente").trimmed();
+    c.cantidadMinima = Numero(pv, "cantidad_minima");
+    c.cantidadMaxima = Numero(pv, "cantidad_maxima");
+    c.promocion = Texto(pv, "cod_promocion").trimmed();
+    c.precioAnterior = Numero(pv, "precio_venta");
+    return c;
 }
 
 bool TfrmEditaCambioPrecios::GuardaRenglon(const QString& modoPromocion, bool borraSiFalla, bool preguntaProvedor)
@@ -756,17 +766,8 @@ bool TfrmEditaCambioPrecios::GuardaRenglon(const QString& modoPromocion, bool bo
             !DMComun->DataPreciosVariables->IsEmpty()) {
             data::DataSet& pv = *DMComun->DataPreciosVariables;
             for (pv.First(); !pv.Eof(); pv.Next()) {
-                TRenglonCambio c;
-                c.articulo = Texto(pv, "cod_articulo").trimmed();
-                c.atributo1 = Texto(pv, "cod_atributo1").trimmed();
-                c.atributo2 = Texto(pv, "cod_atributo2").trimmed();
-                c.grupoClientes = int(Numero(pv, "num_grupo_clientes"));
-                c.cliente = int(Numero(pv, "num_cliente"));
-                c.sucursalCliente = Texto(pv, "suc_cliente").trimmed();
-                c.cantidadMinima = Numero(pv, "cantidad_minima");
-                c.cantidadMaxima = Numero(pv, "cantidad_maxima");
-                c.promocion = Texto(pv, "cod_promocion").trimmed();
-                c.nuevoPrecio = c.precioAnterior = Numero(pv, "precio_venta");
+                TRenglonCambio c = RenglonPrecioVariable(pv);
+                c.nuevoPrecio = c.precioAnterior;
                 c.nuevoCosto = c.costoAnterior = guardado.costoAnterior;
                 companeros.push_back(c);
             }

@@ -25,6 +25,7 @@ class QTableView;
 class QTimeEdit;
 
 namespace data {
+class DataSet;
 class DataSetModel;
 }
 namespace report {
@@ -96,6 +97,9 @@ double CalculaUtilidadCambio(double precio, double costo, double ptjeIva, double
 // rounded to 0.01.
 double CalculaPrecioCambio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
                            bool preciosConImpuesto, bool costosConImpuesto);
+
+// A line of a variable-price row (its price as the previous one).
+TRenglonCambio RenglonPrecioVariable(const data::DataSet& preciosVariables);
 
 // The ten columns that make a line unique in its document.
 QString LlaveRenglonCambio(const QString& articulo, const QString& atributo1, const QString& atributo2,
@@ -193,7 +197,14 @@ private:
     void QryGridCostosNewRecord(data::DataSet& ds);
     bool EscribeEncabezado(QString& error);
     void AgregaRenglonRelacionado(const TRenglonCambio& r);
-    bool AgregaRenglonSugerido(const TRenglonCambio& r, bool variable);
+    // Appends the line and posts it through the checks (promotion taken, no
+    // supplier question); false when refused, the line left pending.
+    bool AgregaRenglon(const TRenglonCambio& r);
+    void Progreso(const QString& texto, int n, int total);
+    // What a suggestion or recalculation switches off, and back on at its
+    // end (also after an error, which is shown).
+    void IniciaCorrida();
+    void TerminaCorrida(const QString& error, bool conFoco);
     bool LocalizaRenglon(const QString& llave);
     bool TieneRenglon(const QString& llave) const;
     bool TeclaRejilla(QKeyEvent* k);

@@ -277,34 +277,17 @@ void TfrmEditaCambioPrecios::Recalcula()
         ProcesaRecalculo(dialogo.Opciones());
 }
 
-bool TfrmEditaCambioPrecios::AgregaRenglonSugerido(const TRenglonCambio& r, bool variable)
+void TfrmEditaCambioPrecios::Progreso(const QString& texto, int n, int total)
 {
-    data::DataSet& d = *QryGridCostos;
-    d.Append();
-    d.FieldByName("cod_articulo").SetAsString(r.articulo);
-    d.FieldByName("cod_atributo1").SetAsString(r.atributo1);
-    d.FieldByName("cod_atributo2").SetAsString(r.atributo2);
-    d.FieldByName("num_grupo_clientes").SetAsInteger(r.grupoClientes);
-    d.FieldByName("num_cliente").SetAsInteger(r.cliente);
-    d.FieldByName("suc_cliente").SetAsString(r.sucursalCliente);
-    d.FieldByName("cantidad_minima").SetAsFloat(r.cantidadMinima);
-    d.FieldByName("cantidad_maxima").SetAsFloat(r.cantidadMaxima);
-    if (variable)
-        d.FieldByName("cod_promocion").SetAsString(r.promocion);
-    d.FieldByName("precio_anterior").SetAsFloat(r.precioAnterior);
-    d.FieldByName("nuevo_precio_venta").SetAsFloat(r.nuevoPrecio);
-    d.FieldByName("nuevo_costo_actualizacion").SetAsFloat(r.nuevoCosto);
-    modoPromocion_ = QStringLiteral("D");
-    preguntaProvedor_ = false;
-    mensajeMostrado_ = false;
-    if (d.Post())
-        return true;
-    return false;
+    // the first and every 20th, the window taking its messages then
+    if (n != 1 && n % 20 != 0)
+        return;
+    panel1->setText(texto + QString::number(n) + " de " + QString::number(total));
+    QApplication::processEvents();
 }
 
-void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
+void TfrmEditaCambioPrecios::IniciaCorrida()
 {
-    SinCamposCalculados sinCalculos;
     camposCalculados_ = false;
     puedeCerrar_ = false;
     DeshabilitaOpciones();
@@ -312,6 +295,24 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
     if (Editando(d))
         d.Cancel();
     d.DisableControls();
+}
+
+void TfrmEditaCambioPrecios::TerminaCorrida(const QString& error, bool conFoco)
+{
+    QryGridCostos->EnableControls();
+    camposCalculados_ = true;
+    puedeCerrar_ = true;
+    if (!error.isEmpty())
+        MuestraAviso(false, false, error);
+    CargaDocumento(conFoco);
+    panel1->clear();
+    HabilitaOpciones();
+}
+
+void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
+{
+    IniciaCorrida();
+    data::DataSet& d = *QryGridCostos;
     // the keys the document holds, so a second run adds nothing
     QSet<QString> llaves;
     for (d.First(); !d.Eof(); d.Next()) {
@@ -325,37 +326,23 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                                                o.rango, o.definicion, inicial, final);
     data::Query q(DMComun->Conexion0());
     QString error;
+    SinCamposCalculados sinCalculos;
     if (DMComun->AbreConsulta(false, false, q, sql, error)) {
         const int total = q.RecordCount();
         int n = 0;
         for (q.First(); !q.Eof() && !puedeCerrar_; q.Next()) {
             ++n;
-            if (n == 1 || n % 20 == 0) {
-                panel1->setText("Procesando artículo " + QString::number(n) + " de " + QString::number(total));
-                QApplication::processEvents();
-            }
+            Progreso(QStringLiteral("Procesando artículo "), n, total);
             const QString articulo = Texto(q, "cod_articulo").trimmed();
             const QString a1 = Texto(q, "cod_atributo1").trimmed(), a2 = Texto(q, "cod_atributo2").trimmed();
             const double bases[] = {0, Numero(q, "costo_promedio"), Numero(q, "costo_ultima_entrada"),
                                     Numero(q, "costo_reposicion")};
-            std::vector<std::pair<TRenglonCambio, bool>> lineas;
+            std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
             if (DMComun->BuscaPreciosVariables(articulo, a1, a2, gSucursal.trimmed(), -1, -1, QString(), -1) &&
                 !DMComun->DataPreciosVariables->IsEmpty()) {
                 data::DataSet& pv = *DMComun->DataPreciosVariables;
-                for (pv.First(); !pv.Eof(); pv.Next()) {
-                    TRenglonCambio r;
-                    r.articulo = articulo;
-                    r.atributo1 = Texto(pv, "cod_atributo1").trimmed();
-                    r.atributo2 = Texto(pv, "cod_atributo2").trimmed();
-                    r.grupoClientes = int(Numero(pv, "num_grupo_clientes"));
-                    r.cliente = int(Numero(pv, "num_cliente"));
-                    r.sucursalCliente = Texto(pv, "suc_cliente").trimmed();
-                    r.cantidadMinima = Numero(pv, "cantidad_minima");
-                    r.cantidadMaxima = Numero(pv, "cantidad_maxima");
-                    r.promocion = Texto(pv, "cod_promocion").trimmed();
-                    r.precioAnterior = Numero(pv, "precio_venta");
-                    lineas.push_back({r, true});
-                }
+                for (pv.First(); !pv.Eof(); pv.Next())
+                    lineas.push_back({RenglonPrecioVariable(pv), true});
             } else {
                 TRenglonCambio r;
                 r.articulo = articulo;
@@ -373,7 +360,7 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
                 const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
                 r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
                 r.nuevoCosto = Numero(q, "costo_reposicion");
-                if (!AgregaRenglonSugerido(r, variable)) {
+                if (!AgregaRenglon(r)) {
                     error = d.LastError();
                     d.Cancel();
                     falla = true;
@@ -386,25 +373,13 @@ void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
         }
     }
     // the end also after an error
-    if (!error.isEmpty())
-        MuestraAviso(false, false, error);
-    d.EnableControls();
-    camposCalculados_ = true;
-    puedeCerrar_ = true;
-    CargaDocumento(true);
-    panel1->clear();
-    HabilitaOpciones();
+    TerminaCorrida(error, true);
 }
 
 void TfrmEditaCambioPrecios::ProcesaRecalculo(const TOpcionesCambio& o)
 {
-    camposCalculados_ = false;
-    puedeCerrar_ = false;
-    DeshabilitaOpciones();
+    IniciaCorrida();
     data::DataSet& d = *QryGridCostos;
-    if (Editando(d))
-        d.Cancel();
-    d.DisableControls();
     int total = 0;
     for (d.First(); !d.Eof(); d.Next())
         total += Texto(d, "cod_articulo").trimmed().isEmpty() ? 0 : 1;
@@ -416,10 +391,7 @@ void TfrmEditaCambioPrecios::ProcesaRecalculo(const TOpcionesCambio& o)
             if (Texto(d, "cod_articulo").trimmed().isEmpty())
                 continue;
             ++n;
-            if (n == 1 || n % 20 == 0) {
-                panel1->setText("Calculando artículo " + QString::number(n) + " de " + QString::number(total));
-                QApplication::processEvents();
-            }
+            Progreso(QStringLiteral("Calculando artículo "), n, total);
             double base = 0;
             switch (o.base) {
             case 0: base = Numero(d, "precio_anterior"); break;
@@ -449,14 +421,7 @@ void TfrmEditaCambioPrecios::ProcesaRecalculo(const TOpcionesCambio& o)
         }
     }
     // a refused line ends the run, and the window comes back all the same
-    d.EnableControls();
-    camposCalculados_ = true;
-    puedeCerrar_ = true;
-    if (!error.isEmpty())
-        MuestraAviso(false, false, error);
-    CargaDocumento(false);
-    HabilitaOpciones();
-    panel1->clear();
+    TerminaCorrida(error, false);
 }
 
 // --- the listing ----------------------------------------------------------------------------
@@ -526,11 +491,5 @@ void TfrmEditaCambioPrecios::ImprimeListado()
     UltimoListado = std::make_shared<report::Document>(r.Run(fuente));
     if (fila > 0)
         d.SetRecNo(fila);
-    QString impresora;
-    data::Query caja(DMComun->Conexion0());
-    caja.SetSQL(QStringLiteral("select impresora_catalogos from cajas where numero = :caja"));
-    caja.SetParam(QStringLiteral("caja"), int(gCaja));
-    if (caja.Open() && !caja.IsEmpty())
-        impresora = caja.Fields(0).AsString().trimmed();
-    report::Preview(*UltimoListado, impresora, this);
+    report::Preview(*UltimoListado, ImpresoraCatalogosCaja(), this);
 }
