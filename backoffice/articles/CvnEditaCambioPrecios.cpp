@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +48,6 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFormatos.h"
-#include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
@@ -135,9 +135,8 @@ public:
                 option->backgroundBrush = c;
         }
         const auto distinto = [&](const char* anterior, const char* nuevo) {
-            const int dec = DMComun->DataGenerales->FieldByName("decimales").AsInteger();
-            const double a = valor(anterior).toDouble(), n = valor(nuevo).toDouble();
-            return (a != 0 || n != 0) && RedondeaDecimales(dec, a) != RedondeaDecimales(dec, n);
+            return ValorCambiado(valor(anterior).toDouble(), valor(nuevo).toDouble(),
+                                 DMComun->DataGenerales->FieldByName("decimales").AsInteger());
         };
         if ((index.column() == TfrmEditaCambioPrecios::cNuevoCosto && distinto("costo_anterior", "nuevo_costo_actualizacion")) ||
             (index.column() == TfrmEditaCambioPrecios::cNuevoPrecio && distinto("precio_anterior", "nuevo_precio_venta")))
@@ -353,6 +352,8 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
                               {"cantidad_minima", "Cant.Min.", 8, m, false, {}},
                               {"cantidad_maxima", "Cant.Max.", 8, m, false, {}}});
     DSGridCostos->AttachView(GridCostos);
+    // a click moves the cell as a key does: what it may edit follows
+    connect(GridCostos->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { ActualizaEditables(); });
     // the titles of the two new values in yellow
     for (int c : {int(cNuevoCosto), int(cNuevoPrecio)})
         DSGridCostos->setHeaderData(c, Qt::Horizontal, QColor(Qt::yellow), Qt::BackgroundRole);

@@ -98,6 +98,10 @@ double CalculaUtilidadCambio(double precio, double costo, double ptjeIva, double
 double CalculaPrecioCambio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
                            bool preciosConImpuesto, bool costosConImpuesto);
 
+// A new cost or price drawn in red: it differs from the previous one at the
+// system's decimals (and one of them is not 0).
+bool ValorCambiado(double anterior, double nuevo, int decimales);
+
 // A line of a variable-price row (its price as the previous one).
 TRenglonCambio RenglonPrecioVariable(const data::DataSet& preciosVariables);
 

@@ -183,16 +183,16 @@ void TfrmEditaCambioPrecios::Localiza()
     }
     if (!descripcion.trimmed().isEmpty()) {
         mensaje = descripcion + " no existente en este cambio de precios";
+        // the typed text only as a bound value
         data::Query q(DMComun->Conexion0());
-        QString e;
-        if (DMComun->AbreConsulta(false, false, q,
-                                  Prefijo() + " SELECT * FROM cambios_costos_detalle cd, articulos_maestro am" +
-                                      " WHERE cd.cod_articulo=am.cod_articulo" + " AND sucursal= " +
-                                      data::Quote(sucursal_) + " AND fecha_cambio= " + data::QuoteMinute(fecha_) +
-                                      " AND cd.cod_provedor = " + data::Quote(provedor_) +
-                                      " AND descripcion_larga like " + data::Quote("%" + descripcion + "%"),
-                                  e) &&
-            !q.IsEmpty() && busca(Texto(q, "cod_articulo").trimmed(), QString(), QString(), true))
+        q.SetSQL(Prefijo() + " SELECT cd.cod_articulo FROM cambios_costos_detalle cd, articulos_maestro am" +
+                 " WHERE cd.cod_articulo=am.cod_articulo" + " AND cd.sucursal= :sucursal" +
+                 " AND cd.fecha_cambio= " + data::QuoteMinute(fecha_) + " AND cd.cod_provedor = :provedor" +
+                 " AND am.descripcion_larga like :descripcion");
+        q.SetParam(QStringLiteral("sucursal"), sucursal_);
+        q.SetParam(QStringLiteral("provedor"), provedor_);
+        q.SetParam(QStringLiteral("descripcion"), "%" + descripcion.trimmed() + "%");
+        if (q.Open() && !q.IsEmpty() && busca(Texto(q, "cod_articulo").trimmed(), QString(), QString(), true))
             mensaje.clear();
     }
     if (!mensaje.isEmpty())

@@ -49,6 +49,11 @@ double CalculaPrecioCambio(double utilidad, double costo, double ptjeIva, double
     return RedondeaMultiplo(precio, 0.01);
 }
 
+bool ValorCambiado(double anterior, double nuevo, int decimales)
+{
+    return (anterior != 0 || nuevo != 0) && RedondeaDecimales(decimales, anterior) != RedondeaDecimales(decimales, nuevo);
+}
+
 QString LlaveRenglonCambio(const QString& articulo, const QString& atributo1, const QString& atributo2,
                            int grupo, int cliente, const QString& sucursalCliente, double cantidadMinima)
 {

@@ -9,6 +9,7 @@
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -154,10 +155,24 @@ bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
         else if (objeto == dtpFechaCambio || objeto == DTPHoraCambio)
             SaleFecha();
     }
-    if (objeto == GridCostos && evento->type() == QEvent::FocusIn && !soloLectura_) {
+    if (objeto == GridCostos && evento->type() == QEvent::FocusIn) {
+        // entering the grid from the header: on the last line, a new one
+        // after a line that has its article
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         data::DataSet& d = *QryGridCostos;
-        if (d.IsEmpty())
+        if (soloLectura_) {
+            if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason)
+                d.First();
+        } else if (d.IsEmpty()) {
             NuevoRenglon();
+        } else if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::MouseFocusReason) {
+            if (!Editando(d)) {
+                d.Last();
+                if (!Texto(d, "Descripcion").trimmed().isEmpty())
+                    NuevoRenglon();
+            }
+            IrA(cArticulo);
+        }
         ActualizaEditables();
     }
     if (evento->type() != QEvent::KeyPress)

@@ -206,6 +206,11 @@ TEST(ReglasRenglonCambio, NuevoPrecioYOpciones)
     EXPECT_EQ(RevisaOpcionesCambio("+5", "x"), QStringList{"La cantidad seleccionada para redondear a pesos es incorrecta"});
     EXPECT_TRUE(RevisaOpcionesCambio("-5", "-0.10").isEmpty());
     EXPECT_EQ(CalculaUtilidadCambio(150.80, 100, 16, 0, true, false), 30);
+    // the red of a changed cost or price
+    EXPECT_TRUE(ValorCambiado(10, 10.5, 2));
+    EXPECT_FALSE(ValorCambiado(10, 10.004, 2));
+    EXPECT_FALSE(ValorCambiado(0, 0, 2));
+    EXPECT_TRUE(ValorCambiado(0, 3, 2));
     EXPECT_EQ(CalculaPrecioCambio(30, 116, 16, 0, false, true), 130);
 }
 
@@ -473,6 +478,21 @@ TEST_F(EditaCambio, ProveedorQueNoSurteYEncabezadoQueFalla)
     EXPECT_TRUE(Avisos(script).join('\n').contains("encabezado rechazado")) << script.Report().toStdString();
     EXPECT_FALSE(e->EncabezadoEscrito());
     EXPECT_TRUE(e->cmbProvedor->isEnabled());
+}
+
+TEST_F(EditaCambio, EncabezadoQueOtraEstacionYaEscribio)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    // another workstation wrote the header of this minute meanwhile
+    Fila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", e->FechaCambio()}, {"cod_provedor", ""},
+                                    {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(Lineas().size(), 1);
+    EXPECT_TRUE(e->EncabezadoEscrito());
 }
 
 TEST_F(EditaCambio, ProveedorInexistenteSigueSiendoElDelDocumento)
