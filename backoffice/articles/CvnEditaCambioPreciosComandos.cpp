@@ -151,6 +151,9 @@ void TfrmEditaCambioPrecios::Localiza()
         return;
     GuardaRenglon(modoPromocion_, false, false);
     data::DataSet& d = *QryGridCostos;
+    // a new line still without its article is not kept to look elsewhere
+    if (d.State() == data::DataSetState::Insert && Texto(d, "cod_articulo").trimmed().isEmpty())
+        d.Cancel();
     QString mensaje;
     const auto busca = [&](const QString& a, const QString& a1, const QString& a2, bool soloArticulo) {
         for (int i = 0; i < d.RecordCount(); ++i) {

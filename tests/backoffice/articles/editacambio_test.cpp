@@ -495,6 +495,39 @@ TEST_F(EditaCambio, EncabezadoQueOtraEstacionYaEscribio)
     EXPECT_TRUE(e->EncabezadoEscrito());
 }
 
+TEST_F(EditaCambio, LocalizaPorCodigoYDescripcion)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    for (const char* c : {"8101", "8201"}) {
+        Teclea(c);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_End);
+        Tecla(Qt::Key_Down);
+    }
+    ASSERT_EQ(Lineas().size(), 2);
+    const auto localiza = [&](const QString& codigo, const QString& descripcion, bool aviso = false) {
+        script.Modal([=](QDialog& d) {
+            d.findChild<QLineEdit*>("edtCodigo")->setText(codigo);
+            d.findChild<QLineEdit*>("edtNombre")->setText(descripcion);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text().contains("Aceptar"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        if (aviso)
+            script.Modal(0);
+        QTest::keyClick(Foco(), Qt::Key_F1);
+        return e->QryGridCostos->FieldByName("cod_articulo").AsString().trimmed();
+    };
+    EXPECT_EQ(localiza("8101", ""), "8101");
+    EXPECT_EQ(localiza("", "ULO 8201"), "8201");
+    // a quote or a wildcard is text to find, nothing more
+    localiza("", "x' or '1'='1", true);
+    EXPECT_EQ(Avisos(script).value(0), "x' or '1'='1 no existente en este cambio de precios");
+}
+
 TEST_F(EditaCambio, ProveedorInexistenteSigueSiendoElDelDocumento)
 {
     Script script;
