@@ -760,6 +760,27 @@ TEST_F(EditaCambio, EtiquetasEstatusYCierre)
     EXPECT_EQ(const_cast<data::DataSet&>(m).FieldByName("fecha_cambio").AsDateTime(), fecha);
 }
 
+TEST_F(EditaCambio, ConfiguraProveedorRefrescaSuEstatus)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo("Q1");
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(e->QryGridCostos->FieldByName("EstatusProvedor").AsString(), "N");
+    // the suppliers' dialog of the line's article; Q1 becomes a supplier with status B meanwhile
+    QString articulo;
+    script.Modal([&](QDialog& d) {
+        articulo = d.windowTitle() + "|" + d.metaObject()->className();
+        test::InsertaFila("provedores_costos", {{"cod_articulo_base", "8101"}, {"cod_provedor", "Q1"}, {"estatus", "B"}});
+        return 0;
+    });
+    QTest::keyClick(Foco(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(articulo.endsWith("|TfrmVerificaProvedores")) << articulo.toStdString();
+    EXPECT_EQ(e->QryGridCostos->FieldByName("EstatusProvedor").AsString(), "B");
+    test::Exec("delete from provedores_costos where cod_provedor = 'Q1'");
+}
+
 TEST_F(EditaCambio, RecalculoSobreElCostoPromedioDeLaSucursal)
 {
     Script script;
