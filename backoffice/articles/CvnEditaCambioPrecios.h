@@ -89,15 +89,6 @@ struct TResultadoRenglon {
 TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticuloCambio& articulo,
                                       const TAjustesRenglon& ajustes, const TConsultasRenglon& consultas);
 
-// The margin of a price over a cost, without the taxes either includes;
-// rounded to 0.01. A cost of 0 gives 100.
-double CalculaUtilidadCambio(double precio, double costo, double ptjeIva, double ptjeIeps,
-                             bool preciosConImpuesto, bool costosConImpuesto);
-// The price a margin gives over a cost, with the taxes prices include;
-// rounded to 0.01.
-double CalculaPrecioCambio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
-                           bool preciosConImpuesto, bool costosConImpuesto);
-
 // A new cost or price drawn in red: it differs from the previous one at the
 // system's decimals (and one of them is not 0).
 bool ValorCambiado(double anterior, double nuevo, int decimales);
@@ -161,6 +152,15 @@ public:
         cArticulo, cAtr1, cAtr2, cDescripcion, cNuevoCosto, cNuevoPrecio, cUtilidad, cPromocion, cCostoAnterior,
         cPrecioAnterior, cCostoMedio, cUltimoCosto, cIva, cIeps, cGrupo, cCliente, cSucCli, cCantMin, cCantMax
     };
+
+    // The margin of a price over a cost, without the taxes either includes;
+    // rounded to 0.01. A cost of 0 gives 100.
+    static double CalculaUtilidad(double precio, double costo, double ptjeIva, double ptjeIeps,
+                                  bool preciosConImpuesto, bool costosConImpuesto);
+    // The price a margin gives over a cost, with the taxes prices include;
+    // rounded to 0.01.
+    static double CalculaPrecio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
+                                bool preciosConImpuesto, bool costosConImpuesto);
 
     void CargaDocumento(bool conFoco);
     bool GuardaRenglon(const QString& modoPromocion, bool borraSiFalla, bool preguntaProvedor);

@@ -22,7 +22,7 @@ double SinImpuestos(double importe, double ptjeIva, double ptjeIeps)
 
 } // namespace
 
-double CalculaUtilidadCambio(double precio, double costo, double ptjeIva, double ptjeIeps,
+double TfrmEditaCambioPrecios::CalculaUtilidad(double precio, double costo, double ptjeIva, double ptjeIeps,
                              bool preciosConImpuesto, bool costosConImpuesto)
 {
     if (costo == 0)
@@ -36,7 +36,7 @@ double CalculaUtilidadCambio(double precio, double costo, double ptjeIva, double
     return RedondeaMultiplo((precio / costo - 1) * 100, 0.01);
 }
 
-double CalculaPrecioCambio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
+double TfrmEditaCambioPrecios::CalculaPrecio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
                            bool preciosConImpuesto, bool costosConImpuesto)
 {
     if (costosConImpuesto)
@@ -129,10 +129,10 @@ TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticu
     }
     if (ajustes.enUtilidad) {
         if (l.utilidad >= 0)
-            l.nuevoPrecio = CalculaPrecioCambio(l.utilidad, l.nuevoCosto, articulo.ptjeIva, articulo.ptjeIeps,
+            l.nuevoPrecio = TfrmEditaCambioPrecios::CalculaPrecio(l.utilidad, l.nuevoCosto, articulo.ptjeIva, articulo.ptjeIeps,
                                                 ajustes.preciosConImpuesto, ajustes.costosConImpuesto);
     } else {
-        l.utilidad = CalculaUtilidadCambio(l.nuevoPrecio, l.nuevoCosto, articulo.ptjeIva, articulo.ptjeIeps,
+        l.utilidad = TfrmEditaCambioPrecios::CalculaUtilidad(l.nuevoPrecio, l.nuevoCosto, articulo.ptjeIva, articulo.ptjeIeps,
                                            ajustes.preciosConImpuesto, ajustes.costosConImpuesto);
     }
     l.promocion = l.promocion.trimmed().toUpper();

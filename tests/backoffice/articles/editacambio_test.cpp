@@ -205,13 +205,13 @@ TEST(ReglasRenglonCambio, NuevoPrecioYOpciones)
     EXPECT_EQ(RevisaOpcionesCambio("", "0.05"), QStringList{importe});
     EXPECT_EQ(RevisaOpcionesCambio("+5", "x"), QStringList{"La cantidad seleccionada para redondear a pesos es incorrecta"});
     EXPECT_TRUE(RevisaOpcionesCambio("-5", "-0.10").isEmpty());
-    EXPECT_EQ(CalculaUtilidadCambio(150.80, 100, 16, 0, true, false), 30);
+    EXPECT_EQ(TfrmEditaCambioPrecios::CalculaUtilidad(150.80, 100, 16, 0, true, false), 30);
     // the red of a changed cost or price
     EXPECT_TRUE(ValorCambiado(10, 10.5, 2));
     EXPECT_FALSE(ValorCambiado(10, 10.004, 2));
     EXPECT_FALSE(ValorCambiado(0, 0, 2));
     EXPECT_TRUE(ValorCambiado(0, 3, 2));
-    EXPECT_EQ(CalculaPrecioCambio(30, 116, 16, 0, false, true), 130);
+    EXPECT_EQ(TfrmEditaCambioPrecios::CalculaPrecio(30, 116, 16, 0, false, true), 130);
 }
 
 TEST(ReglasRenglonCambio, SentenciaDeLaSugerenciaPorTipoDeBase)
