@@ -22,7 +22,6 @@
 #include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
@@ -195,7 +194,8 @@ void TfrmCambioCostos::AbreEditor(QChar modo)
         recordadaSucursal_ = Campo("sucursal");
         recordadoProvedor_ = Campo("cod_provedor");
     }
-    NoDisponible("TfrmEditaCambioPrecios");
+    if (frmMenuCatalogos)
+        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"), QStringLiteral("TfrmEditaCambioPrecios"));
 }
 
 void TfrmCambioCostos::Nuevo()

@@ -427,13 +427,7 @@ void TfrmOfertasMayoristas::ImprimeOfertas()
     UltimoReporte = std::make_shared<report::Document>(r.Run(fuente));
     if (fila > 0)
         q.SetRecNo(fila);
-    QString impresora;
-    data::Query caja(DMComun->Conexion0());
-    caja.SetSQL(QStringLiteral("select impresora_catalogos from cajas where numero = :caja"));
-    caja.SetParam(QStringLiteral("caja"), int(gCaja));
-    if (caja.Open() && !caja.IsEmpty())
-        impresora = caja.Fields(0).AsString().trimmed();
-    report::Preview(*UltimoReporte, impresora, this);
+    report::Preview(*UltimoReporte, ImpresoraCatalogosCaja(), this);
 }
 
 void TfrmOfertasMayoristas::mnuPedirClick()

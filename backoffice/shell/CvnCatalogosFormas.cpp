@@ -6,6 +6,7 @@
 
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnEditaCambioPrecios.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatCaja.h"
 #include "backoffice/catalogs/CvnCatCategoria.h"
@@ -43,6 +44,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmCatSustanciasActivas>("frmCatSustanciasActivas");
     RegistraFormaCatalogo<TfrmCatArticulo>("frmCatArticulo");
     RegistraFormaCatalogo<TfrmCambioCostos>("frmCambioCostos");
+    RegistraFormaCatalogo<TfrmEditaCambioPrecios>("frmEditaCambioPrecios");
     RegistraFormaCatalogo<TfrmCatCuentasContables>("frmCatCuentasContables");
     RegistraFormaCatalogo<TfrmCatCaja>("frmCatCaja");
     RegistraFormaCatalogo<TfrmCatCategoriaDefinicion>("frmCatCategoriaDefinicion");

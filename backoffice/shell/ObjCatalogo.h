@@ -62,6 +62,9 @@ struct ColumnaReporte {
 report::Band& AgregaColumnasReporte(report::Report& reporte, const QList<ColumnaReporte>& columnas,
                                     double altoTitulos = 20, double altoDetalle = 18,
                                     double topTitulos = 0);
+// The printer of this till's catalogue listings (cajas.impresora_catalogos);
+// empty when none is set.
+QString ImpresoraCatalogosCaja();
 // The page footer legend that explains a report's short column headings.
 void AgregaLeyendaReporte(report::Report& reporte, const QStringList& leyenda);
 

@@ -245,15 +245,18 @@ void TFrmCatalogo::ImprimeReporte(report::Report& reporte, data::Query& filas)
 {
     report::DataSetSource fuente(filas);
     UltimoReporte = std::make_shared<report::Document>(reporte.Run(fuente));
-    QString impresora = ImpresoraCatalogos;
-    if (impresora.isEmpty() && DMComun && DMComun->Conexion0()) {
-        data::Query caja(DMComun->Conexion0());
-        caja.SetSQL(QStringLiteral("select impresora_catalogos from cajas where numero = :caja"));
-        caja.SetParam(QStringLiteral("caja"), int(gCaja));
-        if (caja.Open() && !caja.IsEmpty())
-            impresora = caja.Fields(0).AsString().trimmed();
-    }
+    const QString impresora = ImpresoraCatalogos.isEmpty() ? ImpresoraCatalogosCaja() : ImpresoraCatalogos;
     report::Preview(*UltimoReporte, impresora, this);
+}
+
+QString ImpresoraCatalogosCaja()
+{
+    if (!DMComun || !DMComun->Conexion0())
+        return {};
+    data::Query caja(DMComun->Conexion0());
+    caja.SetSQL(QStringLiteral("select impresora_catalogos from cajas where numero = :caja"));
+    caja.SetParam(QStringLiteral("caja"), int(gCaja));
+    return caja.Open() && !caja.IsEmpty() ? caja.Fields(0).AsString().trimmed() : QString();
 }
 
 void TFrmCatalogo::sMnImprimirClick()

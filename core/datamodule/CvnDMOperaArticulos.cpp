@@ -164,8 +164,6 @@ void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago,
     }
 }
 
-namespace {
-
 void ImpuestosEnCascada(bool incluidos, double& impuesto1, double& impuesto2, double porcentaje1,
                         double porcentaje2, double importe)
 {
@@ -179,8 +177,6 @@ void ImpuestosEnCascada(bool incluidos, double& impuesto1, double& impuesto2, do
         impuesto1 = r1 * (importe + importe * r2);
     }
 }
-
-} // namespace
 
 void CalculaImpuestos(double& impuesto1, double& impuesto2, double porcentaje1,
                       double porcentaje2, double importe)

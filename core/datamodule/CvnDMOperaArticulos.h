@@ -21,6 +21,9 @@ void ConvierteMonedaArticulo(const QString& monedaArticulo, const QString& pago,
                              double tipoCambio);
 // Two cascaded taxes (IVA as 1, IEPS as 2) of an amount with or without the
 // taxes included, as generales says for prices (or for costs); not rounded.
+// The same with the inclusion given.
+void ImpuestosEnCascada(bool incluidos, double& impuesto1, double& impuesto2, double porcentaje1,
+                        double porcentaje2, double importe);
 void CalculaImpuestos(double& impuesto1, double& impuesto2, double porcentaje1,
                       double porcentaje2, double importe);
 void CalculaImpuestosCosto(double& impuesto1, double& impuesto2, double porcentaje1,

@@ -4,6 +4,7 @@
 // of where it was applied) in one transaction, the document shown again
 // when the browser is activated after a new one, the export of the current
 // document and the rights of its commands.
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
@@ -17,7 +18,6 @@
 
 #include "backoffice/articles/CvnCambioCostos.h"
 #include "backoffice/shell/CvnCatalogos.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -99,6 +99,12 @@ protected:
         Reloj = {};
         ModuloSembrado::TearDown();
     }
+    void CierraEditor()
+    {
+        if (QWidget* e = menu->Forma("frmEditaCambioPrecios"))
+            e->close();
+        QApplication::processEvents();
+    }
     QStringList Lista()
     {
         QStringList r;
@@ -163,8 +169,9 @@ TEST_F(CambioCostos, DerechosYEditorPendiente)
     Script script;
     forma->GridCostosMaestro->setFocus();
     QTest::keyClick(forma->GridCostosMaestro, Qt::Key_F8);
-    EXPECT_EQ(test::Mensajes(script), QStringList{TextoNoDisponible("TfrmEditaCambioPrecios")});
+    EXPECT_TRUE(menu->Forma("frmEditaCambioPrecios"));
     EXPECT_EQ(gModoEdicion, QLatin1Char('N'));
+    CierraEditor();
     // without 254 and 255 nothing happens
     ASSERT_EQ(test::Exec("delete from fun_derechos where funcion in (254, 255)"), "");
     script.Clear();
@@ -195,7 +202,8 @@ TEST_F(CambioCostos, UltimoMinutoDelPeriodo)
     forma->GridCostosMaestro->setFocus();
     QTest::keyClick(forma->GridCostosMaestro, Qt::Key_Return);
     EXPECT_EQ(gModoEdicion, QLatin1Char('N'));
-    EXPECT_EQ(test::Mensajes(script), QStringList{TextoNoDisponible("TfrmEditaCambioPrecios")});
+    EXPECT_TRUE(menu->Forma("frmEditaCambioPrecios"));
+    CierraEditor();
     ASSERT_EQ(test::Exec("delete from cambios_costos_maestro where cod_provedor = 'P7'"), "");
 }
 

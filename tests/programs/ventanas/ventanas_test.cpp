@@ -23,6 +23,7 @@
 #include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "backoffice/articles/CvnSugiereCambioCostos.h"
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -355,6 +356,8 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TfrmActualizaArticulosMatriz", [] { return new TfrmActualizaArticulosMatriz; }},
         {"TfrmAsignarPrecios", [] { return new TfrmAsignarPrecios; }},
         {"TFrmNuevoCodigo", [] { return new TFrmNuevoCodigo; }},
+        {"TfrmSugiereCambioCostos", [] { return new TfrmSugiereCambioCostos("P1     PROVEEDOR UNO"); }},
+        {"TfrmRecalculaCambioPrecios", [] { return new TfrmRecalculaCambioPrecios; }},
         {"TfrmAsignaFunciones", [] { return new TfrmAsignaFunciones; }},
         {"TfrmRegister", [] { return new TfrmRegister; }},
         {"TfrmSeleccionaCampo", [] { return new TfrmSeleccionaCampo; }},

@@ -1,0 +1,244 @@
+#pragma once
+// "Captura de nuevos precios y costos actualizados": the editor of one price
+// and cost change document. The rules of a line (what saving it fills,
+// computes and refuses) are plain functions below; the window gathers the
+// article's data, asks the questions and writes.
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTimeEdit;
+
+namespace data {
+class DataSet;
+class DataSetModel;
+}
+namespace report {
+struct Document;
+}
+
+// One line of a change document, as cambios_costos_detalle holds it.
+struct TRenglonCambio {
+    QString articulo, atributo1, atributo2;
+    int grupoClientes = 0, cliente = 0;
+    QString sucursalCliente;
+    double cantidadMinima = 0, cantidadMaxima = 0;
+    double nuevoCosto = 0, nuevoPrecio = 0, costoAnterior = 0, precioAnterior = 0;
+    QString promocion;
+    double utilidad = 0;
+};
+
+// What the line's code resolved to, with the article's stock row of this
+// branch and its data.
+struct TArticuloCambio {
+    bool valido = false;
+    QString mensaje;                    // of a code that did not resolve
+    QString llave;                      // the resolved key, joined
+    QString articulo, atributo1, atributo2;
+    QString provedorPrincipal;          // articulos_maestro.cod_provedor
+    bool surteProvedor = false;         // the document's supplier has a cost row for it
+    double precioVenta = 0, costoReposicion = 0;
+    QString promocion;                  // of the stock row
+    double ptjeIva = 0, ptjeIeps = 0;
+};
+
+struct TAjustesRenglon {
+    bool soloLectura = false;
+    bool preciosConImpuesto = false, costosConImpuesto = false;
+    bool usaFarmacia = false;
+    QString modoPromocion;              // 'P' ask, 'D' take, empty none
+    bool preguntaProvedor = false;
+    QString provedor;                   // of the document
+    bool enUtilidad = false;            // the cursor stands in "%Utilidad"
+    int columna = 0;                    // grid column of the cursor
+    bool camposCalculados = true;
+};
+
+// The questions and look-ups a line may need, answered by the caller.
+struct TConsultasRenglon {
+    std::function<bool(const QString& pregunta)> Pregunta;
+    // The supplier's price-range promotion for a price (empty: none).
+    std::function<QString(double precio)> PromocionRango;
+    std::function<bool(const QString& promocion)> ExistePromocion;
+    std::function<QString(double importe)> FormatoMoneda;
+};
+
+struct TResultadoRenglon {
+    bool aceptado = false;
+    TRenglonCambio renglon;             // written (or, refused, with what was cleared)
+    QStringList mensajes;               // to show, in order
+};
+
+// The checks of saving a line: from the typed line, its article, the
+// settings and the answers, the line to write or a refusal.
+TResultadoRenglon RevisaRenglonCambio(const TRenglonCambio& linea, const TArticuloCambio& articulo,
+                                      const TAjustesRenglon& ajustes, const TConsultasRenglon& consultas);
+
+// A new cost or price drawn in red: it differs from the previous one at the
+// system's decimals (and one of them is not 0).
+bool ValorCambiado(double anterior, double nuevo, int decimales);
+
+// A line of a variable-price row (its price as the previous one).
+TRenglonCambio RenglonPrecioVariable(const data::DataSet& preciosVariables);
+
+// The ten columns that make a line unique in its document.
+QString LlaveRenglonCambio(const QString& articulo, const QString& atributo1, const QString& atributo2,
+                           int grupo, int cliente, const QString& sucursalCliente, double cantidadMinima);
+
+// --- suggestion and recalculation ------------------------------------------
+enum class TVariacionPrecio { Monto, Porcentaje };
+// The new price from a base: the amount added (or the percentage), then
+// rounded to a multiple of the step when it is above 0.
+double NuevoPrecioBase(double base, double importe, TVariacionPrecio variacion, double paso);
+// The checks of accepting the options, in order; the messages of those that fail.
+QStringList RevisaOpcionesCambio(const QString& importe, const QString& redondeo);
+
+enum class TRangoSugerencia { Articulo, Provedor, Categoria };
+// The suggestion's statement over this branch's stock rows.
+QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const QString& provedor,
+                               TRangoSugerencia rango, int definicion, const QString& inicial,
+                               const QString& final);
+
+// What the two dialogs hand over. base: the index of the dialog's list
+// (suggestion: previous price, average, last, replacement cost;
+// recalculation: previous price, new price, previous cost, new cost,
+// average, last).
+struct TOpcionesCambio {
+    double importe = 0;
+    TVariacionPrecio variacion = TVariacionPrecio::Porcentaje;
+    double paso = 0.05;
+    int base = 0;
+    TRangoSugerencia rango = TRangoSugerencia::Articulo;
+    int definicion = 0;                 // category definition 1..6
+    QString inicial, final;
+};
+
+class TfrmEditaCambioPrecios : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmEditaCambioPrecios(QWidget* owner = nullptr);
+    ~TfrmEditaCambioPrecios() override;
+
+    QDateEdit* dtpFechaCambio;
+    QTimeEdit* DTPHoraCambio;
+    QComboBox *cmbProvedor, *cmbSucursal;
+    QTableView* GridCostos;
+    QStatusBar* StatusBar1;
+    QLabel *panel0, *panel1;
+    QPushButton *btnLocaliza, *btnBusca, *btnAplicar, *btnCalcula, *btnSugiere, *btnListado, *btnEtiquetas,
+        *btnSalir;
+    QAction *mnuLocaliza, *mnuBusca, *mnuAplicar, *mnuCalcular, *mnuSugiere, *mnuImprime, *mnuEtiquetas,
+        *mnuConfiguraProvedor, *mnuModificaEstatus, *mnuExportaExcel, *mnuTermina;
+    std::unique_ptr<data::Query> QryGridCostos;
+    data::DataSetModel* DSGridCostos = nullptr;
+
+    // Grid columns by index.
+    enum Columna {
+        cArticulo, cAtr1, cAtr2, cDescripcion, cNuevoCosto, cNuevoPrecio, cUtilidad, cPromocion, cCostoAnterior,
+        cPrecioAnterior, cCostoMedio, cUltimoCosto, cIva, cIeps, cGrupo, cCliente, cSucCli, cCantMin, cCantMax
+    };
+
+    // The margin of a price over a cost, without the taxes either includes;
+    // rounded to 0.01. A cost of 0 gives 100.
+    static double CalculaUtilidad(double precio, double costo, double ptjeIva, double ptjeIeps,
+                                  bool preciosConImpuesto, bool costosConImpuesto);
+    // The price a margin gives over a cost, with the taxes prices include;
+    // rounded to 0.01.
+    static double CalculaPrecio(double utilidad, double costo, double ptjeIva, double ptjeIeps,
+                                bool preciosConImpuesto, bool costosConImpuesto);
+
+    void CargaDocumento(bool conFoco);
+    bool GuardaRenglon(const QString& modoPromocion, bool borraSiFalla, bool preguntaProvedor);
+    void BorraRenglon();
+    void HabilitaOpciones();
+    void DeshabilitaOpciones();
+    void Aplica();
+    void ImprimeListado();
+    void Etiquetas();
+    void ConfiguraProvedor();
+    void ModificaEstatus();
+    void ExportaExcel();
+    void Localiza();
+    void Busca();
+    // F6 and F5 with their dialogs.
+    void Sugiere();
+    void Recalcula();
+    // The runs once their options are taken (the dialogs call them).
+    void ProcesaSugerencia(const TOpcionesCambio& opciones);
+    void ProcesaRecalculo(const TOpcionesCambio& opciones);
+
+    bool SoloLectura() const { return soloLectura_; }
+    bool EncabezadoEscrito() const { return encabezadoEscrito_; }
+    QString Sucursal() const { return sucursal_; }
+    QString Provedor() const { return provedor_; }
+    QDateTime FechaCambio() const { return fecha_; }
+    // The last listing built (F8), for its text export.
+    std::shared_ptr<report::Document> UltimoListado;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void closeEvent(QCloseEvent* evento) override;
+    void keyPressEvent(QKeyEvent* evento) override;
+
+private:
+    void QryGridCostosBeforePost(data::DataSet& ds);
+    void QryGridCostosCalcFields(data::DataSet& ds);
+    void QryGridCostosNewRecord(data::DataSet& ds);
+    bool EscribeEncabezado(QString& error);
+    void AgregaRenglonRelacionado(const TRenglonCambio& r);
+    // Appends the line and posts it through the checks (promotion taken, no
+    // supplier question); false when refused, the line left pending.
+    bool AgregaRenglon(const TRenglonCambio& r);
+    void Progreso(const QString& texto, int n, int total);
+    // What a suggestion or recalculation switches off, and back on at its
+    // end (also after an error, which is shown).
+    void IniciaCorrida();
+    void TerminaCorrida(const QString& error, bool conFoco);
+    bool LocalizaRenglon(const QString& llave);
+    bool TieneRenglon(const QString& llave) const;
+    bool TeclaRejilla(QKeyEvent* k);
+    void SaleProvedor();
+    void SaleSucursal();
+    void SaleFecha();
+    void ActualizaEditables();
+    void MuestraCuenta();
+    int ColumnaActual() const;
+    void IrA(int columna);
+    void NuevoRenglon();
+    TRenglonCambio RenglonActual() const;
+    bool ArticuloUsaAtributo(int n) const;
+
+    friend class TQryGridCostos;
+    QChar modo_;
+    QString sucursal_, provedor_;
+    QDateTime fecha_;
+    bool encabezadoEscrito_ = false;
+    bool soloLectura_ = false;
+    QString modoPromocion_;
+    bool preguntaProvedor_ = false;
+    bool camposCalculados_ = true;
+    bool puedeCerrar_ = true;
+    bool mensajeMostrado_ = false;
+    QString direccion_ = QStringLiteral(" ASC");
+    // Article data of the calculated fields, per load.
+    struct TDatosCalculo {
+        QString descripcion, con1, con2, estatus;
+        double promedio = 0, ultimo = 0, iva = 0, ieps = 0;
+    };
+    QHash<QString, TDatosCalculo> cache_;
+};

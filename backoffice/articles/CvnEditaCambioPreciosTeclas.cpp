@@ -1,0 +1,267 @@
+// The change editor's keys and header fields.
+#include "backoffice/articles/CvnEditaCambioPrecios.h"
+#include "backoffice/articles/CvnEditaCambioPreciosInterno.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "backoffice/articles/CvnDialogosArticulo.h"
+#include "backoffice/articles/CvnImprimeCodigoBarras.h"
+#include "backoffice/purchasing/CvnLocalizaPedido.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/articles/CvnAplicaCambioCostos.h"
+#include "core/datamodule/CvnCamposCalculados.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/movements/CvnTransaccion.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnBuscaAtributo.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnFormato.h"
+#include "exchange/CvnExporta.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace cambio;
+
+// --- keys -----------------------------------------------------------------------
+
+bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
+{
+    data::DataSet& d = *QryGridCostos;
+    const int tecla = k->key();
+    switch (tecla) {
+    case Qt::Key_Insert:
+        return true;
+    case Qt::Key_Delete:
+        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
+            return true;
+        if (d.IsEmpty())
+            NuevoRenglon();
+        else
+            BorraRenglon();
+        return true;
+    case Qt::Key_Escape:
+        if (Editando(d))
+            d.Cancel();
+        close();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        break;
+    default:
+        return false;
+    }
+    if (!GuardaRenglon(QStringLiteral("P"), true, true))
+        return true;
+    const bool hayArticulo = !Texto(d, "cod_articulo").trimmed().isEmpty();
+    if (!hayArticulo && tecla != Qt::Key_Up)
+        return true;
+    if (tecla == Qt::Key_Tab) {
+        focusNextChild();
+        return true;
+    }
+    if (tecla == Qt::Key_Backtab) {
+        focusPreviousChild();
+        return true;
+    }
+    if (tecla == Qt::Key_Up) {
+        if (d.RecNo() > 1)
+            IrA(ColumnaActual()), d.Prior(), IrA(ColumnaActual());
+        return true;
+    }
+    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    if (soloLectura_) {
+        if (enter || tecla == Qt::Key_Down) {
+            d.Next();
+            IrA(ColumnaActual());
+        }
+        return true;
+    }
+    const int c = ColumnaActual();
+    if (enter && c < cNuevoPrecio) {
+        int n = c + 1;
+        while ((n == cAtr1 && !ArticuloUsaAtributo(1)) || (n == cAtr2 && !ArticuloUsaAtributo(2)) || n == cDescripcion)
+            ++n;
+        IrA(n);
+        return true;
+    }
+    if (enter || tecla == Qt::Key_Down) {
+        if (d.RecNo() >= d.RecordCount())
+            NuevoRenglon();
+        else {
+            d.Next();
+            IrA(enter ? int(cArticulo) : c);
+        }
+        return true;
+    }
+    if (tecla == Qt::Key_Home)
+        d.First();
+    else if (tecla == Qt::Key_End)
+        d.Last();
+    else if (tecla == Qt::Key_PageDown)
+        d.MoveBy(10);
+    else if (tecla == Qt::Key_PageUp)
+        d.MoveBy(-10);
+    IrA(c);
+    return true;
+}
+
+bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::Wheel) {
+        const auto* w = static_cast<QWheelEvent*>(evento);
+        QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+        QApplication::sendEvent(GridCostos, &k);
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut) {
+        if (objeto == cmbProvedor)
+            SaleProvedor();
+        else if (objeto == cmbSucursal)
+            SaleSucursal();
+        else if (objeto == dtpFechaCambio || objeto == DTPHoraCambio)
+            SaleFecha();
+    }
+    if (objeto == GridCostos && evento->type() == QEvent::FocusIn) {
+        // entering the grid from the header: on the last line, a new one
+        // after a line that has its article
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+        data::DataSet& d = *QryGridCostos;
+        if (soloLectura_) {
+            if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason)
+                d.First();
+        } else if (d.IsEmpty()) {
+            NuevoRenglon();
+        } else if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason || razon == Qt::MouseFocusReason) {
+            if (!Editando(d)) {
+                d.Last();
+                if (!Texto(d, "Descripcion").trimmed().isEmpty())
+                    NuevoRenglon();
+            }
+            IrA(cArticulo);
+        }
+        ActualizaEditables();
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == GridCostos) {
+        const bool r = TeclaRejilla(k);
+        ActualizaEditables();
+        return r;
+    }
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return true;
+    }
+    if (k->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TfrmEditaCambioPrecios::keyPressEvent(QKeyEvent* evento)
+{
+    if (evento->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(evento);
+}
+
+void TfrmEditaCambioPrecios::SaleProvedor()
+{
+    if (!cmbProvedor->isEnabled())
+        return;
+    const QString codigo = cmbProvedor->currentText().left(6).trimmed();
+    if (!codigo.isEmpty()) {
+        if (DMComun->LocalizaProvedor(codigo)) {
+            const QString texto = codigo.leftJustified(7) + Texto(*DMComun->DataProvedores, "nombre").trimmed();
+            if (cmbProvedor->currentText() != texto)
+                cmbProvedor->setEditText(texto);
+        } else {
+            MuestraAviso(false, false, "Proveedor " + codigo + " no existente");
+            QMetaObject::invokeMethod(cmbProvedor, qOverload<>(&QWidget::setFocus), Qt::QueuedConnection);
+        }
+    }
+    if (codigo != provedor_) {
+        provedor_ = codigo;
+        if (QryGridCostos->IsEmpty() || (QryGridCostos->RecordCount() == 1 && Editando(*QryGridCostos)))
+            CargaDocumento(false);
+    }
+}
+
+void TfrmEditaCambioPrecios::SaleSucursal()
+{
+    if (!cmbSucursal->isEnabled())
+        return;
+    QString s = cmbSucursal->currentText().left(3).trimmed();
+    if (s.startsWith(QLatin1String("Tod")))
+        s.clear();
+    if (s != sucursal_) {
+        sucursal_ = s;
+        CargaDocumento(false);
+    }
+}
+
+void TfrmEditaCambioPrecios::SaleFecha()
+{
+    if (!dtpFechaCambio->isEnabled())
+        return;
+    const QDateTime f(dtpFechaCambio->date(), QTime(DTPHoraCambio->time().hour(), DTPHoraCambio->time().minute()));
+    if (f != fecha_) {
+        fecha_ = f;
+        CargaDocumento(false);
+    }
+}
+
+void TfrmEditaCambioPrecios::closeEvent(QCloseEvent* evento)
+{
+    if (!puedeCerrar_) {
+        // a close request ends the running suggestion or recalculation
+        puedeCerrar_ = true;
+        evento->ignore();
+        return;
+    }
+    data::DataSet& d = *QryGridCostos;
+    if (Editando(d))
+        d.Cancel();
+    if (modo_ == QLatin1Char('N'))
+        DMComun->AbreCambiosCostos(provedor_, sucursal_, fecha_, QDateTime());
+    QWidget::closeEvent(evento);
+}
+

@@ -1,0 +1,495 @@
+// The change editor's suggestion and recalculation (their dialogs and
+// runs) and its listing.
+#include "backoffice/articles/CvnSugiereCambioCostos.h"
+#include "backoffice/articles/CvnEditaCambioPreciosInterno.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "backoffice/shell/ObjCatalogo.h"
+#include "core/datamodule/CvnCamposCalculados.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/printing/CvnPiezasListado.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsNumeros.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+
+using namespace cambio;
+
+// --- dialogs ----------------------------------------------------------------------------
+
+TfrmOpcionesCambio::TfrmOpcionesCambio(const QStringList& bases, const QString& tituloBase, QWidget* owner)
+    : QDialog(owner)
+{
+    cuerpo_ = new QVBoxLayout(this);
+    auto* formulario = new QFormLayout;
+    edtImporte = new QLineEdit(QStringLiteral("+0"));
+    edtImporte->setObjectName("edtImporte");
+    edtRedondeo = new QLineEdit(QStringLiteral("0.05"));
+    edtRedondeo->setObjectName("edtRedondeo");
+    formulario->addRow(QStringLiteral("Importe:"), edtImporte);
+    formulario->addRow(QStringLiteral("Redondear a pesos:"), edtRedondeo);
+    cuerpo_->addLayout(formulario);
+    auto* grupos = new QHBoxLayout;
+    rdgVariacionPrecio = new TGrupoRadio;
+    rdgVariacionPrecio->setObjectName("rdgVariacionPrecio");
+    rdgVariacionPrecio->FijaItems({QStringLiteral("por Monto"), QStringLiteral("por Porcentaje")});
+    rdgVariacionPrecio->FijaItemIndex(1);
+    rdgSugerirNuevoPrecio = new TGrupoRadio;
+    rdgSugerirNuevoPrecio->setObjectName("rdgSugerirNuevoPrecio");
+    rdgSugerirNuevoPrecio->setTitle(tituloBase);
+    rdgSugerirNuevoPrecio->FijaItems(bases);
+    rdgSugerirNuevoPrecio->FijaItemIndex(0);
+    grupos->addWidget(rdgVariacionPrecio);
+    grupos->addWidget(rdgSugerirNuevoPrecio);
+    cuerpo_->addLayout(grupos);
+    auto* botones = new QHBoxLayout;
+    btnAceptar = new QPushButton(QStringLiteral("&Aceptar"));
+    btnAceptar->setObjectName("btnAceptar");
+    btnAceptar->setDefault(true);
+    btnCancelar = new QPushButton(QStringLiteral("&Cancelar"));
+    btnCancelar->setObjectName("btnCancelar");
+    botones->addStretch(1);
+    botones->addWidget(btnAceptar);
+    botones->addWidget(btnCancelar);
+    cuerpo_->addLayout(botones);
+    StatusBar1 = new QStatusBar;
+    cuerpo_->addWidget(StatusBar1);
+    connect(btnAceptar, &QPushButton::clicked, this, [this] { Termina(); });
+    connect(btnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    for (QWidget* w : {static_cast<QWidget*>(edtImporte), static_cast<QWidget*>(edtRedondeo)})
+        w->installEventFilter(this);
+}
+
+void TfrmOpcionesCambio::Termina()
+{
+    aceptado_ = false;
+    const QString importe = edtImporte->text(), redondeo = edtRedondeo->text();
+    // every check, in order; each failure is shown with its field
+    QWidget* foco = nullptr;
+    if (!EsImporteValido(redondeo.trimmed())) {
+        MuestraAviso(false, false, QStringLiteral("La cantidad seleccionada para redondear a pesos es incorrecta"));
+        foco = edtRedondeo;
+    }
+    const QStringList mensajes = RevisaOpcionesCambio(importe, redondeo);
+    for (const QString& m : mensajes) {
+        if (m.startsWith(QLatin1String("La cantidad")))
+            continue;
+        MuestraAviso(false, false, m);
+        foco = edtImporte;
+    }
+    if (foco) {
+        foco->setFocus();
+        return;
+    }
+    aceptado_ = true;
+    accept();
+}
+
+bool TfrmOpcionesCambio::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit*>(objeto)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+TOpcionesCambio TfrmOpcionesCambio::Opciones() const
+{
+    TOpcionesCambio o;
+    o.importe = TextoANumero(edtImporte->text().trimmed());
+    o.paso = std::abs(TextoANumero(edtRedondeo->text().trimmed()));
+    o.variacion = rdgVariacionPrecio->ItemIndex() == 0 ? TVariacionPrecio::Monto : TVariacionPrecio::Porcentaje;
+    o.base = qMax(0, rdgSugerirNuevoPrecio->ItemIndex());
+    return o;
+}
+
+TfrmSugiereCambioCostos::TfrmSugiereCambioCostos(const QString& textoProvedor, QWidget* owner)
+    : TfrmOpcionesCambio({QStringLiteral("Precio anterior"), QStringLiteral("Costo promedio"),
+                          QStringLiteral("Ultimo costo"), QString::fromUtf8("Costo actualización")},
+                         QStringLiteral("Sugerir nuevo precio en base a"), owner),
+      textoProvedor_(textoProvedor.trimmed())
+{
+    setObjectName("frmSugiereCambioCostos");
+    setWindowTitle(QString::fromUtf8("Sugerencia para agregar artículos al cambio de costos y precios") +
+                   (textoProvedor_.isEmpty() ? QString() : " del provedor " + textoProvedor_));
+    auto* procesar = new QHBoxLayout;
+    rgpClasificacion = new TGrupoRadio;
+    rgpClasificacion->setObjectName("rgpClasificacion");
+    rgpClasificacion->setTitle(QStringLiteral("Procesar por"));
+    LlenaOpcionesRango(*rgpClasificacion);
+    auto* rango = new QFormLayout;
+    cmbClasificacionIni = new QComboBox;
+    cmbClasificacionIni->setObjectName("cmbClasificacionIni");
+    cmbClasificacionFin = new QComboBox;
+    cmbClasificacionFin->setObjectName("cmbClasificacionFin");
+    cbxTodoClasificacion = new QCheckBox(QStringLiteral("Todos"));
+    cbxTodoClasificacion->setObjectName("cbxTodoClasificacion");
+    rango->addRow(QStringLiteral("Inicial:"), cmbClasificacionIni);
+    rango->addRow(QStringLiteral("Final:"), cmbClasificacionFin);
+    rango->addRow(QString(), cbxTodoClasificacion);
+    procesar->addWidget(rgpClasificacion);
+    procesar->addLayout(rango, 1);
+    cuerpo_->insertLayout(2, procesar);
+    for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin}) {
+        c->setEditable(true);
+        c->setMinimumContentsLength(30);
+        c->installEventFilter(this);
+    }
+    // the buttons after the range, as they stand on screen
+    setTabOrder(cbxTodoClasificacion, btnAceptar);
+    setTabOrder(btnAceptar, btnCancelar);
+    connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { CambiaRango(); });
+    connect(cbxTodoClasificacion, &QCheckBox::toggled, this, [this] { CambiaTodos(); });
+    CambiaRango();
+    cbxTodoClasificacion->setChecked(true);
+    CambiaTodos();
+}
+
+void TfrmSugiereCambioCostos::CambiaRango()
+{
+    if (!textoProvedor_.isEmpty() && rgpClasificacion->ItemIndex() == 1) {
+        // the document's supplier alone
+        for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin}) {
+            c->clear();
+            c->addItem(textoProvedor_);
+            c->setEnabled(false);
+        }
+        cbxTodoClasificacion->setChecked(true);
+        cbxTodoClasificacion->setEnabled(false);
+        return;
+    }
+    cmbClasificacionIni->setEnabled(true);
+    cmbClasificacionFin->setEnabled(true);
+    LlenaCombosRango(*cbxTodoClasificacion, *rgpClasificacion, *cmbClasificacionIni, *cmbClasificacionFin);
+    CambiaTodos();
+}
+
+void TfrmSugiereCambioCostos::CambiaTodos()
+{
+    if (!cbxTodoClasificacion->isEnabled())
+        return;
+    const bool todos = cbxTodoClasificacion->isChecked();
+    if (todos) {
+        if (cmbClasificacionIni->count() > 0)
+            cmbClasificacionIni->setCurrentIndex(0);
+        if (cmbClasificacionFin->count() > 0)
+            cmbClasificacionFin->setCurrentIndex(cmbClasificacionFin->count() - 1);
+    }
+    cmbClasificacionIni->setEnabled(!todos);
+    cmbClasificacionFin->setEnabled(!todos);
+    if (!todos)
+        cmbClasificacionIni->setFocus();
+}
+
+bool TfrmSugiereCambioCostos::eventFilter(QObject* objeto, QEvent* evento)
+{
+    auto* combo = qobject_cast<QComboBox*>(objeto);
+    if (combo && evento->type() == QEvent::FocusIn)
+        StatusBar1->showMessage(QStringLiteral("F2 Consulta"));
+    if (combo && evento->type() == QEvent::FocusOut)
+        StatusBar1->clearMessage();
+    if (combo && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
+        QString resultado;
+        const int tipo = rgpClasificacion->ItemIndex();
+        if (tipo == 0)
+            SeleccionaArticulo(combo->currentText(), resultado);
+        else if (tipo == 1)
+            SeleccionaProveedor(combo->currentText(), resultado);
+        else if (DMComun->LocalizaDefinicionCategoria(QString::number(tipo - 1)))
+            SeleccionaCategoria(0, QString::number(tipo - 1), combo->currentText(),
+                                DMComun->DataDefCategorias->FieldByName("descripcion").AsString(), resultado);
+        if (!resultado.isEmpty())
+            combo->setEditText(resultado);
+        return true;
+    }
+    return TfrmOpcionesCambio::eventFilter(objeto, evento);
+}
+
+TOpcionesCambio TfrmSugiereCambioCostos::Opciones() const
+{
+    TOpcionesCambio o = TfrmOpcionesCambio::Opciones();
+    const int tipo = qMax(0, rgpClasificacion->ItemIndex());
+    o.rango = tipo == 0 ? TRangoSugerencia::Articulo : tipo == 1 ? TRangoSugerencia::Provedor : TRangoSugerencia::Categoria;
+    o.definicion = tipo - 1;
+    o.inicial = PrimeraPalabra(cmbClasificacionIni->currentText());
+    o.final = PrimeraPalabra(cmbClasificacionFin->currentText());
+    return o;
+}
+
+TfrmRecalculaCambioPrecios::TfrmRecalculaCambioPrecios(QWidget* owner)
+    : TfrmOpcionesCambio({QStringLiteral("Precio anterior"), QStringLiteral("Nuevo precio"),
+                          QStringLiteral("Costo anterior"), QStringLiteral("Nuevo costo"),
+                          QStringLiteral("Costo promedio"), QStringLiteral("Ultimo costo")},
+                         QStringLiteral("Recalcular nuevo precio en base a"), owner)
+{
+    setObjectName("frmRecalculaCambioPrecios");
+    setWindowTitle(QStringLiteral("Datos para recalcular nuevo precio"));
+    edtImporte->setFocus();
+}
+
+// --- the runs ------------------------------------------------------------------------------
+
+void TfrmEditaCambioPrecios::Sugiere()
+{
+    if (soloLectura_)
+        return;
+    GuardaRenglon(modoPromocion_, true, false);
+    TfrmSugiereCambioCostos dialogo(provedor_.isEmpty() ? QString() : cmbProvedor->currentText(), this);
+    ui::RunModal(dialogo);
+    if (dialogo.Aceptado())
+        ProcesaSugerencia(dialogo.Opciones());
+}
+
+void TfrmEditaCambioPrecios::Recalcula()
+{
+    if (soloLectura_)
+        return;
+    GuardaRenglon(modoPromocion_, true, false);
+    TfrmRecalculaCambioPrecios dialogo(this);
+    ui::RunModal(dialogo);
+    if (dialogo.Aceptado())
+        ProcesaRecalculo(dialogo.Opciones());
+}
+
+void TfrmEditaCambioPrecios::Progreso(const QString& texto, int n, int total)
+{
+    // the first and every 20th, the window taking its messages then
+    if (n != 1 && n % 20 != 0)
+        return;
+    panel1->setText(texto + QString::number(n) + " de " + QString::number(total));
+    QApplication::processEvents();
+}
+
+void TfrmEditaCambioPrecios::IniciaCorrida()
+{
+    camposCalculados_ = false;
+    puedeCerrar_ = false;
+    DeshabilitaOpciones();
+    data::DataSet& d = *QryGridCostos;
+    if (Editando(d))
+        d.Cancel();
+    d.DisableControls();
+}
+
+void TfrmEditaCambioPrecios::TerminaCorrida(const QString& error, bool conFoco)
+{
+    QryGridCostos->EnableControls();
+    camposCalculados_ = true;
+    puedeCerrar_ = true;
+    if (!error.isEmpty())
+        MuestraAviso(false, false, error);
+    CargaDocumento(conFoco);
+    panel1->clear();
+    HabilitaOpciones();
+}
+
+void TfrmEditaCambioPrecios::ProcesaSugerencia(const TOpcionesCambio& o)
+{
+    IniciaCorrida();
+    data::DataSet& d = *QryGridCostos;
+    // the keys the document holds, so a second run adds nothing
+    QSet<QString> llaves;
+    for (d.First(); !d.Eof(); d.Next()) {
+        const TRenglonCambio r = RenglonActual();
+        llaves.insert(LlaveRenglonCambio(r.articulo, r.atributo1, r.atributo2, r.grupoClientes, r.cliente,
+                                         r.sucursalCliente, r.cantidadMinima));
+    }
+    const QString inicial = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.inicial;
+    const QString final = o.rango == TRangoSugerencia::Provedor && !provedor_.isEmpty() ? provedor_ : o.final;
+    const QString sql = SentenciaSugiereCambio(DMComun->Conexion0()->DatabaseKind(), gSucursal.trimmed(), provedor_,
+                                               o.rango, o.definicion, inicial, final);
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    SinCamposCalculados sinCalculos;
+    if (DMComun->AbreConsulta(false, false, q, sql, error)) {
+        const int total = q.RecordCount();
+        int n = 0;
+        for (q.First(); !q.Eof() && !puedeCerrar_; q.Next()) {
+            ++n;
+            Progreso(QStringLiteral("Procesando artículo "), n, total);
+            const QString articulo = Texto(q, "cod_articulo").trimmed();
+            const QString a1 = Texto(q, "cod_atributo1").trimmed(), a2 = Texto(q, "cod_atributo2").trimmed();
+            const double bases[] = {0, Numero(q, "costo_promedio"), Numero(q, "costo_ultima_entrada"),
+                                    Numero(q, "costo_reposicion")};
+            std::vector<std::pair<TRenglonCambio, bool>> lineas;   // with whether a variable price
+            if (DMComun->BuscaPreciosVariables(articulo, a1, a2, gSucursal.trimmed(), -1, -1, QString(), -1) &&
+                !DMComun->DataPreciosVariables->IsEmpty()) {
+                data::DataSet& pv = *DMComun->DataPreciosVariables;
+                for (pv.First(); !pv.Eof(); pv.Next())
+                    lineas.push_back({RenglonPrecioVariable(pv), true});
+            } else {
+                TRenglonCambio r;
+                r.articulo = articulo;
+                r.atributo1 = a1;
+                r.atributo2 = a2;
+                r.precioAnterior = Numero(q, "precio_venta");
+                lineas.push_back({r, false});
+            }
+            bool falla = false;
+            for (auto& [r, variable] : lineas) {
+                const QString llave = LlaveRenglonCambio(r.articulo, r.atributo1, r.atributo2, r.grupoClientes,
+                                                         r.cliente, r.sucursalCliente, r.cantidadMinima);
+                if (llaves.contains(llave))
+                    continue;
+                const double base = o.base == 0 ? r.precioAnterior : bases[qBound(0, o.base, 3)];
+                r.nuevoPrecio = NuevoPrecioBase(base, o.importe, o.variacion, o.paso);
+                r.nuevoCosto = Numero(q, "costo_reposicion");
+                if (!AgregaRenglon(r)) {
+                    error = d.LastError();
+                    d.Cancel();
+                    falla = true;
+                    break;
+                }
+                llaves.insert(llave);
+            }
+            if (falla)
+                break;
+        }
+    }
+    // the end also after an error
+    TerminaCorrida(error, true);
+}
+
+void TfrmEditaCambioPrecios::ProcesaRecalculo(const TOpcionesCambio& o)
+{
+    IniciaCorrida();
+    data::DataSet& d = *QryGridCostos;
+    int total = 0;
+    for (d.First(); !d.Eof(); d.Next())
+        total += Texto(d, "cod_articulo").trimmed().isEmpty() ? 0 : 1;
+    int n = 0;
+    QString error;
+    {
+        SinCamposCalculados sinCalculos;
+        for (d.First(); !d.Eof() && !puedeCerrar_; d.Next()) {
+            if (Texto(d, "cod_articulo").trimmed().isEmpty())
+                continue;
+            ++n;
+            Progreso(QStringLiteral("Calculando artículo "), n, total);
+            double base = 0;
+            switch (o.base) {
+            case 0: base = Numero(d, "precio_anterior"); break;
+            case 1: base = Numero(d, "nuevo_precio_venta"); break;
+            case 2: base = Numero(d, "costo_anterior"); break;
+            case 3: base = Numero(d, "nuevo_costo_actualizacion"); break;
+            default: {
+                // the stock row of the document's branch, read now: the
+                // calculated fields are off during the run
+                QString descripcion;
+                double promedio = 0, ultimo = 0, reposicion = 0, precio = 0;
+                DMComun->DatosCostoArticulo(Texto(d, "cod_articulo").trimmed(), Texto(d, "cod_atributo1"),
+                                            Texto(d, "cod_atributo2"), sucursal_, descripcion, promedio, ultimo,
+                                            reposicion, precio);
+                base = o.base == 4 ? promedio : ultimo;
+            }
+            }
+            d.Edit();
+            d.FieldByName("nuevo_precio_venta").SetAsFloat(NuevoPrecioBase(base, o.importe, o.variacion, o.paso));
+            mensajeMostrado_ = false;
+            if (!d.Post()) {
+                if (!mensajeMostrado_)
+                    error = d.LastError();
+                d.Cancel();
+                break;
+            }
+        }
+    }
+    // a refused line ends the run, and the window comes back all the same
+    TerminaCorrida(error, false);
+}
+
+// --- the listing ----------------------------------------------------------------------------
+
+void TfrmEditaCambioPrecios::ImprimeListado()
+{
+    GuardaRenglon(modoPromocion_, true, false);
+    const bool costos = PreguntaSN(0, QStringLiteral("Desea mostrar los costos ?"));
+    const QString fecha = FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), fecha_);
+    report::Report r;
+    r.title = costos ? "Costos actualizados y cambios de precio para el día:  " + fecha
+                     : "Cambios de precios para el día:  " + fecha;
+    r.page.orientation = report::Orientation::Landscape;
+    r.SetClock([] { return AhoraReloj(); });
+    const double ancho = r.page.ContentWidth();
+    report::Band& banda = r.AddBand(report::BandKind::PageHeader, 100, QStringLiteral("Encabezado"));
+    LogoEmpresa(banda, 100, 60);
+    const auto texto = [&](const QString& t, double top, double left, double width, report::Align a, bool negrita) {
+        report::Item i;
+        i.text = t;
+        i.top = top;
+        i.left = left;
+        i.width = width;
+        i.align = a;
+        i.font.bold = negrita;
+        banda.Add(i);
+    };
+    texto(gNombreEmpresa, 0, 110, ancho - 220, report::Align::Center, true);
+    texto(r.title, 22, 110, ancho - 220, report::Align::Center, true);
+    texto("Sucursal: " + cmbSucursal->currentText().trimmed(), 50, 0, ancho / 2, report::Align::Left, false);
+    texto(provedor_.isEmpty() ? QString() : "Proveedor: " + cmbProvedor->currentText().trimmed(), 68, 0, ancho / 2,
+          report::Align::Left, false);
+    const QString mascara = QStringLiteral("#,##0.00");
+    const auto llave = [](const report::DataSource& s) -> QVariant {
+        QString l;
+        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString(), s.Value("cod_atributo1").toString(),
+                                  s.Value("cod_atributo2").toString(), l);
+        return l;
+    };
+    const auto columna = [&](const char* titulo, const char* campo, double left, double width, bool costo) {
+        ColumnaReporte c;
+        c.titulo = costo && !costos ? QString() : QString::fromUtf8(titulo);
+        c.campo = costo && !costos ? QString() : QString::fromLatin1(campo);
+        c.left = left;
+        c.width = width;
+        c.numero = width < 100;
+        c.mascara = c.numero ? mascara : QString();
+        return c;
+    };
+    QList<ColumnaReporte> columnas;
+    ColumnaReporte codigo = columna("Código", "", 0, 110, false);
+    codigo.numero = false;
+    codigo.campo.clear();
+    codigo.expresion = llave;
+    columnas << codigo << columna("Descripción", "Descripcion", 115, 280, false)
+             << columna("Nuevo Costo", "nuevo_costo_actualizacion", 400, 85, true)
+             << columna("Costo Anterior", "costo_anterior", 490, 85, true)
+             << columna("Costo Promedio", "CostoPromedio", 580, 85, true)
+             << columna("Ultimo Costo", "UltimoCosto", 670, 85, true)
+             << columna("Precio Anterior", "precio_anterior", 760, 85, false)
+             << columna("Nuevo Precio", "nuevo_precio_venta", 850, 85, false);
+    AgregaColumnasReporte(r, columnas, 20, 16);
+    PieFechaHoja(r);
+    data::DataSet& d = *QryGridCostos;
+    const int fila = d.RecNo();
+    report::DataSetSource fuente(d);
+    UltimoListado = std::make_shared<report::Document>(r.Run(fuente));
+    if (fila > 0)
+        d.SetRecNo(fila);
+    report::Preview(*UltimoListado, ImpresoraCatalogosCaja(), this);
+}

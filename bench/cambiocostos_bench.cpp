@@ -1,0 +1,169 @@
+// Change documents: applying a document of 20,000 lines (10,000 stock rows,
+// 10,000 variable prices) against its three bare UPDATEs in one
+// transaction, in turns; and the editor's suggestion over 5,000 stock rows
+// against 30 s.
+#include <QApplication>
+#include <QDateTime>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "BaseBench.h"
+#include "backoffice/articles/CvnEditaCambioPrecios.h"
+#include "core/articles/CvnAplicaCambioCostos.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "platform/data/Connection.h"
+#include "platform/data/DataSet.h"
+
+namespace {
+
+const char* kBase = "cvn_bench_cambiocostos";
+constexpr int kExistencias = 10000, kVariables = 10000, kSugeridas = 5000;
+const QDateTime kFecha(QDate(2024, 3, 1), QTime(10, 30));
+std::unique_ptr<TfrmEditaCambioPrecios> gEditor;
+
+bool LlenaDatos()
+{
+    if (!LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")}))
+        return false;
+    return EjecutaBench(kBase, {
+        "update generales set numero_sucursal = '001', sucursal_matriz = '001', separador_articulos = '/'",
+        "insert into cambios_costos_maestro (sucursal, fecha_cambio, cod_provedor, estatus_costos, estatus_precios)"
+        " values ('001', '2024-03-01 10:30:00', 'PB', 'P', 'P')",
+        // one stock-row line in every 10 articles
+        "insert into cambios_costos_detalle (sucursal, fecha_cambio, cod_provedor, cod_articulo,"
+        " nuevo_costo_actualizacion, nuevo_precio_venta, cod_promocion) select '001', '2024-03-01 10:30:00', 'PB',"
+        " concat('ART', seq * 10), 7, 70 + seq mod 10, '' from seq_1_to_10000",
+        // a variable price of other 10,000 articles, and its line
+        "insert into articulos_precios_variables (cod_articulo, sucursal, num_grupo_clientes, num_cliente, suc_cliente,"
+        " cantidad_minima, cantidad_maxima, precio_venta, cod_promocion, cod_atributo1, cod_atributo2)"
+        " select concat('ART', seq * 10 - 5), '001', 1, 0, '', 1, 100, 50, '', '', '' from seq_1_to_10000",
+        "insert into cambios_costos_detalle (sucursal, fecha_cambio, cod_provedor, cod_articulo, num_grupo_clientes,"
+        " cantidad_minima, cantidad_maxima, nuevo_costo_actualizacion, nuevo_precio_venta, cod_promocion)"
+        " select '001', '2024-03-01 10:30:00', 'PB', concat('ART', seq * 10 - 5), 1, 1, 100, 7, 45, ''"
+        " from seq_1_to_10000",
+        // the suggestion's range: 5,000 articles of category SG
+        "update articulos_maestro set cod_cate1 = 'SG' where cast(substr(cod_articulo, 4) as unsigned) mod 20 = 17",
+    });
+}
+
+bool Pendiente()
+{
+    QString error;
+    return DMComun->EjecutaSQL(false, false,
+                               "update cambios_costos_maestro set estatus_costos = 'P', estatus_precios = 'P'",
+                               error);
+}
+
+void BM_AplicaCambio(benchmark::State& state)
+{
+    TAplicacionCambio c;
+    c.sucursal = c.sucursalAplicacion = QStringLiteral("001");
+    c.fechaCambio = kFecha;
+    c.provedor = QStringLiteral("PB");
+    c.precios = true;
+    c.marcaTodas = true;
+    c.diaPrecio = QDate(2024, 3, 1);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pendiente();
+        state.ResumeTiming();
+        QString error;
+        if (!AplicaCambioCostos(*DMComun, c, error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    }
+}
+BENCHMARK(BM_AplicaCambio)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same three statements run bare, in one transaction.
+void BM_UpdatesDirectos(benchmark::State& state)
+{
+    QSqlDatabase db = DMComun->Conexion0()->Database();
+    TAplicacionCambio c;
+    c.sucursal = c.sucursalAplicacion = QStringLiteral("001");
+    c.fechaCambio = kFecha;
+    c.provedor = QStringLiteral("PB");
+    c.precios = true;
+    c.diaPrecio = QDate(2024, 3, 1);
+    const TSentenciasCambio s = SentenciasCambioCostos(data::Kind::MySql, c);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Pendiente();
+        state.ResumeTiming();
+        db.transaction();
+        QSqlQuery q(db);
+        const bool ok = q.exec(s.existencias) && q.exec(s.variables) && q.exec(s.encabezado);
+        db.commit();
+        if (!ok) {
+            state.SkipWithError("falló una actualización");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_UpdatesDirectos)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Sugerencia(benchmark::State& state)
+{
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0.05;
+    o.rango = TRangoSugerencia::Categoria;
+    o.definicion = 1;
+    o.inicial = o.final = QStringLiteral("SG");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QString error;
+        DMComun->EjecutaSQL(false, false, "delete from cambios_costos_detalle where cod_provedor = ''", error);
+        DMComun->EjecutaSQL(false, false, "delete from cambios_costos_maestro where cod_provedor = ''", error);
+        gEditor->CargaDocumento(false);
+        state.ResumeTiming();
+        gEditor->ProcesaSugerencia(o);
+        if (gEditor->QryGridCostos->RecordCount() != kSugeridas) {
+            state.SkipWithError("la sugerencia no agregó los 5,000 renglones");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Sugerencia)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void Resumen(std::map<std::string, double>& ms)
+{
+    std::printf("\nAplicar un documento de %d renglones (%d existencias, %d precios variables): %.1f ms; frente a "
+                "sus tres UPDATE en una transacción (%.1f ms): %s\n",
+                kExistencias + kVariables, kExistencias, kVariables, ms["BM_AplicaCambio"], ms["BM_UpdatesDirectos"],
+                TextoRazon(RazonPares("BM_AplicaCambio", "BM_UpdatesDirectos"), "1.5").c_str());
+    std::printf("Sugerencia sobre %d renglones de existencia: %.1f ms; frente a 30 s: %s\n", kSugeridas,
+                ms["BM_Sugerencia"], TextoRazon(RazonFija("BM_Sugerencia", 30000), "1").c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir carpeta;
+    if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaDatos())
+        return 1;
+    if (!IniciaModulosBench("CATALOGOS"))
+        return 1;
+    CreaDMCorvanta();
+    gSucursal = "001";
+    gUsuario = "00";
+    gModoEdicion = QLatin1Char('N');
+    DMComun->CargaGenerales();
+    gEditor = std::make_unique<TfrmEditaCambioPrecios>();
+
+    ReporteMilisegundos resumen(Resumen);
+    const int r = CorreIntercalados(argc, argv, resumen);
+    gEditor.reset();
+    return r;
+}

@@ -1,0 +1,841 @@
+// The change-document editor: the rules of a line (case table), the new
+// price of the suggestion and the recalculation and their option checks,
+// and, through the back-office menu against the database, typing lines
+// (margins, bar codes, attribute rows and variable prices brought along,
+// the supplier question, a header that fails to write), the listing, the
+// suggestion, the recalculation ended by a refused line and the
+// application of a document.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimeEdit>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnCambioCostos.h"
+#include "backoffice/articles/CvnEditaCambioPrecios.h"
+#include "backoffice/articles/CvnImprimeCodigoBarras.h"
+#include "backoffice/articles/CvnSugiereCambioCostos.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "platform/data/DataSet.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/report/Output.h"
+#include "platform/ui/DialogScript.h"
+#include "support/CasosDorados.h"
+#include "support/corvanta/ArnesCatalogo.h"
+#include "backoffice/articles/Avisos.h"
+
+namespace {
+
+using ui::testing::Script;
+
+// --- rules without a database ------------------------------------------------------
+
+TArticuloCambio Articulo1001()
+{
+    TArticuloCambio a;
+    a.valido = true;
+    a.llave = "1001";
+    a.articulo = "1001";
+    a.provedorPrincipal = "P1";
+    a.precioVenta = 99;
+    a.costoReposicion = 50;
+    a.promocion = "PR1";
+    return a;
+}
+
+struct CasoRenglon {
+    const char* nombre;
+    std::function<void(TRenglonCambio&, TArticuloCambio&, TAjustesRenglon&)> prepara;
+    QStringList respuestas;   // "S" / "N" to the questions, in order
+    bool aceptado;
+    std::function<void(const TResultadoRenglon&, const QStringList& preguntas)> revisa;
+};
+
+TEST(ReglasRenglonCambio, CasosDeUnRenglon)
+{
+    const std::vector<CasoRenglon> casos = {
+        {"sin artículo se rechaza en silencio", [](auto& l, auto&, auto&) { l.articulo.clear(); }, {}, false,
+         [](const auto& r, const auto& p) { EXPECT_TRUE(r.mensajes.isEmpty()); EXPECT_TRUE(p.isEmpty()); }},
+        {"negativos positivos, vacíos del renglón de existencia",
+         [](auto& l, auto&, auto&) { l.nuevoPrecio = -12.5; }, {}, true,
+         [](const auto& r, const auto&) {
+             EXPECT_EQ(r.renglon.nuevoPrecio, 12.5);
+             EXPECT_EQ(r.renglon.nuevoCosto, 50);
+             EXPECT_EQ(r.renglon.precioAnterior, 99);
+             EXPECT_EQ(r.renglon.costoAnterior, 50);
+             EXPECT_EQ(r.renglon.promocion, "PR1");
+             EXPECT_EQ(r.renglon.utilidad, -75);
+         }},
+        {"código desconocido en Artículo limpia la llave", [](auto& l, auto& a, auto& s) {
+             a = {};
+             a.mensaje = "Código 9 no existente";
+             l.atributo1 = "X";
+             s.columna = TfrmEditaCambioPrecios::cArticulo;
+         }, {}, false,
+         [](const auto& r, const auto&) {
+             EXPECT_EQ(r.mensajes, QStringList{"Código 9 no existente"});
+             EXPECT_TRUE(r.renglon.articulo.isEmpty());
+             EXPECT_TRUE(r.renglon.atributo1.isEmpty());
+         }},
+        {"código desconocido en Atr2 limpia solo el atributo 2", [](auto& l, auto& a, auto& s) {
+             a = {};
+             l.atributo1 = "A";
+             l.atributo2 = "B";
+             s.columna = TfrmEditaCambioPrecios::cAtr2;
+         }, {}, false,
+         [](const auto& r, const auto&) {
+             EXPECT_TRUE(r.mensajes.isEmpty());
+             EXPECT_EQ(r.renglon.atributo1, "A");
+             EXPECT_TRUE(r.renglon.atributo2.isEmpty());
+         }},
+        {"proveedor que no surte, No rechaza", [](auto&, auto&, auto& s) {
+             s.preguntaProvedor = true;
+             s.provedor = "P9";
+         }, {"N"}, false,
+         [](const auto&, const auto& p) {
+             EXPECT_EQ(p, QStringList{"Proveedor P9 no surte artículo 1001\r\n Desea agregarlo a la lista de precios ?"});
+         }},
+        {"proveedor que surte no pregunta", [](auto&, auto& a, auto& s) {
+             s.preguntaProvedor = true;
+             s.provedor = "P9";
+             a.surteProvedor = true;
+         }, {}, true, [](const auto&, const auto& p) { EXPECT_TRUE(p.isEmpty()); }},
+        {"código de barras guarda artículo y atributos", [](auto& l, auto& a, auto&) {
+             l.articulo = "CB1002T2";
+             a.articulo = "1002";
+             a.atributo2 = "T2";
+         }, {}, true,
+         [](const auto& r, const auto&) {
+             EXPECT_EQ(r.renglon.articulo, "1002");
+             EXPECT_EQ(r.renglon.atributo2, "T2");
+         }},
+        {"margen 30 sobre costo 100 en %Utilidad", [](auto& l, auto&, auto& s) {
+             l.nuevoCosto = 100;
+             l.utilidad = 30;
+             s.enUtilidad = true;
+         }, {}, true, [](const auto& r, const auto&) { EXPECT_DOUBLE_EQ(r.renglon.nuevoPrecio, 130.00); }},
+        {"margen 30 con IVA 16 en precios", [](auto& l, auto& a, auto& s) {
+             l.nuevoCosto = 100;
+             l.utilidad = 30;
+             s.enUtilidad = true;
+             s.preciosConImpuesto = true;
+             a.ptjeIva = 16;
+         }, {}, true, [](const auto& r, const auto&) { EXPECT_DOUBLE_EQ(r.renglon.nuevoPrecio, 150.80); }},
+        {"costo 0 da margen 100", [](auto&, auto& a, auto&) { a.costoReposicion = 0; }, {}, true,
+         [](const auto& r, const auto&) { EXPECT_EQ(r.renglon.utilidad, 100); }},
+        {"promoción del rango preguntada, Sí la toma", [](auto&, auto&, auto& s) {
+             s.usaFarmacia = true;
+             s.modoPromocion = "P";
+         }, {"S"}, true,
+         [](const auto& r, const auto& p) {
+             EXPECT_EQ(r.renglon.promocion, "RNG");
+             EXPECT_EQ(p, QStringList{"El Precio de $99.00 esta asignado a la promoción RNG\r\nDesea asignar esta promoción a este artículo ?"});
+         }},
+        {"promoción del rango en modo D sin preguntar", [](auto&, auto&, auto& s) {
+             s.usaFarmacia = true;
+             s.modoPromocion = "D";
+         }, {}, true, [](const auto& r, const auto& p) { EXPECT_EQ(r.renglon.promocion, "RNG"); EXPECT_TRUE(p.isEmpty()); }},
+        {"promoción inexistente se avisa y se limpia", [](auto& l, auto&, auto&) {
+             l.precioAnterior = 99;
+             l.promocion = "zz";
+         }, {}, true,
+         [](const auto& r, const auto&) {
+             EXPECT_EQ(r.mensajes, QStringList{"Promoción ZZ no existente"});
+             EXPECT_TRUE(r.renglon.promocion.isEmpty());
+         }},
+        {"documento de solo lectura no cambia nada", [](auto& l, auto&, auto& s) {
+             s.soloLectura = true;
+             l.nuevoPrecio = -3;
+         }, {}, true, [](const auto& r, const auto&) { EXPECT_EQ(r.renglon.nuevoPrecio, -3); }},
+    };
+    for (const CasoRenglon& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TRenglonCambio linea;
+        linea.articulo = "1001";
+        TArticuloCambio articulo = Articulo1001();
+        TAjustesRenglon ajustes;
+        c.prepara(linea, articulo, ajustes);
+        QStringList preguntas;
+        QStringList respuestas = c.respuestas;
+        TConsultasRenglon consultas;
+        consultas.Pregunta = [&](const QString& p) {
+            preguntas << p;
+            return !respuestas.isEmpty() && respuestas.takeFirst() == "S";
+        };
+        consultas.PromocionRango = [](double) { return QStringLiteral("RNG"); };
+        consultas.ExistePromocion = [](const QString& p) { return p != "ZZ"; };
+        consultas.FormatoMoneda = [](double v) { return "$" + QString::number(v, 'f', 2); };
+        const TResultadoRenglon r = RevisaRenglonCambio(linea, articulo, ajustes, consultas);
+        EXPECT_EQ(r.aceptado, c.aceptado);
+        c.revisa(r, preguntas);
+    }
+}
+
+TEST(ReglasRenglonCambio, NuevoPrecioYOpciones)
+{
+    struct Caso {
+        double base, importe;
+        TVariacionPrecio variacion;
+        double paso, esperado;
+    };
+    for (const Caso& c : std::vector<Caso>{{99, 10, TVariacionPrecio::Porcentaje, 0.05, 108.90},
+                                           {99, 10, TVariacionPrecio::Porcentaje, 1, 109.00},
+                                           {99, 10, TVariacionPrecio::Porcentaje, 0, 108.90},
+                                           {12.52, -5, TVariacionPrecio::Monto, 0.05, 7.50},
+                                           {12.52, -5, TVariacionPrecio::Monto, -0.10, 7.50}}) {
+        SCOPED_TRACE(c.base);
+        EXPECT_NEAR(NuevoPrecioBase(c.base, c.importe, c.variacion, c.paso), c.esperado, 1e-9);
+    }
+    const QString signo = "El importe seleccionado debe iniciar con el signo \r\n de la operacion + o - que desea realizar";
+    const QString importe = "El importe seleccionado para calcular el nuevo precio es incorrecto";
+    EXPECT_EQ(RevisaOpcionesCambio("10", "0.05"), QStringList{signo});
+    EXPECT_EQ(RevisaOpcionesCambio("", "0.05"), QStringList{importe});
+    EXPECT_EQ(RevisaOpcionesCambio("+5", "x"), QStringList{"La cantidad seleccionada para redondear a pesos es incorrecta"});
+    EXPECT_TRUE(RevisaOpcionesCambio("-5", "-0.10").isEmpty());
+    EXPECT_EQ(TfrmEditaCambioPrecios::CalculaUtilidad(150.80, 100, 16, 0, true, false), 30);
+    // the red of a changed cost or price
+    EXPECT_TRUE(ValorCambiado(10, 10.5, 2));
+    EXPECT_FALSE(ValorCambiado(10, 10.004, 2));
+    EXPECT_FALSE(ValorCambiado(0, 0, 2));
+    EXPECT_TRUE(ValorCambiado(0, 3, 2));
+    EXPECT_EQ(TfrmEditaCambioPrecios::CalculaPrecio(30, 116, 16, 0, false, true), 130);
+}
+
+TEST(ReglasRenglonCambio, SentenciaDeLaSugerenciaPorTipoDeBase)
+{
+    const QString ss = SentenciaSugiereCambio(data::Kind::SqlServer, "001", "P'2", TRangoSugerencia::Provedor, 0, "P'2", "P'2");
+    EXPECT_TRUE(ss.contains("FULL OUTER JOIN provedores_costos as pc ON")) << ss.toStdString();
+    EXPECT_TRUE(ss.contains("(am.cod_provedor >= 'P''2')"));
+    EXPECT_TRUE(ss.endsWith(" ORDER BY am.cod_articulo"));
+    const QString my = SentenciaSugiereCambio(data::Kind::MySql, "001", "P2", TRangoSugerencia::Provedor, 0, "P2", "P2");
+    EXPECT_TRUE(my.contains("LEFT JOIN provedores_costos as pc ON"));
+    EXPECT_FALSE(my.contains("FULL OUTER"));
+    const QString cat = SentenciaSugiereCambio(data::Kind::SqlServer, "001", "", TRangoSugerencia::Categoria, 3, "A", "B");
+    EXPECT_TRUE(cat.contains(" where am.cod_cate3>='A' and am.cod_cate3<='B'"));
+    EXPECT_FALSE(cat.contains("UNION"));
+}
+
+// --- the window against the database ------------------------------------------------
+
+void Fila(const char* tabla, const test::Valores& valores) { ASSERT_EQ(test::InsertaFila(tabla, valores), ""); }
+
+void SiembraEditor()
+{
+    test::SiembraFuncionesCatalogos();
+    for (int f : {254, 255, 256, 642, 643, 223})
+        ASSERT_EQ(test::SiembraFuncion(f, "CAMBIOS " + QString::number(f), true), "");
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        Fila("generales", {{"autoinc", 1}});
+    test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}});
+    test::Exec("delete from impuestos where cod_impuesto = '1'");
+    Fila("impuestos", {{"cod_impuesto", "1"}, {"descripcion", "IVA"}, {"porcentaje", 16}, {"iva_o_ieps", "I"}});
+    for (const char* p : {"Q1", "Q2", "Q9"})
+        Fila("provedores_maestro", {{"cod_provedor", p}, {"nombre", QString("PROV ") + p}});
+    const auto articulo = [](const char* codigo, const char* provedor, const QString& subcate1 = {}) {
+        Fila("articulos_maestro", {{"cod_articulo", codigo}, {"descripcion_corta", QString("C") + codigo},
+                                   {"descripcion_larga", QString("ARTICULO ") + codigo}, {"cod_provedor", provedor},
+                                   {"cod_iva", "1"}, {"cod_subcate1", subcate1}, {"cod_cate1", "01"}});
+    };
+    const auto existencia = [](const char* codigo, const QString& a1, double precio, double costo, const QString& barras) {
+        Fila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"}, {"cod_atributo1", a1},
+                                       {"precio_venta", precio}, {"costo_reposicion", costo}, {"costo_promedio", costo - 10},
+                                       {"costo_ultima_entrada", costo - 5}, {"cod_barras", barras}});
+    };
+    articulo("8101", "Q1");
+    existencia("8101", "", 99, 50, "CB8101");
+    articulo("8102", "Q1", "7");
+    existencia("8102", "", 10, 5, "CB8102");
+    existencia("8102", "T1", 10, 5, "CB8102T1");
+    existencia("8102", "T2", 11, 5, "CB8102T2");
+    existencia("8102", "T3", 12, 5, "CB8102T3");
+    articulo("8103", "Q1");
+    existencia("8103", "", 20, 8, "");
+    Fila("articulos_precios_variables", {{"cod_articulo", "8103"}, {"sucursal", "001"}, {"num_grupo_clientes", 1},
+                                         {"cantidad_minima", 1}, {"cantidad_maxima", 10}, {"precio_venta", 18}});
+    Fila("articulos_precios_variables", {{"cod_articulo", "8103"}, {"sucursal", "001"}, {"num_grupo_clientes", 1},
+                                         {"cantidad_minima", 11}, {"cantidad_maxima", 100}, {"precio_venta", 16}});
+    articulo("8201", "Q2");
+    existencia("8201", "", 12.52, 6, "");
+    articulo("8202", "Q2");   // no stock row here
+    Fila("provedores_costos", {{"cod_articulo_base", "8101"}, {"cod_provedor", "Q2"}, {"ultimo_costo", 48},
+                               {"estatus", "A"}});
+}
+
+class EditaCambio : public test::ModuloSembrado<SiembraEditor> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = "001";
+        gUsaAtributos = true;
+        Reloj.Ahora = [] { return QDateTime(QDate(2024, 6, 10), QTime(12, 0)); };
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        for (const char* t : {"cambios_costos_detalle", "cambios_costos_maestro"})
+            ASSERT_EQ(test::Exec(QString("delete from ") + t + " where " + Propios), "");
+        ASSERT_EQ(test::Exec("update articulos_existencias set precio_venta = 99, costo_reposicion = 50 "
+                             "where cod_articulo = '8101'"),
+                  "");
+        // the general row as these cases need it, given back afterwards
+        for (const char* c : Generales)
+            originales << test::Valor(QString("select %1 from generales").arg(c)).toString();
+        ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '001', "
+                             "separador_articulos = '/', decimales = 2, precios_con_impuesto_incluido = 'N', "
+                             "costos_con_impuesto_incluido = 'N'"),
+                  "");
+        dm->CargaGenerales();
+        dmCorvanta = test::ConectaDMCorvanta();
+        Script inicio;
+        menu = std::make_unique<TfrmMenuCatalogos>();
+        menu->resize(1024, 768);
+        menu->show();
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        inicio.Clear();
+        gUsuario = "00";
+        menu->Accion("mnuCambioPreciosCostos")->trigger();
+        browser = qobject_cast<TfrmCambioCostos*>(menu->Forma("frmCambioCostos"));
+        ASSERT_TRUE(browser);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        Reloj = {};
+        gUsaAtributos = false;
+        test::Exec("drop trigger if exists falla_cambio");
+        for (int i = 0; i < originales.size(); ++i)
+            test::Exec(QString("update generales set %1 = '%2'").arg(Generales[i], originales[i]));
+        ModuloSembrado::TearDown();
+    }
+    // The documents these cases make: their suppliers, or dated by the server.
+    static constexpr const char* Propios = "(cod_provedor like 'Q%' or fecha_cambio > '2025-01-01')";
+    // F6 in the browser on the document of that supplier and minute.
+    TfrmEditaCambioPrecios* Abre(const QString& provedor, const QDateTime& fecha)
+    {
+        browser->CargaLista();
+        data::DataSet& d = *dm->DataCostosMaestro;
+        for (int i = 0; i < d.RecordCount(); ++i) {
+            d.SetRecNo(i + 1);
+            if (d.FieldByName("cod_provedor").AsString().trimmed() == provedor &&
+                d.FieldByName("fecha_cambio").AsDateTime() == fecha) {
+                AlNavegador();
+                browser->GridCostosMaestro->setCurrentIndex(browser->DSCostosMaestro->index(i, 0));
+                QTest::keyClick(browser->GridCostosMaestro, Qt::Key_F6);
+                return qobject_cast<TfrmEditaCambioPrecios*>(menu->Forma("frmEditaCambioPrecios"));
+            }
+        }
+        return nullptr;
+    }
+    // F8 in the browser: a new document, with the given supplier.
+    TfrmEditaCambioPrecios* Nuevo(const QString& provedor = {})
+    {
+        AlNavegador();
+        QTest::keyClick(browser->GridCostosMaestro, Qt::Key_F8);
+        auto* e = qobject_cast<TfrmEditaCambioPrecios*>(menu->Forma("frmEditaCambioPrecios"));
+        if (!e)
+            return nullptr;
+        if (!provedor.isEmpty()) {
+            e->cmbProvedor->setFocus();
+            e->cmbProvedor->setEditText(provedor);
+        }
+        e->GridCostos->setFocus();
+        QApplication::processEvents();
+        return e;
+    }
+    // Keys go where the focus is: the grid or the editor of its cell.
+    // The browser's grid with the focus, in the active menu.
+    void AlNavegador()
+    {
+        menu->activateWindow();
+        QTest::qWaitForWindowActive(menu.get());
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(browser->parentWidget()))
+            menu->findChild<QMdiArea*>()->setActiveSubWindow(sub);
+        browser->GridCostosMaestro->setFocus();
+    }
+    // A scripted dialog leaves no window active: the menu takes it back.
+    QWidget* Foco()
+    {
+        if (!QApplication::focusWidget()) {
+            menu->activateWindow();
+            QTest::qWaitForWindowActive(menu.get());
+        }
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_TRUE(w) << "sin foco";
+        return w ? w : menu.get();
+    }
+    void Teclea(const QString& texto)
+    {
+        for (QChar c : texto)
+            QTest::keyClick(Foco(), c.toLatin1());
+    }
+    void Tecla(Qt::Key k) { QTest::keyClick(Foco(), k); }
+    QStringList Lineas(const QString& condicion = Propios)
+    {
+        QStringList r;
+        data::Query q(dm->Conexion0());
+        q.SetSQL("select cod_articulo, cod_atributo1, cod_atributo2, num_grupo_clientes, cantidad_minima, "
+                 "nuevo_costo_actualizacion, nuevo_precio_venta, ptje_utilidad from cambios_costos_detalle where " +
+                 condicion + " order by autoinc");
+        if (q.Open())
+            for (q.First(); !q.Eof(); q.Next())
+                r << QStringList{q.Fields(0).AsString().trimmed(), q.Fields(1).AsString().trimmed(),
+                                 q.Fields(2).AsString().trimmed(), q.Fields(3).AsString(),
+                                 QString::number(q.Fields(4).AsFloat()), QString::number(q.Fields(5).AsFloat(), 'f', 2),
+                                 QString::number(q.Fields(6).AsFloat(), 'f', 2),
+                                 QString::number(q.Fields(7).AsFloat(), 'f', 2)}
+                         .join('|');
+        return r;
+    }
+    static constexpr const char* Generales[] = {"numero_sucursal", "sucursal_matriz", "separador_articulos",
+                                                "decimales", "precios_con_impuesto_incluido",
+                                                "costos_con_impuesto_incluido", "nombre_empresa"};
+    QStringList originales;
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+    TfrmCambioCostos* browser = nullptr;
+};
+
+TEST_F(EditaCambio, RenglonesTecleados)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->windowTitle(), "Captura de nuevos precios y costos actualizados");
+    // 8101, cost 100, margin 30 typed in "%Utilidad"
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|99.00|98.00"});
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", QString("estatus_precios = 'P' and ") + Propios), 1);
+    EXPECT_FALSE(e->dtpFechaCambio->isEnabled());
+    Teclea("100");
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_Right);
+    Teclea("30");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|100.00|130.00|30.00"});
+    // "%Iva" shows the article's tax
+    EXPECT_EQ(e->DSGridCostos->DisplayText(0, TfrmEditaCambioPrecios::cIva), "16.00");
+
+    // a bar code of an attribute row: article and attributes, then the other
+    // attribute rows at their prices; saving again adds nothing
+    Teclea("CB8102T2");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas("cod_articulo = '8102'"),
+              (QStringList{"8102|T2||0|0|5.00|11.00|120.00", "8102|T1||0|0|5.00|10.00|100.00",
+                           "8102|T3||0|0|5.00|12.00|140.00"}));
+    e->GuardaRenglon("P", true, true);
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_detalle", "cod_articulo = '8102'"), 3);
+
+    // with variable prices one line each
+    Tecla(Qt::Key_End);
+    Tecla(Qt::Key_Down);
+    Teclea("8103");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas("cod_articulo = '8103'"),
+              (QStringList{"8103|||0|0|8.00|20.00|150.00", "8103|||1|1|8.00|18.00|125.00",
+                           "8103|||1|11|8.00|16.00|100.00"}));
+    EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+}
+
+TEST_F(EditaCambio, ProveedorQueNoSurteYEncabezadoQueFalla)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo("Q9");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Provedor(), "Q9");
+    script.Modal(7);   // No
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    ASSERT_FALSE(script.Records().isEmpty());
+    EXPECT_EQ(script.Records()[0].text.trimmed(),
+              "Proveedor Q9 no surte artículo 8101\r\n Desea agregarlo a la lista de precios ?");
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_detalle", Propios), 0);
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", Propios), 0);
+
+    // the header cannot be written: no line either, the error shown
+    ASSERT_EQ(test::Exec("create trigger falla_cambio before insert on cambios_costos_maestro for each row "
+                         "signal sqlstate '45000' set message_text = 'encabezado rechazado'"),
+              "");
+    script.Clear();
+    script.Modal(6).Modal(0);   // Yes to the supplier, then the error
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_detalle", Propios), 0);
+    EXPECT_TRUE(Avisos(script).join('\n').contains("encabezado rechazado")) << script.Report().toStdString();
+    EXPECT_FALSE(e->EncabezadoEscrito());
+    EXPECT_TRUE(e->cmbProvedor->isEnabled());
+}
+
+TEST_F(EditaCambio, EncabezadoQueOtraEstacionYaEscribio)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    // another workstation wrote the header of this minute meanwhile
+    Fila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", e->FechaCambio()}, {"cod_provedor", ""},
+                                    {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(Lineas().size(), 1);
+    EXPECT_TRUE(e->EncabezadoEscrito());
+}
+
+TEST_F(EditaCambio, LocalizaPorCodigoYDescripcion)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    for (const char* c : {"8101", "8201"}) {
+        Teclea(c);
+        Tecla(Qt::Key_Return);
+        Tecla(Qt::Key_End);
+        Tecla(Qt::Key_Down);
+    }
+    ASSERT_EQ(Lineas().size(), 2);
+    const auto localiza = [&](const QString& codigo, const QString& descripcion, bool aviso = false) {
+        script.Modal([=](QDialog& d) {
+            d.findChild<QLineEdit*>("edtCodigo")->setText(codigo);
+            d.findChild<QLineEdit*>("edtNombre")->setText(descripcion);
+            for (QPushButton* b : d.findChildren<QPushButton*>())
+                if (b->text().contains("Aceptar"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        if (aviso)
+            script.Modal(0);
+        QTest::keyClick(Foco(), Qt::Key_F1);
+        return e->QryGridCostos->FieldByName("cod_articulo").AsString().trimmed();
+    };
+    EXPECT_EQ(localiza("8101", ""), "8101");
+    EXPECT_EQ(localiza("", "ULO 8201"), "8201");
+    // a quote or a wildcard is text to find, nothing more
+    localiza("", "x' or '1'='1", true);
+    EXPECT_EQ(Avisos(script).value(0), "x' or '1'='1 no existente en este cambio de precios");
+}
+
+TEST_F(EditaCambio, ProveedorInexistenteSigueSiendoElDelDocumento)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    script.Modal(0);
+    e->cmbProvedor->setFocus();
+    e->cmbProvedor->setEditText("ZZ");
+    e->GridCostos->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(Avisos(script), QStringList{"Proveedor ZZ no existente"});
+    EXPECT_EQ(e->Provedor(), "ZZ");
+}
+
+TEST_F(EditaCambio, ListadoConYSinCostos)
+{
+    ASSERT_EQ(test::Exec("update generales set nombre_empresa = 'CORVANTA PRUEBAS'"), "");
+    Fila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", "2024-06-09 08:00:00"}, {"cod_provedor", "Q1"},
+                                    {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+    Fila("cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", "2024-06-09 08:00:00"}, {"cod_provedor", "Q1"},
+                                    {"cod_articulo", "8101"}, {"nuevo_costo_actualizacion", 55},
+                                    {"nuevo_precio_venta", 1234.5}, {"costo_anterior", 50}, {"precio_anterior", 99}});
+    Fila("cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", "2024-06-09 08:00:00"}, {"cod_provedor", "Q1"},
+                                    {"cod_articulo", "8102"}, {"cod_atributo1", "T2"}, {"nuevo_costo_actualizacion", 6},
+                                    {"nuevo_precio_venta", 13}, {"costo_anterior", 5}, {"precio_anterior", 11}});
+    gNombreEmpresa = "CORVANTA PRUEBAS";
+    // the branch's name as another suite may have seeded it, fixed for the golden text
+    const QString nombre = test::Valor("select nombre from sucursales where id_sucursal = '001'").toString();
+    ASSERT_EQ(test::Exec("update sucursales set nombre = 'CENTRO' where id_sucursal = '001'"), "");
+    Script script;
+    auto* e = Abre("Q1", QDateTime(QDate(2024, 6, 9), QTime(8, 0)));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->windowTitle(), "Edición de precios y costos actualizados");
+    const test::CasoDorado caso("backoffice/articles", "listadocambio");
+    for (const auto& [costos, archivo] : {std::pair{true, "con-costos.txt"}, std::pair{false, "sin-costos.txt"}}) {
+        SCOPED_TRACE(archivo);
+        script.Clear();
+        script.Modal(costos ? 6 : 7).Modal(0);   // the question, then the preview
+        e->GridCostos->setFocus();
+        QTest::keyClick(Foco(), Qt::Key_F8);
+        ASSERT_TRUE(e->UltimoListado);
+        EXPECT_TRUE(caso.Compara(archivo, report::TextOf(*e->UltimoListado).toUtf8()));
+    }
+    test::Exec("update sucursales set nombre = '" + nombre + "' where id_sucursal = '001'");
+}
+
+TEST_F(EditaCambio, Sugerencia)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0.05;
+    o.rango = TRangoSugerencia::Articulo;
+    o.inicial = "8101";
+    o.final = "8101";
+    e->ProcesaSugerencia(o);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|108.90|117.80"});
+    o.paso = 1;
+    e->ProcesaSugerencia(o);   // the same range again adds nothing
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_detalle", Propios), 1);
+    EXPECT_TRUE(e->GridCostos->isEnabled());
+    EXPECT_TRUE(e->btnSugiere->isEnabled());
+}
+
+TEST_F(EditaCambio, SugerenciaPorProveedorYSinExistencia)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo("Q2");
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->Provedor(), "Q2");
+    // the dialog: "Proveedor" holds the document's supplier alone
+    script.Modal([](QDialog& d) {
+        auto& s = static_cast<TfrmSugiereCambioCostos&>(d);
+        s.rgpClasificacion->FijaItemIndex(1);
+        emit s.rgpClasificacion->Click(1);
+        EXPECT_FALSE(s.cmbClasificacionIni->isEnabled());
+        EXPECT_TRUE(s.cmbClasificacionIni->currentText().startsWith("Q2"));
+        s.edtImporte->setText("-5");
+        s.rdgVariacionPrecio->FijaItemIndex(0);
+        QTest::mouseClick(s.btnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    e->GridCostos->setFocus();
+    QTest::keyClick(Foco(), Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    // 8201 of Q2 (12.52 - 5 at 0.05: 7.50) and 8101 that Q2 supplies; 8202 has no stock row
+    const QStringList l = Lineas();
+    EXPECT_EQ(l.size(), 2) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains("8201|||0|0|6.00|7.50|25.00")) << l.join('\n').toStdString();
+    EXPECT_TRUE(l.contains("8101|||0|0|50.00|94.00|88.00")) << l.join('\n').toStdString();
+}
+
+TEST_F(EditaCambio, SignoFaltanteYRecalculoRechazado)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    script.Modal([](QDialog& d) {
+        auto& r = static_cast<TfrmRecalculaCambioPrecios&>(d);
+        r.edtImporte->setText("10");
+        QTest::mouseClick(r.btnAceptar, Qt::LeftButton);
+        EXPECT_TRUE(r.isVisible());
+        return 0;
+    });
+    script.Modal(0);   // the sign message
+    e->GridCostos->setFocus();
+    QTest::keyClick(Foco(), Qt::Key_F5);
+    EXPECT_TRUE(Avisos(script).join('\n').contains("debe iniciar con el signo")) << script.Report().toStdString();
+
+    // a recalculation that a refused line ends leaves the window enabled and reloaded
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    Tecla(Qt::Key_End);
+    Tecla(Qt::Key_Down);
+    Teclea("8103");
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(test::CuentaFilas("cambios_costos_detalle", Propios), 4);
+    ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo = '8103'"), "");
+    script.Clear();
+    script.Modal(0);   // "Código 8103 no existente"
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0;
+    o.variacion = TVariacionPrecio::Monto;
+    e->ProcesaRecalculo(o);
+    EXPECT_EQ(Lineas("cod_articulo = '8101'"), QStringList{"8101|||0|0|50.00|109.00|118.00"});
+    EXPECT_TRUE(e->GridCostos->isEnabled());
+    EXPECT_TRUE(e->btnCalcula->isEnabled());
+    EXPECT_EQ(e->QryGridCostos->RecordCount(), 4);
+}
+
+TEST_F(EditaCambio, AplicarManianaYEnElPasado)
+{
+    // due or not by the server's clock
+    const QDateTime ahora = test::Valor("select now()").toDateTime();
+    const QDateTime maniana(ahora.date().addDays(1), QTime(8, 0));
+    const QDateTime ayer(ahora.date().addDays(-1), QTime(8, 0));
+    for (const QDateTime& f : {maniana, ayer}) {
+        Fila("cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", f}, {"cod_provedor", "Q1"},
+                                        {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+        Fila("cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", f}, {"cod_provedor", "Q1"},
+                                        {"cod_articulo", f == maniana ? "8101" : "8201"},
+                                        {"nuevo_costo_actualizacion", 55}, {"nuevo_precio_venta", 120},
+                                        {"cod_promocion", ""}});
+    }
+    browser->dtpFechaIni->setDate(ayer.date());
+    browser->dtpFechaFin->setDate(maniana.date());
+    const auto abre = [&](int fila) { return Abre("Q1", fila == 1 ? maniana : ayer); };
+    const auto valor = [](const char* campo, const char* articulo) {
+        return test::Valor(QString("select %1 from articulos_existencias where cod_articulo='%2'").arg(campo, articulo));
+    };
+    Script script;
+    TfrmEditaCambioPrecios* e = abre(1);   // tomorrow
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->FechaCambio(), maniana);
+    script.Modal(6).Modal(0);
+    e->GridCostos->setFocus();
+    QTest::keyClick(Foco(), Qt::Key_F3);
+    ASSERT_GE(script.Records().size(), 2);
+    EXPECT_EQ(script.Records()[0].text.trimmed(), "Desea aplicar estos costos a los artículos ?");
+    EXPECT_TRUE(Avisos(script).join('\n').endsWith(" Precios aplicables hasta el " +
+                                                     FormateaFechaHora("dd mmm yyyy hh:mm", maniana)))
+        << Avisos(script).join('\n').toStdString();
+    EXPECT_EQ(valor("costo_reposicion", "8101").toDouble(), 55);
+    EXPECT_EQ(valor("precio_venta", "8101").toDouble(), 99);
+    EXPECT_EQ(test::Valor("select concat(estatus_costos, estatus_precios) from cambios_costos_maestro where cod_provedor='Q1' "
+                          "and fecha_cambio > now()").toString(),
+              "AP");
+    EXPECT_TRUE(e->SoloLectura());
+    EXPECT_FALSE(e->btnAplicar->isEnabled());
+    e->close();
+    QApplication::processEvents();
+
+    // yesterday: everything at once, the price day the server's
+    script.Clear();
+    e = abre(0);
+    ASSERT_TRUE(e);
+    script.Modal(6).Modal(0);
+    e->GridCostos->setFocus();
+    QTest::keyClick(Foco(), Qt::Key_F3);
+    ASSERT_FALSE(script.Records().isEmpty());
+    EXPECT_EQ(script.Records()[0].text.trimmed(), "Desea aplicar estos costos y precios a los artículos ?");
+    EXPECT_TRUE(Avisos(script).join('\n').endsWith("Costos de actualización aplicados. Nuevos precios aplicados"));
+    EXPECT_EQ(valor("precio_venta", "8201").toDouble(), 120);
+    EXPECT_EQ(valor("fecha_ultimo_cambio_precio", "8201").toDate(), ahora.date());
+    e->close();
+    QApplication::processEvents();
+
+    // an applied document opens read-only
+    script.Clear();
+    e = abre(1);
+    ASSERT_TRUE(e);
+    EXPECT_TRUE(e->SoloLectura());
+    EXPECT_FALSE(e->btnAplicar->isEnabled());
+    EXPECT_FALSE(e->btnCalcula->isEnabled());
+    EXPECT_FALSE(e->btnSugiere->isEnabled());
+    EXPECT_FALSE(e->cmbProvedor->isEnabled());
+}
+
+TEST_F(EditaCambio, EtiquetasEstatusYCierre)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    const QDateTime fecha = e->FechaCambio();
+    // F9: the labels of the document's lines
+    int etiquetas = -1;
+    script.Modal([&](QDialog& d) {
+        etiquetas = static_cast<TfrmImprimeCodigoBarras&>(d).DataEtiquetas->RecordCount();
+        return 0;
+    });
+    QTest::keyClick(Foco(), Qt::Key_F9);
+    EXPECT_EQ(etiquetas, 1);
+    // Ctrl+S: the article's status, on the line's article
+    script.Clear();
+    script.Modal(0);
+    QTest::keyClick(Foco(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].caption, "Artículo ARTICULO 8101");
+    // closing a new document leaves it current for the browser
+    script.Clear();
+    e->close();
+    QApplication::processEvents();
+    const data::DataSet& m = *dm->DataCostosMaestro;
+    ASSERT_EQ(const_cast<data::DataSet&>(m).RecordCount(), 1);
+    EXPECT_EQ(const_cast<data::DataSet&>(m).FieldByName("fecha_cambio").AsDateTime(), fecha);
+}
+
+TEST_F(EditaCambio, ConfiguraProveedorRefrescaSuEstatus)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo("Q1");
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(e->QryGridCostos->FieldByName("EstatusProvedor").AsString(), "N");
+    // the suppliers' dialog of the line's article; Q1 becomes a supplier with status B meanwhile
+    QString articulo;
+    script.Modal([&](QDialog& d) {
+        articulo = d.windowTitle() + "|" + d.metaObject()->className();
+        test::InsertaFila("provedores_costos", {{"cod_articulo_base", "8101"}, {"cod_provedor", "Q1"}, {"estatus", "B"}});
+        return 0;
+    });
+    QTest::keyClick(Foco(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(articulo.endsWith("|TfrmVerificaProvedores")) << articulo.toStdString();
+    EXPECT_EQ(e->QryGridCostos->FieldByName("EstatusProvedor").AsString(), "B");
+    test::Exec("delete from provedores_costos where cod_provedor = 'Q1'");
+}
+
+TEST_F(EditaCambio, RecalculoSobreElCostoPromedioDeLaSucursal)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("8101");
+    Tecla(Qt::Key_Return);
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0;
+    o.base = 4;   // "Costo promedio": 40 in branch 001
+    e->ProcesaRecalculo(o);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|44.00|-12.00"});
+    o.base = 5;   // "Ultimo costo": 45
+    e->ProcesaRecalculo(o);
+    EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|49.50|-1.00"});
+}
+
+TEST_F(EditaCambio, UnDocumentoDeTodasAplicadoConPreciosQuedaRegistrado)
+{
+    const QDateTime ayer(test::Valor("select now()").toDateTime().date().addDays(-1), QTime(9, 0));
+    Fila("cambios_costos_maestro", {{"sucursal", ""}, {"fecha_cambio", ayer}, {"cod_provedor", "Q2"},
+                                    {"estatus_costos", "P"}, {"estatus_precios", "P"}});
+    Fila("cambios_costos_detalle", {{"sucursal", ""}, {"fecha_cambio", ayer}, {"cod_provedor", "Q2"},
+                                    {"cod_articulo", "8201"}, {"nuevo_costo_actualizacion", 6},
+                                    {"nuevo_precio_venta", 14}});
+    browser->dtpFechaIni->setDate(ayer.date());
+    browser->dtpFechaFin->setDate(ayer.date());
+    Script script;
+    TfrmEditaCambioPrecios* e = Abre("Q2", ayer);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Sucursal(), "");
+    EXPECT_EQ(e->cmbSucursal->currentText(), "    Todas");
+    script.Modal(6).Modal(0);
+    QTest::keyClick(Foco(), Qt::Key_F3);
+    // this branch's stock row, the header marked, and where it was applied recorded for the till
+    EXPECT_EQ(test::Valor("select precio_venta from articulos_existencias where cod_articulo='8201'").toDouble(), 14);
+    EXPECT_EQ(test::Valor("select concat(estatus_costos, estatus_precios) from cambios_costos_maestro where "
+                          "cod_provedor='Q2'").toString(),
+              "AA");
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_aplicados", "sucursal='001' and cod_provedor='Q2'"), 1);
+    test::Exec("delete from cambios_costos_aplicados where cod_provedor='Q2'");
+}
+
+TEST_F(EditaCambio, ExportarPideElDerecho642)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion = 642"), "");
+    script.Modal(0);   // the rights prompt, cancelled
+    e->GridCostos->setFocus();
+    QTest::keyClick(Foco(), Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(test::SiembraFuncion(642, "CAMBIOS 642", true), "");
+}
+
+} // namespace
