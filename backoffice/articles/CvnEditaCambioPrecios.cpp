@@ -24,7 +24,7 @@
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
 #include "backoffice/articles/CvnImprimeCodigoBarras.h"
-#include "backoffice/purchasing/CvnDelegadoTeclas.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/articles/CvnAplicaCambioCostos.h"
