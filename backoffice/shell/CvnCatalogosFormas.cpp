@@ -4,7 +4,9 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnCambioCostos.h"
+#include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatCaja.h"
@@ -67,4 +69,6 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TFrmBuscaPedidos>("FrmBuscaPedidos");
     RegistraFormaCatalogo<TfrmCapturaPedidos>("frmCapturaPedidos");
     RegistraFormaCatalogo<TfrmImportaFarmacias>("frmImportaFarmacias");
+    RegistraFormaCatalogo<TfrmBuscaConteo>("FrmBuscaConteo");
+    RegistraFormaCatalogo<TfrmEditaConteo>("frmEditaConteo");
 }
