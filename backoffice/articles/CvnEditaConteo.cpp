@@ -329,8 +329,9 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
             if (!EsTeclaDeGuardado(k->key()) && k->key() != Qt::Key_Escape)
                 return false;
             // the typed text goes into the line before the key acts
-            emit GridConteo->itemDelegate()->commitData(editor);
+            GridConteo->itemDelegate()->setModelData(editor, Modelo, GridConteo->currentIndex());
             emit GridConteo->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            GridConteo->setFocus();
             QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
             eventFilter(GridConteo, &copia);
             return true;
@@ -958,7 +959,9 @@ bool TfrmEditaConteo::eventFilter(QObject* objeto, QEvent* evento)
     }
     const int antes = Modelo->rowCount();
     const int r = FilaActual();
-    if (!GuardaLinea())
+    const bool guardada = GuardaLinea();
+    GridConteo->setFocus();
+    if (!guardada)
         return true;
     if (Modelo->rowCount() != antes || r < 0 || r >= Modelo->rowCount() || FilaActual() != r)
         return true;   // the line went (empty or repeated): the grid is where the store left it
