@@ -1,5 +1,7 @@
 #include "reports/CvnRegistroReportes.h"
 
+#include "exchange/CvnBuscaMovimientos.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnBuscaMostrador.h"
@@ -202,8 +204,9 @@ const std::vector<TEntradaReporte>& Registro()
 
         r.push_back(Pendiente("", "Asientos contables", "mnuAsientoscontables", 312,
                               "frmRepPolizaIngreso", "TfrmRepPolizaIngreso"));
-        r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
-                              "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
+        r.push_back({.texto = "Consulta Movimientos", .accion = "mnuConsultaMovimientos", .derecho = 242,
+                     .forma = "FrmBuscaMovimientos", .clase = "TFrmBuscaMovimientos",
+                     .abre = [] { AbreConsultaMovimientos(); }});
         r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
                      .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
                      .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});

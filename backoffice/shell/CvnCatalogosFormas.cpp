@@ -34,6 +34,7 @@
 #include "backoffice/catalogs/CvnCatProveedor.h"
 #include "backoffice/purchasing/CvnBuscaPedidos.h"
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
+#include "exchange/CvnBuscaMovimientos.h"
 #include "exchange/CvnImportaFarmacias.h"
 
 void RegistraFormasCatalogos()
@@ -71,4 +72,5 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmImportaFarmacias>("frmImportaFarmacias");
     RegistraFormaCatalogo<TfrmBuscaConteo>("FrmBuscaConteo");
     RegistraFormaCatalogo<TfrmEditaConteo>("frmEditaConteo");
+    RegistraFormaCatalogo<TFrmBuscaMovimientos>("FrmBuscaMovimientos");
 }
