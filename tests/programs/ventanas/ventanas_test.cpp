@@ -23,6 +23,7 @@
 #include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "backoffice/articles/CvnSugiereConteo.h"
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -350,6 +351,7 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TfrmActualizaArticulosMatriz", [] { return new TfrmActualizaArticulosMatriz; }},
         {"TfrmAsignarPrecios", [] { return new TfrmAsignarPrecios; }},
         {"TFrmNuevoCodigo", [] { return new TFrmNuevoCodigo; }},
+        {"TfrmSugiereConteo", [] { return new TfrmSugiereConteo; }},
         {"TfrmAsignaFunciones", [] { return new TfrmAsignaFunciones; }},
         {"TfrmRegister", [] { return new TfrmRegister; }},
         {"TfrmSeleccionaCampo", [] { return new TfrmSeleccionaCampo; }},
