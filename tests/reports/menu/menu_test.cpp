@@ -263,6 +263,8 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
     test::DescartaDMVenta(venta);
 
     // the movement inquiry opens as a window of its own, once
+    ASSERT_EQ(test::SiembraFuncion(242, "CONSULTA MOVIMIENTOS", true), "");
+    SinClave(242, true);
     Script script;
     menu.Accion("mnuConsultaMovimientos")->trigger();
     menu.Accion("mnuConsultaMovimientos")->trigger();
