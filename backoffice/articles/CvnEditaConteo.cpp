@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "backoffice/articles/CvnListadosConteo.h"
 #include "backoffice/articles/CvnSugiereConteo.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
 #include "core/articles/CvnAplicaConteo.h"
@@ -33,7 +34,6 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
@@ -46,6 +46,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideMonto.h"
 
@@ -742,7 +743,24 @@ void TfrmEditaConteo::Imprime()
         MuestraAviso(false, false, QStringLiteral("No hay articulos registrados para este conteo"));
         return;
     }
-    NoDisponible("ImprimeConteo");
+    QList<TRenglonHoja> renglones;
+    for (int r = 0; r < Modelo->rowCount(); ++r) {
+        const TModeloConteo::TFila& f = Modelo->Fila(r);
+        if (!f.guardada)
+            continue;
+        QString llave;
+        DMComun->UneLlaveArticulo(f.original.articulo, f.original.atributo1, f.original.atributo2, llave);
+        const TModeloConteo::TDatosArticulo& d = Modelo->Datos(f.original.articulo);
+        renglones.append({llave, d.descripcion, d.precio, f.original.existencia, f.original.cantidad});
+    }
+    const report::Document hoja = HojaConteo(renglones, NumeroConteo(), dtpFechaConteo->dateTime(), cmbSucursal->currentText());
+    QString impresora, error;
+    data::Query caja(DMComun->Conexion0());
+    if (DMComun->AbreConsulta(false, false, caja, "select impresora_catalogos from cajas where numero_caja=" + data::Quote(gCaja),
+                              error) &&
+        !caja.IsEmpty())
+        impresora = caja.FieldByName("impresora_catalogos").AsString().trimmed();
+    report::Preview(hoja, report::ResolvePrinter(impresora), this);
 }
 
 void TfrmEditaConteo::Sugiere()

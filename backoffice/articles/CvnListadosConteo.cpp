@@ -325,9 +325,7 @@ report::Document ListadoTomaInventario(data::Query& filas, const QList<TFiltroTo
     d.Add(llave);
     d.Add(Campo(130, 285, "descripcion_larga"));
     d.Add(Campo(420, 70, "precio_venta", "###,##0.00"));
-    report::Item existencia = Campo(500, 70, "existencia", "#,##0");
-    existencia.name = QStringLiteral("existencia");
-    d.Add(existencia);
+    d.Add(Campo(500, 70, "existencia", "#,##0"));
     for (double x : {580.0, 650.0}) {
         report::Item caja;
         caja.kind = report::ItemKind::Frame;
@@ -341,6 +339,81 @@ report::Document ListadoTomaInventario(data::Query& filas, const QList<TFiltroTo
             e->mask = MascaraCantidad(p.Value("existencia").toDouble());
     };
     report::DataSetSource fuente(filas);
+    return r.Run(fuente);
+}
+
+// --- the capture window's sheet ------------------------------------------------------
+
+namespace {
+
+class FuenteHoja : public report::DataSource {
+public:
+    explicit FuenteHoja(const QList<TRenglonHoja>& r) : r_(r) {}
+    bool First() override { return (i_ = 0) < r_.size(); }
+    bool Next() override { return ++i_ < r_.size(); }
+    bool Eof() const override { return i_ >= r_.size(); }
+    QVariant Value(const QString& f) const override
+    {
+        if (i_ >= r_.size())
+            return {};
+        const TRenglonHoja& h = r_.at(i_);
+        if (f == QLatin1String("llave"))
+            return h.llave;
+        if (f == QLatin1String("descripcion"))
+            return h.descripcion;
+        if (f == QLatin1String("precio"))
+            return h.precio;
+        if (f == QLatin1String("existencia"))
+            return h.existencia;
+        if (f == QLatin1String("cantidad"))
+            return h.cantidad;
+        return {};
+    }
+    bool HasField(const QString& f) const override { return FieldNames().contains(f); }
+    QStringList FieldNames() const override { return {"llave", "descripcion", "precio", "existencia", "cantidad"}; }
+
+private:
+    const QList<TRenglonHoja>& r_;
+    qsizetype i_ = 0;
+};
+
+} // namespace
+
+report::Document HojaConteo(const QList<TRenglonHoja>& renglones, int conteo, const QDateTime& fecha,
+                            const QString& sucursal)
+{
+    report::Report r;
+    r.title = QStringLiteral("Listado para toma de inventario");
+    const double ancho = r.page.ContentWidth();
+    Marco(r,
+          {"Listado para toma de inventario   Conteo: " + QString::number(conteo) + "    " + FechaLarga(fecha),
+           "Sucursal : " + sucursal},
+          {{0, QString::fromUtf8("Código")}, {130, QString::fromUtf8("Descripción")}, {420, "Precio Vta"},
+           {500, "Existencia"}, {580, "Conteo"}, {650, "Cantidad"}},
+          ancho);
+    report::Band& d = r.AddBand(report::BandKind::Detail, 16);
+    d.Add(Campo(0, 125, "llave"));
+    d.Add(Campo(130, 285, "descripcion"));
+    d.Add(Campo(420, 70, "precio", gFormatoImporte));
+    d.Add(Campo(500, 70, "existencia", "#,##0"));
+    report::Item caja;
+    caja.kind = report::ItemKind::Frame;
+    caja.left = 580;
+    caja.width = 65;
+    caja.height = 14;
+    d.Add(caja);
+    d.Add(Campo(650, 70, "cantidad", "#,##0"));
+    // each quantity with its own mask (fractions only where there are)
+    d.beforePrint = [](report::PrintContext& p) {
+        for (const char* c : {"existencia", "cantidad"})
+            if (report::Item* i = p.Item(QString::fromLatin1(c)))
+                i->mask = MascaraCantidad(p.Value(QString::fromLatin1(c)).toDouble());
+    };
+    report::Band& s = r.AddBand(report::BandKind::Summary, 18);
+    s.Add(Texto(130, 0, 100, QStringLiteral("Total"), true));
+    s.Add(Campo(500, 70, "existencia", gFormatoCantidad, report::ItemKind::Sum));
+    s.Add(Campo(650, 70, "cantidad", gFormatoCantidad, report::ItemKind::Sum));
+    FuenteHoja fuente(renglones);
     return r.Run(fuente);
 }
 

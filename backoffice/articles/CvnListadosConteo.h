@@ -54,6 +54,15 @@ QString SentenciaTomaInventario(data::Kind tipo, const QString& sucursal, const 
                                 bool incluyePrincipal);
 report::Document ListadoTomaInventario(data::Query& filas, const QList<TFiltroToma>& filtros);
 
+// The capture window's sheet of a count: its lines (joined key, description,
+// price, stock, counted quantity) with the totals of stock and quantity.
+struct TRenglonHoja {
+    QString llave, descripcion;
+    double precio = 0, existencia = 0, cantidad = 0;
+};
+report::Document HojaConteo(const QList<TRenglonHoja>& renglones, int conteo, const QDateTime& fecha,
+                            const QString& sucursal);
+
 // The listing's dialog (1 general, 2 comparative, 3 sheet) after its right.
 void AbreListadoConteo(int tipo, const QString& sucursal, const QDateTime& fecha, QWidget* owner);
 

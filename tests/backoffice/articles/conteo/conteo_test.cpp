@@ -274,6 +274,13 @@ TEST_F(Conteos, UnConteoAplicadoEsDeSoloLectura)
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
     EXPECT_TRUE(w->btnLocaliza->isEnabled());
     EXPECT_TRUE(w->btnImprime->isEnabled());
+    // F5 still prints the sheet: the preview of its page
+    Script script;
+    script.Modal(0);
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].objectName, "dlgVistaPrevia");
 }
 
 TEST_F(Conteos, F8AplicaElInventarioCompleto)

@@ -278,3 +278,25 @@ TEST_F(AplicaConteoTest, TwoTillsApplyingAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+// The SQL Server form as text: the date prefix, the guard, #work table and
+// NOT EXISTS on the columns.
+TEST(SentenciasConteoTest, SqlServerForm)
+{
+    TAplicacionConteo a;
+    a.sucursal = "001";
+    a.fecha = QDateTime(QDate(2024, 7, 1), QTime(9, 15));
+    a.parcial = false;
+    const TSentenciasConteo s = SentenciasConteo(data::Kind::SqlServer, a);
+    EXPECT_EQ(s.estatus, "set dateformat ymd  UPDATE conteos_maestro SET estatus = 'T' WHERE fecha = '2024/07/01 09:15'"
+                         " AND sucursal= '001' AND estatus='A'");
+    EXPECT_TRUE(s.noContados.contains(" INSERT INTO #tmp_auxiliar_conteo ("));
+    EXPECT_TRUE(s.contados.contains("AND NOT EXISTS (SELECT * FROM conteos_detalle cdT"));
+    EXPECT_FALSE(s.contados.contains("+"));
+    a.parcial = true;
+    EXPECT_TRUE(SentenciasConteo(data::Kind::SqlServer, a).noContados.isEmpty());
+}
+
+} // namespace
