@@ -21,8 +21,6 @@
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposDirectorios.h"
-#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FaultInjection.h"
