@@ -42,6 +42,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -244,24 +245,6 @@ private:
     std::function<bool(QWidget*, QKeyEvent*)> tecla_;
 };
 
-bool EsTeclaDeGuardado(int k)
-{
-    switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString Palabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 } // namespace
@@ -327,7 +310,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     GridConteo->setModel(Modelo);
     GridConteo->setItemDelegate(new TDelegadoConteo(
         [this](QWidget* editor, QKeyEvent* k) {
-            if (!EsTeclaDeGuardado(k->key()) && k->key() != Qt::Key_Escape)
+            if (!EsTeclaDeRenglon(k->key()) && k->key() != Qt::Key_Escape)
                 return false;
             // the typed text goes into the line before the key acts
             GridConteo->itemDelegate()->setModelData(editor, Modelo, GridConteo->currentIndex());
@@ -966,7 +949,7 @@ bool TfrmEditaConteo::eventFilter(QObject* objeto, QEvent* evento)
         Habilita();
         return true;
     }
-    if (!EsTeclaDeGuardado(k->key()))
+    if (!EsTeclaDeRenglon(k->key()))
         return QWidget::eventFilter(objeto, evento);
     if (!editable_) {
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

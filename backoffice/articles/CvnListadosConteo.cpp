@@ -13,6 +13,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "backoffice/articles/CvnSugiereConteo.h"
+#include "core/articles/CvnAplicaConteo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -206,10 +208,9 @@ QString SentenciaComparativoConteo(data::Kind tipo, const TComparativoConteo& c)
         sql += ",ae.existencia,ae.existencia from articulos_existencias ae, articulos_maestro am"
                " where ae.cod_articulo=am.cod_articulo and ae.sucursal=" + b + " and am.inventariable=" +
                data::Quote("S") + rango + (operador.isEmpty() ? QString() : " AND 0 " + operador + " ae.existencia") +
-               " and (ae.cod_atributo1<>'' or am.cod_subcate1='')"
-               " and not exists (select * from conteos_detalle cd where cd.fecha=" + Minuto(c.fecha) +
-               " and cd.sucursal=ae.sucursal and cd.cod_articulo=ae.cod_articulo"
-               " and cd.cod_atributo1=ae.cod_atributo1 and cd.cod_atributo2=ae.cod_atributo2)";
+               " and (ae.cod_atributo1<>'' or am.cod_subcate1='')";
+        for (int n = 1; n <= 3; ++n)
+            sql += SinConteo("ae", Minuto(c.fecha), n, "c" + QString::number(n));
     }
     return sql + " ORDER BY 1, 2, 3";
 }
@@ -711,16 +712,10 @@ bool TfrmInventarioRepInventario::eventFilter(QObject* objeto, QEvent* evento)
         }
         auto* caja = qobject_cast<QComboBox*>(objeto);
         if (caja && tecla == Qt::Key_F2) {
+            // the locations have no search
             const int item = rgpClasificacion->ItemIndex();
-            QString resultado = caja->currentText();
-            if (item == 0)
-                SeleccionaArticulo(caja->currentText(), resultado);
-            else if (item == 1)
-                SeleccionaProveedor(caja->currentText(), resultado);
-            else if (item >= 4 && DMComun->LocalizaDefinicionCategoria(QString::number(item - 3)))
-                SeleccionaCategoria(0, QString::number(item - 3), caja->currentText(),
-                                    DMComun->DataDefCategorias->FieldByName("descripcion").AsString(), resultado);
-            caja->setEditText(resultado);
+            if (item <= 1 || item >= 4)
+                ConsultaRango(item <= 1 ? item : item - 2, *caja);
             return true;
         }
     }

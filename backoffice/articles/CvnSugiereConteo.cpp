@@ -52,6 +52,20 @@ QString SentenciaSugiereConteo(data::Kind tipo, int clase, const QString& sucurs
     return sql + " ORDER BY am.cod_articulo";
 }
 
+void ConsultaRango(int clase, QComboBox& caja)
+{
+    QString resultado = caja.currentText();
+    if (clase == 0)
+        SeleccionaArticulo(caja.currentText(), resultado);
+    else if (clase == 1)
+        SeleccionaProveedor(caja.currentText(), resultado);
+    else if (clase >= 2 && DMComun->LocalizaDefinicionCategoria(QString::number(clase - 1)))
+        SeleccionaCategoria(0, QString::number(clase - 1), caja.currentText(),
+                            DMComun->DataDefCategorias->FieldByName("descripcion").AsString(), resultado);
+    caja.setEditable(true);
+    caja.setEditText(resultado);
+}
+
 TfrmSugiereConteo::TfrmSugiereConteo(QWidget* owner) : QDialog(owner)
 {
     setObjectName("frmSugiereConteo");
@@ -155,17 +169,7 @@ bool TfrmSugiereConteo::eventFilter(QObject* objeto, QEvent* evento)
     if (caja && evento->type() == QEvent::FocusOut)
         Panel0->clear();
     if (caja && evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
-        const int item = rgpClasificacion->ItemIndex();
-        QString resultado = caja->currentText();
-        if (item == 0)
-            SeleccionaArticulo(caja->currentText(), resultado);
-        else if (item == 1)
-            SeleccionaProveedor(caja->currentText(), resultado);
-        else if (item >= 2 && DMComun->LocalizaDefinicionCategoria(QString::number(item - 1)))
-            SeleccionaCategoria(0, QString::number(item - 1), caja->currentText(),
-                                DMComun->DataDefCategorias->FieldByName("descripcion").AsString(), resultado);
-        caja->setEditable(true);
-        caja->setEditText(resultado);
+        ConsultaRango(rgpClasificacion->ItemIndex(), *caja);
         return true;
     }
     return QDialog::eventFilter(objeto, evento);

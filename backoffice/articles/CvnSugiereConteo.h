@@ -18,6 +18,10 @@ class TGrupoRadio;
 QString SentenciaSugiereConteo(data::Kind tipo, int clase, const QString& sucursal, const QString& desde,
                                const QString& hasta);
 
+// F2 in a range combo: the search of the kind (0 articles, 1 suppliers,
+// n >= 2 category definition n - 1) puts its choice into the combo.
+void ConsultaRango(int clase, QComboBox& caja);
+
 class TfrmSugiereConteo : public QDialog {
     Q_OBJECT
 public:

@@ -6,6 +6,14 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 
+QString SinConteo(const QString& a, const QString& fecha, int n, const QString& alias)
+{
+    return " AND NOT EXISTS (SELECT * FROM conteos_detalle " + alias + " WHERE " + alias + ".sucursal=" + a +
+           ".sucursal AND " + alias + ".fecha=" + fecha + " AND " + alias + ".conteo=" + QString::number(n) + " AND " +
+           alias + ".cod_articulo=" + a + ".cod_articulo AND " + alias + ".cod_atributo1=" + a + ".cod_atributo1 AND " +
+           alias + ".cod_atributo2=" + a + ".cod_atributo2)";
+}
+
 TSentenciasConteo SentenciasConteo(data::Kind tipo, const TAplicacionConteo& a)
 {
     const QString b = data::Quote(a.sucursal.trimmed());
@@ -18,31 +26,30 @@ TSentenciasConteo SentenciasConteo(data::Kind tipo, const TAplicacionConteo& a)
     s.estatus = prefijo + " UPDATE conteos_maestro SET estatus = " + data::Quote(a.parcial ? "P" : "T") +
                 " WHERE fecha = " + d + " AND sucursal= " + b + " AND estatus=" + data::Quote("A");
     if (!a.parcial)
-        s.noContados =
-            prefijo + inserta +
-            " select ae.sucursal,ae.cod_articulo,ae.cod_atributo1,ae.cod_atributo2,am.cod_cate1,"
-            " -ae.existencia,am.cod_iva,am.cod_ieps,0,0,ae.costo_promedio,ae.costo_ultima_entrada"
-            " from articulos_existencias ae, articulos_maestro am"
-            " where ae.cod_articulo=am.cod_articulo and ae.sucursal=" + b +
-            " and am.inventariable=" + data::Quote("S") + " and (ae.cod_atributo1<>'' or am.cod_subcate1='')"
-            " and not exists (select * from conteos_detalle cd where cd.fecha=" + d +
-            " and cd.sucursal=ae.sucursal and cd.cod_articulo=ae.cod_articulo"
-            " and cd.cod_atributo1=ae.cod_atributo1 and cd.cod_atributo2=ae.cod_atributo2)"
-            " order by ae.cod_articulo,ae.cod_atributo1,ae.cod_atributo2";
-    // the later count prevails: a line is taken when no higher count holds its row
-    s.contados =
-        prefijo + inserta +
-        " SELECT cd.sucursal,cd.cod_articulo,cd.cod_atributo1,cd.cod_atributo2,am.cod_cate1,"
-        " cd.cantidad-ae.existencia,am.cod_iva,am.cod_ieps,cd.cantidad,cd.cantidad,ae.costo_promedio,"
-        "ae.costo_ultima_entrada"
-        " FROM conteos_detalle cd, articulos_existencias ae, articulos_maestro am"
-        " WHERE cd.fecha= " + d + " AND ae.cod_articulo=am.cod_articulo AND cd.cod_articulo=ae.cod_articulo"
-        " AND cd.cod_atributo1=ae.cod_atributo1 AND cd.cod_atributo2=ae.cod_atributo2"
-        " AND cd.sucursal=ae.sucursal AND cd.sucursal= " + b +
-        " AND NOT EXISTS (SELECT * FROM conteos_detalle cdT WHERE cdT.cod_articulo = cd.cod_articulo"
-        " AND cdT.cod_atributo1 = cd.cod_atributo1 AND cdT.cod_atributo2 = cd.cod_atributo2"
-        " AND cdT.fecha=cd.fecha AND cdT.sucursal=cd.sucursal AND cdT.conteo > cd.conteo)"
-        " ORDER BY cd.conteo DESC, cd.cod_articulo, cd.cod_atributo1, cd.cod_atributo2";
+        s.noContados = prefijo + inserta +
+                       " select ae.sucursal,ae.cod_articulo,ae.cod_atributo1,ae.cod_atributo2,am.cod_cate1,"
+                       " -ae.existencia,am.cod_iva,am.cod_ieps,0,0,ae.costo_promedio,ae.costo_ultima_entrada"
+                       " from articulos_existencias ae, articulos_maestro am"
+                       " where ae.cod_articulo=am.cod_articulo and ae.sucursal=" + b +
+                       " and am.inventariable=" + data::Quote("S") + " and (ae.cod_atributo1<>'' or am.cod_subcate1='')" +
+                       SinConteo("ae", d, 1, "c1") + SinConteo("ae", d, 2, "c2") + SinConteo("ae", d, 3, "c3") +
+                       " order by ae.cod_articulo,ae.cod_atributo1,ae.cod_atributo2";
+    // the later count prevails: count 3, then what count 3 does not hold of
+    // count 2, then what neither 2 nor 3 holds of count 1
+    QStringList partes;
+    for (int n = 3; n >= 1; --n) {
+        QString parte = " SELECT cd.sucursal,cd.cod_articulo,cd.cod_atributo1,cd.cod_atributo2,am.cod_cate1,"
+                        " cd.cantidad-ae.existencia,am.cod_iva,am.cod_ieps,cd.cantidad,cd.cantidad,ae.costo_promedio,"
+                        "ae.costo_ultima_entrada"
+                        " FROM conteos_detalle cd, articulos_existencias ae, articulos_maestro am"
+                        " WHERE cd.fecha= " + d + " AND ae.cod_articulo=am.cod_articulo AND cd.cod_articulo=ae.cod_articulo"
+                        " AND cd.cod_atributo1=ae.cod_atributo1 AND cd.cod_atributo2=ae.cod_atributo2"
+                        " AND cd.sucursal=ae.sucursal AND cd.sucursal= " + b + " AND cd.conteo= " + QString::number(n);
+        for (int mayor = n + 1; mayor <= 3; ++mayor)
+            parte += SinConteo("cd", d, mayor, "cdT" + QString::number(mayor));
+        partes << parte;
+    }
+    s.contados = prefijo + inserta + partes.join(QStringLiteral(" UNION ALL"));
     return s;
 }
 

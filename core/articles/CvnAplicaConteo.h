@@ -28,6 +28,13 @@ struct TAplicacionConteo {
     std::function<void(const QString&)> avance;
 };
 
+// " AND NOT EXISTS (...)": no line of count n of the stock-taking at that
+// minute (a quoted literal) holds the row of alias `a` (sucursal,
+// cod_articulo and both attributes). One look-up by the lines' whole key
+// per count; a condition without the count number would read every line of
+// the stock-taking for each row.
+QString SinConteo(const QString& a, const QString& fecha, int n, const QString& alias);
+
 // The work table's name and the statements that fill it and mark the
 // counts, in their order: the headers from 'A' to 'P' or 'T', the rows not
 // counted (total application only, else empty), the counted rows.

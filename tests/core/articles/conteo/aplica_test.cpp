@@ -293,7 +293,7 @@ TEST(SentenciasConteoTest, SqlServerForm)
     EXPECT_EQ(s.estatus, "set dateformat ymd  UPDATE conteos_maestro SET estatus = 'T' WHERE fecha = '2024/07/01 09:15'"
                          " AND sucursal= '001' AND estatus='A'");
     EXPECT_TRUE(s.noContados.contains(" INSERT INTO #tmp_auxiliar_conteo ("));
-    EXPECT_TRUE(s.contados.contains("AND NOT EXISTS (SELECT * FROM conteos_detalle cdT"));
+    EXPECT_TRUE(s.contados.contains(" AND cd.conteo= 2 AND NOT EXISTS (SELECT * FROM conteos_detalle cdT3 WHERE"));
     EXPECT_FALSE(s.contados.contains("+"));
     a.parcial = true;
     EXPECT_TRUE(SentenciasConteo(data::Kind::SqlServer, a).noContados.isEmpty());
