@@ -1,5 +1,7 @@
 #include "reports/CvnRegistroReportes.h"
 
+#include "exchange/CvnBuscaMovimientos.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnBuscaMostrador.h"
@@ -205,8 +207,9 @@ const std::vector<TEntradaReporte>& Registro()
                      .derecho = 312, .forma = "frmRepPolizaIngreso",
                      .clase = "TfrmRepPolizaIngreso",
                      .ventana = []() -> QWidget* { return new TfrmRepPolizaIngreso; }});
-        r.push_back(Pendiente("", "Consulta Movimientos", "mnuConsultaMovimientos", 242,
-                              "FrmBuscaMovimientos", "TFrmBuscaMovimientos"));
+        r.push_back({.texto = "Consulta Movimientos", .accion = "mnuConsultaMovimientos", .derecho = 242,
+                     .forma = "FrmBuscaMovimientos", .clase = "TFrmBuscaMovimientos",
+                     .abre = [] { AbreConsultaMovimientos(); }});
         r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
                      .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
                      .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});

@@ -34,6 +34,7 @@
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "core/util/CvnUtilsValida.h"
 #include "platform/data/DataSet.h"
@@ -50,24 +51,6 @@ const QStringList kCampos{"Codigo",      "Descripcion",         "Existencia",
 
 const QColor kCielo{0xA6, 0xCA, 0xF0};
 const QColor kGris{0x80, 0x80, 0x80};
-
-bool EsTeclaDeRenglon(int tecla)
-{
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Colours of a line and the cells that take typing; the keys of an open
 // editor that end a line go to the window's key handling after the cell's

@@ -4,7 +4,9 @@
 // An entry whose form is not listed here says it is not available yet.
 #include "backoffice/shell/CvnCatalogos.h"
 
+#include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnCambioCostos.h"
+#include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/articles/CvnEditaCambioPrecios.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
@@ -35,6 +37,7 @@
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnPagosProvedores.h"
 #include "backoffice/purchasing/CvnPlanCompras.h"
+#include "exchange/CvnBuscaMovimientos.h"
 #include "exchange/CvnImportaFarmacias.h"
 
 void RegistraFormasCatalogos()
@@ -73,4 +76,7 @@ void RegistraFormasCatalogos()
     RegistraFormaCatalogo<TfrmImportaFarmacias>("frmImportaFarmacias");
     RegistraFormaCatalogo<TFrmPagosProvedores>("frmPagosProvedores");
     RegistraFormaCatalogo<TfrmPlanCompras>("FrmPlanCompras");
+    RegistraFormaCatalogo<TfrmBuscaConteo>("FrmBuscaConteo");
+    RegistraFormaCatalogo<TfrmEditaConteo>("frmEditaConteo");
+    RegistraFormaCatalogo<TFrmBuscaMovimientos>("FrmBuscaMovimientos");
 }

@@ -299,8 +299,8 @@ public:
     // that opens DataConteosDetalles or DataCostosDetalle itself calls it
     // first.
     void PreparaCamposCalculadosArticulos();
-    // DataConteosMaestros from desde up to one hour after hasta; empty
-    // branch or count: any. Database errors leave it closed.
+    // DataConteosMaestros from the minute desde to the minute hasta, both
+    // whole (one minute: that stock-taking alone); empty branch or count: any. Database errors leave it closed.
     void AbreConteos(const QString& sucursal, const QString& conteo, const QDateTime& desde,
                      const QDateTime& hasta);
     // DataCostosMaestro: the days desde..hasta, or exactly the minute desde

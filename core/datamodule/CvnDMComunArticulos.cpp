@@ -77,7 +77,7 @@ void TDMComun::AbreConteos(const QString& sucursal, const QString& conteo,
     PreparaCamposCalculadosArticulos();
     QString sql = data::dialect::DatePrefix(TipoBase()) + "SELECT * FROM conteos_maestro WHERE " +
                   " fecha >= " + data::QuoteMinute(desde) + " and fecha < " +
-                  data::QuoteMinute(hasta.addSecs(3600));
+                  data::QuoteMinute(hasta.addSecs(60));
     if (!sucursal.isEmpty())
         sql += " and sucursal=" + data::Quote(sucursal);
     if (!conteo.isEmpty())

@@ -566,6 +566,121 @@ bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QStr
     return ok;
 }
 
+// --- set-based movements -------------------------------------------------------------
+
+QString ColumnasTablaRenglones()
+{
+    return QStringLiteral("sucursal,codigo_articulo,cod_atributo1,cod_atributo2,cod_depto,cantidad,"
+                          "codigo_iva,codigo_ieps,existencia_articulo,existencia_atributo,"
+                          "costo_promedio,costo_ultima_entrada");
+}
+
+bool CreaTablaRenglones(data::Connection& conexion, const QString& nombre, QString& error)
+{
+    const data::Kind k = conexion.DatabaseKind();
+    const auto texto = [k](int n) { return data::dialect::WorkTextColumn(k, n) + " NOT NULL DEFAULT ''"; };
+    const QString columnas =
+        "id_articulo " + data::dialect::IdentityType(k) + ", sucursal " + texto(3) +
+        ", codigo_articulo " + texto(20) + ", cod_atributo1 " + texto(6) + ", cod_atributo2 " +
+        texto(6) + ", cod_depto " + texto(6) + ", cantidad float NOT NULL DEFAULT 0, codigo_iva " +
+        texto(1) + ", codigo_ieps " + texto(1) +
+        ", existencia_articulo float NOT NULL DEFAULT 0, existencia_atributo float NOT NULL DEFAULT 0"
+        ", costo_promedio float NOT NULL DEFAULT 0, costo_ultima_entrada float NOT NULL DEFAULT 0"
+        ", PRIMARY KEY (id_articulo)";
+    // a table left by an earlier run of this session goes first
+    for (const QString& sql : {data::dialect::DropTemporaryTableIfExists(k, nombre),
+                               data::dialect::CreateTemporaryTable(k, nombre, columnas)})
+        if (!conexion.Execute(sql)) {
+            error = conexion.LastError();
+            return false;
+        }
+    return true;
+}
+
+bool BorraTablaRenglones(data::Connection& conexion, const QString& nombre, QString& error)
+{
+    if (conexion.Execute(data::dialect::DropTemporaryTableIfExists(conexion.DatabaseKind(), nombre)))
+        return true;
+    error = conexion.LastError();
+    return false;
+}
+
+bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& m, const QString& tabla,
+                              QString& error, const TOpcionesMovimiento& opciones)
+{
+    error.clear();
+    if (!conexion.IsOpen() || !conexion.InTransaction()) {
+        error = kSinTransaccion;
+        return false;
+    }
+    const data::Kind k = conexion.DatabaseKind();
+    const QString t = data::dialect::TemporaryTable(k, tabla);
+    TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(k), m.sucursal};
+    const QString b = Txt(m.sucursal);
+    const QString d = Fecha(m.fechaHora);
+    const QString entrada = opciones.campoFechaEntrada, salida = opciones.campoFechaSalida;
+
+    // each row moves by its line: the line and the stock change are one figure
+    const QString asigna =
+        " SET ae.existencia = ae.existencia + t.cantidad, ae.fecha_hora_actualizacion = " + d +
+        ", ae." + entrada + " = case when t.cantidad > 0 then " + d + " else ae." + entrada +
+        " end, ae." + salida + " = case when t.cantidad < 0 then " + d + " else ae." + salida + " end";
+    const QString une = " ae.cod_articulo = t.codigo_articulo and ae.cod_atributo1 = t.cod_atributo1"
+                        " and ae.cod_atributo2 = t.cod_atributo2 and ae.sucursal = " + b +
+                        " and t.cantidad <> 0";
+    const QString existencias = data::dialect::Pick(
+        k, w.prefijo + " UPDATE ae" + asigna + " FROM articulos_existencias ae, " + t + " t WHERE" + une,
+        " UPDATE articulos_existencias ae, " + t + " t" + asigna + " WHERE" + une);
+    // the article's own row holds the sum of its attribute rows
+    const QString suma = "(select cod_articulo, sum(existencia) as existen from articulos_existencias"
+                         " where sucursal=" + b + " and cod_atributo1 <> '' and cod_articulo in"
+                         " (select codigo_articulo from " + t + " where cod_atributo1 <> '')"
+                         " group by cod_articulo) ae2";
+    const QString principal = data::dialect::Pick(
+        k, " UPDATE ae1 set ae1.existencia= ae2.existen from " + suma + ", articulos_existencias ae1"
+               " where ae2.cod_articulo=ae1.cod_articulo and ae1.cod_atributo1='' and ae1.sucursal=" + b,
+        " UPDATE articulos_existencias ae1, " + suma + " set ae1.existencia= ae2.existen"
+               " where ae2.cod_articulo=ae1.cod_articulo and ae1.cod_atributo1='' and ae1.sucursal=" + b);
+    if (!w.Ejecuta(existencias) || !w.Ejecuta(principal))
+        return false;
+
+    if (m.idMovimiento <= 0) {
+        QString errorId;
+        if (!SiguienteIdMovimiento(conexion, m.sucursal, m.idMovimiento, errorId, opciones.tiempoEspera) ||
+            m.idMovimiento <= 0) {
+            m.idMovimiento = 0;
+            error = QStringLiteral("No se puede recuperar id movimiento");
+            return false;
+        }
+    }
+    if (!InsertaMaestro(w, m))
+        return false;
+    const QString n = Ent(m.idMovimiento);
+    if (!w.Ejecuta(
+            " INSERT INTO movimientos_detalle  (id_movimiento,sucursal,id_articulo,codigo_articulo,"
+            "cod_atributo1,cod_atributo2, cod_depto,cod_articulo_base,es_un_componente,id_componente,"
+            "codigo_iva,codigo_ieps, cantidad,precio,total_neto,existencia_articulo,existencia_atributo,"
+            "costo_promedio,costo_ultima_entrada) SELECT " + n + "," + b +
+            ",id_articulo,codigo_articulo,cod_atributo1,cod_atributo2, cod_depto,codigo_articulo,'N',1,"
+            "codigo_iva,codigo_ieps, cantidad,costo_ultima_entrada,(cantidad*costo_ultima_entrada),"
+            " existencia_articulo, CASE WHEN cod_atributo1 <> '' then existencia_atributo ELSE 0 END"
+            " existencia_atributo, costo_promedio,costo_ultima_entrada from " + t))
+        return false;
+    if (opciones.registraMovimientos)
+        RegistraMovimientoModificado(conexion, m.sucursal, m.idMovimiento, QStringLiteral("A"),
+                                     opciones.bitacora);
+    // a branch sends its articles to the head office
+    const QString matriz = opciones.sucursalMatriz.trimmed();
+    if (!matriz.isEmpty() && matriz != m.sucursal.trimmed() &&
+        !w.Ejecuta("INSERT INTO concentrador_modificados_articulos (sucursal,cod_articulo,accion_cm)"
+                   " SELECT distinct md.sucursal,md.codigo_articulo,'A' from movimientos_detalle md"
+                   " where md.id_movimiento=" + n + " and md.sucursal=" + b +
+                   " and not exists (select * from concentrador_modificados_articulos c"
+                   " where c.cod_articulo=md.codigo_articulo and c.sucursal=md.sucursal)"))
+        return false;
+    return true;
+}
+
 // --- other movement tables ---------------------------------------------------------
 
 bool EscribeMovimientoMonedero(data::Connection& conexion, const TMovimientoMonedero& m,

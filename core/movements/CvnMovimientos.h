@@ -182,6 +182,30 @@ bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QStr
 bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
                         QString& error, const TOpcionesMovimiento& opciones = {});
 
+// --- set-based movements (thousands of lines) --------------------------------
+// A movement whose lines a statement chose into a work table of this
+// session: "tmp_" tables made by CreaTablaRenglones (the statement's name
+// through data::dialect::TemporaryTable). Columns: id_articulo (numbered as
+// rows arrive), sucursal, codigo_articulo, cod_atributo1, cod_atributo2,
+// cod_depto, cantidad (signed), codigo_iva, codigo_ieps,
+// existencia_articulo, existencia_atributo, costo_promedio,
+// costo_ultima_entrada.
+bool CreaTablaRenglones(data::Connection& conexion, const QString& nombre, QString& error);
+bool BorraTablaRenglones(data::Connection& conexion, const QString& nombre, QString& error);
+// The column list that a caller's INSERT ... SELECT fills, in this order.
+QString ColumnasTablaRenglones();
+
+// Writes, in the caller's open transaction, the stock of the table's rows
+// (each row of the branch moves by its line's quantity, dated by the sign;
+// an article's row without attributes then holds the sum of its attribute
+// rows), the id (when movimiento.idMovimiento is 0), the header from the
+// struct (its renglones are not read) and one line per table row valued at
+// its last-entry cost, then the change logs of the options. Every statement
+// is set-based. False and the error at the first statement that fails.
+bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& movimiento,
+                              const QString& tabla, QString& error,
+                              const TOpcionesMovimiento& opciones = {});
+
 // The stock half of EscribeMovimiento alone: the lines applied to the
 // branch's rows (a reversal whose movement is then deleted). Nothing else
 // is written.

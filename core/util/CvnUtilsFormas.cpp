@@ -81,3 +81,21 @@ void CargaImagen(QLabel* imagen, const QString& archivo)
     imagen->setPixmap(QPixmap::fromImage(img));
     imagen->show();
 }
+
+bool EsTeclaDeRenglon(int tecla)
+{
+    switch (tecla) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+    case Qt::Key_Tab:
+    case Qt::Key_PageDown:
+    case Qt::Key_PageUp:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
+}

@@ -29,3 +29,6 @@ QWidget* BuscaVentana(const QString& texto);
 // trimmed key; the scan leaves each item selected in turn. -1 when none.
 int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud);
 void CargaImagen(QLabel* imagen, const QString& archivo);
+// The keys that end the line being typed in a grid: Enter, Up, Down, Tab,
+// PageUp, PageDown, Home and End.
+bool EsTeclaDeRenglon(int tecla);

@@ -207,6 +207,26 @@ QString DropTableIfExists(Kind kind, const QString& table)
            QStringLiteral(" ) drop table [") + table + QLatin1Char(']');
 }
 
+QString TemporaryTable(Kind kind, const QString& name)
+{
+    return kind == Kind::MySql ? name : QLatin1Char('#') + name;
+}
+
+QString CreateTemporaryTable(Kind kind, const QString& name, const QString& columns)
+{
+    return (kind == Kind::MySql ? QStringLiteral("create temporary table ")
+                                : QStringLiteral("create table ")) +
+           TemporaryTable(kind, name) + QStringLiteral(" (") + columns + QLatin1Char(')');
+}
+
+QString DropTemporaryTableIfExists(Kind kind, const QString& name)
+{
+    if (kind == Kind::MySql)
+        return QStringLiteral("drop temporary table if exists ") + name;
+    return QStringLiteral("if object_id('tempdb..#") + name + QStringLiteral("') is not null drop table #") +
+           name;
+}
+
 QString DatabaseSizeSelect(Kind kind)
 {
     if (kind == Kind::MySql)

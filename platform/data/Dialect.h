@@ -92,6 +92,14 @@ QString InsertDefaultValues(Kind kind, const QString& table);
 // Drops a table when it exists.
 QString DropTableIfExists(Kind kind, const QString& table);
 
+// A work table of this session only, created and dropped inside a
+// transaction without ending it: #name on SQL Server, a TEMPORARY table on
+// MySQL. TemporaryTable gives the name statements use; columns is the
+// column list between the parentheses.
+QString TemporaryTable(Kind kind, const QString& name);
+QString CreateTemporaryTable(Kind kind, const QString& name, const QString& columns);
+QString DropTemporaryTableIfExists(Kind kind, const QString& name);
+
 // The statement that reads the size of the database in use, data and
 // indexes, in megabytes with one decimal, as column "mb": the database's
 // files on SQL Server, its tables in information_schema on MySQL.

@@ -24,6 +24,7 @@
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
 #include "backoffice/articles/CvnSugiereCambioCostos.h"
+#include "backoffice/articles/CvnSugiereConteo.h"
 #include "backoffice/catalogs/CvnAsignaFunciones.h"
 #include "backoffice/catalogs/CvnRegistroHuella.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -358,6 +359,7 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TFrmNuevoCodigo", [] { return new TFrmNuevoCodigo; }},
         {"TfrmSugiereCambioCostos", [] { return new TfrmSugiereCambioCostos("P1     PROVEEDOR UNO"); }},
         {"TfrmRecalculaCambioPrecios", [] { return new TfrmRecalculaCambioPrecios; }},
+        {"TfrmSugiereConteo", [] { return new TfrmSugiereConteo; }},
         {"TfrmAsignaFunciones", [] { return new TfrmAsignaFunciones; }},
         {"TfrmRegister", [] { return new TfrmRegister; }},
         {"TfrmSeleccionaCampo", [] { return new TfrmSeleccionaCampo; }},

@@ -3,6 +3,7 @@
 // per report, refused rights, the user panel and the release timer; the
 // movement-type lists by filter code and the codes of a grid's selection.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnBuscaMovimientos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
@@ -260,10 +262,20 @@ TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
     }
     test::DescartaDMVenta(venta);
 
+    // the movement inquiry opens as a window of its own, once
+    ASSERT_EQ(test::SiembraFuncion(242, "CONSULTA MOVIMIENTOS", true), "");
+    SinClave(242, true);
     Script script;
     menu.Accion("mnuConsultaMovimientos")->trigger();
-    ASSERT_EQ(script.Texts().size(), 1);
-    EXPECT_EQ(script.Texts()[0], QString::fromUtf8("Función no disponible todavía: TFrmBuscaMovimientos"));
+    menu.Accion("mnuConsultaMovimientos")->trigger();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    QList<TFrmBuscaMovimientos*> consultas;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<TFrmBuscaMovimientos*>(w))
+            consultas << c;
+    ASSERT_EQ(consultas.size(), 1);
+    EXPECT_TRUE(consultas[0]->isVisible());
+    consultas[0]->close();
 }
 
 TEST_F(MenuReportes, HiddenWarehouseEntryAndConcentratorOpenTheirWindows)

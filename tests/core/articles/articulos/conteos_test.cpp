@@ -49,18 +49,23 @@ protected:
     }
 };
 
-TEST_F(ConteosTest, AbreConteosHastaUnaHoraDespues)
+// One minute is one stock-taking: a count 59 minutes later is another one.
+TEST_F(ConteosTest, AbreConteosDelMinutoExacto)
 {
     const QDateTime junio(QDate(2024, 6, 1), QTime(0, 0));
     dm->AbreConteos("", "", junio, junio);
     data::DataSet& c = *dm->DataConteosMaestros;
     ASSERT_TRUE(c.Active());
+    EXPECT_EQ(Columna(c, "sucursal"), QStringList({"001"}));
+    dm->AbreConteos("", "", junio, QDateTime(QDate(2024, 6, 1), QTime(0, 59)));
     EXPECT_EQ(Columna(c, "sucursal"), QStringList({"001", "001", "002"}));
     EXPECT_EQ(Columna(c, "conteo"), QStringList({"1", "2", "1"}));
     EXPECT_EQ(Columna(c, "NombreEstatus"),
               QStringList({"Aplicado Parcial", "Abierto", "Aplicado Total"}));
 
     dm->AbreConteos("001", "2", junio, junio);
+    EXPECT_EQ(c.RecordCount(), 0);
+    dm->AbreConteos("001", "2", junio.addSecs(59 * 60), junio.addSecs(59 * 60));
     EXPECT_EQ(c.RecordCount(), 1);
     dm->AbreConteos("001", "", junio, QDateTime(QDate(2024, 6, 1), QTime(23, 59, 59)));
     EXPECT_EQ(Columna(c, "conteo"), QStringList({"1", "2", "3"}));

@@ -1,0 +1,1024 @@
+#include "backoffice/articles/CvnEditaConteo.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "backoffice/articles/CvnListadosConteo.h"
+#include "backoffice/articles/CvnSugiereConteo.h"
+#include "backoffice/purchasing/CvnLocalizaPedido.h"
+#include "core/articles/CvnAplicaConteo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/dialogs/CvnAvisos.h"
+#include "core/dialogs/CvnPreguntaSN.h"
+#include "core/dialogs/fmEstatusExportacion.h"
+#include "core/search/CvnBuscaArticulo.h"
+#include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnEspera.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Dialogs.h"
+#include "pos/sale/CvnPideMonto.h"
+
+// --- the grid's model ---------------------------------------------------------------
+
+const TModeloConteo::TDatosArticulo& TModeloConteo::Datos(const QString& articulo) const
+{
+    const QString codigo = articulo.trimmed();
+    auto it = cache_.constFind(codigo);
+    if (it != cache_.constEnd())
+        return *it;
+    TDatosArticulo d;
+    if (!codigo.isEmpty() && DMComun) {
+        data::Query q(DMComun->Conexion0());
+        q.SetSQL("SELECT am.descripcion_larga, am.cod_subcate1, am.cod_subcate2,"
+                 " (select max(precio_venta) from articulos_existencias ae where ae.cod_articulo = am.cod_articulo"
+                 " AND ae.sucursal= " + data::Quote(sucursal.trimmed()) + ") precio"
+                 " FROM articulos_maestro am WHERE am.cod_articulo = " + data::Quote(codigo));
+        if (q.Open() && !q.IsEmpty()) {
+            d.descripcion = q.FieldByName("descripcion_larga").AsString().trimmed();
+            d.atributo1 = !q.FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
+            d.atributo2 = !q.FieldByName("cod_subcate2").AsString().trimmed().isEmpty();
+            d.precio = q.FieldByName("precio").AsFloat();
+        }
+    }
+    return *cache_.insert(codigo, d);
+}
+
+QVariant TModeloConteo::data(const QModelIndex& i, int role) const
+{
+    if (!i.isValid())
+        return {};
+    const TFila& f = Fila(i.row());
+    const TLineaConteo& l = f.linea;
+    if (role == Qt::ForegroundRole && i.column() == Existencia && l.cantidad != 0) {
+        if (l.existencia > l.cantidad)
+            return QColor(Qt::red);
+        if (l.existencia < l.cantidad)
+            return QColor(Qt::blue);
+        return {};
+    }
+    if (role == Qt::TextAlignmentRole && (i.column() == Existencia || i.column() == Cantidad))
+        return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    switch (i.column()) {
+    case Articulo:
+        return l.articulo;
+    case Atributo1:
+        return l.atributo1;
+    case Atributo2:
+        return l.atributo2;
+    case Descripcion:
+        return Datos(l.articulo).descripcion;
+    case Existencia:
+        return FormateaNumero(formatoCantidad, l.existencia);
+    case Cantidad:
+        return role == Qt::EditRole ? QVariant(QString::number(l.cantidad)) : FormateaNumero(formatoCantidad, l.cantidad);
+    default:
+        return {};
+    }
+}
+
+bool TModeloConteo::setData(const QModelIndex& i, const QVariant& v, int role)
+{
+    if (!i.isValid() || role != Qt::EditRole)
+        return false;
+    TFila& f = Fila(i.row());
+    const QString texto = v.toString().trimmed().toUpper();
+    switch (i.column()) {
+    case Articulo:
+        f.linea.articulo = texto;
+        break;
+    case Atributo1:
+        f.linea.atributo1 = texto;
+        break;
+    case Atributo2:
+        f.linea.atributo2 = texto;
+        break;
+    case Cantidad: {
+        bool ok = false;
+        const double c = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return false;
+        f.linea.cantidad = c;
+        break;
+    }
+    default:
+        return false;
+    }
+    f.modificada = true;
+    Refresca(i.row());
+    return true;
+}
+
+Qt::ItemFlags TModeloConteo::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags b = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!i.isValid() || !editable)
+        return b;
+    const TFila& f = Fila(i.row());
+    const bool conCodigo = f.guardada && !f.linea.articulo.isEmpty();
+    switch (i.column()) {
+    case Articulo:
+        return conCodigo ? b : b | Qt::ItemIsEditable;
+    case Atributo1:
+        return gUsaAtributos && f.linea.atributo1.isEmpty() && Datos(f.linea.articulo).atributo1 ? b | Qt::ItemIsEditable : b;
+    case Atributo2:
+        return gUsaAtributos && f.linea.atributo2.isEmpty() && Datos(f.linea.articulo).atributo2 ? b | Qt::ItemIsEditable : b;
+    case Cantidad:
+        return b | Qt::ItemIsEditable;
+    default:
+        return b;
+    }
+}
+
+QVariant TModeloConteo::headerData(int s, Qt::Orientation o, int role) const
+{
+    if (o != Qt::Horizontal)
+        return QAbstractTableModel::headerData(s, o, role);
+    static const char* titulos[] = {"Artículo", "Atributo1", "Atributo2", "Descripción", "Existencia",
+                                    "Cantidad Contada"};
+    if (role == Qt::DisplayRole && s >= 0 && s < Columnas)
+        return QString::fromUtf8(titulos[s]);
+    if (role == Qt::ForegroundRole && s == Cantidad)
+        return QColor(Qt::darkYellow);
+    return {};
+}
+
+void TModeloConteo::sort(int columna, Qt::SortOrder orden)
+{
+    if (columna == Descripcion || columna < 0)
+        return;
+    beginResetModel();
+    std::stable_sort(filas_.begin(), filas_.end(), [&](const TFila& a, const TFila& b) {
+        const auto clave = [&](const TFila& f) -> QVariant {
+            switch (columna) {
+            case Atributo1: return f.linea.atributo1;
+            case Atributo2: return f.linea.atributo2;
+            case Existencia: return f.linea.existencia;
+            case Cantidad: return f.linea.cantidad;
+            default: return f.linea.articulo;
+            }
+        };
+        const int c = QVariant::compare(clave(a), clave(b)) == QPartialOrdering::Less ? -1
+                      : QVariant::compare(clave(a), clave(b)) == QPartialOrdering::Greater ? 1 : 0;
+        return orden == Qt::AscendingOrder ? c < 0 : c > 0;
+    });
+    endResetModel();
+}
+
+void TModeloConteo::Carga(std::vector<TFila> filas)
+{
+    beginResetModel();
+    filas_ = std::move(filas);
+    endResetModel();
+}
+
+int TModeloConteo::AgregaNueva(const TLlaveConteo&)
+{
+    const int r = rowCount();
+    beginInsertRows({}, r, r);
+    filas_.push_back({});
+    endInsertRows();
+    return r;
+}
+
+void TModeloConteo::Quita(int r)
+{
+    beginRemoveRows({}, r, r);
+    filas_.erase(filas_.begin() + r);
+    endRemoveRows();
+}
+
+// --- the keys of an open cell go to the form first --------------------------------------
+
+namespace {
+
+class TDelegadoConteo : public QStyledItemDelegate {
+public:
+    TDelegadoConteo(std::function<bool(QWidget*, QKeyEvent*)> tecla, QObject* parent)
+        : QStyledItemDelegate(parent), tecla_(std::move(tecla))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && tecla_(static_cast<QWidget*>(o), static_cast<QKeyEvent*>(e)))
+            return true;
+        return QStyledItemDelegate::eventFilter(o, e);
+    }
+
+private:
+    std::function<bool(QWidget*, QKeyEvent*)> tecla_;
+};
+
+QString Palabra(const QString& texto) { return texto.trimmed().section(QLatin1Char(' '), 0, 0); }
+
+} // namespace
+
+// --- the window ---------------------------------------------------------------------
+
+TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
+{
+    setObjectName("frmEditaConteo");
+    setWindowTitle(QString::fromUtf8("Edición de conteo de inventario"));
+    auto* l = new QVBoxLayout(this);
+    auto* encabezado = new QHBoxLayout;
+    cmbSucursal = new QComboBox;
+    cmbSucursal->setObjectName("cmbSucursal");
+    dtpFechaConteo = new QDateTimeEdit;
+    dtpFechaConteo->setObjectName("dtpFechaConteo");
+    dtpFechaConteo->setDisplayFormat("dd/MM/yyyy HH:mm");
+    auto* grupo = new QGroupBox(QString::fromUtf8("Número Conteo"));
+    grupo->setObjectName("rdgNumConteo");
+    auto* radios = new QHBoxLayout(grupo);
+    for (int i = 0; i < 3; ++i) {
+        rdgNumConteo[i] = new QRadioButton(QString::number(i + 1));
+        rdgNumConteo[i]->setObjectName(QStringLiteral("rdgNumConteo%1").arg(i + 1));
+        radios->addWidget(rdgNumConteo[i]);
+        connect(rdgNumConteo[i], &QRadioButton::clicked, this, [this] {
+            if (!cargando_ && NumeroConteo() != llave_.conteo)
+                CargaConteo();
+        });
+    }
+    rdgNumConteo[0]->setChecked(true);
+    cmbOperacion = new QComboBox;
+    cmbOperacion->setObjectName("cmbOperacion");
+    encabezado->addWidget(new QLabel(QStringLiteral("Sucursal Conteo")));
+    encabezado->addWidget(cmbSucursal, 1);
+    encabezado->addWidget(new QLabel(QString::fromUtf8("Fecha Hora Conteo")));
+    encabezado->addWidget(dtpFechaConteo);
+    encabezado->addWidget(grupo);
+    encabezado->addWidget(new QLabel(QString::fromUtf8("Operación para aplicar")));
+    encabezado->addWidget(cmbOperacion, 1);
+    l->addLayout(encabezado);
+    auto* barra = new QHBoxLayout;
+    const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
+        b = new QPushButton(QString::fromUtf8(texto));
+        b->setObjectName(nombre);
+        b->setFocusPolicy(Qt::NoFocus);
+        barra->addWidget(b);
+        connect(b, &QPushButton::clicked, this, accion);
+    };
+    boton(btnLocaliza, "btnLocaliza", "F1 Localiza", [this] { Localiza(); });
+    boton(btnBusca, "btnBusca", "F2 Busca", [this] { Busca(); });
+    boton(btnInicializa, "btnInicializa", "F4 Inicializa", [this] { Inicializa(); });
+    boton(btnImprime, "btnImprime", "F5 Imprime", [this] { Imprime(); });
+    boton(btnSugiere, "btnSugiere", "F6  Sugiere", [this] { Sugiere(); });
+    boton(btnAplicaParcial, "btnAplicaParcial", "F7 Aplica Parcial", [this] { Aplica(true); });
+    boton(btnAplicaTotal, "btnAplicaTotal", "F8 Aplica Total", [this] { Aplica(false); });
+    boton(btnLeeConteo, "btnLeeConteo", "F9 Lee Conteo", [this] { LeeConteo(); });
+    boton(btnSalir, "btnSalir", "Esc Salir", [this] { close(); });
+    barra->addStretch(1);
+    l->addLayout(barra);
+    GridConteo = new QTableView;
+    GridConteo->setObjectName("GridConteo");
+    Modelo = new TModeloConteo(this);
+    GridConteo->setModel(Modelo);
+    GridConteo->setItemDelegate(new TDelegadoConteo(
+        [this](QWidget* editor, QKeyEvent* k) {
+            if (!EsTeclaDeRenglon(k->key()) && k->key() != Qt::Key_Escape)
+                return false;
+            // the typed text goes into the line before the key acts
+            GridConteo->itemDelegate()->setModelData(editor, Modelo, GridConteo->currentIndex());
+            emit GridConteo->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            GridConteo->setFocus();
+            QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers());
+            eventFilter(GridConteo, &copia);
+            return true;
+        },
+        GridConteo));
+    // F2 is the article search here, not the cell editor
+    GridConteo->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    GridConteo->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridConteo->setSortingEnabled(false);
+    GridConteo->horizontalHeader()->setSectionsClickable(true);
+    connect(GridConteo->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        static Qt::SortOrder orden = Qt::DescendingOrder;
+        orden = orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+        Modelo->sort(c, orden);
+    });
+    GridConteo->setColumnWidth(TModeloConteo::Descripcion, 260);
+    l->addWidget(GridConteo, 1);
+    auto* estado = new QStatusBar;
+    Panel0 = new QLabel;
+    Panel0->setObjectName("Panel0");
+    Panel1 = new QLabel;
+    Panel1->setObjectName("Panel1");
+    estado->addWidget(Panel0, 1);
+    estado->addWidget(Panel1, 1);
+    l->addWidget(estado);
+
+    // the combos
+    QString error;
+    data::Query q(DMComun->Conexion0());
+    if (DMComun->AbreConsulta(false, false, q, QStringLiteral("select * from sucursales order by id_sucursal"), error))
+        for (q.First(); !q.Eof(); q.Next())
+            cmbSucursal->addItem(q.FieldByName("id_sucursal").AsString().trimmed().leftJustified(5, QLatin1Char(' ')) +
+                                 q.FieldByName("nombre").AsString().trimmed());
+    cmbOperacion->addItem(QString());
+    if (DMComun->AbreConsulta(false, false, q,
+                              "select * from movimientos_tipos where tipo_de_operacion= " + data::Quote("M") +
+                                  " and (pide_provedor=" + data::Quote("N") + " or pide_provedor=" + data::Quote("E") +
+                                  ") order by codigo_movimiento",
+                              error))
+        for (q.First(); !q.Eof(); q.Next())
+            cmbOperacion->addItem(q.FieldByName("codigo_movimiento").AsString().trimmed().leftJustified(5, QLatin1Char(' ')) +
+                                  q.FieldByName("descripcion").AsString().trimmed().toUpper());
+
+    DMComun->CargaGenerales();
+    Modelo->formatoCantidad =
+        DMComun->DataGenerales->FieldByName("hay_articulos_usan_bascula").AsString().trimmed() == QLatin1String("S")
+            ? gFormatoCantidad
+            : gFormatoEntero;
+    // a new count, or the browser's current header
+    data::DataSet& m = *DMComun->DataConteosMaestros;
+    const bool existente = gModoEdicion != QLatin1Char('N') && m.Active() && !m.IsEmpty();
+    QDateTime fecha;
+    if (existente) {
+        sucursalTrabajo_ = m.FieldByName("sucursal").AsString().trimmed();
+        fecha = m.FieldByName("fecha").AsDateTime();
+        const int n = std::clamp(m.FieldByName("conteo").AsInteger(), 1, 3);
+        rdgNumConteo[n - 1]->setChecked(true);
+        const QString operacion = m.FieldByName("cod_movimiento").AsString().trimmed();
+        for (int i = 0; i < cmbOperacion->count(); ++i)
+            if (!operacion.isEmpty() && Palabra(cmbOperacion->itemText(i)) == operacion)
+                cmbOperacion->setCurrentIndex(i);
+    } else {
+        sucursalTrabajo_ = gSucursal.trimmed();
+        DMComun->FechaHoraServidor(fecha);
+    }
+    fecha = QDateTime(fecha.date(), QTime(fecha.time().hour(), fecha.time().minute()));
+    dtpFechaConteo->setDateTime(fecha);
+    for (int i = 0; i < cmbSucursal->count(); ++i)
+        if (Palabra(cmbSucursal->itemText(i)) == sucursalTrabajo_)
+            cmbSucursal->setCurrentIndex(i);
+    for (QWidget* w : {static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(dtpFechaConteo),
+                       static_cast<QWidget*>(GridConteo), static_cast<QWidget*>(cmbOperacion)})
+        w->installEventFilter(this);
+    resize(900, 560);
+    CargaConteo();
+}
+
+TfrmEditaConteo::~TfrmEditaConteo()
+{
+    for (QWidget* w : {static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(dtpFechaConteo),
+                       static_cast<QWidget*>(GridConteo), static_cast<QWidget*>(cmbOperacion)})
+        w->removeEventFilter(this);
+}
+
+QString TfrmEditaConteo::SucursalCombo() const
+{
+    const QString s = Palabra(cmbSucursal->currentText());
+    return s.isEmpty() ? sucursalTrabajo_ : s;
+}
+
+int TfrmEditaConteo::NumeroConteo() const
+{
+    for (int i = 0; i < 3; ++i)
+        if (rdgNumConteo[i]->isChecked())
+            return i + 1;
+    return 1;
+}
+
+QString TfrmEditaConteo::Operacion() const { return Palabra(cmbOperacion->currentText()); }
+
+void TfrmEditaConteo::CargaConteo()
+{
+    cargando_ = true;
+    const QDateTime fecha(dtpFechaConteo->date(), QTime(dtpFechaConteo->time().hour(), dtpFechaConteo->time().minute()));
+    llave_ = {SucursalCombo(), fecha, NumeroConteo()};
+    DMComun->AbreConteos(llave_.sucursal, QString::number(llave_.conteo), fecha, fecha);
+    data::DataSet& m = *DMComun->DataConteosMaestros;
+    encabezado_ = m.Active() && !m.IsEmpty();
+    editable_ = true;
+    if (encabezado_) {
+        const QString operacion = m.FieldByName("cod_movimiento").AsString().trimmed();
+        if (Operacion().isEmpty())
+            for (int i = 0; i < cmbOperacion->count(); ++i)
+                if (!operacion.isEmpty() && Palabra(cmbOperacion->itemText(i)) == operacion)
+                    cmbOperacion->setCurrentIndex(i);
+        editable_ = m.FieldByName("estatus").AsString().trimmed() == QLatin1String("A");
+    }
+    Modelo->sucursal = llave_.sucursal;
+    Modelo->editable = editable_;
+    std::vector<TModeloConteo::TFila> filas;
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (DMComun->AbreConsulta(true, true, q,
+                              data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()) +
+                                  " SELECT cod_articulo, cod_atributo1, cod_atributo2, cantidad, existencia FROM conteos_detalle" +
+                                  llave_.Condicion() + " ORDER BY autoinc",
+                              error)) {
+        filas.reserve(static_cast<size_t>(q.RecordCount()));
+        for (q.First(); !q.Eof(); q.Next()) {
+            TModeloConteo::TFila f;
+            f.linea = {q.FieldByName("cod_articulo").AsString().trimmed(), q.FieldByName("cod_atributo1").AsString().trimmed(),
+                       q.FieldByName("cod_atributo2").AsString().trimmed(), q.FieldByName("cantidad").AsFloat(),
+                       q.FieldByName("existencia").AsFloat()};
+            f.original = f.linea;
+            f.guardada = true;
+            filas.push_back(std::move(f));
+        }
+    }
+    Modelo->Carga(std::move(filas));
+    const bool propia = sucursalTrabajo_ == gSucursal.trimmed();
+    if (!editable_ || !propia) {
+        for (QWidget* w : {static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(dtpFechaConteo),
+                           static_cast<QWidget*>(cmbOperacion)})
+            w->setEnabled(false);
+        for (QRadioButton* r : rdgNumConteo)
+            r->setEnabled(false);
+    } else {
+        const bool sinLineas = Modelo->rowCount() == 0;
+        cmbSucursal->setEnabled(sinLineas);
+        dtpFechaConteo->setEnabled(sinLineas);
+        cmbOperacion->setEnabled(true);
+        for (QRadioButton* r : rdgNumConteo)
+            r->setEnabled(true);
+    }
+    Habilita();
+    if (editable_) {
+        if (Modelo->rowCount() == 0)
+            NuevaLinea();
+        else
+            IrA(0, TModeloConteo::Cantidad);
+    }
+    (dtpFechaConteo->isEnabled() ? static_cast<QWidget*>(dtpFechaConteo) : GridConteo)->setFocus();
+    cargando_ = false;
+}
+
+void TfrmEditaConteo::Habilita()
+{
+    const bool propia = llave_.sucursal == gSucursal.trimmed() && sucursalTrabajo_ == gSucursal.trimmed();
+    btnAplicaParcial->setEnabled(editable_ && propia && !aplicando_);
+    btnAplicaTotal->setEnabled(editable_ && propia && !aplicando_);
+    for (QPushButton* b : {btnBusca, btnInicializa, btnSugiere, btnLeeConteo})
+        b->setEnabled(editable_ && !aplicando_);
+    for (QPushButton* b : {btnLocaliza, btnImprime, btnSalir})
+        b->setEnabled(!aplicando_);
+}
+
+int TfrmEditaConteo::FilaActual() const { return GridConteo->currentIndex().isValid() ? GridConteo->currentIndex().row() : -1; }
+
+void TfrmEditaConteo::IrA(int fila, int columna)
+{
+    if (fila < 0 || fila >= Modelo->rowCount())
+        return;
+    GridConteo->setCurrentIndex(Modelo->index(fila, columna));
+}
+
+void TfrmEditaConteo::NuevaLinea()
+{
+    if (!editable_)
+        return;
+    const int n = Modelo->rowCount();
+    // a pending empty line at the end is the new line
+    if (n > 0 && !Modelo->Fila(n - 1).guardada) {
+        IrA(n - 1, 0);
+        return;
+    }
+    IrA(Modelo->AgregaNueva(llave_), 0);
+}
+
+int TfrmEditaConteo::BuscaLinea(const TLineaConteo& l) const
+{
+    for (int r = 0; r < Modelo->rowCount(); ++r) {
+        const TModeloConteo::TFila& f = Modelo->Fila(r);
+        if (f.guardada && f.original.articulo == l.articulo && f.original.atributo1 == l.atributo1 &&
+            f.original.atributo2 == l.atributo2)
+            return r;
+    }
+    return -1;
+}
+
+void TfrmEditaConteo::Abandona(int fila)
+{
+    TModeloConteo::TFila& f = Modelo->Fila(fila);
+    if (!f.guardada) {
+        Modelo->Quita(fila);
+        return;
+    }
+    f.linea = f.original;
+    f.modificada = false;
+    Modelo->Refresca(fila);
+}
+
+bool TfrmEditaConteo::GuardaLinea()
+{
+    const int r = FilaActual();
+    if (r < 0 || !editable_)
+        return true;
+    return GuardaFila(r, true, true);
+}
+
+bool TfrmEditaConteo::GuardaFila(int fila, bool validaAtributos, bool pregunta)
+{
+    TModeloConteo::TFila& f = Modelo->Fila(fila);
+    if (!f.modificada && f.guardada)
+        return true;
+    TLineaConteo l = f.linea;
+    l.cantidad = std::abs(l.cantidad);
+    if (l.articulo.isEmpty()) {
+        if (f.guardada)
+            Abandona(fila);
+        return true;
+    }
+    QString llave, promocion, promocionFija, error;
+    DMComun->UneLlaveArticulo(l.articulo, l.atributo1, l.atributo2, llave);
+    double existencia = 0;
+    if (!ValidaArticulo(validaAtributos, existencia, llave, promocion, promocionFija, error)) {
+        if (!error.isEmpty())
+            MuestraAviso(false, false, error);
+        Abandona(fila);
+        return false;
+    }
+    if (l.cantidad != std::floor(l.cantidad) &&
+        DMComun->DataArticulos->FieldByName("usa_bascula").AsString().trimmed() != QLatin1String("S")) {
+        MuestraAviso(false, false, "Articulo " + llave + " no esta programado para aceptar cantidades fraccionarias");
+        Abandona(fila);
+        return false;
+    }
+    DMComun->SeparaLlaveArticulo(llave, l.articulo, l.atributo1, l.atributo2);
+    l.existencia = existencia;
+    bool repetida = false;
+    if (!GuardaLineaConteo(*DMComun->Conexion0(), llave_, Operacion(), l, f.guardada ? &f.original : nullptr,
+                           repetida, error)) {
+        MuestraAviso(false, true, error);
+        Abandona(fila);
+        return false;
+    }
+    if (repetida) {
+        Abandona(fila);
+        const int otra = BuscaLinea(l);
+        if (otra < 0 || !pregunta)
+            return false;
+        IrA(otra, TModeloConteo::Cantidad);
+        double monto = 0;
+        if (PideMontoCatalogos(Modelo->Datos(l.articulo).descripcion, QStringLiteral("Agregar Cantidad ?"), monto, 0,
+                               1000000)) {
+            TLineaConteo suma = Modelo->Fila(otra).original;
+            TLineaConteo nueva = suma;
+            nueva.cantidad = suma.cantidad + std::abs(monto);
+            bool otraVez = false;
+            if (!GuardaLineaConteo(*DMComun->Conexion0(), llave_, Operacion(), nueva, &suma, otraVez, error)) {
+                MuestraAviso(false, true, error);
+                return false;
+            }
+            Modelo->Fila(otra).linea = nueva;
+            Modelo->Fila(otra).original = nueva;
+            Modelo->Refresca(otra);
+        }
+        NuevaLinea();
+        return true;
+    }
+    f.linea = l;
+    f.original = l;
+    f.guardada = true;
+    f.modificada = false;
+    Modelo->Refresca(fila);
+    if (!encabezado_) {
+        encabezado_ = true;
+        cmbSucursal->setEnabled(false);
+        dtpFechaConteo->setEnabled(false);
+    }
+    Habilita();
+    return true;
+}
+
+bool TfrmEditaConteo::AgregaLinea(const QString& llave, bool sugerida)
+{
+    const int r = Modelo->AgregaNueva(llave_);
+    QString codigo, a1, a2;
+    DMComun->SeparaLlaveArticulo(llave, codigo, a1, a2);
+    Modelo->Fila(r).linea = {codigo, a1, a2, 0, 0};
+    Modelo->Fila(r).modificada = true;
+    const bool ok = GuardaFila(r, !sugerida, !sugerida);
+    return ok && r < Modelo->rowCount() && Modelo->Fila(r).guardada;
+}
+
+void TfrmEditaConteo::Localiza()
+{
+    QString codigo, nombre;
+    if (!PideLocalizaArticulo(codigo, nombre))
+        return;
+    QString mensaje;
+    if (!codigo.isEmpty()) {
+        QString c, a1, a2;
+        DMComun->SeparaLlaveArticulo(codigo.toUpper(), c, a1, a2);
+        int fila = -1;
+        for (int r = 0; r < Modelo->rowCount() && fila < 0; ++r) {
+            const TLineaConteo& l = Modelo->Fila(r).linea;
+            if (l.articulo.startsWith(c) && l.atributo1.startsWith(a1) && l.atributo2.startsWith(a2))
+                fila = r;
+        }
+        for (int r = 0; r < Modelo->rowCount() && fila < 0; ++r)
+            if (Modelo->Fila(r).linea.articulo == c)
+                fila = r;
+        if (fila >= 0)
+            IrA(fila, TModeloConteo::Cantidad);
+        else
+            mensaje = "Codigo " + codigo + " no existente en este conteo";
+    }
+    if (!nombre.isEmpty()) {
+        data::Query q(DMComun->Conexion0());
+        QString error;
+        DMComun->AbreConsulta(false, true, q,
+                              data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()) +
+                                  " SELECT cd.cod_articulo FROM conteos_detalle cd, articulos_maestro am" +
+                                  llave_.Condicion(QStringLiteral("cd.")) +
+                                  " AND cd.cod_articulo=am.cod_articulo AND descripcion_larga like " +
+                                  data::Quote("%" + nombre + "%") + " ORDER BY cd.autoinc",
+                              error);
+        const int fila = q.Active() && !q.IsEmpty()
+                             ? BuscaLinea({q.FieldByName("cod_articulo").AsString().trimmed(), {}, {}, 0, 0})
+                             : -1;
+        int encontrada = fila;
+        if (encontrada < 0 && q.Active() && !q.IsEmpty())
+            for (int r = 0; r < Modelo->rowCount() && encontrada < 0; ++r)
+                if (Modelo->Fila(r).linea.articulo == q.FieldByName("cod_articulo").AsString().trimmed())
+                    encontrada = r;
+        if (encontrada >= 0)
+            IrA(encontrada, TModeloConteo::Cantidad);
+        else
+            mensaje = nombre + " no existente en este conteo";
+    }
+    if (!mensaje.isEmpty())
+        MuestraAviso(false, false, mensaje);
+}
+
+void TfrmEditaConteo::Busca()
+{
+    if (!editable_)
+        return;
+    const int r = FilaActual();
+    if (r >= 0 && Modelo->Fila(r).guardada && !Modelo->Fila(r).linea.articulo.isEmpty())
+        return;
+    const bool varios = r < 0 || r == Modelo->rowCount() - 1;
+    QString codigo = r >= 0 ? Modelo->Fila(r).linea.articulo : QString();
+    if (!BuscaArticulo(varios, codigo))
+        return;
+    QStringList elegidos;
+    data::DataSet* d = DMComun->DataBuscaArticulos.get();
+    if (varios && d && d->Active())
+        for (d->First(); !d->Eof(); d->Next())
+            elegidos << d->FieldByName("CodArticulo").AsString().trimmed();
+    if (elegidos.isEmpty())
+        elegidos << codigo;
+    if (r >= 0 && !Modelo->Fila(r).guardada)
+        Modelo->Quita(r);
+    for (const QString& c : elegidos)
+        AgregaLinea(c, false);
+    NuevaLinea();
+}
+
+void TfrmEditaConteo::Inicializa()
+{
+    if (!editable_ || !PreguntaSN(0, QStringLiteral("Desea poner en cero las cantidades capturadas ?")))
+        return;
+    QString error;
+    DMComun->EjecutaSQL(true, true,
+                        data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()) +
+                            " UPDATE conteos_detalle SET cantidad= 0" + llave_.Condicion(),
+                        error);
+    CargaConteo();
+}
+
+void TfrmEditaConteo::Imprime()
+{
+    bool hay = false;
+    for (int r = 0; r < Modelo->rowCount() && !hay; ++r)
+        hay = Modelo->Fila(r).guardada;
+    if (!hay) {
+        MuestraAviso(false, false, QStringLiteral("No hay articulos registrados para este conteo"));
+        return;
+    }
+    QList<TRenglonHoja> renglones;
+    for (int r = 0; r < Modelo->rowCount(); ++r) {
+        const TModeloConteo::TFila& f = Modelo->Fila(r);
+        if (!f.guardada)
+            continue;
+        QString llave;
+        DMComun->UneLlaveArticulo(f.original.articulo, f.original.atributo1, f.original.atributo2, llave);
+        const TModeloConteo::TDatosArticulo& d = Modelo->Datos(f.original.articulo);
+        renglones.append({llave, d.descripcion, d.precio, f.original.existencia, f.original.cantidad});
+    }
+    const report::Document hoja = HojaConteo(renglones, NumeroConteo(), dtpFechaConteo->dateTime(), cmbSucursal->currentText());
+    QString impresora, error;
+    data::Query caja(DMComun->Conexion0());
+    if (DMComun->AbreConsulta(false, false, caja, "select impresora_catalogos from cajas where numero_caja=" + data::Quote(gCaja),
+                              error) &&
+        !caja.IsEmpty())
+        impresora = caja.FieldByName("impresora_catalogos").AsString().trimmed();
+    report::Preview(hoja, report::ResolvePrinter(impresora), this);
+}
+
+void TfrmEditaConteo::Sugiere()
+{
+    if (!editable_)
+        return;
+    TfrmSugiereConteo dialogo(this);
+    if (ui::RunModal(dialogo) != QDialog::Accepted)
+        return;
+    if (FilaActual() >= 0 && !Modelo->Fila(FilaActual()).guardada)
+        Modelo->Quita(FilaActual());
+    QString error;
+    const QStringList llaves = dialogo.Articulos(sucursalTrabajo_, error);
+    TCursorEspera espera;
+    int procesados = 0;
+    for (const QString& llave : llaves) {
+        QString c, a1, a2;
+        DMComun->SeparaLlaveArticulo(llave, c, a1, a2);
+        if (BuscaLinea({c, a1, a2, 0, 0}) >= 0 || AgregaLinea(llave, true))
+            ++procesados;
+    }
+    Habilita();
+    if (!error.isEmpty())
+        MuestraAviso(false, false, error);
+    else if (procesados == 0)
+        MuestraAviso(false, false, "No hay articulos a procesar en ese rango de " + dialogo.NombreRango());
+    NuevaLinea();
+}
+
+void TfrmEditaConteo::Aplica(bool parcial)
+{
+    if (!editable_ || aplicando_)
+        return;
+    QString tipoOpera, descripcion, tipoMovim;
+    if (!LeeTipoMovimiento(false, Operacion(), tipoOpera, descripcion, tipoMovim)) {
+        MuestraAviso(false, false, QString::fromUtf8("Defina el tipo de operación a aplicar"));
+        if (cmbOperacion->isEnabled())
+            cmbOperacion->setFocus();
+        return;
+    }
+    bool hay = false;
+    for (int r = 0; r < Modelo->rowCount() && !hay; ++r)
+        hay = Modelo->Fila(r).guardada;
+    if (!hay) {
+        MuestraAviso(false, false, QStringLiteral("No hay articulos registrados para este conteo"));
+        return;
+    }
+    if (!PreguntaSN(0, parcial ? QStringLiteral("Desea aplicar el conteo solo de los articulos contados ?")
+                               : QString::fromUtf8("Desea aplicar el conteo a todos los articulos del catálogo ?")))
+        return;
+    gDatosAuditoria = "Conteo " + QString::number(llave_.conteo) + " del " +
+                      FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), llave_.fecha);
+    if (!PideAutorizacion(parcial ? 246 : 247))
+        return;
+    TAplicacionConteo a;
+    a.sucursal = sucursalTrabajo_;
+    a.fecha = llave_.fecha;
+    a.parcial = parcial;
+    a.codigoMovimiento = Operacion();
+    a.tipoOpera = tipoOpera;
+    a.caja = gCaja;
+    a.usuario = gUsuario;
+    a.registraMovimientos = gRegistraMovimientosConcentrador;
+    if (gEnlaceConcentrador > 0) {
+        const QString matriz = DMComun->DataGenerales->FieldByName("sucursal_matriz").AsString().trimmed();
+        if (matriz != gSucursal.trimmed())
+            a.sucursalMatriz = matriz;
+    }
+    a.avance = [this](const QString& t) {
+        Panel1->setText(t);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QString error;
+    {
+        // a close request waits for the end: the stock-taking is applied whole or not at all
+        TTiempoEsperaLargo tiempo;
+        TCursorEspera espera;
+        a.tiempoEspera = gTiempoEsperaComando;
+        aplicando_ = true;
+        puedeCerrar_ = false;
+        GridConteo->setEnabled(false);
+        Habilita();
+        AplicaConteo(*DMComun->Conexion0(), a, error);
+        aplicando_ = false;
+        puedeCerrar_ = true;
+        GridConteo->setEnabled(true);
+        Panel1->clear();
+    }
+    CargaConteo();
+    MuestraAviso(false, false, error.isEmpty() ? QString::fromUtf8("Aplicación de conteos terminada") : error);
+    if (cierrePedido_)
+        close();
+}
+
+void TfrmEditaConteo::LeeConteo()
+{
+    if (!editable_)
+        return;
+    if (!frmEstatusExportacion)
+        frmEstatusExportacion = new TfrmEstatusExportacion;
+    frmEstatusExportacion->Memo1->clear();
+    const QDir dir(gDirectorioTrabajo);
+    TLecturaConteo l;
+    l.llave = llave_;
+    l.operacion = Operacion();
+    l.sucursalTrabajo = sucursalTrabajo_;
+    l.separador = DMComun->DataGenerales->FieldByName("separador_articulos").AsString();
+    l.directorioTrabajo = dir.path();
+    l.cancelado = [this] { return cierrePedido_; };
+    l.mensaje = [](const QString& t) { frmEstatusExportacion->Memo1->appendPlainText(t); };
+    l.avance = [this](const QString& t) {
+        Panel0->setText(t);
+        QCoreApplication::processEvents();
+    };
+    const bool anterior = gCalculaCamposExistencias;
+    gCalculaCamposExistencias = false;
+    puedeCerrar_ = false;
+    {
+        TCursorEspera espera;
+        const QStringList pidion = dir.entryList({QStringLiteral("BI300_ScanData.txt")}, QDir::Files);
+        if (!pidion.isEmpty()) {
+            LeeArchivoConteo(*DMComun->Conexion0(), l, TFormatoColector::Pidion, dir.filePath(pidion.first()));
+        } else {
+            const QStringList propios =
+                dir.entryList({QStringLiteral("conteos*.txt")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+            if (propios.isEmpty())
+                MuestraAviso(false, false, "No hay archivos CONTEOS*.TXT en directorio \r\n" + gDirectorioTrabajo);
+            for (const QString& a : propios)
+                if (!cierrePedido_)
+                    LeeArchivoConteo(*DMComun->Conexion0(), l, TFormatoColector::Propio, dir.filePath(a));
+        }
+    }
+    puedeCerrar_ = true;
+    gCalculaCamposExistencias = anterior;
+    CargaConteo();
+    if (!frmEstatusExportacion->Memo1->toPlainText().isEmpty()) {
+        gCancelaProceso = false;
+        frmEstatusExportacion->Memo1->appendPlainText(QStringLiteral("Esc para salir"));
+        frmEstatusExportacion->show();
+        frmEstatusExportacion->setFocus();
+    }
+    Panel0->clear();
+    if (cierrePedido_)
+        close();
+}
+
+void TfrmEditaConteo::closeEvent(QCloseEvent* evento)
+{
+    if (!puedeCerrar_) {
+        cierrePedido_ = true;
+        evento->ignore();
+        return;
+    }
+    QWidget::closeEvent(evento);
+}
+
+bool TfrmEditaConteo::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() == QEvent::FocusOut && !cargando_) {
+        if (objeto == cmbSucursal && SucursalCombo() != llave_.sucursal)
+            CargaConteo();
+        else if (objeto == dtpFechaConteo &&
+                 dtpFechaConteo->dateTime().toString("yyyyMMddhhmm") != llave_.fecha.toString("yyyyMMddhhmm"))
+            CargaConteo();
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(objeto, evento);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (k->key() == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    if (objeto != GridConteo) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            focusNextChild();
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+    const bool modificador = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
+    if (k->key() == Qt::Key_Insert)
+        return true;
+    if (k->key() == Qt::Key_Delete) {
+        if (modificador || !editable_)
+            return true;
+        const int r = FilaActual();
+        if (r >= 0) {
+            const TModeloConteo::TFila f = Modelo->Fila(r);
+            QString error;
+            if (f.guardada &&
+                !DMComun->EjecutaSQL(true, true,
+                                     data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind()) +
+                                         " DELETE FROM conteos_detalle" + llave_.Condicion() + " AND cod_articulo = " +
+                                         data::Quote(f.original.articulo) + " AND cod_atributo1 = " +
+                                         data::Quote(f.original.atributo1) + " AND cod_atributo2 = " +
+                                         data::Quote(f.original.atributo2),
+                                     error))
+                return true;
+            Modelo->Quita(r);
+        }
+        if (Modelo->rowCount() == 0)
+            NuevaLinea();
+        Habilita();
+        return true;
+    }
+    if (!EsTeclaDeRenglon(k->key()))
+        return QWidget::eventFilter(objeto, evento);
+    if (!editable_) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            IrA(FilaActual() + 1, GridConteo->currentIndex().column());
+            return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+    const int antes = Modelo->rowCount();
+    const int r = FilaActual();
+    const bool guardada = GuardaLinea();
+    GridConteo->setFocus();
+    if (!guardada)
+        return true;
+    if (Modelo->rowCount() != antes || r < 0 || r >= Modelo->rowCount() || FilaActual() != r)
+        return true;   // the line went (empty or repeated): the grid is where the store left it
+    const TLineaConteo& l = Modelo->Fila(r).linea;
+    if (l.articulo.isEmpty())
+        return k->key() != Qt::Key_Up;
+    const int columna = GridConteo->currentIndex().column();
+    const bool ultima = r == Modelo->rowCount() - 1;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        if (columna < TModeloConteo::Cantidad) {
+            const TModeloConteo::TDatosArticulo& d = Modelo->Datos(l.articulo);
+            int siguiente = columna + 1;
+            if (siguiente == TModeloConteo::Atributo1 && !(d.atributo1 && l.atributo1.isEmpty() && gUsaAtributos))
+                ++siguiente;
+            if (siguiente == TModeloConteo::Atributo2 && !(d.atributo2 && l.atributo2.isEmpty() && gUsaAtributos))
+                ++siguiente;
+            if (siguiente >= TModeloConteo::Descripcion)
+                siguiente = TModeloConteo::Cantidad;
+            IrA(r, siguiente);
+        } else if (ultima) {
+            NuevaLinea();
+        } else {
+            IrA(r + 1, 0);
+        }
+        return true;
+    case Qt::Key_Up:
+        IrA(r - 1, columna);
+        return true;
+    default:
+        if (ultima)
+            NuevaLinea();
+        else
+            return QWidget::eventFilter(objeto, evento);
+        return true;
+    }
+}
+
+void TfrmEditaConteo::keyPressEvent(QKeyEvent* evento)
+{
+    const auto activa = [](QPushButton* b, auto f) {
+        if (b->isEnabled())
+            f();
+    };
+    switch (evento->key()) {
+    case Qt::Key_F1: activa(btnLocaliza, [this] { Localiza(); }); return;
+    case Qt::Key_F2: activa(btnBusca, [this] { Busca(); }); return;
+    case Qt::Key_F4: activa(btnInicializa, [this] { Inicializa(); }); return;
+    case Qt::Key_F5: activa(btnImprime, [this] { Imprime(); }); return;
+    case Qt::Key_F6: activa(btnSugiere, [this] { Sugiere(); }); return;
+    case Qt::Key_F7: activa(btnAplicaParcial, [this] { Aplica(true); }); return;
+    case Qt::Key_F8: activa(btnAplicaTotal, [this] { Aplica(false); }); return;
+    case Qt::Key_F9: activa(btnLeeConteo, [this] { LeeConteo(); }); return;
+    case Qt::Key_Escape: close(); return;
+    default: QWidget::keyPressEvent(evento);
+    }
+}

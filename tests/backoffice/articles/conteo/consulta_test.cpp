@@ -1,0 +1,175 @@
+// The movement inquiry through the back-office menu: a movement's lines with
+// the lines of its own branch that cancel it, the search on the movement's
+// day, the listing's rows as the screen's, and the empty listing.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "exchange/CvnBuscaMovimientos.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/DialogScript.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+const QDateTime kHoy(QDate(2024, 6, 10), QTime(12, 0));
+
+void SiembraConsulta()
+{
+    test::SiembraFuncionesCatalogos();
+    for (int f : {242, 630})
+        ASSERT_EQ(test::SiembraFuncion(f, "MOVIMIENTOS " + QString::number(f), true), "");
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}});
+    test::InsertaFila("sucursales", {{"id_sucursal", "002"}, {"nombre", "NORTE"}});
+}
+
+class Consulta : public test::ModuloSembrado<SiembraConsulta> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = "001";
+        Reloj.Ahora = [] { return kHoy; };
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        for (const char* t : {"movimientos_maestro", "movimientos_detalle"})
+            ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+        struct M {
+            int id;
+            const char* sucursal;
+            QDateTime fecha;
+            int documento;
+        };
+        for (const M& m : {M{5, "001", kHoy, 11}, M{7, "001", kHoy.addSecs(60), 12}, M{5, "002", kHoy, 13},
+                           M{9, "001", kHoy.addDays(-1), 14}, M{10, "001", kHoy.addSecs(120), 15}})
+            ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", m.id}, {"sucursal", m.sucursal},
+                                                                {"fecha_hora_movim", m.fecha}, {"cod_movimiento", "AJU"},
+                                                                {"num_documento", m.documento}}),
+                      "");
+        struct L {
+            int id;
+            const char* sucursal;
+            int renglon;
+            int cancela;
+        };
+        // 7 of 001 cancels 5 of 001; a line of 002 cancels its own 5; 10 has no line
+        for (const L& l : {L{5, "001", 1, 0}, L{5, "001", 2, 0}, L{7, "001", 1, 5}, L{5, "002", 1, 0}, L{6, "002", 1, 5},
+                           L{9, "001", 1, 0}})
+            ASSERT_EQ(test::InsertaFila("movimientos_detalle", {{"id_movimiento", l.id}, {"sucursal", l.sucursal},
+                                                                {"id_articulo", l.renglon}, {"id_movim_cancela", l.cancela},
+                                                                {"codigo_articulo", "1001"}, {"cantidad", -1}}),
+                      "");
+        dmCorvanta = test::ConectaDMCorvanta();
+        Script inicio;
+        menu = std::make_unique<TfrmMenuCatalogos>();
+        menu->resize(1024, 768);
+        menu->show();
+        gUsuario = "00";
+        menu->Accion("mnuConsultaMovimientos")->trigger();
+        forma = qobject_cast<TFrmBuscaMovimientos*>(menu->Forma("FrmBuscaMovimientos"));
+        ASSERT_TRUE(forma);
+    }
+    void TearDown() override
+    {
+        menu.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        Reloj = {};
+        ModuloSembrado::TearDown();
+    }
+    static QStringList Columna(data::DataSet& d, const char* campo)
+    {
+        QStringList r;
+        if (d.Active())
+            for (d.First(); !d.Eof(); d.Next())
+                r << d.FieldByName(campo).AsString().trimmed();
+        return r;
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+    TFrmBuscaMovimientos* forma = nullptr;
+};
+
+TEST_F(Consulta, LasLineasDeUnMovimientoYLasQueLoCancelanEnSuSucursal)
+{
+    // today's movements of this branch
+    EXPECT_EQ(Columna(forma->Movimientos(), "id_movimiento"), QStringList({"5", "7", "10"}));
+    data::DataSet& m = forma->Movimientos();
+    ASSERT_TRUE(m.Locate("id_movimiento", 5));
+    EXPECT_EQ(Columna(forma->Lineas(), "id_movimiento"), QStringList({"5", "5", "7"}));
+    // every branch: the other branch's 5 shows its own line and its own cancel
+    forma->cmbSucursal->setCurrentIndex(forma->cmbSucursal->count() - 1);
+    forma->CargaMovimientos();
+    ASSERT_TRUE(m.Locate("id_movimiento;sucursal", QVariantList{5, "002"}));
+    EXPECT_EQ(Columna(forma->Lineas(), "id_movimiento"), QStringList({"5", "6"}));
+}
+
+TEST_F(Consulta, BuscaPorElDiaYElListadoLleveLasFilasDeLaPantalla)
+{
+    data::DataSet& m = forma->Movimientos();
+    forma->CambiaColumna(2);   // fecha_hora_movim
+    forma->DTPDesde->setDate(kHoy.date().addDays(-1));
+    struct Caso {
+        const char* texto;
+        QStringList ids;
+    };
+    for (const Caso& c : {Caso{"2024-06-10", {"5", "7", "10"}}, Caso{"10/06/2024", {}}, Caso{"06-09", {"9"}}}) {
+        forma->edtBuscar->clear();
+        forma->edtBuscar->setFocus();
+        QTest::keyClicks(forma->edtBuscar, c.texto);
+        QStringList ids = Columna(m, "id_movimiento");
+        ids.sort();
+        QStringList esperados = c.ids;
+        esperados.sort();
+        EXPECT_EQ(ids, esperados) << c.texto;
+        // the listing takes the same condition: the movements with lines among them
+        data::Query q(dm->Conexion0());
+        q.SetSQL(SentenciaReporteMovimientos(data::Kind::MySql, forma->Filtro()));
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        QStringList listados = Columna(q, "id_movimiento");
+        listados.removeDuplicates();
+        for (const QString& id : listados)
+            EXPECT_TRUE(esperados.contains(id)) << c.texto << " " << id.toStdString();
+    }
+}
+
+TEST_F(Consulta, SinLineasNoHayListado)
+{
+    forma->CambiaColumna(4);   // num_documento
+    forma->edtBuscar->setFocus();
+    QTest::keyClicks(forma->edtBuscar, "15");
+    EXPECT_EQ(Columna(forma->Movimientos(), "id_movimiento"), QStringList({"10"}));
+    Script script;
+    script.Modal(1);
+    forma->Imprime();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].text, "No hay movimientos a reportar");
+}
+
+TEST(ConsultaSentencias, LasLineasSonDeLaSucursalDelMovimiento)
+{
+    EXPECT_EQ(SentenciaLineasMovimiento(5, "001"),
+              "select * from movimientos_detalle WHERE (id_movimiento= '5' or id_movim_cancela= '5') and sucursal= '001'"
+              " order by id_movimiento");
+    TFiltroMovimientos f;
+    f.columna = "fecha_hora_movim";
+    f.columnaFecha = true;
+    f.buscar = "10/06/2024";
+    EXPECT_EQ(CondicionBuscaMovimientos(data::Kind::SqlServer, f, "mm."),
+              " and convert (char (10),mm.fecha_hora_movim,103) like '%10/06/2024%'");
+    f.columna = "x; drop table y";
+    EXPECT_EQ(CondicionBuscaMovimientos(data::Kind::MySql, f), "");
+}
+
+} // namespace

@@ -1,0 +1,459 @@
+// Physical counts through the back-office menu: the browser's range and
+// deletion, typing a count in the capture window, a count read-only once
+// applied, the application from F8, the suggestion and the collector files.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnBuscaConteo.h"
+#include "backoffice/articles/CvnConteos.h"
+#include "backoffice/articles/CvnEditaConteo.h"
+#include "backoffice/articles/CvnSugiereConteo.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/ui/DialogScript.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+const QDateTime kHoy(QDate(2024, 6, 10), QTime(12, 0));
+
+QString Texto(const QString& sql) { return test::Valor(sql).toString(); }
+
+void SiembraConteos()
+{
+    test::SiembraFuncionesCatalogos();
+    for (int f : {244, 245, 246, 247, 248, 249, 250, 658, 659})
+        ASSERT_EQ(test::SiembraFuncion(f, "CONTEOS " + QString::number(f), true), "");
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', separador_articulos = '|'"), "");
+    test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}});
+    ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "AJU"}, {"descripcion", "AJUSTE"},
+                                                      {"tipo_de_operacion", "M"}, {"pide_provedor", "N"}}),
+              "");
+    ASSERT_EQ(test::Exec("update articulos_maestro set inventariable = 'N'"), "");
+    struct A {
+        const char* codigo;
+        const char* subcate1;
+        const char* inventariable;
+        const char* provedor;
+    };
+    for (const A& a : {A{"C1", "", "S", "P1"}, A{"C2", "1", "S", "P1"}, A{"C3", "", "S", "P1"}, A{"C4", "", "N", "P2"}})
+        ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", a.codigo}, {"descripcion_larga", QString("ART ") + a.codigo},
+                                                          {"cod_subcate1", a.subcate1}, {"inventariable", a.inventariable},
+                                                          {"cod_provedor", a.provedor}, {"activo", "S"}, {"usa_bascula", "N"}}),
+                  "");
+    struct E {
+        const char* codigo;
+        const char* atributo;
+        double existencia;
+        const char* barras;
+    };
+    for (const E& e : {E{"C1", "", 9, "7501"}, E{"C2", "", 10, ""}, E{"C2", "CH", 4, "C2CH"}, E{"C2", "M", 6, ""},
+                       E{"C3", "", 4, ""}, E{"C4", "", 3, ""}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", e.codigo}, {"cod_atributo1", e.atributo},
+                                                              {"sucursal", "001"}, {"existencia", e.existencia},
+                                                              {"cod_barras", e.barras}}),
+                  "");
+    // C4 is bought from P1 too, its main supplier being P2
+    ASSERT_EQ(test::InsertaFila("provedores_costos", {{"cod_provedor", "P1"}, {"cod_articulo_base", "C4"}}), "");
+    for (const char* p : {"P1", "P2"})
+        ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", p}, {"nombre", p}}), "");
+}
+
+class Conteos : public test::ModuloSembrado<SiembraConteos> {
+protected:
+    void SetUp() override
+    {
+        gSucursal = "001";
+        Reloj.Ahora = [] { return kHoy; };
+        ModuloSembrado::SetUp();
+        if (!dm)
+            return;
+        for (const char* t : {"conteos_maestro", "conteos_detalle", "movimientos_maestro", "movimientos_detalle"})
+            ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+        for (const char* e : {"C1|9", "C2|10", "C2CH|4", "C2M|6", "C3|4", "C4|3"}) {
+            const QString fila = QString::fromLatin1(e);
+            const QString llave = fila.section('|', 0, 0);
+            ASSERT_EQ(test::Exec("update articulos_existencias set existencia = " + fila.section('|', 1) +
+                                 " where concat(cod_articulo, cod_atributo1) = " + data::Quote(llave)),
+                      "");
+        }
+        dmCorvanta = test::ConectaDMCorvanta();
+        Script inicio;
+        menu = std::make_unique<TfrmMenuCatalogos>();
+        menu->resize(1024, 768);
+        menu->show();
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        inicio.Clear();
+        gUsuario = "00";
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        menu.reset();
+        test::DescartaDMCorvanta(dmCorvanta);
+        Reloj = {};
+        ModuloSembrado::TearDown();
+    }
+    TfrmBuscaConteo* AbreBrowser()
+    {
+        menu->Accion("mnuInventarioFisico")->trigger();
+        return qobject_cast<TfrmBuscaConteo*>(menu->Forma("FrmBuscaConteo"));
+    }
+    static void Encabezado(const QDateTime& fecha, int conteo, const char* estatus = "A")
+    {
+        ASSERT_EQ(test::InsertaFila("conteos_maestro", {{"sucursal", "001"}, {"fecha", fecha}, {"conteo", conteo},
+                                                        {"estatus", estatus}, {"cod_movimiento", "AJU"}}),
+                  "");
+    }
+    static void Linea(const QDateTime& fecha, int conteo, const char* articulo, double cantidad, double existencia,
+                      const char* atributo = "")
+    {
+        ASSERT_EQ(test::InsertaFila("conteos_detalle", {{"sucursal", "001"}, {"fecha", fecha}, {"conteo", conteo},
+                                                        {"cod_articulo", articulo}, {"cod_atributo1", atributo},
+                                                        {"cantidad", cantidad}, {"existencia", existencia}}),
+                  "");
+    }
+    // The capture window from the browser: F3 new, F6 the current count.
+    TfrmEditaConteo* AbreCaptura(int tecla)
+    {
+        TfrmBuscaConteo* b = AbreBrowser();
+        if (!b)
+            return nullptr;
+        QTest::keyClick(b, Qt::Key(tecla));
+        return qobject_cast<TfrmEditaConteo*>(menu->Forma("frmEditaConteo"));
+    }
+    // Types into the grid as a user does: the first key opens the cell.
+    static void Teclea(TfrmEditaConteo* w, const QString& texto)
+    {
+        for (const QChar c : texto) {
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClicks(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, QString(c));
+        }
+    }
+    static void Tecla(TfrmEditaConteo* w, Qt::Key k)
+    {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && w->GridConteo->isAncestorOf(foco) ? foco : w->GridConteo, k);
+    }
+    static QString Lineas(const QString& condicion = "1=1")
+    {
+        return Texto("select group_concat(concat(conteo,':',cod_articulo,'/',cod_atributo1,'=',cantidad,'@',existencia)"
+                     " order by conteo, autoinc separator ' ') from conteos_detalle where " + condicion);
+    }
+    std::unique_ptr<TDMCorvanta> dmCorvanta;
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+};
+
+TEST_F(Conteos, ElBrowserListaHastaLas2359YBorraSoloElConteoElegido)
+{
+    Encabezado(QDateTime(QDate(2024, 6, 10), QTime(23, 30)), 1);
+    Encabezado(QDateTime(QDate(2024, 6, 11), QTime(0, 30)), 1);
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    for (int n : {1, 2, 3}) {
+        Encabezado(fecha, n);
+        Linea(fecha, n, "C1", n, 9);
+    }
+    TfrmBuscaConteo* b = AbreBrowser();
+    ASSERT_TRUE(b);
+    data::DataSet& d = *dm->DataConteosMaestros;
+    QStringList vistas;
+    for (d.First(); !d.Eof(); d.Next())
+        vistas << d.FieldByName("fecha").AsDateTime().toString("dd hh:mm") + "/" + d.FieldByName("conteo").AsString();
+    EXPECT_EQ(vistas, QStringList({"09 10:00/1", "09 10:00/2", "09 10:00/3", "10 23:30/1"}));
+
+    d.First();
+    d.Next();
+    Script script;
+    script.Modal(6);
+    QTest::keyClick(b->GridConteosMaestro, Qt::Key_Delete);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_FALSE(script.Records().isEmpty());
+    EXPECT_EQ(script.Records()[0].text, "Desea eliminar el conteo 2 del 09 Jun 2024 10:00 ?");
+    EXPECT_EQ(Lineas(), "1:C1/=1@9 3:C1/=3@9");
+    EXPECT_EQ(Texto("select group_concat(conteo order by conteo) from conteos_maestro where fecha='2024-06-09 10:00'"), "1,3");
+}
+
+TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
+{
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Llave().fecha.time().second(), 0);
+    w->cmbOperacion->setCurrentIndex(1);
+    w->GridConteo->setFocus();
+    Teclea(w, "C1");
+    Tecla(w, Qt::Key_Return);   // stored at 0, on to the quantity
+    Teclea(w, "-5");
+    Tecla(w, Qt::Key_Return);
+    EXPECT_EQ(Lineas(), "1:C1/=5@9");
+    EXPECT_EQ(Texto("select concat(estatus, cod_movimiento) from conteos_maestro"), "AAJU");
+    {
+        // the same article again: its quantity grows by what the prompt gives
+        Script script;
+        script.Modal([](QDialog& d) {
+            static_cast<TFrmMonto&>(d).EdtMonto->setText("3");
+            return 1;
+        });
+        Teclea(w, "C1");
+        Tecla(w, Qt::Key_Return);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        ASSERT_EQ(script.Records().size(), 1);
+        EXPECT_EQ(script.Records()[0].text.contains("Agregar Cantidad ?"), true) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Lineas(), "1:C1/=8@9");
+    {
+        Script script;
+        script.Modal(1);
+        // back from the prompt, the window is the active one again
+        menu->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+        Teclea(w, "1001");
+        Tecla(w, Qt::Key_Return);
+        Teclea(w, "1.5");
+        Tecla(w, Qt::Key_Return);
+        ASSERT_FALSE(script.Texts().isEmpty()) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts().last(), "Articulo 1001 no esta programado para aceptar cantidades fraccionarias");
+    }
+    // the refused quantity leaves the line as it was stored, with its stock
+    EXPECT_EQ(Lineas(), "1:C1/=8@9 1:1001/=0@" +
+                            Texto("select existencia from articulos_existencias where cod_articulo='1001' and sucursal='001'"));
+}
+
+TEST_F(Conteos, UnEncabezadoQueFallaNoGuardaLinea)
+{
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("INTO conteos_maestro") ? QString("falla inyectada") : QString();
+    });
+    Script script;
+    script.Modal(1);
+    w->GridConteo->setFocus();
+    Teclea(w, "C1");
+    Tecla(w, Qt::Key_Return);
+    data::SetStatementFault({});
+    EXPECT_EQ(script.Texts(), QStringList({"falla inyectada"})) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select count(*) from conteos_detalle"), "0");
+    EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "0");
+}
+
+TEST_F(Conteos, UnConteoAplicadoEsDeSoloLectura)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    Encabezado(fecha, 1, "T");
+    Linea(fecha, 1, "C1", 7, 9);
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->Modelo->rowCount(), 1);
+    EXPECT_FALSE(w->Modelo->flags(w->Modelo->index(0, TModeloConteo::Cantidad)) & Qt::ItemIsEditable);
+    for (QPushButton* b : {w->btnBusca, w->btnInicializa, w->btnSugiere, w->btnAplicaParcial, w->btnAplicaTotal,
+                           w->btnLeeConteo})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(w->btnLocaliza->isEnabled());
+    EXPECT_TRUE(w->btnImprime->isEnabled());
+    // F5 still prints the sheet: the preview of its page
+    Script script;
+    script.Modal(0);
+    QTest::keyClick(w, Qt::Key_F5);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].objectName, "dlgVistaPrevia");
+}
+
+TEST_F(Conteos, F8AplicaElInventarioCompleto)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    for (int n : {1, 2, 3})
+        Encabezado(fecha, n);
+    Linea(fecha, 1, "C1", 7, 9);
+    Linea(fecha, 2, "C1", 5, 9);
+    Linea(fecha, 1, "C2", 1, 4, "CH");
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
+    ASSERT_TRUE(w);
+    Script script;
+    script.Modal(6).Modal(1).Modal(1);
+    QTest::keyClick(w, Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 3);
+    EXPECT_EQ(script.Records()[2].text, QString::fromUtf8("Aplicación de conteos terminada"));
+    EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='C1'"), "5");
+    EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='C3'"), "0");
+    EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='C4'"), "3");
+    EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='C2' and cod_atributo1=''"), "1");
+    EXPECT_EQ(Texto("select group_concat(concat(codigo_articulo,cod_atributo1,':',cantidad) order by id_articulo)"
+                    " from movimientos_detalle where codigo_articulo like 'C%'"),
+              "C2M:-6,C3:-4,C1:-4,C2CH:-3");
+    EXPECT_EQ(Texto("select group_concat(estatus) from conteos_maestro"), "T,T,T");
+    EXPECT_FALSE(w->btnAplicaTotal->isEnabled());
+}
+
+TEST_F(Conteos, LaSugerenciaAgregaFilasDeAtributosUnaVez)
+{
+    struct Caso {
+        int clase;
+        QString desde, hasta;
+        QStringList esperadas;
+    };
+    for (const Caso& c : {Caso{0, "C1", "C4", {"C1", "C2|CH", "C2|M", "C3", "C4"}}, Caso{1, "P1", "P1", {"C1", "C2|CH", "C2|M", "C3", "C4"}},
+                          Caso{1, "P2", "P2", {"C4"}}}) {
+        dm->CargaGenerales();
+        data::Query q(dm->Conexion0());
+        q.SetSQL(SentenciaSugiereConteo(data::Kind::MySql, c.clase, "001", c.desde, c.hasta));
+        ASSERT_TRUE(q.Open()) << q.LastError().toStdString();
+        QStringList llaves;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QString llave;
+            dm->UneLlaveArticulo(q.FieldByName("cod_articulo").AsString(), q.FieldByName("cod_atributo1").AsString(),
+                                 q.FieldByName("cod_atributo2").AsString(), llave);
+            llaves << llave;
+        }
+        EXPECT_EQ(llaves, c.esperadas) << c.desde.toStdString();
+    }
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    for (int vez = 0; vez < 2; ++vez) {
+        Script script;
+        script.Modal([](QDialog& d) {
+            auto& s = static_cast<TfrmSugiereConteo&>(d);
+            s.cbxTodos->setChecked(false);
+            s.cmbClasificacionIni->setEditable(true);
+            s.cmbClasificacionIni->setEditText("C1");
+            s.cmbClasificacionFin->setEditable(true);
+            s.cmbClasificacionFin->setEditText("C3");
+            return 1;
+        });
+        QTest::keyClick(w, Qt::Key_F6);
+        // the second time nothing is new, yet every row counts as processed
+        EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    }
+    EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
+}
+
+// --- collector files ----------------------------------------------------------------------
+
+TEST(Colector, CortaLosCamposDeAmbosFormatos)
+{
+    struct Caso {
+        TFormatoColector formato;
+        QString linea;
+        QString llave, barras, cantidad, conteo;
+    };
+    const QString pidion = QString(27, QLatin1Char('x')) + "7501                " + "zz";
+    for (const Caso& c : {
+             Caso{TFormatoColector::Propio, "C2|CH          " + QString(20, ' ') + "    12 2", "C2|CH", "", "12", "2"},
+             Caso{TFormatoColector::Propio, QString(15, ' ') + "7501" + QString(16, ' ') + "   3.5  \t", "", "7501", "3.5", ""},
+             Caso{TFormatoColector::Propio, "C1", "C1", "", "", ""},
+             Caso{TFormatoColector::Pidion, pidion, "", "7501", "1", ""},
+         }) {
+        const TRenglonColector r = CortaRenglonColector(c.formato, c.linea);
+        EXPECT_EQ(r.llave, c.llave) << c.linea.toStdString();
+        EXPECT_EQ(r.barras, c.barras) << c.linea.toStdString();
+        EXPECT_EQ(r.cantidad, c.cantidad) << c.linea.toStdString();
+        EXPECT_EQ(r.conteo, c.conteo) << c.linea.toStdString();
+    }
+}
+
+class Colectores : public Conteos {
+protected:
+    void SetUp() override
+    {
+        Conteos::SetUp();
+        lectura.llave = {"001", QDateTime(QDate(2024, 6, 9), QTime(10, 0)), 1};
+        lectura.operacion = "AJU";
+        lectura.sucursalTrabajo = "001";
+        lectura.separador = "|";
+        lectura.directorioTrabajo = dir.path();
+        lectura.mensaje = [this](const QString& t) { mensajes << t; };
+    }
+    QString Archivo(const QString& nombre, const QStringList& lineas)
+    {
+        QFile f(dir.filePath(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write((lineas.join("\r\n") + "\r\n").toLatin1());
+        return f.fileName();
+    }
+    static QString Propia(const QString& llave, const QString& barras, const QString& cantidad, const QString& conteo)
+    {
+        return llave.leftJustified(15, ' ') + barras.leftJustified(20, ' ') + cantidad.rightJustified(6, ' ') +
+               conteo.rightJustified(2, ' ');
+    }
+    bool Lee(TFormatoColector formato, const QString& archivo)
+    {
+        return LeeArchivoConteo(*dm->Conexion0(), lectura, formato, archivo);
+    }
+    QTemporaryDir dir;
+    TLecturaConteo lectura;
+    QStringList mensajes;
+};
+
+TEST_F(Colectores, PidionSumaYRenombra)
+{
+    const QString linea = QString(27, 'x') + "7501";
+    const QString archivo = Archivo("BI300_ScanData.txt", {linea, linea, "", linea});
+    EXPECT_TRUE(Lee(TFormatoColector::Pidion, archivo));
+    EXPECT_EQ(Lineas(), "1:C1/=3@9");
+    EXPECT_FALSE(QFile::exists(archivo));
+    EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
+    EXPECT_TRUE(mensajes.join("\n").contains("renombrado como")) << mensajes.join("\n").toStdString();
+}
+
+TEST_F(Colectores, FormatoPropioConteoVacioCerosYRechazos)
+{
+    const QString archivo = Archivo("conteos1.txt", {Propia("C1", "", "2", ""), Propia("C2|CH", "", "1", "1"),
+                                                     Propia("C3", "", "1", "2"), Propia("C1", "", "1", "1"),
+                                                     Propia("", "C2CH", "0", "1"), Propia("C9", "", "1", "1")});
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 0 where cod_articulo = 'C2'"), "");
+    // a refused last line still renames: the file was read whole
+    EXPECT_TRUE(Lee(TFormatoColector::Propio, archivo));
+    ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 4 where cod_articulo = 'C2' and cod_atributo1='CH'"), "");
+    EXPECT_EQ(Lineas(), "1:C1/=3@9 1:C2/CH=1@0");
+    const QString todo = mensajes.join("\n");
+    EXPECT_TRUE(todo.contains("No. Conteo en linea 3, no corresponde al conteo seleccionado. ")) << todo.toStdString();
+    EXPECT_TRUE(todo.contains("Articulo C9 no existente en tabla articulos_existencias. Linea 6")) << todo.toStdString();
+    EXPECT_TRUE(QFile::exists(dir.filePath("202406091000CO.001")));
+}
+
+TEST_F(Colectores, CancelarOSinNombreLibreNoCambiaNada)
+{
+    const QString archivo = Archivo("conteos2.txt", {Propia("C1", "", "2", ""), Propia("C3", "", "1", "")});
+    int leidas = 0;
+    lectura.cancelado = [&leidas] { return ++leidas > 1; };
+    EXPECT_FALSE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_EQ(Texto("select count(*) from conteos_detalle"), "0");
+    EXPECT_TRUE(QFile::exists(archivo));
+    EXPECT_TRUE(mensajes.contains("Proceso cancelado"));
+
+    lectura.cancelado = {};
+    for (int n = 1; n <= 100; ++n) {
+        QFile f(dir.filePath(QString("202406091000CO.%1").arg(n, 3, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    mensajes.clear();
+    EXPECT_FALSE(Lee(TFormatoColector::Propio, archivo));
+    EXPECT_TRUE(mensajes.contains("No se puede renombrar archivo " + archivo)) << mensajes.join("\n").toStdString();
+    EXPECT_EQ(Texto("select count(*) from conteos_detalle"), "0");
+    EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "0");
+}
+
+} // namespace
