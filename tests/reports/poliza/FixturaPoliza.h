@@ -29,7 +29,7 @@ protected:
         if (!dm)
             return;
         PreparaReporte("update generales set hora_inicio_nuevo_dia = '1900-01-01 00:00:00', "
-                       "precios_con_impuesto_incluido = 'S'");
+                       "precios_con_impuesto_incluido = 'S', sucursal_matriz = '000'");
         for (const char* t : {"cuentas_contables", "cuentas_contables_movimientos", "pagos",
                               "cortes_entregas", "cortes_detalle", "movimientos_maestro",
                               "movimientos_detalle", "categorias_maestro", "apartados_pagos",

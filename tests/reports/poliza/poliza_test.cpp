@@ -234,7 +234,14 @@ TEST_F(Poliza, PurchasesCreditSuppliersPerDocumentThroughAnIOAccount)
     p->GeneraPoliza();
     EXPECT_EQ(Lineas(*p), (QStringList{"C 5201 140.00", "A 2201 140.00"}))
         << p->errores.join("\n").toStdString();
-    EXPECT_EQ(p->parciales.RecordCount(), 2);
+    // one partial per purchase document on the supplier's account
+    QStringList docs;
+    for (p->parciales.First(); !p->parciales.Eof(); p->parciales.Next())
+        docs << p->parciales.FieldByName("NumDocumento").AsString() + ":" +
+                    p->parciales.FieldByName("CuentaBase").AsString() + ":" +
+                    QString::number(p->parciales.FieldByName("ImporteParcial").AsFloat(), 'f', 2);
+    docs.sort();
+    EXPECT_EQ(docs, (QStringList{"1:2201:100.00", "2:2201:40.00"}));
 
     QString desc, lado;
     EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("2201", "001", "I", desc, lado));

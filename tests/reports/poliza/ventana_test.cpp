@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -259,6 +261,44 @@ TEST_F(VentanaPoliza, AnAdjustedLineBooksItsDifferenceToTheShortageAccount)
     script.Modal(0);
     QTest::keyClick(forma, Qt::Key_F5);
     EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Cuenta indefinida para mostrar detalles"));
+}
+
+TEST_F(VentanaPoliza, EscapeLeavesTheGridBeforeClosingAndOnlyHeadOfficeChoosesTheBranch)
+{
+    ui::testing::Script script;
+    // at a branch that is not the head office the branch cannot be changed
+    EXPECT_FALSE(forma->cmbSucursalIni->isEnabled());
+    const QString sucursal = forma->cmbSucursalIni->currentText();
+    QTest::keyClick(forma->cmbSucursalIni, Qt::Key_Down);
+    EXPECT_EQ(forma->cmbSucursalIni->currentText(), sucursal);
+
+    QTest::keyClick(forma, Qt::Key_F7);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    forma->dbgPoliza->setFocus();
+    ASSERT_TRUE(forma->dbgPoliza->hasFocus());
+    QTest::keyClick(forma, Qt::Key_Escape);
+    EXPECT_FALSE(forma->dbgPoliza->hasFocus());
+    EXPECT_TRUE(forma->isVisible());
+    // the second one closes, asking about the unsaved entry first (no)
+    QPointer<TfrmRepPolizaIngreso> ventana = forma;
+    script.Modal(7);
+    QTest::keyClick(forma, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Desea guardar antes los cambios ?"));
+
+    // at the head office it can
+    Ejecuta("update generales set sucursal_matriz='001'");
+    dm->CargaGenerales();
+    menu->Accion("mnuAsientoscontables")->trigger();
+    forma = qobject_cast<TfrmRepPolizaIngreso*>(menu->Reporte("frmRepPolizaIngreso"));
+    ASSERT_TRUE(forma);
+    ASSERT_TRUE(forma->cmbSucursalIni->isEnabled());
+    forma->cmbSucursalIni->setFocus();
+    QTest::keyClick(forma->cmbSucursalIni, Qt::Key_Down);
+    EXPECT_NE(forma->cmbSucursalIni->currentText(), sucursal);
 }
 
 // The editor on the partials of one account, 1,000.00 at 400.00 and 500.00.
