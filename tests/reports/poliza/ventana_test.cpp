@@ -141,7 +141,14 @@ TEST_F(VentanaPoliza, GeneratesFromTheMenuAndEditsAnAmountOnlyWithTheRight)
     // with it (the refusal released the user): the amount, the totals and one audit row
     gUsuario = "00";
     Derecho320("S");
+    // refreshing the totals leaves the grid's cursor where the editor is
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler previo = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { avisos << m; });
     TecleaImporte(0, 2, "500");
+    qInstallMessageHandler(previo);
+    EXPECT_TRUE(avisos.filter("closeEditor").isEmpty()) << avisos.join("\n").toStdString();
     EXPECT_EQ(Grid().first(), "C 1101 500.00");
     EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("915.00"));
     data::Query q(dm->Conexion0());
