@@ -270,6 +270,22 @@ TEST_F(VentanaPoliza, AnAdjustedLineBooksItsDifferenceToTheShortageAccount)
     EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Cuenta indefinida para mostrar detalles"));
 }
 
+TEST_F(VentanaPoliza, ADayWithoutSalesPointsToTheStatusTab)
+{
+    for (const char* t : {"movimientos_maestro", "movimientos_detalle", "cortes_detalle",
+                          "cortes_entregas", "apartados_pagos", "ordenes_servicio"})
+        Ejecuta(QString("delete from ") + t);
+    ui::testing::Script script;
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(Textos(script).contains(
+        QString::fromUtf8("Revise la pestaña de Estatus de generación de esta póliza")));
+    const QString memo = forma->memError->toPlainText();
+    EXPECT_TRUE(memo.contains("No existen movimientos de ABONO para la fecha seleccionada."));
+    EXPECT_TRUE(memo.contains("No existen movimientos de CARGO para la fecha seleccionada."));
+}
+
 TEST_F(VentanaPoliza, EscapeLeavesTheGridBeforeClosingAndOnlyHeadOfficeChoosesTheBranch)
 {
     ui::testing::Script script;
