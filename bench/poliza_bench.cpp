@@ -56,9 +56,11 @@ QStringList Llenado()
          "sucursal_cliente) select '001','2024-03-15 21:00:00',concat('C',seq % 10),1 + seq % 10,"
          "1 + (seq - 1) div 2,1 + (seq - 1) % 2,if(seq % 2 = 1,'EFE','TAR'),100,'010',1,0,'' "
          "from seq_1_to_10000"
+      // the cuts deliver the day's sales whole, so that the entry balances
       << "insert into cortes_entregas (sucursal,fecha_hora_corte,cajero_corte,folio_corte,sigla_pago,"
          "imp_por_entregar_pesos,imp_entregado_pesos) select '001','2024-03-15 21:00:00',"
-         "concat('C',seq % 10),1 + seq % 10,if(seq < 10,'EFE','TAR'),25000,25000 from seq_0_to_19"
+         "concat('C',seq % 10),1 + seq % 10,if(seq < 10,'EFE','TAR'),v.parte,v.parte "
+         "from seq_0_to_19, (select sum(total_neto) / 20 parte from movimientos_detalle) v"
       << "analyze table movimientos_detalle, movimientos_maestro, cortes_detalle";
     return s;
 }
@@ -122,7 +124,7 @@ int main(int argc, char** argv)
     });
     const bool ok = Genera();
     data::SetStatementFault({});
-    if (!ok || !Sentencias()) {
+    if (!ok || !Sentencias() || gPoliza->totalCargos != gPoliza->totalAbonos) {
         std::fprintf(stderr, "la póliza no se generó: %s\n", qPrintable(gPoliza->errores.join(" | ")));
         return 1;
     }

@@ -1046,9 +1046,12 @@ void TPolizaContable::CuadraPoliza(bool ajusta)
     generada = false;
     double c = 0, a = 0;
     const int fila = cuentas.RecNo();
-    for (cuentas.First(); !cuentas.Eof(); cuentas.Next()) {
-        c += cuentas.FieldByName("importe_c").AsCurrency();
-        a += cuentas.FieldByName("importe_a").AsCurrency();
+    // summed without moving the cursor: a grid editor may be open on its row
+    const int fc = cuentas.FieldByName("importe_c").Index();
+    const int fa = cuentas.FieldByName("importe_a").Index();
+    for (int i = 0; i < cuentas.RecordCount(); ++i) {
+        c += cuentas.RowValue(i, fc).toDouble();
+        a += cuentas.RowValue(i, fa).toDouble();
     }
     c = Moneda(c);
     a = Moneda(a);
@@ -1077,7 +1080,7 @@ void TPolizaContable::CuadraPoliza(bool ajusta)
                        "REDONDEO o FALTANTE/SOBRANTE";
         }
     }
-    if (fila > 0)
+    if (fila > 0 && cuentas.RecNo() != fila)
         cuentas.SetRecNo(fila);
     totalCargos = Moneda(c);
     totalAbonos = Moneda(a);

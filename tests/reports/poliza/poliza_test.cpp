@@ -11,6 +11,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "reports/CvnPolizaContable.h"
 #include "reports/CvnPolizaExporta.h"
 #include "tests/reports/ModuloReporte.h"
@@ -62,21 +63,43 @@ TEST_F(Poliza, TransfersTakeTheShareOnTopOrContainedAndChainInOnePass)
 TEST_F(Poliza, IncomeEntryOfTheDayBalancesAndIgnoresTheOtherBranchChart)
 {
     auto p = Nueva();
+    NombreTablaTemporal("tmp_reporte_anticipos_", p->tablaAnticipos);
     p->GeneraPoliza();
-    // charges: cash 160 - pick-up 20, cards 46, cost 60; credits: sales 150,
-    // customer payments 30, inventory 60, surplus 10 - shortage 4 = 6
-    const QStringList esperado{"C 1101 140.00", "C 1102 46.00", "C 5101 60.00", "A 1151 60.00",
-                               "A 2101 30.00", "A 4101 150.00", "A 6101 6.00"};
+    // charges: cash 279.40 - pick-up 20, cards 46, the credit sale 80, 10
+    // dollars at 20, the order advance applied at delivery 29, cost 60;
+    // credits: sales 150 + 80 + 200 + 29, customer payments 30 + 15, layaway
+    // advance 58, order advance 46.40, inventory 60, surplus 10 - shortage 4
+    const QStringList esperado{"C 1101 259.40", "C 1102 46.00",  "C 1103 80.00",
+                               "C 1104 200.00", "C 2106. 29.00", "C 5101 60.00",
+                               "A 1151 60.00",  "A 2101 45.00",  "A 2105 58.00",
+                               "A 2106 46.40",  "A 4101 459.00", "A 6101 6.00"};
     EXPECT_EQ(Lineas(*p), esperado) << p->errores.join("\n").toStdString();
-    EXPECT_TRUE(p->errores.isEmpty());
+    EXPECT_TRUE(p->errores.isEmpty()) << p->errores.join("\n").toStdString();
     EXPECT_EQ(p->estado, QString::fromUtf8("Póliza generada."));
-    EXPECT_DOUBLE_EQ(p->totalCargos, 246.00);
-    EXPECT_DOUBLE_EQ(p->totalAbonos, 246.00);
-    // the customer payment is broken down per customer
-    ASSERT_EQ(p->parciales.RecordCount(), 1);
-    p->parciales.First();
-    EXPECT_EQ(p->parciales.FieldByName("CuentaBase").AsString(), "2101");
-    EXPECT_DOUBLE_EQ(p->parciales.FieldByName("ImporteParcial").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(p->TipoCambio(), 20);
+    EXPECT_DOUBLE_EQ(p->totalCargos, 674.40);
+    EXPECT_DOUBLE_EQ(p->totalAbonos, 674.40);
+    // the credit sale and the customer payments per customer (an unknown
+    // customer keeps the blank sub-account)
+    EXPECT_EQ(Parciales(*p), (QStringList{"1103|1103-08|CLIENTE OCHO|C|80.00",
+                                          "2101| |ABONO CLIENTE 9|A|15.00",
+                                          "2101|2101-07|CLIENTE SIETE|A|30.00"}));
+    // the advances table: received and applied per operation and article
+    data::Query q(dm->Conexion0());
+    q.SetSQL("select cod_movimiento, cod_articulo, cantidad, iva_anticipo_aplicado, "
+             "total_anticipo_aplicado, iva_anticipo_recibido, total_anticipo_recibido from "
+             + p->tablaAnticipos + " order by cod_movimiento, cod_articulo");
+    ASSERT_TRUE(q.Open());
+    QStringList anticipos;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QString fila = q.Fields(0).AsString() + "|" + q.Fields(1).AsString();
+        for (int i = 2; i < 7; ++i)
+            fila += "|" + QString::number(q.Fields(i).AsFloat(), 'f', 2);
+        anticipos << fila;
+    }
+    EXPECT_EQ(anticipos, (QStringList{"APA|ABR|1.00|0.00|0.00|8.00|58.00",
+                                      "ORD|REP1|2.00|-4.00|-29.00|6.40|46.40"}));
+    Ejecuta("drop table " + p->tablaAnticipos);
 
     // branch 002's chart (same numbers, other names and a transfer) changes nothing
     Ejecuta("update cuentas_contables set cuenta_transfiere1='1151', ptje_transfiere1=50, "
@@ -86,6 +109,22 @@ TEST_F(Poliza, IncomeEntryOfTheDayBalancesAndIgnoresTheOtherBranchChart)
     EXPECT_EQ(Lineas(*otra), esperado);
     otra->cuentas.First();
     EXPECT_EQ(otra->cuentas.FieldByName("nombre_c").AsString(), "CAJA");
+}
+
+TEST_F(Poliza, TransferBetweenBranchesSharingAnAccountCreditsItAndChargesItWithADot)
+{
+    for (const char* suc : {"001", "002"}) {
+        auto p = Nueva('N', suc);
+        p->GeneraPoliza();
+        EXPECT_EQ(Lineas(*p), (QStringList{"C 1301. 500.00", "A 1301 500.00"})) << suc;
+        EXPECT_TRUE(p->errores.isEmpty()) << p->errores.join("\n").toStdString();
+    }
+    // a destination without an inter-branch account is named in the memo
+    Ejecuta("update sucursales set cuenta_poliza='' where id_sucursal='002'");
+    auto p = Nueva('N');
+    p->GeneraPoliza();
+    EXPECT_TRUE(p->errores.contains("No existe cuenta de intercambio para la sucursal destino 002"))
+        << p->errores.join("\n").toStdString();
 }
 
 TEST_F(Poliza, BalancingUpToTheLimitAndTheMemoBeyondIt)
@@ -116,8 +155,8 @@ TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
 {
     Ejecuta("delete from movimientos_maestro");
     Ejecuta("delete from cortes_detalle");
+    Ejecuta("delete from cortes_entregas where sigla_pago<>'TAR'");
     Ejecuta("update cortes_entregas set sigla_pago='XYZ' where sigla_pago='TAR'");
-    Ejecuta("delete from cortes_entregas where sigla_pago='EFE'");
     // a sale of a department without income account
     Ejecuta("insert into categorias_maestro (cod_definicion,cod_categoria,descripcion,"
             "cuenta_ingresos) values ('1','SIN','SIN CUENTA','')");
@@ -195,7 +234,14 @@ TEST_F(Poliza, PurchasesCreditSuppliersPerDocumentThroughAnIOAccount)
     p->GeneraPoliza();
     EXPECT_EQ(Lineas(*p), (QStringList{"C 5201 140.00", "A 2201 140.00"}))
         << p->errores.join("\n").toStdString();
-    EXPECT_EQ(p->parciales.RecordCount(), 2);
+    // one partial per purchase document on the supplier's account
+    QStringList docs;
+    for (p->parciales.First(); !p->parciales.Eof(); p->parciales.Next())
+        docs << p->parciales.FieldByName("NumDocumento").AsString() + ":" +
+                    p->parciales.FieldByName("CuentaBase").AsString() + ":" +
+                    QString::number(p->parciales.FieldByName("ImporteParcial").AsFloat(), 'f', 2);
+    docs.sort();
+    EXPECT_EQ(docs, (QStringList{"1:2201:100.00", "2:2201:40.00"}));
 
     QString desc, lado;
     EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("2201", "001", "I", desc, lado));

@@ -11,8 +11,10 @@
 #include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QComboBox>
 #include <QTableView>
 #include <QTest>
 
@@ -33,8 +35,9 @@ namespace {
 using namespace poliza_prueba;
 using ui::testing::Kind;
 
-const QStringList kEntrada{"C 1101 140.00", "C 1102 46.00", "C 5101 60.00", "A 1151 60.00",
-                           "A 2101 30.00",  "A 4101 150.00", "A 6101 6.00"};
+const QStringList kEntrada{"C 1101 259.40", "C 1102 46.00",  "C 1103 80.00",  "C 1104 200.00",
+                           "C 2106. 29.00", "C 5101 60.00",  "A 1151 60.00",  "A 2101 45.00",
+                           "A 2105 58.00",  "A 2106 46.40",  "A 4101 459.00", "A 6101 6.00"};
 
 class VentanaPoliza : public Poliza {
 protected:
@@ -123,7 +126,7 @@ TEST_F(VentanaPoliza, GeneratesFromTheMenuAndEditsAnAmountOnlyWithTheRight)
     ui::testing::Script script;
     QTest::keyClick(forma, Qt::Key_F7);
     EXPECT_EQ(Grid(), kEntrada) << forma->memError->toPlainText().toStdString();
-    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("246.00"));
+    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("674.40"));
     EXPECT_TRUE(forma->btnGuardar->isEnabled());
 
     // no right: the authorisation is refused and the edit is abandoned
@@ -138,9 +141,16 @@ TEST_F(VentanaPoliza, GeneratesFromTheMenuAndEditsAnAmountOnlyWithTheRight)
     // with it (the refusal released the user): the amount, the totals and one audit row
     gUsuario = "00";
     Derecho320("S");
+    // refreshing the totals leaves the grid's cursor where the editor is
+    static QStringList avisos;
+    avisos.clear();
+    const QtMessageHandler previo = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { avisos << m; });
     TecleaImporte(0, 2, "500");
+    qInstallMessageHandler(previo);
+    EXPECT_TRUE(avisos.filter("closeEditor").isEmpty()) << avisos.join("\n").toStdString();
     EXPECT_EQ(Grid().first(), "C 1101 500.00");
-    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("606.00"));
+    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("915.00"));
     data::Query q(dm->Conexion0());
     // the grant is audited by the rights check; the new amount by the window
     q.SetSQL("select datos from auditoria where id_funcion=320 and datos like '%Nuevo importe%'");
@@ -210,16 +220,9 @@ TEST_F(VentanaPoliza, SaveAndRestoreGiveTheSameEntryAndAnotherDayAsksFirst)
 
 TEST_F(VentanaPoliza, ThePrintShowsTheEntryTheStatisticsAndTheAdvances)
 {
-    Ejecuta("delete from articulos_maestro where cod_articulo='REP1'");
-    Ejecuta("insert into articulos_maestro (cod_articulo,descripcion_corta,descripcion_larga,cod_cate1) "
-            "values ('REP1','REPARACION','REPARACION DE ROPA','ROP')");
-    Ejecuta("insert into ordenes_servicio (numero_orden,estatus_orden,fecha_hora_recibe,anticipo_recibe,"
-            "total,cantidad_articulos,cod_articulo,opera_recibe) values "
-            "(1,'R','2010-12-31 11:00:00',40,100,1,'REP1','ORD')");
     ui::testing::Script script;
-    script.Modal(0);   // the advance has no cash in this day: the entry does not balance
     QTest::keyClick(forma, Qt::Key_F7);
-    EXPECT_TRUE(forma->memError->toPlainText().contains(QString::fromUtf8("La póliza no cuadra")));
+    EXPECT_EQ(forma->memError->toPlainText(), QString());
     script.Modal(0);   // the preview
     QTest::keyClick(forma, Qt::Key_F9);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
@@ -254,15 +257,71 @@ TEST_F(VentanaPoliza, AnAdjustedLineBooksItsDifferenceToTheShortageAccount)
     EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Desea ajustar el Total de la Cuenta al salir ?"));
     const QStringList g = Grid();
     EXPECT_TRUE(g.contains("A 4101 140.00")) << g.join(", ").toStdString();
-    EXPECT_TRUE(g.contains("A 6101 16.00")) << g.join(", ").toStdString();
+    EXPECT_TRUE(g.contains("A 6101 325.00")) << g.join(", ").toStdString();
     EXPECT_EQ(forma->edtTotalCargos->text(), forma->edtTotalAbonos->text());
 
-    // a half without account shows the notice
+    // a half without account shows the notice (a credit line more leaves the
+    // last row without a charge)
+    forma->Poliza->ColocaCuenta(false, "6201", 0, "DIFERENCIA REDONDEO", "A");
     forma->Poliza->cuentas.Last();
     forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(forma->Poliza->cuentas.RecordCount() - 1, 0));
     script.Modal(0);
     QTest::keyClick(forma, Qt::Key_F5);
     EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Cuenta indefinida para mostrar detalles"));
+}
+
+TEST_F(VentanaPoliza, ADayWithoutSalesPointsToTheStatusTab)
+{
+    for (const char* t : {"movimientos_maestro", "movimientos_detalle", "cortes_detalle",
+                          "cortes_entregas", "apartados_pagos", "ordenes_servicio"})
+        Ejecuta(QString("delete from ") + t);
+    ui::testing::Script script;
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(Textos(script).contains(
+        QString::fromUtf8("Revise la pestaña de Estatus de generación de esta póliza")));
+    const QString memo = forma->memError->toPlainText();
+    EXPECT_TRUE(memo.contains("No existen movimientos de ABONO para la fecha seleccionada."));
+    EXPECT_TRUE(memo.contains("No existen movimientos de CARGO para la fecha seleccionada."));
+}
+
+TEST_F(VentanaPoliza, EscapeLeavesTheGridBeforeClosingAndOnlyHeadOfficeChoosesTheBranch)
+{
+    ui::testing::Script script;
+    // at a branch that is not the head office the branch cannot be changed
+    EXPECT_FALSE(forma->cmbSucursalIni->isEnabled());
+    const QString sucursal = forma->cmbSucursalIni->currentText();
+    QTest::keyClick(forma->cmbSucursalIni, Qt::Key_Down);
+    EXPECT_EQ(forma->cmbSucursalIni->currentText(), sucursal);
+
+    QTest::keyClick(forma, Qt::Key_F7);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    forma->dbgPoliza->setFocus();
+    ASSERT_TRUE(forma->dbgPoliza->hasFocus());
+    QTest::keyClick(forma, Qt::Key_Escape);
+    EXPECT_FALSE(forma->dbgPoliza->hasFocus());
+    EXPECT_TRUE(forma->isVisible());
+    // the second one closes, asking about the unsaved entry first (no)
+    QPointer<TfrmRepPolizaIngreso> ventana = forma;
+    script.Modal(7);
+    QTest::keyClick(forma, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ventana.isNull());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("Desea guardar antes los cambios ?"));
+
+    // at the head office it can
+    Ejecuta("update generales set sucursal_matriz='001'");
+    dm->CargaGenerales();
+    menu->Accion("mnuAsientoscontables")->trigger();
+    forma = qobject_cast<TfrmRepPolizaIngreso*>(menu->Reporte("frmRepPolizaIngreso"));
+    ASSERT_TRUE(forma);
+    ASSERT_TRUE(forma->cmbSucursalIni->isEnabled());
+    forma->cmbSucursalIni->setFocus();
+    QTest::keyClick(forma->cmbSucursalIni, Qt::Key_Down);
+    EXPECT_NE(forma->cmbSucursalIni->currentText(), sucursal);
 }
 
 // The editor on the partials of one account, 1,000.00 at 400.00 and 500.00.
