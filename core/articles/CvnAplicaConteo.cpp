@@ -88,6 +88,10 @@ bool AplicaConteo(data::Connection& conexion, const TAplicacionConteo& a, QStrin
     movimientos::Transaccion t(conexion);
     if (!t.Inicia(error))
         return false;
+    // two stock-takings at once would lock stock rows in opposite orders:
+    // the second waits here, before it holds anything
+    if (!movimientos::BloqueaNumeracion(conexion, espera, error))
+        return false;
     int marcados = 0;
     if (!Ejecuta(conexion, s.estatus, espera, error, &marcados))
         return false;
