@@ -1,6 +1,10 @@
 #include "reports/CvnPiezasReporte.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -16,6 +20,81 @@
 #include "reports/CvnDMReporte.h"
 
 namespace reportes {
+
+namespace {
+
+// The F2 key and the focus of the fields of one BuscaConF2.
+class BusquedaF2 : public QObject {
+public:
+    BusquedaF2(QObject* padre, TBusquedaTexto busca, std::function<void(bool)> alEnfocar)
+        : QObject(padre), busca_(std::move(busca)), alEnfocar_(std::move(alEnfocar))
+    {
+    }
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        const QEvent::Type t = evento->type();
+        if ((t == QEvent::FocusIn || t == QEvent::FocusOut) && alEnfocar_)
+            alEnfocar_(t == QEvent::FocusIn);
+        if (t != QEvent::KeyPress || static_cast<QKeyEvent*>(evento)->key() != Qt::Key_F2)
+            return false;
+        auto* edit = qobject_cast<QLineEdit*>(objeto);
+        auto* combo = qobject_cast<QComboBox*>(objeto);
+        const QString texto = edit ? edit->text() : combo ? combo->currentText() : QString();
+        QString resultado = texto;
+        busca_(texto, resultado);
+        if (resultado == texto)
+            return true;
+        resultado = resultado.trimmed();
+        if (edit)
+            edit->setText(resultado);
+        else if (combo && combo->isEditable())
+            combo->setEditText(resultado);
+        else if (combo && combo->currentIndex() >= 0)
+            combo->setItemText(combo->currentIndex(), resultado);
+        else if (combo)
+            combo->addItem(resultado);
+        return true;
+    }
+
+private:
+    TBusquedaTexto busca_;
+    std::function<void(bool)> alEnfocar_;
+};
+
+} // namespace
+
+void BuscaConF2(std::initializer_list<QWidget*> campos, TBusquedaTexto busca,
+                std::function<void(bool)> alEnfocar)
+{
+    if (campos.size() == 0)
+        return;
+    auto* filtro = new BusquedaF2(*campos.begin(), std::move(busca), std::move(alEnfocar));
+    for (QWidget* w : campos)
+        if (w)
+            w->installEventFilter(filtro);
+}
+
+void BuscaClasificacion(int nivel, const QString& texto, QString& resultado)
+{
+    resultado = texto;
+    if (nivel == 0) {
+        SeleccionaProveedor(texto, resultado);
+        return;
+    }
+    const QString definicion = QString::number(nivel);
+    if (nivel < 1 || nivel > 6 || !DMComun || !DMComun->LocalizaDefinicionCategoria(definicion))
+        return;
+    const QString titulo = DMComun->DataDefCategorias->FieldByName("descripcion").AsString().trimmed();
+    SeleccionaCategoria(1, definicion, texto, titulo, resultado);
+}
+
+void ClasificacionConF2(TfrmRepBase& f)
+{
+    BuscaConF2({f.cmbClasificacionIni, f.cmbClasificacionFin},
+               [&f](const QString& texto, QString& resultado) {
+                   BuscaClasificacion(f.Clasificacion(), texto, resultado);
+               });
+}
 
 TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f)
 {

@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/data/Connection.h"
 
 class QCheckBox;
+class QWidget;
 class TfrmRepBase;
 
 namespace report {
@@ -123,6 +126,23 @@ struct TClasificacion {
 TClasificacion PiezasClasificacion(int nivel);
 // " AND <columna> >= ini AND <columna> <= fin" (values quoted).
 QString RangoClasificacion(const TClasificacion& c, const QString& ini, const QString& fin);
+
+// F2 in each of the fields (line edits or combo boxes) gives its text to
+// busca (the Selecciona... helpers: they start at its first word and hand
+// the text back on Cancel) and shows what comes back; a combo without an
+// edit has its current item replaced. alEnfocar(true) runs when a field
+// takes the focus and alEnfocar(false) when it leaves (the F2 hint).
+using TBusquedaTexto = std::function<void(const QString& texto, QString& resultado)>;
+void BuscaConF2(std::initializer_list<QWidget*> campos, TBusquedaTexto busca,
+                std::function<void(bool)> alEnfocar = {});
+// The search of a classification from texto: 0 the suppliers ("Proveedores"),
+// 1 to 6 the categories of that level titled with its description (listed
+// from the code, column 1); resultado is code + " " + name, or texto when
+// nothing is chosen or the level has no definition.
+void BuscaClasificacion(int nivel, const QString& texto, QString& resultado);
+// F2 in the window's two classification combos: the search of the
+// classification chosen (TfrmRepBase::Clasificacion).
+void ClasificacionConF2(TfrmRepBase& f);
 
 // The hour window over the days from inicio's date to fin's date, the time
 // of day from inicio's time to fin's time plus one hour; an end past

@@ -2,10 +2,8 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -13,28 +11,11 @@
 #include "core/util/CvnUtilsFormatos.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnPiezasReporte.h"
 
 namespace reportes {
 
 namespace {
-
-// F2 in a customer edit: the customer search from its first word.
-class BuscaClienteF2 : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        if (evento->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
-            auto* edit = static_cast<QLineEdit*>(objeto);
-            QString resultado;
-            SeleccionaCliente(edit->text(), resultado);
-            edit->setText(resultado);
-            return true;
-        }
-        return false;
-    }
-};
 
 QString PrimeraPalabra(const TfrmRepBase& f, const char* nombre)
 {
@@ -64,9 +45,8 @@ void AgregaRangoClientes(TfrmRepBase& f, QBoxLayout& capa, const QString& titulo
                 fin->clear();
             }
         });
-        auto* f2 = new BuscaClienteF2(grupo);
-        ini->installEventFilter(f2);
-        fin->installEventFilter(f2);
+        // F2 in a customer edit: the customer search from its first word
+        BuscaConF2({ini, fin}, SeleccionaCliente);
     }
     (void)f;
 }

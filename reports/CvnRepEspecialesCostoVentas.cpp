@@ -308,6 +308,7 @@ const TTablaReporte& TablaEspecialesCostoVentas()
                                {"(Precio - Costo) / Precio", "(Precio / Costo) - 1"}, 0);
                 QObject::connect(f.Control<QCheckBox>("cbxDesglosarArticulos"), &QCheckBox::toggled,
                                  &f, [&f] { HabilitaAtributos(f); });
+                ClasificacionConF2(f);
             },
         .valor = Valor,
         .campoEncabezado = Texto,

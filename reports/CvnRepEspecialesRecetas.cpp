@@ -4,10 +4,8 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QComboBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -32,33 +30,6 @@ int Listar(const TfrmRepBase& f)
 {
     return f.Control<TGrupoRadio>("rgpListar")->ItemIndex();
 }
-
-// F2 in an article edit opens the article search; the status bar says so.
-class AyudaArticulo : public QObject {
-public:
-    AyudaArticulo(QStatusBar* barra, QObject* padre) : QObject(padre), barra_(barra) {}
-    bool eventFilter(QObject* objeto, QEvent* evento) override
-    {
-        auto* edit = qobject_cast<QLineEdit*>(objeto);
-        if (!edit)
-            return false;
-        if (evento->type() == QEvent::FocusIn)
-            MuestraAyudaConsulta(*barra_, true);
-        else if (evento->type() == QEvent::FocusOut)
-            MuestraAyudaConsulta(*barra_, false);
-        else if (evento->type() == QEvent::KeyPress &&
-                 static_cast<QKeyEvent*>(evento)->key() == Qt::Key_F2) {
-            QString resultado;
-            SeleccionaArticulo(edit->text(), resultado);
-            edit->setText(resultado);
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QStatusBar* barra_;
-};
 
 void HabilitaArticulos(TfrmRepBase& f)
 {
@@ -103,9 +74,9 @@ void Controles(TfrmRepBase& f, QBoxLayout& pagina)
     for (int i = 0; i < 3; ++i)
         barra->addWidget(new QLabel);
     capa->addWidget(barra, 3, 0, 1, 2);
-    auto* ayuda = new AyudaArticulo(barra, grupo);
-    ini->installEventFilter(ayuda);
-    fin->installEventFilter(ayuda);
+    // F2 in an article edit opens the article search; the status bar says so
+    reportes::BuscaConF2({ini, fin}, SeleccionaArticulo,
+                         [barra](bool enfocado) { MuestraAyudaConsulta(*barra, enfocado); });
     QObject::connect(todos, &QCheckBox::toggled, &f, [&f] { HabilitaArticulos(f); });
     pagina.addWidget(grupo);
 }

@@ -189,6 +189,7 @@ void AlMostrar(TfrmRepBase& f)
         if (todos)
             f.cbxTodosArticulos->setChecked(true);
     });
+    reportes::ClasificacionConF2(f);
     // entering the articles' group brings the range of the one class chosen
     auto* grupo = f.findChild<QGroupBox*>("grbArticulos");
     QObject::connect(qApp, &QApplication::focusChanged, &f, [&f, grupo](QWidget* antes, QWidget* ahora) {
@@ -233,15 +234,16 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     desdeDonde = desde + sucursales + rangos + tipos;
     if (articulos) {
         // rows in the order the groups print them: key, date, article,
-        // attributes, branch
+        // branch, attributes (matrix mode reads the rows of an article and
+        // branch one after the other)
         QStringList orden{QStringLiteral("clave_categoria")};
         if (!fecha.isEmpty())
             orden << fecha;
         orden << QStringLiteral("codigo_articulo");
-        if (atributos)
-            orden << QStringLiteral("cod_atributo1") << QStringLiteral("cod_atributo2");
         if (sucursal)
             orden << QStringLiteral("m.sucursal");
+        if (atributos)
+            orden << QStringLiteral("cod_atributo1") << QStringLiteral("cod_atributo2");
         return data::dialect::DatePrefix(k) + "SELECT descripcion_larga, codigo_articulo, " +
                (atributos ? QStringLiteral("cod_atributo1, cod_atributo2, ") : QString()) + c.columnas +
                " nombre, " + (fecha.isEmpty() ? QString() : fecha + " fecha_hora_movim,") + porSucursal +
@@ -299,7 +301,7 @@ QString Importe(double v)
 struct TEstado {
     TTotales fecha, grupo, general;
     QSet<QString> sucursales;   // branches of the group (group report)
-    QString articuloAnterior, sucursalAnterior;
+    QString articuloAnterior, sucursalAnterior, grupoAnterior;
     QDateTime ahora;
 };
 
@@ -433,9 +435,15 @@ void Disena(report::Report& r, TfrmRepBase& f)
         const QString suc = sucursal ? d.Value("sucursal").toString() : QString();
         const QString a1 = d.Value("cod_atributo1").toString();
         const bool conAtributos = !a1.isEmpty() || !d.Value("cod_atributo2").toString().isEmpty();
-        const bool imprime = !conAtributos || articulo != s->articuloAnterior || suc != s->sucursalAnterior;
+        // the article's rows of one group and day or month only
+        const QString clave = d.Value("clave_categoria").toString();
+        const QString dia = porFecha ? d.Value("fecha_hora_movim").toString() : QString();
+        const QString grupo = clave + QLatin1Char('\x1f') + dia;
+        const bool imprime = !conAtributos || articulo != s->articuloAnterior ||
+                             suc != s->sucursalAnterior || grupo != s->grupoAnterior;
         s->articuloAnterior = articulo;
         s->sucursalAnterior = suc;
+        s->grupoAnterior = grupo;
         c.SetPrintBand(imprime);
         c.SetHeight(conAtributos ? 52 : 17);
         if (!imprime)
@@ -444,6 +452,11 @@ void Disena(report::Report& r, TfrmRepBase& f)
             PonCifras(c, "Det", q, Division(importe, q), importe, p, q * p);
             return;
         }
+        copia->SetFilterPredicate([clave, dia, porFecha](const data::DataSet& fila) {
+            return fila.FieldByName("clave_categoria").AsString() == clave &&
+                   (!porFecha || fila.FieldByName("fecha_hora_movim").AsString() == dia);
+        });
+        copia->SetFiltered(true);
         QStringList lineas;
         ReporteMatricial(false, sucursal, suc, articulo, a1, d.Value("cod_atributo2").toString(),
                          "codigo_articulo", "cantidad_articulo", lineas, *copia);
@@ -460,6 +473,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                 s->ahora);
             t.Suma(qq, copia->FieldByName("total_importe_costo").AsFloat(), qq * pp);
         }
+        copia->SetFiltered(false);
         PonTotales(c, "Det", t);
     };
 

@@ -432,6 +432,7 @@ void Controles(TfrmRepBase& f, QBoxLayout&)
     auto* componentes = f.Control<QCheckBox>("cbxIncluirComponentes");
     auto* gratis = f.Control<QCheckBox>("cbxImprimeArticulosGratis");
     reportes::AtributosExcluyentes(*atributos, *matriz);
+    reportes::ClasificacionConF2(f);
     QObject::connect(articulos, &QCheckBox::toggled, &f, [=](bool desglosa) {
         atributos->setChecked(desglosa && gUsaAtributos);
         atributos->setEnabled(desglosa && gUsaAtributos);

@@ -128,6 +128,14 @@ void Controles(TfrmRepBase& f, QBoxLayout& pagina)
     ini->setObjectName("cmbClasificacionIni");
     fin->setObjectName("cmbClasificacionFin");
     QObject::connect(niveles, &TGrupoRadio::Click, &f, [&f] { rgpClasificacionClick(f); });
+    reportes::BuscaConF2({ini, fin}, [&f](const QString& texto, QString& resultado) {
+        reportes::BuscaClasificacion(Nivel(f), texto, resultado);
+    });
+    // "Todos" is the whole level again, also after F2 chose a category
+    QObject::connect(todos, &QCheckBox::toggled, &f, [&f](bool marcada) {
+        if (marcada)
+            rgpClasificacionClick(f);
+    });
     pagina.addWidget(clasificacion);
 
     auto* empleados = new QGroupBox("Empleados");

@@ -360,6 +360,20 @@ void Controles(TfrmRepBase& f, QBoxLayout& capa)
     rejilla->addWidget(lblFin, 3, 0);
     rejilla->addWidget(fin, 3, 1);
     capa.addWidget(grupo);
+    // F2: the article, supplier or category search of the item chosen
+    BuscaConF2(
+        {ini, fin},
+        [&f](const QString& texto, QString& resultado) {
+            const int item = Item(f);
+            if (item == 0)
+                SeleccionaArticulo(texto, resultado);
+            else
+                BuscaClasificacion(item - 1, texto, resultado);
+        },
+        [&f](bool enfocado) {
+            if (auto* panel = f.findChild<QLabel*>("StBarCatPanel0"))
+                panel->setText(enfocado ? QStringLiteral("F2 Busca") : QString());
+        });
     auto habilita = [=](bool enfoca) {
         const bool on = !todos->isChecked();
         for (QWidget* w : {static_cast<QWidget*>(ini), static_cast<QWidget*>(fin),

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -375,3 +376,66 @@ TEST_F(Movimientos, CategoryGroupReportCountsLinesWithoutBaseAndNamesOneBranchOn
 }
 
 } // namespace
+
+// Matrix mode: an article prints once per branch and day, its matrix and
+// figures those of that branch's rows of that day only.
+TEST_F(Movimientos, MatrixModePrintsAnArticleOncePerBranchAndDay)
+{
+    F f;
+    f.Definicion("7", "COLOR").Definicion("8", "TALLA");
+    f.Categoria("7", "AZU", "AZUL").Categoria("7", "ROJ", "ROJO");
+    f.Categoria("8", "CH", "CHICA").Categoria("8", "G", "GRANDE");
+    f.Agrega(F::ArticuloInventario{.codigo = "CAMISA", .descripcion = "CAMISA MANGA LARGA", .proveedor = "PR1"});
+    f.Sql("update articulos_maestro set cod_subcate1 = '7', cod_subcate2 = '8' where cod_articulo = 'CAMISA'");
+    for (const char* sucursal : {"001", "002"})
+        for (const auto& [a1, a2] : {std::pair{"AZU", "G"}, std::pair{"ROJ", "CH"}})
+            f.Agrega(F::Existencia{.articulo = "CAMISA", .sucursal = sucursal, .precio = 10, .atributo1 = a1,
+                                   .atributo2 = a2});
+    struct Renglon {
+        int movimiento;
+        const char* sucursal;
+        const char* a1;
+        const char* a2;
+        double cantidad;
+    };
+    // day 5: 001 only; day 6: both branches with both pairs
+    f.Agrega(F::MovimientoInventario{.id = 10, .tipo = "100", .fecha = Dia(5, 10)});
+    f.Agrega(F::MovimientoInventario{.id = 11, .tipo = "100", .fecha = Dia(6, 10)});
+    f.Agrega(F::MovimientoInventario{.id = 11, .sucursal = "002", .tipo = "100", .fecha = Dia(6, 11)});
+    const Renglon renglones[] = {{10, "001", "ROJ", "CH", 2}, {10, "001", "AZU", "G", 1},
+                                 {11, "001", "ROJ", "CH", 1}, {11, "001", "AZU", "G", 4},
+                                 {11, "002", "ROJ", "CH", 3}, {11, "002", "AZU", "G", 2}};
+    int n = 0;
+    for (const Renglon& r : renglones)
+        f.Agrega(F::LineaInventario{.movimiento = r.movimiento, .sucursal = r.sucursal, .renglon = 10 + ++n,
+                                    .articulo = "CAMISA", .cantidad = r.cantidad, .atributo1 = r.a1,
+                                    .atributo2 = r.a2, .totalNeto = -10 * r.cantidad});
+    Siembra(f);
+    gUsaAtributos = true;
+    Abre("movimientosartxcat");
+    gUsaAtributos = false;
+    Marca("cbxDesglosarAtributosM", true);
+    Marca("rbtDia", true);
+    Marca("cbxTodosArticulos", false);
+    forma->edtArtIni->setText("CAMISA");
+    forma->edtArtFin->setText("CAMISA");
+    ASSERT_TRUE(forma->findChild<QCheckBox*>("chbDesglosaSucursales")->isChecked());
+    EXPECT_TRUE(Acepta().isEmpty());
+    QStringList camisas;
+    for (const QString& l : Texto().split('\n'))
+        if (l.contains("CAMISA MANGA LARGA") || l.contains("TOTAL Dia") || l.contains("COLOR") ||
+            l.contains("AZU") || l.contains("ROJ"))
+            camisas << l.simplified();
+    EXPECT_EQ(camisas, (QStringList{
+                           "CAMISA CAMISA MANGA LARGA 001 3 10.00 30.00 10.00 30.00",
+                           "COLOR G CH", "AZU 1 0", "ROJ 0 2",
+                           "TOTAL Dia: 05 Marzo 2024 3 10.00 30.00 10.00 30.00",
+                           "CAMISA CAMISA MANGA LARGA 001 5 10.00 50.00 10.00 50.00",
+                           "COLOR G CH", "AZU 4 0", "ROJ 0 1",
+                           "CAMISA CAMISA MANGA LARGA 002 5 10.00 50.00 10.00 50.00",
+                           "COLOR G CH", "AZU 2 0", "ROJ 0 3",
+                           "TOTAL Dia: 06 Marzo 2024 10 10.00 100.00 10.00 100.00",
+                       }))
+        << Texto().toStdString();
+    EXPECT_EQ(Linea("Total general"), "Total general 13 10.00 130.00 10.00 130.00");
+}

@@ -3,10 +3,15 @@
 // by both formulas and its zero divisors, the parameters and their
 // messages, the print-time choice of the first N entries, the per-line taxes
 // of costs and prices, the layaway advances and the texts each database kind
-// is sent.
+// is sent. F2 in the classification fields of these and the other
+// category reports.
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
+
+#include "core/search/CvnBuscaCatalogo.h"
 
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -298,6 +303,96 @@ TEST(PiezasUtilidad, SharesRoundHalfToEvenAndTheMySqlForm)
     EXPECT_EQ(reportes::TextoClaveFecha("202403", true), "Marzo 2024");
     EXPECT_EQ(reportes::TextoClaveFecha("20240305", false), "05 Mar 2024");
     EXPECT_EQ(reportes::TextoClaveFecha("20241305", false), "05/13/2024");
+}
+
+// --- F2 in the classification fields ----------------------------------------------
+
+// Answers the catalogue search with the row that holds `clave`; its caption
+// goes to titulo.
+ui::testing::ModalHandler EligeEnBusqueda(const QString& clave, QString& titulo)
+{
+    return [clave, &titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            for (int c = 0; c < m->columnCount(); ++c)
+                if (m->index(i, c).data().toString().trimmed() == clave)
+                    b->GridDatos->setCurrentIndex(m->index(i, c));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    };
+}
+
+TEST_F(Rentabilidad, F2InAClassificationFieldSearchesTheKindChosen)
+{
+    const struct {
+        const char* reporte;
+        const char* campo;     // a combo, an edit, a combo without an edit (the
+                               // window's own classification combo when it has one)
+        int opcion;            // the classification's item
+        const char* clave;
+        const char* titulo;
+        const char* antes;     // what the field shows before F2
+        const char* despues;
+    } casos[] = {
+        {"ventasartxcat", "cmbClasificacionIni", 1, "ROPA", "DEPARTAMENTO", "BAÑO BAÑO", "ROPA ROPA"},
+        {"costoventas", "cmbClasificacionIni", 0, "PR2", "Proveedores", "PR1 PROVEEDOR UNO",
+         "PR2 PROVEEDOR DOS"},
+        {"costosprecios", "edtClasificacionIni", 2, "ROPA", "DEPARTAMENTO", "BAÑO   BAÑO", "ROPA ROPA"},
+        {"costosprecios", "edtClasificacionIni", 1, "PR2", "Proveedores", "PR1   PROVEEDOR UNO",
+         "PR2 PROVEEDOR DOS"},
+        {"comisiones", "cmbClasificacionIni", 0, "ROPA", "DEPARTAMENTO", "BAÑO BAÑO", "ROPA ROPA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.reporte) + " " + c.campo);
+        AbreMarzo(c.reporte);
+        if (auto* radio = forma->findChild<QRadioButton*>("rgpClasificacion" + QString::number(c.opcion)))
+            radio->setChecked(true);
+        else
+            Opcion("rgpClasificacion", c.opcion);
+        Marca("cbxTodoClasificacion", false);
+        QWidget* campo = forma->cmbClasificacionIni ? forma->cmbClasificacionIni : Hijo<QWidget>(c.campo);
+        ASSERT_TRUE(campo);
+        auto texto = [campo] {
+            auto* edit = qobject_cast<QLineEdit*>(campo);
+            return (edit ? edit->text() : static_cast<QComboBox*>(campo)->currentText()).trimmed();
+        };
+        EXPECT_EQ(texto(), QString::fromUtf8(c.antes));
+        // Cancel leaves the field as it was
+        QString titulo;
+        ui::testing::Script script;
+        script.Modal(0).Modal(EligeEnBusqueda(c.clave, titulo));
+        QTest::keyClick(campo, Qt::Key_F2);
+        EXPECT_EQ(texto(), QString::fromUtf8(c.antes));
+        QTest::keyClick(campo, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de ") + c.titulo);
+        EXPECT_EQ(texto(), QString::fromUtf8(c.despues));
+    }
+    // the costs report's edits say F2 searches; its hint goes with the focus
+    AbreMarzo("costosprecios");
+    auto* panel = Hijo<QLabel>("StBarCatPanel0");
+    Marca("cbxTodoClasificacion", false);
+    QApplication::setActiveWindow(forma);
+    Hijo<QLineEdit>("edtClasificacionIni")->setFocus();
+    EXPECT_EQ(panel->text(), "F2 Busca");
+    forma->dtpFechaIni->setFocus();
+    EXPECT_TRUE(panel->text().isEmpty());
+    // commissions: "Todos" again is the whole level, whatever F2 chose
+    AbreMarzo("comisiones");
+    Marca("cbxTodoClasificacion", false);
+    {
+        QString titulo;
+        ui::testing::Script script;
+        script.Modal(EligeEnBusqueda("ROPA", titulo));
+        QTest::keyClick(Hijo<QComboBox>("cmbClasificacionIni"), Qt::Key_F2);
+    }
+    EXPECT_EQ(Hijo<QComboBox>("cmbClasificacionIni")->currentText(), "ROPA ROPA");
+    Marca("cbxTodoClasificacion", true);
+    EXPECT_EQ(Hijo<QComboBox>("cmbClasificacionIni")->currentText(), QString::fromUtf8("BAÑO BAÑO"));
 }
 
 } // namespace
