@@ -1,11 +1,144 @@
 #pragma once
-// The wholesaler file import screen ("frmImportaFarmacias"). Until the
-// exchange builds it, the window says "Función no disponible todavía:
-// TfrmImportaFarmacias" in itself and closes as cancelled.
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+// "Importa datos de Mayoristas Farmacéuticos" (frmImportaFarmacias): the
+// importacion_farmacias rows of the suppliers; "Importar" runs the selected
+// row's process (article catalogue, price list, offers, invoices against open
+// orders) over its file or the files of its mask, with a run log in the memo.
+//
+// Everything runs on the first run-time connection. Each article line is one
+// transaction (its price-change document inside it), each invoice line's two
+// updates one transaction; taxes and categories a line needs are created
+// before it and stay.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
 
-class TfrmImportaFarmacias : public TVentanaNoDisponible {
+#include "exchange/CvnLayoutsMayoristas.h"
+
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTextStream;
+
+namespace data {
+class Connection;
+class DataSetModel;
+}
+
+// The importacion_farmacias row of a run, copied when the run starts.
+struct TFilaFarmacias {
+    QString provedor, mayorista, proceso, idNegocio, archivo;
+    QString afectaClasificacion, afectaDescripcion, afectaCostoProvedor, aplicaDescuento,
+        afectaCostoMedio, afectaCostoUltimo, sumaImpuestoPrecio, afectaPreciosEnLinea,
+        generaCambioPrecios, agregaEnCambioPrecios;
+};
+
+// The working values of the line being processed; reset for every line.
+struct RenglonMayorista {
+    QString codigoProveedor, barras, articulo;
+    QString descripcionCorta, descripcionLarga;
+    QString categorias[6];
+    QString departamentoAnterior;
+    QString subcategoria1, subcategoria2;
+    QString codigoIva, codigoIeps, promocion;
+    double precioNuevo = 0, precioAnterior = 0;
+    double tasaIva = 0, tasaIeps = 0;
+    double existencia = 0, costoProveedor = 0, costoUltimo = 0, costoPromedio = 0;
+};
+
+class TfrmImportaFarmacias : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmImportaFarmacias(QWidget* owner = nullptr);
+
+    QTableView* DBGridFarmacias;
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    QPushButton* btnImportar;
+    QPushButton* btnSalir;
+    QStatusBar* StatusBar1;
+    QMenu* PopupMenu1;
+    QAction* mnuGuardar;
+
+    void btnImportarClick();
+    void btnSalirClick();
+    void mnuGuardarClick();
+    void FormShow();
+    // Saves the memo as <work folder>yyyymmdd_hhmmss_EstatusProceso.txt; with
+    // avisa the file's name (or the failure) is shown. The file's name, empty
+    // on failure.
+    QString GuardaEstatus(bool avisa);
+    void AgregaError(const QString& texto);
+    bool DerechoProceso();
+    void VerificaDefinicionCategorias();
+
+    // --- run state
+    int LineasLeidas = 0;
+    int LineasActualizadas = 0;
+    QDate FechaProceso;
+    QDate FechaOferta;
+    QString AvisoCambioPrecios;
+    RenglonMayorista Renglon;
+    TFilaFarmacias Fila;
+
+    // --- articles and price lists
+    void ImportaArticulos(const QString& archivo, bool listaPrecios, bool conNombre);
+    bool ValidaBarrasMayorista(const QString& texto, QString& barras);
+    bool LocalizaArticuloMayorista();
+    bool BuscaCodigoProveedor(QString& articulo);
+    void IniciaArticuloNuevo();
+    bool LeeLinea(const TLineaArticuloMayorista& linea, bool existente, bool listaPrecios);
+    bool GrabaArticulo(bool existente);
+    void BajaCostoProveedor(const QString& provedor);
+    void ValidaImpuesto(const QString& nombre, QString& codigo, double& tasa);
+    void BuscaAltaImpuesto(const QString& tipo, QString& codigo, double tasa);
+    void AltaImpuesto(const QString& tipo, QString& codigo, double tasa);
+    bool AltaCategoria(const QString& definicion, const QString& iva, QString& codigo, const QString& ieps);
+    bool ValidaArticulo();
+    double LeeCostoProveedor(double costo);
+    bool ActualizaCostoProveedor(const QString& provedor, double costo, QString& error);
+    bool GeneraCambioPrecio(double anterior, double nuevo, QString& error);
+
+    // --- offers and invoices
+    void ImportaOfertas(const QString& archivo);
+    void GrabaOferta(const TLineaOferta& o, const QString& articuloGratis);
+    void ImportaFacturaDrogueros(const QString& archivo);
+    void ImportaFacturaFanasa(const QString& archivo);
+    void ActualizaPedido(const QString& idPedido, double sinCargo, double cantidad, double precio,
+                         const QString& articulo, const QString& factura, const QString& facturas);
+    // Renames a read invoice file to <folder>yyyymmdd_hhmmss.BAK ("_1", "_2"...
+    // when the name is taken).
+    void RenombraArchivo(const QString& archivo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    data::Connection& Con();
+    TMayorista Layout() const;
+    bool Activo(const QString& interruptor) const;
+    void Memo(const QString& texto);
+    void Inicia(const QString& archivo, bool conNombre);
+    void Termina();
+    void Progreso();
+    bool Cancelado() const;
+    // The file's lines in Windows-1252; false and a memo line when unreadable.
+    bool LeeArchivo(const QString& archivo, QStringList& lineas);
+    QStringList ArchivosMascara(QString& carpeta) const;
+    // A bound statement; false and the database's text.
+    bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);
+    // The first row of a bound select (empty when none); false on error.
+    bool Lee(const QString& sql, const QVariantList& valores, QVariantList& fila, QString& error);
+    bool LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo);
+    bool ExisteCategoria(const QString& definicion, const QString& codigo, QString* promocion = nullptr);
+    void Ejecucion();
+
+    data::DataSetModel* modelo_ = nullptr;
+    bool mostrada_ = false;
+    bool corriendo_ = false;
 };
