@@ -9,8 +9,6 @@
 #include "core/security/CvnClaves.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposConfiguracion.h"
-#include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "core/util/TPString.h"
 #include "exchange/CvnCamposFijos.h"

@@ -11,6 +11,7 @@
 #include "core/movements/CvnTransaccion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsArchivos.h"
 #include "exchange/CvnImportaFarmacias.h"
 
 void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
