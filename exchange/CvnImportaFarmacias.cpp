@@ -274,7 +274,7 @@ QStringList TfrmImportaFarmacias::ArchivosMascara(QString& carpeta) const
     carpeta = fi.path();
     QDir dir(carpeta);
     return dir.entryList({fi.fileName()}, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                         QDir::Unsorted);
+                         QDir::Name);
 }
 
 bool TfrmImportaFarmacias::Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas)
