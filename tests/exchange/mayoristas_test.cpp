@@ -2,6 +2,8 @@
 // catalogues and price lists, offers, invoices against open orders, and the
 // window's own checks.
 #include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "exchange/CvnImportaFarmacias.h"
+#include "exchange/fmMenuExporta.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
@@ -325,6 +328,12 @@ TEST_F(Ventana, SinDerechoNoSeCreaNada)
     Importa();
     ASSERT_EQ(script.Texts().size(), 1);
     EXPECT_EQ(script.Texts()[0], "No existen archivos \n" + QDir(carpeta.path()).path());
+    // the exchange program's "Farmacias" opens the window
+    TfrmMenuExporta menu;
+    menu.mnuFarmacias->trigger();
+    ASSERT_EQ(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->objectName(), "frmImportaFarmacias");
+    EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->windowTitle(), "Importa datos de Mayoristas Farmacéuticos");
 }
 
 TEST_F(Ventana, CancelarEnElSegundoArchivoDeUnaMascara)
