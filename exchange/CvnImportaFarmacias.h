@@ -9,6 +9,8 @@
 // updates one transaction; taxes and categories a line needs are created
 // before it and stay.
 #include <QDate>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -137,6 +139,18 @@ private:
     bool LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo);
     bool ExisteCategoria(const QString& definicion, const QString& codigo, QString* promocion = nullptr);
     void Ejecucion();
+
+    // What a file's lines keep asking, read once per file and kept in step
+    // with what the lines create.
+    struct TCacheArchivo {
+        bool leido = false;
+        QHash<QString, QPair<double, QString>> impuestos;   // code -> percentage, kind
+        QHash<QString, QString> categorias;                 // definition|code -> promotion
+        bool hayRangos = true, hayExcepciones = true;
+        bool encabezadoCambios = false;                      // today's document of the supplier
+    } cache_;
+    void LeeCache();
+    void RangoPromocion(double precio, QString& promocion, QString& error);
 
     data::DataSetModel* modelo_ = nullptr;
     bool mostrada_ = false;

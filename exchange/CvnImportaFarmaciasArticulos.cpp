@@ -37,6 +37,8 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
     QStringList lineas;
     if (!LeeArchivo(archivo, lineas))
         return;
+    cache_ = TCacheArchivo();
+    LeeCache();
     const bool conImpuesto = General("precios_con_impuesto_incluido").toUpper() == QLatin1String("S");
     const bool agrega = Fila.agregaEnCambioPrecios.trimmed().toUpper() != QLatin1String("N");
     for (const QString& linea : std::as_const(lineas)) {
@@ -161,16 +163,54 @@ void TfrmImportaFarmacias::IniciaArticuloNuevo()
     Renglon.articulo = barras;
 }
 
-bool TfrmImportaFarmacias::LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo)
+void TfrmImportaFarmacias::LeeCache()
 {
+    if (cache_.leido)
+        return;
+    cache_.leido = true;
+    data::Query q(&Con());
+    q.SetSQL(QStringLiteral("select cod_impuesto, porcentaje, iva_o_ieps from impuestos"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next())
+            cache_.impuestos.insert(q.Fields(0).AsString().trimmed(),
+                                    {q.Fields(1).AsFloat(), q.Fields(2).AsString().trimmed().toUpper()});
+    q.SetSQL(QStringLiteral("select cod_definicion, cod_categoria, cod_promocion from categorias_maestro where "
+                            "cod_definicion in ('1', '2', '3')"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next())
+            cache_.categorias.insert(q.Fields(0).AsString().trimmed() + QLatin1Char('|') + q.Fields(1).AsString().trimmed(),
+                                     q.Fields(2).AsString().trimmed());
+    // without ranges or exceptions for the supplier the per-line look-ups are moot
     QVariantList f;
     QString error;
-    if (codigo.isEmpty()
-        || !Lee(QStringLiteral("select porcentaje, iva_o_ieps from impuestos where cod_impuesto = ?"), {codigo}, f, error)
-        || f.isEmpty())
+    cache_.hayRangos = !Lee(QStringLiteral("select count(*) from importacion_rangos_promociones where cod_provedor = ?"),
+                            {Fila.provedor}, f, error)
+                       || f.isEmpty() || f[0].toInt() > 0;
+    cache_.hayExcepciones = !Lee(QStringLiteral("select count(*) from importacion_excepciones where cod_provedor = ? or "
+                                                "cod_provedor = ''"),
+                                 {Fila.provedor}, f, error)
+                            || f.isEmpty() || f[0].toInt() > 0;
+}
+
+void TfrmImportaFarmacias::RangoPromocion(double precio, QString& promocion, QString& error)
+{
+    promocion.clear();
+    error.clear();
+    if (!cache_.hayRangos)
+        return;
+    const RenglonMayorista& r = Renglon;
+    RangoPromocionImportacion(Fila.provedor, r.categorias[0], r.categorias[1], r.categorias[2], r.categorias[3],
+                              r.categorias[4], r.categorias[5], precio, promocion, error);
+}
+
+bool TfrmImportaFarmacias::LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo)
+{
+    LeeCache();
+    const auto it = cache_.impuestos.constFind(codigo.trimmed());
+    if (codigo.isEmpty() || it == cache_.impuestos.cend())
         return false;
-    porcentaje = f[0].toDouble();
-    tipo = f[1].toString().trimmed().toUpper();
+    porcentaje = it->first;
+    tipo = it->second;
     return true;
 }
 
@@ -281,8 +321,7 @@ bool TfrmImportaFarmacias::LeeLinea(const TLineaArticuloMayorista& l, bool exist
     // 10. the promotion of the price's range
     if (Activo(Fila.afectaPreciosEnLinea)) {
         QString promocion, error;
-        RangoPromocionImportacion(Fila.provedor, r.categorias[0], r.categorias[1], r.categorias[2], r.categorias[3],
-                                  r.categorias[4], r.categorias[5], r.precioNuevo, promocion, error);
+        RangoPromocion(r.precioNuevo, promocion, error);
         if (!promocion.isEmpty())
             r.promocion = promocion;
         AgregaError(error);
@@ -347,18 +386,18 @@ void TfrmImportaFarmacias::AltaImpuesto(const QString& tipo, QString& codigo, do
                   tasa, tipo},
                  error))
         AgregaError(QStringLiteral("Alta Impuesto ") + codigo + QLatin1Char(' ') + error);
+    else
+        cache_.impuestos.insert(codigo.trimmed(), {tasa, tipo});
 }
 
 bool TfrmImportaFarmacias::ExisteCategoria(const QString& definicion, const QString& codigo, QString* promocion)
 {
-    QVariantList f;
-    QString error;
-    if (!Lee(QStringLiteral("select cod_promocion from categorias_maestro where cod_definicion = ? and cod_categoria = ?"),
-             {definicion, codigo}, f, error)
-        || f.isEmpty())
+    LeeCache();
+    const auto it = cache_.categorias.constFind(definicion + QLatin1Char('|') + codigo);
+    if (it == cache_.categorias.cend())
         return false;
     if (promocion)
-        *promocion = f[0].toString().trimmed();
+        *promocion = *it;
     return true;
 }
 
@@ -397,6 +436,8 @@ bool TfrmImportaFarmacias::AltaCategoria(const QString& definicion, const QStrin
         if (!ok)
             AgregaError(QStringLiteral("Alta Categoria: ") + definicion + QLatin1Char(' ') + codigo + QLatin1Char(' ')
                         + error);
+        else
+            cache_.categorias.insert(definicion + QLatin1Char('|') + codigo, QString());
         promocion.clear();
     }
     if (definicion == QLatin1String("1") && !(!r.promocion.isEmpty() && codigo == r.departamentoAnterior))
@@ -417,7 +458,7 @@ bool TfrmImportaFarmacias::ValidaArticulo()
         falla = a + QStringLiteral(" Departamento ") + r.categorias[0] + QStringLiteral(" no existe");
     else if (!r.barras.isEmpty() && (!r.subcategoria1.isEmpty() || !r.subcategoria2.isEmpty()))
         falla = a + QStringLiteral(" tiene atributos y codigo barras");
-    else if (DMCorvanta
+    else if (DMCorvanta && cache_.hayExcepciones
              && !DMCorvanta->ArticuloSinExcepcion(QString(), Fila.provedor, r.categorias[0], r.categorias[1],
                                                   r.categorias[2], r.categorias[3], r.categorias[4], r.categorias[5]))
         falla = QStringLiteral("Una de las categorias del articulo ") + r.articulo
@@ -533,12 +574,14 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
     if (ok && Activo(Fila.afectaCostoProvedor))
         ok = ActualizaCostoProveedor(Fila.provedor, r.costoProveedor, error);
     // 4. the price-change document
+    const bool encabezado = cache_.encabezadoCambios;
     if (ok && Activo(Fila.generaCambioPrecios))
         ok = GeneraCambioPrecio(r.precioAnterior, r.precioNuevo, error);
     if (ok)
         ok = t.Confirma(error);
     if (!ok) {
         t.Deshace();
+        cache_.encabezadoCambios = encabezado;   // a header written by this line is gone
         AgregaError(error);
         return false;
     }
@@ -581,11 +624,12 @@ bool TfrmImportaFarmacias::GeneraCambioPrecio(double anterior, double nuevo, QSt
     RenglonMayorista& r = Renglon;
     const QDateTime fecha(FechaProceso, QTime(0, 0));
     QVariantList f;
-    if (!Lee(QStringLiteral("select estatus_costos from cambios_costos_maestro where sucursal = ? and fecha_cambio = ? "
-                            "and cod_provedor = ?"),
-             {gSucursal, fecha, Fila.provedor}, f, error))
+    if (!cache_.encabezadoCambios
+        && !Lee(QStringLiteral("select estatus_costos from cambios_costos_maestro where sucursal = ? and fecha_cambio = ? "
+                               "and cod_provedor = ?"),
+                {gSucursal, fecha, Fila.provedor}, f, error))
         return false;
-    if (f.isEmpty()
+    if (!cache_.encabezadoCambios && f.isEmpty()
         && !Ejecuta(QStringLiteral("insert into cambios_costos_maestro (sucursal, fecha_cambio, cod_provedor, "
                                    "estatus_costos, estatus_precios) values (?, ?, ?, 'P', ?)"),
                     {gSucursal, fecha, Fila.provedor,
@@ -593,8 +637,7 @@ bool TfrmImportaFarmacias::GeneraCambioPrecio(double anterior, double nuevo, QSt
                     error))
         return false;
     QString promocion, e;
-    RangoPromocionImportacion(Fila.provedor, r.categorias[0], r.categorias[1], r.categorias[2], r.categorias[3],
-                              r.categorias[4], r.categorias[5], nuevo, promocion, e);
+    RangoPromocion(nuevo, promocion, e);
     if (!e.isEmpty()) {
         error = e;
         return false;
@@ -621,6 +664,7 @@ bool TfrmImportaFarmacias::GeneraCambioPrecio(double anterior, double nuevo, QSt
         error = QStringLiteral("Cambios precios: ") + e;
         return false;
     }
+    cache_.encabezadoCambios = true;
     if (AvisoCambioPrecios.isEmpty())
         AvisoCambioPrecios = QStringLiteral("El proceso genero un cambio de precios para el dia ")
                              + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha);
