@@ -108,24 +108,36 @@ bool EscribeArchivo(const QString& ruta, int lado, int ronda)
 // The same writes as bare bound statements, one transaction per line.
 class Directo {
 public:
-    explicit Directo(data::Connection& c) : db_(c.Database()), m_(db_), mi_(db_), e_(db_), ei_(db_), p_(db_), pi_(db_), d_(db_)
+    explicit Directo(data::Connection& c) : db_(c.Database()), m_(db_), mi_(db_), e_(db_), ei_(db_), p_(db_), d_(db_)
     {
         m_.prepare("update articulos_maestro set cod_provedor = ?, cod_cate1 = ?, cod_cate2 = ?, cod_cate3 = ?, "
-                   "cod_iva = ?, cod_ieps = ?, descripcion_corta = ?, descripcion_larga = ?, modificado = 'S' "
-                   "where cod_articulo = ?");
-        mi_.prepare("insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga, cod_provedor, "
-                    "cod_cate1, cod_cate2, cod_cate3, cod_iva, cod_ieps, modificado) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 'S')");
-        e_.prepare("update articulos_existencias set precio_venta = ?, costo_ultima_entrada = ?, cod_promocion = '' "
-                   "where cod_articulo = ? and sucursal = '001'");
-        ei_.prepare("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, "
-                    "costo_ultima_entrada) values (?, '001', ?, ?, ?)");
-        p_.prepare("update provedores_costos set ultimo_costo = ?, cod_articulo_provedor = ? where cod_articulo_base = ? "
-                   "and cod_provedor = 'P01'");
-        pi_.prepare("insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, cod_articulo_provedor, "
-                    "estatus) values (?, 'P01', ?, ?, 'N')");
-        d_.prepare("insert into cambios_costos_detalle (sucursal, fecha_cambio, cod_provedor, cod_articulo, "
-                   "nuevo_precio_venta, precio_anterior) values ('001', curdate(), 'P01', ?, ?, ?) on duplicate key "
-                   "update nuevo_precio_venta = values(nuevo_precio_venta), precio_anterior = values(precio_anterior)");
+                   "cod_cate4 = ?, cod_cate5 = ?, cod_cate6 = ?, cod_subcate1 = ?, cod_subcate2 = ?, cod_iva = ?, "
+                   "cod_ieps = ?, descripcion_corta = ?, descripcion_larga = ?, modificado = 'S' where cod_articulo = ?");
+        // the new article's rows with every column the process writes
+        mi_.prepare("insert into articulos_maestro (cod_articulo, cod_alterno, descripcion_corta, descripcion_larga, "
+                    "cod_provedor, cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6, cod_subcate1, "
+                    "cod_subcate2, cod_iva, cod_ieps, inventariable, cobro_minimo, moneda, usa_bascula, donde_se_vende, "
+                    "tiene_componentes, aparta_paga_todo, pide_observaciones, dias_entrega, factor_unidades, "
+                    "recicla_existencia, cod_impresora, udes_entrada, udes_salida, factor_udes_entrada, traspasable, "
+                    "pide_numero_serie, impide_venta_bajo_costo, puntos_otorga, modificado, aplica_descuento_clientes, "
+                    "activo, observaciones) values (?, '', ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', ?, ?, 'S', 0, '', 'N', 'A', "
+                    "'N', 'N', 'N', 0, 0, 'N', '', '', '', 0, 'S', 'N', 'N', 0, 'S', 'N', 'S', '')");
+        e_.prepare("update articulos_existencias set precio_venta = ?, costo_ultima_entrada = ?, cod_promocion = ? "
+                   "where cod_articulo = ? and sucursal = ?");
+        ei_.prepare("insert into articulos_existencias (cod_articulo, cod_atributo1, cod_atributo2, sucursal, cod_barras, "
+                    "existencia, piezas_por_empaque, fecha_hora_actualizacion, fecha_ultima_entrada, fecha_ultima_salida, "
+                    "fecha_inv_inicial, inventario_inicial, costo_ultima_entrada, costo_promedio, costo_promedio_inicial, "
+                    "costo_reposicion, precio_venta, cod_promocion, minimo, maximo, reorden, loc_fisica1, loc_fisica2, "
+                    "cod_promocion_fija) values (?, '', '', '001', ?, 0, 1, ?, ?, ?, ?, 0, ?, 0, 0, 0, ?, '', 0, 0, 0, "
+                    "'', '', '')");
+        p_.prepare("insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, cod_articulo_provedor, "
+                   "estatus) values (?, 'P01', ?, ?, 'N') on duplicate key update ultimo_costo = ?, "
+                   "cod_articulo_provedor = ?");
+        d_.prepare("insert into cambios_costos_detalle (sucursal, fecha_cambio, cod_provedor, cod_articulo, cod_atributo1, "
+                   "cod_atributo2, num_grupo_clientes, num_cliente, suc_cliente, cantidad_minima, cantidad_maxima, "
+                   "nuevo_costo_actualizacion, nuevo_precio_venta, costo_anterior, precio_anterior, cod_promocion, "
+                   "ptje_utilidad) values ('001', ?, 'P01', ?, '', '', 0, 0, '', 0, 0, 0, ?, 0, ?, '', 0) on duplicate "
+                   "key update precio_anterior = ?, nuevo_precio_venta = ?, cod_promocion = ''");
     }
     bool Corre(int lado, int ronda)
     {
@@ -148,12 +160,14 @@ private:
         };
         if (!db_.transaction())
             return false;
+        const QDateTime nunca(QDate(1900, 1, 1), QTime(0, 0)), hoy(QDate::currentDate(), QTime(0, 0));
         const bool ok =
-            (existe ? corre(m_, {"P01", "IA", "FAR", "", "A", "", d, d, b}) && corre(e_, {precio, precio / 2, b})
-                          && corre(p_, {precio / 2, b.right(6), b})
-                    : corre(mi_, {b, d, d, "P01", "IA", "FAR", "", "A", ""}) && corre(ei_, {b, b, precio, precio / 2})
-                          && corre(pi_, {b, precio / 2, b.right(6)}))
-            && corre(d_, {b, precio, existe ? 10.0 : 0.0});
+            (existe ? corre(m_, {"P01", "IA", "FAR", "", "", "", "", "", "", "A", "", d, d, b})
+                          && corre(e_, {precio, precio / 2, "", b, "001"})
+                    : corre(mi_, {b, d, d, "P01", "IA", "FAR", "", "", "", "", "A", ""})
+                          && corre(ei_, {b, b, nunca, hoy, nunca, nunca, precio / 2, precio}))
+            && corre(p_, {b, precio / 2, b.right(6), precio / 2, b.right(6)})
+            && corre(d_, {hoy, b, precio, existe ? 10.0 : 0.0, existe ? 10.0 : 0.0, precio});
         if (!ok) {
             std::fprintf(stderr, "%s\n", qPrintable(db_.lastError().text()));
             db_.rollback();
@@ -162,7 +176,7 @@ private:
         return db_.commit();
     }
     QSqlDatabase db_;
-    QSqlQuery m_, mi_, e_, ei_, p_, pi_, d_;
+    QSqlQuery m_, mi_, e_, ei_, p_, d_;
 };
 
 } // namespace

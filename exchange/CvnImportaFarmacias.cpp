@@ -28,6 +28,7 @@
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSetModel.h"
+#include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/Dialogs.h"
@@ -223,13 +224,19 @@ bool TfrmImportaFarmacias::Cancelado() const { return gCancelaProceso; }
 
 void TfrmImportaFarmacias::Progreso()
 {
-    StatusBar1->showMessage(QStringLiteral("Procesando registro ") + QString::number(LineasLeidas)
-                            + QStringLiteral("   Actualizados ") + QString::number(LineasActualizadas));
+    // the text is repainted a few times a second: a repaint per line would
+    // cost more than the line; "Cancelar" is heard after every line
+    if (!reloj_.isValid() || reloj_.elapsed() >= 100) {
+        reloj_.start();
+        StatusBar1->showMessage(QStringLiteral("Procesando registro ") + QString::number(LineasLeidas)
+                                + QStringLiteral("   Actualizados ") + QString::number(LineasActualizadas));
+    }
     QApplication::processEvents();
 }
 
 void TfrmImportaFarmacias::Inicia(const QString& archivo, bool conNombre)
 {
+    cache_ = TCacheArchivo();   // what the file reads is read afresh
     LineasLeidas = 0;
     LineasActualizadas = 0;
     QString t = Hora() + QStringLiteral("  Inicia ") + Fila.proceso + QStringLiteral(" de ") + Fila.mayorista;
@@ -240,6 +247,8 @@ void TfrmImportaFarmacias::Inicia(const QString& archivo, bool conNombre)
 
 void TfrmImportaFarmacias::Termina()
 {
+    StatusBar1->showMessage(QStringLiteral("Procesando registro ") + QString::number(LineasLeidas)
+                            + QStringLiteral("   Actualizados ") + QString::number(LineasActualizadas));
     Memo(Hora() + QStringLiteral("  Termina ") + Fila.proceso + QStringLiteral(" de ") + Fila.mayorista
          + QStringLiteral("  ") + QString::number(LineasLeidas) + QStringLiteral(" registros procesados  ")
          + QString::number(LineasActualizadas) + QStringLiteral(" actualizados"));
@@ -277,49 +286,40 @@ QStringList TfrmImportaFarmacias::ArchivosMascara(QString& carpeta) const
                          QDir::Name);
 }
 
+TfrmImportaFarmacias::~TfrmImportaFarmacias() = default;
+
+data::Prepared& TfrmImportaFarmacias::Preparada(const QString& sql)
+{
+    std::unique_ptr<data::Prepared>& p = preparadas_[sql];
+    if (!p)
+        p = std::make_unique<data::Prepared>(&Con(), sql);
+    return *p;
+}
+
 bool TfrmImportaFarmacias::Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas)
 {
-    QString texto = sql;
-    data::Query q(&Con());
-    int n = 0;
-    for (qsizetype i = texto.indexOf(QLatin1Char('?')); i >= 0; i = texto.indexOf(QLatin1Char('?'), i)) {
-        const QString nombre = QStringLiteral(":p") + QString::number(n++);
-        texto.replace(i, 1, nombre);
-        i += nombre.size();
-    }
-    q.SetSQL(texto);
-    for (int i = 0; i < valores.size(); ++i)
-        q.SetParam(QStringLiteral("p") + QString::number(i), valores[i]);
-    if (!q.ExecSQL()) {
-        error = q.LastError();
+    data::Prepared& p = Preparada(sql);
+    if (!p.Execute(valores)) {
+        error = p.LastError();
         return false;
     }
     if (filas)
-        *filas = q.RowsAffected();
+        *filas = p.RowsAffected();
     return true;
 }
 
 bool TfrmImportaFarmacias::Lee(const QString& sql, const QVariantList& valores, QVariantList& fila, QString& error)
 {
     fila.clear();
-    QString texto = sql;
-    data::Query q(&Con());
-    int n = 0;
-    for (qsizetype i = texto.indexOf(QLatin1Char('?')); i >= 0; i = texto.indexOf(QLatin1Char('?'), i)) {
-        const QString nombre = QStringLiteral(":p") + QString::number(n++);
-        texto.replace(i, 1, nombre);
-        i += nombre.size();
-    }
-    q.SetSQL(texto);
-    for (int i = 0; i < valores.size(); ++i)
-        q.SetParam(QStringLiteral("p") + QString::number(i), valores[i]);
-    if (!q.Open()) {
-        error = q.LastError();
+    data::Prepared& p = Preparada(sql);
+    if (!p.Execute(valores)) {
+        error = p.LastError();
         return false;
     }
-    if (!q.IsEmpty())
-        for (int i = 0; i < q.FieldCount(); ++i)
-            fila << q.Fields(i).AsVariant();
+    if (p.Next())
+        for (int i = 0, n = p.ColumnCount(); i < n; ++i)
+            fila << p.Value(i);
+    p.Finish();
     return true;
 }
 
@@ -333,6 +333,7 @@ void TfrmImportaFarmacias::btnImportarClick()
     gCancelaProceso = false;
     // the row of this run: the grid may not move it while it goes on
     Fila = {};
+    preparadas_.clear();
     if (DMComun->DataFarmacias && DMComun->DataFarmacias->Active() && !DMComun->DataFarmacias->IsEmpty()) {
         data::Query& d = *DMComun->DataFarmacias;
         auto c = [&](const char* n) { return d.FieldByName(QLatin1String(n)).AsString().trimmed(); };

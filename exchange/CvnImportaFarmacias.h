@@ -9,12 +9,16 @@
 // updates one transaction; taxes and categories a line needs are created
 // before it and stay.
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
+#include <map>
+#include <memory>
 
 #include "exchange/CvnLayoutsMayoristas.h"
 
@@ -29,6 +33,7 @@ class QTextStream;
 namespace data {
 class Connection;
 class DataSetModel;
+class Prepared;
 }
 
 // The importacion_farmacias row of a run, copied when the run starts.
@@ -50,12 +55,16 @@ struct RenglonMayorista {
     double precioNuevo = 0, precioAnterior = 0;
     double tasaIva = 0, tasaIeps = 0;
     double existencia = 0, costoProveedor = 0, costoUltimo = 0, costoPromedio = 0;
+    // whether this branch has the article's row without attributes (unknown
+    // when the article was found by a barcode of another row)
+    std::optional<bool> filaExistencia;
 };
 
 class TfrmImportaFarmacias : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmImportaFarmacias(QWidget* owner = nullptr);
+    ~TfrmImportaFarmacias() override;
 
     QTableView* DBGridFarmacias;
     QPlainTextEdit* Memo1;
@@ -136,6 +145,10 @@ private:
     bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);
     // The first row of a bound select (empty when none); false on error.
     bool Lee(const QString& sql, const QVariantList& valores, QVariantList& fila, QString& error);
+    // insert, or update of the row of the key, in one statement of the kind's form
+    bool Upserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores,
+                 const QStringList& actualiza, const QVariantList& valoresActualiza, const QStringList& llave,
+                 const QVariantList& valoresLlave, QString& error);
     bool LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo);
     bool ExisteCategoria(const QString& definicion, const QString& codigo, QString* promocion = nullptr);
     void Ejecucion();
@@ -148,11 +161,21 @@ private:
         QHash<QString, QString> categorias;                 // definition|code -> promotion
         bool hayRangos = true, hayExcepciones = true;
         bool encabezadoCambios = false;                      // today's document of the supplier
+        // the supplier's article codes (provedores_costos), read at the first need
+        bool codigosLeidos = false;
+        QHash<QString, QStringList> articulosPorCodigo;
+        QHash<QString, QString> codigoDeArticulo;
     } cache_;
+    void AnotaCodigoProveedor(const QString& articulo, const QString& codigo, bool borra = false);
     void LeeCache();
     void RangoPromocion(double precio, QString& promocion, QString& error);
 
+    // the statements of a run, each prepared once
+    std::map<QString, std::unique_ptr<data::Prepared>> preparadas_;
+    data::Prepared& Preparada(const QString& sql);
+
     data::DataSetModel* modelo_ = nullptr;
+    QElapsedTimer reloj_;   // of the status text
     bool mostrada_ = false;
     bool corriendo_ = false;
 };

@@ -16,6 +16,8 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsValida.h"
 #include "exchange/CvnImportaFarmacias.h"
+#include "platform/data/Dialect.h"
+#include "platform/data/Prepared.h"
 #include "platform/data/Query.h"
 
 namespace {
@@ -37,7 +39,7 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
     QStringList lineas;
     if (!LeeArchivo(archivo, lineas))
         return;
-    cache_ = TCacheArchivo();
+    preparadas_.clear();
     LeeCache();
     const bool conImpuesto = General("precios_con_impuesto_incluido").toUpper() == QLatin1String("S");
     const bool agrega = Fila.agregaEnCambioPrecios.trimmed().toUpper() != QLatin1String("N");
@@ -101,20 +103,46 @@ bool TfrmImportaFarmacias::LocalizaArticuloMayorista()
                && !m.isEmpty();
     };
     bool hallado = false;
-    if (Lee(existencias + QStringLiteral("cod_articulo = ? and cod_atributo1 = '' and cod_atributo2 = ''"),
-            {gSucursal, r.barras}, e, error)
-        && e.isEmpty())
-        Lee(existencias + QStringLiteral("cod_barras = ?"), {gSucursal, r.barras}, e, error);
+    // the stock row whose code is the barcode first, else the one that
+    // carries it; with its master row (none: the search fails)
+    const QString columnas = QStringLiteral(
+        "e.cod_articulo, e.cod_promocion, e.precio_venta, e.existencia, e.costo_ultima_entrada, e.costo_promedio, "
+        "m.cod_articulo, m.cod_cate1, m.cod_cate2, m.cod_cate3, m.cod_cate4, m.cod_cate5, m.cod_cate6, m.cod_subcate1, "
+        "m.cod_subcate2, m.cod_iva, m.cod_ieps from articulos_existencias e left join articulos_maestro m on "
+        "m.cod_articulo = e.cod_articulo where e.sucursal = ? and ");
+    data::Prepared& q = Preparada(
+        QStringLiteral("select case when e.cod_articulo = ? and e.cod_atributo1 = '' and e.cod_atributo2 = '' then 0 "
+                       "else 1 end, ")
+        + columnas
+        + QStringLiteral("((e.cod_articulo = ? and e.cod_atributo1 = '' and e.cod_atributo2 = '') or e.cod_barras = ?)"));
+    if (q.Execute({r.barras, gSucursal, r.barras, r.barras})) {
+        // the row of the code first, else the first that carries the barcode
+        while ((e.isEmpty() || e[0].toInt() != 0) && q.Next()) {
+            if (!e.isEmpty() && q.Value(0).toInt() != 0)
+                continue;
+            e.clear();
+            for (int i = 0, n = q.ColumnCount(); i < n; ++i)
+                e << q.Value(i);
+        }
+        q.Finish();
+    } else {
+        error = q.LastError();
+    }
     if (!e.isEmpty()) {
-        hallado = maestro(e[0].toString().trimmed());
-    } else if (error.isEmpty()) {
+        r.filaExistencia = e[0].toInt() == 0 ? std::optional<bool>(true) : std::nullopt;
+        e.removeFirst();
+        hallado = !e[6].isNull();
+        m = e.mid(7);
+    } else {
+        r.filaExistencia = false;   // no row of (barcode, '', '')
         QString codigo;
-        if (BuscaCodigoProveedor(codigo)) {
+        if (error.isEmpty() && BuscaCodigoProveedor(codigo)) {
             r.barras = codigo;
             hallado = maestro(codigo)
                       && Lee(existencias + QStringLiteral("cod_articulo = ? and cod_atributo1 = '' and cod_atributo2 = ''"),
                              {gSucursal, codigo}, e, error)
                       && !e.isEmpty();
+            r.filaExistencia = hallado;
         }
     }
     if (!error.isEmpty())
@@ -136,31 +164,51 @@ bool TfrmImportaFarmacias::LocalizaArticuloMayorista()
     return true;
 }
 
+void TfrmImportaFarmacias::AnotaCodigoProveedor(const QString& articulo, const QString& codigo, bool borra)
+{
+    const auto anterior = cache_.codigoDeArticulo.constFind(articulo);
+    if (anterior != cache_.codigoDeArticulo.cend()) {
+        cache_.articulosPorCodigo[*anterior].removeAll(articulo);
+        cache_.codigoDeArticulo.remove(articulo);
+    }
+    if (borra)
+        return;
+    cache_.codigoDeArticulo.insert(articulo, codigo);
+    cache_.articulosPorCodigo[codigo] << articulo;
+}
+
 bool TfrmImportaFarmacias::BuscaCodigoProveedor(QString& articulo)
 {
     if (!articulo.isEmpty())
         return true;
-    data::Query q(&Con());
-    q.SetSQL(QStringLiteral("select cod_articulo_base from provedores_costos where cod_provedor = :p and "
-                            "cod_articulo_provedor = :c"));
-    q.SetParam(QStringLiteral("p"), Fila.provedor);
-    q.SetParam(QStringLiteral("c"), Renglon.codigoProveedor);
-    if (!q.Open()) {
-        AgregaError(QStringLiteral("Asocia codigo provedor: ") + q.LastError());
-        return false;
+    if (!cache_.codigosLeidos) {
+        data::Prepared& q =
+            Preparada(QStringLiteral("select cod_articulo_base, cod_articulo_provedor from provedores_costos where cod_provedor = ?"));
+        if (!q.Execute({Fila.provedor})) {
+            AgregaError(QStringLiteral("Asocia codigo provedor: ") + q.LastError());
+            return false;
+        }
+        while (q.Next())
+            AnotaCodigoProveedor(q.Value(0).toString().trimmed(), q.Value(1).toString().trimmed());
+        q.Finish();
+        cache_.codigosLeidos = true;
     }
-    if (q.RecordCount() == 1)
-        articulo = q.Fields(0).AsString().trimmed();
+    // exactly one article of the supplier carries that code
+    const QStringList articulos = cache_.articulosPorCodigo.value(Renglon.codigoProveedor.trimmed());
+    if (articulos.size() == 1)
+        articulo = articulos.first();
     return !articulo.isEmpty();
 }
 
 void TfrmImportaFarmacias::IniciaArticuloNuevo()
 {
     const QString barras = Renglon.barras, proveedor = Renglon.codigoProveedor;
+    const std::optional<bool> fila = Renglon.filaExistencia;
     Renglon = RenglonMayorista();
     Renglon.barras = barras;
     Renglon.codigoProveedor = proveedor;
     Renglon.articulo = barras;
+    Renglon.filaExistencia = fila;
 }
 
 void TfrmImportaFarmacias::LeeCache()
@@ -532,10 +580,13 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
     // 2. the branch's stock row
     if (ok) {
         QVariantList f;
-        ok = articulo(Lee(QStringLiteral("select cod_articulo from articulos_existencias where cod_articulo = ? and "
-                                         "cod_atributo1 = '' and cod_atributo2 = '' and sucursal = ?"),
-                          {r.articulo, gSucursal}, f, error));
-        if (ok && !f.isEmpty()) {
+        if (r.filaExistencia)
+            f << *r.filaExistencia;
+        else
+            ok = articulo(Lee(QStringLiteral("select cod_articulo from articulos_existencias where cod_articulo = ? and "
+                                             "cod_atributo1 = '' and cod_atributo2 = '' and sucursal = ?"),
+                              {r.articulo, gSucursal}, f, error));
+        if (ok && !f.isEmpty() && (!r.filaExistencia || *r.filaExistencia)) {
             QStringList asigna;
             QVariantList valores;
             if (enLinea) {
@@ -585,8 +636,32 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
         AgregaError(error);
         return false;
     }
+    if (cache_.codigosLeidos && Activo(Fila.afectaCostoProvedor) && !Fila.provedor.trimmed().isEmpty())
+        AnotaCodigoProveedor(r.articulo, r.codigoProveedor.trimmed());
     ++LineasActualizadas;
     return true;
+}
+
+bool TfrmImportaFarmacias::Upserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores,
+                                   const QStringList& actualiza, const QVariantList& valoresActualiza,
+                                   const QStringList& llave, const QVariantList& valoresLlave, QString& error)
+{
+    const data::Kind tipo = Con().DatabaseKind();
+    QStringList marcas, asigna, condicion;
+    for (int i = 0; i < columnas.size(); ++i)
+        marcas << QStringLiteral("?");
+    for (const QString& c : actualiza)
+        asigna << c + QStringLiteral(" = ?");
+    for (const QString& c : llave)
+        condicion << c + QStringLiteral(" = ?");
+    const QString inserta = QStringLiteral("insert into ") + tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", "))
+                            + QStringLiteral(") values (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const QString sql = data::dialect::Upsert(tipo, tabla, inserta, asigna.join(QStringLiteral(", ")),
+                                              condicion.join(QStringLiteral(" and ")));
+    // the values in the order their marks stand in each kind's form
+    const QVariantList v = tipo == data::Kind::MySql ? valores + valoresActualiza
+                                                     : valoresLlave + valoresActualiza + valoresLlave + valores;
+    return Ejecuta(sql, v, error);
 }
 
 bool TfrmImportaFarmacias::ActualizaCostoProveedor(const QString& provedor, double costo, QString& error)
@@ -594,26 +669,17 @@ bool TfrmImportaFarmacias::ActualizaCostoProveedor(const QString& provedor, doub
     if (provedor.trimmed().isEmpty())
         return true;
     const RenglonMayorista& r = Renglon;
-    QVariantList f;
     QString e;
-    if (!Lee(QStringLiteral("select ultimo_costo from provedores_costos where cod_provedor = ? and cod_articulo_base = ?"),
-             {provedor, r.articulo}, f, e)) {
-        error = QStringLiteral("Actualiza Provedores costos: ") + e;
-        return false;
-    }
-    if (!f.isEmpty()) {
-        if (Ejecuta(QStringLiteral("update provedores_costos set ultimo_costo = ?, cod_articulo_provedor = ? "
-                                   "where cod_articulo_base = ? and cod_provedor = ?"),
-                    {costo, r.codigoProveedor, r.articulo, provedor}, e))
-            return true;
-        error = QStringLiteral("Actualiza Provedores costos: ") + e;
-        return false;
-    }
-    if (Ejecuta(QStringLiteral("insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, "
-                               "cod_articulo_provedor, estatus) values (?, ?, ?, ?, 'N')"),
-                {r.articulo, provedor, costo, r.codigoProveedor}, e))
+    if (Upserta(QStringLiteral("provedores_costos"),
+                {QStringLiteral("cod_articulo_base"), QStringLiteral("cod_provedor"), QStringLiteral("ultimo_costo"),
+                 QStringLiteral("cod_articulo_provedor"), QStringLiteral("estatus")},
+                {r.articulo, provedor, costo, r.codigoProveedor, QStringLiteral("N")},
+                {QStringLiteral("ultimo_costo"), QStringLiteral("cod_articulo_provedor")}, {costo, r.codigoProveedor},
+                {QStringLiteral("cod_articulo_base"), QStringLiteral("cod_provedor")}, {r.articulo, provedor}, e))
         return true;
-    error = QStringLiteral("Agrega Provedores costos: ") + e;
+    error = (r.filaExistencia.value_or(true) ? QStringLiteral("Actualiza Provedores costos: ")
+                                             : QStringLiteral("Agrega Provedores costos: "))
+            + e;
     return false;
 }
 
@@ -644,22 +710,23 @@ bool TfrmImportaFarmacias::GeneraCambioPrecio(double anterior, double nuevo, QSt
     }
     if (!promocion.isEmpty())
         r.promocion = promocion;
-    const QString llave = QStringLiteral(" where sucursal = ? and fecha_cambio = ? and cod_provedor = ? and "
-                                         "cod_articulo = ? and cod_atributo1 = '' and cod_atributo2 = ''");
-    const QVariantList valoresLlave{gSucursal, fecha, Fila.provedor, r.articulo};
-    bool ok = Lee(QStringLiteral("select precio_anterior from cambios_costos_detalle") + llave, valoresLlave, f, e);
-    if (ok && f.isEmpty())
-        ok = Ejecuta(QStringLiteral("insert into cambios_costos_detalle (sucursal, fecha_cambio, cod_provedor, "
-                                    "cod_articulo, cod_atributo1, cod_atributo2, num_grupo_clientes, num_cliente, "
-                                    "suc_cliente, cantidad_minima, cantidad_maxima, nuevo_costo_actualizacion, "
-                                    "nuevo_precio_venta, costo_anterior, precio_anterior, cod_promocion, ptje_utilidad) "
-                                    "values (?, ?, ?, ?, '', '', 0, 0, '', 0, 0, 0, ?, 0, ?, ?, 0)"),
-                     QVariantList(valoresLlave) << nuevo << anterior << r.promocion, e);
-    else if (ok)
-        ok = Ejecuta(QStringLiteral("update cambios_costos_detalle set precio_anterior = ?, nuevo_precio_venta = ?, "
-                                    "cod_promocion = ?")
-                         + llave,
-                     QVariantList{anterior, nuevo, r.promocion} + valoresLlave, e);
+    const QVariantList llave{gSucursal, fecha, Fila.provedor, r.articulo};
+    const bool ok = Upserta(
+        QStringLiteral("cambios_costos_detalle"),
+        {QStringLiteral("sucursal"), QStringLiteral("fecha_cambio"), QStringLiteral("cod_provedor"), QStringLiteral("cod_articulo"),
+         QStringLiteral("cod_atributo1"), QStringLiteral("cod_atributo2"), QStringLiteral("num_grupo_clientes"),
+         QStringLiteral("num_cliente"), QStringLiteral("suc_cliente"), QStringLiteral("cantidad_minima"),
+         QStringLiteral("cantidad_maxima"), QStringLiteral("nuevo_costo_actualizacion"), QStringLiteral("nuevo_precio_venta"),
+         QStringLiteral("costo_anterior"), QStringLiteral("precio_anterior"), QStringLiteral("cod_promocion"),
+         QStringLiteral("ptje_utilidad")},
+        QVariantList(llave) << QString() << QString() << 0 << 0 << QString() << 0.0 << 0.0 << 0.0 << nuevo << 0.0
+                            << anterior << r.promocion << 0.0,
+        {QStringLiteral("precio_anterior"), QStringLiteral("nuevo_precio_venta"), QStringLiteral("cod_promocion")},
+        {anterior, nuevo, r.promocion},
+        {QStringLiteral("sucursal"), QStringLiteral("fecha_cambio"), QStringLiteral("cod_provedor"), QStringLiteral("cod_articulo"),
+         QStringLiteral("cod_atributo1"), QStringLiteral("cod_atributo2"), QStringLiteral("num_grupo_clientes"),
+         QStringLiteral("num_cliente"), QStringLiteral("suc_cliente"), QStringLiteral("cantidad_minima")},
+        QVariantList(llave) << QString() << QString() << 0 << 0 << QString() << 0.0, e);
     if (!ok) {
         error = QStringLiteral("Cambios precios: ") + e;
         return false;
@@ -680,8 +747,12 @@ void TfrmImportaFarmacias::BajaCostoProveedor(const QString& provedor)
         return;
     }
     QString error;
-    if (!Ejecuta(QStringLiteral("delete from provedores_costos where cod_provedor = ? and cod_articulo_base = ?"),
-                 {provedor, r.articulo}, error))
+    if (Ejecuta(QStringLiteral("delete from provedores_costos where cod_provedor = ? and cod_articulo_base = ?"),
+                {provedor, r.articulo}, error)) {
+        if (cache_.codigosLeidos && provedor == Fila.provedor)
+            AnotaCodigoProveedor(r.articulo, QString(), true);
+    } else {
         AgregaError(QStringLiteral("No se elimino de provedores costos el Articulo ") + r.articulo
                     + QStringLiteral(" proveedor ") + provedor);
+    }
 }
