@@ -215,6 +215,18 @@ TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
     }
     EXPECT_EQ(Filas("select date(fecha_oferta), precio_oferta from importacion_ofertas order by fecha_oferta"),
               "2024-03-15|180\n2024-03-16|180");
+    // a barcode the branch does not know: the article of the supplier's code
+    Ej("insert into provedores_costos (cod_articulo_base, cod_provedor, cod_articulo_provedor) values ('" + kExistente
+       + "', 'P01', '000777')");
+    Escribe("OFE1.TXT", {LineaFija({{8, "000777"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}),
+                         LineaFija({{8, "000778"}, {24, "P"}, {89, kNuevo}})});
+    Script script;
+    script.Modal(fecha(QDate(2024, 3, 17)));
+    const QString memo = Importa();
+    EXPECT_EQ(Filas("select cod_articulo, tipo_oferta, precio_oferta from importacion_ofertas where fecha_oferta = '2024-03-17'"),
+              kExistente + "|P|50");
+    EXPECT_TRUE(memo.contains("Cod.Articulo 000778 Cod.Barras=" + kNuevo + " no existente en ofertas de DROGUEROS"))
+        << memo.toStdString();
 }
 
 class Facturas : public Mayoristas {
