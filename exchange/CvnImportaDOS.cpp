@@ -179,7 +179,7 @@ bool EsDeArticulo(QChar r)
 
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
 {
-    TArchivoDOS a{c, archivo};
+    TArchivoDOS a{c, archivo, {}, {}};
     if (tipo == QLatin1Char('P')) {
         if (!QFileInfo(archivo).fileName().toUpper().startsWith(QLatin1String("PXE")))
             return false;

@@ -77,10 +77,6 @@ void Articulo(TArchivoDOS& a)
 {
     TCorrida& c = a.c;
     const TLlave k = Llave(R(a, 6, 15));
-    if (a.Borra()) {
-        BorraDOS(a, k);
-        return;
-    }
     const TValores llaveM{{QStringLiteral("cod_articulo"), Texto(k.codigo)}};
     const TValores llaveE = LlaveExistencia(k, gSucursal);
     QVariantList m;
@@ -175,10 +171,6 @@ void Precios(TArchivoDOS& a)
 {
     TCorrida& c = a.c;
     const TLlave k = Llave(R(a, 6, 15));
-    if (a.Borra()) {
-        BorraDOS(a, k);
-        return;
-    }
     const TValores llaveM{{QStringLiteral("cod_articulo"), Texto(k.codigo)}};
     QVariantList m;
     if (!Fila(c, QStringLiteral("select cod_iva, cod_ieps, cod_cate1 from articulos_maestro") + Donde(llaveM), m))
@@ -529,8 +521,16 @@ void ClienteDOS(TArchivoDOS& a);
 void AplicaRegistroDOS(TArchivoDOS& a, QChar registro)
 {
     switch (registro.unicode()) {
-    case '2': Articulo(a); break;
-    case '3': Precios(a); break;
+    case '2':
+    case '3':
+        // both article records delete alike
+        if (a.Borra())
+            BorraDOS(a, Llave(R(a, 6, 15)));
+        else if (registro == QLatin1Char('2'))
+            Articulo(a);
+        else
+            Precios(a);
+        break;
     case '4': Componente(a); break;
     case '5': PrecioVariable(a); break;
     case '6':

@@ -59,10 +59,10 @@ TfrmImportaFarmacias::TfrmImportaFarmacias(QWidget* owner) : QWidget(owner)
     if (DMComun && DMComun->DataFarmacias) {
         modelo_ = new data::DataSetModel(DMComun->DataFarmacias.get(), this);
         modelo_->SetReadOnly(true);
-        modelo_->SetColumns({{QStringLiteral("cod_provedor"), QStringLiteral("Provedor"), 8},
-                             {QStringLiteral("mayorista"), QStringLiteral("Formato Mayorista"), 17},
-                             {QStringLiteral("proceso"), QStringLiteral("Proceso a efectuar"), 18},
-                             {QStringLiteral("nombre_archivo"), QStringLiteral("Archivo a importar"), 45}});
+        modelo_->AddColumn(QStringLiteral("cod_provedor"), QStringLiteral("Provedor"), 8);
+        modelo_->AddColumn(QStringLiteral("mayorista"), QStringLiteral("Formato Mayorista"), 17);
+        modelo_->AddColumn(QStringLiteral("proceso"), QStringLiteral("Proceso a efectuar"), 18);
+        modelo_->AddColumn(QStringLiteral("nombre_archivo"), QStringLiteral("Archivo a importar"), 45);
         modelo_->AttachView(DBGridFarmacias);
     }
     Memo1 = new QPlainTextEdit(this);
@@ -274,6 +274,24 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
     for (QString& l : lineas)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
+    return true;
+}
+
+bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre,
+                                          const std::function<void(const QString&)>& linea)
+{
+    Inicia(archivo, conNombre);
+    QStringList lineas;
+    if (!LeeArchivo(archivo, lineas))
+        return false;
+    for (const QString& l : std::as_const(lineas)) {
+        if (Cancelado())
+            break;
+        ++LineasLeidas;
+        Progreso();
+        if (!l.trimmed().isEmpty())
+            linea(l);
+    }
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <optional>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -140,6 +141,10 @@ private:
     bool Cancelado() const;
     // The file's lines in Windows-1252; false and a memo line when unreadable.
     bool LeeArchivo(const QString& archivo, QStringList& lineas);
+    // The "Inicia" line, then every line of the file until its end or
+    // "Cancelar", each counted with its progress shown; empty lines are
+    // skipped. False when the file could not be read (no "Termina" then).
+    bool RecorreArchivo(const QString& archivo, bool conNombre, const std::function<void(const QString&)>& linea);
     QStringList ArchivosMascara(QString& carpeta) const;
     // A bound statement; false and the database's text.
     bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);

@@ -35,43 +35,31 @@ QString Tasa(double tasa) { return FormateaNumero(gFormatoImporte, tasa).trimmed
 
 void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPrecios, bool conNombre)
 {
-    Inicia(archivo, conNombre);
-    QStringList lineas;
-    if (!LeeArchivo(archivo, lineas))
-        return;
     preparadas_.clear();
-    LeeCache();
     const bool conImpuesto = General("precios_con_impuesto_incluido").toUpper() == QLatin1String("S");
     const bool agrega = Fila.agregaEnCambioPrecios.trimmed().toUpper() != QLatin1String("N");
-    for (const QString& linea : std::as_const(lineas)) {
-        if (Cancelado())
-            break;
-        ++LineasLeidas;
-        Progreso();
-        if (linea.trimmed().isEmpty())
-            continue;
+    const bool leido = RecorreArchivo(archivo, conNombre, [&](const QString& linea) {
         Renglon = RenglonMayorista();
         const TLineaArticuloMayorista l = LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto);
         Renglon.codigoProveedor = l.codigoProveedor;
-        if (!ValidaBarrasMayorista(l.barras, Renglon.barras))
-            continue;
-        if (l.movimiento == TMovimientoMayorista::Ignora)
-            continue;
+        if (!ValidaBarrasMayorista(l.barras, Renglon.barras) || l.movimiento == TMovimientoMayorista::Ignora)
+            return;
         if (l.movimiento == TMovimientoMayorista::Baja) {
             if (LocalizaArticuloMayorista())
                 BajaCostoProveedor(Fila.provedor);
-            continue;
+            return;
         }
         const bool existente = LocalizaArticuloMayorista();
         if (!existente) {
             if (!agrega)
-                continue;
+                return;
             IniciaArticuloNuevo();
         }
         if (LeeLinea(l, existente, listaPrecios))
             GrabaArticulo(existente);
-    }
-    Termina();
+    });
+    if (leido)
+        Termina();
 }
 
 bool TfrmImportaFarmacias::ValidaBarrasMayorista(const QString& texto, QString& barras)

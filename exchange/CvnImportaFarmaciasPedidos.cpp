@@ -16,30 +16,20 @@
 
 void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
 {
-    Inicia(archivo, true);
-    QStringList lineas;
-    if (!LeeArchivo(archivo, lineas))
-        return;
     const TMayorista m = Layout();
-    for (const QString& linea : std::as_const(lineas)) {
-        if (Cancelado())
-            break;
-        ++LineasLeidas;
-        Progreso();
-        if (linea.trimmed().isEmpty())
-            continue;
+    const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
         Renglon = RenglonMayorista();
         const TLineaOferta o = LeeLineaOferta(m, linea);
         Renglon.codigoProveedor = o.codigoProveedor;
         Renglon.barras = o.barras;
         if (o.barras.trimmed().isEmpty()) {
             Memo(QStringLiteral("Cod.Articulo ") + o.codigoProveedor + QStringLiteral(" no tiene codigo de barras"));
-            continue;
+            return;
         }
         if (!LocalizaArticuloMayorista()) {
             Memo(QStringLiteral("Cod.Articulo ") + o.codigoProveedor + QStringLiteral(" Cod.Barras=") + o.barras
                  + QStringLiteral(" no existente en ofertas de ") + Fila.mayorista);
-            continue;
+            return;
         }
         Renglon.articulo = Renglon.barras;
         const QString articulo = Renglon.barras;
@@ -54,9 +44,11 @@ void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
             Renglon.articulo = articulo;
         }
         if (m == TMayorista::Marzam && o.tipo.isEmpty())
-            continue;
+            return;
         GrabaOferta(o, gratis);
-    }
+    });
+    if (!leido)
+        return;
     Termina();
 }
 
@@ -112,34 +104,26 @@ void AgregaFactura(QString& facturas, const QString& factura)
 
 void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
 {
-    Inicia(archivo, true);
-    QStringList lineas;
-    if (!LeeArchivo(archivo, lineas))
-        return;
     QString facturas = QStringLiteral("Facturas: ");
-    for (const QString& linea : std::as_const(lineas)) {
-        if (Cancelado())
-            break;
-        ++LineasLeidas;
-        Progreso();
-        if (linea.trimmed().isEmpty())
-            continue;
+    const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
         Renglon = RenglonMayorista();
         const TLineaFacturaDrogueros l = LeeLineaFacturaDrogueros(linea);
         Renglon.codigoProveedor = l.codigoProveedor;
         Renglon.barras = l.barras;
         if (l.barras.isEmpty()) {
             Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" no tiene codigo de barras"));
-            continue;
+            return;
         }
         if (!LocalizaArticuloMayorista()) {
             Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" Cod.Barras=") + l.barras
                  + QStringLiteral(" no existente en Pedido ") + l.idPedido);
-            continue;
+            return;
         }
         AgregaFactura(facturas, l.factura);
         ActualizaPedido(l.idPedido, l.cantidadSinCargo, l.cantidad, l.precio, Renglon.articulo, l.factura, facturas);
-    }
+    });
+    if (!leido)
+        return;
     Termina();
     // a cancelled file is not read to its end: it keeps its name
     if (!Cancelado())
@@ -148,20 +132,10 @@ void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
 
 void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
 {
-    Inicia(archivo, true);
-    QStringList lineas;
-    if (!LeeArchivo(archivo, lineas))
-        return;
     QString facturas = QStringLiteral("Facturas: ");
     bool valido = false;
     QString pedido, factura;
-    for (const QString& linea : std::as_const(lineas)) {
-        if (Cancelado())
-            break;
-        ++LineasLeidas;
-        Progreso();
-        if (linea.trimmed().isEmpty())
-            continue;
+    const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
         const TLineaFacturaFanasa l = LeeLineaFacturaFanasa(linea);
         switch (l.tipo) {
         case TRegistroFanasa::Encabezado: {
@@ -205,7 +179,9 @@ void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
         case TRegistroFanasa::Otro:
             break;
         }
-    }
+    });
+    if (!leido)
+        return;
     Termina();
     // a cancelled file is not read to its end: it keeps its name
     if (!Cancelado())
