@@ -119,6 +119,8 @@ public:
     void ImportaOfertas(const QString& archivo);
     void GrabaOferta(const TLineaOferta& o, const QString& articuloGratis);
     void ImportaFacturaDrogueros(const QString& archivo);
+    // The invoiced line's article (the memo says why not).
+    bool ArticuloFacturado(const QString& codigoProveedor, const QString& barras, const QString& pedido);
     void ImportaFacturaFanasa(const QString& archivo);
     void ActualizaPedido(const QString& idPedido, double sinCargo, double cantidad, double precio,
                          const QString& articulo, const QString& factura, const QString& facturas);

@@ -102,23 +102,30 @@ void AgregaFactura(QString& facturas, const QString& factura)
 
 } // namespace
 
+bool TfrmImportaFarmacias::ArticuloFacturado(const QString& codigoProveedor, const QString& barras,
+                                             const QString& pedido)
+{
+    Renglon = RenglonMayorista();
+    Renglon.codigoProveedor = codigoProveedor;
+    Renglon.barras = barras;
+    if (barras.isEmpty()) {
+        Memo(QStringLiteral("Cod.Articulo ") + codigoProveedor + QStringLiteral(" no tiene codigo de barras"));
+        return false;
+    }
+    if (LocalizaArticuloMayorista())
+        return true;
+    Memo(QStringLiteral("Cod.Articulo ") + codigoProveedor + QStringLiteral(" Cod.Barras=") + barras
+         + QStringLiteral(" no existente en Pedido ") + pedido);
+    return false;
+}
+
 void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
 {
     QString facturas = QStringLiteral("Facturas: ");
     const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
-        Renglon = RenglonMayorista();
         const TLineaFacturaDrogueros l = LeeLineaFacturaDrogueros(linea);
-        Renglon.codigoProveedor = l.codigoProveedor;
-        Renglon.barras = l.barras;
-        if (l.barras.isEmpty()) {
-            Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" no tiene codigo de barras"));
+        if (!ArticuloFacturado(l.codigoProveedor, l.barras, l.idPedido))
             return;
-        }
-        if (!LocalizaArticuloMayorista()) {
-            Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" Cod.Barras=") + l.barras
-                 + QStringLiteral(" no existente en Pedido ") + l.idPedido);
-            return;
-        }
         AgregaFactura(facturas, l.factura);
         ActualizaPedido(l.idPedido, l.cantidadSinCargo, l.cantidad, l.precio, Renglon.articulo, l.factura, facturas);
     });
@@ -158,19 +165,8 @@ void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
         case TRegistroFanasa::Detalle: {
             if (!valido)
                 break;
-            Renglon = RenglonMayorista();
-            Renglon.codigoProveedor = l.codigoProveedor;
-            Renglon.barras = l.barras;
-            if (l.barras.isEmpty()) {
-                Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" no tiene codigo de barras"));
-                break;
-            }
-            if (!LocalizaArticuloMayorista()) {
-                Memo(QStringLiteral("Cod.Articulo ") + l.codigoProveedor + QStringLiteral(" Cod.Barras=") + l.barras
-                     + QStringLiteral(" no existente en Pedido ") + pedido);
-                break;
-            }
-            ActualizaPedido(pedido, 0, l.cantidad, l.precio, Renglon.barras, factura, facturas);
+            if (ArticuloFacturado(l.codigoProveedor, l.barras, pedido))
+                ActualizaPedido(pedido, 0, l.cantidad, l.precio, Renglon.barras, factura, facturas);
             break;
         }
         case TRegistroFanasa::Cierre:
