@@ -22,6 +22,7 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/TPString.h"
 #include "exchange/CvnExporta.h"
+#include "exchange/CvnImportaDOS.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -848,7 +849,6 @@ void AplicaPromociones(TCorrida& c)
 
 bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso, QChar tipoAnterior)
 {
-    Q_UNUSED(tipoAnterior);
     gRegistrosImportados = 0;
     gFechaCambioCostosImportacion = QDateTime();
     gFechaCambioPreciosImportacion = QDateTime();
@@ -873,9 +873,8 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
         error = QStringLiteral("El archivo ya fue importado");
     else if (!QFileInfo::exists(archivo))
         error = QStringLiteral("No existe archivo ") + archivo;
-    else if (ext != QLatin1String("TXT") && ext != QLatin1String("XLS") && ext != QLatin1String("XLSX"))
-        error = TextoNoDisponible("ImportaArchivoDOS");
     else {
+        const bool dos = ext != QLatin1String("TXT") && ext != QLatin1String("XLS") && ext != QLatin1String("XLSX");
         corrida = std::make_unique<TCorrida>(*con, silencioso, salida);
         TCorrida& c = *corrida;
         c.tablaEntrada = tabla;
@@ -896,8 +895,11 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
                                   + data::Quote(QString()))
                     && e.Next();
             }
+            bool conserva = false;   // not a file of this entry point: it keeps its name
             if (!c.error.isEmpty()) {
-            } else if (ext == QLatin1String("TXT"))
+            } else if (dos)
+                conserva = !ImportaArchivoDOS(c, archivo, tipoAnterior);
+            else if (ext == QLatin1String("TXT"))
                 ImportaArchivoTexto(c, archivo);
             else
                 ImportaArchivoExcel(c, archivo, tabla);
@@ -905,7 +907,7 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
             if (error.isEmpty() && !c.rechazados.isEmpty())
                 error = QString::number(c.rechazados.size())
                         + QStringLiteral(" registro(s) rechazados por la base de datos; no se aplicó el archivo");
-            if (error.isEmpty() && !c.Detenida()) {
+            if (error.isEmpty() && !c.Detenida() && !conserva) {
                 if (transaccion.Confirma(error))
                     aplicado = true;
             } else {

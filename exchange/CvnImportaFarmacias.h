@@ -1,11 +1,188 @@
 #pragma once
-// The wholesaler file import screen ("frmImportaFarmacias"). Until the
-// exchange builds it, the window says "Función no disponible todavía:
-// TfrmImportaFarmacias" in itself and closes as cancelled.
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+// "Importa datos de Mayoristas Farmacéuticos" (frmImportaFarmacias): the
+// importacion_farmacias rows of the suppliers; "Importar" runs the selected
+// row's process (article catalogue, price list, offers, invoices against open
+// orders) over its file or the files of its mask, with a run log in the memo.
+//
+// Everything runs on the first run-time connection. Each article line is one
+// transaction (its price-change document inside it), each invoice line's two
+// updates one transaction; taxes and categories a line needs are created
+// before it and stay.
+#include <QDate>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+#include <optional>
+#include <functional>
+#include <map>
+#include <memory>
 
-class TfrmImportaFarmacias : public TVentanaNoDisponible {
+#include "exchange/CvnLayoutsMayoristas.h"
+
+class QMenu;
+class QAction;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+class QTextStream;
+
+namespace data {
+class Connection;
+class DataSetModel;
+class Prepared;
+}
+
+// The importacion_farmacias row of a run, copied when the run starts.
+struct TFilaFarmacias {
+    QString provedor, mayorista, proceso, idNegocio, archivo;
+    QString afectaClasificacion, afectaDescripcion, afectaCostoProvedor, aplicaDescuento,
+        afectaCostoMedio, afectaCostoUltimo, sumaImpuestoPrecio, afectaPreciosEnLinea,
+        generaCambioPrecios, agregaEnCambioPrecios;
+};
+
+// The working values of the line being processed; reset for every line.
+struct RenglonMayorista {
+    QString codigoProveedor, barras, articulo;
+    QString descripcionCorta, descripcionLarga;
+    QString categorias[6];
+    QString departamentoAnterior;
+    QString subcategoria1, subcategoria2;
+    QString codigoIva, codigoIeps, promocion;
+    double precioNuevo = 0, precioAnterior = 0;
+    double tasaIva = 0, tasaIeps = 0;
+    double existencia = 0, costoProveedor = 0, costoUltimo = 0, costoPromedio = 0;
+    // whether this branch has the article's row without attributes (unknown
+    // when the article was found by a barcode of another row)
+    std::optional<bool> filaExistencia;
+};
+
+class TfrmImportaFarmacias : public QWidget {
     Q_OBJECT
 public:
     explicit TfrmImportaFarmacias(QWidget* owner = nullptr);
+    ~TfrmImportaFarmacias() override;
+
+    QTableView* DBGridFarmacias;
+    QPlainTextEdit* Memo1;
+    QWidget* Panel1;
+    QPushButton* btnImportar;
+    QPushButton* btnSalir;
+    QStatusBar* StatusBar1;
+    QMenu* PopupMenu1;
+    QAction* mnuGuardar;
+
+    void btnImportarClick();
+    void btnSalirClick();
+    void mnuGuardarClick();
+    void FormShow();
+    // Saves the memo as <work folder>yyyymmdd_hhmmss_EstatusProceso.txt; with
+    // avisa the file's name (or the failure) is shown. The file's name, empty
+    // on failure.
+    QString GuardaEstatus(bool avisa);
+    void AgregaError(const QString& texto);
+    bool DerechoProceso();
+    void VerificaDefinicionCategorias();
+
+    // --- run state
+    int LineasLeidas = 0;
+    int LineasActualizadas = 0;
+    QDate FechaProceso;
+    QDate FechaOferta;
+    QString AvisoCambioPrecios;
+    RenglonMayorista Renglon;
+    TFilaFarmacias Fila;
+
+    // --- articles and price lists
+    void ImportaArticulos(const QString& archivo, bool listaPrecios, bool conNombre);
+    bool ValidaBarrasMayorista(const QString& texto, QString& barras);
+    bool LocalizaArticuloMayorista();
+    bool BuscaCodigoProveedor(QString& articulo);
+    void IniciaArticuloNuevo();
+    bool LeeLinea(const TLineaArticuloMayorista& linea, bool existente, bool listaPrecios);
+    bool GrabaArticulo(bool existente);
+    void BajaCostoProveedor(const QString& provedor);
+    void ValidaImpuesto(const QString& nombre, QString& codigo, double& tasa);
+    void BuscaAltaImpuesto(const QString& tipo, QString& codigo, double tasa);
+    void AltaImpuesto(const QString& tipo, QString& codigo, double tasa);
+    bool AltaCategoria(const QString& definicion, const QString& iva, QString& codigo, const QString& ieps);
+    bool ValidaArticulo();
+    double LeeCostoProveedor(double costo);
+    bool ActualizaCostoProveedor(const QString& provedor, double costo, QString& error);
+    bool GeneraCambioPrecio(double anterior, double nuevo, QString& error);
+
+    // --- offers and invoices
+    void ImportaOfertas(const QString& archivo);
+    void GrabaOferta(const TLineaOferta& o, const QString& articuloGratis);
+    void ImportaFacturaDrogueros(const QString& archivo);
+    // The invoiced line's article (the memo says why not).
+    bool ArticuloFacturado(const QString& codigoProveedor, const QString& barras, const QString& pedido);
+    void ImportaFacturaFanasa(const QString& archivo);
+    void ActualizaPedido(const QString& idPedido, double sinCargo, double cantidad, double precio,
+                         const QString& articulo, const QString& factura, const QString& facturas);
+    // Renames a read invoice file to <folder>yyyymmdd_hhmmss.BAK ("_1", "_2"...
+    // when the name is taken).
+    void RenombraArchivo(const QString& archivo);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    data::Connection& Con();
+    TMayorista Layout() const;
+    bool Activo(const QString& interruptor) const;
+    void Memo(const QString& texto);
+    void Inicia(const QString& archivo, bool conNombre);
+    void Termina();
+    void Progreso();
+    bool Cancelado() const;
+    // The file's lines in Windows-1252; false and a memo line when unreadable.
+    bool LeeArchivo(const QString& archivo, QStringList& lineas);
+    // The "Inicia" line, then every line of the file until its end or
+    // "Cancelar", each counted with its progress shown; empty lines are
+    // skipped. False when the file could not be read (no "Termina" then).
+    bool RecorreArchivo(const QString& archivo, bool conNombre, const std::function<void(const QString&)>& linea);
+    QStringList ArchivosMascara(QString& carpeta) const;
+    // A bound statement; false and the database's text.
+    bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);
+    // The first row of a bound select (empty when none); false on error.
+    bool Lee(const QString& sql, const QVariantList& valores, QVariantList& fila, QString& error);
+    // insert, or update of the row of the key, in one statement of the kind's form
+    bool Upserta(const QString& tabla, const QStringList& columnas, const QVariantList& valores,
+                 const QStringList& actualiza, const QVariantList& valoresActualiza, const QStringList& llave,
+                 const QVariantList& valoresLlave, QString& error);
+    bool LeeImpuesto(const QString& codigo, double& porcentaje, QString& tipo);
+    bool ExisteCategoria(const QString& definicion, const QString& codigo, QString* promocion = nullptr);
+    void Ejecucion();
+
+    // What a file's lines keep asking, read once per file and kept in step
+    // with what the lines create.
+    struct TCacheArchivo {
+        bool leido = false;
+        QHash<QString, QPair<double, QString>> impuestos;   // code -> percentage, kind
+        QHash<QString, QString> categorias;                 // definition|code -> promotion
+        bool hayRangos = true, hayExcepciones = true;
+        bool encabezadoCambios = false;                      // today's document of the supplier
+        // the supplier's article codes (provedores_costos), read at the first need
+        bool codigosLeidos = false;
+        QHash<QString, QStringList> articulosPorCodigo;
+        QHash<QString, QString> codigoDeArticulo;
+    } cache_;
+    void AnotaCodigoProveedor(const QString& articulo, const QString& codigo, bool borra = false);
+    void LeeCache();
+    void RangoPromocion(double precio, QString& promocion, QString& error);
+
+    // the statements of a run, each prepared once
+    std::map<QString, std::unique_ptr<data::Prepared>> preparadas_;
+    data::Prepared& Preparada(const QString& sql);
+
+    data::DataSetModel* modelo_ = nullptr;
+    QElapsedTimer reloj_;   // of the status text
+    bool mostrada_ = false;
+    bool corriendo_ = false;
 };

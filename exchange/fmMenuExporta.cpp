@@ -16,6 +16,7 @@
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnNoDisponible.h"
+#include "exchange/CvnImportaFarmacias.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "exchange/fmImportaArchivos.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -191,7 +192,7 @@ void TfrmMenuExporta::mnuFarmaciasClick()
         MuestraAviso(false, false, QStringLiteral("No hay provedores de farmacias definidos"));
         return;
     }
-    NoDisponible("TfrmImportaFarmacias");
+    AbreForma(QStringLiteral("frmImportaFarmacias"), [] { return static_cast<QWidget*>(new TfrmImportaFarmacias); });
 }
 
 void TfrmMenuExporta::mnuRevisarCambiosdePreciosImportadosClick()

@@ -61,6 +61,8 @@ TEST_P(Dorados, EscribeElArchivoEsperado)
         return;
     const test::CasoDorado& caso = GetParam();
     const auto p = caso.Parametros();
+    if (p.value("rutina") == "mayorista")
+        GTEST_SKIP() << "case of the wholesaler import (mayoristas_test)";
     ASSERT_TRUE(CorreCaso(p)) << salida.Texto().toStdString();
     EXPECT_TRUE(caso.ComparaCarpeta(carpeta.path() + (p.value("rutina") == "nomina" ? "/nomina" : "")));
     for (const QString& linea : p.value("memo").split('|', Qt::SkipEmptyParts))

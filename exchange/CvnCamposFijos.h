@@ -1,0 +1,38 @@
+#pragma once
+// Fields at fixed columns, shared by the old system's files and the
+// wholesalers' files. Columns count from 1; a field cut short by the end of
+// its line holds what is there (nothing when the line ends before it).
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace campos {
+
+// The characters at columns desde..desde+largo-1, as they stand.
+QString Crudo(const QString& linea, int desde, int largo);
+// The same trimmed of blanks and control characters.
+QString Texto(const QString& linea, int desde, int largo);
+
+// A number with `decimales` implied decimals: a text holding a '.' is read as
+// it stands; otherwise its digits are scaled (a short text is left-padded
+// with zeros first: "5" with 2 decimals is 0.05). Optional sign. Empty, or
+// anything but digits, one point and a sign: no value.
+std::optional<double> Implicito(const QString& texto, int decimales);
+// A whole number: optional sign and digits only; no value otherwise.
+std::optional<int> Entero(const QString& texto);
+
+} // namespace campos
+
+// --- the old system's conversions ---------------------------------------------------
+// The field trimmed of blanks and control characters.
+QString CampoDOS(const QString& linea, int posicion, int largo);
+// Leading sign and digits of the first 15 characters; empty = 0.
+int LeeEnteroDOS(const QString& campo);
+// n with d implied decimals (first 15 characters); empty or unreadable = 0.
+double LeeNumeroDOS(const QString& campo, int decimales);
+// A quantity with 3 implied decimals (a field holding a point stays).
+double LeeCantidadDOS(const QString& campo);
+// yyyymmdd; an empty or impossible date is invalid.
+QDate LeeFechaDOS(const QString& campo);
+// A date yyyymmdd and a time hhmm; invalid when they do not form one.
+QDateTime LeeFechaHoraDOS(const QString& fecha, const QString& hora);

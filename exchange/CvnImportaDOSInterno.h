@@ -1,0 +1,54 @@
+#pragma once
+// Shared by the sources of the old-system import only.
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+#include "exchange/CvnImportaInterno.h"
+
+namespace importa {
+
+// One old-system file being read.
+struct TArchivoDOS {
+    TCorrida& c;
+    QString archivo;
+    QString linea;          // the record being applied
+    QChar operacion;        // '1' add, '3' change, '2' delete
+    int lineas = 0;         // read, header and blank lines included
+    int actualizados = 0;
+    bool Borra() const { return operacion == QLatin1Char('2'); }
+};
+
+void AplicaRegistroDOS(TArchivoDOS& a, QChar registro);
+void ImportaPedidosDOS(TArchivoDOS& a);
+
+namespace dos {
+
+// (column, SQL literal)
+using TValores = QList<QPair<QString, QString>>;
+
+struct TLlave {
+    QString codigo, atributo1, atributo2;
+};
+// An article key (the trimmed 15 characters) split by the configured widths.
+TLlave Llave(const QString& texto);
+
+QString Donde(const TValores& llave);
+bool Hay(TCorrida& c, const QString& tabla, const TValores& llave);
+// The first row of a select (the date prefix in front); false when none.
+bool Fila(TCorrida& c, const QString& sql, QVariantList& fila);
+// Updates the row of the key when it exists, else inserts key + fields.
+bool Graba(TCorrida& c, const QString& tabla, const TValores& llave, const TValores& campos, bool existe);
+
+QString Texto(const QString& t);
+QString Numero(double v);
+QString Entero(qint64 v);
+QString Fecha(const QDate& d);          // invalid: the empty date
+QString FechaHora(const QDateTime& d);
+QString SiVacio(const QString& t, const char* omision);
+
+} // namespace dos
+} // namespace importa

@@ -1,0 +1,78 @@
+#pragma once
+// The wholesalers' fixed-column files (`ArchivoMayorista`): one pure reader
+// per layout, a line of text in, the line's values out. The processes that
+// use them live in the wholesaler import window.
+#include <QString>
+#include <optional>
+
+enum class TMayorista { Ninguno, Drogueros, Fanasa, Marzam, Rama, Nadro };
+TMayorista MayoristaDe(const QString& nombre);   // "DROGUEROS" ... as stored
+
+// --- article files --------------------------------------------------------------------
+enum class TMovimientoMayorista { Alta, Baja, Ignora };   // add/update, unlink, skipped
+
+struct TLineaArticuloMayorista {
+    QString codigoProveedor;
+    QString barras;                     // untrimmed field: the barcode check trims it
+    TMovimientoMayorista movimiento = TMovimientoMayorista::Alta;
+    QString descripcionCorta, descripcionLarga;   // upper case
+    // The IVA code as the layout gives it (mapped to the system's code
+    // where the layout says so); empty when the layout reads a rate only.
+    QString codigoIva;
+    std::optional<double> tasaIva;      // percent
+    std::optional<double> tasaIeps;     // percent
+    bool leeIeps = false;               // the layout reads an IEPS rate or mark
+    bool tieneFamilia = true;
+    QString familia;                    // upper case
+    QString control;                    // upper case, as read
+    bool controlado = false;
+    std::optional<double> costo;        // 2 implied decimals
+    std::optional<double> precio;       // 2 implied decimals
+};
+
+// listaPrecios: the "CAMBIO PRECIOS" layout (else "ALTA ARTICULOS");
+// preciosConImpuesto: generales.precios_con_impuesto_incluido is "S" (the
+// MARZAM price list has a price column of each kind).
+TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool listaPrecios, const QString& linea,
+                                         bool preciosConImpuesto);
+// The IVA code of the DROGUEROS ("A"/"C" -> "A", else "B") and NADRO ("1"/"4"
+// -> "A", "2"/"3" -> "B", else itself) layouts; other layouts: as it stands.
+QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);
+
+// Family code -> description (an unlisted code is its own description).
+QString DescripcionFamilia(TMayorista layout, const QString& codigo);
+
+// --- offers ----------------------------------------------------------------------------
+struct TLineaOferta {
+    QString codigoProveedor;
+    QString barras;
+    QString tipo;                       // empty: MARZAM line with no offer
+    int minimo = 0;
+    double precioFarmacia = 0, precioOferta = 0, precioPublico = 0, descuento = 0;
+    int piezasConCargo = 0, piezasSinCargo = 0;
+    QString codigoProveedorGratis;      // DROGUEROS; blank: none
+};
+// FANASA and RAMA share one layout.
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea);
+
+// --- invoices --------------------------------------------------------------------------
+struct TLineaFacturaDrogueros {
+    QString factura;
+    QString codigoProveedor;
+    QString barras;
+    QString idPedido;                   // as read (trimmed)
+    int cantidad = 0;
+    int cantidadSinCargo = 0;
+    double precio = 0;                  // after both discounts, to a cent
+};
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea);
+
+enum class TRegistroFanasa { Otro, Encabezado, Detalle, Cierre };
+struct TLineaFacturaFanasa {
+    TRegistroFanasa tipo = TRegistroFanasa::Otro;
+    QString negocio, factura, pedido;   // header
+    QString codigoProveedor, barras;    // detail
+    int cantidad = 0;
+    double precio = 0;                  // the amount per piece, to a cent
+};
+TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea);

@@ -1,0 +1,238 @@
+// Files of the old system through the import engine's entry points, against
+// MariaDB: one file, one transaction; rule refusals are skipped lines.
+#include <gtest/gtest.h>
+
+#include "core/security/CvnClaves.h"
+#include "core/util/CvnTiposConfiguracion.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/FaultInjection.h"
+#include "tests/exchange/ArnesMayoristas.h"
+
+namespace {
+
+using test::LineaFija;
+
+// A record: operation at 4, type at 5, the rest at their columns.
+QString R(const char* op, const char* tipo, std::initializer_list<std::pair<int, QString>> campos, int largo = 0)
+{
+    QString l = LineaFija(campos, largo);
+    if (l.size() < 5)
+        l.resize(5, QLatin1Char(' '));
+    l.replace(0, 3, QStringLiteral("001"));
+    l[3] = QLatin1Char(*op);
+    l[4] = QLatin1Char(*tipo);
+    return l;
+}
+
+QString Cabecera(int lineas) { return LineaFija({{1, "CORVANTA DOS"}, {62, QString::number(lineas).rightJustified(6, '0')}}); }
+
+class ArchivoDOS : public test::BaseMayoristas {
+protected:
+    void SetUp() override
+    {
+        BaseMayoristas::SetUp();
+        if (!dm)
+            return;
+        gLongitudCodArticuloDOS = 10;
+        gLongitudCodAtributo1DOS = 3;
+        gLongitudCodAtributo2DOS = 3;
+        gVersionCorvantaDOS = QStringLiteral("2K14");
+        Ej("insert into categorias_definicion (cod_definicion, descripcion) values ('1', 'DEPARTAMENTO')");
+        Ej("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva) values ('1', 'D1', 'DEPTO', 'A')");
+        Ej("delete from articulos_maestro");
+        Ej("delete from articulos_existencias");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values "
+           "('ART02', 'DOS', 'B', 'D1'), ('ART03', 'TRES', 'A', 'D1'), ('ART04', 'CUATRO', 'A', 'D1')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, precio_venta, existencia) values "
+           "('ART02', '001', 10, 0), ('ART03', '001', 10, 0.0004), ('ART04', '001', 10, 0.001)");
+        Ej("update generales set importa_existencia = 'S'");
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        gLongitudCodArticuloDOS = 0;
+        BaseMayoristas::TearDown();
+    }
+    QString Archivo(const QString& nombre, const QStringList& registros)
+    {
+        return Escribe(nombre, QStringList{Cabecera(registros.size() + 1)} + registros);
+    }
+    QString Salida() const { return salida.Texto(); }
+};
+
+const QString kArticulo = QStringLiteral("ART01");
+
+QStringList RegistrosArticulos()
+{
+    return {
+        R("1", "2", {{6, "ART01"}, {21, "ARTICULO UNO"}, {51, "P01"}, {57, "D1"}, {93, "7501000000050"},
+                     {187, "0000002500"}, {208, "00006"}, {213, "0150"}}),
+        R("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {171, "0000002500"}}),
+        // the stored IVA "B" is not its department's "A"
+        R("3", "3", {{6, "ART02"}, {81, "0000009900"}}),
+        R("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
+        R("1", "4", {{6, "ART01"}, {21, "NOHAY"}}),
+        R("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
+        R("2", "2", {{6, "ART03"}}),
+        R("2", "2", {{6, "ART04"}}),
+        R("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {116, "0"}, {167, "S"}}),
+        R("2", "B", {{6, "EFE"}}),
+        R("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U"}, {47, "E"}, {66, "SECRETO1"}}),
+        R("1", "9", {{6, "0000000050"}, {16, "CLIENTE CINCUENTA"}, {299, "0000010000"}}, 300),
+        "",
+    };
+}
+
+TEST_F(ArchivoDOS, CadaEntradaAplicaSusRegistros)
+{
+    if (!dm)
+        return;
+    const QStringList registros = RegistrosArticulos();
+    const QString articulos = Archivo("EXPORTA.DOS", registros);
+    EXPECT_TRUE(ImportaArticulos(articulos, false)) << Salida().toStdString();
+    const QString s = Salida();
+    EXPECT_TRUE(s.contains("IVA articulo/depto. diferente")) << s.toStdString();
+    EXPECT_TRUE(s.contains("No existe componente NOHAY")) << s.toStdString();
+    EXPECT_TRUE(s.contains("No se permite eliminar artículo ART04 Suc. 001. Tiene existencia")) << s.toStdString();
+    EXPECT_TRUE(s.contains("14 lineas leidas, 5 registros actualizados")) << s.toStdString();
+    EXPECT_FALSE(Existe("EXPORTA.DOS"));
+    EXPECT_TRUE(Existe("EXPORTA.BAK"));
+    EXPECT_EQ(Filas("select cod_articulo, descripcion_corta, descripcion_larga, cod_iva, factor_udes_entrada from "
+                    "articulos_maestro where cod_articulo = 'ART01'"),
+              "ART01|ARTICULO UNO|ARTICULO UNO LARGO|A|150");
+    EXPECT_EQ(Filas("select cod_articulo, cod_barras, precio_venta, existencia, piezas_por_empaque from "
+                    "articulos_existencias order by cod_articulo"),
+              "ART01|7501000000050|12.5|2.5|6\nART02||10|0|1\nART04||10|0.001|1");
+    EXPECT_EQ(Filas("select cod_articulo, nuevo_precio, precio_anterior from importacion_cambios_precios_detalle"),
+              "ART01|9.99|0");   // one journal line per article: the last change
+    EXPECT_EQ(Filas("select cod_componente, cantidad, precio from articulos_componentes"), "ART02|2|5");
+    EXPECT_EQ(Filas("select num_cliente, cantidad_minima, cantidad_maxima, precio_venta from articulos_precios_variables"),
+              "7|1|5|9.99");
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo = 'ART03'"), "0");
+
+    // the same file through the other entry points: each applies its own
+    Ej("delete from pagos where cod_pago = 'EFE'");
+    Ej("insert into pagos (cod_pago, descripcion) values ('EFE', 'EFECTIVO')");
+    const QString pagos = Archivo("PAGOS.DOS", registros);
+    EXPECT_TRUE(ImportaPagos(pagos, false));
+    // cash is never deleted
+    EXPECT_EQ(Filas("select cod_pago, descripcion, tipo_cambio, afecta_saldos from pagos where cod_pago in ('TAR', 'EFE') "
+                    "order by cod_pago"),
+              "EFE|EFECTIVO|0|\nTAR|TARJETA|1|1");
+    const QString usuarios = Archivo("USUARIOS.DOS", registros);
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaUsuarios(usuarios, false));
+    EXPECT_FALSE(Salida().contains("SECRETO1"));
+    const QString clave = V("select clave_secreta from fun_usuarios where clave_usuario = '07'");
+    EXPECT_TRUE(EsClaveCifrada(clave)) << clave.toStdString();
+    EXPECT_TRUE(VerificaClave("SECRETO1", clave));
+    EXPECT_EQ(Filas("select nombre, grupo, estatus from fun_usuarios where clave_usuario = '07'"), "CAJERO SIETE|U|A");
+    const QString clientes = Archivo("CLIENTES.DOS", registros);
+    EXPECT_TRUE(ImportaClientes(clientes, false));
+    EXPECT_EQ(Filas("select numero_cliente, sucursal, nombre, limite_credito1, status, modificado from clientes "
+                    "where numero_cliente = 50"),
+              "50|001|CLIENTE CINCUENTA|100|A|S");
+    // an entry point none of whose records the file holds: it keeps its name
+    const QString generales = Archivo("GENERALES.DOS", registros);
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaGenerales(generales, false));
+    EXPECT_TRUE(Salida().contains("Ningún registro del archivo corresponde a Generales")) << Salida().toStdString();
+    EXPECT_TRUE(Existe("GENERALES.DOS"));
+}
+
+TEST_F(ArchivoDOS, UnaSentenciaRechazadaDejaTodoElArchivoSinAplicar)
+{
+    if (!dm)
+        return;
+    const QString antes = Filas("select cod_articulo, precio_venta from articulos_existencias order by cod_articulo");
+    const QString archivo = Archivo("EXPORTA.DOS", RegistrosArticulos());
+    int vistos = 0;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        return sql.contains("articulos_precios_variables", Qt::CaseInsensitive) && sql.startsWith("Insert") && ++vistos == 1
+                   ? QStringLiteral("caida")
+                   : QString();
+    });
+    EXPECT_FALSE(ImportaArticulos(archivo, false));
+    data::SetStatementFault({});
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta from articulos_existencias order by cod_articulo"), antes);
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo = 'ART01'"), "0");
+    EXPECT_TRUE(Existe("EXPORTA.DOS"));
+    // without the article code's width the article records are refused
+    gLongitudCodArticuloDOS = 0;
+    EXPECT_TRUE(ImportaArticulos(archivo, false));
+    EXPECT_TRUE(Salida().contains("Longitud de codigos de articulo indefinidos en CORVANTASQL.INI"));
+}
+
+TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
+{
+    if (!dm)
+        return;
+    Ej("delete from impuestos where cod_impuesto = 'A'");
+    const QString archivo = Archivo("CATEGOR.DOS", {R("1", "7", {{6, "1"}, {7, "D2"}, {13, "NUEVO"}, {43, "1600"}})});
+    EXPECT_TRUE(ImportaCategoriasMaestro(archivo, false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_impuesto, descripcion, porcentaje, iva_o_ieps from impuestos where cod_impuesto = 'A'"),
+              "A|IVA 16.00%|16|I");
+    EXPECT_EQ(V("select cod_iva from categorias_maestro where cod_categoria = 'D2'"), "A");
+
+    // layout A: a short line leaves what it does not reach as stored
+    gVersionCorvantaDOS = QStringLiteral("2K10");
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, grupo_pertenece, email) values "
+       "(60, '001', 'VIEJO', 9, 'x@y.mx')");
+    const QString corto = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000060"}, {16, "NUEVO NOMBRE"}, {219, "Z"}}, 225)});
+    EXPECT_TRUE(ImportaClientes(corto, false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select nombre, grupo_pertenece, email, status from clientes where numero_cliente = 60"),
+              "NUEVO NOMBRE|9|x@y.mx|A");
+}
+
+class PedidosDOS : public ArchivoDOS {
+protected:
+    void SetUp() override
+    {
+        ArchivoDOS::SetUp();
+        if (!dm)
+            return;
+        Ej("insert into sucursales (id_sucursal, nombre) values ('003', 'SUR')");
+        Ej("delete from movimientos_tipos where codigo_movimiento = 'ENT'");
+        Ej("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, tipo_movim) values "
+           "('ENT', 'ENTRADA', 'M', 'E')");
+        Ej("delete from pedidos_maestro");
+        Ej("delete from pedidos_detalle");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('ART01', 'UNO', 'A', 'D1')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal) values ('ART01', '001')");
+        Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus) values (25, '001', 'C')");
+    }
+    static QString Linea(const char* id, const char* tipo, const char* de, const char* a, const char* articulo)
+    {
+        return LineaFija({{1, id}, {10, tipo}, {11, de}, {17, a}, {20, "20240310"}, {28, articulo}, {48, "0000002000"},
+                          {58, "0000001500"}, {78, "AB"}, {80, "ENT"}, {92, "OBSERVACION"}});
+    }
+};
+
+TEST_F(PedidosDOS, LineasAgrupadasEnPedidosDeEstaSucursal)
+{
+    if (!dm)
+        return;
+    const QString archivo = Escribe("PXE001.DOS", {Linea("", "P", "P01", "001", "ART01"), Linea("", "P", "P01", "001", "ART02"),
+                                                   Linea("", "P", "P01", "003", "ART01"), Linea("", "S", "001", "002", "ART01"),
+                                                   Linea("25", "P", "P01", "001", "ART01"), Linea("26", "P", "P01", "001", "ART01"),
+                                                   Linea("", "P", "P01", "001", "NOHAY"), Linea("", "X", "P01", "001", "ART01")});
+    EXPECT_TRUE(ImportaPedidos(archivo, false)) << Salida().toStdString();
+    const QString s = Salida();
+    for (const char* m : {"Sucursal destino 003 invalida", "Error en numero pedido 25", "Articulo NOHAY no existe",
+                          "Falta tipo de pedido S o P", "8 lineas leidas, 4 registros actualizados"})
+        EXPECT_TRUE(s.contains(m)) << m << "\n" << s.toStdString();
+    EXPECT_EQ(Filas("select id_pedido, num_pedido, estatus, cod_provedor, sucursal_origen, sucursal_destino, cod_movimiento, "
+                    "usuario, observaciones_pedido, date(fecha_hora_pedido) from pedidos_maestro where id_pedido <> 25 "
+                    "order by id_pedido"),
+              "26|26|A|P01||001|ENT|AB|OBSERVACION|2024-03-10\n27|27|A||001|002|ENT|AB|OBSERVACION|2024-03-10");
+    EXPECT_EQ(Filas("select id_pedido, id_articulo, codigo_articulo, cantidad_pedida, precio from pedidos_detalle "
+                    "order by id_pedido, id_articulo"),
+              "26|1|ART01|2|15\n26|2|ART02|2|15\n26|3|ART01|2|15\n27|1|ART01|2|15");
+    // a file of another name is not an order file: nothing, and it stays
+    const QString otro = Escribe("ORD001.DOS", {Linea("", "P", "P01", "001", "ART01")});
+    EXPECT_TRUE(ImportaPedidos(otro, false));
+    EXPECT_TRUE(Existe("ORD001.DOS"));
+    EXPECT_EQ(V("select count(*) from pedidos_detalle"), "4");
+}
+
+} // namespace

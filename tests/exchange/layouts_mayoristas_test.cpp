@@ -1,0 +1,187 @@
+// The fixed-column readers of the wholesalers' and the old system's files,
+// without a database: a line in, its values out.
+#include <gtest/gtest.h>
+
+#include "exchange/CvnCamposFijos.h"
+#include "exchange/CvnLayoutsMayoristas.h"
+#include "tests/exchange/ArnesMayoristas.h"
+
+namespace {
+
+using test::LineaFija;
+
+TEST(CamposFijos, ImpliedDecimalsAndWholeNumbers)
+{
+    struct Caso {
+        const char* texto;
+        int decimales;
+        std::optional<double> valor;
+    };
+    const Caso casos[] = {
+        {"12345", 2, 123.45}, {"123.4", 2, 123.4}, {"5", 2, 0.05},   {"05", 2, 0.05},  {" 150 ", 2, 1.5},
+        {"-250", 2, -2.5},    {"16", 0, 16.0},     {"", 2, std::nullopt}, {"   ", 2, std::nullopt},
+        {"12a4", 2, std::nullopt}, {"1.2.3", 2, std::nullopt}, {"1234", 3, 1.234}, {"4", 3, 0.004},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const auto v = campos::Implicito(QString::fromLatin1(c.texto), c.decimales);
+        ASSERT_EQ(v.has_value(), c.valor.has_value());
+        if (v) {
+            EXPECT_DOUBLE_EQ(*v, *c.valor);
+        }
+    }
+    // the old system's readers: empty or unreadable is 0, a point stays
+    EXPECT_DOUBLE_EQ(LeeNumeroDOS("5", 2), 0.05);
+    EXPECT_DOUBLE_EQ(LeeNumeroDOS("", 2), 0.0);
+    EXPECT_DOUBLE_EQ(LeeCantidadDOS("1500"), 1.5);
+    EXPECT_DOUBLE_EQ(LeeCantidadDOS("2.5"), 2.5);
+    EXPECT_DOUBLE_EQ(LeeCantidadDOS("4"), 0.004);
+    EXPECT_EQ(LeeEnteroDOS(" -12x3"), -12);
+    EXPECT_EQ(LeeEnteroDOS("abc"), 0);
+    EXPECT_EQ(LeeFechaDOS("20240229"), QDate(2024, 2, 29));
+    EXPECT_FALSE(LeeFechaDOS("20230229").isValid());
+    EXPECT_EQ(LeeFechaHoraDOS("20240301", "930"), QDateTime(QDate(2024, 3, 1), QTime(9, 30)));
+    EXPECT_EQ(CampoDOS("ab", 5, 3), QString());
+    EXPECT_EQ(CampoDOS("abc  de\t", 4, 10), QStringLiteral("de"));
+}
+
+TEST(LayoutsMayoristas, ArticleLines)
+{
+    // DROGUEROS catalogue: IVA "C" is tax "A", short text, the whole layout
+    const QString drogueros = LineaFija({{1, "123456"}, {7, "C"}, {8, "aspirina 500"}, {38, "000001500"},
+                                     {47, "000001000"}, {65, "m"}, {66, "7501234567897"}, {80, "00800"}, {108, "X"}});
+    TLineaArticuloMayorista d = LeeLineaArticulo(TMayorista::Drogueros, false, drogueros, false);
+    EXPECT_EQ(d.codigoProveedor, "123456");
+    EXPECT_EQ(d.codigoIva, "A");
+    EXPECT_EQ(d.descripcionCorta, "ASPIRINA 500");
+    EXPECT_EQ(d.descripcionLarga, d.descripcionCorta);
+    EXPECT_DOUBLE_EQ(*d.precio, 15.0);
+    EXPECT_DOUBLE_EQ(*d.costo, 10.0);
+    EXPECT_EQ(d.familia, "M");
+    EXPECT_EQ(d.barras.trimmed(), "7501234567897");
+    EXPECT_DOUBLE_EQ(*d.tasaIeps, 8.0);
+    EXPECT_TRUE(d.controlado);
+    EXPECT_EQ(d.movimiento, TMovimientoMayorista::Alta);
+    // a blank price is no price (the line is refused, not given the last one)
+    EXPECT_FALSE(LeeLineaArticulo(TMayorista::Drogueros, false, LineaFija({{1, "1"}, {47, "000001000"}}), false).precio);
+
+    // DROGUEROS price list: movement kinds, no family
+    struct Mov {
+        const char* k;
+        TMovimientoMayorista m;
+    };
+    for (const Mov& m : {Mov{"1", TMovimientoMayorista::Alta}, Mov{"c", TMovimientoMayorista::Alta},
+                         Mov{"B", TMovimientoMayorista::Baja}, Mov{"9", TMovimientoMayorista::Ignora}}) {
+        const auto r = LeeLineaArticulo(TMayorista::Drogueros, true, LineaFija({{3, "000777"}, {9, "Z"}, {64, m.k}}), false);
+        EXPECT_EQ(r.movimiento, m.m) << m.k;
+        EXPECT_EQ(r.codigoIva, "B");
+        EXPECT_FALSE(r.tieneFamilia);
+    }
+
+    // MARZAM: whole-percent rate in the catalogue; the price list reads no
+    // rate nor family (those columns lie inside its cost) and picks its price
+    const auto mc = LeeLineaArticulo(TMayorista::Marzam, false,
+                                     LineaFija({{1, "M000001"}, {39, "0000900"}, {46, "0001250"}, {53, "16"}, {55, "ET"},
+                                            {100, "7501234567897"}}),
+                                     false);
+    EXPECT_DOUBLE_EQ(*mc.tasaIva, 16.0);
+    EXPECT_EQ(mc.familia, "ET");
+    EXPECT_EQ(DescripcionFamilia(TMayorista::Marzam, mc.familia), "FARMACEUTICO");
+    const QString lista = LineaFija({{1, "GASA"}, {32, "M000002"}, {39, "0001160"}, {46, "0001000"}, {53, "1600700"},
+                                 {60, "7501234567897"}});
+    const auto ml = LeeLineaArticulo(TMayorista::Marzam, true, lista, false);
+    EXPECT_FALSE(ml.tasaIva);
+    EXPECT_FALSE(ml.tieneFamilia);
+    EXPECT_DOUBLE_EQ(*ml.costo, 16007.0);
+    EXPECT_DOUBLE_EQ(*ml.precio, 10.0);
+    EXPECT_DOUBLE_EQ(*LeeLineaArticulo(TMayorista::Marzam, true, lista, true).precio, 11.6);
+
+    // FANASA: kinds, control "2"/"3", long description over 35 columns
+    const QString fanasa = LineaFija({{1, "A"}, {2, "F0000001"}, {10, "7501234567897"}, {23, "M"}, {26, "3"}, {27, "A"},
+                                  {28, "16"}, {30, "CREMA HUMECTANTE PARA MANOS 100ML"}, {85, "000002000"},
+                                  {94, "000003000"}});
+    const auto f = LeeLineaArticulo(TMayorista::Fanasa, false, fanasa, false);
+    EXPECT_TRUE(f.controlado);
+    EXPECT_DOUBLE_EQ(*f.tasaIva, 16.0);
+    EXPECT_EQ(f.descripcionCorta, "CREMA HUMECTANTE PARA MANOS 10");
+    EXPECT_EQ(f.descripcionLarga, "CREMA HUMECTANTE PARA MANOS 100ML");
+    QString otro = fanasa;
+    otro[0] = QLatin1Char('X');
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, otro, false).movimiento, TMovimientoMayorista::Ignora);
+    otro[0] = QLatin1Char('B');
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, otro, false).movimiento, TMovimientoMayorista::Baja);
+
+    // RAMA: the price list is the catalogue one column further right
+    const QString rama = LineaFija({{1, "R00001"}, {7, "7501234567897"}, {21, "JARABE"}, {56, "C"}, {58, "M"}, {59, "A"},
+                                {61, "S"}, {62, "00001000"}, {70, "00002000"}});
+    const auto rc = LeeLineaArticulo(TMayorista::Rama, false, rama, false);
+    EXPECT_TRUE(rc.controlado);
+    EXPECT_DOUBLE_EQ(*rc.tasaIeps, 60.0);
+    EXPECT_DOUBLE_EQ(*rc.costo, 10.0);
+    const auto rl = LeeLineaArticulo(TMayorista::Rama, true, QLatin1Char(' ') + rama, false);
+    EXPECT_EQ(rl.codigoProveedor, "R00001");
+    EXPECT_DOUBLE_EQ(*rl.precio, 20.0);
+    EXPECT_NE(LeeLineaArticulo(TMayorista::Rama, true, rama, false).codigoProveedor, "R00001");
+
+    // NADRO: IVA codes mapped, an unlisted one stays
+    for (const auto& [c, m] : QList<QPair<QString, QString>>{{"1", "A"}, {"4", "A"}, {"2", "B"}, {"3", "B"}, {"C", "C"}})
+        EXPECT_EQ(LeeLineaArticulo(TMayorista::Nadro, true, LineaFija({{17, c}}), false).codigoIva, m) << c.toStdString();
+    EXPECT_EQ(DescripcionFamilia(TMayorista::Nadro, "7"), "PERFUMERIA");
+}
+
+TEST(LayoutsMayoristas, OffersAndInvoices)
+{
+    const auto d = LeeLineaOferta(TMayorista::Drogueros,
+                                  LineaFija({{8, "000123"}, {24, "d"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"},
+                                         {68, "0000001"}, {75, "0000000"}, {89, "7501234567897"}}));
+    EXPECT_EQ(d.tipo, "D");
+    EXPECT_DOUBLE_EQ(d.precioFarmacia, 100.0);
+    EXPECT_DOUBLE_EQ(d.descuento, 10.0);
+    EXPECT_EQ(d.minimo, 2);
+    // the discount is read for type "D" only
+    EXPECT_DOUBLE_EQ(LeeLineaOferta(TMayorista::Drogueros, LineaFija({{24, "P"}, {63, "01000"}})).descuento, 0.0);
+
+    struct Marzam {
+        const char* libres;
+        const char* descuento;
+        const char* tipo;
+    };
+    for (const Marzam& m : {Marzam{"0002", "00", "M"}, Marzam{"0000", "05", "D"}, Marzam{"0000", "00", ""}}) {
+        const auto o = LeeLineaOferta(TMayorista::Marzam,
+                                      LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, m.libres},
+                                             {54, m.descuento}, {58, "7501234567897"}}));
+        EXPECT_EQ(o.tipo, QString::fromLatin1(m.tipo)) << m.libres << m.descuento;
+        EXPECT_EQ(o.minimo, 6);
+        EXPECT_EQ(o.piezasConCargo, 1);
+    }
+    EXPECT_EQ(LeeLineaOferta(TMayorista::Rama, LineaFija({{1, "R1"}, {37, "03"}})).tipo, "1");
+
+    // DROGUEROS invoice: both discounts to a cent; the free-goods mark
+    const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"}, {78, "1000"},
+                                   {82, "0500"}, {86, "7501234567897"}, {110, "25"}, {128, "0000001"}});
+    const auto fd = LeeLineaFacturaDrogueros(factura);
+    EXPECT_EQ(fd.factura, "123");
+    EXPECT_EQ(fd.cantidad, 4);
+    EXPECT_EQ(fd.cantidadSinCargo, 1);
+    EXPECT_DOUBLE_EQ(fd.precio, 85.5);
+    EXPECT_EQ(fd.idPedido, "25");
+    QString libre = factura;
+    libre.replace(37, 10, QStringLiteral("9999999999"));
+    const auto fl = LeeLineaFacturaDrogueros(libre);
+    EXPECT_EQ(fl.cantidad, 0);
+    EXPECT_EQ(fl.cantidadSinCargo, 4);
+
+    // FANASA: only lines longer than 80 characters are headers or details
+    const auto h = LeeLineaFacturaFanasa(LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {27, "00000025"}}, 81));
+    EXPECT_EQ(h.tipo, TRegistroFanasa::Encabezado);
+    EXPECT_EQ(h.negocio, "12345");
+    EXPECT_EQ(h.pedido, "00000025");
+    const QString detalle = LineaFija({{1, "D"}, {2, "F0000001"}, {10, "7501234567897"}, {23, "000003"}, {85, "0001000"}});
+    EXPECT_EQ(LeeLineaFacturaFanasa(detalle.left(80)).tipo, TRegistroFanasa::Otro);
+    const auto dd = LeeLineaFacturaFanasa(detalle.leftJustified(92, QLatin1Char(' ')));
+    EXPECT_EQ(dd.tipo, TRegistroFanasa::Detalle);
+    EXPECT_DOUBLE_EQ(dd.precio, 3.33);
+    EXPECT_EQ(LeeLineaFacturaFanasa(QStringLiteral("S")).tipo, TRegistroFanasa::Cierre);
+}
+
+} // namespace

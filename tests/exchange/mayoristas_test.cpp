@@ -1,0 +1,392 @@
+// The wholesaler import window against MariaDB, offscreen and by keys:
+// catalogues and price lists, offers, invoices against open orders, and the
+// window's own checks.
+#include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "core/articles/CvnAplicaCambioCostos.h"
+#include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/dialogs/CvnPideFecha.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "exchange/CvnImportaFarmacias.h"
+#include "exchange/fmMenuExporta.h"
+#include "platform/data/FaultInjection.h"
+#include "platform/ui/DialogScript.h"
+#include "support/CasosDorados.h"
+#include "tests/exchange/ArnesMayoristas.h"
+
+namespace {
+
+using test::LineaFija;
+using ui::testing::Script;
+
+const QString kNuevo = QStringLiteral("7501000000012");
+const QString kExistente = QStringLiteral("7501000000029");
+const QString kOtro = QStringLiteral("7501000000036");
+
+class Mayoristas : public test::BaseMayoristas {
+protected:
+    void SetUp() override
+    {
+        BaseMayoristas::SetUp();
+        if (!dm)
+            return;
+        // an article the branch already has, in department IA
+        Ej("insert into categorias_definicion (cod_definicion, descripcion) values ('1', 'DEPARTAMENTO')");
+        Ej("insert into categorias_maestro (cod_definicion, cod_categoria, descripcion, cod_iva, cod_ieps) values "
+           "('1', 'IA', 'IVA=16.00%', 'A', '')");
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kExistente
+           + "', 'JARABE', 'A', 'IA')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
+           + kExistente + "', '001', '" + kExistente + "', 20, 0)");
+    }
+    void TearDown() override
+    {
+        data::SetStatementFault({});
+        BaseMayoristas::TearDown();
+    }
+
+    // One importacion_farmacias row of supplier P01 (switches "S" unless given).
+    void Fila(const QString& mayorista, const QString& proceso, const QString& archivo,
+              const QMap<QString, QString>& interruptores = {})
+    {
+        Ej("delete from importacion_farmacias");
+        QStringList columnas{"cod_provedor", "mayorista", "proceso", "nombre_archivo", "id_negocio"};
+        QStringList valores{"'P01'", data::Quote(mayorista), data::Quote(proceso), data::Quote(archivo), "'12345'"};
+        for (const char* s : {"afecta_clasificacion", "afecta_descripcion", "afecta_costo_provedor", "aplica_descuento",
+                              "afecta_costo_medio", "afecta_costo_ultimo", "suma_impuesto_precio",
+                              "afecta_precios_en_linea", "genera_cambio_precios", "agrega_en_cambio_precios"}) {
+            columnas << s;
+            valores << data::Quote(interruptores.value(s, s == QLatin1String("aplica_descuento")
+                                                               || s == QLatin1String("afecta_costo_medio")
+                                                               || s == QLatin1String("suma_impuesto_precio")
+                                                           ? "N"
+                                                           : "S"));
+        }
+        Ej("insert into importacion_farmacias (" + columnas.join(',') + ") values (" + valores.join(',') + ")");
+        ASSERT_TRUE(BuscaImportacionFarmacias(QString(), QString(), QStringLiteral("EXPORTA PEDIDOS")));
+    }
+    // "Importar" on the window's selected row, by keys; the memo.
+    QString Importa(TfrmImportaFarmacias& forma)
+    {
+        forma.DBGridFarmacias->setFocus();
+        QTest::keyClick(forma.btnImportar, Qt::Key_Space);
+        return forma.Memo1->toPlainText();
+    }
+    QString Importa()
+    {
+        TfrmImportaFarmacias forma;
+        forma.show();
+        return Importa(forma);
+    }
+    QDate Servidor()
+    {
+        QDateTime s;
+        dm->FechaHoraServidor(s);
+        return s.date();
+    }
+    QString Dia() { return FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(Servidor(), QTime())); }
+};
+
+// The memo and what the catalogue wrote, the server's day shown as {DIA}.
+TEST_F(Mayoristas, CatalogoDroguerosComoElCasoDorado)
+{
+    if (!dm)
+        return;
+    const test::CasoDorado caso(QStringLiteral("exchange"), QStringLiteral("drogueros"));
+    QFile::copy(caso.RutaEntrada("CATALOGO.TXT"), Ruta("CATALOGO.TXT"));
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CATALOGO.TXT"));
+    QString memo = Importa();
+    EXPECT_TRUE(caso.Compara("memo.txt", memo.replace(Dia(), "{DIA}").toUtf8() + '\n'));
+    const QString dia = Servidor().toString("yyyy-MM-dd");
+    QString tablas;
+    for (const char* sql :
+         {"select cod_articulo, descripcion_corta, descripcion_larga, cod_provedor, cod_cate1, cod_cate2, cod_cate3, "
+          "cod_iva, cod_ieps, modificado from articulos_maestro where cod_articulo like '75010%' order by cod_articulo",
+          "select cod_articulo, cod_barras, precio_venta, costo_ultima_entrada, costo_promedio, cod_promocion, "
+          "date(fecha_ultima_entrada) from articulos_existencias where cod_articulo like '75010%' order by cod_articulo",
+          "select * from provedores_costos order by cod_articulo_base",
+          "select cod_definicion, cod_categoria, descripcion, cod_iva, cod_ieps from categorias_maestro "
+          "order by cod_definicion, cod_categoria",
+          "select * from categorias_definicion order by cod_definicion",
+          "select cod_impuesto, descripcion, porcentaje, iva_o_ieps from impuestos order by cod_impuesto",
+          "select sucursal, date(fecha_cambio), cod_provedor, estatus_costos, estatus_precios from cambios_costos_maestro",
+          "select cod_articulo, nuevo_precio_venta, precio_anterior, cod_promocion from cambios_costos_detalle "
+          "order by cod_articulo"})
+        tablas += QString::fromLatin1(sql) + "\n" + Filas(QString::fromLatin1(sql)) + "\n\n";
+    EXPECT_TRUE(caso.Compara("tablas.txt", tablas.replace(dia, "{DIA}").toUtf8()));
+}
+
+TEST_F(Mayoristas, UnaLineaQueFallaAlGrabarNoDejaNadaYLaSiguienteSeEscribe)
+{
+    if (!dm)
+        return;
+    const auto linea = [](const QString& barras, const char* precio) {
+        return LineaFija({{1, "000101"}, {7, "A"}, {8, "ARTICULO"}, {38, precio}, {47, "000001000"}, {65, "M"},
+                          {66, barras}});
+    };
+    Escribe("CAT.TXT", {linea(kNuevo, "000001500"), linea(kOtro, "000001600")});
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
+    // the first supplier cost of the run is refused by the server
+    int vistos = 0;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        return sql.contains("provedores_costos") && sql.startsWith("insert") && ++vistos == 1 ? QStringLiteral("caida")
+                                                                                             : QString();
+    });
+    const QString memo = Importa();
+    data::SetStatementFault({});
+    EXPECT_TRUE(memo.contains("Linea 1 Agrega Provedores costos: caida")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("2 registros procesados  1 actualizados")) << memo.toStdString();
+    for (const char* t : {"articulos_maestro", "articulos_existencias", "cambios_costos_detalle"})
+        EXPECT_EQ(V(QString("select count(*) from ") + t + " where cod_articulo = '" + kNuevo + "'"), "0") << t;
+    EXPECT_EQ(V("select count(*) from provedores_costos where cod_articulo_base = '" + kNuevo + "'"), "0");
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kOtro + "'"), "16");
+    // the department made for the failed line stays
+    EXPECT_EQ(V("select count(*) from categorias_maestro where cod_definicion = '2' and cod_categoria = 'FAR'"), "1");
+}
+
+TEST_F(Mayoristas, ElDocumentoPendienteSeAplicaConLaRutinaDeCambios)
+{
+    if (!dm)
+        return;
+    Escribe("LISTA.TXT", {LineaFija({{3, "000102"}, {9, "A"}, {10, "JARABE"}, {45, "000002500"}, {54, "000001200"},
+                                     {64, "1"}, {65, kExistente}})});
+    Fila("DROGUEROS", "CAMBIO PRECIOS", Ruta("LISTA.TXT"), {{"afecta_precios_en_linea", "N"}});
+    const QString memo = Importa();
+    EXPECT_TRUE(memo.contains("El proceso genero un cambio de precios para el dia " + Dia())) << memo.toStdString();
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'"), "20");
+    EXPECT_EQ(V("select estatus_precios from cambios_costos_maestro"), "P");
+    TAplicacionCambio cambio;
+    cambio.sucursal = "001";
+    cambio.fechaCambio = QDateTime(Servidor(), QTime(0, 0));
+    cambio.provedor = "P01";
+    cambio.sucursalAplicacion = "001";
+    cambio.precios = true;
+    QString error;
+    ASSERT_TRUE(AplicaCambioCostos(*dm, cambio, error)) << error.toStdString();
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'"), "25");
+    // unlinking: refused while the article holds stock
+    Ej("update articulos_existencias set existencia = 3");
+    Escribe("LISTA.TXT", {LineaFija({{3, "000102"}, {9, "A"}, {64, "2"}, {65, kExistente}})});
+    EXPECT_TRUE(Importa().contains("Linea 1 Articulo " + kExistente + " con existencia diferente de 0 no se puede eliminar"));
+    EXPECT_EQ(V("select count(*) from provedores_costos where cod_articulo_base = '" + kExistente + "'"), "1");
+}
+
+TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
+{
+    if (!dm)
+        return;
+    const auto oferta = [](const char* precio) {
+        return LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, precio}, {63, "01000"}, {89, kExistente}});
+    };
+    Escribe("OFE1.TXT", {oferta("0000010000"), LineaFija({{8, "000999"}, {24, "D"}})});
+    Fila("DROGUEROS", "OFERTAS", Ruta("OFE*.TXT"));
+    const auto fecha = [](const QDate& d) {
+        return [d](QDialog& dialogo) {
+            dialogo.findChild<QDateEdit*>()->setDate(d);
+            return 1;
+        };
+    };
+    {
+        Script script;
+        script.Modal(fecha(QDate(2024, 3, 15)));
+        const QString memo = Importa();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Records().value(0).caption, "Fecha de la oferta del archivo OFE1.TXT");
+        EXPECT_TRUE(memo.contains("Cod.Articulo 000999 no tiene codigo de barras")) << memo.toStdString();
+    }
+    EXPECT_EQ(Filas("select date(fecha_oferta), cod_articulo, tipo_oferta, precio_farmacia, precio_oferta, "
+                    "porcentaje_descuento from importacion_ofertas"),
+              "2024-03-15|" + kExistente + "|D|100|90|10");
+    Escribe("OFE1.TXT", {oferta("0000020000")});
+    for (const QDate& d : {QDate(2024, 3, 15), QDate(2024, 3, 16)}) {
+        Script script;
+        script.Modal(fecha(d));
+        Importa();
+    }
+    EXPECT_EQ(Filas("select date(fecha_oferta), precio_oferta from importacion_ofertas order by fecha_oferta"),
+              "2024-03-15|180\n2024-03-16|180");
+    // a barcode the branch does not know: the article of the supplier's code
+    Ej("insert into provedores_costos (cod_articulo_base, cod_provedor, cod_articulo_provedor) values ('" + kExistente
+       + "', 'P01', '000777')");
+    Escribe("OFE1.TXT", {LineaFija({{8, "000777"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}),
+                         LineaFija({{8, "000778"}, {24, "P"}, {89, kNuevo}})});
+    Script script;
+    script.Modal(fecha(QDate(2024, 3, 17)));
+    const QString memo = Importa();
+    EXPECT_EQ(Filas("select cod_articulo, tipo_oferta, precio_oferta from importacion_ofertas where fecha_oferta = '2024-03-17'"),
+              kExistente + "|P|50");
+    EXPECT_TRUE(memo.contains("Cod.Articulo 000778 Cod.Barras=" + kNuevo + " no existente en ofertas de DROGUEROS"))
+        << memo.toStdString();
+}
+
+class Facturas : public Mayoristas {
+protected:
+    void SetUp() override
+    {
+        Mayoristas::SetUp();
+        if (!dm)
+            return;
+        Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus, cod_provedor) values (30, '001', 'A', 'P01'), "
+           "(25, '001', 'C', 'P01')");
+        Ej("insert into pedidos_detalle (id_pedido, sucursal, id_articulo, codigo_articulo, cantidad_pedida) values "
+           "(30, '001', 1, '" + kExistente + "', 10), (25, '001', 1, '" + kExistente + "', 10)");
+    }
+    static QString Linea(const char* factura, const char* cantidad, const char* marca, const QString& barras,
+                         const char* pedido)
+    {
+        return LineaFija({{8, factura}, {15, "000102"}, {21, cantidad}, {28, "0000010000"}, {38, marca},
+                          {78, "1000"}, {82, "0500"}, {86, barras}, {110, pedido}, {128, "0000001"}});
+    }
+};
+
+TEST_F(Facturas, DroguerosLlenaElPedidoAbiertoYRenombraElArchivo)
+{
+    if (!dm)
+        return;
+    Escribe("FAC1.DRO", {Linea("123", "0000004", "0000000000", kExistente, "30"),
+                         Linea("12", "0000004", "0000000000", kExistente, "30"),
+                         Linea("124", "0000002", "0000000000", kExistente, "25")});
+    Fila("DROGUEROS", "IMPORTA PEDIDOS", Ruta("FAC*.DRO"));
+    QString memo = Importa();
+    EXPECT_EQ(Filas("select cantidad_recibe_surte, cantidad_sin_cargo, precio from pedidos_detalle where id_pedido = 30"),
+              "4|1|85.5");
+    EXPECT_EQ(Filas("select num_pedido, observaciones_pedido from pedidos_maestro where id_pedido = 30"),
+              "12|Facturas: 123 12 ");
+    EXPECT_TRUE(memo.contains("Id.Pedido 25 estatus cerrado")) << memo.toStdString();
+    EXPECT_EQ(V("select cantidad_recibe_surte from pedidos_detalle where id_pedido = 25"), "0");
+    EXPECT_TRUE(memo.contains("3 registros procesados  2 actualizados")) << memo.toStdString();
+    EXPECT_TRUE(Existe("20240315_221005.BAK"));
+    EXPECT_FALSE(Existe("FAC1.DRO"));
+
+    // free goods; an order without the article is reported, not counted;
+    // a second file in the same second keeps both backups
+    Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus, cod_provedor) values (31, '001', 'A', 'P01')");
+    Escribe("FAC2.DRO", {Linea("200", "0000004", "9999999999", kExistente, "30"),
+                         Linea("200", "0000004", "0000000000", kExistente, "31")});
+    memo = Importa();
+    EXPECT_EQ(Filas("select cantidad_recibe_surte, cantidad_sin_cargo from pedidos_detalle where id_pedido = 30"), "0|4");
+    EXPECT_TRUE(memo.contains("Id.Pedido 31 sin articulo " + kExistente)) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("2 registros procesados  1 actualizados")) << memo.toStdString();
+    EXPECT_TRUE(Existe("20240315_221005.BAK"));
+    EXPECT_TRUE(Existe("20240315_221005_1.BAK"));
+
+    // a cancelled file keeps its name
+    Escribe("FAC3.DRO", {Linea("300", "0000001", "0000000000", kExistente, "30")});
+    TfrmImportaFarmacias forma;
+    forma.show();
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (sql.contains("pedidos_detalle"))
+            QTest::keyClick(forma.btnSalir, Qt::Key_Space);   // "Cancelar"
+        return QString();
+    });
+    memo = Importa(forma);
+    data::SetStatementFault({});
+    EXPECT_TRUE(Existe("FAC3.DRO")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("Termina IMPORTA PEDIDOS de DROGUEROS")) << memo.toStdString();
+}
+
+TEST_F(Facturas, FanasaPideElNumeroDeNegocioYUnEncabezadoValido)
+{
+    if (!dm)
+        return;
+    const auto encabezado = [](const char* negocio, const char* factura, const char* pedido) {
+        return LineaFija({{1, "F"}, {2, negocio}, {7, factura}, {27, pedido}}, 90);
+    };
+    const QString detalle =
+        LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92);
+    Escribe("FANASA1.TXT", {detalle, encabezado("99999", "00000777", "00000030"), detalle,
+                            encabezado("12345", "00000888", "00000030"), detalle, "S", detalle});
+    Fila("FANASA", "IMPORTA PEDIDOS", Ruta("FANASA*.TXT"));
+    const QString memo = Importa();
+    EXPECT_TRUE(memo.contains("Id.Negocio 99999 no es del proveedor P01")) << memo.toStdString();
+    EXPECT_TRUE(memo.contains("7 registros procesados  1 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select cantidad_recibe_surte, precio from pedidos_detalle where id_pedido = 30"), "3|3.33");
+    EXPECT_EQ(Filas("select num_pedido, observaciones_pedido from pedidos_maestro where id_pedido = 30"),
+              "00000888|Facturas: 00000777 00000888 ");
+}
+
+using Ventana = Mayoristas;
+
+TEST_F(Ventana, SinDerechoNoSeCreaNada)
+{
+    if (!dm)
+        return;
+    Escribe("CAT.TXT", {LineaFija({{66, kNuevo}})});
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
+    Derecho(605, false);
+    {
+        Script script;
+        script.Modal(0);   // no authorising user
+        Importa();
+    }
+    EXPECT_EQ(V("select count(*) from categorias_definicion where cod_definicion in ('2', '3')"), "0");
+    gUsuario = "00";   // the cancelled identification left no user
+    // a file that is not there
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("NOHAY.TXT"));
+    EXPECT_EQ(Importa().trimmed(), "Archivo " + Ruta("NOHAY.TXT") + " no existente");
+    // invoices without files
+    Fila("DROGUEROS", "IMPORTA PEDIDOS", Ruta("*.DRO"));
+    Script script;
+    script.Modal(1);
+    Importa();
+    ASSERT_EQ(script.Texts().size(), 1);
+    EXPECT_EQ(script.Texts()[0], "No existen archivos \n" + QDir(carpeta.path()).path());
+    // the exchange program's "Farmacias" opens the window
+    TfrmMenuExporta menu;
+    menu.mnuFarmacias->trigger();
+    ASSERT_EQ(menu.mdiArea->subWindowList().size(), 1);
+    EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->objectName(), "frmImportaFarmacias");
+    EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->windowTitle(), "Importa datos de Mayoristas Farmacéuticos");
+}
+
+TEST_F(Ventana, CancelarEnElSegundoArchivoDeUnaMascara)
+{
+    if (!dm)
+        return;
+    const auto linea = [](const QString& barras) {
+        return LineaFija({{1, "A"}, {2, barras.right(8)}, {10, barras}, {23, "M"}, {27, "A"}, {28, "16"}, {30, "ART"},
+                          {85, "000001000"}, {94, "000002000"}});
+    };
+    Escribe("PRE1.TXT", {linea(kNuevo)});
+    Escribe("PRE2.TXT", {linea(kOtro), linea(kExistente)});
+    Escribe("PRE3.TXT", {linea(kExistente)});
+    Fila("FANASA", "CAMBIO PRECIOS", Ruta("PRE*.TXT"), {{"genera_cambio_precios", "N"}});
+    TfrmImportaFarmacias forma;
+    forma.show();
+    forma.activateWindow();
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (sql.contains("insert into articulos_maestro") && forma.Memo1->toPlainText().contains("PRE2.TXT"))
+            QTest::keyClick(forma.btnSalir, Qt::Key_Space);
+        return QString();
+    });
+    const QStringList memo = Importa(forma).split('\n');
+    data::SetStatementFault({});
+    ASSERT_EQ(memo.size(), 6) << memo.join('\n').toStdString();
+    EXPECT_TRUE(memo[3].endsWith("Termina CAMBIO PRECIOS de FANASA  1 registros procesados  1 actualizados"));
+    EXPECT_TRUE(memo[4].endsWith("Inicia CAMBIO PRECIOS de FANASA  PRE3.TXT"));
+    EXPECT_TRUE(memo[5].endsWith("0 registros procesados  0 actualizados"));
+    EXPECT_EQ(forma.btnSalir->text(), "Salir");
+    // "Guardar" names its file
+    Script script;
+    QTest::keyClick(forma.Memo1, Qt::Key_G, Qt::ControlModifier);
+    const QString archivo = Ruta("20240315_221005_EstatusProceso.txt");
+    ASSERT_EQ(script.Texts().size(), 1);
+    EXPECT_EQ(script.Texts()[0], "Estatus guardado en archivo \r\n" + archivo);
+    EXPECT_TRUE(Existe("20240315_221005_EstatusProceso.txt"));
+    // a folder that does not exist: the failure is told, not swallowed
+    gDirectorioTrabajo = Ruta("nohay/");
+    QTest::keyClick(forma.Memo1, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(script.Texts().value(1).startsWith("No se pudo guardar el estatus")) << script.Report().toStdString();
+}
+
+} // namespace
