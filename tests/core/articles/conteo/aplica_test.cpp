@@ -34,6 +34,10 @@ protected:
         for (const char* t : {"movimientos_maestro", "movimientos_detalle", "conteos_maestro", "conteos_detalle",
                               "concentrador_modificados_movimientos", "concentrador_modificados_articulos"})
             ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+        // every running database has its general row (the programs add it at start);
+        // the numbering lock queues tills on it
+        ASSERT_EQ(test::Exec("insert into generales (sucursal_matriz) select '' from dual"
+                             " where not exists (select * from generales)"), "");
         ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo like 'K%'"), "");
         ASSERT_EQ(test::Exec("delete from articulos_maestro where cod_articulo like 'K%'"), "");
         struct A {
