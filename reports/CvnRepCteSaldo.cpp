@@ -243,6 +243,19 @@ QList<TCondicion> CondicionesAntiguedad()
     return r;
 }
 
+// The missing days of the ageing: the dates of the open documents' charge
+// rows, read over the plain join (the statement keeps them in a sub-query).
+TFaltantes FaltantesAntiguedad()
+{
+    QList<TCondicion> c = Condiciones("cm", true);
+    c << TCondicion{"", " AND round (importe_cargo+importe_abonado,2) <> 0"};
+    return {.columna = "fecha_opera",
+            .sucursal = "cm.sucursal sucursal",
+            .desde = kDesde + " AND cd.sucursal = cm.sucursal AND (cod_movimiento <> 'ABON') AND "
+                              "(cod_movimiento <> 'ABDE')",
+            .condiciones = c};
+}
+
 QList<TLinea> LineasAntiguedad()
 {
     QList<TLinea> l = Lineas();
@@ -262,6 +275,7 @@ const TTablaReporte& AntiguedadDetallada()
                           .desde = kDesdeAntiguedad,
                           .condiciones = CondicionesAntiguedad(),
                           .cola = " ORDER BY numerocliente,cm.sucursal_cliente,cm.id_movim_opera"},
+            .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 60},
                          {.titulo = "Ticket / Factura", .left = 65, .ancho = 80,
@@ -303,6 +317,7 @@ const TTablaReporte& AntiguedadConcentrada()
                                              "SUM(Vence4) Vence4 "),
                           .desde = " FROM :tabla_saldos",
                           .cola = " GROUP by numero_cliente,sucursal_cliente,nombre ORDER by numero_cliente"},
+            .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "numero_cliente", .titulo = "Cliente", .left = 0, .ancho = 60},
                          {.campo = "nombre", .titulo = "Nombre", .left = 65, .ancho = 250}},
@@ -328,10 +343,7 @@ const TTablaReporte& AntiguedadConcentrada()
                             error))
                         return false;
                     const data::Kind k = TipoBase();
-                    QString desde = f.Valores(kDesdeAntiguedad);
-                    for (const TCondicion& c : CondicionesAntiguedad())
-                        if (f.Bandera(c.si))
-                            desde += f.Valores(c.sql);
+                    const QString desde = f.DesdeDonde(kDesdeAntiguedad, CondicionesAntiguedad());
                     return DMComun->EjecutaSQL(
                         true, true,
                         data::dialect::DatePrefix(k) + "INSERT INTO " + tabla +
