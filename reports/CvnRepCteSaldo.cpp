@@ -219,9 +219,11 @@ QList<TColumna> Cubetas(double left)
     c << TColumna{.titulo = "Total", .left = left + 5 * 85, .ancho = 85, .mascara = kImporte,
                   .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal,
                   .valor = [](const report::DataSource& f) {
+                      // the names made once: the total is asked of every row
+                      static const QString cubetas[] = {"Vence0", "Vence1", "Vence2", "Vence3", "Vence4"};
                       double total = 0;
-                      for (int i = 0; i < 5; ++i)
-                          total += f.Value("Vence" + QString::number(i)).toDouble();
+                      for (const QString& cubeta : cubetas)
+                          total += f.Value(cubeta).toDouble();
                       return QVariant(total);
                   },
                   .altoTitulo = 30};
@@ -281,11 +283,14 @@ const TTablaReporte& AntiguedadDetallada()
                          {.titulo = "Ticket / Factura", .left = 65, .ancho = 80,
                           .valor =
                               [](const report::DataSource& f) {
+                                  static const QString documento("num_documento"), serie("serie_factura"),
+                                      factura("num_factura");
+                                  const QVariant numero = f.Value(documento), numeroFactura = f.Value(factura);
                                   QString texto;
-                                  if (f.Value("num_documento").toLongLong() > 0)
-                                      texto = f.Value("num_documento").toString();
-                                  if (f.Value("num_factura").toLongLong() > 0)
-                                      texto = f.Value("serie_factura").toString() + f.Value("num_factura").toString();
+                                  if (numero.toLongLong() > 0)
+                                      texto = numero.toString();
+                                  if (numeroFactura.toLongLong() > 0)
+                                      texto = f.Value(serie).toString() + numeroFactura.toString();
                                   return QVariant(texto);
                               }},
                          {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 150,
