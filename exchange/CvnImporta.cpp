@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <cstdio>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -52,24 +51,38 @@ namespace importa {
 // The field that starts at `desde` of a row that ends with a separator;
 // desde moves past it. What SiguienteCampo takes off the front of a row,
 // without moving the rest of the row each time.
+namespace {
+
+// QuitaEspacios of renglon[inicio, fin) without the copy in between.
+QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
+{
+    while (inicio < fin && renglon.at(inicio).unicode() < 33)
+        ++inicio;
+    while (fin > inicio && renglon.at(fin - 1).unicode() < 33)
+        --fin;
+    return renglon.mid(inicio, fin - inicio);
+}
+
+} // namespace
+
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
 {
     const QChar sep = gSeparadorCampos;
     if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"')) {
-        const QString fin = QString(QLatin1Char('"')) + sep;
-        const qsizetype cierre = renglon.indexOf(fin, desde + 1);
+        const QChar fin[2] = {QLatin1Char('"'), sep};
+        const qsizetype cierre = renglon.indexOf(QStringView(fin, 2), desde + 1);
         if (cierre >= 0) {
-            campo = QuitaEspacios(renglon.mid(desde + 1, cierre - desde - 1));
+            campo = Recorta(renglon, desde + 1, cierre);
             desde = cierre + 2;
             return;
         }
     }
     const qsizetype fin = renglon.indexOf(sep, desde);
     if (fin < 0) {
-        campo = QuitaEspacios(renglon.mid(desde));
+        campo = Recorta(renglon, desde, renglon.size());
         desde = renglon.size();
     } else {
-        campo = QuitaEspacios(renglon.mid(desde, fin - desde));
+        campo = Recorta(renglon, desde, fin);
         desde = fin + 1;
     }
 }
@@ -249,6 +262,47 @@ bool TCorrida::InsertaCallado(const QString& tabla, const QStringList& columnas,
     if (movimientos::EsTablaRecibida(tabla))
         return movimientos::InsertaRecibidas(con, Prefijo(), tabla, columnas, filas, e);
     return con.Execute(movimientos::SqlInsertaRecibidas(Prefijo(), tabla, columnas, filas));
+}
+
+QStringList Literales(const QStringList& valores, const QList<bool>& planos)
+{
+    QStringList l = valores;
+    for (qsizetype i = 0; i < l.size() && i < planos.size(); ++i)
+        if (planos[i])
+            l[i] = data::Quote(l[i]);
+    return l;
+}
+
+bool TCorrida::InsertaLote(const QString& tabla, const QStringList& columnas, const QList<QStringList>& filas,
+                           const QList<bool>& planos)
+{
+    // many new rows: a load file, which the server reads several times
+    // faster than the same rows as statement text
+    constexpr int kFilasCarga = 64;
+    const bool carga = cargaLocal_ && filas.size() >= kFilasCarga && !movimientos::EsTablaRecibida(tabla);
+    if (carga) {
+        switch (con.LoadRows(tabla, columnas, filas, planos)) {
+        case data::Connection::LoadResult::Loaded:
+            return true;
+        case data::Connection::LoadResult::Failed:
+            if (error.isEmpty())
+                error = con.LastError();
+            return false;
+        case data::Connection::LoadResult::Refused:
+            break;
+        }
+    }
+    QList<QStringList> literales;
+    literales.reserve(filas.size());
+    for (const QStringList& f : filas)
+        literales << Literales(f, planos);
+    if (!InsertaCallado(tabla, columnas, literales))
+        return false;
+    // what the load did not take went in as statement text: the load is of
+    // no use here (not allowed, or stricter than the statement)
+    if (carga)
+        cargaLocal_ = false;
+    return true;
 }
 
 bool TCorrida::Actualiza(const QString& tabla, const QStringList& asignaciones, const QString& condicion)
@@ -461,10 +515,35 @@ bool EsNumero(data::ColumnKind tipo)
 
 namespace {
 
+// [+-] digits [. digits] [e [+-] digits], with a digit before or after the
+// point: no spaces, no thousands separators, no comma.
 bool NumeroEstricto(const QString& texto, double& valor)
 {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!numero.match(texto).hasMatch())
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    auto digitos = [&] {
+        const qsizetype desde = i;
+        while (i < n && texto.at(i).unicode() >= '0' && texto.at(i).unicode() <= '9')
+            ++i;
+        return i - desde;
+    };
+    if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-')))
+        ++i;
+    qsizetype cifras = digitos();
+    if (i < n && texto.at(i) == QLatin1Char('.')) {
+        ++i;
+        cifras += digitos();
+    }
+    if (cifras == 0)
+        return false;
+    if (i < n && (texto.at(i) == QLatin1Char('e') || texto.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (texto.at(i) == QLatin1Char('+') || texto.at(i) == QLatin1Char('-')))
+            ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    if (i != n)
         return false;
     bool ok = false;
     valor = texto.toDouble(&ok);

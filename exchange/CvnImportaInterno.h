@@ -91,6 +91,11 @@ public:
     // An insert of several rows that is not listed when refused.
     bool InsertaCallado(const QString& tabla, const QStringList& columnas,
                         const QList<QStringList>& filas);
+    // The new rows of a batch, not listed when refused (nothing written
+    // then): values are literals but in the columns `planos` marks, which
+    // hold the plain texts. A load that could not be undone stops the file.
+    bool InsertaLote(const QString& tabla, const QStringList& columnas,
+                     const QList<QStringList>& filas, const QList<bool>& planos);
     QString Prefijo() const;
     // A look-up: its failure stops the file.
     bool Abre(data::Cursor& cursor, const QString& sql);
@@ -116,12 +121,16 @@ public:
 
 private:
     qint64 ultimoEstatus_ = -1000;
+    bool cargaLocal_ = true;    // new rows by load file while it serves
     bool Contiene(QSet<QString>& conocidos, const QString& llave, const QString& sql);
     QSet<QString> definiciones_, categorias_, impuestos_, ausentes_;
     bool excepcionesLeidas_ = false;
     QList<QStringList> excepciones_;   // sucursal, id_categoria, cod_categoria
     QHash<QString, TBloque> tablas_;
 };
+
+// A batch row's values as literals: the plain texts `planos` marks quoted.
+QStringList Literales(const QStringList& valores, const QList<bool>& planos);
 
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);

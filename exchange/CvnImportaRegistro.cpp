@@ -86,11 +86,9 @@ QString LlaveNormal(data::ColumnKind tipo, const QString& valor)
 
 // A row waiting in its block's batch.
 struct TPendiente {
-    TRenglon renglon;
     QString llave;                  // normalised key values
     QString condicion;
-    QStringList columnas, valores;  // the insert
-    QStringList asignaciones;       // the update
+    QStringList valores;            // the insert, in the batch's columns
     QString valorLlave;             // the literal of a one-column key
 };
 
@@ -99,6 +97,8 @@ struct TPendiente {
 struct TLote {
     const TBloque* bloque = nullptr;
     QString tabla;
+    QStringList columnas;           // what every row of it writes
+    QList<bool> planos;             // columns held as plain texts
     QList<TPendiente> renglones;
     QSet<QString> llaves;
 };
@@ -122,13 +122,21 @@ void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStr
 }
 
 // The update of a batched row: its columns but those a switch keeps.
-QStringList Asignaciones(const TCorrida& c, const TBloque& b, const TPendiente& p)
+QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList& columnas,
+                         const QStringList& literales)
 {
     QStringList asignaciones;
-    for (int i = 0; i < p.columnas.size(); ++i)
-        if (ColumnaImportable(c, b.mayus, p.columnas[i]))
-            asignaciones << p.columnas[i] + QStringLiteral(" = ") + p.valores[i];
+    for (int i = 0; i < columnas.size(); ++i)
+        if (ColumnaImportable(c, b.mayus, columnas[i]))
+            asignaciones << columnas[i] + QStringLiteral(" = ") + literales[i];
     return asignaciones;
+}
+
+// A text column of a batch row is kept as the file has it: quoted only when
+// a statement needs it.
+bool Plano(const TColumna& col)
+{
+    return !col.llave && (col.tipo == data::ColumnKind::Text || col.tipo == data::ColumnKind::Other);
 }
 
 void VaciaLote(TCorrida& c)
@@ -171,7 +179,8 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
-            if (c.Actualiza(b.tabla, Asignaciones(c, b, p), p.condicion))
+            if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
+                            p.condicion))
                 ++gRegistrosImportados;
         } else {
             nuevos << &p;
@@ -180,14 +189,18 @@ void VaciaLote(TCorrida& c)
     }
     if (filas.isEmpty())
         return;
-    if (filas.size() > 1 && c.InsertaCallado(b.tabla, nuevos.first()->columnas, filas)) {
+    if (filas.size() > 1 && c.InsertaLote(b.tabla, lote.columnas, filas, lote.planos)) {
         gRegistrosImportados += filas.size();
         return;
     }
+    if (!c.error.isEmpty())
+        return;
     // refused as a whole (or one row): each row on its own, so the memo
     // names exactly the rows refused
-    for (const TPendiente* p : nuevos)
-        Escribe(c, b, p->condicion, Asignaciones(c, b, *p), p->columnas, p->valores);
+    for (const TPendiente* p : nuevos) {
+        const QStringList literales = Literales(p->valores, lote.planos);
+        Escribe(c, b, p->condicion, Asignaciones(c, b, lote.columnas, literales), lote.columnas, literales);
+    }
 }
 
 } // namespace
@@ -281,10 +294,13 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
     }
 
-    // literals by column type
+    // literals by column type (a batched row keeps its texts plain)
+    const bool agrupa = Agrupable(b) && !porAlterno;
     QStringList lit(n);
     for (int i = 0; i < n; ++i) {
         if (b.columnas[i].omitida && !b.columnas[i].llave)
+            continue;
+        if (agrupa && Plano(b.columnas[i]))
             continue;
         if (porAlterno && b.columnas[i].mayus == QLatin1String("NUMERO_CLIENTE") && v[i].isEmpty()) {
             lit[i] = QStringLiteral("DEFAULT");
@@ -371,15 +387,15 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     QStringList columnas, valores, asignaciones;
     const int iNumero = clientes ? b.Indice(QStringLiteral("NUMERO_CLIENTE")) : -1;
     const int iSucursal = clientes ? b.Indice(QStringLiteral("SUCURSAL")) : -1;
-    const bool agrupa = Agrupable(b) && !porAlterno;
     columnas.reserve(n);
     valores.reserve(n);
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
         if (col.omitida)
             continue;
-        columnas << col.mayus;
-        valores << lit[i];
+        if (!agrupa)
+            columnas << col.mayus;   // a batch has them once
+        valores << (agrupa && Plano(col) ? v[i] : lit[i]);
         // a batched row makes its assignments only when it is found
         if (!agrupa && ColumnaImportable(c, t, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
@@ -402,10 +418,17 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (!c.lote)
             c.lote = std::make_shared<TLote>();
         TLote& actual = *c.lote;
-        actual.bloque = &b;
-        actual.tabla = b.tabla;
+        if (actual.renglones.isEmpty()) {
+            actual.bloque = &b;
+            actual.tabla = b.tabla;
+            for (const TColumna& col : b.columnas)
+                if (!col.omitida) {
+                    actual.columnas << col.mayus;
+                    actual.planos << Plano(col);
+                }
+        }
         actual.llaves.insert(llave);
-        actual.renglones.append({r, llave, condicion, columnas, valores, asignaciones,
+        actual.renglones.append({llave, condicion, valores,
                                  b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString()});
         if (t == QLatin1String("ARTICULOS_MAESTRO"))
             for (int d = 0; d < 6; ++d)

@@ -716,14 +716,20 @@ QString TfrmRepBase::ArmaSentencia(QString& desdeDonde)
     FTiposElegidos = Usa(reportes::TParametro::TiposMovimiento) ? CodigosElegidos(true) : QString();
     if (Diseno().armaSentencia)
         return Diseno().armaSentencia(*this, desdeDonde);
-    desdeDonde = Valores(s.desde);
-    for (const reportes::TCondicion& c : s.condiciones)
-        if (Bandera(c.si))
-            desdeDonde += Valores(c.sql);
+    desdeDonde = DesdeDonde(s.desde, s.condiciones);
     const QString select = data::dialect::Pick(TipoBase(), s.select.sqlServer, s.select.mySql);
     if (select.isEmpty())
         return {};
     return data::dialect::DatePrefix(TipoBase()) + Valores(select) + desdeDonde + Valores(s.cola);
+}
+
+QString TfrmRepBase::DesdeDonde(const QString& desde, const QList<reportes::TCondicion>& condiciones) const
+{
+    QString sql = Valores(desde);
+    for (const reportes::TCondicion& c : condiciones)
+        if (Bandera(c.si))
+            sql += Valores(c.sql);
+    return sql;
 }
 
 bool TfrmRepBase::Bandera(const QString& nombre) const
@@ -1079,7 +1085,8 @@ QString TfrmRepBase::SentenciaFaltantes(const QString& desdeDonde) const
         return {};
     const QString fecha = data::dialect::DayTextOfColumn(TipoBase(), f.columna);
     return data::dialect::DatePrefix(TipoBase()) + "SELECT DISTINCT " + fecha + " fecha, " +
-           f.sucursal + desdeDonde + " ORDER BY fecha,sucursal";
+           f.sucursal + (f.desde.isEmpty() ? desdeDonde : DesdeDonde(f.desde, f.condiciones)) +
+           " ORDER BY fecha,sucursal";
 }
 
 void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)

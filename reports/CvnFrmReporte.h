@@ -171,6 +171,8 @@ public:
     bool Usa(reportes::TParametro parametro) const;
     bool Bandera(const QString& nombre) const;       // a condition's flag
     QString Valores(const QString& plantilla) const; // a statement's :names quoted
+    // A FROM ... WHERE with the conditions whose flags hold, :names quoted.
+    QString DesdeDonde(const QString& desde, const QList<reportes::TCondicion>& condiciones) const;
     QString Textos(const QString& plantilla);        // a heading's {fields}
     // A "Todos" range group: ticked, both combos disabled on their first and
     // last item; the initial combo never after the final one.

@@ -219,9 +219,11 @@ QList<TColumna> Cubetas(double left)
     c << TColumna{.titulo = "Total", .left = left + 5 * 85, .ancho = 85, .mascara = kImporte,
                   .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal,
                   .valor = [](const report::DataSource& f) {
+                      // the names made once: the total is asked of every row
+                      static const QString cubetas[] = {"Vence0", "Vence1", "Vence2", "Vence3", "Vence4"};
                       double total = 0;
-                      for (int i = 0; i < 5; ++i)
-                          total += f.Value("Vence" + QString::number(i)).toDouble();
+                      for (const QString& cubeta : cubetas)
+                          total += f.Value(cubeta).toDouble();
                       return QVariant(total);
                   },
                   .altoTitulo = 30};
@@ -243,6 +245,19 @@ QList<TCondicion> CondicionesAntiguedad()
     return r;
 }
 
+// The missing days of the ageing: the dates of the open documents' charge
+// rows, read over the plain join (the statement keeps them in a sub-query).
+TFaltantes FaltantesAntiguedad()
+{
+    QList<TCondicion> c = Condiciones("cm", true);
+    c << TCondicion{"", " AND round (importe_cargo+importe_abonado,2) <> 0"};
+    return {.columna = "fecha_opera",
+            .sucursal = "cm.sucursal sucursal",
+            .desde = kDesde + " AND cd.sucursal = cm.sucursal AND (cod_movimiento <> 'ABON') AND "
+                              "(cod_movimiento <> 'ABDE')",
+            .condiciones = c};
+}
+
 QList<TLinea> LineasAntiguedad()
 {
     QList<TLinea> l = Lineas();
@@ -262,16 +277,20 @@ const TTablaReporte& AntiguedadDetallada()
                           .desde = kDesdeAntiguedad,
                           .condiciones = CondicionesAntiguedad(),
                           .cola = " ORDER BY numerocliente,cm.sucursal_cliente,cm.id_movim_opera"},
+            .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 60},
                          {.titulo = "Ticket / Factura", .left = 65, .ancho = 80,
                           .valor =
                               [](const report::DataSource& f) {
+                                  static const QString documento("num_documento"), serie("serie_factura"),
+                                      factura("num_factura");
+                                  const QVariant numero = f.Value(documento), numeroFactura = f.Value(factura);
                                   QString texto;
-                                  if (f.Value("num_documento").toLongLong() > 0)
-                                      texto = f.Value("num_documento").toString();
-                                  if (f.Value("num_factura").toLongLong() > 0)
-                                      texto = f.Value("serie_factura").toString() + f.Value("num_factura").toString();
+                                  if (numero.toLongLong() > 0)
+                                      texto = numero.toString();
+                                  if (numeroFactura.toLongLong() > 0)
+                                      texto = f.Value(serie).toString() + numeroFactura.toString();
                                   return QVariant(texto);
                               }},
                          {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 150,
@@ -303,6 +322,7 @@ const TTablaReporte& AntiguedadConcentrada()
                                              "SUM(Vence4) Vence4 "),
                           .desde = " FROM :tabla_saldos",
                           .cola = " GROUP by numero_cliente,sucursal_cliente,nombre ORDER by numero_cliente"},
+            .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "numero_cliente", .titulo = "Cliente", .left = 0, .ancho = 60},
                          {.campo = "nombre", .titulo = "Nombre", .left = 65, .ancho = 250}},
@@ -328,10 +348,7 @@ const TTablaReporte& AntiguedadConcentrada()
                             error))
                         return false;
                     const data::Kind k = TipoBase();
-                    QString desde = f.Valores(kDesdeAntiguedad);
-                    for (const TCondicion& c : CondicionesAntiguedad())
-                        if (f.Bandera(c.si))
-                            desde += f.Valores(c.sql);
+                    const QString desde = f.DesdeDonde(kDesdeAntiguedad, CondicionesAntiguedad());
                     return DMComun->EjecutaSQL(
                         true, true,
                         data::dialect::DatePrefix(k) + "INSERT INTO " + tabla +

@@ -125,10 +125,14 @@ struct TSentencia {
 };
 
 // The days of the period without rows: "SELECT DISTINCT <day of columna>
-// fecha, <sucursal>" over the statement's FROM and conditions.
+// fecha, <sucursal>" over the statement's FROM and conditions, or over a
+// FROM and conditions of its own (a layout whose statement reads a work
+// table or keeps the dated rows in a sub-query).
 struct TFaltantes {
     QString columna{};                 // "" = no list
     QString sucursal = QStringLiteral("sucursal");
+    QString desde{};                   // "" = the statement's
+    QList<TCondicion> condiciones{};
 };
 
 struct TLinea {

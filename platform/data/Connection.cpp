@@ -6,9 +6,12 @@
 #include <QSqlError>
 #include <QSqlIndex>
 #include <QSqlQuery>
+#include <QDir>
+#include <QTemporaryFile>
 
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Internal.h"
+#include "platform/data/Sql.h"
 
 namespace data {
 
@@ -544,6 +547,153 @@ bool Connection::Execute(const QString& sql, int* rowsAffected)
     if (rowsAffected)
         *rowsAffected = q.numRowsAffected();
     return true;
+}
+
+namespace {
+
+// A text as a field of the load file (backslash escapes); `literal`: the
+// inside of a quoted literal, its quotes doubled.
+void LoadText(QStringView text, QString& out, bool literal)
+{
+    const qsizetype end = text.size();
+    qsizetype plain = 0;
+    while (plain < end) {
+        const char16_t c = text.at(plain).unicode();
+        if (c == '\'' || c == '\\' || c < 32)
+            break;
+        ++plain;
+    }
+    out += text.first(plain);   // most texts end here
+    for (qsizetype i = plain; i < end; ++i) {
+        const QChar c = text.at(i);
+        switch (c.unicode()) {
+        case '\'':
+            if (literal)
+                ++i;
+            out += c;
+            break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case 0: out += QLatin1String("\\0"); break;
+        default: out += c;
+        }
+    }
+}
+
+// A literal as a field of the load file; false for one the file cannot say
+// as the INSERT would.
+bool LoadField(const QString& literal, QString& out, bool& isDefault)
+{
+    isDefault = false;
+    if (literal == QLatin1String("DEFAULT")) {
+        isDefault = true;
+        out += QLatin1String("\\N");
+        return true;
+    }
+    if (literal.size() >= 2 && literal.front() == QLatin1Char('\'') && literal.back() == QLatin1Char('\'')) {
+        LoadText(QStringView(literal).sliced(1, literal.size() - 2), out, true);
+        return true;
+    }
+    // a number as written: digits, sign, point, exponent
+    if (literal.isEmpty())
+        return false;
+    for (QChar c : literal)
+        if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+')
+              || c == QLatin1Char('e') || c == QLatin1Char('E')))
+            return false;
+    out += literal;
+    return true;
+}
+
+} // namespace
+
+Connection::LoadResult Connection::LoadRows(const QString& table, const QStringList& columns,
+                                            const QList<QStringList>& rows, const QList<bool>& plain)
+{
+    d->error.clear();
+    if (d->kind != Kind::MySql || !d->inTransaction || rows.isEmpty() || columns.isEmpty())
+        return LoadResult::Refused;
+    // the file: one line a row; a column that takes its default somewhere
+    // goes through a variable
+    QString text;
+    text.reserve(rows.size() * columns.size() * 8);
+    QList<bool> withDefault(columns.size(), false);
+    for (const QStringList& row : rows) {
+        if (row.size() != columns.size())
+            return LoadResult::Refused;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i)
+                text += QLatin1Char('\t');
+            bool isDefault = false;
+            if (i < plain.size() && plain[i])
+                LoadText(row[i], text, false);
+            else if (!LoadField(row[i], text, isDefault))
+                return LoadResult::Refused;
+            withDefault[i] = withDefault[i] || isDefault;
+        }
+        text += QLatin1Char('\n');
+    }
+    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/cvn_carga_XXXXXX.txt"));
+    if (!file.open() || file.write(text.toUtf8()) < 0 || !file.flush())
+        return LoadResult::Refused;
+    QStringList targets, sets;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        if (!IsIdentifier(columns[i]))
+            return LoadResult::Refused;
+        if (withDefault[i]) {
+            const QString variable = QStringLiteral("@v") + QString::number(i);
+            targets << variable;
+            sets << columns[i] + QStringLiteral(" = IFNULL(") + variable + QStringLiteral(", DEFAULT(") +
+                        columns[i] + QStringLiteral("))");
+        } else {
+            targets << columns[i];
+        }
+    }
+    if (!IsIdentifier(table))
+        return LoadResult::Refused;
+    QString sql = QStringLiteral("LOAD DATA LOCAL INFILE ") + Quote(file.fileName()) + QStringLiteral(" INTO TABLE ") +
+                  table + QStringLiteral(" CHARACTER SET utf8mb4 FIELDS TERMINATED BY x'09' ESCAPED BY x'5c'"
+                                         " LINES TERMINATED BY x'0a' (") +
+                  targets.join(QStringLiteral(", ")) + QLatin1Char(')');
+    if (!sets.isEmpty())
+        sql += QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+
+    if (!internal::Ready(this, d->error))
+        return LoadResult::Refused;
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    QString error;
+    // every statement under the same limit, so that nothing runs between
+    // the load and the count of its warnings
+    auto run = [&](const QString& statement) {
+        return internal::Run(this, q, statement, {}, d->commandTimeout, error);
+    };
+    if (!run(QStringLiteral("SAVEPOINT cvn_carga"))) {
+        d->error = error;
+        return d->inTransaction ? LoadResult::Refused : LoadResult::Failed;
+    }
+    bool loaded = run(sql);
+    const int affected = loaded ? q.numRowsAffected() : 0;
+    int warnings = 0;
+    if (loaded && run(QStringLiteral("SELECT @@warning_count")) && q.next())
+        warnings = q.value(0).toInt();
+    else
+        loaded = false;
+    q.finish();
+    if (loaded && affected == rows.size() && warnings == 0) {
+        run(QStringLiteral("RELEASE SAVEPOINT cvn_carga"));
+        return LoadResult::Loaded;
+    }
+    const QString why = error.isEmpty() ? QStringLiteral("La carga de ") + table + QStringLiteral(" dio avisos")
+                                        : error;
+    if (!run(QStringLiteral("ROLLBACK TO SAVEPOINT cvn_carga"))) {
+        d->error = why + QLatin1Char(' ') + error;
+        return LoadResult::Failed;
+    }
+    d->error = why;
+    return LoadResult::Refused;
 }
 
 QString Connection::LastError() const { return d->error; }

@@ -122,6 +122,21 @@ public:
     // command time-out.
     bool Execute(const QString& sql, int* rowsAffected = nullptr);
 
+    // MySQL, inside a transaction: rows given as SQL literals (as an INSERT
+    // would list them: quoted texts, numbers, DEFAULT; in the columns
+    // `plain` marks, the plain texts themselves) loaded into
+    // table(columns) by LOAD DATA LOCAL from a temporary file, which the
+    // server reads far faster than the same rows as statement text.
+    //   Loaded:  every row is in, with no warning.
+    //   Refused: nothing of it is left (LOCAL loading is not available here,
+    //            another kind of database, a literal it cannot carry, or a
+    //            row the server would have refused: LOCAL only warns of a
+    //            duplicate key or a cut value, so any warning undoes it).
+    //   Failed:  the undo itself failed; the transaction is not to be trusted.
+    enum class LoadResult { Loaded, Refused, Failed };
+    LoadResult LoadRows(const QString& table, const QStringList& columns,
+                        const QList<QStringList>& rows, const QList<bool>& plain = {});
+
     QString LastError() const;
     // The server's error number of the statement that failed last (the
     // first one ODBC gives); 0 after a statement that ran, or when the

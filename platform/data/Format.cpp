@@ -1,13 +1,14 @@
 #include "platform/data/Format.h"
 
 #include <QStringList>
+#include <array>
 #include <cmath>
 
 namespace data {
 
 namespace {
 
-QStringList Sections(const QString& mask)
+QStringList SplitSections(const QString& mask)
 {
     QStringList out;
     QString cur;
@@ -31,7 +32,17 @@ QStringList Sections(const QString& mask)
     return out;
 }
 
-QString Apply(const QString& section, double value)
+// A section of a mask, read once: text before and after the digits and
+// what the digit pattern asks.
+struct Section {
+    bool empty = true;     // nothing written in the mask
+    bool digits = false;   // false: the section is text alone (prefix)
+    QString prefix, suffix;
+    bool grouping = false;
+    int minInt = 0, minDec = 0, maxDec = 0;
+};
+
+Section Parse(const QString& section)
 {
     // split into text before the digits, the digit pattern, text after
     int first = -1, last = -1;
@@ -70,45 +81,85 @@ QString Apply(const QString& section, double value)
         }
         return out;
     };
-    if (first < 0)
-        return literal(section);
+    Section r;
+    r.empty = section.isEmpty();
+    if (first < 0) {
+        r.prefix = literal(section);
+        return r;
+    }
+    r.digits = true;
     const QString pattern = section.mid(first, last - first + 1);
-    QString prefix = literal(section.left(first));
-    QString suffix = literal(section.mid(last + 1));
+    r.prefix = literal(section.left(first));
+    r.suffix = literal(section.mid(last + 1));
     // a '.' right after the last digit placeholder is part of the pattern
     const int dot = pattern.indexOf(QLatin1Char('.'));
-    const bool grouping = pattern.contains(QLatin1Char(','));
+    r.grouping = pattern.contains(QLatin1Char(','));
     const QString intPart = dot < 0 ? pattern : pattern.left(dot);
     const QString decPart = dot < 0 ? QString() : pattern.mid(dot + 1);
-    const int minInt = int(intPart.count(QLatin1Char('0')));
-    const int minDec = int(decPart.count(QLatin1Char('0')));
-    const int maxDec = minDec + int(decPart.count(QLatin1Char('#')));
+    r.minInt = int(intPart.count(QLatin1Char('0')));
+    r.minDec = int(decPart.count(QLatin1Char('0')));
+    r.maxDec = r.minDec + int(decPart.count(QLatin1Char('#')));
+    return r;
+}
 
-    QString digits = QString::number(std::fabs(value), 'f', maxDec);
-    QString ip = digits.section(QLatin1Char('.'), 0, 0);
-    QString dp = maxDec > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
-    while (dp.size() > minDec && dp.endsWith(QLatin1Char('0')))
+QString Apply(const Section& s, double value)
+{
+    if (!s.digits)
+        return s.prefix;
+    const QString digits = QString::number(std::fabs(value), 'f', s.maxDec);
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    QString ip = dot < 0 ? digits : digits.left(dot);
+    QString dp = s.maxDec > 0 && dot >= 0 ? digits.mid(dot + 1) : QString();
+    while (dp.size() > s.minDec && dp.endsWith(QLatin1Char('0')))
         dp.chop(1);
-    if (ip == QLatin1String("0") && minInt == 0)
+    if (ip == QLatin1String("0") && s.minInt == 0)
         ip.clear();
-    while (ip.size() < minInt)
+    while (ip.size() < s.minInt)
         ip.prepend(QLatin1Char('0'));
-    if (grouping && ip.size() > 3) {
-        QString g;
-        int n = 0;
-        for (int i = ip.size() - 1; i >= 0; --i) {
-            g.prepend(ip.at(i));
-            if (++n % 3 == 0 && i > 0)
-                g.prepend(QLatin1Char(','));
+    QString body;
+    body.reserve(s.prefix.size() + ip.size() + ip.size() / 3 + dp.size() + 2 + s.suffix.size());
+    body += s.prefix;
+    if (s.grouping && ip.size() > 3) {
+        const qsizetype head = ip.size() % 3 == 0 ? 3 : ip.size() % 3;
+        body += QStringView(ip).first(head);
+        for (qsizetype i = head; i < ip.size(); i += 3) {
+            body += QLatin1Char(',');
+            body += QStringView(ip).sliced(i, 3);
         }
-        ip = g;
+    } else {
+        body += ip;
     }
-    QString body = ip;
-    if (!dp.isEmpty())
-        body += QLatin1Char('.') + dp;
-    if (body.isEmpty())
-        body = QStringLiteral("0");
-    return prefix + body + suffix;
+    if (!dp.isEmpty()) {
+        body += QLatin1Char('.');
+        body += dp;
+    }
+    if (body.size() == s.prefix.size())
+        body += QLatin1Char('0');
+    body += s.suffix;
+    return body;
+}
+
+// The sections of a mask, read once: reports format every row with the
+// same few masks.
+struct Mask {
+    QString text;
+    QList<Section> sections;
+};
+
+const QList<Section>& Sections(const QString& mask)
+{
+    thread_local std::array<Mask, 8> masks;
+    thread_local int next = 0;
+    for (const Mask& m : masks)
+        if (m.text == mask && !m.sections.isEmpty())
+            return m.sections;
+    Mask& m = masks[size_t(next)];
+    next = (next + 1) % int(masks.size());
+    m.text = mask;
+    m.sections.clear();
+    for (const QString& s : SplitSections(mask))
+        m.sections << Parse(s);
+    return m.sections;
 }
 
 } // namespace
@@ -117,10 +168,10 @@ QString FormatFloat(const QString& mask, double value)
 {
     if (mask.isEmpty())
         return QString::number(value, 'g', 15);
-    const QStringList sections = Sections(mask);
-    if (value == 0.0 && sections.size() > 2 && !sections.at(2).isEmpty())
+    const QList<Section>& sections = Sections(mask);
+    if (value == 0.0 && sections.size() > 2 && !sections.at(2).empty)
         return Apply(sections.at(2), value);
-    if (value < 0 && sections.size() > 1 && !sections.at(1).isEmpty())
+    if (value < 0 && sections.size() > 1 && !sections.at(1).empty)
         return Apply(sections.at(1), value);
     const QString text = Apply(sections.at(0), value);
     // negative sign only when something non-zero is shown

@@ -10,13 +10,18 @@ namespace data {
 QString Quote(const QString& text)
 {
     QString out;
-    out.reserve(text.size() + 2);
+    qsizetype quote = text.indexOf(QLatin1Char('\''));
+    out.reserve(text.size() + 2 + (quote < 0 ? 0 : 8));
     out += QLatin1Char('\'');
-    for (QChar c : text) {
-        if (c == QLatin1Char('\''))
-            out += QLatin1Char('\'');
-        out += c;
+    // the quotes doubled, the runs between them copied whole
+    qsizetype from = 0;
+    while (quote >= 0) {
+        out += QStringView(text).sliced(from, quote + 1 - from);
+        out += QLatin1Char('\'');
+        from = quote + 1;
+        quote = text.indexOf(QLatin1Char('\''), from);
     }
+    out += QStringView(text).sliced(from);
     out += QLatin1Char('\'');
     return out;
 }

@@ -19,15 +19,37 @@ namespace report {
 // Data source over a DataSet
 
 DataSetSource::DataSetSource(data::DataSet& dataSet) : dataSet_(dataSet) {}
-bool DataSetSource::First() { return dataSet_.First(); }
+bool DataSetSource::First()
+{
+    fields_.clear();   // the data set may have been opened again
+    return dataSet_.First();
+}
 bool DataSetSource::Next() { return dataSet_.Next(); }
 bool DataSetSource::Eof() const { return dataSet_.Eof(); }
+
+const data::Field* DataSetSource::Find(const QString& field) const
+{
+    // the same text object (its data) as a name asked before: no hashing;
+    // the copy kept holds that data, so its address names only that text
+    for (const auto& [name, f] : fields_)
+        if (name.constData() == field.constData() && name.size() == field.size())
+            return f;
+    // a name made anew (each row) is compared as text
+    for (const auto& [name, f] : fields_)
+        if (name == field)
+            return f;
+    const data::Field* f = dataSet_.FindField(field);
+    if (fields_.size() < 64)
+        fields_.emplace_back(field, f);
+    return f;
+}
+
 QVariant DataSetSource::Value(const QString& field) const
 {
-    const data::Field* f = dataSet_.FindField(field);
+    const data::Field* f = Find(field);
     return f ? f->AsVariant() : QVariant();
 }
-bool DataSetSource::HasField(const QString& field) const { return dataSet_.FindField(field) != nullptr; }
+bool DataSetSource::HasField(const QString& field) const { return Find(field) != nullptr; }
 QStringList DataSetSource::FieldNames() const { return dataSet_.FieldNames(); }
 
 namespace {

@@ -55,6 +55,7 @@
 
 namespace data {
 class DataSet;
+class Field;
 }
 
 namespace report {
@@ -92,7 +93,11 @@ public:
     QStringList FieldNames() const override;
 
 private:
+    const data::Field* Find(const QString& field) const;
     data::DataSet& dataSet_;
+    // the fields of the names asked, known by the name's text: a report
+    // asks the same few names of every row
+    mutable std::vector<std::pair<QString, const data::Field*>> fields_;
 };
 
 // ---------------------------------------------------------------------------

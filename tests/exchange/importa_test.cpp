@@ -157,6 +157,70 @@ TEST_F(Importa, ValoresQueSiguenSiendoValores)
     EXPECT_EQ(V("select direccion from clientes where numero_cliente=8"), "C:\\datos\\x");
 }
 
+// Hundreds of new rows go in as a load file: what they hold arrives as row by
+// row; a row the server would refuse refuses the file; a load the server
+// will not take leaves the rows to the statements.
+TEST_F(Importa, UnLoteGrandeEntraComoRenglonPorRenglon)
+{
+    if (!dm || !Usa("lote", "001", "001"))
+        return;
+    Ej("alter table articulos_maestro alter dias_entrega set default 7");
+    auto renglones = [](const QString& prefijo, int malo) {
+        QList<QPair<QString, Fila>> filas;
+        for (int i = 1; i <= 300; ++i) {
+            Fila f{{"cod_articulo", prefijo + QString::number(i)}, {"descripcion_corta", "ART " + QString::number(i)},
+                   {"cobro_minimo", QString::number(i) + ".25"}, {"dias_entrega", ""}};
+            if (i == 2)
+                f["descripcion_corta"] = "\"O'Brien\"";
+            if (i == 3)
+                f["descripcion_larga"] = "\"C:\\datos\\N\\x\"";
+            if (i == 4)
+                f["descripcion_larga"] = QString::fromUtf8("ÑANDÚ");
+            if (i == 5)
+                f["dias_entrega"] = "3";
+            if (i == malo)
+                f["cod_alterno"] = QString(25, 'X');   // wider than the column
+            filas.append({"A", f});
+        }
+        return filas;
+    };
+    QStringList cargas;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (sql.startsWith("LOAD DATA") || sql.startsWith("Insert into articulos_maestro"))
+            cargas << sql.left(9);
+        return QString();
+    });
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", renglones("L", 0))), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(cargas, QStringList{"LOAD DATA"});   // no row by statement
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo like 'L%'"), "300");
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='L2'"), "O'Brien");
+    EXPECT_EQ(V("select descripcion_larga from articulos_maestro where cod_articulo='L3'"), "C:\\datos\\N\\x");
+    EXPECT_EQ(V("select descripcion_larga from articulos_maestro where cod_articulo='L4'"), QString::fromUtf8("ÑANDÚ"));
+    EXPECT_EQ(V("select concat(dias_entrega,'/',cobro_minimo,'/',tipo_articulo,'/',cod_alterno) from articulos_maestro where cod_articulo='L1'"),
+              "7/1.25//");
+    EXPECT_EQ(V("select dias_entrega from articulos_maestro where cod_articulo='L5'"), "3");
+    EXPECT_TRUE(Existe("Articulos.BAK"));
+
+    // one value too wide among 300: the file is refused, that row named
+    const QString foto = Foto({"articulos_maestro"});
+    EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", renglones("M", 150))), false));
+    EXPECT_TRUE(salida.Texto().contains("'M150'")) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"articulos_maestro"}), foto);
+    EXPECT_TRUE(Existe("Articulos.txt"));
+
+    // the server will not load: the same rows as statements
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.startsWith("LOAD DATA") ? QString("carga no permitida") : QString();
+    });
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", renglones("N", 0))), false))
+        << salida.Texto().toStdString();
+    data::SetStatementFault({});
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo like 'N%'"), "300");
+    EXPECT_EQ(V("select concat(dias_entrega,'/',descripcion_corta) from articulos_maestro where cod_articulo='N2'"),
+              "7/O'Brien");
+}
+
 TEST_F(Importa, FallaCualquierSentenciaDeUnPedidoYNadaQueda)
 {
     if (!dm || !Usa("fallas", "002", "001"))

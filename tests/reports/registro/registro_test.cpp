@@ -7,7 +7,8 @@
 // with esperado/: reporte.txt, the text export of the report, and the files
 // it wrote into the work folder under their own names (the end-of-day cut
 // writes Corte_Caja1.txt for the till's printer). A registered report
-// without a case folder fails, and so does a case folder of no report. A
+// without a case folder fails, and so does a case folder of no report;
+// entrada/perfil.txt, when there, is the customer profile it runs under. A
 // report's other layouts or options have folders of their own named
 // <id>.<variant>, run the same way (over the report's filas.sql when they
 // have none).
@@ -196,6 +197,9 @@ TEST_P(Registro, ProducesItsGoldenCase)
     venta = test::ConectaDMVenta();
     ASSERT_TRUE(venta);
 
+    // a case may run under a customer profile of its own (entrada/perfil.txt)
+    if (caso.TieneEntrada("perfil.txt"))
+        gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
     TfrmRepBase* forma = reportes::CreaReporte(IdDeCaso(GetParam()));
     ASSERT_TRUE(forma);
     std::unique_ptr<TfrmRepBase> libera(forma);
