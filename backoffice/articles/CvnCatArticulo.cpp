@@ -98,6 +98,11 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     Tabla = QStringLiteral("articulos_maestro");
     CamposLlave = {QStringLiteral("cod_articulo")};
     ConsultaBase = QStringLiteral("select * from articulos_maestro order by cod_articulo");
+    TitulosRejilla = {{QStringLiteral("cod_articulo"), QStringLiteral("Código Artículo")},
+                      {QStringLiteral("cod_alterno"), QStringLiteral("Código Alterno")},
+                      {QStringLiteral("descripcion_corta"), QStringLiteral("Descripción Corta")},
+                      {QStringLiteral("descripcion_larga"), QStringLiteral("Descripcion Larga")},
+                      {QStringLiteral("cod_provedor"), QStringLiteral("Provedor")}};
     FuncionSeguridad = kFuncionModifica;
     FuncionAuditoria = kFuncionModifica;
 

@@ -80,6 +80,9 @@ public:
     int FuncionSeguridad = 0;
     qint16 FuncionAuditoria = 0;
     QString TextoAuditoria;
+    // Readable titles of the table page's columns by field; a field not
+    // listed shows its name.
+    QHash<QString, QString> TitulosRejilla;
 
     // --- the checks before a save ------------------------------------------------
     // A field a repeated key empties; valor gives what it takes instead.
