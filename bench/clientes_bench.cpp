@@ -135,13 +135,10 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !Llena())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
     gCodigoPerfilCliente = "059";
-    DMComun->CargaGenerales();
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
 
     gForma = reportes::CreaReporte("ctesaldo");
     gForma->show();
@@ -158,10 +155,5 @@ int main(int argc, char** argv)
     ReporteMilisegundos reporte(Imprime);
     CorreIntercalados(argc, argv, reporte);
     delete gForma;
-    delete dmReporte;
-    delete DMCorvanta;
-    DMCorvanta = nullptr;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }
