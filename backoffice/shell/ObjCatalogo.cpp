@@ -421,6 +421,13 @@ void TFrmCatalogo::AgregaRenglon(const QString& etiqueta, QWidget* control, QWid
     layout_->addWidget(control, fila, 1);
     if (extra)
         layout_->addWidget(extra, fila, 2);
+    // Tab follows the rows as they read, whatever order the controls were made in
+    for (QWidget* w : {control, extra})
+        if (w && (w->focusPolicy() & Qt::TabFocus)) {
+            if (ultimoDelRenglon_)
+                setTabOrder(ultimoDelRenglon_, w);
+            ultimoDelRenglon_ = w;
+        }
 }
 
 QLineEdit* TFrmCatalogo::EditTexto(const QString& nombre, const QString& campo)

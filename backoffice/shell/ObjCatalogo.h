@@ -336,4 +336,5 @@ private:
     bool formateando_ = false;
     QVariantList llaveAntesDeBuscar_;
     class QGridLayout* layout_ = nullptr;
+    QWidget* ultimoDelRenglon_ = nullptr;   // the last control AgregaRenglon put in the Tab order
 };
