@@ -13,7 +13,6 @@
 #include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 

@@ -16,7 +16,6 @@
 #include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/report/Output.h"
 #include "reports/CvnDMReporte.h"
