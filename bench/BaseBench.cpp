@@ -1,7 +1,6 @@
 #include "BaseBench.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -214,39 +213,3 @@ int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte
     return 0;
 }
 
-namespace {
-double MedianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-} // namespace
-
-TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
-                                   const std::function<bool()>& base)
-{
-    TRazonIntercalada r;
-    std::vector<double> razones, tMedido, tBase;
-    for (int i = 0; i < pares; ++i) {
-        QElapsedTimer reloj;
-        reloj.start();
-        if (!medido())
-            return r;
-        const double a = reloj.nsecsElapsed() / 1e6;
-        reloj.restart();
-        if (!base())
-            return r;
-        const double b = reloj.nsecsElapsed() / 1e6;
-        tMedido.push_back(a);
-        tBase.push_back(b);
-        razones.push_back(b > 0 ? a / b : 0);
-    }
-    r.ok = !razones.empty();
-    r.mediana = MedianaDe(razones);
-    r.minima = *std::min_element(razones.begin(), razones.end());
-    r.maxima = *std::max_element(razones.begin(), razones.end());
-    r.msMedido = MedianaDe(tMedido);
-    r.msBase = MedianaDe(tBase);
-    return r;
-}

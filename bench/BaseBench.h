@@ -54,18 +54,6 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
 // One statement through DMComun (seeding); its error printed when it fails.
 bool EjecutaBench(const QString& sql);
 
-// Runs medido and base in turns, pares times (medido, base, medido, base
-// ...): the median of the per-pair ratios and their lowest and highest, with
-// the median times in milliseconds. A run that answers false stops the
-// measure (ok false). For routines that a benchmark function cannot hold.
-struct TRazonIntercalada {
-    bool ok = false;
-    double mediana = 0, minima = 0, maxima = 0;
-    double msMedido = 0, msBase = 0;
-};
-TRazonIntercalada RazonIntercalada(int pares, const std::function<bool()>& medido,
-                                   const std::function<bool()>& base);
-
 // The same bare read once: the rows read, -1 when the statement failed.
 int LecturaDirecta(const QString& sql);
 

@@ -1,5 +1,6 @@
 #include "Intercalado.h"
 
+#include <QElapsedTimer>
 #include <QSqlQuery>
 #include <QtGlobal>
 #include <algorithm>
@@ -142,6 +143,8 @@ RazonBench RazonPares(const std::string& medido, const std::string& base, double
     RazonBench r = Resume(razones);
     r.sentenciasMedido = Sentencias(medido) < 0 ? -1 : Sentencias(medido) / divisor;
     r.sentenciasBase = Sentencias(base);
+    r.msMedido = MedianaMs(medido) / divisor;
+    r.msBase = MedianaMs(base);
     return r;
 }
 
@@ -152,6 +155,8 @@ RazonBench RazonFija(const std::string& medido, double ms, double divisor)
         razones.push_back(s * 1e3 / divisor / ms);
     RazonBench r = Resume(razones);
     r.sentenciasMedido = Sentencias(medido) < 0 ? -1 : Sentencias(medido) / divisor;
+    r.msMedido = MedianaMs(medido) / divisor;
+    r.msBase = ms;
     return r;
 }
 
@@ -232,6 +237,28 @@ int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& repor
     reporte.Finalize();
     benchmark::Shutdown();
     return 0;
+}
+
+bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoIntercalado& base)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < pares; ++i)
+        for (const LadoIntercalado* lado : {&medido, &base}) {
+            if (lado->prepara && !lado->prepara()) {
+                std::fprintf(stderr, "%s: falló su preparación\n", lado->nombre.c_str());
+                return false;
+            }
+            QElapsedTimer reloj;
+            reloj.start();
+            if (!lado->corre()) {
+                std::fprintf(stderr, "%s: falló\n", lado->nombre.c_str());
+                return false;
+            }
+            (lado == &medido ? a : b).push_back(reloj.nsecsElapsed() / 1e9);
+        }
+    gMedidas[medido.nombre].segundos = std::move(a);
+    gMedidas[base.nombre].segundos = std::move(b);
+    return true;
 }
 
 void BaseContadorSentencias(const QString& socket, const QString& base)

@@ -3,6 +3,7 @@
 // baseline taken pair by pair.
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <string>
 
 // Runs the selected benchmarks with the report given, interleaved: each round runs every selected benchmark
@@ -20,6 +21,7 @@ int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& repor
 struct RazonBench {
     double mediana = 0, bajo = 0, alto = 0;
     int pares = 0;
+    double msMedido = 0, msBase = 0;   // the median times of each side
     double sentenciasMedido = -1, sentenciasBase = -1;
 };
 // `medido` and `base` are benchmark names (BM_...); the measured time is
@@ -31,6 +33,21 @@ RazonBench RazonFija(const std::string& medido, double ms, double divisor = 1);
 std::string TextoRazon(const RazonBench& r, const char* meta);
 // The median time of a benchmark's rounds, in milliseconds (0 when it did not run).
 double MedianaMs(const std::string& nombre);
+
+// --- routines a benchmark function cannot hold ---------------------------------
+
+// One side of a pair run by hand: `corre` is timed, `prepara` (when given)
+// runs untimed before it. Each answers false when it failed.
+struct LadoIntercalado {
+    std::string nombre;
+    std::function<bool()> corre;
+    std::function<bool()> prepara = {};
+};
+// Runs the two sides in turns (A, B, A, B ...), `pares` times, and keeps
+// their times under their names as the rounds of registered benchmarks:
+// RazonPares, MedianaMs and TextoRazon then read them. False, after a line
+// on stderr, when a side failed.
+bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoIntercalado& base);
 
 // The server whose statements are counted (PreparaBaseBench sets it).
 void BaseContadorSentencias(const QString& socket, const QString& base);

@@ -2,9 +2,35 @@
 
 #include <QDateEdit>
 
+#include "BaseBench.h"
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposSucursal.h"
 #include "platform/report/Output.h"
+#include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
+
+TInicioReporteBench::TInicioReporteBench()
+{
+    if (!IniciaModulosBench("REPORTES"))
+        return;
+    gSucursal = QStringLiteral("001");
+    gCaja = 1;
+    DMComun->CargaGenerales();
+    CreaDMCorvanta();
+    dmReporte_ = std::make_unique<TDMReporte>();
+    ok = true;
+}
+
+TInicioReporteBench::~TInicioReporteBench()
+{
+    dmReporte_.reset();
+    delete DMCorvanta;
+    DMCorvanta = nullptr;
+    delete DMComun;
+    DMComun = nullptr;
+}
 
 TfrmRepBase* AbreReporteBench(const QString& id, const QDate& desde, const QDate& hasta)
 {

@@ -3,8 +3,24 @@
 #include <QDate>
 #include <QString>
 #include <benchmark/benchmark.h>
+#include <memory>
 
+class TDMReporte;
 class TfrmRepBase;
+
+// The report program's start: the globals and the common data module of
+// "REPORTES", branch 001 and till 1, the general settings, the catalogue and
+// report data modules. They are released when it goes; ok is false when the
+// common data module could not be made.
+class TInicioReporteBench {
+public:
+    TInicioReporteBench();
+    ~TInicioReporteBench();
+    bool ok = false;
+
+private:
+    std::unique_ptr<TDMReporte> dmReporte_;
+};
 
 // The registered report `id` in its window, shown, over the dates given.
 TfrmRepBase* AbreReporteBench(const QString& id, const QDate& desde, const QDate& hasta);

@@ -159,14 +159,13 @@ int main(int argc, char** argv)
             ++diferencias;
     }
 
-    const TRazonIntercalada r = RazonIntercalada(
-        kPares, [&] { return Balance(con, nullptr); }, [&] { return Agregado(con, nullptr); });
-    if (!r.ok)
+    if (!CorreParIntercalado(kPares, {"balance", [&] { return Balance(con, nullptr); }},
+                             {"agregado", [&] { return Agregado(con, nullptr); }}))
         return 1;
+    const RazonBench r = RazonPares("balance", "agregado");
     std::printf("Balance por tipo de operación (200,000 renglones, 5,000 artículos, 2 sucursales,"
                 " 6 tipos): tabla de trabajo y filas %.0f ms, sentencia agregada %.0f ms, artículos"
-                " %d, distintos %d; razón %.2f (%.2f a %.2f en %d pares) (meta <= 3)\n",
-                r.msMedido, r.msBase, int(deBalance.size()), diferencias, r.mediana, r.minima, r.maxima,
-                kPares);
+                " %d, distintos %d; %s\n",
+                r.msMedido, r.msBase, int(deBalance.size()), diferencias, TextoRazon(r, "3").c_str());
     return diferencias == 0 ? 0 : 1;
 }

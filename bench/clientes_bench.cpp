@@ -17,7 +17,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "reports/CvnDMReporte.h"
@@ -135,13 +134,10 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !Llena())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
     gCodigoPerfilCliente = "059";
-    DMComun->CargaGenerales();
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
 
     gForma = reportes::CreaReporte("ctesaldo");
     gForma->show();
@@ -158,10 +154,5 @@ int main(int argc, char** argv)
     ReporteMilisegundos reporte(Imprime);
     CorreIntercalados(argc, argv, reporte);
     delete gForma;
-    delete dmReporte;
-    delete DMCorvanta;
-    DMCorvanta = nullptr;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }

@@ -13,7 +13,6 @@
 #include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 
@@ -113,12 +112,9 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaVentas())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
-    gCaja = 1;
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
     gHoras = AbreReporteBench("horadiasemana", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gEmpleados = AbreReporteBench("empleados", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gPdf = carpeta.filePath("empleados.pdf");
@@ -132,8 +128,5 @@ int main(int argc, char** argv)
     CorreIntercalados(argc, argv, reporte);
     delete gHoras;
     delete gEmpleados;
-    delete dmReporte;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }

@@ -3,12 +3,9 @@
 // column of every row). The two run in turns, A B A B ...; the goal line
 // gives the median of the pairs' ratios and their spread.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 #include "BaseBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -28,21 +25,14 @@ public:
     void Linea(const QString&) override {}
 };
 
-double Lectura()
-{
-    QElapsedTimer t;
-    t.start();
-    return LecturaDirecta(kSql) == kArticulosBench ? t.nsecsElapsed() / 1e6 : -1;
-}
+bool Lectura() { return LecturaDirecta(kSql) == kArticulosBench; }
 
-double Exportacion()
+bool Exportacion()
 {
-    QElapsedTimer t;
-    t.start();
     TCorridaExporta corrida;
     const bool ok = corrida.Exporta(QStringLiteral("ArticulosBench.txt"), QStringLiteral("Articulos_maestro"), kSql,
                                     QStringLiteral("A"), true, true, false, false);
-    return ok && corrida.Registros() == kArticulosBench ? t.nsecsElapsed() / 1e6 : -1;
+    return ok && corrida.Registros() == kArticulosBench;
 }
 
 } // namespace
@@ -63,25 +53,11 @@ int main(int argc, char** argv)
     // one of each first: caches and the file system warm
     Lectura();
     Exportacion();
-    std::vector<double> razones;
-    double sumaExporta = 0, sumaLectura = 0;
-    for (int i = 0; i < kPares; ++i) {
-        const double e = Exportacion();
-        const double l = Lectura();
-        if (e < 0 || l <= 0) {
-            std::fprintf(stderr, "la exportación o la lectura falló\n");
-            return 1;
-        }
-        sumaExporta += e;
-        sumaLectura += l;
-        razones.push_back(e / l);
-    }
-    std::sort(razones.begin(), razones.end());
-    const double mediana = razones[razones.size() / 2];
-    std::printf("Exportación a texto de %d artículos: %.0f ms; lectura sola: %.0f ms (promedios de %d pares); "
-                "razón %.2f (de %.2f a %.2f) (meta <= 3)\n",
-                kArticulosBench, sumaExporta / kPares, sumaLectura / kPares, kPares, mediana, razones.front(),
-                razones.back());
+    if (!CorreParIntercalado(kPares, {"exporta", Exportacion}, {"lectura", Lectura}))
+        return 1;
+    const RazonBench r = RazonPares("exporta", "lectura");
+    std::printf("Exportación a texto de %d artículos: %.0f ms; lectura sola: %.0f ms; %s\n", kArticulosBench,
+                r.msMedido, r.msBase, TextoRazon(r, "3").c_str());
     FijaSalidaExporta(nullptr);
     delete DMCorvanta;
     DMCorvanta = nullptr;

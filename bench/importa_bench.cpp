@@ -94,9 +94,10 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "la importación falló: %s (%d renglones)\n", qPrintable(salida.ultima), Filas());
         return 1;
     }
-    const TRazonIntercalada r = RazonIntercalada(
-        kPares, [&] { return vacia() && importa(); }, [&] { return vacia() && carga(); });
-    if (!r.ok) {
+    const bool ok = CorreParIntercalado(kPares, {"importa", [&] { return vacia() && importa(); }},
+                                        {"carga", [&] { return vacia() && carga(); }});
+    const RazonBench r = RazonPares("importa", "carga");
+    if (!ok) {
         std::fprintf(stderr, "la importación o la carga falló\n");
         return 1;
     }
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
     std::printf("Importación de %d artículos desde texto a la tabla vacía: %.0f ms; LOAD DATA: %.0f ms "
                 "(medianas de %d pares); razón %.2f (de %.2f a %.2f) (meta <= 4); reimportación sobre los "
                 "mismos renglones: %.0f ms\n",
-                kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.minima, r.maxima, otraVez);
+                kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;

@@ -3,11 +3,9 @@
 // the bare statements that write the same rows in one transaction. The two
 // run interleaved; the line gives the median of the per-pair ratios.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -93,16 +91,10 @@ bool OrdenAbierta(TDMPedidos& p)
     return p.GrabaPedido();
 }
 
-double MedianaDe(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The same rows written bare in one transaction: per line the stock row,
 // the supplier cost and the order line; the movement header and its lines,
 // the order header and the payable.
-bool Directo(int n, double& ms)
+bool Directo(int n)
 {
     data::Connection& c = *DMComun->Conexion0();
     QSqlQuery q(c.Database());
@@ -113,8 +105,6 @@ bool Directo(int n, double& ms)
         return false;
     };
     const QString id = QString::number(2000000 - n);   // below the numbers the save takes
-    QElapsedTimer t;
-    t.start();
     if (!c.BeginTrans())
         return false;
     QStringList lineas;
@@ -146,9 +136,7 @@ bool Directo(int n, double& ms)
         !ejecuta("insert into pedidos_por_pagar (id_pedido, sucursal, cod_provedor, "
                  "total_factura) values (" + id + ",'001','PRV01',60000)"))
         return false;
-    const bool ok = c.CommitTrans();
-    ms = t.nsecsElapsed() / 1e6;
-    return ok;
+    return c.CommitTrans();
 }
 
 } // namespace
@@ -163,30 +151,20 @@ int main(int argc, char** argv)
     gUsaCuentasPorPagar = true;
     auto pedidos = std::make_unique<TDMPedidos>();
     DMPedidos = pedidos.get();
-    std::vector<double> f3, directo, razones;
-    for (int n = 0; n < kPares; ++n) {
-        if (!OrdenAbierta(*pedidos))
-            return 1;
-        QElapsedTimer t;
-        t.start();
+    int n = 0;
+    const auto graba = [&] {
         pedidos->Afectando = true;
         const bool ok = pedidos->GrabaPedido();
         pedidos->Afectando = false;
-        const double a = t.nsecsElapsed() / 1e6;
-        double b = 0;
-        if (!ok || !Directo(n, b))
-            return 1;
-        f3.push_back(a);
-        directo.push_back(b);
-        razones.push_back(a / b);
-    }
-    std::vector<double> orden = razones;
-    std::sort(orden.begin(), orden.end());
+        return ok;
+    };
+    if (!CorreParIntercalado(kPares, {"f3", graba, [&] { return OrdenAbierta(*pedidos); }},
+                             {"directo", [&] { return Directo(n++); }}))
+        return 1;
+    const RazonBench r = RazonPares("f3", "directo");
     std::printf("F3 de un pedido de %d renglones con cuenta por pagar: %.1f ms; sentencias "
-                "directas de las mismas filas: %.1f ms; razón %.2f (meta <= 3), dispersión "
-                "%.2f-%.2f en %d pares\n",
-                kRenglones, MedianaDe(f3), MedianaDe(directo), MedianaDe(razones), orden.front(),
-                orden.back(), kPares);
+                "directas de las mismas filas: %.1f ms; %s\n",
+                kRenglones, r.msMedido, r.msBase, TextoRazon(r, "3").c_str());
     pedidos.reset();
     delete DMComun;
     DMComun = nullptr;

@@ -16,7 +16,6 @@
 #include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/report/Output.h"
 #include "reports/CvnDMReporte.h"
@@ -121,12 +120,9 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaVentas())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
-    gCaja = 1;
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
     gCosto = AbreReporteBench("costoventas", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gOrden = AbreReporteBench("ordenventas", QDate(2024, 3, 1), QDate(2024, 3, 31));
     gOrden->findChild<QLineEdit*>("edtCategoriasReportar")->setText("50");
@@ -142,8 +138,5 @@ int main(int argc, char** argv)
     CorreIntercalados(argc, argv, reporte);
     delete gCosto;
     delete gOrden;
-    delete dmReporte;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }

@@ -15,7 +15,6 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
@@ -75,11 +74,9 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaAuditoria())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
     gPdf = carpeta.filePath("auditoria.pdf");
     gForma = AbreReporteBench("auditoria", QDate(2024, 3, 1), QDate(2024, 3, 10));
 
@@ -91,8 +88,5 @@ int main(int argc, char** argv)
     });
     CorreIntercalados(argc, argv, razon);
     delete gForma;
-    delete dmReporte;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }

@@ -11,7 +11,6 @@
 #include "ReporteBench.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnTiposSucursal.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
 
@@ -74,13 +73,9 @@ int main(int argc, char** argv)
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaVentas())
         return 1;
-    if (!IniciaModulosBench("REPORTES"))
+    TInicioReporteBench inicio;
+    if (!inicio.ok)
         return 1;
-    gSucursal = "001";
-    gCaja = 1;
-    DMComun->CargaGenerales();
-    CreaDMCorvanta();
-    auto* dmReporte = new TDMReporte;
     gPdf = carpeta.filePath("ventas_articulo.pdf");
     gForma = AbreReporteBench("ventasarticulo", QDate(2024, 3, 1), QDate(2024, 3, 31));
     // the statement as the report builds it with its defaults (every branch of the range)
@@ -98,10 +93,5 @@ int main(int argc, char** argv)
     });
     CorreIntercalados(argc, argv, reporte);
     delete gForma;
-    delete dmReporte;
-    delete DMCorvanta;
-    DMCorvanta = nullptr;
-    delete DMComun;
-    DMComun = nullptr;
     return 0;
 }

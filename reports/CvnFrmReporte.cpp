@@ -521,6 +521,9 @@ bool TfrmRepBase::Usa(reportes::TParametro parametro) const
 TfrmRepBase::~TfrmRepBase()
 {
     qApp->removeEventFilter(this);
+    // the window still closes once this part is gone: the watcher of the
+    // classification boxes must not see those last focus changes
+    delete findChild<QObject*>(QStringLiteral("VigilaProcesarPor"), Qt::FindDirectChildrenOnly);
 }
 
 void TfrmRepBase::showEvent(QShowEvent* event)

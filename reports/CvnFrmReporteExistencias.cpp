@@ -120,6 +120,7 @@ QWidget* TfrmRepBase::GrupoExistencias(reportes::TParametro parametro)
             }
         });
         auto* vigila = new VigilaProcesarPor(this, [this](QComboBox* c) { BuscaProcesarPor(c); });
+        vigila->setObjectName(QStringLiteral("VigilaProcesarPor"));
         cmbClasificacionIni->installEventFilter(vigila);
         cmbClasificacionFin->installEventFilter(vigila);
         return g;

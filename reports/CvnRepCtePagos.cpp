@@ -75,7 +75,8 @@ bool TFormasPagoReporte::eventFilter(QObject* objeto, QEvent* evento)
             cbxFormaPago->setChecked(false);
         }
         FMarcarTodasFormas = true;
-    } else if (objeto == dbgFormaPago->viewport() && evento->type() == QEvent::MouseButtonRelease) {
+    } else if (evento->type() == QEvent::MouseButtonRelease && objeto == dbgFormaPago->viewport()) {
+        // the type first: the grid may be half destroyed when its viewport's last events arrive
         cbxFormaPago->setChecked(false);
     }
     return false;

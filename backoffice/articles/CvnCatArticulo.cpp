@@ -98,6 +98,11 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     Tabla = QStringLiteral("articulos_maestro");
     CamposLlave = {QStringLiteral("cod_articulo")};
     ConsultaBase = QStringLiteral("select * from articulos_maestro order by cod_articulo");
+    TitulosRejilla = {{QStringLiteral("cod_articulo"), QStringLiteral("Código Artículo")},
+                      {QStringLiteral("cod_alterno"), QStringLiteral("Código Alterno")},
+                      {QStringLiteral("descripcion_corta"), QStringLiteral("Descripción Corta")},
+                      {QStringLiteral("descripcion_larga"), QStringLiteral("Descripcion Larga")},
+                      {QStringLiteral("cod_provedor"), QStringLiteral("Provedor")}};
     FuncionSeguridad = kFuncionModifica;
     FuncionAuditoria = kFuncionModifica;
 
@@ -535,6 +540,7 @@ void TfrmCatArticulo::sMnActualizarClick()
     MuestraCategorias();
     LlenaListas();
     impuestosDepartamento_.clear();
+    porcentajesImpuestos_.clear();
     MuestraDatosArticulo();
 }
 
@@ -614,10 +620,10 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
     data::Query& q = *qryExistencia;
     q.Close();
     q.ClearParams();
-    q.SetSQL(QStringLiteral("SELECT *  FROM articulos_existencias  WHERE cod_articulo = :codigo AND   sucursal = "
-                            ":sucursal AND  cod_atributo1 = '' AND  cod_atributo2 = ''"));
-    q.SetParam(QStringLiteral("codigo"), codigo);
-    q.SetParam(QStringLiteral("sucursal"), gSucursal);
+    // the values quoted into the text: one round trip, where a prepared
+    // statement takes three on every article shown
+    q.SetSQL("SELECT *  FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
+             " AND   sucursal = " + data::Quote(gSucursal) + " AND  cod_atributo1 = '' AND  cod_atributo2 = ''");
     if (!q.Open()) {
         ui::Message(q.LastError(), {}, ui::Icon::Error);
         return;
@@ -643,9 +649,8 @@ void TfrmCatArticulo::AbreExistenciaPrincipal(const QString& codigo)
         "SELECT  cod_articulo,cod_barras,sucursal,existencia,fecha_hora_actualizacion,fecha_ultima_entrada,"
         "fecha_ultima_salida,fecha_ultima_venta,fecha_ultima_compra,fecha_ultimo_cambio_precio, costo_promedio,"
         "costo_ultima_entrada,costo_reposicion, precio_venta,cod_promocion,minimo,maximo,reorden,"
-        "piezas_por_empaque,loc_fisica1,loc_fisica2 FROM articulos_existencias  WHERE cod_articulo = :codigo "
-        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''"));
-    QryExi->SetParam(QStringLiteral("codigo"), codigo);
+        "piezas_por_empaque,loc_fisica1,loc_fisica2 FROM articulos_existencias  WHERE cod_articulo = %1 "
+        "AND  cod_atributo1 = '' AND  cod_atributo2 = ''").arg(data::Quote(codigo)));
     QryExi->Open();
 }
 
@@ -730,7 +735,7 @@ void TfrmCatArticulo::MuestraTotalComponentes()
     TotalPrecioKit = TotalCostoPromedioKit = TotalCostoUltimaKit = TotalCostoReposicionKit = 0;
     // without kit rows the totals are 0: nothing to read
     const bool sinRenglones = qryComponente && qryComponente->Active() && qryComponente->IsEmpty() &&
-                              qryComponente->Param(QStringLiteral("c")).toString() == codigo;
+                              codigoSatelites_ == codigo;
     if (!codigo.trimmed().isEmpty() && !sinRenglones)
         DMCorvanta->TotalesComponentes(codigo, TotalPrecioKit, TotalCostoPromedioKit, TotalCostoUltimaKit,
                                        TotalCostoReposicionKit);

@@ -293,6 +293,8 @@ private:
     bool precioDeKit_ = false;   // the kit's price total replaces the price
     QString ivaCodigo_, iepsCodigo_;
     QHash<QString, QStringList> impuestosDepartamento_;
+    mutable QHash<QString, std::pair<double, double>> porcentajesImpuestos_;   // IVA and IEPS rates by "iva|ieps"
+    QString codigoSatelites_;   // the article whose satellite lists are open
     std::optional<QString> usuarioCosto_;   // whose right to change the average cost was asked
     bool puedeCosto_ = false;
     bool mostrando_ = false;

@@ -228,11 +228,10 @@ void TfrmCatArticulo::MuestraAtributos(const QString& codigo)
     if (!qryAtr1)
         return;
     qryAtr1->Close();
-    qryAtr1->SetSQL(QStringLiteral("SELECT *  FROM articulos_existencias  WHERE cod_articulo = :c AND   sucursal = :s "
-                                   "AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, "
-                                   "cod_atributo2"));
-    qryAtr1->SetParam(QStringLiteral("c"), codigo);
-    qryAtr1->SetParam(QStringLiteral("s"), gSucursal);
+    qryAtr1->ClearParams();
+    qryAtr1->SetSQL("SELECT *  FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
+                    " AND   sucursal = " + data::Quote(gSucursal) +
+                    " AND  (cod_atributo1 <> '' OR  cod_atributo2 <> '') ORDER BY cod_atributo1, cod_atributo2");
     qryAtr1->Open();
     if (Datos() && Datos()->Active() && Estado != QLatin1String("ALTA")) {
         for (auto [combo, campo] : {std::pair{cmbAtributo1, "cod_subcate1"}, {cmbAtributo2, "cod_subcate2"}}) {

@@ -453,10 +453,8 @@ bool TfrmCatArticulo::GuardaExistenciaPrincipal(data::Connection& conexion, QStr
     }
     // the row of a new code whose box was never left
     data::Query existe(&conexion);
-    existe.SetSQL(QStringLiteral("SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo = :c AND "
-                                 "sucursal = :s AND cod_atributo1 = '' AND cod_atributo2 = ''"));
-    existe.SetParam(QStringLiteral("c"), codigo);
-    existe.SetParam(QStringLiteral("s"), gSucursal);
+    existe.SetSQL("SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo = " + data::Quote(codigo) +
+                  " AND sucursal = " + data::Quote(gSucursal) + " AND cod_atributo1 = '' AND cod_atributo2 = ''");
     if (!existe.Open()) {
         error = existe.LastError();
         return false;

@@ -127,7 +127,16 @@ QLineEdit* TfrmCatArticulo::CostoDeMargen(QLineEdit* margen) const
 ImpuestosMargen TfrmCatArticulo::ImpuestosDelMargen() const
 {
     ImpuestosMargen i;
-    PorcentajesImpuestos(PrimeraPalabra(edtIva->text()), PrimeraPalabra(edtIEPS->text()), i.iva, i.ieps);
+    // the rates are read once per refresh (Ctrl+A), as the department's taxes
+    const QString iva = PrimeraPalabra(edtIva->text()), ieps = PrimeraPalabra(edtIEPS->text());
+    auto it = porcentajesImpuestos_.constFind(iva + QLatin1Char('|') + ieps);
+    if (it == porcentajesImpuestos_.cend()) {
+        double a = 0, b = 0;
+        PorcentajesImpuestos(iva, ieps, a, b);
+        it = porcentajesImpuestos_.insert(iva + QLatin1Char('|') + ieps, {a, b});
+    }
+    i.iva = it->first;
+    i.ieps = it->second;
     i.preciosIncluyen = PreciosIncluyenImpuesto();
     i.costosIncluyen = CostosIncluyenImpuesto();
     return i;

@@ -218,10 +218,13 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         // substances only in a pharmacy: elsewhere the list stays empty
         if (a.q == qryGenericos.get() && !gEsFarmacia && a.q->Active())
             continue;
-        a.q->SetSQL(QString::fromLatin1(a.sql));
-        a.q->SetParam(QStringLiteral("c"), a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo);
+        // the code quoted into the text: one round trip instead of a prepared statement's three
+        a.q->ClearParams();
+        a.q->SetSQL(QString::fromLatin1(a.sql).replace(
+            QLatin1String(":c"), data::Quote(a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo)));
         a.q->Open();
     }
+    codigoSatelites_ = codigo;
     AbrePreciosSucursales(codigo);
     MuestraAtributos(codigo);
 }

@@ -157,9 +157,9 @@ void TfrmCatArticulo::AbrePreciosSucursales(const QString& codigo)
     if (!qryPreciosSucursales)
         return;
     qryPreciosSucursales->Close();
-    qryPreciosSucursales->SetSQL(QStringLiteral(
-        "SELECT * FROM articulos_existencias  WHERE cod_articulo = :c ORDER BY sucursal, cod_atributo1, cod_atributo2"));
-    qryPreciosSucursales->SetParam(QStringLiteral("c"), codigo);
+    qryPreciosSucursales->ClearParams();
+    qryPreciosSucursales->SetSQL("SELECT * FROM articulos_existencias  WHERE cod_articulo = " + data::Quote(codigo) +
+                                 " ORDER BY sucursal, cod_atributo1, cod_atributo2");
     qryPreciosSucursales->Open();
 }
 

@@ -356,7 +356,12 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
     LlenaRangoClientes();
 }
 
-TfrmCatCliente::~TfrmCatCliente() { CierraPuerto(); }
+TfrmCatCliente::~TfrmCatCliente()
+{
+    // ~QWidget still moves the focus; by then this form is only a QWidget
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+    CierraPuerto();
+}
 
 // --- panels and displayed values ------------------------------------------------------------------
 

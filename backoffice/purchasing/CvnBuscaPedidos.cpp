@@ -803,7 +803,8 @@ bool TFrmBuscaPedidos::EventoControl(QObject* watched, QEvent* event)
     QWidget* control = nullptr;
     for (QWidget* c : std::initializer_list<QWidget*>{cmbEstatus, DTPDesde, DTPHasta, cmbTipoMov,
                                                       cmbSucursal})
-        if (w == c || c->isAncestorOf(w))
+        // the base class filters events before this dialog has built its controls
+        if (c && (w == c || c->isAncestorOf(w)))
             control = c;
     if (!control)
         return false;

@@ -26,11 +26,11 @@ public:
     explicit TFrmBuscaPedidos(QWidget* owner = nullptr);
     ~TFrmBuscaPedidos() override;
 
-    QComboBox* cmbEstatus;     // "Abiertos", "Cerrados", "Todos"
-    QDateEdit* DTPDesde;
-    QDateEdit* DTPHasta;
-    QComboBox* cmbTipoMov;     // "     Todos", then the operations
-    QComboBox* cmbSucursal;    // visible at the head office with the concentrator
+    QComboBox* cmbEstatus = nullptr;     // "Abiertos", "Cerrados", "Todos"
+    QDateEdit* DTPDesde = nullptr;
+    QDateEdit* DTPHasta = nullptr;
+    QComboBox* cmbTipoMov = nullptr;     // "     Todos", then the operations
+    QComboBox* cmbSucursal = nullptr;    // visible at the head office with the concentrator
     QTableView* GridPedidos;
     QMenu* PopupMenu1;
     QAction *mnuNuevo, *mnuEliminar, *mnuEditar, *mnuRecibir, *mnuReportes, *mnuExportarFarmacias,

@@ -56,9 +56,18 @@ class ModeloCatalogo final : public TModeloRejillaBusqueda {
 public:
     using TModeloRejillaBusqueda::TModeloRejillaBusqueda;
     int columnaOrden = -1;
+    const QHash<QString, QString>* titulos = nullptr;
 
     QVariant headerData(int seccion, Qt::Orientation orientacion, int rol) const override
     {
+        if (orientacion == Qt::Horizontal && rol == Qt::DisplayRole && titulos) {
+            const int campo = FieldIndex(seccion);
+            if (campo >= 0) {
+                const auto t = titulos->constFind(GetDataSet()->Fields(campo).FieldName());
+                if (t != titulos->constEnd())
+                    return *t;
+            }
+        }
         if (orientacion == Qt::Horizontal && rol == Qt::FontRole && seccion == columnaOrden) {
             QFont f = QApplication::font("QHeaderView");
             f.setBold(true);
@@ -336,7 +345,9 @@ void TFrmCatalogo::Inicia(data::Query* datos)
     if (!ConsultaBase.isEmpty() && datos_->SQL() != ConsultaBase)
         datos_->SetSQL(ConsultaBase);
     ligas_ = new data::FieldBinding(datos_, this);
-    modelo_ = new ModeloCatalogo(datos_, this);
+    auto* modelo = new ModeloCatalogo(datos_, this);
+    modelo->titulos = &TitulosRejilla;
+    modelo_ = modelo;
     if (!datos_->Active()) {
         datos_->DisableControls();
         if (!datos_->Open())
@@ -410,6 +421,13 @@ void TFrmCatalogo::AgregaRenglon(const QString& etiqueta, QWidget* control, QWid
     layout_->addWidget(control, fila, 1);
     if (extra)
         layout_->addWidget(extra, fila, 2);
+    // Tab follows the rows as they read, whatever order the controls were made in
+    for (QWidget* w : {control, extra})
+        if (w && (w->focusPolicy() & Qt::TabFocus)) {
+            if (ultimoDelRenglon_)
+                setTabOrder(ultimoDelRenglon_, w);
+            ultimoDelRenglon_ = w;
+        }
 }
 
 QLineEdit* TFrmCatalogo::EditTexto(const QString& nombre, const QString& campo)
@@ -817,9 +835,14 @@ void TFrmCatalogo::MarcaColumnaBusqueda()
         ColumnaBusqueda = 0;
     if (ColumnaBusqueda < 0)
         ColumnaBusqueda = ultima;
+    // the user reads the column's title, not the field behind it
     const int campo = modelo_->FieldIndex(ColumnaBusqueda);
-    if (campo >= 0)
-        FijaPanel(3, "Buscar por " + datos_->Fields(campo).FieldName());
+    if (campo >= 0) {
+        QString titulo = modelo_->headerData(ColumnaBusqueda, Qt::Horizontal).toString().trimmed();
+        if (titulo.isEmpty())
+            titulo = datos_->Fields(campo).FieldName();
+        FijaPanel(3, "Buscar por " + titulo);
+    }
     ColoreaTitulos();
 }
 

@@ -83,6 +83,9 @@ public:
     int FuncionSeguridad = 0;
     qint16 FuncionAuditoria = 0;
     QString TextoAuditoria;
+    // Readable titles of the table page's columns by field; a field not
+    // listed shows its name.
+    QHash<QString, QString> TitulosRejilla;
 
     // --- the checks before a save ------------------------------------------------
     // A field a repeated key empties; valor gives what it takes instead.
@@ -336,4 +339,5 @@ private:
     bool formateando_ = false;
     QVariantList llaveAntesDeBuscar_;
     class QGridLayout* layout_ = nullptr;
+    QWidget* ultimoDelRenglon_ = nullptr;   // the last control AgregaRenglon put in the Tab order
 };

@@ -157,6 +157,12 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
         e->installEventFilter(this);
 }
 
+TFrmPideAltasDestinatariosListaRegalos::~TFrmPideAltasDestinatariosListaRegalos()
+{
+    // ~QDialog still hides a shown dialog: the number box leaving then must not reach this part
+    edtNumero->disconnect(this);
+}
+
 void TFrmPideAltasDestinatariosListaRegalos::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);

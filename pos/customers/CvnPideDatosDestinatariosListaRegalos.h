@@ -30,6 +30,7 @@ public:
     TFrmPideAltasDestinatariosListaRegalos(bool aceptaSiempre, bool numeroEditable, bool permiteBuscar,
                                            const QString& codigo, const QDate& fecha,
                                            QWidget* parent = nullptr);
+    ~TFrmPideAltasDestinatariosListaRegalos() override;
 
     QLineEdit *edtNumero = nullptr, *edtNombre = nullptr, *edtCalle = nullptr, *edtColonia = nullptr,
               *edtDelegacion = nullptr, *edtCiudad = nullptr, *edtCodPostal = nullptr,

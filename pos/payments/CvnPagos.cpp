@@ -82,6 +82,13 @@ TFrmPagos::TFrmPagos(QWidget* owner) : QDialog(owner)
 
 TFrmPagos::~TFrmPagos()
 {
+    // the dialog still hides once this part is gone: a box that loses the
+    // focus then must not call back into it
+    for (QLineEdit* e : {DBDescuento, DBBonifica})
+        if (e) {
+            e->disconnect(this);
+            e->removeEventFilter(this);
+        }
     CierraPuertoScaner();
     if (FrmPagos == this)
         FrmPagos = nullptr;

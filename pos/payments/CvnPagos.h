@@ -106,7 +106,7 @@ public:
         *grbRestaPorPagar, *grbCambio, *grbTotal;
     QLabel *DBSubtotal, *DBIva, *DBIeps, *DBAnticipo, *DBTotalRecibido, *DBRestaPorPagar,
         *DBCambio, *DbTotal;
-    QLineEdit *DBDescuento, *DBBonifica;
+    QLineEdit *DBDescuento = nullptr, *DBBonifica = nullptr;
     QPushButton *BtnRegresaVenta, *BtnTotal, *BtnCancelaVenta, *BtnDescuento, *BtnRestaPorPagar,
         *BtnRepitePago, *BtnVentaPendiente;
     QAction *MnuContinuarVenta, *MnuTerminaOperacion, *MnuCancelaOperacion, *MnuDescuento,

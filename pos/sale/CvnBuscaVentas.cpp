@@ -173,6 +173,8 @@ TFrmBuscaVentas::TFrmBuscaVentas(QWidget* owner)
 TFrmBuscaVentas::~TFrmBuscaVentas()
 {
     QryMovMaestro->AfterScroll = nullptr;
+    // ~QDialog still moves the focus; by then this dialog is only a QDialog
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TFrmBuscaVentas::showEvent(QShowEvent* event)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -185,6 +186,28 @@ TEST_F(Articulos, AperturaPaginasYDerechos)
     script.Modal(0);   // nobody authorises
     menu->Accion("mnuArticulos")->trigger();
     EXPECT_EQ(menu->Forma("frmCatArticulo"), nullptr);
+}
+
+TEST_F(Articulos, BarraDeEstadoNombraElTituloDeLaColumnaDeBusqueda)
+{
+    forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+    auto* busca = Control<QLineEdit>("edtBusca");
+    ASSERT_TRUE(busca->hasFocus());
+    auto* rejilla = Control<QTableView>("DBGrid");
+    EXPECT_EQ(rejilla->model()->headerData(0, Qt::Horizontal).toString(), "Código Artículo");
+    EXPECT_EQ(forma->Panel(3), "Buscar por Código Artículo");
+    QTest::keyClick(busca, Qt::Key_F2);
+    EXPECT_EQ(forma->Panel(3), "Buscar por Código Alterno");
+    QTest::keyClick(busca, Qt::Key_F2);
+    EXPECT_EQ(forma->Panel(3), "Buscar por Descripción Corta");
+    // a column without a readable title keeps its field's name
+    QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
+    QTest::keyClick(busca, Qt::Key_F2, Qt::ShiftModifier);
+    const int ultima = rejilla->model()->columnCount() - 1;
+    const QString campo = forma->Datos()->Fields(forma->Datos()->FieldCount() - 1).FieldName();
+    EXPECT_EQ(rejilla->model()->headerData(ultima, Qt::Horizontal).toString(), campo);
+    EXPECT_EQ(forma->Panel(3), "Buscar por " + campo);
 }
 
 TEST_F(Articulos, AltaEscribeMaestroExistenciaCambioYAuditoria)

@@ -4,6 +4,7 @@
 // failing rights row that leaves everything as it was, and the security
 // functions catalogue whose adding and deleting are off.
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -276,6 +277,30 @@ TEST_F(Usuarios, ClaveNuncaSeMuestraNiSeGuardaLegible)
     ASSERT_FALSE(auditoria.isEmpty());
     EXPECT_TRUE(auditoria.last().datos.contains("clave_secreta: ***")) << auditoria.last().datos.toStdString();
     EXPECT_EQ(test::CuentaFilas("auditoria", "datos like '%ABCDE%' or datos like '%NUEVA1%' or datos like '%pbkdf2%'"), 0);
+}
+
+// A password typed by keys lands in its boxes: Tab walks the rows as they read.
+TEST_F(Usuarios, TabSigueLosRenglones)
+{
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    Control<QLineEdit>("edtNombre")->setFocus();
+    QStringList visitados;
+    for (int i = 0; i < 9; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visitados << QApplication::focusWidget()->objectName();
+    }
+    const QStringList renglones = {"edtClaveSecreta", "edtConfirmacion", "cmbGrupo", "dtpFechaExpira", "cmbEstatus",
+                                   "edtComision", "edtIntentos", "edtCuentaFaltante", "edtCuentaSobrante"};
+    QStringList enOrden;
+    for (const QString& n : visitados)   // Tab walks a date's parts before it leaves it
+        if (renglones.contains(n) && (enOrden.isEmpty() || enOrden.last() != n))
+            enOrden << n;
+    ASSERT_GE(enOrden.size(), 2) << visitados.join(' ').toStdString();
+    EXPECT_EQ(enOrden.mid(0, 2), (QStringList{"edtClaveSecreta", "edtConfirmacion"})) << visitados.join(' ').toStdString();
+    for (int i = 0; i + 1 < enOrden.size(); ++i)
+        EXPECT_LT(renglones.indexOf(enOrden[i]), renglones.indexOf(enOrden[i + 1])) << visitados.join(' ').toStdString();
+    Tecla("F4");
 }
 
 TEST_F(Usuarios, NivelYSupervisor)
