@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include "BaseBench.h"
+#include "Intercalado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -199,9 +200,9 @@ int main(int argc, char** argv)
     Directo directo(*DMComun->Conexion0());
     int ronda = 0, rondaBase = 0;
     bool fallo = false;
-    const TRazonIntercalada r = RazonIntercalada(
+    if (!CorreParIntercalado(
         kPares,
-        [&] {
+        {"catalogo", [&] {
             const QString archivo = QDir(carpeta.path()).filePath(QStringLiteral("CAT%1.TXT").arg(ronda));
             if (!EscribeArchivo(archivo, 0, ronda++))
                 return false;
@@ -211,13 +212,13 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "%d de %d renglones: %s\n", forma.LineasActualizadas, kLineas,
                              qPrintable(forma.Memo1->toPlainText().right(400)));
             return !fallo;
-        },
-        [&] { return directo.Corre(1, rondaBase++); });
-    if (!r.ok)
+        }},
+        {"directo", [&] { return directo.Corre(1, rondaBase++); }}))
         return 1;
+    const RazonBench r = RazonPares("catalogo", "directo");
     std::printf("Catálogo DROGUEROS de %d renglones (%d nuevos): %.0f ms; sentencias directas de las mismas "
-                "escrituras: %.0f ms (medianas de %d pares); razón %.2f (de %.2f a %.2f) (meta <= 3)\n",
-                kLineas, kLineas / 2, r.msMedido, r.msBase, kPares, r.mediana, r.minima, r.maxima);
+                "escrituras: %.0f ms; %s\n",
+                kLineas, kLineas / 2, r.msMedido, r.msBase, TextoRazon(r, "3").c_str());
     delete DMComun;
     DMComun = nullptr;
     return 0;

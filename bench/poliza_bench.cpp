@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "BaseBench.h"
+#include "Intercalado.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -129,14 +130,14 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const TRazonIntercalada r = RazonIntercalada(kPares, Genera, Sentencias);
-    if (!r.ok)
+    if (!CorreParIntercalado(kPares, {"poliza", Genera}, {"sentencias", Sentencias}))
         return 1;
+    const RazonBench r = RazonPares("poliza", "sentencias");
     std::printf("Póliza de ingresos de un día (50,000 renglones de venta, 10,000 renglones de corte): "
                 "póliza %.0f ms, sus %d sentencias solas %.0f ms, renglones %d, cargos %.2f, abonos "
-                "%.2f; razón %.2f (%.2f a %.2f en %d pares; meta <= 2)\n",
+                "%.2f; %s\n",
                 r.msMedido, int(gSentencias.size()), r.msBase, gPoliza->cuentas.RecordCount(), gPoliza->totalCargos,
-                gPoliza->totalAbonos, r.mediana, r.minima, r.maxima, kPares);
+                gPoliza->totalAbonos, TextoRazon(r, "2").c_str());
     gPoliza.reset();
     delete dmReporte;
     delete DMCorvanta;

@@ -109,12 +109,12 @@ int main(int argc, char** argv)
     if (!Llena())
         return 1;
     gPdf = carpeta.filePath("pedidos.pdf");
-    const TRazonIntercalada r = RazonIntercalada(5, Reporte, Lectura);
-    if (!r.ok)
+    if (!CorreParIntercalado(5, {"reporte", Reporte}, {"lectura", Lectura}))
         return 1;
+    const RazonBench r = RazonPares("reporte", "lectura");
     std::printf("Reporte de pedidos por id con artículos (%d pedidos cerrados de %d renglones) a PDF: %.0f ms, "
-                "%d páginas; sentencia sola: %.0f ms; razón %.2f (%.2f a %.2f en 5 pares) (meta <= 20)\n",
-                kPedidos, kRenglones, r.msMedido, gPaginas, r.msBase, r.mediana, r.minima, r.maxima);
+                "%d páginas; sentencia sola: %.0f ms; %s\n",
+                kPedidos, kRenglones, r.msMedido, gPaginas, r.msBase, TextoRazon(r, "20").c_str());
     delete DMComun;
     DMComun = nullptr;
     return 0;
