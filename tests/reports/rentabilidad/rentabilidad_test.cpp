@@ -308,15 +308,19 @@ TEST(PiezasUtilidad, SharesRoundHalfToEvenAndTheMySqlForm)
 // --- F2 in the classification fields ----------------------------------------------
 
 // Answers the catalogue search with the row that holds `clave`; its caption
-// goes to titulo.
-ui::testing::ModalHandler EligeEnBusqueda(const QString& clave, QString& titulo)
+// goes to titulo and the keys it listed (first column) to listados.
+ui::testing::ModalHandler EligeEnBusqueda(const QString& clave, QString& titulo,
+                                          QStringList* listados = nullptr)
 {
-    return [clave, &titulo](QDialog& d) {
+    return [clave, &titulo, listados](QDialog& d) {
         titulo = d.windowTitle();
         auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
         if (!b)
             return 0;
         QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (listados)
+                *listados << m->index(i, 0).data().toString().trimmed();
         for (int i = 0; i < m->rowCount(); ++i)
             for (int c = 0; c < m->columnCount(); ++c)
                 if (m->index(i, c).data().toString().trimmed() == clave)
@@ -423,16 +427,7 @@ TEST_F(Rentabilidad, F2InTheFinalArticleSearchesTheFinalClassificationsArticles)
         QString titulo;
         QStringList listados;
         ui::testing::Script script;
-        script.Modal([&](QDialog& d) {
-            titulo = d.windowTitle();
-            auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
-            if (!b)
-                return 0;
-            QAbstractItemModel* m = b->GridDatos->model();
-            for (int i = 0; i < m->rowCount(); ++i)
-                listados << m->index(i, 0).data().toString().trimmed();
-            return EligeEnBusqueda(c.clave, titulo)(d);
-        });
+        script.Modal(EligeEnBusqueda(c.clave, titulo, &listados));
         QTest::keyClick(fin, Qt::Key_F2);
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de ") + c.titulo);
