@@ -384,6 +384,8 @@ QGroupBox* TfrmRepBase::GrupoClasificacion()
     QGroupBox* rango = RangoTodos(QString(), "Clasificaciones", cbxTodoClasificacion,
                                   cmbClasificacionIni, cmbClasificacionFin);
     cbxTodoClasificacion->setObjectName("cbxTodoClasificacion");
+    cmbClasificacionIni->setObjectName("cmbClasificacionIni");
+    cmbClasificacionFin->setObjectName("cmbClasificacionFin");
     for (QComboBox* c : {cmbClasificacionIni, cmbClasificacionFin})
         c->setEditable(true);
     capa->addWidget(rgpClasificacion, 0, 0);
@@ -976,7 +978,10 @@ bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
         edtArtIni && (objeto == edtArtIni || objeto == edtArtFin)) {
         auto* edit = static_cast<QLineEdit*>(objeto);
         QString elegido;
-        SeleccionaArticulo(edit->text(), elegido);
+        if (edit == edtArtFin && BuscaArticuloFin)
+            BuscaArticuloFin(edit->text(), elegido);
+        else
+            SeleccionaArticulo(edit->text(), elegido);
         edit->setText(elegido);
         return true;
     }

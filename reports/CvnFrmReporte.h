@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "platform/report/Report.h"
@@ -78,6 +79,9 @@ public:
     QCheckBox* cbxTodosArticulos = nullptr;
     QLineEdit* edtArtIni = nullptr;
     QLineEdit* edtArtFin = nullptr;
+    // The search F2 opens in edtArtFin (unset: every article); on Cancel
+    // resultado is texto.
+    std::function<void(const QString& texto, QString& resultado)> BuscaArticuloFin;
     QCheckBox* cbxTodosImpuesto = nullptr;
     QComboBox* cmbImpuestoIni = nullptr;
     QComboBox* cmbImpuestoFin = nullptr;

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "reports/CvnFrmReporte.h"
 
@@ -96,6 +97,26 @@ void ClasificacionConF2(TfrmRepBase& f)
                });
 }
 
+void ArticulosDeClasificacionConF2(TfrmRepBase& f)
+{
+    if (!f.cmbClasificacionFin)
+        return;
+    f.BuscaArticuloFin = [&f](const QString& texto, QString& resultado) {
+        resultado = texto;
+        const TClasificacion c = PiezasClasificacion(f.Clasificacion());
+        if (!c.valida)
+            return;
+        // the search's own statement names the column without the alias
+        const QString condicion =
+            c.columna.mid(2) + "=" + data::Quote(TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+        QString codigo, descripcion;
+        ObtienePalabra(texto, QStringLiteral(" "), 1, codigo);
+        if (BuscaCatalogo(0, QString(), condicion, "Articulos " + condicion, QStringLiteral("articulos_maestro"),
+                          codigo, descripcion))
+            resultado = codigo + " " + descripcion;
+    };
+}
+
 TFiltroApartados ApartadosDelPeriodo(const TfrmRepBase& f)
 {
     TFiltroApartados filtro;
@@ -177,18 +198,36 @@ QString SumaGratis(data::Kind tipo)
     return data::dialect::Pick(tipo, " sum (cuantos_gratis) cuantos_gratis ", " sum(cuantos_gratis) cuantos_gratis ");
 }
 
-TMatriz::TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal)
-    : filas_(filas), llave_(std::move(campoLlave)), porSucursal_(porSucursal)
+QStringList ValoresGrupo(const data::DataSet& filas, const QStringList& campos)
+{
+    QStringList valores;
+    for (const QString& c : campos)
+        valores << filas.FieldByName(c).AsString();
+    return valores;
+}
+
+void FiltraGrupo(data::DataSet& copia, const QStringList& campos, const QStringList& valores)
+{
+    copia.SetFilterPredicate([campos, valores](const data::DataSet& fila) {
+        return ValoresGrupo(fila, campos) == valores;
+    });
+    copia.SetFiltered(!campos.isEmpty());
+}
+
+TMatriz::TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal, QStringList grupo)
+    : filas_(filas), llave_(std::move(campoLlave)), porSucursal_(porSucursal), grupo_(std::move(grupo))
 {
     copia_.CopyFrom(filas);
     QString ultimo, ultimaSucursal;
+    QStringList ultimoGrupo;
     int inicio = -1;
     for (copia_.First(); !copia_.Eof(); copia_.Next()) {
         const QString articulo = copia_.FieldByName(llave_).AsString();
         const QString sucursal = porSucursal_ ? copia_.FieldByName(QStringLiteral("sucursal")).AsString() : QString();
+        const QStringList enGrupo = ValoresGrupo(copia_, grupo_);
         const bool atributo = !copia_.FieldByName(QStringLiteral("cod_atributo1")).AsString().trimmed().isEmpty() ||
                               !copia_.FieldByName(QStringLiteral("cod_atributo2")).AsString().trimmed().isEmpty();
-        const bool mismo = articulo == ultimo && sucursal == ultimaSucursal;
+        const bool mismo = articulo == ultimo && sucursal == ultimaSucursal && enGrupo == ultimoGrupo;
         const bool imprime = !atributo || !mismo;
         imprime_.push_back(imprime);
         conAtributo_.push_back(atributo);
@@ -200,6 +239,7 @@ TMatriz::TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal)
             inicio = int(sumas_.size()) - 1;
         ultimo = articulo;
         ultimaSucursal = sucursal;
+        ultimoGrupo = enGrupo;
         if (copia_.FieldByName(QStringLiteral("es_un_componente")).AsString() != QLatin1String("N") ||
             copia_.FieldByName(QStringLiteral("cuantos_gratis")).AsFloat() != 0)
             continue;
@@ -235,11 +275,13 @@ bool TMatriz::Imprime(QStringList& matriz)
         return false;
     if (conAtributo_[size_t(i)]) {
         const QString articulo = filas_.FieldByName(llave_).AsString();
+        FiltraGrupo(copia_, grupo_, ValoresGrupo(filas_, grupo_));
         ReporteMatricial(true, porSucursal_, porSucursal_ ? filas_.FieldByName(QStringLiteral("sucursal")).AsString()
                                                           : QString(),
                          articulo, filas_.FieldByName(QStringLiteral("cod_atributo1")).AsString(),
                          filas_.FieldByName(QStringLiteral("cod_atributo2")).AsString(), llave_,
                          QStringLiteral("cantidad_articulo"), matriz, copia_);
+        copia_.SetFiltered(false);
     }
     return true;
 }

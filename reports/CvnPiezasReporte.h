@@ -79,13 +79,15 @@ void AtributosExcluyentes(QCheckBox& lineas, QCheckBox& matriz);
 // first of them, with the sums of its plain rows and its units by
 // attribute as a text matrix (ReporteMatricial, on a copy of the rows).
 // Built on the report's query before the report runs; the query's current
-// row is the row being printed.
+// row is the row being printed. grupo: the fields of the report's groups
+// above the article (classification, day or month), so that an article
+// prints, sums and gets its matrix once per group.
 class TMatriz {
 public:
     struct TSumas {
         double unidades = 0, conImpuesto = 0, bruto = 0, descuentos = 0, neto = 0, monedero = 0;
     };
-    TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal);
+    TMatriz(data::DataSet& filas, QString campoLlave, bool porSucursal, QStringList grupo = {});
     // Whether the current row prints; when it does and has an attribute,
     // matriz gets its quantities.
     bool Imprime(QStringList& matriz);
@@ -102,10 +104,16 @@ private:
     data::DataSet copia_;
     QString llave_;
     bool porSucursal_;
+    QStringList grupo_;
     std::vector<bool> imprime_;
     std::vector<bool> conAtributo_;
     std::vector<TSumas> sumas_;
 };
+// The values of campos in the current row of filas.
+QStringList ValoresGrupo(const data::DataSet& filas, const QStringList& campos);
+// Narrows copia to the rows whose campos hold valores (an article's matrix
+// of one group); no campos: every row. SetFiltered(false) ends it.
+void FiltraGrupo(data::DataSet& copia, const QStringList& campos, const QStringList& valores);
 // Puts matrix mode onto a built layout: the memo under the description
 // (fixed pitch), the rows that do not print hidden, band height 52 for a
 // row with attributes (else `alto`), and every item of the summed columns
@@ -143,6 +151,10 @@ void BuscaClasificacion(int nivel, const QString& texto, QString& resultado);
 // F2 in the window's two classification combos: the search of the
 // classification chosen (TfrmRepBase::Clasificacion).
 void ClasificacionConF2(TfrmRepBase& f);
+// F2 in the window's final article edit: the articles of the final
+// classification only (the search titled "Articulos " + that condition);
+// the edit gets code + " " + description.
+void ArticulosDeClasificacionConF2(TfrmRepBase& f);
 
 // The hour window over the days from inicio's date to fin's date, the time
 // of day from inicio's time to fin's time plus one hour; an end past

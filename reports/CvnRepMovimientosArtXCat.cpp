@@ -190,6 +190,7 @@ void AlMostrar(TfrmRepBase& f)
             f.cbxTodosArticulos->setChecked(true);
     });
     reportes::ClasificacionConF2(f);
+    reportes::ArticulosDeClasificacionConF2(f);
     // entering the articles' group brings the range of the one class chosen
     auto* grupo = f.findChild<QGroupBox*>("grbArticulos");
     QObject::connect(qApp, &QApplication::focusChanged, &f, [&f, grupo](QWidget* antes, QWidget* ahora) {
@@ -301,7 +302,8 @@ QString Importe(double v)
 struct TEstado {
     TTotales fecha, grupo, general;
     QSet<QString> sucursales;   // branches of the group (group report)
-    QString articuloAnterior, sucursalAnterior, grupoAnterior;
+    QString articuloAnterior, sucursalAnterior;
+    QStringList grupoAnterior;
     QDateTime ahora;
 };
 
@@ -371,8 +373,12 @@ void Disena(report::Report& r, TfrmRepBase& f)
             i.visible = porFecha;
     }
 
-    // matrix mode reads an article's rows from a copy
+    // matrix mode reads an article's rows from a copy, those of its
+    // classification and day or month
     std::shared_ptr<data::DataSet> copia;
+    QStringList camposGrupo{QStringLiteral("clave_categoria")};
+    if (porFecha)
+        camposGrupo << QStringLiteral("fecha_hora_movim");
     if (matricial) {
         copia = std::make_shared<data::DataSet>();
         copia->CopyFrom(*f.qryMOvimientos);
@@ -436,9 +442,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
         const QString a1 = d.Value("cod_atributo1").toString();
         const bool conAtributos = !a1.isEmpty() || !d.Value("cod_atributo2").toString().isEmpty();
         // the article's rows of one group and day or month only
-        const QString clave = d.Value("clave_categoria").toString();
-        const QString dia = porFecha ? d.Value("fecha_hora_movim").toString() : QString();
-        const QString grupo = clave + QLatin1Char('\x1f') + dia;
+        QStringList grupo;
+        for (const QString& campo : camposGrupo)
+            grupo << d.Value(campo).toString();
         const bool imprime = !conAtributos || articulo != s->articuloAnterior ||
                              suc != s->sucursalAnterior || grupo != s->grupoAnterior;
         s->articuloAnterior = articulo;
@@ -452,11 +458,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
             PonCifras(c, "Det", q, Division(importe, q), importe, p, q * p);
             return;
         }
-        copia->SetFilterPredicate([clave, dia, porFecha](const data::DataSet& fila) {
-            return fila.FieldByName("clave_categoria").AsString() == clave &&
-                   (!porFecha || fila.FieldByName("fecha_hora_movim").AsString() == dia);
-        });
-        copia->SetFiltered(true);
+        reportes::FiltraGrupo(*copia, camposGrupo, grupo);
         QStringList lineas;
         ReporteMatricial(false, sucursal, suc, articulo, a1, d.Value("cod_atributo2").toString(),
                          "codigo_articulo", "cantidad_articulo", lineas, *copia);

@@ -290,12 +290,16 @@ void DisenaDetallado(report::Report& r, TfrmRepBase& f)
                 };
             }
     };
-    // matrix mode: an article once (per branch when broken down), with its matrix
+    // matrix mode: an article once per classification and day or month (and
+    // branch when broken down), with its matrix
     if (f.Bandera("cbxDesglosarAtributosM")) {
         f.TablaTrabajo("tmp_reporte_matricial_");
+        QStringList grupo{QStringLiteral("clave_categoria")};
+        if (f.AgruparPor() > 0)
+            grupo << QStringLiteral("fecha_hora_corte");
         reportes::AplicaMatriz(r,
                                std::make_shared<reportes::TMatriz>(*f.qryMOvimientos, "codigo_articulo",
-                                                                   f.Bandera("chbDesglosaSucursales")),
+                                                                   f.Bandera("chbDesglosaSucursales"), grupo),
                                151, 330, 17);
     }
 }
@@ -433,6 +437,7 @@ void Controles(TfrmRepBase& f, QBoxLayout&)
     auto* gratis = f.Control<QCheckBox>("cbxImprimeArticulosGratis");
     reportes::AtributosExcluyentes(*atributos, *matriz);
     reportes::ClasificacionConF2(f);
+    reportes::ArticulosDeClasificacionConF2(f);
     QObject::connect(articulos, &QCheckBox::toggled, &f, [=](bool desglosa) {
         atributos->setChecked(desglosa && gUsaAtributos);
         atributos->setEnabled(desglosa && gUsaAtributos);

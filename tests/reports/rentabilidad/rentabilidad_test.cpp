@@ -4,7 +4,7 @@
 // messages, the print-time choice of the first N entries, the per-line taxes
 // of costs and prices, the layaway advances and the texts each database kind
 // is sent. F2 in the classification fields of these and the other
-// category reports.
+// category reports, and in their final article field.
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -308,15 +308,19 @@ TEST(PiezasUtilidad, SharesRoundHalfToEvenAndTheMySqlForm)
 // --- F2 in the classification fields ----------------------------------------------
 
 // Answers the catalogue search with the row that holds `clave`; its caption
-// goes to titulo.
-ui::testing::ModalHandler EligeEnBusqueda(const QString& clave, QString& titulo)
+// goes to titulo and the keys it listed (first column) to listados.
+ui::testing::ModalHandler EligeEnBusqueda(const QString& clave, QString& titulo,
+                                          QStringList* listados = nullptr)
 {
-    return [clave, &titulo](QDialog& d) {
+    return [clave, &titulo, listados](QDialog& d) {
         titulo = d.windowTitle();
         auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
         if (!b)
             return 0;
         QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (listados)
+                *listados << m->index(i, 0).data().toString().trimmed();
         for (int i = 0; i < m->rowCount(); ++i)
             for (int c = 0; c < m->columnCount(); ++c)
                 if (m->index(i, c).data().toString().trimmed() == clave)
@@ -330,8 +334,7 @@ TEST_F(Rentabilidad, F2InAClassificationFieldSearchesTheKindChosen)
 {
     const struct {
         const char* reporte;
-        const char* campo;     // a combo, an edit, a combo without an edit (the
-                               // window's own classification combo when it has one)
+        const char* campo;     // a combo, an edit, a combo without an edit
         int opcion;            // the classification's item
         const char* clave;
         const char* titulo;
@@ -354,7 +357,7 @@ TEST_F(Rentabilidad, F2InAClassificationFieldSearchesTheKindChosen)
         else
             Opcion("rgpClasificacion", c.opcion);
         Marca("cbxTodoClasificacion", false);
-        QWidget* campo = forma->cmbClasificacionIni ? forma->cmbClasificacionIni : Hijo<QWidget>(c.campo);
+        auto* campo = Hijo<QWidget>(c.campo);
         ASSERT_TRUE(campo);
         auto texto = [campo] {
             auto* edit = qobject_cast<QLineEdit*>(campo);
@@ -393,6 +396,44 @@ TEST_F(Rentabilidad, F2InAClassificationFieldSearchesTheKindChosen)
     EXPECT_EQ(Hijo<QComboBox>("cmbClasificacionIni")->currentText(), "ROPA ROPA");
     Marca("cbxTodoClasificacion", true);
     EXPECT_EQ(Hijo<QComboBox>("cmbClasificacionIni")->currentText(), QString::fromUtf8("BAÑO BAÑO"));
+}
+
+// F2 in the final article edit lists the articles of the final
+// classification only; the initial edit keeps the search of every article.
+TEST_F(Rentabilidad, F2InTheFinalArticleSearchesTheFinalClassificationsArticles)
+{
+    const struct {
+        const char* reporte;
+        int opcion;
+        const char* titulo;
+        QStringList listados;
+        const char* clave;
+        const char* despues;
+    } casos[] = {
+        {"ventasartxcat", 0, "Articulos cod_provedor='PR2'", {"JABON", "KIT", "TOALLA"}, "KIT",
+         "KIT KIT DE BAÑO"},
+        {"ventasartxcat", 1, "Articulos cod_cate1='ROPA'", {"CAMISA"}, "CAMISA", "CAMISA CAMISA MANGA LARGA"},
+        {"movimientosartxcat", 0, "Articulos cod_provedor='PR2'", {"JABON", "KIT", "TOALLA"}, "TOALLA",
+         "TOALLA TOALLA"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.reporte) + " " + std::to_string(c.opcion));
+        AbreMarzo(c.reporte);
+        Hijo<QRadioButton>(("rgpClasificacion" + std::to_string(c.opcion)).c_str())->setChecked(true);
+        Marca("cbxTodoClasificacion", false);
+        Marca("cbxTodosArticulos", false);
+        auto* fin = Hijo<QLineEdit>("edtArtFin");
+        fin->clear();
+        QString titulo;
+        QStringList listados;
+        ui::testing::Script script;
+        script.Modal(EligeEnBusqueda(c.clave, titulo, &listados));
+        QTest::keyClick(fin, Qt::Key_F2);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(titulo, QString::fromUtf8("Búsqueda de ") + c.titulo);
+        EXPECT_EQ(listados, c.listados);
+        EXPECT_EQ(fin->text(), QString::fromUtf8(c.despues));
+    }
 }
 
 } // namespace

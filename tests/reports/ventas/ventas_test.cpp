@@ -288,6 +288,45 @@ TEST_F(Ventas, ArticleAndCategoryLayoutsGroupingsAndLayaway)
         << texto.toStdString();
 }
 
+// Matrix mode grouped by day: the shirt once each day, with that day's
+// units and matrix; its rows of both days one after the other (they were
+// summed into the first day) or apart (the second day got the first
+// day's matrix).
+TEST_F(Ventas, CategoryMatrixByDayShowsEachDaysOwnMatrix)
+{
+    using F = test::FixtureMovimientos;
+    Atributos();
+    for (const bool otroArticulo : {false, true}) {
+        SCOPED_TRACE(otroArticulo ? "another article between the days" : "the days together");
+        F f;
+        if (!otroArticulo) {
+            f.Agrega(F::Movimiento{.id = 2, .fecha = QDateTime(QDate(2024, 3, 6), QTime(10, 0))});
+            f.Agrega(F::Linea{.movimiento = 2, .articulo = "CAMISA", .cantidad = -4, .totalNeto = 116, .iva = 16,
+                              .codigoIva = "A", .atributo1 = "AZU", .atributo2 = "G"});
+        } else {
+            f.Agrega(F::Articulo{"PANTALON", "PANTALON DE VESTIR", "PR1", "ROPA"});
+            f.Agrega(F::Linea{.movimiento = 1, .renglon = 7, .articulo = "PANTALON", .totalNeto = 10});
+        }
+        for (const QString& sql : f.Sentencias())
+            Ejecuta(sql);
+        Abre("ventasartxcat");
+        Caja("cbxDesglosarAtributosM")->setChecked(true);
+        forma->findChild<QRadioButton*>("rbtDia")->setChecked(true);
+        EXPECT_TRUE(Acepta().isEmpty());
+        QStringList camisas;
+        for (const QString& l : Texto().split('\n'))
+            if (l.contains("CAMISA MANGA LARGA") || l.contains("COLOR") || l.contains("AZU") || l.contains("ROJ"))
+                camisas << l.simplified();
+        EXPECT_EQ(camisas, (QStringList{"CAMISA CAMISA MANGA LARGA 001 3 87.00 87.00 0.00 75.00", "COLOR CH G",
+                                        "AZU 0 1", "ROJ 2 0",
+                                        "CAMISA CAMISA MANGA LARGA 001 4 116.00 116.00 0.00 100.00", "COLOR CH G",
+                                        "AZU 0 4", "ROJ 0 0"}))
+            << Texto().toStdString();
+        delete forma;
+        forma = nullptr;
+    }
+}
+
 TEST(VentasFechas, DayAndMonthKeysAsText)
 {
     EXPECT_EQ(reportes::TextoFechaAgrupada("20240105", true), "05 Ene 2024");
