@@ -163,8 +163,8 @@ RazonBench RazonFija(const std::string& medido, double ms, double divisor)
 std::string TextoRazon(const RazonBench& r, const char* meta)
 {
     char texto[300];
-    std::snprintf(texto, sizeof texto, "razón %.2f (%.2f a %.2f en %d pares; meta <= %s)", r.mediana, r.bajo,
-                  r.alto, r.pares, meta);
+    std::snprintf(texto, sizeof texto, "razón %.2f (meta <= %s); dispersión %.2f a %.2f en %d pares", r.mediana,
+                  meta, r.bajo, r.alto, r.pares);
     std::string t = texto;
     if (r.sentenciasMedido >= 0) {
         std::snprintf(texto, sizeof texto, "; sentencias por llamada %.1f", r.sentenciasMedido);

@@ -29,7 +29,7 @@ struct RazonBench {
 RazonBench RazonPares(const std::string& medido, const std::string& base, double divisor = 1);
 // Against a fixed time in milliseconds.
 RazonBench RazonFija(const std::string& medido, double ms, double divisor = 1);
-// "razón 1.85 (1.70 a 1.95 en 7 pares; meta <= 2); sentencias por llamada 12 frente a 10"
+// "razón 1.85 (meta <= 2); dispersión 1.70 a 1.95 en 7 pares; sentencias por llamada 12 frente a 10"
 std::string TextoRazon(const RazonBench& r, const char* meta);
 // The median time of a benchmark's rounds, in milliseconds (0 when it did not run).
 double MedianaMs(const std::string& nombre);

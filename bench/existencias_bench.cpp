@@ -164,8 +164,8 @@ int main(int argc, char** argv)
     };
     const auto [menor, mayor] = std::minmax_element(razones.begin(), razones.end());
     std::printf("Existencias al día 45 (1,000,000 renglones, 20,000 filas): reconstrucción %.0f ms,"
-                " sentencia agregada %.0f ms, filas distintas %d; razón %.2f (%.2f a %.2f en %d"
-                " pares) (meta <= 2)\n",
+                " sentencia agregada %.0f ms, filas distintas %d; razón %.2f (meta <= 2);"
+                " dispersión %.2f a %.2f en %d pares\n",
                 mediana(reconstruye), mediana(agrega), diferencias, mediana(razones), *menor, *mayor,
                 kPares);
     return diferencias == 0 ? 0 : 1;

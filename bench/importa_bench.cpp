@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     }
     const double otraVez = t.nsecsElapsed() / 1e6;
     std::printf("Importación de %d artículos desde texto a la tabla vacía: %.0f ms; LOAD DATA: %.0f ms "
-                "(medianas de %d pares); razón %.2f (de %.2f a %.2f) (meta <= 4); reimportación sobre los "
+                "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f; reimportación sobre los "
                 "mismos renglones: %.0f ms\n",
                 kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
     FijaSalidaExporta(nullptr);

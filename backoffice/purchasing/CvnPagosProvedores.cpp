@@ -239,6 +239,10 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
     boton(BtnReportes, "BtnReportes", QStringLiteral("F8 Reportes"));
     boton(BtnSalir, "BtnSalir", QStringLiteral("Esc Salir"));
     layout->addLayout(botones);
+    StatusBar1 = new QLabel(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFrameShape(QFrame::StyledPanel);
+    layout->addWidget(StatusBar1);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -278,6 +282,8 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
     });
     connect(GridPagos->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int c) { OrdenaColumna(c); });
+    connect(GridPagos->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { ActualizaBarra(); });
     connect(GridPagos, &QTableView::clicked, this, [this](const QModelIndex& i) {
         if (i.column() == cPagado)
             VerPagos();
@@ -781,6 +787,15 @@ void TFrmPagosProvedores::NuevoRenglon()
     d.FieldByName("dias_vence").SetAsInteger(0);
     d.FieldByName("estatus").SetAsString(QStringLiteral("A"));
     GridPagos->setCurrentIndex(modelo_->index(d.CurrentRow(), cPedido));
+    ActualizaBarra();
+}
+
+void TFrmPagosProvedores::ActualizaBarra()
+{
+    data::Query& d = *QryPagos;
+    const bool nuevo = GridPagos->currentIndex().column() == cPedido && d.Active() && !d.IsEmpty() &&
+                       Ent(d, "id_pedido") == 0;
+    StatusBar1->setText(nuevo ? QStringLiteral("F2 Busca Pedido") : QString());
 }
 
 void TFrmPagosProvedores::BuscaPedido()
@@ -793,6 +808,7 @@ void TFrmPagosProvedores::BuscaPedido()
                        QStringLiteral("pedidos_maestro"), codigo, descripcion))
         return;
     LlenaRenglonPedido(codigo.trimmed().toInt());
+    ActualizaBarra();
 }
 
 bool TFrmPagosProvedores::LlenaRenglonPedido(int idPedido)

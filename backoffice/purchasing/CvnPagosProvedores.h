@@ -46,6 +46,7 @@ public:
     QLineEdit* edtImportePago;    // "Importe Pago a Distribuir"
     QPushButton *BtnAplicaPagos, *BtnElimina, *BtnVerPagos, *BtnRestaPagar, *BtnReportes,
         *BtnSalir;
+    QLabel* StatusBar1;           // "F2 Busca Pedido" on a new row's order cell
     QMenu* PopupMenu1;
     QAction *mnuAplicaPagos, *mnuEliminaCxP, *mnuVerPagos, *mnuRestaPagar, *mnuSalir;
     std::unique_ptr<data::Query> QryPagos;   // pedidos_por_pagar of the supplier
@@ -77,6 +78,7 @@ public:
     // current one.
     QList<int> RenglonesElegidos() const;
     void ActualizaAcciones();
+    void ActualizaBarra();
 
 protected:
     void showEvent(QShowEvent* evento) override;

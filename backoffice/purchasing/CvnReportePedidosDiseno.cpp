@@ -33,9 +33,21 @@ using report::PrintContext;
 
 const QString kImporte = QStringLiteral("#,##0.00");
 
+// A running total kept in 4-decimal fixed point, so thousands of lines add up
+// to what the printed lines show.
+struct TFijo {
+    qint64 v = 0;
+    TFijo& operator+=(double x)
+    {
+        v += qRound64(x * 10000.0);
+        return *this;
+    }
+    operator double() const { return double(v) / 10000.0; }
+};
+
 struct TSet {
-    double cantidad = 0, costo = 0, precio = 0, iva = 0, ieps = 0;
-    double costosRenglon = 0, preciosRenglon = 0;   // report set only
+    TFijo cantidad, costo, precio, iva, ieps;
+    TFijo costosRenglon, preciosRenglon;   // report set only
     void Suma(double q, double c, double p, double i, double e)
     {
         cantidad += q;
@@ -47,7 +59,7 @@ struct TSet {
 };
 
 struct TSetGeneral {
-    double cantidad = 0, impuesto = 0, costo = 0, total = 0;
+    TFijo cantidad, impuesto, costo, total;
 };
 
 enum class Diseno { Reporte, Concentrado, ProvedorPedidoArticulo, General };

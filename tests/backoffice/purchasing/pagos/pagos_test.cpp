@@ -293,10 +293,17 @@ TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
               "");
     Cuenta(1, "001", 500, 0);
     auto v = Abre();
-    v->QryPagos->Last();
-    v->NuevoRenglon();
+    // Down on the last row appends one; its order cell points to F2
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(v->GridPagos->model()->index(0, 0));
+    EXPECT_EQ(v->StatusBar1->text(), "");
+    QTest::keyClick(v->GridPagos, Qt::Key_Down);
+    ASSERT_EQ(v->QryPagos->RecordCount(), 2);
+    EXPECT_EQ(v->StatusBar1->text(), "F2 Busca Pedido");
     ui::testing::Script script;
     ASSERT_TRUE(v->LlenaRenglonPedido(31)) << script.Report().toStdString();
+    v->ActualizaBarra();
+    EXPECT_EQ(v->StatusBar1->text(), "");
     EXPECT_EQ(Txt("select concat(num_factura,'/',total_factura,'/',dias_vence,'/',date(fecha_vence)) "
                   "from pedidos_por_pagar where id_pedido=31"),
               "REM31/116/10/2024-06-13");
