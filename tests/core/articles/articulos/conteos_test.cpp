@@ -231,6 +231,20 @@ TEST_F(ConteosTest, CambioDeCostosRecalculaPromocionesPorRango)
     EXPECT_EQ(promocion("RG2", "001"), "");     // no range gives it one
     EXPECT_EQ(promocion("RG3", "001"), "");     // its category is excluded
     EXPECT_FALSE(dm->QryCambioPrecios->Active());
+
+    // An every-branch document applied at 002: the lines are the document's
+    // (branch empty), the stock rows those of 002.
+    for (const auto& [tabla, valores] : QList<QPair<QString, articulos::V>>{
+             {"articulos_maestro", {{"cod_articulo", "RG4"}, {"cod_provedor", "PRV3"}, {"cod_cate2", "01"}}},
+             {"articulos_existencias", {{"cod_articulo", "RG4"}, {"sucursal", "001"}, {"precio_venta", 30}}},
+             {"articulos_existencias", {{"cod_articulo", "RG4"}, {"sucursal", "002"}, {"precio_venta", 30}}},
+             {"cambios_costos_detalle", {{"sucursal", ""}, {"fecha_cambio", cambio}, {"cod_provedor", "PRV3"},
+                                         {"cod_articulo", "RG4"}}}})
+        ASSERT_EQ(test::InsertaFila(tabla, valores), "") << tabla.toStdString();
+    dm->ProcesaCambioCostos("", "002", "PRV3", cambio);
+    EXPECT_EQ(promocion("RG4", "002"), "P1");
+    EXPECT_EQ(promocion("RG4", "001"), "");
+    EXPECT_EQ(promocion("RG1", "002"), "");     // a line of branch 001's document
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
@@ -42,6 +43,7 @@ protected:
     void TearDown() override
     {
         data::SetStatementFault({});
+        gEsFarmacia = false;
         test::Exec("drop trigger if exists falla_cambio");
         test::DescartaDMComun(dm);
         gSucursal.clear();
@@ -168,6 +170,28 @@ TEST_F(AplicaCambio, AnEveryBranchDocumentIsMarkedAsAskedAndRecordedWithItsPrice
     Ejecuta("delete from cambios_costos_aplicados");
     ASSERT_TRUE(AplicaCambioCostos(*dm, Cambio("", "PRV1", false), error));
     EXPECT_EQ(Aplicados(), "");
+}
+
+// After the commit a pharmacy's price-range promotions follow the document:
+// an every-branch document's lines, at the stock rows of the branch it was
+// applied at (not this workstation's).
+TEST_F(AplicaCambio, RangePromotionsFollowAnEveryBranchDocumentAtItsBranch)
+{
+    Ejecuta("delete from articulos_maestro where cod_articulo like 'CC%'");
+    Ejecuta("delete from importacion_rangos_promociones");
+    Ejecuta("insert into articulos_maestro (cod_articulo, cod_provedor) values ('CC1', 'PRV1')");
+    Ejecuta("insert into importacion_rangos_promociones (cod_provedor, precio_inferior, "
+            "precio_superior, cod_promocion) values ('PRV1', 12, 100, 'RP')");
+    Documento("", "PRV1");
+    Linea("", "PRV1", "CC1", 7, 15, "");
+    gEsFarmacia = true;
+    TAplicacionCambio cambio = Cambio("", "PRV1", true, false);
+    cambio.sucursalAplicacion = "002";
+    QString error;
+    ASSERT_TRUE(AplicaCambioCostos(*dm, cambio, error)) << error.toStdString();
+    // The range takes the new price, 15 (the old 10 is out of it).
+    EXPECT_EQ(Existencia("CC1", "002").section(' ', 0, 2), "7 15 RP");
+    EXPECT_EQ(Existencia("CC1"), "5 10  2000-01-01");
 }
 
 TEST_F(AplicaCambio, AFailingStatementRollsBackTheOnesBefore)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -143,6 +144,32 @@ protected:
     static QDateTime Minuto(const QString& texto)
     {
         return QDateTime::fromString(texto, "yyyy-MM-dd hh:mm");
+    }
+
+    // "precio promocion" of PP1's variable price.
+    static QString Variable()
+    {
+        return test::Valor("select concat_ws(' ', precio_venta, cod_promocion) from "
+                           "articulos_precios_variables where cod_articulo='PP1'")
+            .toString();
+    }
+
+    // The document applied as the back office's F3 applies it: costs and
+    // promotions, prices only when the server's clock has reached its
+    // minute, the header marked; an every-branch document at this branch.
+    void AplicaComoF3(const QString& sucursal, const QDateTime& fecha, const QString& provedor)
+    {
+        QDateTime ahora;
+        dm->FechaHoraServidor(ahora);
+        const TAplicacionCambio cambio{.sucursal = sucursal,
+                                       .fechaCambio = fecha,
+                                       .provedor = provedor,
+                                       .sucursalAplicacion = sucursal.isEmpty() ? gSucursal : sucursal,
+                                       .precios = CambioVencido(fecha, ahora),
+                                       .marcaTodas = true,
+                                       .diaPrecio = ahora.date()};
+        QString error;
+        ASSERT_TRUE(AplicaCambioCostos(*dm, cambio, error)) << error.toStdString();
     }
 
     QTemporaryDir trabajo;
@@ -294,6 +321,67 @@ TEST_F(PreciosProgramados, ADocumentOfEveryBranchIsAppliedOncePerBranch)
     EXPECT_EQ(Precio("PP1", "002"), 15);
     EXPECT_EQ(Precio("PP1"), 30);
     EXPECT_EQ(test::Valor("select count(*) from cambios_costos_aplicados").toInt(), 2);
+}
+
+// Applied ahead in the back office, the document keeps its prices for the
+// till's first run from its minute on; the price day is that run's.
+TEST_F(PreciosProgramados, ADocumentAppliedAheadByTheBackOfficeGetsItsPricesFromTheTill)
+{
+    const QDateTime maniana(test::Valor("select now()").toDateTime().date().addDays(1), QTime(8, 0));
+    Documento("001", maniana, "PRV1");
+    Linea("001", maniana, "PRV1", "PP1", 7, 12.5, "PR1");
+    Linea("001", maniana, "PRV1", "PP1", 7, 11, "PR2", 1);
+    Linea("001", maniana, "PRV1", "PP2", 3, 6, "");
+    AplicaComoF3("001", maniana, "PRV1");
+    EXPECT_EQ(Existencia("PP1"), "7 10 PR1 2000-01-01");
+    EXPECT_EQ(Existencia("PP2"), "3 10  2000-01-01");
+    EXPECT_EQ(Variable(), "9 PR2");
+    EXPECT_EQ(Estatus("001", maniana, "PRV1"), "AP");
+
+    Ventana ventana;
+    AplicaPreciosProgramados(ventana.Entorno(true, maniana.addSecs(-20)));
+    EXPECT_EQ(Precio("PP1"), 10);
+    EXPECT_EQ(Estatus("001", maniana, "PRV1"), "AP");
+    EXPECT_TRUE(ventana.panel.isEmpty()) << ventana.panel.join('|').toStdString();
+
+    // The till was off overnight: its first run is a day later.
+    const QDateTime corrida = maniana.addDays(1).addSecs(3600);
+    const QString dia = corrida.date().toString("yyyy-MM-dd");
+    AplicaPreciosProgramados(ventana.Entorno(true, corrida));
+    EXPECT_EQ(Existencia("PP1"), "7 12.5 PR1 " + dia);
+    EXPECT_EQ(Existencia("PP2"), "3 6  " + dia);
+    EXPECT_EQ(Variable(), "11 PR2");
+    EXPECT_EQ(Existencia("PP1", "002"), "5 10  2000-01-01");
+    EXPECT_EQ(Estatus("001", maniana, "PRV1"), "AA");
+    EXPECT_EQ(ventana.panel, QStringList({Aplicando(maniana), ""}));
+    EXPECT_EQ(test::Valor("select count(*) from cambios_costos_aplicados").toInt(), 0);
+}
+
+// The back office records where it applied an every-branch document with its
+// prices: when the header comes back unmarked (the exchange sends it to every
+// branch as it left head office) this branch's till leaves it, another
+// branch's applies it.
+TEST_F(PreciosProgramados, AnEveryBranchDocumentPricedByTheBackOfficeIsNotAppliedAgain)
+{
+    const QDateTime fecha = Minuto("2024-03-07 14:05");
+    Documento("", fecha, "PRV1");
+    Linea("", fecha, "PRV1", "PP1", 7, 15, "");
+    AplicaComoF3("", fecha, "PRV1");
+    EXPECT_EQ(Precio("PP1"), 15);
+    EXPECT_EQ(Estatus("", fecha, "PRV1"), "AA");
+
+    Ejecuta("update articulos_existencias set precio_venta=30 where cod_articulo='PP1' and sucursal='001'");
+    Ejecuta("update cambios_costos_maestro set estatus_costos='P', estatus_precios='P'");
+    Ventana ventana;
+    AplicaPreciosProgramados(ventana.Entorno());
+    EXPECT_EQ(Precio("PP1"), 30);
+    EXPECT_TRUE(ventana.panel.isEmpty()) << ventana.panel.join('|').toStdString();
+
+    gSucursal = "002";
+    AplicaPreciosProgramados(ventana.Entorno());
+    EXPECT_EQ(Precio("PP1", "002"), 15);
+    EXPECT_EQ(Precio("PP1"), 30);
+    EXPECT_EQ(Estatus("", fecha, "PRV1"), "PP");
 }
 
 TEST_F(PreciosProgramados, AFailingVariablePriceUpdateLeavesTheStockRowsAndShowsTheError)
