@@ -1,6 +1,7 @@
-// Physical counts through the back-office menu: the browser's range and
-// deletion, typing a count in the capture window, a count read-only once
-// applied, the application from F8, the suggestion and the collector files.
+// Physical counts through the back-office menu: the browser's range,
+// deletion and rights, typing a count in the capture window, a count
+// read-only once applied, the application from F8, the suggestion and the
+// collector files.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/FaultInjection.h"
@@ -195,6 +198,84 @@ TEST_F(Conteos, ElBrowserListaHastaLas2359YBorraSoloElConteoElegido)
     EXPECT_EQ(Texto("select group_concat(conteo order by conteo) from conteos_maestro where fecha='2024-06-09 10:00'"), "1,3");
 }
 
+// Each browser command under its right: refused, the identification
+// prompt is all that shows and nothing happens; granted, the command runs.
+TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    QTemporaryDir carpeta;
+    struct Restaura {
+        QString antes = gDirectorioExporta;
+        ~Restaura() { gDirectorioExporta = antes; }
+    } restaura;
+    gDirectorioExporta = carpeta.path() + "/";
+    const auto abierta = [this] { return menu->Forma("frmEditaConteo") != nullptr; };
+    const auto exportado = [&carpeta] {
+        return !QDir(carpeta.path()).entryList({"Conteos-001*"}, QDir::Files).isEmpty();
+    };
+    struct Caso {
+        const char* comando;
+        int derecho;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers modificador;
+        QList<int> antes;                   // answers to what comes before the right's check
+        std::function<bool()> corrio;       // the command's effect is there
+        QString modalConDerecho = {};       // the dialog the command itself opens (cancelled)
+    };
+    const QList<Caso> casos{
+        {"F3 Nuevo", 244, Qt::Key_F3, Qt::NoModifier, {}, abierta},
+        {"F6 Editar", 244, Qt::Key_F6, Qt::NoModifier, {}, abierta},
+        {"F4 Eliminar", 245, Qt::Key_F4, Qt::NoModifier, {6},
+         [] { return Texto("select count(*) from conteos_maestro") == "0"; }},
+        {"Ctrl+X Exporta", 658, Qt::Key_X, Qt::ControlModifier, {}, exportado},
+        {"Ctrl+I Importa", 659, Qt::Key_I, Qt::ControlModifier, {}, [] { return false; }, "OpenDialog1"},
+    };
+    for (const Caso& c : casos) {
+        for (const bool otorgado : {false, true}) {
+            SCOPED_TRACE(std::string(c.comando) + (otorgado ? " con derecho" : " sin derecho"));
+            ASSERT_EQ(test::Exec("delete from conteos_maestro"), "");
+            Encabezado(fecha, 1);
+            ASSERT_EQ(test::SiembraFuncion(c.derecho, "CONTEOS " + QString::number(c.derecho), otorgado), "");
+            gUsuario = "00";
+            TfrmBuscaConteo* b = AbreBrowser();
+            ASSERT_TRUE(b);
+            b->CargaLista();
+            menu->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+            b->GridConteosMaestro->setFocus();
+            Script script;
+            for (int r : c.antes)
+                script.Modal(r);
+            if (!otorgado || !c.modalConDerecho.isEmpty())
+                script.Modal(0);   // the identification prompt, or the command's own dialog
+            if (c.modificador == Qt::NoModifier)
+                QTest::keyClick(b, c.tecla);
+            else
+                QTest::keyClick(b->GridConteosMaestro, c.tecla, c.modificador);
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            QStringList clases;
+            for (const auto& r : script.Records())
+                clases << (r.objectName == "OpenDialog1" ? r.objectName : r.className);
+            if (!otorgado) {
+                EXPECT_EQ(clases.value(clases.size() - 1), "TFrmIdentificacion");
+                EXPECT_FALSE(c.corrio());
+                EXPECT_FALSE(clases.contains("OpenDialog1"));
+            } else {
+                EXPECT_FALSE(clases.contains("TFrmIdentificacion")) << clases.join(",").toStdString();
+                if (!c.modalConDerecho.isEmpty())
+                    EXPECT_EQ(clases, QStringList{c.modalConDerecho});
+                else
+                    EXPECT_TRUE(c.corrio());
+            }
+            if (QWidget* captura = menu->Forma("frmEditaConteo")) {
+                captura->parentWidget()->close();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            }
+            ASSERT_FALSE(abierta());
+        }
+    }
+}
+
 TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
 {
     TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
@@ -348,6 +429,37 @@ TEST_F(Conteos, LaSugerenciaAgregaFilasDeAtributosUnaVez)
         EXPECT_EQ(script.Records().size(), 1) << script.Report().toStdString();
     }
     EXPECT_EQ(Lineas(), "1:C1/=0@9 1:C2/CH=0@4 1:C2/M=0@6 1:C3/=0@4");
+}
+
+TEST_F(Conteos, LaSugerenciaSinArticulosEnElRangoDeProveedoresLoDice)
+{
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
+    ASSERT_TRUE(w);
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& s = static_cast<TfrmSugiereConteo&>(d);
+        const QList<QRadioButton*> opciones = s.rgpClasificacion->findChildren<QRadioButton*>();
+        const auto proveedor = std::find_if(opciones.begin(), opciones.end(), [](QRadioButton* r) {
+            return r->text().startsWith("Proveedor");
+        });
+        EXPECT_NE(proveedor, opciones.end());
+        if (proveedor != opciones.end())
+            QTest::mouseClick(*proveedor, Qt::LeftButton);
+        EXPECT_EQ(s.rgpClasificacion->ItemIndex(), 1);
+        s.cbxTodos->setChecked(false);
+        // suppliers after P1 and P2: not one article
+        for (QComboBox* c : {s.cmbClasificacionIni, s.cmbClasificacionFin}) {
+            c->setEditable(true);
+            c->setEditText(c == s.cmbClasificacionIni ? "P3" : "P9");
+        }
+        return 1;
+    });
+    script.Modal(1);
+    QTest::keyClick(w, Qt::Key_F6);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 2) << script.Report().toStdString();
+    EXPECT_EQ(script.Records()[1].text, "No hay articulos a procesar en ese rango de proveedores");
+    EXPECT_EQ(Lineas(), "");
 }
 
 // --- collector files ----------------------------------------------------------------------

@@ -1,13 +1,18 @@
 // The purchase plan window: generating the rows of a date range (each
 // order received on its own date), a row's change written with the order's
-// folio and the supplier's term only under right 412, and the folio check
-// that refuses when it cannot look.
+// folio and the supplier's term only under right 412, "Generar" and
+// "Importa Plan" under the same right, every branch's rows under "Todas"
+// (which generates nothing), and the folio check that refuses when it
+// cannot look.
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTableView>
 
 #include "Cuentas.h"
 #include "backoffice/purchasing/CvnPlanCompras.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "pos/cut/CvnPideFechas.h"
 
@@ -47,6 +52,13 @@ protected:
         w->CargaPlan();
         return w;
     }
+    // The window active with the focus in it: its keys reach their commands.
+    static void Activa(TfrmPlanCompras& w)
+    {
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.GridPlanCompras->setFocus();
+    }
     static void Genera(TfrmPlanCompras& w)
     {
         ui::testing::Script script;
@@ -83,15 +95,66 @@ TEST_F(Plan, GenerarTomaLaFechaDeCadaPedido)
 
 TEST_F(Plan, TodasMuestraCadaSucursalPeroNoGenera)
 {
+    for (const char* sucursal : {"001", "002"})
+        ASSERT_EQ(test::InsertaFila("plan_compras", {{"ano_plan", 2010}, {"sucursal", sucursal}, {"folio_plan", 1},
+                                                     {"id_pedido", 60}}),
+                  "");
     auto w = Abre();
-    Genera(*w);
-    w->SucursalPlan = "Todas";
-    w->CargaPlan();
-    EXPECT_EQ(w->QryPlanCompras->RecordCount(), 1);
+    const auto sucursales = [&w] {
+        QStringList vistas;
+        data::Query& d = *w->QryPlanCompras;
+        for (d.First(); !d.Eof(); d.Next())
+            vistas << d.FieldByName("sucursal").AsString().trimmed();
+        return vistas;
+    };
+    EXPECT_EQ(sucursales(), QStringList{"001"});
+    w->cmbSucursal->setCurrentIndex(w->cmbSucursal->findData("Todas"));
+    w->SaleSucursal();
+    ASSERT_TRUE(w->Todas());
+    EXPECT_EQ(sucursales(), QStringList({"001", "002"}));
+
+    // F8 with every branch: which one to generate, no right asked, nothing written
+    const QStringList tablas{"plan_compras", "pedidos_maestro"};
+    const QString antes = Foto(tablas);
+    Activa(*w);
     ui::testing::Script script;
     script.Modal(1);
-    w->GeneraPlan();
+    QTest::keyClick(w.get(), Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Texts(), QStringList{"Seleccione la sucursal del plan a generar"});
+    EXPECT_EQ(Foto(tablas), antes);
+}
+
+// F8 "Generar" and F7 "Importa Plan" under right 412: refused, the prompt
+// is all that shows and nothing is written; granted, each goes on to its
+// own dialog.
+TEST_F(Plan, GenerarEImportarPidenElDerecho412)
+{
+    auto w = Abre();
+    const QStringList tablas{"plan_compras", "pedidos_maestro", "provedores_maestro"};
+    const QString antes = Foto(tablas);
+    struct Caso {
+        Qt::Key tecla;
+        const char* dialogo;   // the command's own dialog (cancelled)
+    };
+    for (const bool otorgado : {true, false}) {
+        if (!otorgado)
+            Sin412();
+        for (const Caso& c : {Caso{Qt::Key_F8, "TFrmPideFechas"}, Caso{Qt::Key_F7, "OpenDialog1"}}) {
+            SCOPED_TRACE(std::string(c.dialogo) + (otorgado ? " con 412" : " sin 412"));
+            gUsuario = "00";
+            Activa(*w);
+            ui::testing::Script script;
+            script.Modal(0);
+            QTest::keyClick(w.get(), c.tecla);
+            EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+            ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+            const auto& r = script.Records()[0];
+            EXPECT_EQ(r.objectName == "OpenDialog1" ? r.objectName : r.className,
+                      QString(otorgado ? c.dialogo : "TFrmIdentificacion"));
+            EXPECT_EQ(Foto(tablas), antes);
+        }
+    }
 }
 
 TEST_F(Plan, UnCambioSinDerecho412NoTocaNada)
