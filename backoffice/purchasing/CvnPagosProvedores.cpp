@@ -296,7 +296,11 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
     DTPFechaVence->setEnabled(false);
 }
 
-TFrmPagosProvedores::~TFrmPagosProvedores() = default;
+TFrmPagosProvedores::~TFrmPagosProvedores()
+{
+    // ~QWidget moves the focus after this part is gone
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TFrmPagosProvedores::showEvent(QShowEvent* evento)
 {
