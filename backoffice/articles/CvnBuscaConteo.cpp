@@ -27,6 +27,7 @@
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Connection.h"
@@ -65,11 +66,7 @@ TfrmBuscaConteo::TfrmBuscaConteo(QWidget* owner) : QWidget(owner)
     l->addLayout(filtro);
     auto* barra = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = new QPushButton(QString::fromUtf8(texto));
-        b->setObjectName(nombre);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-        connect(b, &QPushButton::clicked, this, accion);
+        b = BotonComando(barra, nombre, QString::fromUtf8(texto), this, accion);
     };
     mnuReportes = new QMenu(this);
     mnuReportes->setObjectName("mnuReportes");

@@ -28,6 +28,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Connection.h"
@@ -70,11 +71,7 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : QWidget(owner)
     l->addLayout(filtro);
     auto* barra = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = new QPushButton(QString::fromUtf8(texto));
-        b->setObjectName(nombre);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-        connect(b, &QPushButton::clicked, this, accion);
+        b = BotonComando(barra, nombre, QString::fromUtf8(texto), this, accion);
     };
     boton(btnNuevo, "btnNuevo", "F8 Nuevo", [this] { Nuevo(); });
     boton(btnEditar, "btnEditar", "F6 Editar", [this] { Edita(); });

@@ -47,6 +47,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "exchange/CvnExporta.h"
 #include "platform/data/Connection.h"
@@ -210,11 +211,7 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
 
     auto* barra = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = new QPushButton(QString::fromUtf8(texto));
-        b->setObjectName(nombre);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-        connect(b, &QPushButton::clicked, this, accion);
+        b = BotonComando(barra, nombre, QString::fromUtf8(texto), this, accion);
     };
     boton(btnLocaliza, "btnLocaliza", "F1 Localiza", [this] { Localiza(); });
     boton(btnBusca, "btnBusca", "F2 Busca", [this] { Busca(); });

@@ -287,11 +287,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     l->addLayout(encabezado);
     auto* barra = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = new QPushButton(QString::fromUtf8(texto));
-        b->setObjectName(nombre);
-        b->setFocusPolicy(Qt::NoFocus);
-        barra->addWidget(b);
-        connect(b, &QPushButton::clicked, this, accion);
+        b = BotonComando(barra, nombre, QString::fromUtf8(texto), this, accion);
     };
     boton(btnLocaliza, "btnLocaliza", "F1 Localiza", [this] { Localiza(); });
     boton(btnBusca, "btnBusca", "F2 Busca", [this] { Busca(); });

@@ -34,6 +34,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/TPString.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
@@ -150,12 +151,8 @@ TfrmImprimeCodigoBarras::TfrmImprimeCodigoBarras(QWidget* owner) : QDialog(owner
     l->addWidget(pagEtiquetas, 1);
     auto* botones = new QHBoxLayout;
     const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = new QPushButton(QString::fromUtf8(texto));
-        b->setObjectName(nombre);
+        b = BotonComando(botones, nombre, QString::fromUtf8(texto), this, accion);
         b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        botones->addWidget(b);
-        connect(b, &QPushButton::clicked, this, accion);
     };
     boton(btnLocaliza, "btnLocaliza", "F1 Localiza", [this] { Localiza(); });
     boton(btnBuscar, "btnBuscar", "F2 Buscar", [this] { Busca(); });

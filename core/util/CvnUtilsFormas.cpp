@@ -1,11 +1,13 @@
 #include "core/util/CvnUtilsFormas.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QWidget>
 
 #include "core/util/TPString.h"
@@ -98,4 +100,15 @@ bool EsTeclaDeRenglon(int tecla)
     default:
         return false;
     }
+}
+
+QPushButton* BotonComando(QBoxLayout* barra, const char* nombre, const QString& texto, QObject* contexto,
+                          std::function<void()> accion)
+{
+    auto* b = new QPushButton(texto);
+    b->setObjectName(QString::fromLatin1(nombre));
+    b->setFocusPolicy(Qt::NoFocus);
+    barra->addWidget(b);
+    QObject::connect(b, &QPushButton::clicked, contexto, std::move(accion));
+    return b;
 }

@@ -2,9 +2,12 @@
 // The program's open windows and small widget helpers.
 #include <QObject>
 #include <QString>
+#include <functional>
 
+class QBoxLayout;
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Top-level window whose object name is nombre, or nullptr.
@@ -32,3 +35,8 @@ void CargaImagen(QLabel* imagen, const QString& archivo);
 // The keys that end the line being typed in a grid: Enter, Up, Down, Tab,
 // PageUp, PageDown, Home and End.
 bool EsTeclaDeRenglon(int tecla);
+// A button of a window's command row, named nombre, running accion while
+// contexto lives. It never takes the focus, so the keys stay where the user
+// types.
+QPushButton* BotonComando(QBoxLayout* barra, const char* nombre, const QString& texto, QObject* contexto,
+                          std::function<void()> accion);
