@@ -114,9 +114,9 @@ QString SelectArticulo(data::Kind k)
 
 QString CabezaAgrupada(data::Kind k)
 {
-    // MySQL reads "SUM (" as a call of an unknown function
-    return "SELECT SUM(cantidad) cantidad_articulo, SUM(total_neto + valor_descuentos + :impuesto_total) "
-           "total_con_impuesto, " +
+    // MySQL reads "SUM (" as a call of an unknown function; SQL Server keeps its text
+    return "SELECT SUM(cantidad) cantidad_articulo, " + data::dialect::Aggregate(k, "SUM") +
+           "total_neto + valor_descuentos + :impuesto_total) total_con_impuesto, " +
            Montos(k, true) + ":costo_grupo ";
 }
 
