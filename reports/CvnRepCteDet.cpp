@@ -114,9 +114,9 @@ QString SelectArticulo(data::Kind k)
 
 QString CabezaAgrupada(data::Kind k)
 {
-    // MySQL reads "SUM (" as a call of an unknown function
-    return "SELECT SUM(cantidad) cantidad_articulo, SUM(total_neto + valor_descuentos + :impuesto_total) "
-           "total_con_impuesto, " +
+    // MySQL reads "SUM (" as a call of an unknown function; SQL Server keeps its text
+    return "SELECT SUM(cantidad) cantidad_articulo, " + data::dialect::Aggregate(k, "SUM") +
+           "total_neto + valor_descuentos + :impuesto_total) total_con_impuesto, " +
            Montos(k, true) + ":costo_grupo ";
 }
 
@@ -136,11 +136,12 @@ const TTablaReporte& Articulo()
         .encabezado = Lineas(),
         .columnas = [] {
             QList<TColumna> c{
-                {.campo = "fecha_hora_corte", .titulo = "Fecha", .left = 0, .ancho = 85, .mascara = "dd/mm/yyyy hh:nn"},
-                {.campo = "cod_movimiento", .titulo = "Tipo Movim.", .left = 90, .ancho = 40, .altoTitulo = 30},
-                {.campo = "id_movimiento", .titulo = "Id.Movimiento", .left = 135, .ancho = 55, .altoTitulo = 30},
-                {.campo = "num_factura", .titulo = "No.Factura", .left = 195, .ancho = 50, .altoTitulo = 30},
-                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 250, .ancho = 200},
+                // the date and time take 100 of the page's 960
+                {.campo = "fecha_hora_corte", .titulo = "Fecha", .left = 0, .ancho = 105, .mascara = "dd/mm/yyyy hh:nn"},
+                {.campo = "cod_movimiento", .titulo = "Tipo Movim.", .left = 110, .ancho = 40, .altoTitulo = 30},
+                {.campo = "id_movimiento", .titulo = "Id.Movimiento", .left = 155, .ancho = 55, .altoTitulo = 30},
+                {.campo = "num_factura", .titulo = "No.Factura", .left = 215, .ancho = 50, .altoTitulo = 30},
+                {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 270, .ancho = 180},
             };
             c << Importes(455, true);
             return c;

@@ -181,6 +181,7 @@ reportes::TTablaReporte Agrupado(bool articulos)
     using namespace reportes;
     using report::Align;
     const QString importe = "##,###,##0.00";
+    // the columns within the landscape page's 960
     TTablaReporte t{
         .titulo = "Reporte de Documentos {listar}",
         .orientacion = report::Orientation::Landscape,
@@ -191,19 +192,19 @@ reportes::TTablaReporte Agrupado(bool articulos)
                        {"QRLblClientes", "Clientes: {clientes}"}},
         .columnas =
             {
-                {.campo = "serie_documento", .titulo = "Serie", .left = 0, .ancho = 40,
+                {.campo = "serie_documento", .titulo = "Serie", .left = 0, .ancho = 35,
                  .valor = DelDocumento("serie_documento")},
-                {.campo = "num_documento", .titulo = "Num. Docto.", .left = 45, .ancho = 60,
+                {.campo = "num_documento", .titulo = "Num. Docto.", .left = 40, .ancho = 70,
                  .valor = DelDocumento("num_documento")},
-                {.titulo = "Estatus", .left = 110, .ancho = 100,
+                {.titulo = "Estatus", .left = 115, .ancho = 95,
                  .valor = [](const report::DataSource& f) {
                      return EsArticulo(f) ? QVariant() : QVariant(TextoEstatusDocumento(f));
                  }},
-                {.campo = "id_movimiento", .titulo = "Id.Movim.", .left = 215, .ancho = 60,
+                {.campo = "id_movimiento", .titulo = "Id.Movim.", .left = 215, .ancho = 55,
                  .valor = DelDocumento("id_movimiento")},
-                {.campo = "num_cliente", .titulo = "Cliente", .left = 280, .ancho = 50,
+                {.campo = "num_cliente", .titulo = "Cliente", .left = 275, .ancho = 45,
                  .valor = DelDocumento("num_cliente")},
-                {.titulo = "Nombre", .left = 335, .ancho = 250,
+                {.titulo = "Nombre", .left = 325, .ancho = 230,
                  .valor = [](const report::DataSource& f) {
                      if (!EsArticulo(f))
                          return f.Value("nombre");
@@ -213,14 +214,14 @@ reportes::TTablaReporte Agrupado(bool articulos)
                      return QVariant(cantidad + " " + Texto(f, "nombre") + " " +
                                      data::FormatFloat(gFormatoMoneda, f.Value("total_neto").toDouble()));
                  }},
-                {.campo = "rfc", .titulo = "RFC", .left = 590, .ancho = 100, .valor = DelDocumento("rfc")},
-                {.campo = "subtotal", .titulo = "SubTotal", .left = 695, .ancho = 90, .mascara = importe,
+                {.campo = "rfc", .titulo = "RFC", .left = 560, .ancho = 95, .valor = DelDocumento("rfc")},
+                {.campo = "subtotal", .titulo = "SubTotal", .left = 660, .ancho = 80, .mascara = importe,
                  .alinea = Align::Right, .sumaGrupo = importe, .sumaTotal = importe},
-                {.campo = "totalimpuesto", .titulo = "Impuesto", .left = 790, .ancho = 80,
+                {.campo = "totalimpuesto", .titulo = "Impuesto", .left = 745, .ancho = 70,
                  .mascara = importe, .alinea = Align::Right, .sumaGrupo = importe, .sumaTotal = importe},
-                {.campo = "total", .titulo = "Total", .left = 875, .ancho = 90, .mascara = importe,
+                {.campo = "total", .titulo = "Total", .left = 820, .ancho = 80, .mascara = importe,
                  .alinea = Align::Right, .sumaGrupo = importe, .sumaTotal = importe},
-                {.titulo = "T.C.", .left = 970, .ancho = 50, .alinea = Align::Right, .valor = TipoCambio},
+                {.titulo = "T.C.", .left = 905, .ancho = 55, .alinea = Align::Right, .valor = TipoCambio},
             },
         .grupos = {{.campo = "dia", .alto = 0, .pie = "Total del {fecha:dd mmm yyyy}"},
                    {.campo = "grupo_tipo", .pie = "Total {clase} del {fecha:dd mmm yyyy}",

@@ -310,6 +310,17 @@ const TTablaReporte& AntiguedadDetallada()
     return t;
 }
 
+// The per-customer sums of the work table; MySQL reads "SUM (" as a call of
+// an unknown function, SQL Server keeps its text.
+QString SumasCubetas(data::Kind k)
+{
+    QString sql = " SELECT numero_cliente,sucursal_cliente,nombre,";
+    for (int i = 0; i < 5; ++i)
+        sql += " " + data::dialect::Aggregate(k, "SUM") + "Vence" + QString::number(i) + ") Vence" +
+               QString::number(i) + (i < 4 ? ", " : " ");
+    return sql;
+}
+
 const TTablaReporte& AntiguedadConcentrada()
 {
     static const TTablaReporte t = [] {
@@ -317,9 +328,7 @@ const TTablaReporte& AntiguedadConcentrada()
             .titulo = QString::fromUtf8("Antigüedad de saldos concentrado por cliente"),
             .orientacion = report::Orientation::Landscape,
             .periodo = TPeriodo::DiasCompletos,
-            .sentencia = {.select = TPorBase(" SELECT numero_cliente,sucursal_cliente,nombre, SUM(Vence0) Vence0, "
-                                             "SUM(Vence1) Vence1, SUM(Vence2) Vence2, SUM(Vence3) Vence3, "
-                                             "SUM(Vence4) Vence4 "),
+            .sentencia = {.select = TPorBase(SumasCubetas(data::Kind::SqlServer), SumasCubetas(data::Kind::MySql)),
                           .desde = " FROM :tabla_saldos",
                           .cola = " GROUP by numero_cliente,sucursal_cliente,nombre ORDER by numero_cliente"},
             .faltantes = FaltantesAntiguedad(),

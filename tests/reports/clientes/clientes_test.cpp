@@ -1,8 +1,9 @@
 // The customer reports beyond their golden cases: the monthly SAT file
-// byte for byte and how the invoices report writes it, the ageing buckets
-// against the server's today and its work table, the checks of the
-// parameter pages, the tender columns and the wallet report read from the
-// head office's database.
+// byte for byte and how the invoices report writes it, the invoices' status
+// texts, the ageing buckets against the server's today and its work table,
+// the statements as SQL Server gets them, the checks of the parameter pages,
+// the tender columns and the wallet report read from the head office's
+// database.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,6 +15,7 @@
 #include <QTest>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -31,6 +33,7 @@
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"
+#include "reports/CvnRepCteSaldo.h"
 #include "support/CasosDorados.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
@@ -216,6 +219,82 @@ TEST_F(Clientes, MonthlyFileFromTheList)
     EXPECT_TRUE(QDir(cfd.path() + "/2012/03").entryList(QDir::Files).isEmpty());
 }
 
+// The status column of both layouts: a cancelled document names the
+// movement that cancelled it, or that movement's number; a credit note the
+// invoice it returns; " Credito" is appended to a document on credit.
+TEST_F(Clientes, InvoiceStatusTexts)
+{
+    const struct {
+        int id;
+        const char* tipo;
+        int num;
+        const char* estatus;
+        int cancela;       // the movement that cancels it (0: none)
+        int canceladaPor;  // the movement whose lines name it as cancelled (0: none)
+        int folioDelOtro;  // the invoice number of that other movement (0: none)
+        bool credito;
+        const char* texto;
+    } casos[] = {
+        {70, "F", 1, "C", 0, 90, 0, false, "Canc.Id90"},
+        {71, "F", 2, "C", 0, 91, 501, true, "Canc.501 Credito"},
+        {72, "N", 4, "N", 73, 0, 502, true, "Fac.502 Credito"},
+        {74, "N", 5, "N", 75, 0, 0, false, "Canc.Id75"},
+        {76, "F", 6, "N", 0, 0, 0, true, "Credito"},
+        {77, "F", 7, "C", 0, 0, 0, false, "Cancelada"},
+    };
+    for (const auto& c : casos) {
+        const QString id = QString::number(c.id);
+        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) "
+                "values (" + id + ",'001',1,1,'2013-05-10 10:00:00')");
+        Ejecuta(QString("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,"
+                        "num_documento,estatus,total_factura,iva_factura) values (%1,'001','%2','S',%3,'%4',116,16)")
+                    .arg(id, c.tipo, QString::number(c.num), c.estatus));
+        const int otro = c.cancela ? c.cancela : c.canceladaPor;
+        if (c.cancela)
+            Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,"
+                    "total_neto,id_movim_cancela) values (" + id + ",'001',1,'A1',1,116," + QString::number(c.cancela) + ")");
+        if (c.canceladaPor)
+            Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,"
+                    "total_neto,id_movim_cancela) values (" + QString::number(c.canceladaPor) + ",'001',1,'A1',1,116," + id + ")");
+        if (c.folioDelOtro)
+            Ejecuta(QString("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,"
+                            "num_documento,estatus,total_factura,iva_factura) values (%1,'001','F','S',%2,'N',116,16)")
+                        .arg(QString::number(otro), QString::number(c.folioDelOtro)));
+        if (c.credito)
+            Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,"
+                    "estatus,importe_cargo) values ('001',1,'001'," + id + ",'P',116)");
+    }
+    Abre("ctefactura");
+    forma->dtpFechaIni->setDate(QDate(2013, 5, 1));
+    forma->dtpFechaFin->setDate(QDate(2013, 5, 31));
+    for (const bool agrupado : {true, false}) {
+        SCOPED_TRACE(agrupado ? "by day" : "list");
+        Hijo<QCheckBox>("chbAgruparFechas")->setChecked(agrupado);
+        EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+        QStringList filas;
+        for (const QString& l : Texto().split('\n'))
+            if (l.startsWith("S "))
+                filas << l.simplified();
+        ASSERT_EQ(filas.size(), std::size(casos)) << Texto().toStdString();
+        for (const auto& c : casos) {
+            const QString numero = "S " + QString::number(c.num) + " ";
+            const auto fila = std::find_if(filas.begin(), filas.end(),
+                                           [&](const QString& f) { return f.startsWith(numero); });
+            ASSERT_NE(fila, filas.end()) << numero.toStdString();
+            // by day the status follows the number; in the list it closes the row
+            if (agrupado)
+                EXPECT_TRUE(fila->startsWith(numero + c.texto + " " + QString::number(c.id) + " "))
+                    << fila->toStdString();
+            else
+                EXPECT_TRUE(fila->endsWith(" " + QString::fromUtf8(c.texto))) << fila->toStdString();
+        }
+    }
+    Ejecuta("delete from movimientos_detalle where id_movimiento >= 70");
+    Ejecuta("delete from movimientos_facturas where id_movimiento >= 70");
+    Ejecuta("delete from movimientos_maestro where id_movimiento >= 70");
+    Ejecuta("delete from clientes_cobrar_maestro where id_movim_opera >= 70");
+}
+
 TEST_F(Clientes, AgeingBucketsAgainstTheServersToday)
 {
     gCodigoPerfilCliente = "059";
@@ -270,6 +349,102 @@ TEST_F(Clientes, AgeingBucketsAgainstTheServersToday)
     EXPECT_FALSE(ExisteTabla("tmp_saldos_1"));
     Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
     Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
+// The statements as SQL Server gets them: its own date styles, "top 1",
+// DateDiff and "SUM (", decimal(18,2), the padded card numbers, the
+// customer numbers checked whole and written as numbers. Each run fails on this server after building its
+// statement, which the window keeps.
+TEST_F(Clientes, SqlServerStatementTexts)
+{
+    gCodigoPerfilCliente = "059";
+    auto opcion = [this](const char* nombre, int i) { Hijo<TGrupoRadio>(nombre)->FijaItemIndex(i); };
+    auto clientes = [this](const char* ini, const char* fin) {
+        Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+        Hijo<QLineEdit>("edtCteIni")->setText(ini);
+        Hijo<QLineEdit>("edtCteFin")->setText(fin);
+    };
+    const struct {
+        const char* id;
+        std::function<void()> prepara;
+        QStringList tiene;
+        QStringList noTiene;
+    } casos[] = {
+        {"ctedet", [] {},
+         {"set dateformat ymd SELECT descripcion_larga descripcion_larga,",
+          "Convert(decimal(18,2),round(total_neto ,2)) as total_sin_descuento,",
+          " AND  es_un_componente = 'N'"},
+         {"decimal(10,2)", "DATE_FORMAT"}},
+        {"ctedet", [&] { opcion("rgpDetallar", 1); },
+         {"SUM (total_neto + valor_descuentos + ",
+          "Convert(decimal(18,2),round(SUM(total_neto) ,2)) as total_sin_descuento,",
+          " GROUP BY g.num_grupo, g.nombre,m.num_cliente"},
+         {"decimal(10,2)"}},
+        {"ctesaldo",
+         [&] {
+             Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+             clientes("1", "3");
+         },
+         {"set dateformat ymd SELECT cm.numero_cliente numerocliente,",
+          "(select top 1 convert (char(11),fecha_opera,113) from clientes_cobrar_detalle where",
+          "(select top 1 convert (char(11),fecha_opera+c.dias_credito,113) from",
+          "(select top 1 DateDiff (day,fecha_opera+c.dias_credito,GetDate()) from",
+          "<= 15) then importe_cargo+importe_abonado ELSE 0 END Vence1,", "EXISTS (SELECT 1 FROM",
+          " AND cm.numero_cliente >= 1 AND cm.numero_cliente <= 3 "},
+         {" limit ", "DATEDIFF(", "DATE_ADD(", "CURDATE"}},
+        {"ctesaldo",
+         [&] {
+             Hijo<QCheckBox>("cbxPeriodoTodo")->setChecked(false);
+             clientes("1", "3");
+         },
+         {" AND fecha_opera >= '2024/03/01' AND fecha_opera < '2024/04/01 00:00:00'",
+          " AND cd.numero_cliente >= 1 AND cd.numero_cliente <= 3 ",
+          " AND (cod_movimiento <> 'ABON')  AND (cod_movimiento <> 'ABDE') "},
+         {"fecha_opera <= "}},
+        {"ctefactura", [] {},
+         {"convert (char (10),mm.fecha_hora_factura,103) fecha,",
+          "convert (char (10),mm.fecha_hora_factura,111) dia,", " AND mm.fecha_hora_factura < '",
+          " ORDER BY dia, tipo_movimiento, serie_documento, num_documento"},
+         {"fecha_hora_factura <=", "DATE_FORMAT"}},
+        {"ctefactura", [&] { Hijo<QCheckBox>("chbAgruparFechas")->setChecked(false); },
+         {"set dateformat ymd  SELECT  mf.serie_documento,mf.num_documento,", "'123' aprobacion,",
+          " ORDER BY mf.serie_documento,mf.num_documento,mm.fecha_hora_factura"},
+         {"convert"}},
+        {"ctepagos", [&] { clientes("1", "2"); },
+         {"set dateformat ymd  SELECT  cortes_detalle.numero_cliente,",
+          "SUM(CASE cortes_detalle.sigla_pago WHEN 'EFE'",
+          " AND cortes_detalle.numero_cliente >= 1 AND cortes_detalle.numero_cliente <= 2 "},
+         {}},
+        {"operamonedero", [&] { clientes("0005", "0010"); },
+         {"set dateformat ymd SELECT m.*, ", "CAST(cm.num_cliente AS varchar(10))",
+          " AND RIGHT(REPLICATE('0', 20) + m.id_monedero, 20) >= RIGHT(REPLICATE('0', 20) + '0005', 20) AND "
+          "RIGHT(REPLICATE('0', 20) + m.id_monedero, 20) <= RIGHT(REPLICATE('0', 20) + '0010', 20)"},
+         {"LPAD", "CONCAT"}},
+    };
+    for (const auto& c : casos) {
+        Abre(c.id);
+        forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+        forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+        c.prepara();
+        gTipoBaseDatos = 0;
+        {
+            Script script;   // the server's error, answered
+            QTest::mouseClick(forma->btnAceptar, Qt::LeftButton);
+        }
+        gTipoBaseDatos = 1;
+        const QString sql = forma->UltimaSentencia;
+        for (const QString& t : c.tiene)
+            EXPECT_TRUE(sql.contains(t)) << c.id << ": " << t.toStdString() << "\n" << sql.toStdString();
+        for (const QString& t : c.noTiene)
+            EXPECT_FALSE(sql.contains(t)) << c.id << ": " << t.toStdString() << "\n" << sql.toStdString();
+    }
+    // the ageing per customer reads its work table with SQL Server's "SUM ("
+    Abre("ctesaldo");
+    Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+    Hijo<QCheckBox>("cbxDesglosaMovimiento")->setChecked(false);
+    const QString porCliente = TablaCteSaldo().diseno(*forma).sentencia.select.sqlServer;
+    EXPECT_TRUE(porCliente.contains(" SUM (Vence0) Vence0, ")) << porCliente.toStdString();
+    EXPECT_TRUE(TablaCteSaldo().diseno(*forma).sentencia.select.mySql.contains(" SUM(Vence0) Vence0, "));
 }
 
 TEST_F(Clientes, CustomerNumbersMustBeWhole)

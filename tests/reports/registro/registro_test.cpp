@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QPushButton>
@@ -91,6 +92,38 @@ QStringList TablasEscritas(const QString& sql)
             tablas << t;
     }
     return tablas;
+}
+
+// Cases whose document is also read back from its PDF: lines of the golden
+// text (blanks folded) that the PDF must hold as well, one layout of each of
+// the customer reports.
+const QMap<QString, QStringList>& LineasPdf()
+{
+    static const QMap<QString, QStringList> lineas{
+        {"ctedet",
+         {"Reporte ventas detalladas por articulo", "CLIENTE: 7 FC7 Suc: 001 FERRETERIA DEL CENTRO",
+          "05/03/2024 18:00 V01 20 300 MARTILLO _ MANGO ROJO 2 126.00 116.00 10.00 100.00 60.00",
+          "TOTAL GENERAL 2 126.00 116.00 10.00 100.00 60.00"}},
+        {"ctesaldo",
+         {"Reporte de saldos detallados por cliente",
+          "1002 77 V01 VENTA CREDITO 05 Mar 2024 09:30 20 Mar 2024 09:30 100.00 1",
+          "1002 77 ABDE 20 Mar 2024 16:00 -100.00 2", "Total movimiento: 51 200.00",
+          "TOTAL CLIENTE: FERRETERIA DEL CENTRO 200.00", "Total abonos: -600.00"}},
+        {"ctefactura",
+         {"Reporte de Documentos elaborados y cancelados",
+          "A 125 Credito 10 1 PUBLICO EN GENERAL XAXX010101000 1,000.00 160.00 1,160.00",
+          "NC 7 Fac.125 11 1 PUBLICO EN GENERAL XAXX010101000 -100.00 -16.00 -116.00",
+          "A 126 13 2 FERRETERIA DEL CENTRO FCE010101AB1 1,470.00 280.00 1,750.00 17.5000",
+          "Total general 2,470.00 440.00 2,910.00"}},
+        {"ctepagos",
+         {"Total de operaciones por formas de pago y cliente", "Cliente Nombre EFE TAR VAL",
+          "1 FERRETERIA DEL CENTRO 130.00 50.00 0.00", "Totales 130.00 50.00 70.00"}},
+        {"operamonedero",
+         {"Reporte Operaciones Monedero", "0005 ANA LOPEZ (7 / 001)",
+          "06 Mar 2024 11:00:00 002 NORTE 1,510 REDIME -10.00 15.00", "Total Tarjeta 0005 15.00",
+          "Total general 20.00"}},
+    };
+    return lineas;
 }
 
 class Registro : public test::ModuloReporte<SinFilas>,
@@ -236,6 +269,17 @@ TEST_P(Registro, ProducesItsGoldenCase)
         escribe(nombre, texto.toLatin1());
     }
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
+
+    if (!LineasPdf().contains(GetParam()))
+        return;
+    QFile esperado(caso.Carpeta() + "/esperado/reporte.txt");
+    ASSERT_TRUE(esperado.open(QIODevice::ReadOnly));
+    const QString dorado = QString::fromUtf8(esperado.readAll()).simplified();
+    const QString pdf = test::TextoPdf(forma->Documento).simplified();
+    for (const QString& linea : LineasPdf()[GetParam()]) {
+        EXPECT_TRUE(dorado.contains(linea)) << "no está en el caso: " << linea.toStdString();
+        EXPECT_TRUE(pdf.contains(linea)) << linea.toStdString() << "\n" << pdf.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
