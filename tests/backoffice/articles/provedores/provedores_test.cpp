@@ -1,5 +1,6 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -316,6 +317,14 @@ TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
     QTest::keyClick(&forma, Qt::Key_F10);
     EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
     EXPECT_FALSE(forma.Cambiado());
+
+    // Down on the last line appends one, Delete takes it away: the view follows.
+    grid->setCurrentIndex(m->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->verticalHeader()->count(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->verticalHeader()->count(), 2);
 
     ASSERT_TRUE(m->setData(m->index(1, 3), "x"));
     ui::testing::Script script;
