@@ -208,25 +208,180 @@ bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString&
     return transaccion.Confirma(error);
 }
 
+// --- the grid's model ----------------------------------------------------------------------
+
+#include <QBrush>
+#include <QColor>
+#include <QLocale>
+#include <algorithm>
+
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnUtilsFormatos.h"
+
+TModeloProvedores::TModeloProvedores(TListaProvedores& lista, TBuscaProvedor busca, QObject* parent)
+    : QAbstractTableModel(parent), lista_(lista), busca_(std::move(busca))
+{
+}
+
+int TModeloProvedores::rowCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : static_cast<int>(lista_.size());
+}
+
+int TModeloProvedores::columnCount(const QModelIndex& padre) const
+{
+    return padre.isValid() ? 0 : Columnas;
+}
+
+QVariant TModeloProvedores::data(const QModelIndex& i, int rol) const
+{
+    if (!i.isValid() || i.row() >= rowCount())
+        return {};
+    const TLineaProvedor& l = lista_[static_cast<size_t>(i.row())];
+    switch (rol) {
+    case Qt::DisplayRole:
+    case Qt::EditRole:
+        switch (i.column()) {
+        case Provedor: return l.CodProvedor;
+        case Nombre: return l.Nombre;
+        case Costo:
+            return rol == Qt::EditRole ? QVariant(QString::number(l.UltimoCosto, 'f', 2))
+                                       : QVariant(FormateaNumero(QStringLiteral("#,##0.00"), l.UltimoCosto));
+        case Estatus: return l.Estatus;
+        default: return {};
+        }
+    case Qt::TextAlignmentRole:
+        return i.column() == Costo ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+    case Qt::BackgroundRole:
+        if (i.column() == Provedor && !principal_.isEmpty() && l.CodProvedor == principal_)
+            return QColor(Qt::yellow);
+        if (i.column() == Estatus) {
+            const QColor c = ColorPorLetra(l.Estatus, QColor());
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        return {};
+    default: return {};
+    }
+}
+
+QVariant TModeloProvedores::headerData(int seccion, Qt::Orientation o, int rol) const
+{
+    if (o != Qt::Horizontal || rol != Qt::DisplayRole || seccion < 0 || seccion >= Columnas)
+        return QAbstractTableModel::headerData(seccion, o, rol);
+    static const char* const titulos[] = {"Provedor", "Nombre", "Ultimo Costo", "Estatus"};
+    return QString::fromLatin1(titulos[seccion]);
+}
+
+Qt::ItemFlags TModeloProvedores::flags(const QModelIndex& i) const
+{
+    Qt::ItemFlags f = QAbstractTableModel::flags(i);
+    if (i.isValid() && i.column() != Nombre)
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool TModeloProvedores::setData(const QModelIndex& i, const QVariant& valor, int rol)
+{
+    if (!i.isValid() || rol != Qt::EditRole || i.row() >= rowCount())
+        return false;
+    TLineaProvedor& l = lista_[static_cast<size_t>(i.row())];
+    switch (i.column()) {
+    case Provedor: l.CodProvedor = valor.toString().trimmed().toUpper(); break;
+    case Costo: {
+        bool ok = false;
+        const double costo = QLocale::c().toDouble(valor.toString().trimmed().remove(','), &ok);
+        if (!ok)
+            return false;
+        l.UltimoCosto = costo;
+        break;
+    }
+    case Estatus: l.Estatus = valor.toString(); break;
+    default: return false;
+    }
+    const QString aviso = PostaLineaProvedor(l, l.Nombre.isEmpty(), busca_);
+    emit dataChanged(index(i.row(), 0), index(i.row(), Columnas - 1));
+    emit Posteada(i.row(), aviso);
+    return true;
+}
+
+void TModeloProvedores::sort(int columna, Qt::SortOrder orden)
+{
+    if (columna < 0 || columna >= Columnas)
+        return;
+    const auto clave = [columna](const TLineaProvedor& l) -> QVariant {
+        switch (columna) {
+        case Nombre: return l.Nombre;
+        case Costo: return l.UltimoCosto;
+        case Estatus: return l.Estatus;
+        default: return l.CodProvedor;
+        }
+    };
+    beginResetModel();
+    std::stable_sort(lista_.begin(), lista_.end(), [&](const TLineaProvedor& a, const TLineaProvedor& b) {
+        const QPartialOrdering c = QVariant::compare(clave(a), clave(b));
+        return orden == Qt::AscendingOrder ? c == QPartialOrdering::Less : c == QPartialOrdering::Greater;
+    });
+    endResetModel();
+}
+
+int TModeloProvedores::Agrega()
+{
+    const int r = rowCount();
+    beginInsertRows({}, r, r);
+    lista_.push_back({});
+    endInsertRows();
+    return r;
+}
+
+void TModeloProvedores::Quita(int r)
+{
+    if (r < 0 || r >= rowCount())
+        return;
+    beginRemoveRows({}, r, r);
+    lista_.erase(lista_.begin() + r);
+    endRemoveRows();
+}
+
+TResultadoRevision TModeloProvedores::Revisa(int r, bool duplicados)
+{
+    // Only a new line can leave the list under the duplicate test.
+    const bool puedeSalir = duplicados && r >= 0 && r < rowCount() &&
+                            lista_[static_cast<size_t>(r)].Nombre.isEmpty();
+    if (puedeSalir)
+        beginResetModel();
+    const TResultadoRevision res = RevisaLineaProvedor(lista_, r, duplicados, busca_);
+    if (puedeSalir)
+        endResetModel();
+    else if (r >= 0 && r < rowCount())
+        emit dataChanged(index(r, 0), index(r, Columnas - 1));
+    return res;
+}
+
+void TModeloProvedores::FijaPrincipal(const QString& provedor)
+{
+    principal_ = provedor;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, Provedor), index(rowCount() - 1, Provedor), {Qt::BackgroundRole});
+}
+
 // --- the dialog -----------------------------------------------------------------------------
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnEspera.h"
-#include "core/util/CvnUtilsFormatos.h"
 #include "platform/ui/Dialogs.h"
 
 namespace {
-
-enum Columna { kProvedor, kNombre, kCosto, kEstatus };
 
 TBuscaProvedor BuscaEnCatalogo()
 {
@@ -237,6 +392,31 @@ TBuscaProvedor BuscaEnCatalogo()
     };
 }
 
+// The status pick list; the line keeps the first letter.
+class DelegadoEstatus final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        auto* c = new QComboBox(padre);
+        c->addItems({QStringLiteral("Agotado"), QStringLiteral("Baja"), QStringLiteral("Descontinuado"),
+                     QStringLiteral("Normal")});
+        return c;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& i) const override
+    {
+        auto* c = static_cast<QComboBox*>(editor);
+        const QString letra = i.data(Qt::EditRole).toString();
+        for (int k = 0; k < c->count(); ++k)
+            if (!letra.isEmpty() && c->itemText(k).startsWith(letra))
+                c->setCurrentIndex(k);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* modelo, const QModelIndex& i) const override
+    {
+        modelo->setData(i, static_cast<QComboBox*>(editor)->currentText().left(1));
+    }
+};
+
 } // namespace
 
 TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QString& texto,
@@ -246,11 +426,8 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
     setObjectName("frmVerificaProvedores");
     setWindowTitle(QString::fromUtf8("Provedores de artículo ") + articulo + " " + texto);
     auto* l = new QVBoxLayout(this);
-    GridProvedores = new QTableWidget(0, 4, this);
+    GridProvedores = new QTableView(this);
     GridProvedores->setObjectName("GridProvedores");
-    GridProvedores->setHorizontalHeaderLabels(
-        {QStringLiteral("Provedor"), QStringLiteral("Nombre"), QStringLiteral("Ultimo Costo"),
-         QStringLiteral("Estatus")});
     GridProvedores->installEventFilter(this);
     l->addWidget(GridProvedores);
     auto* b = new QHBoxLayout;
@@ -266,79 +443,61 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
             QDialog::accept();
     });
     connect(salir, &QPushButton::clicked, this, &TfrmVerificaProvedores::reject);
-    connect(GridProvedores, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* i) {
-        if (!pintando_)
-            LeeRenglon(i->row());
-    });
+
     Carga();
+    GridProvedores->setModel(modelo_);
+    GridProvedores->setItemDelegateForColumn(TModeloProvedores::Estatus,
+                                             new DelegadoEstatus(GridProvedores));
+    connect(modelo_, &TModeloProvedores::Posteada, this, [this](int, const QString& aviso) {
+        if (!aviso.isEmpty())
+            MuestraAviso(false, false, aviso);
+        cambiado_ = true;
+    });
+    // A click on a title switches the direction (descending first) and sorts by it.
+    connect(GridProvedores->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        descendente_ = !descendente_;
+        modelo_->sort(c, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
+    });
+    GridProvedores->setFocus();
 }
 
 void TfrmVerificaProvedores::Carga()
 {
-    QString error;
+    QString error, principal;
     if (DMComun && DMComun->LocalizaArticulo(articulo_, QString(), QString(), error))
-        principal_ = DMComun->DataArticulos->FieldByName("cod_provedor").AsString().trimmed();
+        principal = DMComun->DataArticulos->FieldByName("cod_provedor").AsString().trimmed();
     QStringList avisos;
     if (!DMComun || !CargaProvedoresArticulo(*DMComun, articulo_, lista_, avisos, error))
         MuestraAviso(false, true, error);
     for (const QString& a : avisos)
         MuestraAviso(false, false, a);
-    Pinta();
+    // the list is filled before the model shows it
+    modelo_ = new TModeloProvedores(lista_, BuscaEnCatalogo(), this);
+    modelo_->FijaPrincipal(principal);
     cambiado_ = false;
 }
 
-void TfrmVerificaProvedores::Pinta()
+int TfrmVerificaProvedores::Actual() const
 {
-    pintando_ = true;
-    GridProvedores->setRowCount(static_cast<int>(lista_.size()));
-    for (int r = 0; r < static_cast<int>(lista_.size()); ++r) {
-        const TLineaProvedor& x = lista_[r];
-        const QStringList textos = {x.CodProvedor, x.Nombre, QString::number(x.UltimoCosto, 'f', 2),
-                                    x.Estatus};
-        for (int c = 0; c < 4; ++c) {
-            auto* item = new QTableWidgetItem(textos[c]);
-            if (c == kNombre)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c == kProvedor && !principal_.isEmpty() && x.CodProvedor == principal_)
-                item->setBackground(Qt::yellow);
-            if (c == kEstatus)
-                item->setBackground(ColorPorLetra(x.Estatus, GridProvedores->palette().base().color()));
-            GridProvedores->setItem(r, c, item);
-        }
-    }
-    pintando_ = false;
+    return GridProvedores->currentIndex().isValid() ? GridProvedores->currentIndex().row() : -1;
 }
 
-void TfrmVerificaProvedores::LeeRenglon(int r)
+void TfrmVerificaProvedores::Selecciona(int r)
 {
-    if (r < 0 || r >= static_cast<int>(lista_.size()))
-        return;
-    TLineaProvedor& x = lista_[r];
-    const auto texto = [&](int c) {
-        return GridProvedores->item(r, c) ? GridProvedores->item(r, c)->text() : QString();
-    };
-    x.CodProvedor = texto(kProvedor).trimmed().toUpper();
-    x.UltimoCosto = QLocale::c().toDouble(texto(kCosto).remove(','));
-    x.Estatus = texto(kEstatus);
-    const QString aviso = PostaLineaProvedor(x, x.Nombre.isEmpty(), BuscaEnCatalogo());
-    if (!aviso.isEmpty())
-        MuestraAviso(false, false, aviso);
-    cambiado_ = true;
-    Pinta();
+    if (r >= 0 && r < modelo_->rowCount())
+        GridProvedores->setCurrentIndex(modelo_->index(r, TModeloProvedores::Provedor));
 }
 
 bool TfrmVerificaProvedores::RevisaActual()
 {
-    const int r = GridProvedores->currentRow();
+    const int r = Actual();
     if (r < 0)
         return true;
-    const TResultadoRevision res = RevisaLineaProvedor(lista_, r, true, BuscaEnCatalogo());
+    const TResultadoRevision res = modelo_->Revisa(r, true);
     if (!res.mensaje.isEmpty())
         MuestraAviso(false, false, res.mensaje);
     cambiado_ = cambiado_ || res.cambio;
-    Pinta();
-    if (res.renglon >= 0 && res.renglon < GridProvedores->rowCount())
-        GridProvedores->setCurrentCell(res.renglon, kProvedor);
+    Selecciona(res.renglon);
     return res.resultado == TRevisionProvedor::Pasa;
 }
 
@@ -353,14 +512,13 @@ bool TfrmVerificaProvedores::Guarda()
         return false;
     }
     cambiado_ = false;
-    if (GridProvedores->rowCount() > 0)
-        GridProvedores->setCurrentCell(GridProvedores->rowCount() - 1, kProvedor);
+    Selecciona(modelo_->rowCount() - 1);
     return true;
 }
 
 void TfrmVerificaProvedores::Principal(bool fija)
 {
-    const int r = GridProvedores->currentRow();
+    const int r = Actual();
     if (!DMComun || (fija && (r < 0 || lista_[r].CodProvedor.isEmpty())))
         return;
     const QString provedor = fija ? lista_[r].CodProvedor : QString();
@@ -370,8 +528,7 @@ void TfrmVerificaProvedores::Principal(bool fija)
         MuestraAviso(false, false, error);
         return;
     }
-    principal_ = provedor;
-    Pinta();
+    modelo_->FijaPrincipal(provedor);
 }
 
 void TfrmVerificaProvedores::keyPressEvent(QKeyEvent* e)
@@ -381,13 +538,13 @@ void TfrmVerificaProvedores::keyPressEvent(QKeyEvent* e)
     case Qt::Key_F6: Principal(true); return;
     case Qt::Key_F7: Principal(false); return;
     case Qt::Key_F2: {
-        const int r = GridProvedores->currentRow();
+        const int r = Actual();
         if (r < 0)
             return;
         QString codigo = lista_[r].CodProvedor, nombre;
         if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
                           QStringLiteral("provedores_maestro"), codigo, nombre)) {
-            GridProvedores->item(r, kProvedor)->setText(codigo);
+            modelo_->setData(modelo_->index(r, TModeloProvedores::Provedor), codigo);
             RevisaActual();
         }
         return;
@@ -400,19 +557,18 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
 {
     if (o == GridProvedores && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
-        const int r = GridProvedores->currentRow();
+        const int r = Actual();
         switch (k->key()) {
         case Qt::Key_Insert: return true;
         case Qt::Key_Delete:
             if (k->modifiers() != Qt::NoModifier)
                 return true;
             if (lista_.empty())
-                lista_.push_back({});
+                Selecciona(modelo_->Agrega());
             else if (r >= 0) {
-                lista_.erase(lista_.begin() + r);
+                modelo_->Quita(r);
                 cambiado_ = true;
             }
-            Pinta();
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -422,13 +578,11 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
         case Qt::Key_Up:
             if (!RevisaActual())
                 return true;
-            if (r >= 0 && r < static_cast<int>(lista_.size()) &&
-                lista_[GridProvedores->currentRow()].CodProvedor.isEmpty() && k->key() != Qt::Key_Up)
+            if (r >= 0 && Actual() >= 0 && lista_[Actual()].CodProvedor.isEmpty() &&
+                k->key() != Qt::Key_Up)
                 return true;
-            if (k->key() != Qt::Key_Up && GridProvedores->currentRow() == GridProvedores->rowCount() - 1) {
-                lista_.push_back({});
-                Pinta();
-                GridProvedores->setCurrentCell(GridProvedores->rowCount() - 1, kProvedor);
+            if (k->key() != Qt::Key_Up && Actual() == modelo_->rowCount() - 1) {
+                Selecciona(modelo_->Agrega());
                 return true;
             }
             break;

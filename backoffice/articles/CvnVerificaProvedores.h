@@ -64,9 +64,46 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
 bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString& provedor,
                            const QString& estatus, QString& error);
 
+#include <QAbstractTableModel>
 #include <QDialog>
 
-class QTableWidget;
+class QTableView;
+
+// The dialog's grid over its list: the rows are the list itself. The code,
+// the last cost and the status are edited (each edit posts the line); the
+// name is read-only; the cost shows "#,##0.00".
+class TModeloProvedores : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Columna { Provedor, Nombre, Costo, Estatus, Columnas };
+
+    TModeloProvedores(TListaProvedores& lista, TBuscaProvedor busca, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& padre = {}) const override;
+    int columnCount(const QModelIndex& padre = {}) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int seccion, Qt::Orientation o, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override;
+    void sort(int columna, Qt::SortOrder orden = Qt::AscendingOrder) override;
+
+    int Agrega();        // a new line at the end; its row
+    void Quita(int r);
+    // RevisaLineaProvedor on row r, the rows following what it did to the list.
+    TResultadoRevision Revisa(int r, bool duplicados);
+    // The main supplier, whose "Provedor" cell is yellow.
+    void FijaPrincipal(const QString& provedor);
+    const QString& Principal() const { return principal_; }
+
+signals:
+    // Row r was posted after an edit; `aviso` is the message to show, if any.
+    void Posteada(int r, const QString& aviso);
+
+private:
+    TListaProvedores& lista_;
+    TBuscaProvedor busca_;
+    QString principal_;
+};
 
 // "Provedores de articulo": the list of one article's suppliers.
 class TfrmVerificaProvedores : public QDialog {
@@ -84,13 +121,14 @@ protected:
 
 private:
     void Carga();
-    void Pinta();
-    void LeeRenglon(int r);
+    int Actual() const;
+    void Selecciona(int r);
     bool RevisaActual();
     void Principal(bool fija);
 
-    QTableWidget* GridProvedores;
-    QString articulo_, principal_;
+    QTableView* GridProvedores;
+    TModeloProvedores* modelo_ = nullptr;
+    QString articulo_;
     TListaProvedores lista_;
-    bool cambiado_ = false, pintando_ = false;
+    bool cambiado_ = false, descendente_ = false;
 };

@@ -1,6 +1,8 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
@@ -107,6 +109,70 @@ TEST(LineaProvedor, Checking)
     TListaProvedores lista{Linea("P1", "P1"), Linea("P1", "")};
     EXPECT_EQ(RevisaLineaProvedor(lista, 1, false, Busca).resultado, TRevisionProvedor::Pasa);
     EXPECT_EQ(lista[1].Nombre, "UNO");
+}
+
+// The grid's model edits the list in place; each edit posts the line.
+TEST(ModeloProvedores, EditsPostTheLineAndTheNameIsReadOnly)
+{
+    TListaProvedores lista{Linea("P1", "P1"), Linea("P2", "P2")};
+    TModeloProvedores modelo(lista, Busca);
+    QSignalSpy posteadas(&modelo, &TModeloProvedores::Posteada);
+    struct Caso {
+        const char* nombre;
+        int renglon, columna;
+        QString valor;
+        bool aceptado;
+        QString mostrado, aviso;
+    };
+    const Caso casos[] = {
+        {"name refused", 0, TModeloProvedores::Nombre, "OTRO", false, "UNO", ""},
+        {"cost formatted", 0, TModeloProvedores::Costo, "1234.5", true, "1,234.50", ""},
+        {"negative cost", 0, TModeloProvedores::Costo, "-3", true, "3.00", ""},
+        {"cost not a number", 0, TModeloProvedores::Costo, "abc", false, "3.00", ""},
+        {"status first letter", 1, TModeloProvedores::Estatus, "Descontinuado", true, "D", ""},
+        {"status unknown", 1, TModeloProvedores::Estatus, "x", true, "N", ""},
+        {"code upper-cased", 1, TModeloProvedores::Provedor, " p3 ", true, "P3", ""},
+        {"unknown code reverted", 0, TModeloProvedores::Provedor, "ZZ", true, "P1",
+         "Provedor ZZ no existe "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        posteadas.clear();
+        const QModelIndex i = modelo.index(c.renglon, c.columna);
+        EXPECT_EQ(modelo.flags(i).testFlag(Qt::ItemIsEditable), c.columna != TModeloProvedores::Nombre);
+        EXPECT_EQ(modelo.setData(i, c.valor), c.aceptado);
+        EXPECT_EQ(i.data().toString(), c.mostrado);
+        ASSERT_EQ(posteadas.size(), c.aceptado ? 1 : 0);
+        if (c.aceptado) {
+            EXPECT_EQ(posteadas[0][1].toString(), c.aviso);
+        }
+    }
+    EXPECT_EQ(lista[0].Nombre, "UNO");
+    EXPECT_EQ(lista[0].UltimoCosto, 3);
+    EXPECT_EQ(lista[1].Estatus, "N");
+
+    // Lines come and go through the model, a duplicate new line too.
+    QSignalSpy insertadas(&modelo, &QAbstractItemModel::rowsInserted);
+    const int nueva = modelo.Agrega();
+    EXPECT_EQ(nueva, 2);
+    EXPECT_EQ(insertadas.size(), 1);
+    ASSERT_EQ(modelo.rowCount(), 3);
+    modelo.setData(modelo.index(nueva, TModeloProvedores::Provedor), "P1");
+    const TResultadoRevision r = modelo.Revisa(nueva, true);
+    EXPECT_EQ(r.resultado, TRevisionProvedor::Duplicado);
+    EXPECT_EQ(modelo.rowCount(), 2);
+    modelo.Quita(0);
+    EXPECT_EQ(modelo.rowCount(), 1);
+    EXPECT_EQ(modelo.index(0, 0).data().toString(), "P3");
+
+    // Sorting reorders the list itself.
+    TListaProvedores otra{Linea("P1", "P1"), Linea("P3", "P3"), Linea("P2", "P2")};
+    TModeloProvedores porNombre(otra, Busca);
+    porNombre.sort(TModeloProvedores::Nombre, Qt::DescendingOrder);
+    QStringList codigos;
+    for (const auto& x : otra)
+        codigos << x.CodProvedor;
+    EXPECT_EQ(codigos, QStringList({"P1", "P3", "P2"}));   // UNO, TRES, DOS
 }
 
 class ProvedoresArticulo : public ::testing::Test {
@@ -239,16 +305,28 @@ TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
 {
     TfrmVerificaProvedores forma("1001", "PRUEBA");
     forma.show();
-    auto* grid = forma.findChild<QTableWidget*>("GridProvedores");
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
     ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
     EXPECT_EQ(forma.windowTitle(), QString::fromUtf8("Provedores de artículo 1001 PRUEBA"));
-    grid->item(0, 2)->setText("11");
+    // P2 is the article's main supplier
+    EXPECT_EQ(m->index(1, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    ASSERT_TRUE(m->setData(m->index(0, 2), "11"));
     EXPECT_TRUE(forma.Cambiado());
     QTest::keyClick(&forma, Qt::Key_F10);
     EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
     EXPECT_FALSE(forma.Cambiado());
 
-    grid->item(1, 3)->setText("x");
+    // Down on the last line appends one, Delete takes it away: the view follows.
+    grid->setCurrentIndex(m->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(grid->verticalHeader()->count(), 3);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(grid->verticalHeader()->count(), 2);
+
+    ASSERT_TRUE(m->setData(m->index(1, 3), "x"));
     ui::testing::Script script;
     script.Modal(0);   // answered No
     QTest::keyClick(grid, Qt::Key_Escape);
