@@ -182,6 +182,16 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
     EXPECT_TRUE(ImportaClientes(corto, false)) << Salida().toStdString();
     EXPECT_EQ(Filas("select nombre, grupo_pertenece, email, status from clientes where numero_cliente = 60"),
               "NUEVO NOMBRE|9|x@y.mx|A");
+    // a new customer's short line after a whole one: what it does not reach
+    // is 0 or empty, not the other line's values
+    const QString nuevos = Archivo(
+        "CLIENTES.DOS", {R("1", "9", {{6, "0000000062"}, {16, "COMPLETO"}, {234, "00000005"}, {274, "000000100"},
+                                      {532, "otro@x.mx"}}, 672),
+                         R("1", "9", {{6, "0000000061"}, {16, "CORTO"}}, 225)});
+    EXPECT_TRUE(ImportaClientes(nuevos, false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select numero_cliente, nombre, grupo_pertenece, puntos_acumulados, email, status from clientes "
+                    "where numero_cliente in (61, 62) order by numero_cliente"),
+              "61|CORTO|0|0||A\n62|COMPLETO|5|100|otro@x.mx|A");
 }
 
 class PedidosDOS : public ArchivoDOS {

@@ -4,6 +4,7 @@
 
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnLayoutsMayoristas.h"
+#include "platform/files/Encoding.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
 namespace {
@@ -62,6 +63,14 @@ TEST(LayoutsMayoristas, ArticleLines)
     EXPECT_DOUBLE_EQ(*d.tasaIeps, 8.0);
     EXPECT_TRUE(d.controlado);
     EXPECT_EQ(d.movimiento, TMovimientoMayorista::Alta);
+    // the line as the file holds it, Windows-1252: "Ñ" and "á" are one byte
+    // each, read as themselves, and the columns after them do not move
+    const QByteArray crudo = QByteArray("123457A" "PI\xD1" "A \xE1" "cida 1L").leftJustified(37, ' ')
+                             + "000002500" "000001800";
+    const auto w = LeeLineaArticulo(TMayorista::Drogueros, false, files::FromWindows1252(crudo), false);
+    EXPECT_EQ(w.descripcionCorta, QString::fromUtf8("PIÑA ÁCIDA 1L"));
+    EXPECT_DOUBLE_EQ(*w.precio, 25.0);
+    EXPECT_DOUBLE_EQ(*w.costo, 18.0);
     // a blank price is no price (the line is refused, not given the last one)
     EXPECT_FALSE(LeeLineaArticulo(TMayorista::Drogueros, false, LineaFija({{1, "1"}, {47, "000001000"}}), false).precio);
 

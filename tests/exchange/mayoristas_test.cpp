@@ -20,6 +20,7 @@
 #include "exchange/CvnImportaFarmacias.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/data/Query.h"
 #include "platform/ui/DialogScript.h"
 #include "support/CasosDorados.h"
 #include "tests/exchange/ArnesMayoristas.h"
@@ -56,10 +57,12 @@ protected:
     }
 
     // One importacion_farmacias row of supplier P01 (switches "S" unless given).
+    // With sola false the rows already there stay.
     void Fila(const QString& mayorista, const QString& proceso, const QString& archivo,
-              const QMap<QString, QString>& interruptores = {})
+              const QMap<QString, QString>& interruptores = {}, bool sola = true)
     {
-        Ej("delete from importacion_farmacias");
+        if (sola)
+            Ej("delete from importacion_farmacias");
         QStringList columnas{"cod_provedor", "mayorista", "proceso", "nombre_archivo", "id_negocio"};
         QStringList valores{"'P01'", data::Quote(mayorista), data::Quote(proceso), data::Quote(archivo), "'12345'"};
         for (const char* s : {"afecta_clasificacion", "afecta_descripcion", "afecta_costo_provedor", "aplica_descuento",
@@ -347,6 +350,52 @@ TEST_F(Ventana, SinDerechoNoSeCreaNada)
     ASSERT_EQ(menu.mdiArea->subWindowList().size(), 1);
     EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->objectName(), "frmImportaFarmacias");
     EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->windowTitle(), "Importa datos de Mayoristas Farmacéuticos");
+}
+
+// The row chosen when "Importar" is pressed is the run's to its end: the grid
+// is disabled meanwhile, and moving its cursor anyway changes nothing.
+TEST_F(Ventana, LaCorridaUsaLaFilaDelInicioAunqueLaRejillaSeMueva)
+{
+    if (!dm)
+        return;
+    Escribe("CAT.TXT", {"000101CASPIRINA 500 MG               000001500000001000         M" + kNuevo,
+                        "000103Cgasa esteril                  000002200000001200         M" + kOtro});
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
+    Fila("FANASA", "CAMBIO PRECIOS", Ruta("NOHAY.TXT"), {}, false);
+    TfrmImportaFarmacias forma;
+    forma.show();
+    QTableView* rejilla = forma.DBGridFarmacias;
+    ASSERT_EQ(rejilla->model()->rowCount(), 2);
+    ASSERT_EQ(rejilla->currentIndex().row(), 0);
+    bool rejillaActiva = true, importarActivo = true;
+    int filaTrasClic = -1;
+    QString mayoristaMovido;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (sql.contains("insert into articulos_maestro") && filaTrasClic < 0) {
+            rejillaActiva = rejilla->isEnabled();
+            importarActivo = forma.btnImportar->isEnabled();
+            // a click on the other row is not heard
+            QTest::mouseClick(rejilla->viewport(), Qt::LeftButton, {},
+                              rejilla->visualRect(rejilla->model()->index(1, 0)).center());
+            filaTrasClic = rejilla->currentIndex().row();
+            // the cursor moved anyway: the run keeps its row
+            rejilla->setCurrentIndex(rejilla->model()->index(1, 0));
+            mayoristaMovido = DMComun->DataFarmacias->FieldByName("mayorista").AsString().trimmed();
+        }
+        return QString();
+    });
+    const QString memo = Importa(forma);
+    data::SetStatementFault({});
+    EXPECT_FALSE(rejillaActiva);
+    EXPECT_FALSE(importarActivo);
+    EXPECT_EQ(filaTrasClic, 0);
+    EXPECT_EQ(mayoristaMovido, "FANASA");
+    EXPECT_TRUE(memo.contains("Termina ALTA ARTICULOS de DROGUEROS  2 registros procesados  2 actualizados"))
+        << memo.toStdString();
+    EXPECT_FALSE(memo.contains("FANASA")) << memo.toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo in ('" + kNuevo + "', '" + kOtro + "')"), "2");
+    EXPECT_TRUE(rejilla->isEnabled());
+    EXPECT_TRUE(forma.btnImportar->isEnabled());
 }
 
 TEST_F(Ventana, CancelarEnElSegundoArchivoDeUnaMascara)

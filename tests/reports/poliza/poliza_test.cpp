@@ -151,6 +151,25 @@ TEST_F(Poliza, BalancingUpToTheLimitAndTheMemoBeyondIt)
     EXPECT_EQ(p->errores.size(), 1);
 }
 
+TEST_F(Poliza, ALayawayWithoutTotalIsAMemoLineAndBooksNoAdvance)
+{
+    // both branches' layaways at 0: only this branch's payment is named
+    Ejecuta("update apartados_maestro set total_apartado=0");
+    auto p = Nueva();
+    p->LocalizaCuentasEspeciales();
+    p->GeneraAnticiposApartados();
+    EXPECT_EQ(p->errores, QStringList{"El apartado 1 tiene total 0; su pago no se distribuye como anticipo"});
+    EXPECT_TRUE(p->cuentasTemp.empty());
+    // with its total the same payment is the advance
+    Ejecuta("update apartados_maestro set total_apartado=116 where num_apartado=1");
+    auto q = Nueva();
+    q->LocalizaCuentasEspeciales();
+    q->GeneraAnticiposApartados();
+    EXPECT_TRUE(q->errores.isEmpty()) << q->errores.join("\n").toStdString();
+    ASSERT_EQ(q->cuentasTemp.size(), 1u);
+    EXPECT_DOUBLE_EQ(q->cuentasTemp.at("2105").importe, 58.00);
+}
+
 TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
 {
     Ejecuta("delete from movimientos_maestro");
@@ -248,6 +267,10 @@ TEST_F(Poliza, PurchasesCreditSuppliersPerDocumentThroughAnIOAccount)
     EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("2201", "001", "O", desc, lado));
     EXPECT_FALSE(dmCorvanta->ExisteCuentaContable("2201", "001", "N", desc, lado));
     EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("1101", "001", "I", desc, lado));
+    // an account without a type letter serves income entries only
+    Cuenta("7001", "SIN TIPO", "A", "", "001");
+    EXPECT_TRUE(dmCorvanta->ExisteCuentaContable("7001", "001", "I", desc, lado));
+    EXPECT_FALSE(dmCorvanta->ExisteCuentaContable("7001", "001", "O", desc, lado));
 }
 
 TEST_F(Poliza, ExportLayoutsByteForByte)

@@ -13,11 +13,14 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QTableView>
 #include <QTest>
 
+#include "core/printing/CvnGeneraImpresion.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -286,6 +289,121 @@ TEST_F(VentanaPoliza, ADayWithoutSalesPointsToTheStatusTab)
     EXPECT_TRUE(memo.contains("No existen movimientos de CARGO para la fecha seleccionada."));
 }
 
+TEST_F(VentanaPoliza, ADifferenceOfFiveIsAMemoLineThatPointsToTheStatusTab)
+{
+    // a sale 5.00 above what the tills took: credits exceed charges
+    Ejecuta("update movimientos_detalle set total_neto=155 where id_movimiento=1");
+    ui::testing::Script script;
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(Textos(script).contains(
+        QString::fromUtf8("Revise la pestaña de Estatus de generación de esta póliza")));
+    EXPECT_TRUE(forma->memError->toPlainText().contains(QString::fromUtf8("La póliza no cuadra: diferencia de -5.00")))
+        << forma->memError->toPlainText().toStdString();
+    EXPECT_NE(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
+
+    // 4.99 goes to the rounding account without a word
+    Ejecuta("update movimientos_detalle set total_neto=154.99 where id_movimiento=1");
+    script.Clear();
+    script.Modal(7);   // "Desea guardar antes los cambios ?"
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Records(Kind::Modal).size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
+    EXPECT_TRUE(Grid().contains("C 6201 4.99")) << Grid().join(", ").toStdString();
+}
+
+// Answers the accounts search with the row of `cuenta`, noting the caption
+// and the accounts listed.
+ui::testing::ModalHandler EligeCuenta(const QString& cuenta, QString* titulo = nullptr,
+                                      QStringList* listadas = nullptr)
+{
+    return [=](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        EXPECT_TRUE(b);
+        if (!b)
+            return 0;
+        if (titulo)
+            *titulo = d.windowTitle();
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const QString c = m->index(i, 0).data().toString().trimmed();
+            if (listadas)
+                *listadas << c;
+            if (c == cuenta)
+                b->GridDatos->setCurrentIndex(m->index(i, 0));
+        }
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    };
+}
+
+TEST_F(VentanaPoliza, F3PlacesTheChosenAccountOrGoesToItsLine)
+{
+    Cuenta("7001", "OTROS INGRESOS", "A", "", "001");   // no letter: an income account
+    Cuenta("5201", "COMPRAS ROPA", "C", "O", "001");
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    QString titulo;
+    QStringList listadas;
+    script.Modal(EligeCuenta("7001", &titulo, &listadas));
+    QTest::keyClick(forma, Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(titulo.contains("Cuentas Contables de ")) << titulo.toStdString();
+    EXPECT_TRUE(listadas.contains("7001")) << listadas.join(",").toStdString();
+    EXPECT_TRUE(listadas.contains("4101")) << listadas.join(",").toStdString();
+    EXPECT_FALSE(listadas.contains("5201")) << listadas.join(",").toStdString();
+    EXPECT_EQ(Grid(), kEntrada + QStringList{"A 7001 0.00"});
+    EXPECT_TRUE(forma->edtTotalAbonos->text().endsWith("674.40"));
+    EXPECT_TRUE(forma->btnGuardar->isEnabled());
+
+    // an account the grid has: no new line, the cursor on its amount
+    const struct {
+        const char* cuenta;
+        const char* campo;
+        int columna;
+    } casos[] = {{"1101", "cuenta_c", 2}, {"4101", "cuenta_a", 5}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(0, 0));
+        script.Modal(EligeCuenta(c.cuenta));
+        QTest::keyClick(forma, Qt::Key_F3);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        const QModelIndex i = forma->dbgPoliza->currentIndex();
+        EXPECT_EQ(i.column(), c.columna);
+        EXPECT_EQ(forma->Poliza->cuentas.CurrentRow(), i.row());
+        EXPECT_EQ(forma->Poliza->cuentas.FieldByName(c.campo).AsString(), c.cuenta);
+        EXPECT_EQ(Grid().size(), kEntrada.size() + 1);   // (moves the cursor)
+    }
+}
+
+TEST_F(VentanaPoliza, AnExportThatCannotBeWrittenLeavesNoFileAndNoSuccessMessage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("101231EP.001"));   // the name taken by a folder
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    const QString aviso = script.Records(Kind::Modal).value(0).text;
+    EXPECT_TRUE(aviso.contains("No se pudo escribir el archivo")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("generada en")) << aviso.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
+
+    // with the name free the same keys write it
+    QDir(dir.path()).rmdir("101231EP.001");
+    script.Modal(0);
+    QTest::keyClick(forma, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).last().text.contains("generada en"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
+    gDirectorioExporta = antes;
+}
+
 TEST_F(VentanaPoliza, EscapeLeavesTheGridBeforeClosingAndOnlyHeadOfficeChoosesTheBranch)
 {
     ui::testing::Script script;
@@ -447,6 +565,35 @@ TEST_F(EditorParciales, ClosingChecksTheDifferenceRoundedToCents)
     EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 1010, modificado, ajustado);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(script.Records().last().text.contains("Desea salir asi ?"));
+}
+
+// "Calculadora" from the grid's menu, opened and chosen by keys.
+TEST_F(EditorParciales, TheCalculatorIsReachedFromTheGridMenuByKeys)
+{
+    const QStringList antes = gCalculadoras;
+    gCalculadoras = {"corvanta-sin-calculadora"};
+    ui::testing::Script script;
+    bool menuVisto = false;
+    script.Modal([&](QDialog& d) {
+        auto& e = static_cast<TfrmEditaParcialesPoliza&>(d);
+        e.GridEntrega->setFocus();
+        // what the menu key sends the focused grid
+        QContextMenuEvent tecla(QContextMenuEvent::Keyboard, e.GridEntrega->viewport()->rect().center());
+        QApplication::sendEvent(e.GridEntrega, &tecla);
+        menuVisto = e.PopMenuPagos->isVisible();
+        QTest::keyClick(e.PopMenuPagos, Qt::Key_Up);   // from the top: the last entry
+        QTest::keyClick(e.PopMenuPagos, Qt::Key_Return);
+        QTest::keyClick(&e, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    bool modificado = false;
+    double ajustado = 0;
+    EditaParcialesPoliza("1101", "CAJA", 'I', "C", false, 900, modificado, ajustado);
+    gCalculadoras = antes;
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(menuVisto);
+    EXPECT_TRUE(script.Texts().contains("No hay una calculadora instalada en este equipo"))
+        << script.Report().toStdString();
 }
 
 // F2 lists the sub-accounts of the entry's type: an "IO" account serves
