@@ -149,6 +149,15 @@ TEST_F(Importa, ValoresQueSiguenSiendoValores)
     EXPECT_FALSE(ImportaClientesGrupos(Escribe("ClientesGrupos.txt",
         Bloque("clientes_grupos", {{"B", {{"num_grupo", "1 or 1=1"}}}})), false));
     EXPECT_EQ(V("select count(*) from clientes_grupos"), "2");
+    // an empty number in a key column stops the file, saying where
+    const QString clientes = Foto({"clientes"});
+    EXPECT_FALSE(ImportaClientes(Escribe("Clientes.txt",
+        Bloque("clientes", {{"A", {{"numero_cliente", "9"}, {"sucursal", "001"}, {"nombre", "BIEN"}}},
+                            {"A", {{"numero_cliente", ""}, {"sucursal", "001"}, {"nombre", "SIN NUMERO"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor vacío en columna llave numero_cliente de tabla clientes, línea 4")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"clientes"}), clientes);
+    EXPECT_TRUE(Existe("Clientes.txt"));
     // quotes and backslashes are kept as typed
     EXPECT_TRUE(ImportaClientes(Escribe("Clientes.txt",
         Bloque("clientes", {{"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "\"O'Brien\""},
