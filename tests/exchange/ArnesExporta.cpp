@@ -57,7 +57,7 @@ void SiembraBaseA()
                                         {"importa_separador", "\t"}}),
               "");
     for (const auto& [id, nombre] : QList<QPair<QString, QString>>{{"001", "CENTRO"}, {"002", "NORTE"}})
-        ASSERT_EQ(InsertaFila("sucursales", {{"id_sucursal", id}, {"nombre", nombre}}), "");
+        ASSERT_EQ(InsertaFila("sucursales", {{"id_sucursal", id}, {"nombre", nombre}, {"op_entrada_traspaso", "ENT"}}), "");
     ASSERT_EQ(InsertaFila("movimientos_tipos", {{"codigo_movimiento", "VTA"}, {"descripcion", "VENTA"}}), "");
     ASSERT_EQ(InsertaFila("movimientos_tipos", {{"codigo_movimiento", "ENT"}, {"descripcion", "ENTRADA"}}), "");
     // articles: quotes and the separator inside texts, a kit, one outside A..B
@@ -120,6 +120,57 @@ void SiembraBaseA()
                                                    {"importe", 5},
                                                    {"saldo", 15}}),
               "");
+    // one row of every other exchanged catalogue and of the period kinds
+    // (on the 14th, a day the other export tests do not read)
+    const QDateTime dia14 = Dia(14, 11, 30);
+    const QList<QPair<QString, Valores>> filas{
+        {"categorias_definicion", {{"cod_definicion", "T"}, {"descripcion", "TEMPORADA"}}},
+        {"categorias_maestro", {{"cod_definicion", "T"}, {"cod_categoria", "INV"}, {"descripcion", "INVIERNO"}, {"comision", 2.5}}},
+        // the attributes of A1's stock rows
+        {"categorias_maestro", {{"cod_definicion", "1"}, {"cod_categoria", "ROJ"}, {"descripcion", "ROJO"}}},
+        {"categorias_maestro", {{"cod_definicion", "2"}, {"cod_categoria", "CH"}, {"descripcion", "CHICO"}}},
+        {"clientes_grupos", {{"num_grupo", 3}, {"nombre", "MAYOREO"}, {"descuento", 5}}},
+        {"fun_grupos", {{"clave_grupo", "G9"}, {"descripcion", "GERENTES"}}},
+        {"fun_usuarios", {{"clave_usuario", "U9"}, {"clave_secreta", "HASH9"}, {"nombre", "ANA"}, {"grupo", "G9"}}},
+        {"fun_funciones", {{"id_funcion", 9001}, {"descripcion", "PRUEBA"}, {"con_clave", "S"}}},
+        {"fun_derechos", {{"grupo_usuario", "G"}, {"clave", "G9"}, {"funcion", 9001}, {"permite", "S"}}},
+        {"promociones", {{"cod_promocion", "PR1"}, {"descripcion", "DOS POR UNO"}, {"fecha_hora_inicio", dia14}, {"porcentaje", 10}}},
+        {"promociones_otorgadas", {{"sucursal", "001"}, {"cod_promocion", "PR1"}, {"cod_articulo", "A1"}, {"promociones_disponibles", 4}}},
+        {"promociones_fin_venta", {{"sucursal", "001"}, {"importe_venta_minimo", 100}, {"porcentaje_descuento", 3}}},
+        {"promociones_excepciones", {{"cod_promocion", "PR1"}, {"sucursal", "002"}}},
+        {"pagos", {{"cod_pago", "EF"}, {"descripcion", "EFECTIVO"}, {"puede_dar_cambio", "S"}}},
+        {"pagos_restringidos", {{"cod_pago", "EF"}, {"cod_movimiento", "VTA"}, {"importe_dia", 5000}}},
+        {"pagos_restringidos_clientes", {{"num_cliente", 5}, {"suc_cliente", "001"}, {"cod_pago", "EF"}}},
+        {"provedores_maestro", {{"cod_provedor", "P1"}, {"nombre", "DROGUERIA \"SUR\""}, {"dias_credito", 30}}},
+        {"importacion_descuentos", {{"cod_provedor", "P1"}, {"id_categoria", 1}, {"cod_categoria", "1"}, {"porcentaje_descuento", 4.5}}},
+        {"importacion_rangos_promociones", {{"cod_provedor", "P1"}, {"precio_inferior", 10.5}, {"precio_superior", 20}}},
+        {"importacion_excepciones_rangos_promociones", {{"cod_provedor", "P1"}, {"id_categoria", 2}, {"cod_categoria", "2"}}},
+        {"provedores_costos", {{"cod_articulo_base", "A1"}, {"cod_provedor", "P1"}, {"ultimo_costo", 8.25}, {"cod_articulo_provedor", "SUR-1"}}},
+        {"impresoras", {{"id_impresora", 7}, {"nombre", "TICKETS"}, {"columnas", 40}}},
+        {"motivos_devolucion", {{"cod_motivo", "R"}, {"descripcion", "ROTO"}}},
+        {"cuentas_contables", {{"cuenta_poliza", "1101"}, {"sucursal", "001"}, {"descripcion", "CAJA"}, {"ptje_transfiere1", 50}}},
+        {"categorias_corridas_maestro", {{"cod_corrida", "TALLAS"}, {"descripcion", "TALLAS"}}},
+        {"categorias_corridas_detalle", {{"cod_corrida", "TALLAS"}, {"cod_atributo1", "ROJ"}, {"cod_atributo2", "CH"}}},
+        {"concentrador_procesos", {{"tabla", "CLIENTES"}, {"proceso", "R"}, {"sucursal_origen", "002"}, {"sucursal_destino", "001"}}},
+        {"clientes_monedero", {{"id_tarjeta", "M1"}, {"num_cliente", 5}, {"sucursal", "001"}, {"nombre", "EMPLEADO CINCO"}}},
+        {"sustancias_activas", {{"codigo_sustancia", "SUS1"}, {"nombre_sustancia", "PARACETAMOL"}}},
+        {"doctores", {{"cedula", "C123"}, {"nombre", "DRA. PÉREZ"}, {"ciudad", "PUEBLA"}}},
+        {"importacion_excepciones", {{"cod_provedor", ""}, {"id_categoria", 1}, {"cod_categoria", "9"}, {"sucursal", "001"}}},
+        {"conteos_maestro", {{"sucursal", "001"}, {"fecha", dia14}, {"conteo", 1}, {"estatus", "C"}}},
+        {"conteos_detalle", {{"sucursal", "001"}, {"fecha", dia14}, {"conteo", 1}, {"cod_articulo", "A1"}, {"cod_atributo1", "ROJ"}, {"cod_atributo2", "CH"}, {"cantidad", 11}}},
+        {"pedidos_maestro", {{"id_pedido", 30}, {"sucursal", "002"}, {"fecha_hora_pedido", dia14}, {"cod_movimiento", "ENT"}, {"estatus", "A"}, {"sucursal_origen", "002"}, {"sucursal_destino", "001"}}},
+        {"pedidos_detalle", {{"id_pedido", 30}, {"sucursal", "002"}, {"id_articulo", 1}, {"codigo_articulo", "A1"}, {"cod_atributo1", "ROJ"}, {"cod_atributo2", "CH"}, {"cantidad_pedida", 6}}},
+        {"cambios_costos_maestro", {{"sucursal", "001"}, {"fecha_cambio", dia14}, {"cod_provedor", "P1"}, {"estatus_costos", "P"}}},
+        {"cambios_costos_detalle", {{"sucursal", "001"}, {"fecha_cambio", dia14}, {"cod_provedor", "P1"}, {"cod_articulo", "A1"}, {"suc_cliente", "001"}, {"cantidad_minima", 0}, {"nuevo_precio_venta", 21.5}}},
+        {"cortes_resumen", {{"sucursal", "001"}, {"fecha_hora_corte", dia14}, {"cajero_corte", "00"}, {"folio_corte", 1}, {"estatus_corte", "F"}, {"total_venta", 120.5}}},
+        {"cortes_detalle", {{"sucursal", "001"}, {"fecha_hora_corte", dia14}, {"cajero_corte", "00"}, {"folio_corte", 1}, {"id_movimiento", 1}, {"fecha_hora_movim", dia14}, {"id_pago", 1}, {"sigla_pago", "EF"}, {"importe_venta", 120.5}}},
+        {"cortes_entregas", {{"sucursal", "001"}, {"fecha_hora_corte", dia14}, {"cajero_corte", "00"}, {"folio_corte", 1}, {"sigla_pago", "EF"}, {"imp_entregado_pesos", 120.5}}},
+        {"clientes_cobrar_maestro", {{"sucursal", "001"}, {"numero_cliente", 5}, {"sucursal_cliente", "001"}, {"id_movim_opera", 1}, {"estatus", "A"}, {"importe_cargo", 100.5}}},
+        {"clientes_cobrar_detalle", {{"sucursal", "001"}, {"numero_cliente", 5}, {"sucursal_cliente", "001"}, {"id_movim_opera", 1}, {"fecha_opera", dia14}, {"importe_opera", 100.5}}},
+        {"plan_compras", {{"ano_plan", 2024}, {"sucursal", "001"}, {"folio_plan", 1}, {"id_pedido", 30}, {"cod_provedor", "P1"}, {"imp_factura", 999.99}}},
+    };
+    for (const auto& [tabla, valores] : filas)
+        ASSERT_EQ(InsertaFila(tabla, valores), "") << tabla.toStdString();
 }
 
 void Elige(TGrupoRadio* grupo, const QString& item)

@@ -4,8 +4,9 @@
 // outside the range A..B, a day of movements (one at 23:59:59, one at the
 // next day's first instant) with wallet rows, a movement of a customer
 // missing from `clientes`, and two payroll sales of customer 5 (documents 15
-// and 7). Exports land in a fresh folder per test; the run's lines are
-// recorded.
+// and 7), and one row of every other exchanged catalogue and period kind
+// (those on the 14th). Exports land in a fresh folder per test; the run's
+// lines are recorded.
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>

@@ -7,11 +7,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/search/CvnCatUtilerias.h"
+#include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaDetalle.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
@@ -154,6 +158,18 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
     QStatusBar barra;
     for (int i = 0; i < 3; ++i)
         barra.addWidget(new QLabel(&barra));
+    // today's log in a folder of this test
+    QTemporaryDir trabajo;
+    struct Restaura {
+        QString antes = gDirectorioTrabajo;
+        ~Restaura() { gDirectorioTrabajo = antes; }
+    } restaura;
+    gDirectorioTrabajo = trabajo.path() + "/";
+    auto bitacora = [] {
+        QFile f(ArchivoBitacora(AhoraReloj()));
+        return f.open(QIODevice::ReadOnly) ? files::FromWindows1252(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
+                                           : QStringList();
+    };
     // nothing configured: no right asked
     Otorga(664, false);
     {
@@ -177,7 +193,10 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
         EjecutaImportacionAutomatica(false, "00", &barra);
         EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     }
-    EXPECT_TRUE(Existe("Pedidos-001.txt"));
+    EXPECT_TRUE(Existe("Pedidos-001.txt") && Existe("Pedidos-002.txt") && Existe("Articulos.txt"));
+    ASSERT_EQ(bitacora().size(), 1);
+    EXPECT_TRUE(bitacora().first().endsWith(QString::fromUtf8("Importación automática sin derecho 664 para el usuario 00")))
+        << bitacora().first().toStdString();
     Otorga(664, true);
     {
         Script script;
@@ -202,6 +221,8 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
         EXPECT_TRUE(script.Texts().first().contains("No se procesaron 1 archivo(s)")) << script.Texts().first().toStdString();
     }
     EXPECT_TRUE(Existe("Pedidos-003.txt"));
+    EXPECT_TRUE(bitacora().last().endsWith(QString::fromUtf8("Importación automática: no se procesó ") + f.fileName()))
+        << bitacora().join('\n').toStdString();
     // a Clientes file with another table, automatically: kept
     ASSERT_EQ(test::Exec("update importacion_automatica set id_proceso='I' where tabla='CLIENTES'"), "");
     QFile c(QDir(carpeta.path()).filePath("Clientes.txt"));

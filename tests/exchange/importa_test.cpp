@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
@@ -149,6 +150,15 @@ TEST_F(Importa, ValoresQueSiguenSiendoValores)
     EXPECT_FALSE(ImportaClientesGrupos(Escribe("ClientesGrupos.txt",
         Bloque("clientes_grupos", {{"B", {{"num_grupo", "1 or 1=1"}}}})), false));
     EXPECT_EQ(V("select count(*) from clientes_grupos"), "2");
+    // an empty number in a key column stops the file, saying where
+    const QString clientes = Foto({"clientes"});
+    EXPECT_FALSE(ImportaClientes(Escribe("Clientes.txt",
+        Bloque("clientes", {{"A", {{"numero_cliente", "9"}, {"sucursal", "001"}, {"nombre", "BIEN"}}},
+                            {"A", {{"numero_cliente", ""}, {"sucursal", "001"}, {"nombre", "SIN NUMERO"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor vacío en columna llave numero_cliente de tabla clientes, línea 4")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"clientes"}), clientes);
+    EXPECT_TRUE(Existe("Clientes.txt"));
     // quotes and backslashes are kept as typed
     EXPECT_TRUE(ImportaClientes(Escribe("Clientes.txt",
         Bloque("clientes", {{"A", {{"numero_cliente", "8"}, {"sucursal", "001"}, {"nombre", "\"O'Brien\""},
@@ -388,57 +398,160 @@ TEST_F(Importa, LibroXlsComoElTextoYHojaCombinada)
     EXPECT_TRUE(Existe("Articulos.BAK"));
 }
 
+// Every kind the export writes, some as workbooks, from A into a fresh B:
+// each exchanged table as A has it under the rules, every file .BAK; again:
+// nothing changes.
 TEST_F(Importa, IdaYVueltaDeUnaBaseAOtra)
 {
     if (!dm)
         return;
     gUsaMonedero = true;
-    ASSERT_TRUE(ExportaArticulos(0, "A", "A", "Z", "TODAS", "", false, true, false, 0));
-    ASSERT_TRUE(ExportaClientes("A", "0", "99999", "000", "999", false, false, false));
-    ASSERT_TRUE(ExportaMovimientosTipo("A", "", "ZZZ", false, false));
-    ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", false, false));
-    ASSERT_TRUE(ExportaMovimientos("15/03/2024", "16/03/2024", "TODOS", "001", false, false));
-    const QStringList tablas{"articulos_maestro", "articulos_componentes",
-                             "articulos_precios_variables", "articulos_series", "clientes", "movimientos_tipos",
-                             "sucursales", "movimientos_maestro", "movimientos_detalle", "movimientos_monedero"};
-    // a branch's stock row brings its figures but not its price to the
-    // head office
+    gEsFarmacia = true;
+    // rows other tests of A need absent
+    struct Limpia {
+        ~Limpia()
+        {
+            test::Exec("delete from importacion_automatica");
+            test::Exec("delete from importacion_farmacias");
+        }
+    } limpia;
+    ASSERT_EQ(test::Exec("delete from importacion_automatica"), "");
+    ASSERT_EQ(test::Exec("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('X','PEDIDOS','Pedidos-*.txt')"), "");
+    ASSERT_EQ(test::Exec("insert into importacion_farmacias (cod_provedor, mayorista, proceso, nombre_archivo) values ('P1','SUR','A','sur*.txt')"), "");
+    const QString autoinc = V("select autoinc from generales");
+    bool agrega = false, libro = false, libroPrecios = true;
+    const QList<QPair<const char*, bool>> exportadas{
+        {"Generales", ExportaGenerales("A", autoinc, autoinc, false, false)},
+        {"DefCategorias", ExportaDefCategorias("A", "", "ZZZ", false, false)},
+        {"Categorias", ExportaCategorias("A", "", "ZZZ", false, true)},
+        {"Articulos", ExportaArticulos(0, "A", "0", "Z", "TODAS", "", false, true, false, 0)},
+        {"Clientes", ExportaClientes("A", "0", "99999", "000", "999", false, false, false)},
+        {"ClientesGrupos", ExportaClientesGrupos("A", "0", "999", false, false)},
+        {"funUsuarios", ExportaFunUsuarios("A", "", "ZZZ", false, false)},
+        {"funGrupos", ExportaFunGrupos("A", "", "ZZZ", false, false)},
+        {"funDerechos", ExportaFunDerechos("A", "", "ZZZ", false, false)},
+        {"funFunciones", ExportaFunFunciones("A", "0", "99999", false, false)},
+        {"promociones", ExportaPromociones("A", "", "ZZZ", "TODAS", "TODAS", false, true)},
+        {"Pagos", ExportaPagos("A", "", "ZZZ", false, false)},
+        {"Proveedores", ExportaProveedores("A", "", "ZZZ", false, false)},
+        {"ProveedoresCosto", ExportaProveedoresCosto("A", "", "ZZZ", false, false)},
+        {"movimientosTipo", ExportaMovimientosTipo("A", "", "ZZZ", false, false)},
+        {"Sucursales", ExportaSucursales("A", "", "ZZZ", false, false)},
+        {"Impuestos", ExportaImpuestos("A", "", "ZZZ", false, false)},
+        {"Impresoras", ExportaImpresoras("A", "0", "999", false, false)},
+        {"MotivosDevolucion", ExportaMotivosDevolucion("A", "", "ZZZ", false, false)},
+        {"CuentasContables", ExportaCuentasContables("A", "", "ZZZ", false, false)},
+        {"Corridas", ExportaCorridas("A", "", "ZZZ", false, false)},
+        {"ConcentradorProcesos", ExportaConcentradorProcesos("A", "", "ZZZ", false, false)},
+        {"ClientesMonedero", ExportaClientesMonedero("A", "", "ZZZ", false, false)},
+        {"SustanciasActivas", ExportaSustanciasActivas("A", "", "ZZZ", false, false)},
+        {"Doctores", ExportaDoctores("A", "", "ZZZ", false, false)},
+        {"ExcepcionesImportacion", ExportaExcepcionesImportacion("A", "", "", false, false)},
+        {"ImportacionAutomatica", ExportaImportacionAutomatica("A", "", "", false, false)},
+        {"Conteos", ExportaConteos("14/03/2024", "14/03/2024", "001", 0, false, false)},
+        {"Pedidos", ExportaPedidos("14/03/2024", "14/03/2024", "TODAS", 0, false, false, agrega, libro)},
+        {"CostosPrecios", ExportaCambiosPrecios("14/03/2024", "14/03/2024", "", false, agrega, libroPrecios)},
+        {"Cortes", ExportaCortes("14/03/2024", "14/03/2024", "TODOS", "001", false, true)},
+        {"ClienteCobrar", ExportaClienteCobrar("14/03/2024", "14/03/2024", "001", false, false)},
+        {"MovMaestro", ExportaMovimientos("15/03/2024", "16/03/2024", "TODOS", "001", false, false)},
+        {"PlanCompras", ExportaPlanCompras("A", "2000", "2099", "000", "999", false, false, false)},
+    };
+    for (const auto& [que, ok] : exportadas)
+        EXPECT_TRUE(ok) << que << "\n" << salida.Texto().toStdString();
+    using Entrada = bool (*)(const QString&, bool);
+    const QList<QPair<QString, Entrada>> entradas{
+        {"Generales", ImportaGenerales}, {"DefCategorias", ImportaCategoriasDefinicion},
+        {"Categorias", ImportaCategoriasMaestro}, {"Articulos", ImportaArticulos},
+        {"ClientesGrupos", ImportaClientesGrupos}, {"ClientesMonedero", ImportaClientesMonedero},
+        {"Clientes", ImportaClientes}, {"funUsuarios", ImportaUsuarios}, {"funGrupos", ImportaGrupos},
+        {"funDerechos", ImportaDerechos}, {"funFunciones", ImportaFunciones}, {"promociones", ImportaPromociones},
+        {"Pagos", ImportaPagos}, {"ProveedoresCosto", ImportaCostosProveedores}, {"Proveedores", ImportaProveedores},
+        {"movimientosTipo", ImportaTiposMovimiento}, {"Sucursales", ImportaSucursales},
+        {"Impuestos", ImportaImpuestos}, {"Impresoras", ImportaImpresoras},
+        {"MotivosDevolucion", ImportaMotivosDevolucion}, {"CuentasContables", ImportaCuentasContables},
+        {"Corridas", ImportaCorridas}, {"ConcentradorProcesos", ImportaProcesosConcentrador},
+        {"SustanciasActivas", ImportaSustanciasActivas}, {"Doctores", ImportaDoctores},
+        {"ExcepcionesImportacion", ImportaExcepciones}, {"ImportacionAutomatica", ImportaImportacionAutomatica},
+        {"Conteos", ImportaConteos}, {"Pedidos", ImportaPedidos}, {"CostosPrecios", ImportaCambiosPrecios},
+        {"Cortes", ImportaCortes}, {"ClienteCobrar", ImportaCuentasPorCobrar}, {"MovMaestro", ImportaMovimientos},
+        {"PlanCompras", ImportaPlanCompras}};
+    const QStringList archivos = Archivos();
+    EXPECT_EQ(archivos.size(), entradas.size()) << archivos.join(' ').toStdString();
+    EXPECT_TRUE(archivos.contains("Articulos.xlsx") && archivos.contains("promociones.xlsx")
+                && archivos.contains("Cortes-001.xlsx") && archivos.contains("CostosPrecios-001.xlsx"))
+        << archivos.join(' ').toStdString();
+
+    const QStringList tablas{
+        "generales", "categorias_definicion", "categorias_maestro", "articulos_maestro", "articulos_componentes",
+        "articulos_precios_variables", "articulos_series", "articulos_genericos", "clientes", "clientes_grupos",
+        "fun_usuarios", "fun_grupos", "fun_derechos", "fun_funciones", "promociones", "promociones_fin_venta", "promociones_excepciones", "pagos", "pagos_restringidos",
+        "pagos_restringidos_clientes", "provedores_maestro", "importacion_farmacias", "importacion_descuentos",
+        "importacion_rangos_promociones", "importacion_excepciones_rangos_promociones", "provedores_costos",
+        "movimientos_tipos", "sucursales", "impuestos", "impresoras", "motivos_devolucion", "cuentas_contables",
+        "categorias_corridas_maestro", "categorias_corridas_detalle", "clientes_monedero",
+        "sustancias_activas", "doctores", "importacion_excepciones", "importacion_automatica", "conteos_maestro",
+        "conteos_detalle", "cambios_costos_maestro", "cambios_costos_detalle", "cortes_resumen", "cortes_detalle",
+        "cortes_entregas", "clientes_cobrar_maestro", "clientes_cobrar_detalle", "movimientos_maestro",
+        "movimientos_detalle", "movimientos_monedero", "plan_compras"};
+    // identities aside; a branch's stock row brings its figures but not its
+    // price to the head office
     auto foto = [&] {
-        return Foto(tablas) + V("select group_concat(concat(cod_articulo,'/',sucursal,'/',existencia,'/',"
-                                "if(sucursal='001',precio_venta,0)) order by cod_articulo, sucursal) from articulos_existencias");
+        QString f;
+        for (const QString& t : tablas) {
+            data::Cursor c(&Con());
+            EXPECT_TRUE(c.Open("select * from " + t + " limit 0")) << t.toStdString();
+            QStringList columnas;
+            for (const data::Column& col : c.Columns())
+                if (col.name != "autoinc")
+                    columnas << col.name;
+            c.Close();
+            f += t + ": " + V("select count(*) from " + t) + "\n";
+            data::Cursor r(&Con());
+            EXPECT_TRUE(r.Open("select " + columnas.join(',') + " from " + t + " order by " + columnas.join(',')));
+            while (r.Next()) {
+                QStringList v;
+                for (int i = 0; i < columnas.size(); ++i)
+                    v << (r.IsNull(i) ? "<null>" : r.Value(i).toString());
+                f += "  " + v.join('|') + "\n";
+            }
+        }
+        return f + V("select group_concat(concat(cod_articulo,'/',sucursal,'/',existencia,'/',"
+                     "if(sucursal='001',precio_venta,0)) order by cod_articulo, sucursal) from articulos_existencias");
     };
     const QString deA = foto();
-    const QStringList archivos = Archivos();
     ASSERT_TRUE(Usa("ida", "001", "001"));
+    // B starts without what the seed rows would give it twice
+    for (const QString& t : tablas + QStringList{"promociones_otorgadas", "concentrador_procesos"})
+        if (t != "generales")
+            Ej("delete from " + t);
     auto importa = [&] {
-        for (const QString& a : archivos) {
-            const QString ruta = Ruta(a);
-            bool ok = false;
-            if (a.startsWith("Articulos"))
-                ok = ImportaArticulos(ruta, false);
-            else if (a.startsWith("Clientes"))
-                ok = ImportaClientes(ruta, false);
-            else if (a.startsWith("movimientosTipo"))
-                ok = ImportaTiposMovimiento(ruta, false);
-            else if (a.startsWith("Sucursales"))
-                ok = ImportaSucursales(ruta, false);
-            else if (a.startsWith("MovMaestro"))
-                ok = ImportaMovimientos(ruta, false);
-            else
-                continue;
-            EXPECT_TRUE(ok) << a.toStdString() << "\n" << salida.Texto().toStdString();
-            EXPECT_FALSE(QFile::exists(ruta)) << a.toStdString();
+        for (const auto& [prefijo, rutina] : entradas) {
+            QStringList suyos = archivos.filter(QRegularExpression("^" + prefijo + "[-_.]"));
+            ASSERT_EQ(suyos.size(), 1) << prefijo.toStdString();
+            const QString ruta = Ruta(suyos.first());
+            salida.lineas.clear();
+            EXPECT_TRUE(rutina(ruta, false)) << suyos.first().toStdString() << "\n" << salida.Texto().toStdString();
+            EXPECT_FALSE(QFile::exists(ruta)) << suyos.first().toStdString();
+            EXPECT_TRUE(Existe(QFileInfo(suyos.first()).completeBaseName() + ".BAK")) << suyos.first().toStdString();
         }
     };
-    Ej("delete from sucursales");
-    Ej("delete from movimientos_tipos");
     importa();
-    EXPECT_EQ(foto(), deA);
+    const QString deB = foto();
+    EXPECT_EQ(deB, deA);
+    // the transfer 002 -> 001 arrives under B's next number
+    const QString traspaso = "select concat(id_pedido,'/',id_pedido_origen,'/',id_sucursal_origen,'/',estatus) from pedidos_maestro";
+    EXPECT_EQ(V(traspaso), "1/30/002/A");
+    EXPECT_EQ(V("select concat(id_pedido,'/',codigo_articulo,'/',cantidad_pedida) from pedidos_detalle"), "1/A1/6");
+    // granted promotions stay local; what one end sends the other receives
+    EXPECT_EQ(V("select count(*) from promociones_otorgadas"), "0");
+    EXPECT_EQ(V("select concat(tabla,'/',proceso) from concentrador_procesos"), "CLIENTES/E");
     // again: nothing changes
     for (const QString& a : archivos)
         QFile::rename(Ruta(QFileInfo(a).completeBaseName() + ".BAK"), Ruta(a));
     importa();
-    EXPECT_EQ(foto(), deA);
+    EXPECT_EQ(foto(), deB);
+    EXPECT_EQ(V(traspaso), "1/30/002/A");
+    EXPECT_EQ(V("select count(*) from pedidos_detalle"), "1");
 }
 
 } // namespace

@@ -327,6 +327,76 @@ QString Ids(const QString& table)
     return ids.join(',');
 }
 
+// LOAD DATA LOCAL inside a transaction: the rows arrive exactly as the
+// literals say, or nothing of the load is left while what the transaction
+// did before stays.
+TEST(Connection, LoadRowsLoadsExactlyOrUndoesToItsSavepoint)
+{
+    CVN_REQUIRE_DATABASE();
+    datatest::Exec("CREATE TABLE carga_prueba (id INT PRIMARY KEY, texto VARCHAR(40) NULL, "
+                   "importe DECIMAL(12,4) NOT NULL DEFAULT 7.5, nota VARCHAR(6) NULL, plano VARCHAR(20) NULL) "
+                   "ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    auto c = datatest::Connect();
+    const QStringList columnas{"id", "texto", "importe", "nota", "plano"};
+    auto filas = [&c] {
+        data::Query q(c.get());
+        q.SetSQL("select id, texto, importe, coalesce(nota, '<null>') as nota, coalesce(plano, '<null>') as plano "
+                 "from carga_prueba order by id");
+        EXPECT_TRUE(q.Open()) << q.LastError().toStdString();
+        QStringList l;
+        for (q.First(); !q.Eof(); q.Next())
+            l << q.Fields(0).AsString() + "|" + q.Fields(1).AsString() + "|" + q.Fields(2).AsString() + "|"
+                     + q.Fields(3).AsString() + "|" + q.Fields(4).AsString();
+        return l;
+    };
+    // no transaction: nothing is tried
+    EXPECT_EQ(c->LoadRows("carga_prueba", columnas, {{"1", "'a'", "1", "'b'", "c"}}, {false, false, false, false, true}),
+              Connection::LoadResult::Refused);
+    EXPECT_TRUE(filas().isEmpty());
+
+    ASSERT_TRUE(c->BeginTrans());
+    ASSERT_TRUE(c->Execute("insert into carga_prueba (id, texto) values (100, 'antes')"));
+    const QList<bool> plano{false, false, false, false, true};
+    const QList<QStringList> buenas{
+        {"1", data::Quote("O'Brien"), "12.3456", data::Quote("x"), "it's"},
+        {"2", data::Quote("C:\\datos\\N\\x"), "-0.5", "DEFAULT", "a\\b"},
+        {"3", data::Quote(QString::fromUtf8("ÑANDÚ\tcon\r\nsalto")), "DEFAULT", data::Quote("\\N"), "\\N"},
+        {"4", data::Quote(""), "1e2", data::Quote("NULL"), ""},
+    };
+    ASSERT_EQ(c->LoadRows("carga_prueba", columnas, buenas, plano), Connection::LoadResult::Loaded)
+        << c->LastError().toStdString();
+    const QStringList esperadas{
+        "1|O'Brien|12.3456|x|it's",
+        "2|C:\\datos\\N\\x|-0.5|<null>|a\\b",
+        QString::fromUtf8("3|ÑANDÚ\tcon\r\nsalto|7.5|\\N|\\N"),
+        "4||100|NULL|",
+        "100|antes|7.5|<null>|<null>"};
+    EXPECT_EQ(filas(), esperadas);
+
+    // a row the server would refuse undoes the whole load, and only it
+    struct Caso {
+        const char* que;
+        QList<QStringList> filas;
+    };
+    const Caso rechazos[] = {
+        {"llave repetida", {{"5", "'nueva'", "1", "DEFAULT", ""}, {"100", "'otra'", "1", "DEFAULT", ""}}},
+        {"valor cortado", {{"6", "'nueva'", "1", data::Quote("DEMASIADO"), ""}}},
+        {"importe no numérico", {{"7", "'nueva'", "abc", "DEFAULT", ""}}},
+        {"literal NULL", {{"8", "NULL", "1", "DEFAULT", ""}}},
+        {"renglón corto", {{"9", "'nueva'"}}},
+    };
+    for (const Caso& caso : rechazos) {
+        SCOPED_TRACE(caso.que);
+        EXPECT_EQ(c->LoadRows("carga_prueba", columnas, caso.filas, plano), Connection::LoadResult::Refused);
+        EXPECT_TRUE(c->InTransaction());
+        EXPECT_EQ(filas(), esperadas);
+    }
+    EXPECT_EQ(c->LoadRows("carga_prueba", columnas, rechazos[0].filas, plano), Connection::LoadResult::Refused);
+    EXPECT_TRUE(c->LastError().contains("carga_prueba")) << c->LastError().toStdString();
+    ASSERT_TRUE(c->CommitTrans()) << c->LastError().toStdString();
+    EXPECT_EQ(Ids("carga_prueba"), "1,2,3,4,100");
+}
+
 TEST(Connection, ADeadlockLeavesTheLoserWithoutTransactionAndItsRowsUndone)
 {
     CVN_REQUIRE_DATABASE();
