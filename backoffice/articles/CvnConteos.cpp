@@ -114,6 +114,51 @@ bool GuardaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QSt
     return ok && t.Confirma(error);
 }
 
+TLineaAlmacenada AlmacenaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QString& operacion,
+                                     TLineaConteo& linea, const TLineaConteo* anterior, bool usaBascula,
+                                     const QString& llaveArticulo, const std::function<bool(double&)>& agrega,
+                                     QString& aviso)
+{
+    aviso.clear();
+    TLineaConteo l = linea;
+    l.cantidad = std::abs(l.cantidad);
+    if (l.cantidad != std::floor(l.cantidad) && !usaBascula) {
+        aviso = "Articulo " + llaveArticulo + " no esta programado para aceptar cantidades fraccionarias";
+        return TLineaAlmacenada::Rechazada;
+    }
+    bool repetida = false;
+    if (!GuardaLineaConteo(c, llave, operacion, l, anterior, repetida, aviso))
+        return TLineaAlmacenada::Error;
+    if (!repetida) {
+        linea = l;
+        return TLineaAlmacenada::Guardada;
+    }
+    double monto = 0;
+    if (!agrega || !agrega(monto))
+        return TLineaAlmacenada::Repetida;
+    // the line as the count holds it now
+    data::Query q(&c);
+    q.SetSQL(data::dialect::DatePrefix(c.DatabaseKind()) + " SELECT cantidad, existencia FROM conteos_detalle" +
+             CondicionLinea(llave, l));
+    if (!q.Open()) {
+        aviso = q.LastError();
+        return TLineaAlmacenada::Error;
+    }
+    if (q.IsEmpty())
+        return TLineaAlmacenada::Repetida;
+    TLineaConteo guardada = l;
+    guardada.cantidad = q.FieldByName("cantidad").AsFloat();
+    guardada.existencia = q.FieldByName("existencia").AsFloat();
+    q.Close();
+    TLineaConteo nueva = guardada;
+    nueva.cantidad = guardada.cantidad + std::abs(monto);
+    bool otraVez = false;
+    if (!GuardaLineaConteo(c, llave, operacion, nueva, &guardada, otraVez, aviso))
+        return TLineaAlmacenada::Error;
+    linea = nueva;
+    return TLineaAlmacenada::Sumada;
+}
+
 bool SumaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QString& operacion,
                      const TLineaConteo& linea, QString& error)
 {

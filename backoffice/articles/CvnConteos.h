@@ -37,6 +37,28 @@ bool InsertaEncabezadoConteo(data::Connection& c, const TLlaveConteo& llave, con
 bool GuardaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QString& operacion,
                        const TLineaConteo& linea, const TLineaConteo* anterior, bool& repetida, QString& error);
 
+// What storing a typed line came to.
+enum class TLineaAlmacenada {
+    Guardada,    // written as typed (quantity as its absolute value)
+    Sumada,      // its key was taken: agrega's quantity was added to that line
+    Repetida,    // its key was taken and agrega gave nothing: nothing written
+    Rechazada,   // a fraction for an article not weighed: aviso, nothing written
+    Error        // the database's text in aviso, nothing written
+};
+
+// A line typed in the capture window, its stock read: the quantity is
+// stored as its absolute value; a fraction is refused unless the article is
+// weighed (usaBascula), with "Articulo " + llaveArticulo + " no esta
+// programado para aceptar cantidades fraccionarias". When another line of
+// the count holds its key, agrega is asked for a quantity ("Agregar
+// Cantidad ?"; false: nothing) whose absolute value is added to that line.
+// linea: in, as typed; out, what the count holds for its key when Guardada
+// or Sumada. anterior: the line's stored key when it is being rewritten.
+TLineaAlmacenada AlmacenaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QString& operacion,
+                                     TLineaConteo& linea, const TLineaConteo* anterior, bool usaBascula,
+                                     const QString& llaveArticulo, const std::function<bool(double&)>& agrega,
+                                     QString& aviso);
+
 // Adds a quantity to a line (creating it and its header when missing),
 // inside the caller's transaction: the dialect's upsert.
 bool SumaLineaConteo(data::Connection& c, const TLlaveConteo& llave, const QString& operacion,

@@ -562,44 +562,49 @@ bool TfrmEditaConteo::GuardaFila(int fila, bool validaAtributos, bool pregunta)
         Abandona(fila);
         return false;
     }
-    if (l.cantidad != std::floor(l.cantidad) &&
-        DMComun->DataArticulos->FieldByName("usa_bascula").AsString().trimmed() != QLatin1String("S")) {
-        MuestraAviso(false, false, "Articulo " + llave + " no esta programado para aceptar cantidades fraccionarias");
-        Abandona(fila);
-        return false;
-    }
+    const bool usaBascula =
+        DMComun->DataArticulos->FieldByName("usa_bascula").AsString().trimmed() == QLatin1String("S");
     DMComun->SeparaLlaveArticulo(llave, l.articulo, l.atributo1, l.atributo2);
     l.existencia = existencia;
-    bool repetida = false;
-    if (!GuardaLineaConteo(*DMComun->Conexion0(), llave_, Operacion(), l, f.guardada ? &f.original : nullptr,
-                           repetida, error)) {
-        MuestraAviso(false, true, error);
+    // the same key again: the line that holds it, and the quantity to add
+    int otra = -1;
+    bool abandonada = false, preguntada = false;
+    const TLineaConteo tecleada = l;
+    const auto agrega = [&](double& monto) {
         Abandona(fila);
-        return false;
-    }
-    if (repetida) {
-        Abandona(fila);
-        const int otra = BuscaLinea(l);
+        abandonada = true;
+        otra = BuscaLinea(tecleada);
         if (otra < 0 || !pregunta)
             return false;
+        preguntada = true;
         IrA(otra, TModeloConteo::Cantidad);
-        double monto = 0;
-        if (PideMontoCatalogos(Modelo->Datos(l.articulo).descripcion, QStringLiteral("Agregar Cantidad ?"), monto, 0,
-                               1000000)) {
-            TLineaConteo suma = Modelo->Fila(otra).original;
-            TLineaConteo nueva = suma;
-            nueva.cantidad = suma.cantidad + std::abs(monto);
-            bool otraVez = false;
-            if (!GuardaLineaConteo(*DMComun->Conexion0(), llave_, Operacion(), nueva, &suma, otraVez, error)) {
-                MuestraAviso(false, true, error);
-                return false;
-            }
-            Modelo->Fila(otra).linea = nueva;
-            Modelo->Fila(otra).original = nueva;
-            Modelo->Refresca(otra);
-        }
+        return PideMontoCatalogos(Modelo->Datos(tecleada.articulo).descripcion, QStringLiteral("Agregar Cantidad ?"),
+                                  monto, 0, 1000000);
+    };
+    const TLineaAlmacenada resultado = AlmacenaLineaConteo(
+        *DMComun->Conexion0(), llave_, Operacion(), l, f.guardada ? &f.original : nullptr, usaBascula, llave, agrega, error);
+    switch (resultado) {
+    case TLineaAlmacenada::Rechazada:
+    case TLineaAlmacenada::Error:
+        MuestraAviso(false, resultado == TLineaAlmacenada::Error, error);
+        if (!abandonada)
+            Abandona(fila);
+        return false;
+    case TLineaAlmacenada::Repetida:
+        if (!abandonada)
+            Abandona(fila);
+        if (!preguntada)
+            return false;
         NuevaLinea();
         return true;
+    case TLineaAlmacenada::Sumada:
+        Modelo->Fila(otra).linea = l;
+        Modelo->Fila(otra).original = l;
+        Modelo->Refresca(otra);
+        NuevaLinea();
+        return true;
+    case TLineaAlmacenada::Guardada:
+        break;
     }
     f.linea = l;
     f.original = l;

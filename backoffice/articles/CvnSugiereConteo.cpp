@@ -49,7 +49,7 @@ QString SentenciaSugiereConteo(data::Kind tipo, int clase, const QString& sucurs
         const QString n = QString::number(clase - 1);
         sql += " where am.cod_cate" + n + ">=" + a + " and am.cod_cate" + n + "<=" + z + renglon;
     }
-    return sql + " ORDER BY am.cod_articulo";
+    return sql + " ORDER BY am.cod_articulo, ae.cod_atributo1, ae.cod_atributo2";
 }
 
 void ConsultaRango(int clase, QComboBox& caja)

@@ -529,10 +529,7 @@ void TfrmReportePedidos::GeneraReporte()
         const bool abierta = DMComun->AbreConsulta(true, true, *QryPedidos, UltimaSentencia, error);
         if (abierta && !QryPedidos->IsEmpty()) {
             Documento = ImprimeReportePedidos(o, *QryPedidos, QryPedidosCopia.get());
-            QString impresora;
-            if (DMComun->DataCajas && DMComun->DataCajas->Active())
-                impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_pedidos").AsString());
-            NombreImpresora = report::ResolvePrinter(impresora);
+            NombreImpresora = report::ResolvePrinter(ImpresoraReportePedidos());
         } else {
             QryPedidos->Close();
             if (abierta)
@@ -542,6 +539,21 @@ void TfrmReportePedidos::GeneraReporte()
     }
     report::Preview(Documento, NombreImpresora, this);
     QryPedidos->Close();
+}
+
+QString ImpresoraReportePedidos()
+{
+    if (!DMComun)
+        return {};
+    // this till's row, wherever the shared till data set stands
+    data::Query caja(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(false, false, caja,
+                               "select impresora_pedidos from cajas where numero=" + data::QuoteAsText(int(gCaja)),
+                               error) ||
+        caja.IsEmpty())
+        return {};
+    return QuitaEspacios(caja.FieldByName("impresora_pedidos").AsString());
 }
 
 bool TfrmReportePedidos::eventFilter(QObject* objeto, QEvent* evento)

@@ -73,6 +73,11 @@ double PorcentajeUtilidad(double costo, double precio);
 report::Document ImprimeReportePedidos(const TOpcionesReportePedidos& o, data::DataSet& filas,
                                        data::Query* copia = nullptr);
 
+// The printer this till names for orders: cajas.impresora_pedidos of the
+// row of gCaja, trimmed; empty when the till has none or cannot be read.
+// The report prints on report::ResolvePrinter of it (else the default).
+QString ImpresoraReportePedidos();
+
 class TfrmReportePedidos : public QDialog {
     Q_OBJECT
 public:

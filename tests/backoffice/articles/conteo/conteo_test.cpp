@@ -8,6 +8,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "backoffice/articles/CvnBuscaConteo.h"
 #include "backoffice/articles/CvnConteos.h"
@@ -321,6 +323,87 @@ TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
                             Texto("select existencia from articulos_existencias where cod_articulo='1001' and sucursal='001'"));
 }
 
+// The line store without the window: absolute quantities, fractions only
+// for weighed articles, the same key again adds what the prompt gives (its
+// absolute value) to the line that holds it, and a rewrite keeps its key.
+TEST_F(Conteos, AlmacenaLineaCasos)
+{
+    const TLlaveConteo llave{"001", QDateTime(QDate(2024, 6, 9), QTime(10, 0)), 1};
+    struct Caso {
+        const char* nombre;
+        bool previa;                  // C1 = 5 (stock 9) stored before
+        TLineaConteo linea;
+        bool reescribe;               // the stored C1 line is being rewritten
+        bool bascula;
+        std::optional<double> respuesta;   // what "Agregar Cantidad ?" gives; none: declined
+        TLineaAlmacenada esperado;
+        QString lineas;
+        int preguntas;
+        QString aviso = {};
+    };
+    const QList<Caso> casos{
+        {"nueva", false, {"C1", "", "", 3, 9}, false, false, {}, TLineaAlmacenada::Guardada, "1:C1/=3@9", 0},
+        {"negativa", false, {"C1", "", "", -5, 9}, false, false, {}, TLineaAlmacenada::Guardada, "1:C1/=5@9", 0},
+        {"fraccion", false, {"1001", "", "", 1.5, 0}, false, false, {}, TLineaAlmacenada::Rechazada, "", 0,
+         "Articulo 1001 no esta programado para aceptar cantidades fraccionarias"},
+        {"fraccion pesada", false, {"C1", "", "", 1.5, 9}, false, true, {}, TLineaAlmacenada::Guardada,
+         "1:C1/=1.5@9", 0},
+        {"otra vez suma", true, {"C1", "", "", 2, 7}, false, false, 3.0, TLineaAlmacenada::Sumada, "1:C1/=8@9", 1},
+        {"otra vez negativa", true, {"C1", "", "", 2, 7}, false, false, -3.0, TLineaAlmacenada::Sumada,
+         "1:C1/=8@9", 1},
+        {"otra vez sin respuesta", true, {"C1", "", "", 2, 7}, false, false, {}, TLineaAlmacenada::Repetida,
+         "1:C1/=5@9", 1},
+        {"otra vez fraccion", true, {"C1", "", "", 2.5, 7}, false, false, 3.0, TLineaAlmacenada::Rechazada,
+         "1:C1/=5@9", 0, "Articulo C1 no esta programado para aceptar cantidades fraccionarias"},
+        {"reescribe", true, {"C1", "", "", -6, 9}, true, false, 3.0, TLineaAlmacenada::Guardada, "1:C1/=6@9", 0},
+        {"reescribe a otra", true, {"C3", "", "", 4, 4}, true, false, {}, TLineaAlmacenada::Guardada, "1:C3/=4@4", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_EQ(test::Exec("delete from conteos_maestro"), "");
+        ASSERT_EQ(test::Exec("delete from conteos_detalle"), "");
+        const TLineaConteo previa{"C1", "", "", 5, 9};
+        if (c.previa) {
+            Encabezado(llave.fecha, 1);
+            Linea(llave.fecha, 1, "C1", 5, 9);
+        }
+        int preguntas = 0;
+        const auto agrega = [&](double& monto) {
+            ++preguntas;
+            if (!c.respuesta)
+                return false;
+            monto = *c.respuesta;
+            return true;
+        };
+        TLineaConteo linea = c.linea;
+        QString aviso;
+        const TLineaAlmacenada r = AlmacenaLineaConteo(*dm->Conexion0(), llave, "AJU", linea,
+                                                       c.reescribe ? &previa : nullptr, c.bascula,
+                                                       c.linea.articulo, agrega, aviso);
+        EXPECT_EQ(int(r), int(c.esperado));
+        EXPECT_EQ(aviso, c.aviso);
+        EXPECT_EQ(preguntas, c.preguntas);
+        EXPECT_EQ(Lineas(), c.lineas);
+        // the header goes with the first line, never alone
+        EXPECT_EQ(Texto("select count(*) from conteos_maestro"), c.lineas.isEmpty() ? "0" : "1");
+        if (r == TLineaAlmacenada::Guardada || r == TLineaAlmacenada::Sumada)
+            EXPECT_EQ(QString("1:%1/=%2@%3").arg(linea.articulo).arg(linea.cantidad).arg(linea.existencia), c.lineas);
+    }
+    // a failing header stores no line
+    ASSERT_EQ(test::Exec("delete from conteos_maestro"), "");
+    ASSERT_EQ(test::Exec("delete from conteos_detalle"), "");
+    data::SetStatementFault([](data::Connection&, const QString& sql) {
+        return sql.contains("INTO conteos_maestro") ? QString("falla inyectada") : QString();
+    });
+    TLineaConteo linea{"C1", "", "", 3, 9};
+    QString aviso;
+    EXPECT_EQ(int(AlmacenaLineaConteo(*dm->Conexion0(), llave, "AJU", linea, nullptr, false, "C1", {}, aviso)),
+              int(TLineaAlmacenada::Error));
+    data::SetStatementFault({});
+    EXPECT_EQ(aviso, "falla inyectada");
+    EXPECT_EQ(Lineas(), "");
+}
+
 TEST_F(Conteos, UnEncabezadoQueFallaNoGuardaLinea)
 {
     TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);
@@ -387,6 +470,40 @@ TEST_F(Conteos, F8AplicaElInventarioCompleto)
               "C2M:-6,C3:-4,C1:-4,C2CH:-3");
     EXPECT_EQ(Texto("select group_concat(estatus) from conteos_maestro"), "T,T,T");
     EXPECT_FALSE(w->btnAplicaTotal->isEnabled());
+}
+
+// A close request while the count is being applied is held: the run ends
+// whole, its message shows, and then the window closes.
+TEST_F(Conteos, UnCierreDuranteLaAplicacionEsperaAlFinal)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    Encabezado(fecha, 1);
+    Linea(fecha, 1, "C1", 7, 9);
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
+    ASSERT_TRUE(w);
+    QPointer<QWidget> ventana = w->parentWidget();
+    ASSERT_TRUE(ventana);
+    bool abiertaAlPedir = false;
+    int pedidos = 0;
+    data::SetStatementFault([&](data::Connection&, const QString& sql) {
+        if (sql.contains("movimientos_detalle", Qt::CaseInsensitive) && pedidos++ == 0) {
+            ventana->close();
+            abiertaAlPedir = ventana && ventana->isVisible() && menu->Forma("frmEditaConteo") == w;
+        }
+        return QString();
+    });
+    Script script;
+    script.Modal(6).Modal(1).Modal(1);
+    QTest::keyClick(w, Qt::Key_F7);
+    data::SetStatementFault({});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_GT(pedidos, 0);
+    EXPECT_TRUE(abiertaAlPedir);
+    EXPECT_EQ(script.Texts().value(script.Texts().size() - 1), QString::fromUtf8("Aplicación de conteos terminada"));
+    EXPECT_EQ(Texto("select existencia from articulos_existencias where cod_articulo='C1'"), "7");
+    EXPECT_EQ(Texto("select group_concat(estatus) from conteos_maestro"), "P");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu->Forma("frmEditaConteo"), nullptr);
 }
 
 TEST_F(Conteos, LaSugerenciaAgregaFilasDeAtributosUnaVez)

@@ -79,7 +79,7 @@ protected:
 
 TEST_F(Mayoristas, ArchivosDeSusCasos)
 {
-    for (const char* nombre : {"mayoristas_drogueros", "mayoristas_fanasa"}) {
+    for (const char* nombre : {"mayoristas_drogueros", "mayoristas_fanasa", "mayoristas_fanasa_redondeo"}) {
         SCOPED_TRACE(nombre);
         const test::CasoDorado caso("backoffice", nombre);
         const QMap<QString, QString> par = caso.Parametros();

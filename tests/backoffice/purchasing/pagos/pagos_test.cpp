@@ -16,6 +16,7 @@
 #include "backoffice/purchasing/CvnPagosProvedores.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 
@@ -308,6 +309,56 @@ TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
     EXPECT_EQ(Txt("select concat(num_factura,'/',total_factura,'/',dias_vence,'/',date(fecha_vence)) "
                   "from pedidos_por_pagar where id_pedido=31"),
               "REM31/116/10/2024-06-13");
+}
+
+// F2 on the new row's order cell opens the order search over the
+// supplier's orders; the order chosen there fills the row.
+TEST_F(Pagos, F2EnLaCeldaDelPedidoBuscaYLlenaElRenglon)
+{
+    for (const auto& [id, provedor] : {std::pair{31, "P01"}, std::pair{32, "P02"}})
+        ASSERT_EQ(test::InsertaFila("pedidos_maestro",
+                                    {{"id_pedido", id}, {"sucursal", "001"}, {"estatus", "C"},
+                                     {"cod_movimiento", "080"}, {"cod_provedor", provedor},
+                                     {"num_pedido", QString("REM%1").arg(id)}, {"total_pedido", 100},
+                                     {"total_iva", 16}, {"total_ieps", 0},
+                                     {"fecha_hora_captura", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
+                  "");
+    Cuenta(1, "001", 500, 0);
+    auto v = Abre();
+    v->GridPagos->setFocus();
+    v->GridPagos->setCurrentIndex(v->GridPagos->model()->index(0, 0));
+    // F2 on a stored row's order cell searches nothing
+    ui::testing::Script script;
+    QTest::keyClick(v->GridPagos, Qt::Key_F2);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    QTest::keyClick(v->GridPagos, Qt::Key_Down);
+    ASSERT_EQ(v->QryPagos->RecordCount(), 2);
+    ASSERT_EQ(v->GridPagos->currentIndex().column(), 0);
+    QStringList ofrecidos;
+    script.Modal([&ofrecidos](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            ofrecidos << m->index(i, 0).data().toString().trimmed();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "31")
+                b->GridDatos->setCurrentIndex(m->index(i, 0));
+        b->BtnAceptar->click();
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(v->GridPagos, Qt::Key_F2);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(script.Records()[0].className, "TFrmBuscaCatalogo");
+    EXPECT_TRUE(ofrecidos.contains("31")) << ofrecidos.join(',').toStdString();
+    EXPECT_FALSE(ofrecidos.contains("32")) << ofrecidos.join(',').toStdString();
+    EXPECT_EQ(v->StatusBar1->text(), "");
+    EXPECT_EQ(Txt("select concat(num_factura,'/',total_factura,'/',dias_vence,'/',date(fecha_vence)) "
+                  "from pedidos_por_pagar where id_pedido=31"),
+              "REM31/116/10/2024-06-13");
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 2);
 }
 
 } // namespace

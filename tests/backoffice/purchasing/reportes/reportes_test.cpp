@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -389,6 +390,64 @@ TEST_P(SaldoProvedoresCaso, TextoComoElEsperado)
 INSTANTIATE_TEST_SUITE_P(Casos, SaldoProvedoresCaso, ::testing::ValuesIn(Casos("saldo_provedores_")),
                          test::NombreCasoDorado);
 
+// The tax lines under each order footer and the summary: "Total" (bold,
+// marked *) follows them only while costs are shown without tax, and a set
+// whose taxes are both 0 prints none. Bands joined by "|".
+TEST_F(Reportes, LineasDeImpuestoYElTotalEnNegrita)
+{
+    // order 5: one line, no taxes
+    struct Quita {
+        ~Quita()
+        {
+            Exec("delete from pedidos_maestro where id_pedido=5");
+            Exec("delete from pedidos_detalle where id_pedido=5");
+        }
+    } quita;
+    Pedido(5, "C", "C05", "2024-03-09 09:00:00", "2024-03-09 10:00:00", 10, 0, 0, "N-5");
+    Linea(5, 1, "GRATIS", 1, 1, 10, 58, 0, 0);
+    const auto lineas = [](const report::Document& d) {
+        static const QStringList titulos{"Importe IEPS", "Importe IVA", "Total IEPS", "Total IVA", "Total"};
+        QStringList bandas;
+        for (const report::Page& p : d.pages)
+            for (const report::PrintedBand& b : p.bands) {
+                QStringList l;
+                for (const report::Element& e : b.elements)
+                    if (titulos.contains(e.text.trimmed()))
+                        l << e.text.trimmed() + (e.font.bold ? "*" : "");
+                if (!l.isEmpty())
+                    bandas << l.join(',');
+            }
+        return bandas.join('|');
+    };
+    const struct {
+        const char* pedido;
+        const char* costosConImpuesto;   // the cost box
+        const char* esperado;
+    } casos[] = {
+        {"1", "N", "Importe IVA,Total*|Total IVA,Total*"},
+        {"1", "S", "Importe IVA|Total IVA"},
+        {"2", "N", "Importe IEPS,Importe IVA,Total*|Total IEPS,Total IVA,Total*"},
+        {"2", "S", "Importe IEPS,Importe IVA|Total IEPS,Total IVA"},
+        {"5", "N", ""},
+        {"5", "S", ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string("pedido ") + c.pedido + " costos con impuesto " + c.costosConImpuesto);
+        const TOpcionesReportePedidos o = OpcionesDe({{"todo_clasificacion", "N"},
+                                                      {"rango_ini", c.pedido},
+                                                      {"rango_fin", c.pedido},
+                                                      {"impuesto_costos", c.costosConImpuesto}});
+        data::Query q;
+        q.SetConnection(dm->ADOConnectionCorvanta.get());
+        QString error;
+        ASSERT_TRUE(dm->AbreConsulta(false, false, q, SentenciaReportePedidos(o, data::Kind::MySql), error))
+            << error.toStdString();
+        ASSERT_FALSE(q.IsEmpty());
+        const report::Document d = ImprimeReportePedidos(o, q);
+        EXPECT_EQ(lineas(d), c.esperado) << report::TextOf(d).toStdString();
+    }
+}
+
 // --- the windows -------------------------------------------------------------------
 
 class VentanaPedidos : public Reportes {
@@ -573,6 +632,82 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
         const QString hoja = QString::fromUtf8(p.readAllStandardOutput());
         EXPECT_TRUE(hoja.contains("<v>500</v>") || hoja.contains("<v>500.0")) << "numeric cells";
     }
+}
+
+// The general boxes (profiles 059 and 001) rebuild the classification
+// list: the detailed report's orderings, none for the summary, and the
+// usual list back when both are unticked.
+TEST_F(VentanaPedidos, LasCasillasGeneralesRehacenLaClasificacion)
+{
+    struct Perfil {
+        QString antes = gCodigoPerfilCliente;
+        ~Perfil() { gCodigoPerfilCliente = antes; }
+    } perfil;
+    gCodigoPerfilCliente = QStringLiteral("059");
+    TfrmReportePedidos f;
+    f.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.chbGeneralDetallado->isVisible());
+    const QStringList habitual{QString::fromUtf8("Número Pedido"), "Id. Pedido", "Articulo", "Proveedor",
+                               "Departamento", "Marca"};
+    EXPECT_EQ(f.rgpClasificacion->Items(), habitual);
+    const QStringList detallado{"Fecha Pedido", "Id. Pedido", QString::fromUtf8("Número Pedido"), "Tipo Movimiento",
+                                "Proveedor/Sucursal"};
+    struct Paso {
+        QCheckBox* casilla;
+        QStringList items;
+        int elegido;
+        bool procesarPor;
+        bool desglosar;
+    };
+    const QList<Paso> pasos{
+        {f.chbGeneralDetallado, detallado, 0, true, false},
+        {f.chbGeneralResumido, {}, -1, false, false},   // unticks the detailed one
+        {f.chbGeneralResumido, habitual, 0, true, true},
+        {f.chbGeneralDetallado, detallado, 0, true, false},
+        {f.chbGeneralDetallado, habitual, 0, true, true},
+    };
+    for (int i = 0; i < pasos.size(); ++i) {
+        const Paso& p = pasos[i];
+        SCOPED_TRACE(i);
+        Pulsa(p.casilla);
+        EXPECT_EQ(f.rgpClasificacion->Items(), p.items);
+        EXPECT_EQ(f.rgpClasificacion->ItemIndex(), p.elegido);
+        EXPECT_FALSE(f.chbGeneralDetallado->isChecked() && f.chbGeneralResumido->isChecked());
+        EXPECT_EQ(f.grbProcesarPor->isEnabled(), p.procesarPor);
+        EXPECT_EQ(f.chbDesglosarArticulos->isEnabled(), p.desglosar);
+    }
+    EXPECT_EQ(f.grbProcesarPor->title(), "Procesar por");
+    // back on the usual list its first item's rules hold again
+    EXPECT_TRUE(f.chbDesglosarArticulos->isChecked());
+    EXPECT_FALSE(f.chbDesglosarPedidos->isEnabled());
+}
+
+// The printer is the one this till names for orders, read from its own
+// row wherever the shared till data stands; the report resolves it (a
+// name not installed gives the default printer).
+TEST_F(VentanaPedidos, LaImpresoraEsLaDeEstaCaja)
+{
+    struct Cajas {
+        ~Cajas() { Exec("delete from cajas where numero in (3, 4)"); }
+    } cajas;
+    ASSERT_EQ(Exec("delete from cajas where numero in (3, 4)"), "");
+    EXPECT_EQ(ImpresoraReportePedidos(), "");
+    Fila("cajas", {{"numero", 3}, {"nombre", "CAJA3"}, {"impresora_pedidos", "  LASER PEDIDOS "},
+                   {"impresora_reportes", "OTRA DE REPORTES"}});
+    Fila("cajas", {{"numero", 4}, {"nombre", "CAJA4"}, {"impresora_pedidos", "DE LA CUATRO"}});
+    ASSERT_TRUE(dm->LocalizaCaja(4, {}));
+    EXPECT_EQ(ImpresoraReportePedidos(), "LASER PEDIDOS");
+    ASSERT_EQ(Exec("update cajas set impresora_pedidos='' where numero=3"), "");
+    EXPECT_EQ(ImpresoraReportePedidos(), "");
+    ASSERT_EQ(Exec("update cajas set impresora_pedidos='NO INSTALADA' where numero=3"), "");
+    Periodo();
+    ui::testing::Script script;
+    script.Modal(0);
+    Pulsa(forma->BtnAceptar);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(forma->NombreImpresora, report::ResolvePrinter("NO INSTALADA"));
+    EXPECT_EQ(forma->NombreImpresora, QPrinterInfo::defaultPrinterName());
 }
 
 TEST_F(Reportes, SaldoEmpiezaEnTodasYConLasFechasDelLlamador)
