@@ -20,6 +20,7 @@
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
@@ -544,13 +545,7 @@ void TFrmBuscaMovimientos::Imprime()
     r.SetClock([] { return AhoraReloj(); });
     report::DataSetSource fuente(q);
     const report::Document documento = r.Run(fuente);
-    QString impresora;
-    data::Query caja(DMComun->Conexion0());
-    if (DMComun->AbreConsulta(false, false, caja,
-                              "select impresora_reportes from cajas where numero_caja=" + data::Quote(gCaja), error) &&
-        !caja.IsEmpty())
-        impresora = caja.FieldByName("impresora_reportes").AsString().trimmed();
-    report::Preview(documento, report::ResolvePrinter(impresora), this);
+    report::Preview(documento, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), this);
 }
 
 void TFrmBuscaMovimientos::Exporta(bool dosPestanas)

@@ -26,6 +26,7 @@
 #include "core/articles/CvnAplicaConteo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -738,13 +739,7 @@ void TfrmEditaConteo::Imprime()
         renglones.append({llave, d.descripcion, d.precio, f.original.existencia, f.original.cantidad});
     }
     const report::Document hoja = HojaConteo(renglones, NumeroConteo(), dtpFechaConteo->dateTime(), cmbSucursal->currentText());
-    QString impresora, error;
-    data::Query caja(DMComun->Conexion0());
-    if (DMComun->AbreConsulta(false, false, caja, "select impresora_catalogos from cajas where numero_caja=" + data::Quote(gCaja),
-                              error) &&
-        !caja.IsEmpty())
-        impresora = caja.FieldByName("impresora_catalogos").AsString().trimmed();
-    report::Preview(hoja, report::ResolvePrinter(impresora), this);
+    report::Preview(hoja, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_catalogos")), this);
 }
 
 void TfrmEditaConteo::Sugiere()

@@ -16,6 +16,7 @@
 #include "backoffice/articles/CvnSugiereConteo.h"
 #include "core/articles/CvnAplicaConteo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
@@ -438,13 +439,7 @@ void Muestra(const QString& sql, const std::function<report::Document(data::Quer
         return;
     }
     const report::Document documento = arma(q);
-    QString impresora;
-    data::Query caja(DMComun->Conexion0());
-    if (DMComun->AbreConsulta(false, false, caja,
-                              "select impresora_catalogos from cajas where numero_caja=" + data::Quote(gCaja), error) &&
-        !caja.IsEmpty())
-        impresora = caja.FieldByName("impresora_catalogos").AsString().trimmed();
-    report::Preview(documento, report::ResolvePrinter(impresora), owner);
+    report::Preview(documento, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_catalogos")), owner);
 }
 
 QDateTimeEdit* FechaConteo(const QDateTime& fecha)

@@ -16,6 +16,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
@@ -543,17 +544,8 @@ void TfrmReportePedidos::GeneraReporte()
 
 QString ImpresoraReportePedidos()
 {
-    if (!DMComun)
-        return {};
     // this till's row, wherever the shared till data set stands
-    data::Query caja(DMComun->Conexion0());
-    QString error;
-    if (!DMComun->AbreConsulta(false, false, caja,
-                               "select impresora_pedidos from cajas where numero=" + data::QuoteAsText(int(gCaja)),
-                               error) ||
-        caja.IsEmpty())
-        return {};
-    return QuitaEspacios(caja.FieldByName("impresora_pedidos").AsString());
+    return ImpresoraDeEstaCaja("impresora_pedidos");
 }
 
 bool TfrmReportePedidos::eventFilter(QObject* objeto, QEvent* evento)

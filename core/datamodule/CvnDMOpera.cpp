@@ -104,6 +104,21 @@ void RegistraAuditoria(qint16 idFuncion, const QString& usuario, const QString& 
 
 // --- printers -----------------------------------------------------------------
 
+QString ImpresoraDeEstaCaja(const char* columna)
+{
+    if (!DMComun)
+        return {};
+    data::Query caja(DMComun->Conexion0());
+    QString error;
+    if (!DMComun->AbreConsulta(false, false, caja,
+                               QStringLiteral("select ") + QLatin1String(columna) +
+                                   " from cajas where numero=" + data::QuoteAsText(int(gCaja)),
+                               error) ||
+        caja.IsEmpty())
+        return {};
+    return caja.FieldByName(QLatin1String(columna)).AsString().trimmed();
+}
+
 bool CargaImpresora(const QString& idImpresora)
 {
     gImpresora = impresoras{};

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -120,16 +121,6 @@ report::Band& Titulo(report::Report& r, const QString& titulo, const QStringList
     return b;
 }
 
-QString ImpresoraReportesCaja()
-{
-    data::Query q(DMComun->Conexion0());
-    QString error;
-    if (DMComun->AbreConsulta(false, true, q,
-                              "select impresora_reportes from cajas where numero_caja=" + Quote(gCaja), error)
-        && !q.IsEmpty())
-        return q.FieldByName("impresora_reportes").AsString().trimmed();
-    return {};
-}
 
 void Muestra(report::Report& r, data::DataSet& filas)
 {
@@ -142,7 +133,7 @@ void Muestra(report::Report& r, data::DataSet& filas)
     });
     report::DataSetSource fuente(filas);
     gUltimoReporteEntregas = std::make_shared<report::Document>(r.Run(fuente));
-    report::Preview(*gUltimoReporteEntregas, report::ResolvePrinter(ImpresoraReportesCaja()), ui::Parent());
+    report::Preview(*gUltimoReporteEntregas, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), ui::Parent());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
@@ -159,16 +160,6 @@ void Encabezado(report::Report& r, const QString& titulo, const QStringList& lin
     pie.Add(hoja);
 }
 
-QString ImpresoraReportesCaja()
-{
-    data::Query q(DMComun->Conexion0());
-    QString error;
-    if (DMComun->AbreConsulta(false, true, q,
-                              "select impresora_reportes from cajas where numero_caja=" + Quote(gCaja), error)
-        && !q.IsEmpty())
-        return q.FieldByName("impresora_reportes").AsString().trimmed();
-    return {};
-}
 
 void MuestraReporte(report::Report& r, report::DataSource& fuente)
 {
@@ -181,7 +172,7 @@ void MuestraReporte(report::Report& r, report::DataSource& fuente)
     });
     gUltimoReporteMesaRegalos = std::make_shared<report::Document>(r.Run(fuente));
     const report::Document& d = *gUltimoReporteMesaRegalos;
-    report::Preview(d, report::ResolvePrinter(ImpresoraReportesCaja()), ui::Parent());
+    report::Preview(d, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), ui::Parent());
 }
 
 } // namespace
