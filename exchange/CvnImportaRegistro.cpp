@@ -8,6 +8,7 @@
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/data/Dialect.h"
+#include "platform/data/Format.h"
 #include "platform/data/Sql.h"
 
 namespace importa {
@@ -487,7 +488,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (fecha.isValid() && fecha != gFechaCambioCostosImportacion) {
             gFechaCambioCostosImportacion = fecha;
             c.Memo(QStringLiteral("Revise cambios de precios y costos del ")
-                   + fecha.toString(QStringLiteral("dd MMM yyyy hh:mm")));
+                   + data::FormatDateTime(QStringLiteral("dd MMM yyyy hh:mm"), fecha));
             QDateTime f = fecha;
             RegistraCambioPreciosMaestro(c, QStringLiteral("P"), f);
         }

@@ -537,8 +537,7 @@ void TfrmCapturaPedidos::EtiquetaEstatus()
         lblEstatus->setText(QStringLiteral("Abierto"));
         lblEstatus->setStyleSheet(QStringLiteral("color: black"));
     } else {
-        lblEstatus->setText("Cerrado " + QLocale(QLocale::Spanish, QLocale::Mexico)
-                                             .toString(p_.FechaCaptura.date(), "dd MMM yyyy"));
+        lblEstatus->setText("Cerrado " + data::FormatDate(QStringLiteral("dd MMM yyyy"), p_.FechaCaptura.date()));
         lblEstatus->setStyleSheet(QStringLiteral("color: red"));
     }
 }

@@ -204,11 +204,11 @@ QString DataSetModel::DisplayText(int row, int column) const
                    ? QString::number(v.toDouble(), 'g', 15)
                    : v.toString();
     case FieldType::Date:
-        return v.toDate().toString(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format);
+        return FormatDate(format.isEmpty() ? QStringLiteral("dd/MM/yyyy") : format, v.toDate());
     case FieldType::DateTime: {
         const QDateTime dt = v.toDateTime();
         if (!format.isEmpty())
-            return dt.toString(format);
+            return FormatDateTime(format, dt);
         return dt.time() == QTime(0, 0) ? dt.toString(QStringLiteral("dd/MM/yyyy"))
                                         : dt.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
     }

@@ -185,4 +185,58 @@ QString FormatFloat(const QString& mask, double value)
     return text;
 }
 
+namespace {
+
+const char* const kMesesCortos[12] = {"Ene", "Feb", "Mar", "Abr", "May", "Jun",
+                                      "Jul", "Ago", "Sep", "Oct", "Nov", "Dic"};
+const char* const kMeses[12] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
+                                "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
+const char* const kDiasCortos[7] = {"Lun", "Mar", "Mié", "Jue", "Vie", "Sáb", "Dom"};
+const char* const kDias[7] = {"Lunes", "Martes", "Miércoles", "Jueves", "Viernes", "Sábado", "Domingo"};
+
+// The format with its month and day names already written, as quoted text.
+QString NombresEnEspanol(const QString& format, const QDate& fecha)
+{
+    QString r;
+    qsizetype i = 0;
+    const auto nombre = [&r](const char* texto) {
+        r += QLatin1Char('\'');
+        r += QString::fromUtf8(texto);
+        r += QLatin1Char('\'');
+    };
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) {
+            const qsizetype fin = format.indexOf(QLatin1Char('\''), i + 1);
+            const qsizetype hasta = fin < 0 ? format.size() : fin + 1;
+            r += format.mid(i, hasta - i);
+            i = hasta;
+            continue;
+        }
+        qsizetype n = 1;
+        while (i + n < format.size() && format.at(i + n) == c)
+            ++n;
+        if (c == QLatin1Char('M') && n >= 3 && fecha.isValid())
+            nombre(n == 3 ? kMesesCortos[fecha.month() - 1] : kMeses[fecha.month() - 1]);
+        else if (c == QLatin1Char('d') && n >= 3 && fecha.isValid())
+            nombre(n == 3 ? kDiasCortos[fecha.dayOfWeek() - 1] : kDias[fecha.dayOfWeek() - 1]);
+        else
+            r += format.mid(i, n);
+        i += n;
+    }
+    return r;
+}
+
+} // namespace
+
+QString FormatDateTime(const QString& format, const QDateTime& value)
+{
+    return value.toString(NombresEnEspanol(format, value.date()));
+}
+
+QString FormatDate(const QString& format, const QDate& value)
+{
+    return value.toString(NombresEnEspanol(format, value));
+}
+
 } // namespace data

@@ -3,10 +3,17 @@
 // "#,##0.00", "$#,##0.000", "0.00;(0.00);-" (positive;negative;zero).
 // Digits '0' always shown, '#' only when significant, ',' groups thousands,
 // '.' the decimal point; other characters and "quoted" text are kept.
+#include <QDateTime>
 #include <QString>
 
 namespace data {
 
 QString FormatFloat(const QString& mask, double value);
+
+// A date or date-time in a Qt format ("dd MMM yyyy hh:mm") with the Spanish
+// names the system shows ("Ene" ... "Dic", "Enero" ..., "Lun" ..., "Lunes"
+// ...), whatever the machine's language.
+QString FormatDateTime(const QString& format, const QDateTime& value);
+QString FormatDate(const QString& format, const QDate& value);
 
 } // namespace data

@@ -65,6 +65,25 @@ TEST(FormatFloat, MasksOfTheSystem)
         EXPECT_EQ(data::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
 }
 
+// Month and day names are the system's Spanish ones whatever the machine's
+// language; quoted text and the other parts stay Qt's.
+TEST(FormatDate, SpanishNamesInQtFormats)
+{
+    const QDateTime dt(QDate(2026, 12, 13), QTime(9, 5));
+    const struct {
+        const char* format;
+        const char* text;
+    } cases[] = {
+        {"dd MMM yyyy", "13 Dic 2026"},         {"dd MMM yyyy hh:mm", "13 Dic 2026 09:05"},
+        {"d 'de' MMMM 'de' yyyy", "13 de Diciembre de 2026"}, {"ddd dd/MM/yy", "Dom 13/12/26"},
+        {"dddd", "Domingo"},                    {"'MMM' MMM", "MMM Dic"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data::FormatDateTime(c.format, dt), c.text) << c.format;
+    EXPECT_EQ(data::FormatDate("dd MMM yyyy", QDate(2024, 1, 2)), "02 Ene 2024");
+    EXPECT_EQ(data::FormatDate("dd MMM yyyy", QDate()), "");
+}
+
 TEST(DataSetModel, ShowsRowsAndFollowsTheCursorBothWays)
 {
     DataSet ds;
