@@ -26,6 +26,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "platform/files/Workbook.h"
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
@@ -611,7 +612,8 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
     ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
     ASSERT_TRUE(report::ExportXlsx(forma->Documento, dir.filePath("pedidos.xlsx"), error)) << error.toStdString();
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (!pdftotext.isEmpty()) {
+    ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext (poppler-utils) is missing";
+    {
         QProcess p;
         p.start(pdftotext, {"-layout", pdf, "-"});
         ASSERT_TRUE(p.waitForFinished(20000));
@@ -624,14 +626,14 @@ TEST_F(VentanaPedidos, ExportacionesConLosMismosTotales)
         }
     }
     // the workbook's sheet holds the amounts as numbers
-    const QString unzip = QStandardPaths::findExecutable("unzip");
-    if (!unzip.isEmpty()) {
-        QProcess p;
-        p.start(unzip, {"-p", dir.filePath("pedidos.xlsx"), "xl/worksheets/sheet1.xml"});
-        ASSERT_TRUE(p.waitForFinished(20000));
-        const QString hoja = QString::fromUtf8(p.readAllStandardOutput());
-        EXPECT_TRUE(hoja.contains("<v>500</v>") || hoja.contains("<v>500.0")) << "numeric cells";
-    }
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(dir.filePath("pedidos.xlsx"), libro, error)) << error.toStdString();
+    ASSERT_FALSE(libro.sheets.isEmpty());
+    bool numero500 = false;
+    for (const auto& fila : libro.sheets.first().rows)
+        for (const files::Cell& c : fila)
+            numero500 = numero500 || (c.kind == files::CellKind::Number && c.number == 500);
+    EXPECT_TRUE(numero500) << "numeric cells";
 }
 
 // The general boxes (profiles 059 and 001) rebuild the classification
