@@ -37,6 +37,17 @@ protected:
         v->SaleProvedor();
         return v;
     }
+    // A closed order of 100 plus 16 of IVA captured on 3 June 2024.
+    static void PedidoCerrado(int id, const char* provedor)
+    {
+        ASSERT_EQ(test::InsertaFila("pedidos_maestro",
+                                    {{"id_pedido", id}, {"sucursal", "001"}, {"estatus", "C"},
+                                     {"cod_movimiento", "080"}, {"cod_provedor", provedor},
+                                     {"num_pedido", QString("REM%1").arg(id)}, {"total_pedido", 100},
+                                     {"total_iva", 16}, {"total_ieps", 0},
+                                     {"fecha_hora_captura", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
+                  "");
+    }
     static void Selecciona(TFrmPagosProvedores& v, std::initializer_list<int> filas)
     {
         QItemSelectionModel* s = v.GridPagos->selectionModel();
@@ -287,12 +298,7 @@ TEST_F(Pagos, LaFormaDePagoOfreceSoloLasQueNoTocanSaldos)
 
 TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
 {
-    ASSERT_EQ(test::InsertaFila("pedidos_maestro",
-                                {{"id_pedido", 31}, {"sucursal", "001"}, {"estatus", "C"}, {"cod_movimiento", "080"},
-                                 {"cod_provedor", "P01"}, {"num_pedido", "REM31"}, {"total_pedido", 100},
-                                 {"total_iva", 16}, {"total_ieps", 0},
-                                 {"fecha_hora_captura", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
-              "");
+    PedidoCerrado(31, "P01");
     Cuenta(1, "001", 500, 0);
     auto v = Abre();
     // Down on the last row appends one; its order cell points to F2
@@ -315,14 +321,8 @@ TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
 // supplier's orders; the order chosen there fills the row.
 TEST_F(Pagos, F2EnLaCeldaDelPedidoBuscaYLlenaElRenglon)
 {
-    for (const auto& [id, provedor] : {std::pair{31, "P01"}, std::pair{32, "P02"}})
-        ASSERT_EQ(test::InsertaFila("pedidos_maestro",
-                                    {{"id_pedido", id}, {"sucursal", "001"}, {"estatus", "C"},
-                                     {"cod_movimiento", "080"}, {"cod_provedor", provedor},
-                                     {"num_pedido", QString("REM%1").arg(id)}, {"total_pedido", 100},
-                                     {"total_iva", 16}, {"total_ieps", 0},
-                                     {"fecha_hora_captura", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
-                  "");
+    PedidoCerrado(31, "P01");
+    PedidoCerrado(32, "P02");
     Cuenta(1, "001", 500, 0);
     auto v = Abre();
     v->GridPagos->setFocus();
