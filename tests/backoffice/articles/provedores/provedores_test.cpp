@@ -184,7 +184,7 @@ protected:
         gSucursal = "001";
         for (const char* sql :
              {"drop trigger if exists falla_provedor", "delete from provedores_costos",
-              "delete from concentrador_modificados",
+              "delete from concentrador_modificados", "delete from concentrador_modificados_articulos",
               "delete from provedores_maestro where cod_provedor in ('P1','P2','P3')",
               "delete from articulos_maestro where cod_articulo='1001'",
               "insert into provedores_maestro (cod_provedor, nombre) values ('P1','UNO'),('P2','DOS'),"
@@ -278,11 +278,19 @@ TEST_F(ProvedoresArticulo, TheMainSupplierRefusesDiscontinuedAndDropped)
     EXPECT_EQ(error, "Provedor con estatus Descontinuado");
     EXPECT_FALSE(FijaProvedorPrincipal(*dm, "1001", "P1", "B", error));
     EXPECT_EQ(error, "Provedor con estatus baja");
+    const auto cambios = [] {
+        return test::Valor("select group_concat(concat_ws(' ', sucursal, cod_articulo, accion_cm)) "
+                           "from concentrador_modificados_articulos")
+            .toString();
+    };
+    EXPECT_EQ(cambios(), "");
     ASSERT_TRUE(FijaProvedorPrincipal(*dm, "1001", "P1", "N", error)) << error.toStdString();
     EXPECT_EQ(test::Valor("select concat(cod_provedor, modificado) from articulos_maestro where "
                           "cod_articulo='1001'")
                   .toString(),
               "P1S");
+    // the change goes to the head office's log with it
+    EXPECT_EQ(cambios(), "001 1001 A");
     ASSERT_TRUE(FijaProvedorPrincipal(*dm, "1001", "", "D", error));
     EXPECT_EQ(test::Valor("select cod_provedor from articulos_maestro where cod_articulo='1001'")
                   .toString(),
