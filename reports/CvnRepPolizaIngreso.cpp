@@ -108,6 +108,7 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
 {
     setObjectName("frmRepPolizaIngreso");
     setWindowTitle("Reporte de Asientos Contables");
+    resize(1000, 640);
     data::DataSet* parciales = DMReporte ? DMReporte->DataCuentasParciales.get() : nullptr;
     static data::DataSet sinModulo;   // only without the report module (never in the program)
     Poliza = std::make_unique<poliza::TPolizaContable>(DMComun ? DMComun->Conexion0() : nullptr,

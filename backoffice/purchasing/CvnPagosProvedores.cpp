@@ -146,6 +146,7 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("frmPagosProvedores"));
     setWindowTitle(QStringLiteral("Pagos a Proveedores"));
+    resize(960, 520);   // every column of the grid in view
     auto* layout = new QVBoxLayout(this);
 
     auto* cabeza = new QHBoxLayout;

@@ -94,6 +94,7 @@ TfrmPlanCompras::TfrmPlanCompras(QWidget* owner) : QWidget(owner)
 {
     setObjectName(QStringLiteral("FrmPlanCompras"));
     setWindowTitle(QStringLiteral("Plan de Compras"));
+    resize(1000, 600);
     auto* layout = new QVBoxLayout(this);
     auto* panel = new QHBoxLayout;
     edtAnoPlan = new QLineEdit(this);
