@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -251,12 +250,7 @@ TEST_F(Formas, StockAtDatePrintsToPdfAndWorkbook)
     EXPECT_TRUE(Acepta().isEmpty());
     QTemporaryDir dir;
     QString error;
-    const QString pdf = dir.filePath("existencias.pdf");
-    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(20000));
-    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    const QString dePdf = test::TextoPdf(forma->Documento).simplified();
     for (const char* texto : {"Reporte de existencias de artículos al 05 Mar 2024, Costo promedio",
                               "Sucursales: 001 a 002", "ARTICULO A", "38.50", "140.00",
                               "72.50"})

@@ -8,7 +8,6 @@
 #include <QDateEdit>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QRadioButton>
@@ -214,12 +213,7 @@ TEST_F(Movimientos, BalancePrintsToPdfAndWorkbook)
     EXPECT_TRUE(Acepta().isEmpty());
     QTemporaryDir dir;
     QString error;
-    const QString pdf = dir.filePath("balance.pdf");
-    ASSERT_TRUE(report::ExportPdf(forma->Documento, pdf, error)) << error.toStdString();
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", pdf, "-"});
-    ASSERT_TRUE(pdftotext.waitForFinished(20000));
-    const QString dePdf = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    const QString dePdf = test::TextoPdf(forma->Documento).simplified();
     for (const char* texto : {"Movimientos de artículos por tipo de operación", "E_100", "E_102",
                               "ARTICULO A", "Totales del 01 Mar 2024 al 31 Mar 2024", "Totales al 20 Mar 2024"})
         EXPECT_TRUE(dePdf.contains(QString::fromUtf8(texto))) << texto << "\n" << dePdf.toStdString();
