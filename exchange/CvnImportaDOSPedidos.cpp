@@ -153,8 +153,13 @@ void ClienteDOS(TArchivoDOS& a)
     TValores llaveFinal = llave;
     if (!layoutA) {
         const QString leida = CampoDOS(l, 449, 3);
-        if (!leida.isEmpty() && leida != sucursal)
-            valores << qMakePair(QStringLiteral("sucursal"), Texto(leida));
+        // a new customer is keyed by the file's branch; a found one moves to it
+        if (!leida.isEmpty() && leida != sucursal) {
+            if (hay)
+                valores << qMakePair(QStringLiteral("sucursal"), Texto(leida));
+            else
+                llaveFinal[1].second = Texto(leida);
+        }
     }
     if (Graba(c, QStringLiteral("clientes"), llaveFinal, valores, hay))
         ++a.actualizados;

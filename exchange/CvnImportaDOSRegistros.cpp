@@ -6,6 +6,7 @@
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOS.h"
 #include "exchange/CvnImportaDOSInterno.h"
@@ -121,7 +122,8 @@ void Articulo(TArchivoDOS& a)
         maestro << TValores{{QStringLiteral("cod_cate4"), Texto(C(a, 75, 6))},
                             {QStringLiteral("cod_cate5"), Texto(C(a, 81, 6))},
                             {QStringLiteral("cod_cate6"), Texto(C(a, 87, 6))}};
-    const int factor = static_cast<int>(std::trunc(N(a, 213, 4) * 100));
+    // the hundredths as written: 1.15 x 100 is 114.999... in a double
+    const int factor = static_cast<int>(std::trunc(RedondeaDecimales(6, N(a, 213, 4) * 100)));
     maestro << TValores{{QStringLiteral("cod_alterno"), Texto(alterno)},
                         {QStringLiteral("cod_subcate1"), Texto(C(a, 128, 1))},
                         {QStringLiteral("cod_subcate2"), Texto(C(a, 129, 1))},

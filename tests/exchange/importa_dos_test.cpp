@@ -194,6 +194,44 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
               "61|CORTO|0|0||A\n62|COMPLETO|5|100|otro@x.mx|A");
 }
 
+TEST_F(ArchivoDOS, FactorDeEntradaSinErrorDeComaFlotante)
+{
+    if (!dm)
+        return;
+    // hundredths that a double holds just below their value
+    const struct {
+        const char* articulo;
+        const char* campo;
+        const char* factor;
+    } casos[] = {{"F029", "0029", "29"}, {"F057", "0057", "57"}, {"F115", "0115", "115"}, {"F150", "0150", "150"}};
+    QStringList registros, esperado;
+    for (const auto& k : casos) {
+        registros << R("1", "2", {{6, k.articulo}, {21, "FACTOR"}, {57, "D1"}, {213, k.campo}});
+        esperado << QString::fromLatin1(k.articulo) + '|' + k.factor;
+    }
+    EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", registros), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select cod_articulo, factor_udes_entrada from articulos_maestro where cod_articulo like 'F%' "
+                    "order by cod_articulo"),
+              esperado.join('\n'));
+}
+
+TEST_F(ArchivoDOS, ClienteDeOtraSucursalEnElFormatoNuevo)
+{
+    if (!dm)
+        return;
+    // layout B: the customer's branch at 449-451, empty = this branch
+    Ej("insert into clientes (numero_cliente, sucursal, nombre) values (71, '001', 'ANTES')");
+    const QString archivo = Archivo(
+        "CLIENTES.DOS", {R("1", "9", {{6, "0000000070"}, {16, "DE LA DOS"}, {449, "002"}}, 672),
+                         R("1", "9", {{6, "0000000071"}, {16, "MOVIDO"}, {449, "002"}}, 672),
+                         R("1", "9", {{6, "0000000072"}, {16, "DE AQUI"}}, 672)});
+    EXPECT_TRUE(ImportaClientes(archivo, false)) << Salida().toStdString();
+    EXPECT_TRUE(Existe("CLIENTES.BAK"));
+    EXPECT_EQ(Filas("select numero_cliente, sucursal, nombre from clientes where numero_cliente between 70 and 72 "
+                    "order by numero_cliente"),
+              "70|002|DE LA DOS\n71|002|MOVIDO\n72|001|DE AQUI");
+}
+
 class PedidosDOS : public ArchivoDOS {
 protected:
     void SetUp() override
