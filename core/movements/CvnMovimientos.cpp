@@ -579,14 +579,18 @@ bool CreaTablaRenglones(data::Connection& conexion, const QString& nombre, QStri
 {
     const data::Kind k = conexion.DatabaseKind();
     const auto texto = [k](int n) { return data::dialect::WorkTextColumn(k, n) + " NOT NULL DEFAULT ''"; };
+    // MariaDB's float is single precision: quantities and costs would lose
+    // their cents and a weighed row its grams; double is SQL Server's float
+    const auto numero = [k](const char* c) {
+        return QLatin1String(c) + (k == data::Kind::MySql ? " double" : " float") + " NOT NULL DEFAULT 0";
+    };
     const QString columnas =
         "id_articulo " + data::dialect::IdentityType(k) + ", sucursal " + texto(3) +
         ", codigo_articulo " + texto(20) + ", cod_atributo1 " + texto(6) + ", cod_atributo2 " +
-        texto(6) + ", cod_depto " + texto(6) + ", cantidad float NOT NULL DEFAULT 0, codigo_iva " +
-        texto(1) + ", codigo_ieps " + texto(1) +
-        ", existencia_articulo float NOT NULL DEFAULT 0, existencia_atributo float NOT NULL DEFAULT 0"
-        ", costo_promedio float NOT NULL DEFAULT 0, costo_ultima_entrada float NOT NULL DEFAULT 0"
-        ", PRIMARY KEY (id_articulo)";
+        texto(6) + ", cod_depto " + texto(6) + ", " + numero("cantidad") + ", codigo_iva " +
+        texto(1) + ", codigo_ieps " + texto(1) + ", " + numero("existencia_articulo") + ", " +
+        numero("existencia_atributo") + ", " + numero("costo_promedio") + ", " +
+        numero("costo_ultima_entrada") + ", PRIMARY KEY (id_articulo)";
     // a table left by an earlier run of this session goes first
     for (const QString& sql : {data::dialect::DropTemporaryTableIfExists(k, nombre),
                                data::dialect::CreateTemporaryTable(k, nombre, columnas)})

@@ -191,6 +191,42 @@ TEST_F(AplicaConteoTest, ASaleAfterCaptureKeepsLinesEqualToTheStockChange)
     EXPECT_EQ(Texto("select existencia from conteos_detalle where conteo=2 and cod_articulo='K1'"), "9");
 }
 
+// Weighed articles and costs with cents: the work rows keep full precision,
+// so a counted row ends at the counted quantity, an uncounted one at zero and
+// the lines carry the stock row's cost as it is.
+TEST_F(AplicaConteoTest, FractionalQuantitiesAndCostsKeepTheirPrecision)
+{
+    for (const char* codigo : {"K6", "K7"})
+        ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", codigo},
+                                                          {"inventariable", "S"},
+                                                          {"usa_bascula", "S"},
+                                                          {"cod_iva", "A"}}),
+                  "");
+    for (const char* codigo : {"K6", "K7"})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", codigo},
+                                                              {"sucursal", "001"},
+                                                              {"existencia", 2.35},
+                                                              {"costo_ultima_entrada", 123.45},
+                                                              {"costo_promedio", 98.76}}),
+                  "");
+    Linea(kFecha, 1, "K6", 12.5, 2.35);
+    QString error;
+    ASSERT_TRUE(AplicaConteo(con, Aplicacion(false), error)) << error.toStdString();
+    EXPECT_NEAR(Existencia("K6"), 12.5, 1e-12);
+    EXPECT_EQ(Existencia("K7"), 0);
+    const auto linea = [](const char* codigo, const char* campo) {
+        return test::Valor(QString("select ") + campo + " from movimientos_detalle where codigo_articulo=" +
+                           data::Quote(codigo))
+            .toDouble();
+    };
+    EXPECT_NEAR(linea("K6", "cantidad"), 10.15, 1e-12);
+    EXPECT_NEAR(linea("K7", "cantidad"), -2.35, 1e-12);
+    EXPECT_EQ(linea("K6", "precio"), 123.45);
+    EXPECT_EQ(linea("K6", "costo_promedio"), 98.76);
+    EXPECT_NEAR(linea("K6", "total_neto"), 10.15 * 123.45, 1e-9);
+    EXPECT_EQ(linea("K6", "existencia_articulo"), 12.5);
+}
+
 TEST_F(AplicaConteoTest, AnAppliedCountIsNotAppliedAgain)
 {
     QString error;
