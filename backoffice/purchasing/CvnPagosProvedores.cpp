@@ -659,10 +659,11 @@ bool TFrmPagosProvedores::AplicaPagos()
                 " no coincide con el importe a pagar " +
                 FormateaNumero(gFormatoImporte, Pesos(TotalImportePago)).trimmed() +
                 U(": los pagos no se aplicaron");
+    // paid in full to the cent: 100.10 + 200.20 adds up to 300.2999... in a float column
     if (error.isEmpty() &&
         !con.Execute("update pedidos_por_pagar set" + QString(" estatus=") + data::Quote("C") +
                      " where cod_provedor=" + data::Quote(Provedor()) + " and estatus=" +
-                     data::Quote("A") + " and total_pagado>=total_factura"))
+                     data::Quote("A") + " and round(total_pagado,2)>=round(total_factura,2)"))
         error = con.LastError();
     if (propia) {
         if (error.isEmpty()) {

@@ -815,8 +815,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
             it = saldos.insert(llave, TSaldo{a1, a2});
         return *it;
     };
-    TSaldo& base = saldo(QString(), QString());
-    base.factor = 1;
+    saldo(QString(), QString()).factor = 1;
 
     // the lines from the date on, of the types that move stock
     const QString delArticulo = " and md.sucursal=" + Txt(sucursal) +
@@ -848,6 +847,12 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     if (lineas.empty())
         return true;
     const auto Par = [](const TLineaRecalculo& l) { return !l.a1.isEmpty() || !l.a2.isEmpty(); };
+    // every row the walk meets is in the hash before any reference into it
+    // is held: an insert may move the entries
+    for (const TLineaRecalculo& l : lineas)
+        if (Par(l))
+            saldo(l.a1, l.a2);
+    TSaldo& base = saldo(QString(), QString());
 
     // where each row starts: the last line before the date, else the row
     // now less what the later lines moved

@@ -119,6 +119,35 @@ TEST_F(Ajuste, MoverLaEntradaAntesDeLaVentaRehaceExistenciaYCosto)
     EXPECT_TRUE(estado.endsWith("  Proceso Terminado.")) << estado.toStdString();
 }
 
+TEST_F(Ajuste, UnArticuloConMuchasCombinacionesRehaceSuPropiaFila)
+{
+    // 47 size rows besides the article's own, and a line of a 48th size that
+    // has no stock row: the walk meets it after the article's row is read
+    for (int t = 1; t <= 47; ++t)
+        ASSERT_EQ(test::InsertaFila("articulos_existencias",
+                                    {{"cod_articulo", "A100"}, {"cod_atributo1", QString("T%1").arg(t, 2, 10, QChar('0'))},
+                                     {"sucursal", "001"}, {"piezas_por_empaque", 1}}),
+                  "");
+    ASSERT_EQ(test::InsertaFila("movimientos_maestro", {{"id_movimiento", 4}, {"sucursal", "001"},
+                                                        {"cod_movimiento", "080"},
+                                                        {"fecha_hora_movim", kDia2.addSecs(3600)}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("movimientos_detalle",
+                                {{"id_movimiento", 4}, {"sucursal", "001"}, {"id_articulo", 1},
+                                 {"codigo_articulo", "A100"}, {"cod_atributo1", "T48"}, {"cantidad", 1},
+                                 {"precio", 11.33}, {"es_un_componente", "N"}}),
+              "");
+    ui::testing::Script script;
+    Ajusta(script, QDate(2024, 6, 2), true, false);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Txt("select group_concat(concat(id_movimiento,':',existencia_articulo) order by id_movimiento) "
+                  "from movimientos_detalle"),
+              "1:5,2:12,3:15,4:13");
+    EXPECT_EQ(Num("select existencia from articulos_existencias where cod_articulo='A100' and "
+                  "cod_atributo1='' and sucursal='001'"),
+              13);
+}
+
 TEST_F(Ajuste, MoverLaEntradaDespuesDeLaVentaLaQuitaDeLasLineasIntermedias)
 {
     // the receipt of day 1 moved to day 3: the sale of day 2 no longer has it

@@ -167,17 +167,25 @@ TEST_F(Pagos, AplicaUnPagoPorRenglonConLaSucursalDeLaCuenta)
 
 TEST_F(Pagos, PagarloTodoCierraLaCuenta)
 {
-    for (const double importe : {1000.0, 999.99}) {
-        SCOPED_TRACE(importe);
+    const struct {
+        double factura, pagado, importe;
+        const char* estatus;
+    } casos[] = {{1000, 0, 1000, "C"},
+                 {1000, 0, 999.99, "A"},
+                 // paid in two parts: 100.10 + 200.20 is 300.29999... as a double
+                 {300.30, 100.10, 200.20, "C"},
+                 {300.30, 100.10, 200.19, "A"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.importe);
         ASSERT_EQ(test::Exec("delete from pedidos_por_pagar"), "");
         ASSERT_EQ(test::Exec("delete from pedidos_pagos"), "");
-        Cuenta(4, "001", 1000, 0, importe);
+        Cuenta(4, "001", c.factura, c.pagado, c.importe);
         auto v = Abre();
         ui::testing::Script script;
         script.Modal(Cheque("654321"));
         ASSERT_TRUE(v->AplicaPagos()) << script.Report().toStdString();
-        EXPECT_DOUBLE_EQ(Num("select total_pagado from pedidos_por_pagar"), importe);
-        EXPECT_EQ(Txt("select estatus from pedidos_por_pagar"), importe == 1000 ? "C" : "A");
+        EXPECT_NEAR(Num("select total_pagado from pedidos_por_pagar"), c.pagado + c.importe, 1e-9);
+        EXPECT_EQ(Txt("select estatus from pedidos_por_pagar"), QString(c.estatus));
     }
 }
 
