@@ -1,6 +1,8 @@
 #include "reports/CvnPolizaContable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -943,6 +945,11 @@ void TPolizaContable::GeneraFaltantesSobrantes()
         return;
     const QString combinada = especiales.faltanteSobrante;
     double acumulado = 0;
+    struct Neto {
+        QString sub, nombre;
+        double importe = 0;
+    };
+    std::vector<Neto> netos;
     for (q.First(); !q.Eof(); q.Next()) {
         const double d = Moneda(
             (q.FieldByName("imp_entregado_pesos").AsFloat() -
@@ -974,10 +981,17 @@ void TPolizaContable::GeneraFaltantesSobrantes()
             if (opciones.parciales) {
                 QString nombre = "FALTANTE/SOBRANTE " + cajero;
                 const QString sub = subcuenta("cuenta_sobrante", nombre);
-                // each cashier's partial on the side of its own difference
-                if (!sub.isEmpty())
-                    AcumulaParcial(combinada, sub, std::abs(d), nombre, d > 0 ? "A" : "C", {},
-                                   {});
+                if (!sub.isEmpty()) {
+                    // netted per cashier first: a surplus and a shortage of
+                    // one cashier are one partial, not the sum of both
+                    auto it = std::find_if(netos.begin(), netos.end(), [&](const Neto& n) {
+                        return n.sub == sub && n.nombre == nombre;
+                    });
+                    if (it == netos.end())
+                        netos.push_back({sub, nombre, d});
+                    else
+                        it->importe = Moneda(it->importe + d);
+                }
             }
             acumulado = Moneda(acumulado + d);
         } else if (d > 0) {
@@ -1004,6 +1018,11 @@ void TPolizaContable::GeneraFaltantesSobrantes()
             }
         }
     }
+    // each cashier's partial on the side of its own (net) difference
+    for (const Neto& n : netos)
+        if (n.importe != 0)
+            AcumulaParcial(combinada, n.sub, std::abs(n.importe), n.nombre,
+                           n.importe > 0 ? "A" : "C", {}, {});
     if (!combinada.isEmpty() && acumulado != 0) {
         // on the account's own side: a credit grows with surplus, a charge with shortage
         const QString lado = ladoFaltanteSobrante_ == "C" ? "C" : "A";
@@ -1065,16 +1084,18 @@ void TPolizaContable::CuadraPoliza(bool ajusta)
             ColocaCuenta(false, especiales.redondeo, abs, "DIFERENCIA REDONDEO", lado);
             (diff > 0 ? a : c) += abs;
         } else if (!especiales.faltanteSobrante.isEmpty()) {
-            bool tieneLinea = false;
-            for (cuentas.First(); !cuentas.Eof() && !tieneLinea; cuentas.Next())
-                tieneLinea = cuentas.FieldByName("cuenta_c").AsString() == especiales.faltanteSobrante ||
-                             cuentas.FieldByName("cuenta_a").AsString() == especiales.faltanteSobrante;
-            if (tieneLinea)
-                SumaACuenta(especiales.faltanteSobrante, "FALTANTE/SOBRANTE", "?", abs);
+            const QString& fs = especiales.faltanteSobrante;
+            const bool enLado = cuentas.Locate(lado == "C" ? "cuenta_c" : "cuenta_a", fs);
+            const bool enOtro = !enLado && cuentas.Locate(lado == "C" ? "cuenta_a" : "cuenta_c", fs);
+            if (enLado)
+                SumaACuenta(fs, "FALTANTE/SOBRANTE", lado, abs);
+            else if (enOtro)
+                // a line only on the long side shrinks by the difference
+                SumaACuenta(fs, "FALTANTE/SOBRANTE", lado == "C" ? "A" : "C", -abs);
             else
                 // no line of it yet: one is placed on the short side
-                ColocaCuenta(false, especiales.faltanteSobrante, abs, "FALTANTE/SOBRANTE", lado);
-            (diff > 0 ? a : c) += abs;
+                ColocaCuenta(false, fs, abs, "FALTANTE/SOBRANTE", lado);
+            (enOtro ? (diff > 0 ? c : a) : (diff > 0 ? a : c)) += enOtro ? -abs : abs;
         } else {
             errores << "Hay diferencias de redondeo pero no existe la cuenta: DIFERENCIA "
                        "REDONDEO o FALTANTE/SOBRANTE";

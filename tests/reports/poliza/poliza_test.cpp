@@ -151,6 +151,53 @@ TEST_F(Poliza, BalancingUpToTheLimitAndTheMemoBeyondIt)
     EXPECT_EQ(p->errores.size(), 1);
 }
 
+TEST_F(Poliza, BalancingOntoTheCombinedAccountLeavesTheGridBalanced)
+{
+    // without a rounding account the difference goes to FALTANTE/SOBRANTE;
+    // its line may stand on either side, the grid must balance either way
+    Ejecuta("delete from cuentas_contables where cuenta_poliza='6201'");
+    struct Caso {
+        const char* lado6101;
+        double cargos, abonos;
+        QStringList esperado;
+    };
+    const Caso casos[] = {
+        {"A", 100.00, 99.50, {"C 1101 100.00", "A 4101 99.50", "A 6101 0.50"}},
+        {"A", 101.03, 99.00, {"C 1101 101.03", "A 4101 99.00", "A 6101 2.03"}},
+        {"C", 101.03, 100.00, {"C 1101 101.03", "C 6101 -1.03", "A 4101 100.00"}},
+    };
+    for (const Caso& k : casos) {
+        auto p = Nueva();
+        p->LocalizaCuentasEspeciales();
+        ASSERT_TRUE(p->especiales.redondeo.isEmpty());
+        p->ColocaCuenta(false, "1101", k.cargos, "CAJA", "C");
+        p->ColocaCuenta(false, "4101", k.abonos, "VENTAS ROPA", "A");
+        p->ColocaCuenta(false, "6101", 1.00, "FALTANTE/SOBRANTE", k.lado6101);
+        p->CuadraPoliza(true);
+        EXPECT_EQ(Lineas(*p), k.esperado) << k.lado6101 << " " << k.cargos;
+        EXPECT_DOUBLE_EQ(p->totalCargos, p->totalAbonos);
+        p->CuadraPoliza(false);   // the totals the grid really holds
+        EXPECT_DOUBLE_EQ(p->totalCargos, p->totalAbonos) << k.lado6101 << " " << k.cargos;
+        EXPECT_TRUE(p->errores.isEmpty());
+    }
+}
+
+TEST_F(Poliza, ACashierWithSurplusAndShortageInOneCutGetsOnePartialOfTheNet)
+{
+    // cashier C1 delivers 10 more cash and 4 fewer card pesos: the combined
+    // line is 6 and so must be the cashier's partial
+    Cuenta("6101-01", "CAJERO UNO F/S", "A", "I", "001");
+    Ejecuta("delete from fun_usuarios where clave_usuario='C1'");
+    Ejecuta("insert into fun_usuarios (clave_usuario,nombre,cuenta_sobrante,cuenta_faltante) "
+            "values ('C1','CAJERO UNO','6101-01','6101-01')");
+    auto p = Nueva();
+    p->LocalizaCuentasEspeciales();
+    p->GeneraFaltantesSobrantes();
+    ASSERT_EQ(p->cuentasTemp.count("6101"), 1u);
+    EXPECT_DOUBLE_EQ(p->cuentasTemp.at("6101").importe, 6.00);
+    EXPECT_EQ(Parciales(*p), QStringList{"6101|6101-01|CAJERO UNO F/S|A|6.00"});
+}
+
 TEST_F(Poliza, ALayawayWithoutTotalIsAMemoLineAndBooksNoAdvance)
 {
     // both branches' layaways at 0: only this branch's payment is named
