@@ -149,7 +149,11 @@ report::Document Desglosado(const TOpcionesSaldoProvedores& o, data::DataSet& fi
         c.Add(i);
     }
     r.SetGroup(0, QStringLiteral("cod_provedor"));
-    r.SetGroup(1, QStringLiteral("id_pedido"));
+    // a payable is its order and its branch: each branch numbers its orders from 1
+    r.SetGroup(1, [](const report::DataSource& f) {
+        return QVariant(f.Value(QStringLiteral("id_pedido")).toString() + '|' +
+                        f.Value(QStringLiteral("sucursal")).toString().trimmed());
+    });
     auto totalProv = std::make_shared<TTotales>();
     auto general = std::make_shared<TTotales>();
     auto pagos = std::make_shared<qint64>(0);

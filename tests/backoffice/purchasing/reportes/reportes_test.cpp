@@ -391,6 +391,57 @@ TEST_P(SaldoProvedoresCaso, TextoComoElEsperado)
 INSTANTIATE_TEST_SUITE_P(Casos, SaldoProvedoresCaso, ::testing::ValuesIn(Casos("saldo_provedores_")),
                          test::NombreCasoDorado);
 
+// Each branch numbers its orders from 1: at the head office, over every
+// branch, order 1 of branch 002 is a payable of its own, with its header,
+// its payment sum and its amounts in the supplier's and the general totals,
+// which then agree with the summary report.
+TEST_F(Reportes, SaldoSeparaElMismoPedidoDeOtraSucursal)
+{
+    struct Quita {
+        ~Quita()
+        {
+            Exec("delete from pedidos_por_pagar where sucursal='002'");
+            Exec("delete from pedidos_pagos where sucursal='002'");
+        }
+    } quita;
+    Fila("pedidos_por_pagar", {{"id_pedido", 1}, {"sucursal", "002"}, {"cod_provedor", "A01"},
+                               {"num_factura", "F-002"}, {"total_factura", 40}, {"total_pagado", 10},
+                               {"fecha_factura", "2024-03-07 00:00:00"}, {"fecha_vence", "2024-03-20 00:00:00"},
+                               {"estatus", "A"}});
+    Fila("pedidos_pagos", {{"id_pedido", 1}, {"sucursal", "002"}, {"id_pago", 1}, {"cod_pago", "EFE"},
+                           {"fecha_hora_pago", "2024-03-11 10:00:00"}, {"importe_pago", 10},
+                           {"num_documento", "D-9"}});
+    const auto texto = [this](bool detallado) {
+        TOpcionesSaldoProvedores o = SaldoDe({{"fecha_ini", "2024/03/01"}, {"fecha_fin", "2024/03/31"}});
+        o.desglosarPedidos = detallado;
+        data::Query q;
+        q.SetConnection(dm->ADOConnectionCorvanta.get());
+        QString error;
+        EXPECT_TRUE(dm->AbreConsulta(false, false, q, SentenciaSaldoProvedores(o, detallado, data::Kind::MySql), error))
+            << error.toStdString();
+        return report::TextOf(ImprimeSaldoProvedores(o, q));
+    };
+    const auto renglon = [](const QString& t, const QString& inicio) {
+        QStringList r;
+        for (const QString& l : t.split('\n'))
+            if (l.startsWith(inicio))
+                r << l.simplified();
+        return r;
+    };
+    const QString d = texto(true), s = texto(false);
+    EXPECT_EQ(renglon(d, "TOTAL PROVEEDOR: PROVEEDOR UNO"),
+              QStringList{"TOTAL PROVEEDOR: PROVEEDOR UNO 804.00 510.00 294.00"})
+        << d.toStdString();
+    EXPECT_EQ(renglon(d, "TOTAL GENERAL"), QStringList{"TOTAL GENERAL 1,154.50 700.00 454.50"});
+    EXPECT_EQ(renglon(s, "Total general"), QStringList{"Total general 1,154.50 700.00 454.50"}) << s.toStdString();
+    QStringList pies;
+    for (const QString& l : d.split('\n'))
+        if (l.contains("Total pedido: 1 "))
+            pies << l.simplified();
+    EXPECT_EQ(pies, (QStringList{"Total pedido: 1 500.00", "Total pedido: 1 10.00"}));
+    EXPECT_TRUE(d.contains("F-002")) << d.toStdString();
+}
+
 // The tax lines under each order footer and the summary: "Total" (bold,
 // marked *) follows them only while costs are shown without tax, and a set
 // whose taxes are both 0 prints none. Bands joined by "|".
