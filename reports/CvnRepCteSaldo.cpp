@@ -346,17 +346,20 @@ const TTablaReporte& AntiguedadConcentrada()
                     if (!DMCorvanta->BorraTabla(tabla))
                         return false;
                     QString error;
+                    const data::Kind k = TipoBase();
+                    // MariaDB's float is single precision and would lose the
+                    // cents of large balances; double is SQL Server's float
+                    const QString monto = k == data::Kind::MySql ? " double NOT NULL" : " float NOT NULL";
                     if (!DMComun->EjecutaSQL(
                             true, true,
                             "CREATE TABLE " + tabla +
                                 " (Numero_Cliente int NOT NULL, Sucursal_Cliente varchar(3) NULL, Nombre varchar(60) NULL,"
-                                " id_movim_opera int NOT NULL, dias_credito int NOT NULL, importe float NOT NULL,"
+                                " id_movim_opera int NOT NULL, dias_credito int NOT NULL, importe" + monto + ","
                                 " fecha_opera datetime NOT NULL, fecha_vence datetime NOT NULL, dias_vencidos int NOT NULL,"
-                                " Vence0 float NOT NULL, Vence1 float NOT NULL, Vence2 float NOT NULL,"
-                                " Vence3 float NOT NULL, Vence4 float NOT NULL)",
+                                " Vence0" + monto + ", Vence1" + monto + ", Vence2" + monto + ","
+                                " Vence3" + monto + ", Vence4" + monto + ")",
                             error))
                         return false;
-                    const data::Kind k = TipoBase();
                     const QString desde = f.DesdeDonde(kDesdeAntiguedad, CondicionesAntiguedad());
                     return DMComun->EjecutaSQL(
                         true, true,
@@ -400,8 +403,9 @@ QString SentenciaAntiguedad(data::Kind k, bool conDocumento)
                   " CASE WHEN (" + d + " > :n2) and (" + d + "<= :n3) then " + importe + " ELSE 0 END Vence3," +
                   " CASE WHEN " + d + " > :n3 then " + importe + " ELSE 0 END Vence4";
     if (conDocumento) {
+        // the document's movement is at its own branch, not the customer's
         const QString documento = " from movimientos_maestro where id_movimiento=cm.id_movim_opera and "
-                                  "sucursal=cm.sucursal_cliente)";
+                                  "sucursal=cm.sucursal)";
         sql += ", (select num_documento" + documento + " num_documento, (select serie_factura" + documento +
                " serie_factura, (select num_factura" + documento + " num_factura";
     }

@@ -351,6 +351,48 @@ TEST_F(Clientes, AgeingBucketsAgainstTheServersToday)
     Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
 }
 
+// A customer of branch 001 bought on credit at branch 002: the ageing per
+// document shows the ticket of that sale, read at the branch of the sale,
+// not the ticket that bears the same movement number at the customer's branch.
+TEST_F(Clientes, AgeingTicketOfTheSalesBranch)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+            "importe_cargo,importe_abonado) values ('002',3,'001',80,'P',50,0)");
+    Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+            "cod_movimiento,saldo_afecta,importe_opera) values ('002',3,'001',80,'2024-03-05 10:00:00','V01','1',50)");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,num_documento) "
+            "values (80,'002',3,'001',555),(80,'001',1,'001',444)");
+    Abre("ctesaldo");
+    Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+    ASSERT_TRUE(Hijo<QCheckBox>("cbxDesglosaMovimiento")->isChecked());
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains(" 555 ")) << Texto().toStdString();
+    EXPECT_FALSE(Texto().contains("444")) << Texto().toStdString();
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 80");
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
+// The per-customer ageing sums through its work table: a balance in the
+// millions keeps its cents.
+TEST_F(Clientes, AgeingPerCustomerKeepsTheCents)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+            "importe_cargo,importe_abonado) values ('001',3,'001',81,'P',1234567.89,0)");
+    Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+            "cod_movimiento,saldo_afecta,importe_opera) values ('001',3,'001',81,CURDATE(),'V01','1',1234567.89)");
+    Abre("ctesaldo");
+    Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+    Hijo<QCheckBox>("cbxDesglosaMovimiento")->setChecked(false);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("PAPELERIA")) << Texto().toStdString();
+    EXPECT_TRUE(Texto().contains("1,234,567.89")) << Texto().toStdString();
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
 // The statements as SQL Server gets them: its own date styles, "top 1",
 // DateDiff and "SUM (", decimal(18,2), the padded card numbers, the
 // customer numbers checked whole and written as numbers. Each run fails on this server after building its
