@@ -114,9 +114,9 @@ void Filas()
              "insert into clientes (numero_cliente,sucursal,nombre,rfc,dias_credito) values (2,'001','FERRETERIA','FCE010101AB1',0)",
              "insert into clientes (numero_cliente,sucursal,nombre) values (3,'001','PAPELERIA')",
              // March 2012: an issued invoice, a cancelled credit note
-             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (10,'001',1,1,'2012-03-14 10:15:00')",
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) values (10,'001',1,'001',1,'2012-03-14 10:15:00')",
              "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (10,'001','F','A',125,'N',1160,160)",
-             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',2,1,'2012-03-20 09:00:00')",
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',2,'001',1,'2012-03-20 09:00:00')",
              "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (11,'001','N','NC',7,'C',116,16)",
              "delete from pagos",
              "insert into pagos (cod_pago,descripcion) values ('EFE','EFECTIVO'),('TAR','TARJETA'),('VAL','VALES')",
@@ -219,6 +219,42 @@ TEST_F(Clientes, MonthlyFileFromTheList)
     EXPECT_TRUE(QDir(cfd.path() + "/2012/03").entryList(QDir::Files).isEmpty());
 }
 
+// Customer numbers are counted per branch, and a sale keeps its customer's
+// branch: an invoice issued at branch 001 to customer 1 of branch 002 names
+// that customer and RFC in both layouts and in the monthly file, not
+// customer 1 of branch 001.
+TEST_F(Clientes, InvoiceToAnotherBranchsCustomer)
+{
+    QTemporaryDir cfd;
+    Ejecuta("update sucursales set cfd_directorio_archivos = '" + cfd.path() + "' where id_sucursal = '001'");
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre,rfc) values (1,'002','OTRO CLIENTE','OCL020202AB2')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,"
+            "fecha_hora_factura) values (20,'001',1,'002',1,'2012-05-10 10:00:00')");
+    Ejecuta("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,"
+            "estatus,total_factura,iva_factura) values (20,'001','F','A',130,'N',232,32)");
+    Abre("ctefactura");
+    forma->dtpFechaIni->setDate(QDate(2012, 5, 1));
+    forma->dtpFechaFin->setDate(QDate(2012, 5, 31));
+    for (const bool agrupado : {true, false}) {
+        SCOPED_TRACE(agrupado ? "by day" : "list");
+        Hijo<QCheckBox>("chbAgruparFechas")->setChecked(agrupado);
+        EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+        EXPECT_TRUE(Texto().contains("OTRO CLIENTE")) << Texto().toStdString();
+        EXPECT_TRUE(Texto().contains("OCL020202AB2"));
+        EXPECT_FALSE(Texto().contains("PUBLICO"));
+    }
+    Hijo<QCheckBox>("chbArchivoSAT")->setChecked(true);
+    const QString archivo = cfd.path() + "/2012/05/1AAA010101AAA052012.txt";
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar),
+              QStringList{QString::fromUtf8("Se generó el archivo \r\n") + archivo});
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "|OCL020202AB2|A|130|123|10/05/2012 10:00:00|232.00|32.00|1|I||||\r\n");
+    Ejecuta("delete from movimientos_facturas where id_movimiento = 20");
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 20");
+    Ejecuta("delete from clientes where sucursal = '002'");
+}
+
 // The status column of both layouts: a cancelled document names the
 // movement that cancelled it, or that movement's number; a credit note the
 // invoice it returns; " Credito" is appended to a document on credit.
@@ -244,8 +280,8 @@ TEST_F(Clientes, InvoiceStatusTexts)
     };
     for (const auto& c : casos) {
         const QString id = QString::number(c.id);
-        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) "
-                "values (" + id + ",'001',1,1,'2013-05-10 10:00:00')");
+        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) "
+                "values (" + id + ",'001',1,'001',1,'2013-05-10 10:00:00')");
         Ejecuta(QString("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,"
                         "num_documento,estatus,total_factura,iva_factura) values (%1,'001','%2','S',%3,'%4',116,16)")
                     .arg(id, c.tipo, QString::number(c.num), c.estatus));
