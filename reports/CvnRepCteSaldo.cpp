@@ -25,6 +25,27 @@ using report::Align;
 const QString kImporte = "##,###,##0.00";
 const QString kTotal = "###,###,##0.00";
 
+// Customer numbers are per branch: the groups break on number and branch.
+QString LlaveCliente(data::Kind k, const QString& alias)
+{
+    return data::dialect::Concat(k, {"CAST(" + alias + ".numero_cliente AS CHAR(10))", "'-'",
+                                     alias + ".sucursal_cliente"}) +
+           " llave_cliente";
+}
+
+QString SelectDesglosado(data::Kind k)
+{
+    return " SELECT cd.numero_cliente numerocliente, cd.sucursal_cliente,round (importe_opera,2) as importe,"
+           "fecha_opera,saldo_afecta,cd.id_movim_opera idmovimiento, cm.sucursal, c.nombre, c.dias_credito,"
+           "cd.folio_movimiento, cd.cod_movimiento,"
+           " CASE WHEN round(importe_opera,2) > 0 THEN round(importe_opera,2) ELSE 0 END compras,"
+           " CASE WHEN round(importe_opera,2) < 0 THEN round(importe_opera,2) ELSE 0 END abonos,"
+           " (select descripcion from movimientos_tipos where codigo_movimiento=cd.cod_movimiento) descripcion_tipo,"
+           " (select num_documento from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_documento,"
+           " (select num_factura from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_factura,"
+           " cd.sucursal_cliente llave_sucursal, " + LlaveCliente(k, "cd");
+}
+
 int AnchoPeriodo(const TfrmRepBase& f)
 {
     const auto* combo = f.findChild<QComboBox*>("cmbPeriodoSaldos");
@@ -116,16 +137,7 @@ const TTablaReporte& Desglosado()
         .titulo = "Reporte de saldos detallados por cliente",
         .periodo = TPeriodo::DiasCompletos,
         .sentencia =
-            {.select = TPorBase(
-                 " SELECT cd.numero_cliente numerocliente, cd.sucursal_cliente,round (importe_opera,2) as importe,"
-                 "fecha_opera,saldo_afecta,cd.id_movim_opera idmovimiento, cm.sucursal, c.nombre, c.dias_credito,"
-                 "cd.folio_movimiento, cd.cod_movimiento,"
-                 " CASE WHEN round(importe_opera,2) > 0 THEN round(importe_opera,2) ELSE 0 END compras,"
-                 " CASE WHEN round(importe_opera,2) < 0 THEN round(importe_opera,2) ELSE 0 END abonos,"
-                 " (select descripcion from movimientos_tipos where codigo_movimiento=cd.cod_movimiento) descripcion_tipo,"
-                 " (select num_documento from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_documento,"
-                 " (select num_factura from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_factura,"
-                 " cd.sucursal_cliente llave_sucursal"),
+            {.select = TPorBase(SelectDesglosado(data::Kind::SqlServer), SelectDesglosado(data::Kind::MySql)),
              .desde = kDesde,
              .condiciones = Condiciones("cd", false),
              .cola = " ORDER BY numerocliente, cm.sucursal_cliente, idmovimiento, fecha_opera"},
@@ -162,7 +174,7 @@ const TTablaReporte& Desglosado()
                  .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal},
                 {.campo = "saldo_afecta", .titulo = "Tipo Saldo", .left = 640, .ancho = 60},
             },
-        .grupos = {{.campo = "numerocliente", .pie = "TOTAL CLIENTE: {nombre}", .altoPie = 56,
+        .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {nombre}", .altoPie = 56,
                     .texto = QString::fromUtf8("CLIENTE: {numerocliente}   Suc: {sucursal_cliente}   Crédito "
                                                "{dias_credito} días   {nombre}")},
                    {.campo = "idmovimiento", .negrita = false, .pie = "Total  movimiento: {idmovimiento}",
@@ -298,7 +310,7 @@ const TTablaReporte& AntiguedadDetallada()
                          {.campo = "fecha_vence", .titulo = "Fecha Vencimiento", .left = 235, .ancho = 80,
                           .mascara = "dd mmm yyyy"}},
             .altoColumnas = 34,
-            .grupos = {{.campo = "numerocliente", .pie = "TOTAL CLIENTE: {numerocliente}",
+            .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {numerocliente}",
                         .texto = QString::fromUtf8("CLIENTE: {numerocliente}   Suc: {sucursal_cliente}   Crédito "
                                                    "{dias_credito} días   {nombre}")}},
             .resumen = {.texto = "TOTAL GENERAL"},
@@ -407,7 +419,7 @@ QString SentenciaAntiguedad(data::Kind k, bool conDocumento)
         const QString documento = " from movimientos_maestro where id_movimiento=cm.id_movim_opera and "
                                   "sucursal=cm.sucursal)";
         sql += ", (select num_documento" + documento + " num_documento, (select serie_factura" + documento +
-               " serie_factura, (select num_factura" + documento + " num_factura";
+               " serie_factura, (select num_factura" + documento + " num_factura, " + LlaveCliente(k, "cm");
     }
     return sql;
 }

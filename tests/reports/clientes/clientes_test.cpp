@@ -410,6 +410,42 @@ TEST_F(Clientes, AgeingTicketOfTheSalesBranch)
     Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
 }
 
+// Customer 1 of branch 001 and customer 1 of branch 002 are two customers:
+// the movements and the per-document ageing give each its own header and
+// total.
+TEST_F(Clientes, BalancesGroupEachBranchsCustomer)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre) values (1,'002','OTRO CLIENTE')");
+    const struct {
+        const char* sucursal;
+        int id;
+        const char* importe;
+    } documentos[] = {{"001", 82, "100"}, {"002", 83, "50"}};
+    for (const auto& d : documentos) {
+        const QString valores = QString("'%1',1,'%1',%2").arg(d.sucursal).arg(d.id);
+        Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+                "importe_cargo,importe_abonado) values (" + valores + ",'P'," + d.importe + ",0)");
+        Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+                "cod_movimiento,saldo_afecta,importe_opera) values (" + valores + ",'2024-03-05 10:00:00','V01','1'," +
+                d.importe + ")");
+    }
+    Abre("ctesaldo");
+    for (const int ancho : {0, 2}) {   // movements; ageing per document
+        SCOPED_TRACE(ancho);
+        Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(ancho);
+        EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+        const QString texto = Texto();
+        EXPECT_TRUE(texto.contains("Suc: 001")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Suc: 002"));
+        EXPECT_TRUE(texto.contains("OTRO CLIENTE"));
+        EXPECT_EQ(texto.count("TOTAL CLIENTE"), 2);
+    }
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 1");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 1");
+    Ejecuta("delete from clientes where sucursal = '002'");
+}
+
 // The per-customer ageing sums through its work table: a balance in the
 // millions keeps its cents.
 TEST_F(Clientes, AgeingPerCustomerKeepsTheCents)
