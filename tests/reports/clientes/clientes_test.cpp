@@ -634,6 +634,24 @@ TEST_F(Clientes, GroupAndAreaLayouts)
     Ejecuta("delete from movimientos_maestro where id_movimiento = 40");
 }
 
+// The card range offered on unticking "Todas" runs from the lowest to the
+// highest card as the range compares them (zero-padded), so it lists them all.
+TEST_F(Clientes, WalletCardRangeOfferedListsEveryCard)
+{
+    Ejecuta("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,nombre_opera,importe,saldo) "
+            "values (910,'001','2024-03-05 10:00:00','009','UNO',5,5),(911,'001','2024-03-05 11:00:00','0010','DOS',7,7)");
+    Abre("operamonedero");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+    EXPECT_EQ(Hijo<QLineEdit>("edtCteIni")->text(), "009");
+    EXPECT_EQ(Hijo<QLineEdit>("edtCteFin")->text(), "0010");
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("UNO")) << Texto().toStdString();
+    EXPECT_TRUE(Texto().contains("DOS"));
+    Ejecuta("delete from movimientos_monedero");
+}
+
 TEST_F(Clientes, WalletFromTheHeadOffice)
 {
     const QString matriz = test::ExtraDatabase("matriz");
