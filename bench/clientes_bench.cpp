@@ -39,7 +39,7 @@ const char* kListaSat =
     " SELECT  mf.serie_documento,mf.num_documento,mf.tipo_movimiento,mf.sucursal,mf.id_movimiento,"
     "mm.fecha_hora_factura,c.rfc, mm.tipo_cambio, mf.total_factura, mf.iva_factura, mf.estatus"
     " FROM movimientos_facturas mf, movimientos_maestro mm, clientes c WHERE mf.id_movimiento = mm.id_movimiento"
-    " AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal = c.sucursal"
+    " AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal_cliente = c.sucursal"
     " AND mm.fecha_hora_factura >= '2024/03/01' AND mm.fecha_hora_factura < '2024/04/01'"
     " ORDER BY mf.serie_documento,mf.num_documento";
 
@@ -57,9 +57,9 @@ bool Llena()
         "insert into clientes_cobrar_detalle (sucursal, numero_cliente, sucursal_cliente, id_movim_opera, fecha_opera,"
         " cod_movimiento, saldo_afecta, importe_opera) select '001', 1 + seq % " + QString::number(kClientes) +
             ", '001', seq, curdate() - interval (seq % 200) day, 'V01', '1', 100 + seq % 900 from seq_1_to_" + n,
-        "insert into movimientos_maestro (id_movimiento, sucursal, num_cliente, tipo_cambio, fecha_hora_factura,"
-        " num_documento) select seq, '001', 1 + seq % " + QString::number(kClientes) +
-            ", 1, '2024-03-01' + interval (seq * 50) second, seq from seq_1_to_" + QString::number(kFacturas),
+        "insert into movimientos_maestro (id_movimiento, sucursal, num_cliente, sucursal_cliente, tipo_cambio,"
+        " fecha_hora_factura, num_documento) select seq, '001', 1 + seq % " + QString::number(kClientes) +
+            ", '001', 1, '2024-03-01' + interval (seq * 50) second, seq from seq_1_to_" + QString::number(kFacturas),
         "insert into movimientos_facturas (id_movimiento, sucursal, tipo_movimiento, serie_documento, num_documento,"
         " estatus, total_factura, iva_factura) select seq, '001', if(seq % 10 = 0, 'N', 'F'), 'A', seq,"
         " if(seq % 25 = 0, 'C', 'N'), 116 + seq % 1000, 16 from seq_1_to_" + QString::number(kFacturas),

@@ -128,16 +128,17 @@ QString Importes(bool lista)
            columna("(mf.total_factura)*tipo_cambio", "total") + (lista ? "" : ",");
 }
 
+// The customer is the sale's, of its own branch (customer numbers are per branch).
 const QString kDesde =
     " FROM movimientos_facturas mf, movimientos_maestro mm, clientes c WHERE mf.id_movimiento = mm.id_movimiento "
-    "AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal = c.sucursal "
+    "AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente AND mm.sucursal_cliente = c.sucursal "
     "AND mm.fecha_hora_factura >= :desde AND mm.fecha_hora_factura < :hasta "
     "AND mm.sucursal >= :sucursal_ini AND mm.sucursal <= :sucursal_fin";
 const QString kDesdeArticulos =
     " FROM movimientos_facturas mf, movimientos_maestro mm, clientes c,  movimientos_detalle md, articulos_maestro am "
     "WHERE mf.id_movimiento = mm.id_movimiento AND mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal "
     "AND md.codigo_articulo=am.cod_articulo AND mf.sucursal = mm.sucursal AND mm.num_cliente = c.numero_cliente "
-    "AND mm.sucursal = c.sucursal AND mm.fecha_hora_factura >= :desde AND mm.fecha_hora_factura < :hasta "
+    "AND mm.sucursal_cliente = c.sucursal AND mm.fecha_hora_factura >= :desde AND mm.fecha_hora_factura < :hasta "
     "AND mm.sucursal >= :sucursal_ini AND mm.sucursal <= :sucursal_fin";
 
 QList<reportes::TCondicion> Condiciones()

@@ -25,6 +25,27 @@ using report::Align;
 const QString kImporte = "##,###,##0.00";
 const QString kTotal = "###,###,##0.00";
 
+// Customer numbers are per branch: the groups break on number and branch.
+QString LlaveCliente(data::Kind k, const QString& alias)
+{
+    return data::dialect::Concat(k, {"CAST(" + alias + ".numero_cliente AS CHAR(10))", "'-'",
+                                     alias + ".sucursal_cliente"}) +
+           " llave_cliente";
+}
+
+QString SelectDesglosado(data::Kind k)
+{
+    return " SELECT cd.numero_cliente numerocliente, cd.sucursal_cliente,round (importe_opera,2) as importe,"
+           "fecha_opera,saldo_afecta,cd.id_movim_opera idmovimiento, cm.sucursal, c.nombre, c.dias_credito,"
+           "cd.folio_movimiento, cd.cod_movimiento,"
+           " CASE WHEN round(importe_opera,2) > 0 THEN round(importe_opera,2) ELSE 0 END compras,"
+           " CASE WHEN round(importe_opera,2) < 0 THEN round(importe_opera,2) ELSE 0 END abonos,"
+           " (select descripcion from movimientos_tipos where codigo_movimiento=cd.cod_movimiento) descripcion_tipo,"
+           " (select num_documento from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_documento,"
+           " (select num_factura from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_factura,"
+           " cd.sucursal_cliente llave_sucursal, " + LlaveCliente(k, "cd");
+}
+
 int AnchoPeriodo(const TfrmRepBase& f)
 {
     const auto* combo = f.findChild<QComboBox*>("cmbPeriodoSaldos");
@@ -116,16 +137,7 @@ const TTablaReporte& Desglosado()
         .titulo = "Reporte de saldos detallados por cliente",
         .periodo = TPeriodo::DiasCompletos,
         .sentencia =
-            {.select = TPorBase(
-                 " SELECT cd.numero_cliente numerocliente, cd.sucursal_cliente,round (importe_opera,2) as importe,"
-                 "fecha_opera,saldo_afecta,cd.id_movim_opera idmovimiento, cm.sucursal, c.nombre, c.dias_credito,"
-                 "cd.folio_movimiento, cd.cod_movimiento,"
-                 " CASE WHEN round(importe_opera,2) > 0 THEN round(importe_opera,2) ELSE 0 END compras,"
-                 " CASE WHEN round(importe_opera,2) < 0 THEN round(importe_opera,2) ELSE 0 END abonos,"
-                 " (select descripcion from movimientos_tipos where codigo_movimiento=cd.cod_movimiento) descripcion_tipo,"
-                 " (select num_documento from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_documento,"
-                 " (select num_factura from movimientos_maestro where id_movimiento=cd.id_movim_opera and sucursal=cm.sucursal) num_factura,"
-                 " cd.sucursal_cliente llave_sucursal"),
+            {.select = TPorBase(SelectDesglosado(data::Kind::SqlServer), SelectDesglosado(data::Kind::MySql)),
              .desde = kDesde,
              .condiciones = Condiciones("cd", false),
              .cola = " ORDER BY numerocliente, cm.sucursal_cliente, idmovimiento, fecha_opera"},
@@ -162,7 +174,7 @@ const TTablaReporte& Desglosado()
                  .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal},
                 {.campo = "saldo_afecta", .titulo = "Tipo Saldo", .left = 640, .ancho = 60},
             },
-        .grupos = {{.campo = "numerocliente", .pie = "TOTAL CLIENTE: {nombre}", .altoPie = 56,
+        .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {nombre}", .altoPie = 56,
                     .texto = QString::fromUtf8("CLIENTE: {numerocliente}   Suc: {sucursal_cliente}   Crédito "
                                                "{dias_credito} días   {nombre}")},
                    {.campo = "idmovimiento", .negrita = false, .pie = "Total  movimiento: {idmovimiento}",
@@ -298,7 +310,7 @@ const TTablaReporte& AntiguedadDetallada()
                          {.campo = "fecha_vence", .titulo = "Fecha Vencimiento", .left = 235, .ancho = 80,
                           .mascara = "dd mmm yyyy"}},
             .altoColumnas = 34,
-            .grupos = {{.campo = "numerocliente", .pie = "TOTAL CLIENTE: {numerocliente}",
+            .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {numerocliente}",
                         .texto = QString::fromUtf8("CLIENTE: {numerocliente}   Suc: {sucursal_cliente}   Crédito "
                                                    "{dias_credito} días   {nombre}")}},
             .resumen = {.texto = "TOTAL GENERAL"},
@@ -346,17 +358,20 @@ const TTablaReporte& AntiguedadConcentrada()
                     if (!DMCorvanta->BorraTabla(tabla))
                         return false;
                     QString error;
+                    const data::Kind k = TipoBase();
+                    // MariaDB's float is single precision and would lose the
+                    // cents of large balances; double is SQL Server's float
+                    const QString monto = k == data::Kind::MySql ? " double NOT NULL" : " float NOT NULL";
                     if (!DMComun->EjecutaSQL(
                             true, true,
                             "CREATE TABLE " + tabla +
                                 " (Numero_Cliente int NOT NULL, Sucursal_Cliente varchar(3) NULL, Nombre varchar(60) NULL,"
-                                " id_movim_opera int NOT NULL, dias_credito int NOT NULL, importe float NOT NULL,"
+                                " id_movim_opera int NOT NULL, dias_credito int NOT NULL, importe" + monto + ","
                                 " fecha_opera datetime NOT NULL, fecha_vence datetime NOT NULL, dias_vencidos int NOT NULL,"
-                                " Vence0 float NOT NULL, Vence1 float NOT NULL, Vence2 float NOT NULL,"
-                                " Vence3 float NOT NULL, Vence4 float NOT NULL)",
+                                " Vence0" + monto + ", Vence1" + monto + ", Vence2" + monto + ","
+                                " Vence3" + monto + ", Vence4" + monto + ")",
                             error))
                         return false;
-                    const data::Kind k = TipoBase();
                     const QString desde = f.DesdeDonde(kDesdeAntiguedad, CondicionesAntiguedad());
                     return DMComun->EjecutaSQL(
                         true, true,
@@ -400,10 +415,11 @@ QString SentenciaAntiguedad(data::Kind k, bool conDocumento)
                   " CASE WHEN (" + d + " > :n2) and (" + d + "<= :n3) then " + importe + " ELSE 0 END Vence3," +
                   " CASE WHEN " + d + " > :n3 then " + importe + " ELSE 0 END Vence4";
     if (conDocumento) {
+        // the document's movement is at its own branch, not the customer's
         const QString documento = " from movimientos_maestro where id_movimiento=cm.id_movim_opera and "
-                                  "sucursal=cm.sucursal_cliente)";
+                                  "sucursal=cm.sucursal)";
         sql += ", (select num_documento" + documento + " num_documento, (select serie_factura" + documento +
-               " serie_factura, (select num_factura" + documento + " num_factura";
+               " serie_factura, (select num_factura" + documento + " num_factura, " + LlaveCliente(k, "cm");
     }
     return sql;
 }

@@ -55,9 +55,11 @@ void LlenaRangoTarjetas(TfrmRepBase& f)
     const data::Kind k = TipoBase();
     data::Query& q = *DMReporte->qryTemp;
     QString error;
+    // ordered as the range compares them: "009" comes before "0010"
     for (auto [edit, orden] : {std::pair{ini, ""}, std::pair{fin, " desc"}}) {
         const QString sql = "SELECT " + data::dialect::Top(k, 1) +
-                            "id_monedero FROM movimientos_monedero ORDER BY id_monedero" + orden +
+                            "id_monedero FROM movimientos_monedero ORDER BY " +
+                            data::dialect::ZeroPadded(k, "id_monedero", 20) + orden +
                             data::dialect::Limit(k, 1);
         if (DMComun->AbreConsulta(true, true, q, sql, error) && !q.IsEmpty())
             edit->setText(q.FieldByName("id_monedero").AsString());

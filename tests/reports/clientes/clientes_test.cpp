@@ -114,9 +114,9 @@ void Filas()
              "insert into clientes (numero_cliente,sucursal,nombre,rfc,dias_credito) values (2,'001','FERRETERIA','FCE010101AB1',0)",
              "insert into clientes (numero_cliente,sucursal,nombre) values (3,'001','PAPELERIA')",
              // March 2012: an issued invoice, a cancelled credit note
-             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (10,'001',1,1,'2012-03-14 10:15:00')",
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) values (10,'001',1,'001',1,'2012-03-14 10:15:00')",
              "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (10,'001','F','A',125,'N',1160,160)",
-             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',2,1,'2012-03-20 09:00:00')",
+             "insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) values (11,'001',2,'001',1,'2012-03-20 09:00:00')",
              "insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,estatus,total_factura,iva_factura) values (11,'001','N','NC',7,'C',116,16)",
              "delete from pagos",
              "insert into pagos (cod_pago,descripcion) values ('EFE','EFECTIVO'),('TAR','TARJETA'),('VAL','VALES')",
@@ -219,6 +219,42 @@ TEST_F(Clientes, MonthlyFileFromTheList)
     EXPECT_TRUE(QDir(cfd.path() + "/2012/03").entryList(QDir::Files).isEmpty());
 }
 
+// Customer numbers are counted per branch, and a sale keeps its customer's
+// branch: an invoice issued at branch 001 to customer 1 of branch 002 names
+// that customer and RFC in both layouts and in the monthly file, not
+// customer 1 of branch 001.
+TEST_F(Clientes, InvoiceToAnotherBranchsCustomer)
+{
+    QTemporaryDir cfd;
+    Ejecuta("update sucursales set cfd_directorio_archivos = '" + cfd.path() + "' where id_sucursal = '001'");
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre,rfc) values (1,'002','OTRO CLIENTE','OCL020202AB2')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,"
+            "fecha_hora_factura) values (20,'001',1,'002',1,'2012-05-10 10:00:00')");
+    Ejecuta("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,num_documento,"
+            "estatus,total_factura,iva_factura) values (20,'001','F','A',130,'N',232,32)");
+    Abre("ctefactura");
+    forma->dtpFechaIni->setDate(QDate(2012, 5, 1));
+    forma->dtpFechaFin->setDate(QDate(2012, 5, 31));
+    for (const bool agrupado : {true, false}) {
+        SCOPED_TRACE(agrupado ? "by day" : "list");
+        Hijo<QCheckBox>("chbAgruparFechas")->setChecked(agrupado);
+        EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+        EXPECT_TRUE(Texto().contains("OTRO CLIENTE")) << Texto().toStdString();
+        EXPECT_TRUE(Texto().contains("OCL020202AB2"));
+        EXPECT_FALSE(Texto().contains("PUBLICO"));
+    }
+    Hijo<QCheckBox>("chbArchivoSAT")->setChecked(true);
+    const QString archivo = cfd.path() + "/2012/05/1AAA010101AAA052012.txt";
+    EXPECT_EQ(test::AceptaReporte(forma->btnAceptar),
+              QStringList{QString::fromUtf8("Se generó el archivo \r\n") + archivo});
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "|OCL020202AB2|A|130|123|10/05/2012 10:00:00|232.00|32.00|1|I||||\r\n");
+    Ejecuta("delete from movimientos_facturas where id_movimiento = 20");
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 20");
+    Ejecuta("delete from clientes where sucursal = '002'");
+}
+
 // The status column of both layouts: a cancelled document names the
 // movement that cancelled it, or that movement's number; a credit note the
 // invoice it returns; " Credito" is appended to a document on credit.
@@ -244,8 +280,8 @@ TEST_F(Clientes, InvoiceStatusTexts)
     };
     for (const auto& c : casos) {
         const QString id = QString::number(c.id);
-        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,tipo_cambio,fecha_hora_factura) "
-                "values (" + id + ",'001',1,1,'2013-05-10 10:00:00')");
+        Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,tipo_cambio,fecha_hora_factura) "
+                "values (" + id + ",'001',1,'001',1,'2013-05-10 10:00:00')");
         Ejecuta(QString("insert into movimientos_facturas (id_movimiento,sucursal,tipo_movimiento,serie_documento,"
                         "num_documento,estatus,total_factura,iva_factura) values (%1,'001','%2','S',%3,'%4',116,16)")
                     .arg(id, c.tipo, QString::number(c.num), c.estatus));
@@ -347,6 +383,84 @@ TEST_F(Clientes, AgeingBucketsAgainstTheServersToday)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(forma->Documento.IsEmpty());
     EXPECT_FALSE(ExisteTabla("tmp_saldos_1"));
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
+// A customer of branch 001 bought on credit at branch 002: the ageing per
+// document shows the ticket of that sale, read at the branch of the sale,
+// not the ticket that bears the same movement number at the customer's branch.
+TEST_F(Clientes, AgeingTicketOfTheSalesBranch)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+            "importe_cargo,importe_abonado) values ('002',3,'001',80,'P',50,0)");
+    Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+            "cod_movimiento,saldo_afecta,importe_opera) values ('002',3,'001',80,'2024-03-05 10:00:00','V01','1',50)");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,num_cliente,sucursal_cliente,num_documento) "
+            "values (80,'002',3,'001',555),(80,'001',1,'001',444)");
+    Abre("ctesaldo");
+    Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+    ASSERT_TRUE(Hijo<QCheckBox>("cbxDesglosaMovimiento")->isChecked());
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains(" 555 ")) << Texto().toStdString();
+    EXPECT_FALSE(Texto().contains("444")) << Texto().toStdString();
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 80");
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
+}
+
+// Customer 1 of branch 001 and customer 1 of branch 002 are two customers:
+// the movements and the per-document ageing give each its own header and
+// total.
+TEST_F(Clientes, BalancesGroupEachBranchsCustomer)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre) values (1,'002','OTRO CLIENTE')");
+    const struct {
+        const char* sucursal;
+        int id;
+        const char* importe;
+    } documentos[] = {{"001", 82, "100"}, {"002", 83, "50"}};
+    for (const auto& d : documentos) {
+        const QString valores = QString("'%1',1,'%1',%2").arg(d.sucursal).arg(d.id);
+        Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+                "importe_cargo,importe_abonado) values (" + valores + ",'P'," + d.importe + ",0)");
+        Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+                "cod_movimiento,saldo_afecta,importe_opera) values (" + valores + ",'2024-03-05 10:00:00','V01','1'," +
+                d.importe + ")");
+    }
+    Abre("ctesaldo");
+    for (const int ancho : {0, 2}) {   // movements; ageing per document
+        SCOPED_TRACE(ancho);
+        Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(ancho);
+        EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+        const QString texto = Texto();
+        EXPECT_TRUE(texto.contains("Suc: 001")) << texto.toStdString();
+        EXPECT_TRUE(texto.contains("Suc: 002"));
+        EXPECT_TRUE(texto.contains("OTRO CLIENTE"));
+        EXPECT_EQ(texto.count("TOTAL CLIENTE"), 2);
+    }
+    Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 1");
+    Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 1");
+    Ejecuta("delete from clientes where sucursal = '002'");
+}
+
+// The per-customer ageing sums through its work table: a balance in the
+// millions keeps its cents.
+TEST_F(Clientes, AgeingPerCustomerKeepsTheCents)
+{
+    gCodigoPerfilCliente = "059";
+    Ejecuta("insert into clientes_cobrar_maestro (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,estatus,"
+            "importe_cargo,importe_abonado) values ('001',3,'001',81,'P',1234567.89,0)");
+    Ejecuta("insert into clientes_cobrar_detalle (sucursal,numero_cliente,sucursal_cliente,id_movim_opera,fecha_opera,"
+            "cod_movimiento,saldo_afecta,importe_opera) values ('001',3,'001',81,CURDATE(),'V01','1',1234567.89)");
+    Abre("ctesaldo");
+    Hijo<QComboBox>("cmbPeriodoSaldos")->setCurrentIndex(2);
+    Hijo<QCheckBox>("cbxDesglosaMovimiento")->setChecked(false);
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("PAPELERIA")) << Texto().toStdString();
+    EXPECT_TRUE(Texto().contains("1,234,567.89")) << Texto().toStdString();
     Ejecuta("delete from clientes_cobrar_detalle where numero_cliente = 3");
     Ejecuta("delete from clientes_cobrar_maestro where numero_cliente = 3");
 }
@@ -518,6 +632,24 @@ TEST_F(Clientes, GroupAndAreaLayouts)
     EXPECT_TRUE(Texto().contains("NORTE"));
     Ejecuta("delete from movimientos_detalle where id_movimiento = 40");
     Ejecuta("delete from movimientos_maestro where id_movimiento = 40");
+}
+
+// The card range offered on unticking "Todas" runs from the lowest to the
+// highest card as the range compares them (zero-padded), so it lists them all.
+TEST_F(Clientes, WalletCardRangeOfferedListsEveryCard)
+{
+    Ejecuta("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,nombre_opera,importe,saldo) "
+            "values (910,'001','2024-03-05 10:00:00','009','UNO',5,5),(911,'001','2024-03-05 11:00:00','0010','DOS',7,7)");
+    Abre("operamonedero");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    Hijo<QCheckBox>("cbxTodoCliente")->setChecked(false);
+    EXPECT_EQ(Hijo<QLineEdit>("edtCteIni")->text(), "009");
+    EXPECT_EQ(Hijo<QLineEdit>("edtCteFin")->text(), "0010");
+    EXPECT_TRUE(test::AceptaReporte(forma->btnAceptar).isEmpty());
+    EXPECT_TRUE(Texto().contains("UNO")) << Texto().toStdString();
+    EXPECT_TRUE(Texto().contains("DOS"));
+    Ejecuta("delete from movimientos_monedero");
 }
 
 TEST_F(Clientes, WalletFromTheHeadOffice)
