@@ -653,6 +653,7 @@ void TFrmBuscaPedidos::ExportarFarmaciasClick()
                 continue;
             forma.IdPedido = IdSeleccionado();
             forma.Provedor = Txt(d, "cod_provedor").trimmed();
+            forma.Sucursal = SucursalSeleccionada();
             if (forma.GeneraArchivo(!anterior.isEmpty() && forma.Provedor == anterior) > 0)
                 marca();
             anterior = forma.Provedor;
@@ -662,7 +663,7 @@ void TFrmBuscaPedidos::ExportarFarmaciasClick()
     }
     if (!ConfirmaReexporta())
         return;
-    if (ExportaPedidoMayorista(IdSeleccionado(), Txt(d, "cod_provedor").trimmed()) > 0)
+    if (ExportaPedidoMayorista(IdSeleccionado(), Txt(d, "cod_provedor").trimmed(), SucursalSeleccionada()) > 0)
         marca();
 }
 

@@ -304,7 +304,7 @@ void TfrmCapturaPedidos::ConstruyeComandos()
                ofertas->FormShow();
            });
     accion(mnuExportarFarmacias, "mnuExportarFarmacias", "Exportar Farmacias", "Ctrl+E", {}, [this] {
-        ExportaPedidoMayorista(p_.IdPedidoActual, p_.CodProvedor.trimmed());
+        ExportaPedidoMayorista(p_.IdPedidoActual, p_.CodProvedor.trimmed(), SucursalPedido);
     });
     accion(mnuImportarFarmacias, "mnuImportarFarmacias", "Importar Farmacias", "Ctrl+I", {}, [this] {
         const QString provedor = p_.CodProvedor.trimmed();

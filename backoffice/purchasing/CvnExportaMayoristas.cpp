@@ -94,6 +94,13 @@ void TfrmExportaMayoristas::FormShow()
 int TfrmExportaMayoristas::GeneraArchivo(bool mismoProvedor)
 {
     const QString provedor = Provedor.trimmed();
+    // another branch's order would write this branch's order of that id
+    if (!Sucursal.trimmed().isEmpty() && Sucursal.trimmed() != gSucursal.trimmed()) {
+        Registra("Pedido " + QString::number(IdPedido) + " de la sucursal " + Sucursal.trimmed() +
+                     ": solo se exportan pedidos de esta sucursal",
+                 true);
+        return 0;
+    }
     if (provedor.isEmpty() ||
         !BuscaImportacionFarmacias(provedor, QStringLiteral("EXPORTA PEDIDOS"), QString())) {
         Registra(U("Proceso de exportación indefinido para proveedor ") + provedor, true);
@@ -224,7 +231,7 @@ int TfrmExportaMayoristas::GeneraArchivo(bool mismoProvedor)
     return escritos;
 }
 
-int ExportaPedidoMayorista(int idPedido, const QString& provedor)
+int ExportaPedidoMayorista(int idPedido, const QString& provedor, const QString& sucursal)
 {
     const bool permitido = TieneDerecho(gUsuario, 632);
     ActualizaPanelUsuario();
@@ -233,6 +240,7 @@ int ExportaPedidoMayorista(int idPedido, const QString& provedor)
     TfrmExportaMayoristas forma(ui::Parent());
     forma.IdPedido = idPedido;
     forma.Provedor = provedor;
+    forma.Sucursal = sucursal;
     forma.FormShow();
     ui::RunModal(forma);
     return forma.Escritos;

@@ -16,6 +16,9 @@ public:
     QTextEdit* Memo1;
     int IdPedido = 0;
     QString Provedor;
+    // The order's branch; empty is this branch. Only this branch's orders
+    // are written: the detail is read by id with this branch.
+    QString Sucursal;
     // Set by the browser for several orders: showing writes nothing.
     bool VariosPedidos = false;
     int Escritos = 0;   // lines of the file written on show
@@ -34,4 +37,4 @@ protected:
 
 // With right 632: the window for that order, shown and released. The lines
 // written, -1 without the right.
-int ExportaPedidoMayorista(int idPedido, const QString& provedor);
+int ExportaPedidoMayorista(int idPedido, const QString& provedor, const QString& sucursal = QString());

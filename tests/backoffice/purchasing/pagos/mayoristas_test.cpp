@@ -37,20 +37,21 @@ protected:
                                      {"nombre_archivo", dir.path() + "/pedidos.txt"}}),
                   "");
     }
-    // Order id of P01 with lines "article:code:quantity;..."
-    static void Orden(int id, const QString& lineas, const char* exportado = "N")
+    // Order id of P01 in a branch with lines "article:code:quantity;..."
+    static void Orden(int id, const QString& lineas, const char* exportado = "N", const char* sucursal = "001")
     {
-        ASSERT_EQ(test::Exec(QString("delete from pedidos_maestro where id_pedido=%1").arg(id)), "");
-        ASSERT_EQ(test::Exec(QString("delete from pedidos_detalle where id_pedido=%1").arg(id)), "");
+        const QString donde = QString(" where id_pedido=%1 and sucursal='%2'").arg(id).arg(sucursal);
+        ASSERT_EQ(test::Exec("delete from pedidos_maestro" + donde), "");
+        ASSERT_EQ(test::Exec("delete from pedidos_detalle" + donde), "");
         ASSERT_EQ(test::InsertaFila("pedidos_maestro",
-                                    {{"id_pedido", id}, {"sucursal", "001"}, {"estatus", "A"},
+                                    {{"id_pedido", id}, {"sucursal", sucursal}, {"estatus", "A"},
                                      {"cod_movimiento", "080"}, {"cod_provedor", "P01"}, {"exportado", exportado},
                                      {"fecha_hora_pedido", QDateTime(QDate(2024, 6, 3), QTime(9, 0))}}),
                   "");
         int renglon = 0;
         for (const QString& l : lineas.split(';')) {
             const QStringList p = l.split(':');
-            ASSERT_EQ(test::InsertaFila("pedidos_detalle", {{"id_pedido", id}, {"sucursal", "001"},
+            ASSERT_EQ(test::InsertaFila("pedidos_detalle", {{"id_pedido", id}, {"sucursal", sucursal},
                                                             {"id_articulo", ++renglon}, {"codigo_articulo", p[0]},
                                                             {"cantidad_pedida", p[2].toDouble()}}),
                       "");
@@ -160,6 +161,60 @@ TEST_F(Mayoristas, ElExploradorJuntaLosPedidosDeUnProveedorYMarcaLosEscritos)
     EXPECT_EQ(Txt("select group_concat(concat(id_pedido,exportado) order by id_pedido) from pedidos_maestro "
                   "where id_pedido between 123 and 125"),
               "123S,124S,125N");
+}
+
+TEST_F(Mayoristas, PedidoDeOtraSucursalNoSeExportaEnLaMatriz)
+{
+    // the head office lists branch 002's order 123 beside its own order 123
+    gEnlaceConcentrador = 1;
+    ASSERT_EQ(test::Exec("update generales set sucursal_matriz='001'"), "");
+    dm->CargaGenerales();
+    Mayorista("DROGUEROS");
+    Orden(123, "1001:AB12:5");
+    Orden(123, "1001:AB12:9", "N", "002");
+    TFrmBuscaPedidos b;
+    b.show();
+    b.cmbSucursal->setCurrentText("    Todas");
+    b.cmbEstatus->setCurrentText("Todos");
+    b.CargaPedidos();
+    data::Query& d = *pedidos->DataPedidoMaestro;
+    ASSERT_EQ(d.RecordCount(), 2);
+    QItemSelectionModel* s = b.GridPedidos->selectionModel();
+    const auto selecciona = [&](const QList<const char*>& sucursales) {
+        QList<int> filas;
+        for (const char* suc : sucursales) {
+            ASSERT_TRUE(d.Locate("id_pedido;sucursal", QVariantList{123, suc}));
+            filas << d.CurrentRow();
+        }
+        s->clearSelection();
+        for (int f : filas)
+            s->select(b.GridPedidos->model()->index(f, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    const QString archivo = dir.filePath("NEG01.ORD");
+    for (const QList<const char*>& filas : {QList<const char*>{"002"}, QList<const char*>{"001", "002"}}) {
+        SCOPED_TRACE(filas.size());
+        QFile::remove(archivo);
+        ASSERT_EQ(test::Exec("update pedidos_maestro set exportado='N'"), "");
+        b.CargaPedidos();
+        selecciona(filas);
+        ui::testing::Script script;
+        QString log;
+        script.Modal([&](QDialog& v) {
+            log = static_cast<TfrmExportaMayoristas&>(v).Memo1->toPlainText();
+            return 2;
+        });
+        b.ExportarFarmaciasClick();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_TRUE(log.contains("Pedido 123 de la sucursal 002: solo se exportan pedidos de esta sucursal"))
+            << log.toStdString();
+        // only this branch's order reaches the file, only its row is marked
+        QFile f(archivo);
+        const QByteArray escrito = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        EXPECT_EQ(escrito, filas.size() == 1 ? QByteArray() : QByteArray("AB12  0005NEG01  001090000000123\r\n"));
+        EXPECT_EQ(Txt("select group_concat(concat(sucursal,exportado) order by sucursal) from pedidos_maestro "
+                      "where id_pedido=123"),
+                  filas.size() == 1 ? "001N,002N" : "001S,002N");
+    }
 }
 
 } // namespace
