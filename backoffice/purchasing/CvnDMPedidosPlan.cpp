@@ -264,6 +264,9 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         const int folioAntes = folioPlan;
         aux.Close();
         if (idPedido >= 1) {
+            const QDate recibidoAntes = recibido;
+            const QString facturaAntes = factura;
+            const double importeAntes = importe;
             const bool aceptado =
                 Hooks.PideDatosPlan ? Hooks.PideDatosPlan(p.sucursal, p.idPedido, anoPlan,
                                                           folioPlan, factura, importe, recibido)
@@ -271,6 +274,14 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
                                                            folioPlan, factura, importe, recibido);
             if (!aceptado && nuevo)
                 break;
+            if (!aceptado) {
+                // what was typed into a cancelled dialog, unchecked, stays out
+                anoPlan = anoAntes;
+                folioPlan = folioAntes;
+                recibido = recibidoAntes;
+                factura = facturaAntes;
+                importe = importeAntes;
+            }
         }
         const QString estado =
             estatus == QLatin1String("DECIDE")

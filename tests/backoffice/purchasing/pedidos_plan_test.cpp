@@ -282,6 +282,26 @@ TEST_F(Reglas, PlanDeComprasDeUnPedido)
     // a second order proposes folio 2; the folio of another order is refused
     EXPECT_TRUE(pedidos->ExisteOtroPedidoEnPlan("2024", "001", 1, id + 1));
     EXPECT_FALSE(pedidos->ExisteOtroPedidoEnPlan("2024", "001", 1, id));
+
+    // a cancelled dialog over the existing row keeps its folio, invoice and
+    // date: what was typed (another order's folio 2) is not written
+    ASSERT_EQ(test::InsertaFila("plan_compras", {{"ano_plan", 2024}, {"sucursal", "001"},
+                                                 {"folio_plan", 2}, {"id_pedido", id + 50}}),
+              "");
+    pedidos->Hooks.PideDatosPlan = [](const QString&, int, QString&, int& f, QString& factura, double&,
+                                      QDate& fecha) {
+        f = 2;
+        factura = "TECLEADA";
+        fecha = QDate(2024, 1, 2);
+        return false;
+    };
+    ASSERT_TRUE(pedidos->GeneraPlanCompras(id, "2024", {}, {}, "001", "DECIDE", folio));
+    EXPECT_EQ(Valor("select concat(folio_plan,'/',factura_remision,'/',fecha_recibido<'2024-02-01')" + plan)
+                  .toString(),
+              "1//0");
+    EXPECT_EQ(Valor("select num_pedido from pedidos_maestro where id_pedido=" + QString::number(id))
+                  .toString(),
+              "1");
 }
 
 TEST_F(Reglas, DialogoDelPlan)
