@@ -473,7 +473,11 @@ void TFrmBuscaMovimientos::Imprime()
     const double xs[] = {0, 130, 420, 500, 580, 680};
     for (int i = 0; i < titulos.size(); ++i)
         etiqueta(columnas, xs[i], 0, 90, titulos[i], true);
-    r.SetGroup(0, QStringLiteral("id_movimiento"));
+    // a movement is its number in its branch: the same number in two
+    // branches is two movements, each with its own heading and sums
+    r.SetGroup(0, [](const report::DataSource& s) -> QVariant {
+        return s.Value("id_movimiento").toString().trimmed() + "|" + s.Value("sucursal").toString().trimmed();
+    });
     report::Band& grupo = r.AddBand(report::BandKind::GroupHeader, 18, "grupo", 0);
     report::Item g;
     g.font.pointSize = 8;
@@ -544,8 +548,8 @@ void TFrmBuscaMovimientos::Imprime()
     hoja.Add(pagina);
     r.SetClock([] { return AhoraReloj(); });
     report::DataSetSource fuente(q);
-    const report::Document documento = r.Run(fuente);
-    report::Preview(documento, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), this);
+    UltimoListado = std::make_shared<report::Document>(r.Run(fuente));
+    report::Preview(*UltimoListado, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), this);
 }
 
 void TFrmBuscaMovimientos::Exporta(bool dosPestanas)

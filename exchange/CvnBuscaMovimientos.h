@@ -21,6 +21,9 @@ namespace data {
 class DataSetModel;
 class Query;
 }
+namespace report {
+class Document;
+}
 
 // What the screen asks for: the range, the type and branch codes ("" for
 // all) and the search text on one column of movimientos_maestro.
@@ -64,6 +67,8 @@ public:
     TFiltroMovimientos Filtro() const;
     data::Query& Movimientos() { return *qryMovmaestro; }
     data::Query& Lineas() { return *qryMovDetalle; }
+    // The last listing made (F8), as it went to the preview.
+    std::shared_ptr<report::Document> UltimoListado;
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;

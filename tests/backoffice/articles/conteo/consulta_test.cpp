@@ -1,9 +1,11 @@
 // The movement inquiry through the back-office menu: a movement's lines with
 // the lines of its own branch that cancel it, the search on the movement's
-// day, the listing's rows as the screen's, and the empty listing.
+// day, the listing's rows as the screen's, one listing group per movement of
+// a branch, and the empty listing.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,8 @@
 #include "exchange/CvnBuscaMovimientos.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Output.h"
+#include "platform/report/Report.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -155,6 +159,23 @@ TEST_F(Consulta, SinLineasNoHayListado)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     ASSERT_EQ(script.Records().size(), 1);
     EXPECT_EQ(script.Records()[0].text, "No hay movimientos a reportar");
+}
+
+TEST_F(Consulta, ElListadoDeTodasLasSucursalesSeparaElMismoNumero)
+{
+    test::InsertaFila("articulos_maestro", {{"cod_articulo", "1001"}, {"descripcion_larga", "ARTICULO 1001"}});
+    // every branch: 5 of 001 (two lines) and 5 of 002 (one line) are two movements
+    forma->cmbSucursal->setCurrentIndex(forma->cmbSucursal->count() - 1);
+    forma->CargaMovimientos();
+    Script script;
+    script.Modal(0);   // the preview
+    forma->Imprime();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(forma->UltimoListado);
+    const QString texto = report::TextOf(*forma->UltimoListado);
+    EXPECT_EQ(texto.count("Id. Movimiento 5 "), 2) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression("Id\\. Movimiento 5 .*Suc\\. 002"))) << texto.toStdString();
+    EXPECT_EQ(texto.count("Id. Movimiento 7 "), 1) << texto.toStdString();
 }
 
 TEST(ConsultaSentencias, LasLineasSonDeLaSucursalDelMovimiento)
