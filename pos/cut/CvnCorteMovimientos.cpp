@@ -321,26 +321,35 @@ std::vector<TParcial> PartesPorEncabezado(const TRegistro& r)
 
 // A return never gives back more than its sale still holds: per returned
 // sale and article, what this posting returns against the sale's lines plus
-// the returns already posted (sales are negative, returns positive). The
+// the returns already posted (sales are negative, returns positive); a
+// department line, which has no article, by its department. The
 // sale's header is locked first, so two tills returning the same sale take
 // turns, and the sums are read locked, past any snapshot of the posting.
 bool VerificaCantidadesDevueltas(const std::vector<TMovimiento>& movimientos, TRegistro& r)
 {
     struct Llave {
         int venta;
-        QString articulo, atributo1, atributo2;
+        QString articulo, atributo1, atributo2, departamento;
         bool operator<(const Llave& o) const
         {
-            return std::tie(venta, articulo, atributo1, atributo2) <
-                   std::tie(o.venta, o.articulo, o.atributo1, o.atributo2);
+            return std::tie(venta, articulo, atributo1, atributo2, departamento) <
+                   std::tie(o.venta, o.articulo, o.atributo1, o.atributo2, o.departamento);
         }
+    };
+    // an article line's department is its category of the day: only a
+    // line without article is told apart by it
+    const auto departamentoDe = [](const QString& articulo, const QString& departamento) {
+        return articulo.isEmpty() ? departamento.trimmed() : QString();
     };
     std::map<Llave, double> devueltas;
     for (const TMovimiento& m : movimientos)
         for (const TRenglonMovimiento& l : m.renglones)
-            if (l.idMovimCancela > 0)
-                devueltas[{l.idMovimCancela, l.articulo.trimmed(), l.atributo1.trimmed(),
-                           l.atributo2.trimmed()}] += l.cantidad;
+            if (l.idMovimCancela > 0) {
+                const QString articulo = l.articulo.trimmed();
+                devueltas[{l.idMovimCancela, articulo, l.atributo1.trimmed(),
+                           l.atributo2.trimmed(), departamentoDe(articulo, l.departamento)}] +=
+                    l.cantidad;
+            }
     const data::Kind tipo = TipoBase();
     const QString sucursal = data::QuoteTrimmed(gSucursal);
     int ventaLeida = 0;
@@ -361,18 +370,21 @@ bool VerificaCantidadesDevueltas(const std::vector<TMovimiento>& movimientos, TR
                       data::dialect::LockedSelect(
                           tipo,
                           QStringLiteral("codigo_articulo, cod_atributo1, cod_atributo2, "
-                                         "sum(cantidad) as cantidad"),
+                                         "cod_depto, sum(cantidad) as cantidad"),
                           QStringLiteral("movimientos_detalle"),
                           " where sucursal=" + sucursal + " and (id_movimiento=" + id +
                               " or id_movim_cancela=" + id +
-                              ") group by codigo_articulo, cod_atributo1, cod_atributo2",
+                              ") group by codigo_articulo, cod_atributo1, cod_atributo2, "
+                              "cod_depto",
                           data::dialect::LockHint::Range),
                       r.mensaje))
                 return false;
-            for (q.First(); !q.Eof(); q.Next())
-                restantes[{llave.venta, S(q, "codigo_articulo").trimmed(),
-                           S(q, "cod_atributo1").trimmed(), S(q, "cod_atributo2").trimmed()}] =
-                    -F(q, "cantidad");
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString articulo = S(q, "codigo_articulo").trimmed();
+                restantes[{llave.venta, articulo, S(q, "cod_atributo1").trimmed(),
+                           S(q, "cod_atributo2").trimmed(),
+                           departamentoDe(articulo, S(q, "cod_depto"))}] -= F(q, "cantidad");
+            }
         }
         const auto it = restantes.find(llave);
         const double maxima = it == restantes.end() ? 0.0 : qMax(0.0, it->second);

@@ -113,6 +113,53 @@ TEST_F(RegistroCorte, AReturnNeverGoesPastWhatTheSaleStillHas)
     EXPECT_EQ(Real("select sum(cantidad) from movimientos_detalle"), 0);
 }
 
+// Department lines carry no article: each department is capped on its own,
+// so what one of them has left never lets another go back twice.
+TEST_F(RegistroCorte, AReturnOfADepartmentIsCappedByThatDepartment)
+{
+    const auto departamento = [this](const QString& depto, double cantidad, double precio,
+                                      int recuperado) {
+        Renglon(depto, cantidad, precio, {}, recuperado);
+        data::DataSet& g = *venta->DataGridVenta;
+        ASSERT_TRUE(g.Edit());
+        g.FieldByName("EsDepartamento").SetAsBoolean(true);
+        g.FieldByName("CodCate1").SetAsString(depto);
+        ASSERT_TRUE(g.Post());
+    };
+    AbreCorte("03", 100);
+    departamento("D1", 1, 100, 0);
+    departamento("D2", 1, 5, 0);
+    Totales(105);
+    Paga("EFE", 105);
+    int folio = 0, id = 0;
+    {
+        Script script;
+        ASSERT_TRUE(Registra("010", folio, id, script)) << script.Report().toStdString();
+    }
+    ASSERT_EQ(Texto("select group_concat(concat(cod_depto,':',cantidad) order by cod_depto) "
+                    "from movimientos_detalle"),
+              "D1:-1,D2:-1");
+    const int vendida = id;
+    // D1 back once, then D1 again while D2 still has its unit
+    for (const char* aviso : {"", "La cantidad máxima a devolver es 0"}) {
+        SCOPED_TRACE(aviso);
+        NuevaVenta("020");
+        departamento("D1", 1, 100, vendida);
+        Totales(100);
+        Paga("EFE", 100);
+        const QString antes = Foto();
+        Script script;
+        if (*aviso)
+            script.Modal(1);
+        EXPECT_EQ(Registra("020", folio, id, script), !*aviso) << script.Report().toStdString();
+        EXPECT_EQ(Avisos(script), *aviso ? QStringList{QString::fromUtf8(aviso)} : QStringList());
+        if (*aviso) {
+            EXPECT_EQ(Foto(), antes);
+        }
+    }
+    EXPECT_EQ(Real("select sum(cantidad) from movimientos_detalle where cod_depto='D1'"), 0);
+}
+
 TEST_F(RegistroCorte, UnknownCustomerWritesNothing)
 {
     AbreCorte("03", 100);
