@@ -616,7 +616,7 @@ void TfrmEditaCambioPrecios::QryGridCostosBeforePost(data::DataSet& d)
     ajustes.preguntaProvedor = preguntaProvedor_;
     ajustes.provedor = provedor_;
     ajustes.columna = ColumnaActual();
-    ajustes.enUtilidad = ajustes.columna == cUtilidad;
+    ajustes.enUtilidad = ajustes.columna == cUtilidad && !agregando_;
     ajustes.camposCalculados = camposCalculados_;
     TConsultasRenglon consultas;
     consultas.Pregunta = [](const QString& p) { return PreguntaSN(0, p); };
@@ -709,7 +709,10 @@ bool TfrmEditaCambioPrecios::AgregaRenglon(const TRenglonCambio& r)
     modoPromocion_ = QStringLiteral("D");
     preguntaProvedor_ = false;
     mensajeMostrado_ = false;
-    return d.Post();
+    agregando_ = true;
+    const bool ok = d.Post();
+    agregando_ = false;
+    return ok;
 }
 
 TRenglonCambio RenglonPrecioVariable(const data::DataSet& pv)

@@ -234,6 +234,9 @@ private:
     bool camposCalculados_ = true;
     bool puedeCerrar_ = true;
     bool mensajeMostrado_ = false;
+    // While AgregaRenglon posts a line of its own: it carries its price, so
+    // the cursor's column does not make a margin of it.
+    bool agregando_ = false;
     QString direccion_ = QStringLiteral(" ASC");
     // Article data of the calculated fields, per load.
     struct TDatosCalculo {

@@ -1,5 +1,6 @@
 #include "backoffice/articles/CvnVerificaProvedores.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <cmath>
@@ -135,16 +136,20 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
     movimientos::Transaccion transaccion(*conexion);
     if (!transaccion.Inicia(error))
         return false;
-    QSet<QString> antes;
+    // Each stored supplier with its own code of the article: the code goes
+    // back with its supplier, never with a line switched to another one.
+    QHash<QString, QString> antes;
     {
         data::Query q(conexion);
         if (!dm.AbreConsulta(false, false, q,
-                             "select cod_provedor from provedores_costos where cod_articulo_base=" +
+                             "select cod_provedor, cod_articulo_provedor from provedores_costos "
+                             "where cod_articulo_base=" +
                                  data::Quote(articulo),
                              error))
             return false;
         for (q.First(); !q.Eof(); q.Next())
-            antes.insert(q.FieldByName("cod_provedor").AsString().trimmed());
+            antes.insert(q.FieldByName("cod_provedor").AsString().trimmed(),
+                         q.FieldByName("cod_articulo_provedor").AsString());
     }
     if (!dm.EjecutaSQL(false, true,
                        "DELETE FROM provedores_costos where cod_articulo_base=" + data::Quote(articulo),
@@ -159,7 +164,7 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
         if (!dm.EjecutaSQL(false, true,
                            "insert INTO provedores_costos values (" + data::QuoteTrimmed(articulo) +
                                "," + data::Quote(provedor) + "," + data::QuoteAsText(l.UltimoCosto) +
-                               "," + data::Quote(l.CodArticuloProvedor) + "," +
+                               "," + data::Quote(antes.value(provedor)) + "," +
                                data::QuoteTrimmed(l.Estatus) + ")",
                            error)) {
             if (error.isEmpty())
@@ -171,7 +176,7 @@ bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
     for (const QString& p : despues)
         if (!antes.contains(p))
             dm.RegistraModificacion(QStringLiteral("prco"), articulo, p, QStringLiteral("A"), matriz);
-    for (const QString& p : antes)
+    for (const QString& p : antes.keys())
         if (!despues.contains(p))
             dm.RegistraModificacion(QStringLiteral("prco"), articulo, p, QStringLiteral("B"), matriz);
     return transaccion.Confirma(error);

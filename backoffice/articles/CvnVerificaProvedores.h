@@ -14,7 +14,8 @@ struct TLineaProvedor {
     double UltimoCosto = 0;
     QString Estatus = QStringLiteral("N");
     QString CodPrevio;       // the last checked code
-    // The supplier's own code of the article as stored; empty for a new line.
+    // The supplier's own code of the article as loaded; empty for a new line.
+    // The save writes each supplier's stored code back, whatever line holds it.
     QString CodArticuloProvedor;
 };
 

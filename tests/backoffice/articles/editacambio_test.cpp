@@ -451,6 +451,42 @@ TEST_F(EditaCambio, RenglonesTecleados)
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
 }
 
+// Lines the window adds itself (companion lines, the suggestion) carry their
+// own prices: a cursor left in "%Utilidad" does not price them from a margin
+// nobody typed.
+TEST_F(EditaCambio, RenglonesAgregadosConElCursorEnUtilidad)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    Teclea("CB8102T2");
+    Tecla(Qt::Key_Return);
+    ASSERT_EQ(test::CuentaFilas("cambios_costos_detalle", "cod_articulo = '8102'"), 3);
+    // T3 removed, then a margin typed on T2: T3 comes back at its price
+    e->GridCostos->setFocus();
+    e->GridCostos->setCurrentIndex(e->DSGridCostos->index(2, TfrmEditaCambioPrecios::cArticulo));
+    Tecla(Qt::Key_Delete);
+    ASSERT_EQ(test::CuentaFilas("cambios_costos_detalle", "cod_articulo = '8102'"), 2);
+    e->GridCostos->setFocus();
+    e->GridCostos->setCurrentIndex(e->DSGridCostos->index(0, TfrmEditaCambioPrecios::cUtilidad));
+    Teclea("50");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(Lineas("cod_articulo = '8102'"),
+              (QStringList{"8102|T2||0|0|5.00|7.50|50.00", "8102|T1||0|0|5.00|10.00|100.00",
+                           "8102|T3||0|0|5.00|12.00|140.00"}));
+
+    // a suggestion run with the cursor there
+    e->GridCostos->setCurrentIndex(e->DSGridCostos->index(0, TfrmEditaCambioPrecios::cUtilidad));
+    TOpcionesCambio o;
+    o.importe = 10;
+    o.paso = 0.05;
+    o.rango = TRangoSugerencia::Articulo;
+    o.inicial = "8101";
+    o.final = "8101";
+    e->ProcesaSugerencia(o);
+    EXPECT_EQ(Lineas("cod_articulo = '8101'"), QStringList{"8101|||0|0|50.00|108.90|117.80"});
+}
+
 TEST_F(EditaCambio, ProveedorQueNoSurteYEncabezadoQueFalla)
 {
     Script script;

@@ -255,6 +255,22 @@ TEST_F(ProvedoresArticulo, SavingKeepsTheSuppliersOwnCodesAndLogsWhatChanged)
     EXPECT_FALSE(dm->Conexion0()->InTransaction());
 }
 
+// The supplier's own code of the article belongs to that supplier: a line
+// switched to another supplier does not hand it over.
+TEST_F(ProvedoresArticulo, ALineSwitchedToAnotherSupplierDoesNotTakeTheOwnCode)
+{
+    TListaProvedores lista;
+    QStringList avisos;
+    QString error;
+    ASSERT_TRUE(CargaProvedoresArticulo(*dm, "1001", lista, avisos, error)) << error.toStdString();
+    ASSERT_EQ(lista[0].CodProvedor, "P1");
+    lista[0].CodProvedor = "P3";
+    PostaLineaProvedor(lista[0], false, Busca);
+    ASSERT_EQ(RevisaLineaProvedor(lista, 0, true, Busca).resultado, TRevisionProvedor::Pasa);
+    ASSERT_TRUE(GuardaProvedoresArticulo(*dm, "1001", lista, error)) << error.toStdString();
+    EXPECT_EQ(Filas(), "P2 12  N|P3 10  N");
+}
+
 TEST_F(ProvedoresArticulo, AFailingInsertLeavesTheRowsAsTheyWere)
 {
     Ejecuta("create trigger falla_provedor before insert on provedores_costos for each row "
