@@ -535,13 +535,18 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
             Borra(archivoFlg);
         }
     }
-    if (!leida && QFile::exists(archivoIn)) {
-        // the cashier gave up on a reply that was under way
+    // The cashier gave up on a reply that was under way, or that came while
+    // the till waited for the client's window to close.
+    const auto leeRespuestaAbandonada = [&] {
+        if (leida || !respuestaIncompleta.trimmed().isEmpty() || !QFile::exists(archivoIn))
+            return;
         QFile in(archivoIn);
         if (in.open(QIODevice::ReadOnly))
             respuestaIncompleta = QString::fromLatin1(in.readAll());
-    }
-    if (!respuestaIncompleta.trimmed().isEmpty()) {
+    };
+    const auto conservaRespuesta = [&] {
+        if (respuestaIncompleta.trimmed().isEmpty())
+            return;
         // The card may be charged: never a decline. The reply is kept for
         // whoever checks it at the terminal.
         aprobado = false;
@@ -559,7 +564,10 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
         EscribeBitacora(QString(mensaje).replace(QStringLiteral("\r\n"), QStringLiteral(" ")) +
                         (conservada ? QStringLiteral(". Respuesta guardada en ") + guardada
                                     : QStringLiteral(". No se pudo guardar la respuesta")));
-    }
+    };
+    leeRespuestaAbandonada();
+    conservaRespuesta();
+    const bool yaConservada = !respuestaIncompleta.trimmed().isEmpty();
     abortar = false;
     while (QFile::exists(archivoFlg) && !abortar) {
         v.MuestraEstatus(QStringLiteral("Cierre la Ventana de autorización bancaria de ") + kComillas +
@@ -570,6 +578,10 @@ bool TransaccionTerminal(QChar tipo, bool& aprobado, QString& mensaje, double im
         Espera(gPausaTerminalMs);
     }
     abortar = false;
+    if (!yaConservada) {
+        leeRespuestaAbandonada();
+        conservaRespuesta();
+    }
     ui::Message(QStringLiteral("Asegurese de cerrar la ventana de SubTech \r\n para poder realizar una "
                                "nueva autorización bancaria"));
     Borra(archivoIn);

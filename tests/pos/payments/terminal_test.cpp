@@ -42,7 +42,12 @@ int ClienteTerminal()
             if (copia.open(QIODevice::WriteOnly))
                 copia.write(solicitud);
             copia.close();
-            const QString respuesta = respuestas.value(n - 1);
+            QString respuesta = respuestas.value(n - 1);
+            if (respuesta.startsWith('@')) {
+                // answered late, after the cashier has given up waiting
+                respuesta.remove(0, 1);
+                QThread::msleep(600);
+            }
             if (respuesta.contains('~')) {
                 // written in place in two pieces 300 ms apart, as a slow client does;
                 // a second piece "!" never comes, and the window closes later
@@ -355,6 +360,43 @@ TEST_F(TerminalBancaria, AnUnfinishedReplyIsKeptAndNeverADecline)
     EXPECT_EQ(guardada.readAll(), QByteArray("1234567890|trn_internal_respcode=-1|trn_auth_code=A1"));
     for (const char* f : {"TERMINAL.IN", "TERMINAL.OUT", "TERMINAL.FLG"})
         EXPECT_FALSE(QFile::exists(carpeta + f)) << f;
+}
+
+TEST_F(TerminalBancaria, AReplyArrivingAfterTheCashierGaveUpIsKeptAndNeverADecline)
+{
+    // Pause before any reply; the client answers (approved) while the till
+    // waits for its window to close, then takes the flag away
+    Venta(100);
+    Cliente({QString("@") + kAprobada});
+    Paga("BAN", 100);
+    Totaliza();
+    Script script;
+    Abre();
+    venta->DataFormasPago->Locate("Sigla", "BAN");
+    int pausas = 0;
+    QTimer pausa;
+    QObject::connect(&pausa, &QTimer::timeout, [&] {
+        if (pausas == 0) {
+            ++pausas;
+            forma->abortar = true;
+        }
+    });
+    pausa.start(60);
+    bool aprobado = true;
+    QString mensaje;
+    const bool ok = forma->TransaccionTerminal('V', aprobado, mensaje, 100);
+    pausa.stop();
+    EXPECT_EQ(pausas, 1);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(aprobado);
+    EXPECT_TRUE(mensaje.startsWith(QString::fromUtf8("La respuesta bancaria está incompleta.")))
+        << mensaje.toStdString();
+    EXPECT_TRUE(mensaje.endsWith("12345678")) << mensaje.toStdString();
+    const QStringList guardadas = QDir(carpeta).entryList({"TERMINAL.IN.*"}, QDir::Files);
+    ASSERT_EQ(guardadas.size(), 1) << QDir(carpeta).entryList().join(' ').toStdString();
+    QFile guardada(carpeta + guardadas[0]);
+    ASSERT_TRUE(guardada.open(QIODevice::ReadOnly));
+    EXPECT_EQ(guardada.readAll(), QByteArray(kAprobada));
 }
 
 TEST(IntercambioTerminal, ARepliesWholeAnswerAndItsTrackingNumber)
