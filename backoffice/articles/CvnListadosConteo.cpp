@@ -87,6 +87,19 @@ report::Item Campo(double x, double ancho, const QString& campo, const QString& 
 }
 
 // Company, logo and the heading lines; the column titles; the footer of every page.
+// The detail band of a listing's article row: its key (article and
+// attributes) and its description.
+report::Band& RenglonArticulo(report::Report& r, double alto, double anchoLlave, double xDescripcion,
+                              double anchoDescripcion)
+{
+    report::Band& d = r.AddBand(report::BandKind::Detail, alto);
+    report::Item llave = Campo(0, anchoLlave, QString());
+    llave.expression = Llave();
+    d.Add(llave);
+    d.Add(Campo(xDescripcion, anchoDescripcion, "descripcion_larga"));
+    return d;
+}
+
 void Marco(report::Report& r, const QStringList& encabezado, const QList<QPair<double, QString>>& titulos, double ancho)
 {
     report::Band& cabeza = r.AddBand(report::BandKind::PageHeader, 36 + 14 * encabezado.size());
@@ -160,11 +173,7 @@ report::Document ListadoGeneralConteo(data::Query& filas, const QDateTime& fecha
            {520, "Conteo 2"}, {600, "Conteo 3"}},
           ancho);
     const QString mascara = MascaraConteo();
-    report::Band& d = r.AddBand(report::BandKind::Detail, 14);
-    report::Item llave = Campo(0, 125, QString());
-    llave.expression = Llave();
-    d.Add(llave);
-    d.Add(Campo(130, 300, "descripcion_larga"));
+    report::Band& d = RenglonArticulo(r, 14, 125, 130, 300);
     report::Band& s = r.AddBand(report::BandKind::Summary, 18);
     s.Add(Texto(130, 0, 100, QStringLiteral("Total"), true));
     for (int n = 1; n <= 3; ++n) {
@@ -235,11 +244,7 @@ report::Document ListadoComparativoConteo(data::Query& filas, const TComparativo
            {710, "Diferencia Conteo 2"}, {790, "Conteo 3"}, {860, "Diferencia Conteo 3"}},
           ancho);
     const QString mascara = MascaraConteo();
-    report::Band& d = r.AddBand(report::BandKind::Detail, 14);
-    report::Item llave = Campo(0, 105, QString());
-    llave.expression = Llave();
-    d.Add(llave);
-    d.Add(Campo(110, 215, "descripcion_larga"));
+    report::Band& d = RenglonArticulo(r, 14, 105, 110, 215);
     report::Band& s = r.AddBand(report::BandKind::Summary, 18);
     s.Add(Texto(110, 0, 100, QStringLiteral("Total"), true));
     const QStringList columnas = {"existencia_inicial", "existencia_actual", "conteo1", "diferencia1",
@@ -321,11 +326,7 @@ report::Document ListadoTomaInventario(data::Query& filas, const QList<TFiltroTo
           {{0, QString::fromUtf8("Código")}, {130, QString::fromUtf8("Descripción")}, {420, "Precio Vta"},
            {500, "Existencia"}, {580, "Conteo"}, {650, "Diferencia"}},
           ancho);
-    report::Band& d = r.AddBand(report::BandKind::Detail, 16);
-    report::Item llave = Campo(0, 125, QString());
-    llave.expression = Llave();
-    d.Add(llave);
-    d.Add(Campo(130, 285, "descripcion_larga"));
+    report::Band& d = RenglonArticulo(r, 16, 125, 130, 285);
     d.Add(Campo(420, 70, "precio_venta", "###,##0.00"));
     d.Add(Campo(500, 70, "existencia", "#,##0"));
     for (double x : {580.0, 650.0}) {

@@ -80,13 +80,7 @@ protected:
         for (int f : {254, 255, 642, 643})
             ASSERT_EQ(test::SiembraFuncion(f, "CAMBIOS " + QString::number(f), true), "");
         dmCorvanta = test::ConectaDMCorvanta();
-        Script inicio;
-        menu = std::make_unique<TfrmMenuCatalogos>();
-        menu->resize(1024, 768);
-        menu->show();
-        menu->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
-        inicio.Clear();
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
         gUsuario = "00";
         menu->Accion("mnuCambioPreciosCostos")->trigger();
         forma = qobject_cast<TfrmCambioCostos*>(menu->Forma("frmCambioCostos"));

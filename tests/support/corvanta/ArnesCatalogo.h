@@ -83,6 +83,19 @@ inline const QStringList kNavegando{"Salir", "Nuevo", "Borrar", "Editar", "Busca
                                      "Refresh"};
 inline const QStringList kEditando{"Aceptar", "Cancelar"};
 
+// The back office's main window shown, active and past the notices of its
+// first show.
+inline void AbreMenuCatalogos(std::unique_ptr<TfrmMenuCatalogos>& menu, QSize tamano = {1024, 768})
+{
+    ui::testing::Script inicio;
+    menu = std::make_unique<TfrmMenuCatalogos>();
+    menu->resize(tamano);
+    menu->show();
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    inicio.Clear();
+}
+
 template <class Forma, Siembra... Siembras>
 class ArnesCatalogo : public ModuloSembrado<SiembraFuncionesCatalogos, Siembras...> {
 protected:
@@ -98,15 +111,7 @@ protected:
         gDatosAuditoria.clear();
         // a release interval that never ends a test by itself
         SegundosLiberacion(600);
-        {
-            ui::testing::Script inicio;   // the notices of the first show
-            menu = std::make_unique<TfrmMenuCatalogos>();
-            menu->resize(1000, 700);
-            menu->show();
-            menu->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
-            inicio.Clear();
-        }
+        ASSERT_NO_FATAL_FAILURE(AbreMenuCatalogos(menu, {1000, 700}));
         gUsuario = QStringLiteral("00");
         forma = AbreForma();
         ASSERT_TRUE(forma);

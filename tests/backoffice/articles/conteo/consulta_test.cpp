@@ -75,10 +75,7 @@ protected:
                                                                 {"codigo_articulo", "1001"}, {"cantidad", -1}}),
                       "");
         dmCorvanta = test::ConectaDMCorvanta();
-        Script inicio;
-        menu = std::make_unique<TfrmMenuCatalogos>();
-        menu->resize(1024, 768);
-        menu->show();
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
         gUsuario = "00";
         menu->Accion("mnuConsultaMovimientos")->trigger();
         forma = qobject_cast<TFrmBuscaMovimientos*>(menu->Forma("FrmBuscaMovimientos"));

@@ -104,13 +104,7 @@ protected:
                       "");
         }
         dmCorvanta = test::ConectaDMCorvanta();
-        Script inicio;
-        menu = std::make_unique<TfrmMenuCatalogos>();
-        menu->resize(1024, 768);
-        menu->show();
-        menu->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
-        inicio.Clear();
+        ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
         gUsuario = "00";
     }
     void TearDown() override
