@@ -275,28 +275,43 @@ TEST_F(ImportaReglas, LaExistenciaDeUnaSucursalLlegaALaMatriz)
        "costo_ultima_entrada, costo_reposicion, minimo, maximo, fecha_ultima_entrada) values "
        "('R1','002',7,99,50,50,51,2,20,'2024-03-10'), ('R2','002',4,30,12.5,13,14,1,9,'2024-03-11'), "
        "('R1','001',3,10,1,1,1,0,0,'2024-01-01')");   // the branch's copy of the head office's row
+    // the text form and the workbook
     ASSERT_TRUE(ExportaArticulos(0, "A", "0", "Z", "002", "TODAS", false, false, false, 0)) << salida.Texto().toStdString();
-    const QString texto = QString::fromLatin1(Archivo("Articulos-002.txt"));
-    ASSERT_FALSE(texto.isEmpty());
+    ASSERT_TRUE(ExportaArticulos(0, "A", "0", "Z", "002", "TODAS", false, true, false, 0)) << salida.Texto().toStdString();
     const QString columnas = "concat(existencia,'/',costo_promedio,'/',costo_ultima_entrada,'/',costo_reposicion,'/',"
                              "minimo,'/',maximo,'/',fecha_ultima_entrada)";
-    const QString propias = V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias where sucursal='002' and cod_articulo like 'R%'");
-
-    ASSERT_FALSE(Usa("matriz", "001", "001", {{"importa_existencia", "N"}, {"importa_costo_medio", "N"},
-                                             {"importa_costo_entrada", "N"}, {"importa_costo_reposicion", "N"},
-                                             {"importa_max_min_reorden", "N"}, {"importa_fecha_entrada", "N"}})
-                     .isEmpty());
-    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('R1','UNO')");
-    Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta, costo_promedio, "
-       "costo_ultima_entrada) values ('R1','001',20,100,40,40), ('R1','002',0,95,48,48)");
-    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos-002.txt", texto), false)) << salida.Texto().toStdString();
-    EXPECT_EQ(V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias where sucursal='002' and cod_articulo like 'R%'"),
-              propias);
-    // the branch's prices stay the head office's
-    EXPECT_EQ(V("select precio_venta from articulos_existencias where sucursal='002' and cod_articulo='R1'"), "95");
-    EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',existencia,'/',precio_venta,'/',costo_promedio)) "
-                "from articulos_existencias where sucursal='001' and cod_articulo like 'R%'"),
-              "R1/20/100/40");
+    const QString propias = V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias "
+                              "where sucursal='002' and cod_articulo like 'R%'");
+    for (const QString nombre : {"Articulos-002.txt", "Articulos-002.xlsx"}) {
+        const QByteArray bytes = Archivo(nombre);
+        ASSERT_FALSE(bytes.isEmpty()) << nombre.toStdString();
+        ASSERT_FALSE(Usa(nombre.endsWith("txt") ? "matriz" : "matrizlibro", "001", "001",
+                         {{"importa_existencia", "N"}, {"importa_costo_medio", "N"}, {"importa_costo_entrada", "N"},
+                          {"importa_costo_reposicion", "N"}, {"importa_max_min_reorden", "N"},
+                          {"importa_fecha_entrada", "N"}})
+                         .isEmpty());
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('R1','UNO')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta, costo_promedio, "
+           "costo_ultima_entrada) values ('R1','001',20,100,40,40), ('R1','002',0,95,48,48)");
+        const QString recibido = Ruta("recibido/" + nombre);
+        QDir().mkpath(Ruta("recibido"));
+        QFile f(recibido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(ImportaArticulos(recibido, false)) << nombre.toStdString() << salida.Texto().toStdString();
+        EXPECT_EQ(V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias "
+                    "where sucursal='002' and cod_articulo like 'R%'"),
+                  propias)
+            << nombre.toStdString();
+        // the branch's prices stay the head office's
+        EXPECT_EQ(V("select precio_venta from articulos_existencias where sucursal='002' and cod_articulo='R1'"), "95")
+            << nombre.toStdString();
+        EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',existencia,'/',precio_venta,'/',costo_promedio)) "
+                    "from articulos_existencias where sucursal='001' and cod_articulo like 'R%'"),
+                  "R1/20/100/40")
+            << nombre.toStdString();
+    }
 }
 
 } // namespace
