@@ -1,4 +1,5 @@
 #include "pos/invoices/CvnGeneraCFD.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,7 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     gCfdArchivoPDF = QFileInfo(gCfdArchivoFirmado).path() + "/" + QFileInfo(gCfdArchivoFirmado).completeBaseName() +
                      ".pdf";
 
+    AgregaEstatusComprobante("Generando archivos CFD para " + pac);
     TCertificadoCFD csd;
     if (!LeeCertificadoCFD(Campo(s, "cfd_archivo_cer"), Campo(s, "cfd_archivo_key"), Campo(s, "cfd_password_cer"),
                            a.Fecha, csd, error))
