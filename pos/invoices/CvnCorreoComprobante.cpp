@@ -1,5 +1,4 @@
 #include "pos/invoices/CvnCorreoComprobante.h"
-#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,6 +10,7 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 namespace {
 QString Tipo(const TCorreoComprobante& c)

@@ -1,5 +1,4 @@
 #include "pos/invoices/CvnGeneraCFD.h"
-#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnTimbradoCFDI.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 QString gCfdArchivoCAPac;
 

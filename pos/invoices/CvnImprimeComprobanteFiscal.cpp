@@ -1,5 +1,4 @@
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"
-#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -21,6 +20,7 @@
 #include "pos/invoices/CvnXMLComprobante.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 using namespace documento_grafico;
 

@@ -1,5 +1,4 @@
 #include "pos/invoices/CvnTimbradoCFDI.h"
-#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,6 +9,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/files/Zip.h"
 #include "platform/net/Https.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 namespace {
 
