@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -166,7 +167,10 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     btnAceptar->setObjectName("btnAceptar");
     btnSalir = new QPushButton("&Salir");
     btnSalir->setObjectName("btnSalir");
-    btnSalir->setShortcut(Qt::Key_Escape);
+    // Esc as well, without taking Alt+S from the caption
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, btnSalir, &QPushButton::click);
     botones->addStretch();
     botones->addWidget(btnAceptar);
     botones->addWidget(btnSalir);
@@ -1225,10 +1229,12 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
             continue;
         report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
-        if (c->altoTitulo > 0) {
+        // a title of several words wider than its column takes a second line,
+        // never the next column
+        if (c->altoTitulo > 0 || i.text.trimmed().contains(QLatin1Char(' ')))
             i.kind = report::ItemKind::Memo;
+        if (c->altoTitulo > 0)
             i.height = c->altoTitulo;
-        }
         titulos.Add(i);
     }
 
