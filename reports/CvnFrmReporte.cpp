@@ -46,6 +46,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
@@ -1229,9 +1230,14 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
             continue;
         report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
-        // a title of several words wider than its column takes a second line,
-        // never the next column
-        if (c->altoTitulo > 0 || i.text.trimmed().contains(QLatin1Char(' ')))
+        // a title of several words wider than its column takes a second line
+        // at its blanks, never the next column
+        const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool partible = palabras.size() > 1 &&
+                              std::all_of(palabras.begin(), palabras.end(), [&i](const QString& p) {
+                                  return report::WrapLines(p, i.font, i.width).size() == 1;
+                              });
+        if (c->altoTitulo > 0 || partible)
             i.kind = report::ItemKind::Memo;
         if (c->altoTitulo > 0)
             i.height = c->altoTitulo;
