@@ -297,7 +297,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
     const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
     const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
     r.FindItem("QRLblSucursal")->text = "Sucursal : " + (ini == fin ? ini : ini + " a " + fin);
-    r.FindItem("QRLblTipoCosto")->text = "Tipo Costo: " + Costo(f);
+    // the cost's name as the other reports print it, not its column's
+    r.FindItem("QRLblTipoCosto")->text =
+        QStringLiteral("Tipo Costo: ") + (f.Opcion("rdgTipoCosto") == 1 ? "Ultimo costo" : "Costo promedio");
 
     report::Band* detalle = r.FindBand("qrdetail");
     detalle->items.clear();

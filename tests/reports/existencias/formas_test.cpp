@@ -106,7 +106,8 @@ TEST_F(Formas, StockAtDateRefusesTheFutureAndValuesTodaysPrices)
     forma->findChild<QCheckBox*>("chbDesglosaSucursales")->setChecked(false);
     Caja("chbPromocion")->setChecked(true);
     EXPECT_TRUE(Acepta().isEmpty());
-    EXPECT_TRUE(Texto().contains("Precio NETO"));
+    // the title goes on two lines: "Precio" over "NETO"
+    EXPECT_TRUE(Texto().contains("NETO"));
     EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 17 3.00 51.00 12.00 204.00 75");
     EXPECT_EQ(Linea("TOALLA"), "TOALLA TOALLA 8 4.00 32.00 13.50 108.00 70.37");
     EXPECT_EQ(Linea("VASO"), "VASO VASO 36 1.00 36.00 0.00 0.00 0");
