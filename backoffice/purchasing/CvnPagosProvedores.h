@@ -4,6 +4,7 @@
 // one batch with one payment form and document, and their deletion.
 // Amounts are compared and added in cents.
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -82,6 +83,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
+    void focusInEvent(QFocusEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -93,4 +95,6 @@ private:
 
     TModeloPagosProvedores* modelo_ = nullptr;
     bool mostrada_ = false;
+    QPointer<QWidget> ultimoFoco_;   // the control that had the focus last
+    bool devolviendoFoco_ = false;
 };
