@@ -289,15 +289,7 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
         if (i.column() == cPagado)
             VerPagos();
     });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
-        if (ahora && ahora != this && isAncestorOf(ahora))
-            ultimoFoco_ = ahora;
-        ActualizaAcciones();
-    });
-    // A click on a label, a button or the background stops here instead of
-    // taking the focus to the window's frame, where no key of this window
-    // (Escape included) would reach it; the focus then goes back.
-    setFocusPolicy(Qt::ClickFocus);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget*) { ActualizaAcciones(); });
     for (QWidget* w : {static_cast<QWidget*>(cmbProvedor), static_cast<QWidget*>(cmbEstatus),
                        static_cast<QWidget*>(DTPFechaVence), static_cast<QWidget*>(edtImportePago),
                        static_cast<QWidget*>(GridPagos), static_cast<QWidget*>(chkFechaVence)})
@@ -923,23 +915,8 @@ bool TFrmPagosProvedores::TeclaRejilla(QKeyEvent* k)
     }
 }
 
-void TFrmPagosProvedores::focusInEvent(QFocusEvent* evento)
-{
-    QWidget::focusInEvent(evento);
-    QWidget* destino = cmbProvedor;
-    if (ultimoFoco_ && ultimoFoco_->isVisible() && ultimoFoco_->isEnabled())
-        destino = ultimoFoco_;
-    devolviendoFoco_ = true;
-    destino->setFocus(Qt::OtherFocusReason);
-    devolviendoFoco_ = false;
-}
-
 bool TFrmPagosProvedores::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // the focus only passing through the window and back is no entry nor exit
-    if ((evento->type() == QEvent::FocusIn && devolviendoFoco_) ||
-        (evento->type() == QEvent::FocusOut && QApplication::focusWidget() == this))
-        return QWidget::eventFilter(objeto, evento);
     if (evento->type() == QEvent::FocusIn) {
         if (objeto == cmbProvedor)
             CargaProvedores();

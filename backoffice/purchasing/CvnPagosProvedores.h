@@ -4,7 +4,6 @@
 // one batch with one payment form and document, and their deletion.
 // Amounts are compared and added in cents.
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <memory>
@@ -83,7 +82,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* evento) override;
-    void focusInEvent(QFocusEvent* evento) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
@@ -95,6 +93,4 @@ private:
 
     TModeloPagosProvedores* modelo_ = nullptr;
     bool mostrada_ = false;
-    QPointer<QWidget> ultimoFoco_;   // the control that had the focus last
-    bool devolviendoFoco_ = false;
 };
