@@ -306,6 +306,10 @@ TfrmRepPolizaIngreso::~TfrmRepPolizaIngreso()
 void TfrmRepPolizaIngreso::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // the frame of the program's window takes the focus when it opens or on a
+    // click on a button; the keys of this window work only inside it
+    if (QWidget* marco = parentWidget(); marco && marco->inherits("QMdiSubWindow"))
+        marco->installEventFilter(this);
     if (!FMostrada) {
         FMostrada = true;
         FormShow();
@@ -636,6 +640,13 @@ bool TfrmRepPolizaIngreso::TeclaDeForma(const QKeyEvent& k)
 
 bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == parentWidget() && evento->type() == QEvent::FocusIn) {
+        QWidget* destino = focusWidget();
+        if (!destino || !isAncestorOf(destino) || !destino->isVisible() || !destino->isEnabled())
+            destino = rdgTipoPoliza;
+        destino->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     if (evento->type() == QEvent::KeyPress && objeto != this && objeto->isWidgetType() &&
         TeclaDeForma(*static_cast<QKeyEvent*>(evento))) {
         keyPressEvent(static_cast<QKeyEvent*>(evento));

@@ -30,6 +30,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnReportes.h"
 #include "reports/CvnRepPolizaIngreso.h"
@@ -338,6 +339,22 @@ TEST_F(VentanaPoliza, NoToSavingBeforeAnotherGenerationGeneratesWithoutSaving)
     EXPECT_EQ(Grid(), kEntrada);
     EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
     EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos"), 0);
+}
+
+// Opened from the menu the type gets the focus, not the window's frame, so
+// the window's keys work at once: F7 typed where the focus is generates.
+TEST_F(VentanaPoliza, OpenedFromTheMenuItsKeysWorkAtOnce)
+{
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_TRUE(forma->rdgTipoPoliza->isAncestorOf(foco)) << foco->metaObject()->className();
+    ui::testing::Script script;
+    QTest::keyClick(foco, Qt::Key_F7);
+    EXPECT_EQ(Grid(), kEntrada);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 // The exports are in sight, under "Exporta" beside the other commands, and
