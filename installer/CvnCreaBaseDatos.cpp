@@ -517,9 +517,9 @@ bool TCreaBaseDatos::InsertaPagos()
 {
     const QString inicio = QStringLiteral(
         "insert into pagos (cod_pago,descripcion,orden_despliegue,puede_dar_cambio,max_ptje_cambio,"
-        "es_documento,pide_imp_docto_corte,es_tarjeta_credito,tipo_pago,limite_pago) values (");
-    return Inserta(inicio, {"EFE", "EFECTIVO", "0", "S", "0", "N", "S", "N", "N", "50000"}) &&
-           Inserta(inicio, {"BAN", "TARJETA BANCARIA", "5", "N", "0", "S", "S", "S", "N", "50000"});
+        "es_documento,pide_imp_docto_corte,es_tarjeta_credito,tipo_pago,limite_pago,redime_puntos) values (");
+    return Inserta(inicio, {"EFE", "EFECTIVO", "0", "S", "0", "N", "S", "N", "N", "50000", "N"}) &&
+           Inserta(inicio, {"BAN", "TARJETA BANCARIA", "5", "N", "0", "S", "S", "S", "N", "50000", "N"});
 }
 
 bool TCreaBaseDatos::InsertaImpuestos()

@@ -108,7 +108,7 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
 {
     setObjectName("frmRepPolizaIngreso");
     setWindowTitle("Reporte de Asientos Contables");
-    resize(1000, 640);
+    resize(960, 600);   // whole inside the reports window on a 1024x768 screen
     data::DataSet* parciales = DMReporte ? DMReporte->DataCuentasParciales.get() : nullptr;
     static data::DataSet sinModulo;   // only without the report module (never in the program)
     Poliza = std::make_unique<poliza::TPolizaContable>(DMComun ? DMComun->Conexion0() : nullptr,
@@ -156,11 +156,13 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
         opciones->addWidget(b, r, c);
         return b;
     };
+    // one column: side by side they made the window wider than a 1024 screen
     chbParciales = casilla("chbParciales", "Desglosar SubCuentas", 0, 0);
     chbDesglosarDoctosCredito =
-        casilla("chbDesglosarDoctosCredito", QString::fromUtf8("Desglosar Doctos. Crédito"), 0, 1);
-    chbDesglosarDescuentos = casilla("chbDesglosarDescuentos", "Desglosar Descuentos", 1, 0);
-    chbDesglosarMermas = casilla("chbDesglosarMermas", "Desglosar Mermas", 1, 1);
+        casilla("chbDesglosarDoctosCredito", QString::fromUtf8("Desglosar Doctos. Crédito"), 1, 0);
+    chbDesglosarDescuentos = casilla("chbDesglosarDescuentos", "Desglosar Descuentos", 2, 0);
+    chbDesglosarMermas = casilla("chbDesglosarMermas", "Desglosar Mermas", 3, 0);
+    opciones->setVerticalSpacing(2);
     arriba->addWidget(grbParciales);
     arriba->addStretch();
     raiz->addLayout(arriba);
@@ -179,6 +181,7 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     btnRecupera = boton("btnRecupera", "F8 Recuperar");
     btnImprimir = boton("btnImprimir", "F9 Imprimir");
     btnGuardar = boton("btnGuardar", "F10 Guardar");
+    btnExportar = boton("btnExportar", "Exporta");
     BtnSalir = boton("BtnSalir", "Esc Salir");
     barra->addStretch();
     raiz->addLayout(barra);
@@ -272,6 +275,11 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuOpciones->popup(mapToGlobal(p)); });
+    // the exports in sight too, not only under the right button
+    auto* exportaciones = new QMenu(btnExportar);
+    exportaciones->setObjectName("mnuExportaciones");
+    exportaciones->addActions({mnuExportaCorvanta, mnuExportaContPaq, mnuExportaCOI});
+    btnExportar->setMenu(exportaciones);
 
     connect(btnAgregar, &QPushButton::clicked, this, [this] { btnAgregaCuentaClick(); });
     connect(btnGenerar, &QPushButton::clicked, this, [this] { btnGenerarClick(); });
@@ -282,6 +290,9 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     connect(rdgTipoPoliza, &TGrupoRadio::Click, this, [this](int) { rdgTipoPolizaClick(); });
     connect(dtpFechaIni, &QDateEdit::dateChanged, this, [this] { dtpFechaIniExit(); });
     connect(cmbSucursalIni, &QComboBox::activated, this, [this] { cmbSucursalIniExit(); });
+    // the form sees the command keys before the control with the focus
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
     HabilitaAcciones(false, false);
 }
 
@@ -295,6 +306,10 @@ TfrmRepPolizaIngreso::~TfrmRepPolizaIngreso()
 void TfrmRepPolizaIngreso::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // the frame of the program's window takes the focus when it opens or on a
+    // click on a button; the keys of this window work only inside it
+    if (QWidget* marco = parentWidget(); marco && marco->inherits("QMdiSubWindow"))
+        marco->installEventFilter(this);
     if (!FMostrada) {
         FMostrada = true;
         FormShow();
@@ -397,6 +412,7 @@ void TfrmRepPolizaIngreso::HabilitaAcciones(bool generada, bool restaurada)
     }
     mnuExportaContPaq->setEnabled(contpaq);
     mnuExportaCOI->setEnabled(coi);
+    btnExportar->setEnabled(filas);
     dbgPoliza->setEnabled(filas);
     if (restaurada)
         GuardaHabilitado(false);
@@ -605,8 +621,37 @@ bool TfrmRepPolizaIngreso::TieneParciales(int renglon, int columna) const
     return false;
 }
 
+bool TfrmRepPolizaIngreso::TeclaDeForma(const QKeyEvent& k)
+{
+    const Qt::KeyboardModifiers m = k.modifiers() & ~Qt::KeypadModifier;
+    switch (k.key()) {
+    case Qt::Key_F3:
+    case Qt::Key_F5:
+    case Qt::Key_F7:
+    case Qt::Key_F8:
+    case Qt::Key_F9:
+    case Qt::Key_F10: return m == Qt::NoModifier;
+    case Qt::Key_A:
+    case Qt::Key_E:
+    case Qt::Key_C: return m == Qt::ControlModifier;
+    default: return false;
+    }
+}
+
 bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
 {
+    if (objeto == parentWidget() && evento->type() == QEvent::FocusIn) {
+        QWidget* destino = focusWidget();
+        if (!destino || !isAncestorOf(destino) || !destino->isVisible() || !destino->isEnabled())
+            destino = rdgTipoPoliza;
+        destino->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    if (evento->type() == QEvent::KeyPress && objeto != this && objeto->isWidgetType() &&
+        TeclaDeForma(*static_cast<QKeyEvent*>(evento))) {
+        keyPressEvent(static_cast<QKeyEvent*>(evento));
+        return true;
+    }
     if (objeto == dbgPoliza && evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         switch (k->key()) {

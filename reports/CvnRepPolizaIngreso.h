@@ -53,6 +53,7 @@ public:
     QPushButton* btnRecupera;
     QPushButton* btnImprimir;
     QPushButton* btnGuardar;
+    QPushButton* btnExportar;   // the three export layouts, as in the pop-up menu
     QPushButton* BtnSalir;
     QTableView* dbgPoliza;
     data::DataSetModel* dsCuentas;
@@ -110,6 +111,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    static bool TeclaDeForma(const class QKeyEvent& k);
     void PreguntaGuardar();
     void ReiniciaPoliza();
     bool HayCuentasVentasCredito();

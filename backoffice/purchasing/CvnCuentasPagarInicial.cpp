@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QVBoxLayout>
 
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -48,6 +49,7 @@ TfrmCuentasPagarInicial::TfrmCuentasPagarInicial(QWidget* owner) : QDialog(owner
     connect(dtpFechaVence, &QDateEdit::dateChanged, this, [this] { CambiaVence(); });
     for (QLineEdit* e : {edtNumFactura, edtImpfactura, edtDias})
         e->installEventFilter(this);
+    BtnAceptar->installEventFilter(this);
 }
 
 void TfrmCuentasPagarInicial::CambiaDias()
@@ -71,6 +73,13 @@ void TfrmCuentasPagarInicial::CambiaVence()
 
 bool TfrmCuentasPagarInicial::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Alt+A presses "Aceptar" as a click does, instead of walking the controls
+    if (objeto == BtnAceptar) {
+        if (evento->type() == QEvent::Shortcut &&
+            !static_cast<QShortcutEvent*>(evento)->isAmbiguous())
+            BtnAceptar->setFocus(Qt::ShortcutFocusReason);
+        return QDialog::eventFilter(objeto, evento);
+    }
     // Esc in the three edits leaves as "&Salir" does
     if (evento->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Escape) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcutEvent>
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMCatalogo.h"
@@ -50,6 +51,7 @@ TFrmPagoCxP::TFrmPagoCxP(QWidget* owner) : QDialog(owner)
     connect(cmbFormaPago, &QComboBox::currentIndexChanged, this, [this] { CambiaFormaPago(); });
     cmbFormaPago->installEventFilter(this);
     edtNumDocumento->installEventFilter(this);
+    BtnAceptar->installEventFilter(this);
 }
 
 QString TFrmPagoCxP::CodigoPago() const
@@ -66,7 +68,10 @@ void TFrmPagoCxP::CargaFormasPago()
     if (DMComun->AbreConsulta(false, false, q,
                               "select * from pagos" + QString(" where afecta_saldos not in (") +
                                   data::Quote("1") + "," + data::Quote("2") + ")" +
-                                  " and redime_puntos=" + data::Quote("N") +
+                                  // a tender stored without the switch does not redeem points
+                                  " and (redime_puntos=" + data::Quote("N") +
+                                  " or redime_puntos=" + data::Quote("") +
+                                  " or redime_puntos is null)" +
                                   " order by orden_despliegue",
                               error)) {
         for (q.First(); !q.Eof(); q.Next())
@@ -117,6 +122,10 @@ void TFrmPagoCxP::ReiniciaForma()
 
 bool TFrmPagoCxP::eventFilter(QObject* objeto, QEvent* evento)
 {
+    // Alt+A presses "Aceptar" as a click does, instead of walking the controls
+    if (objeto == BtnAceptar && evento->type() == QEvent::Shortcut &&
+        !static_cast<QShortcutEvent*>(evento)->isAmbiguous())
+        BtnAceptar->setFocus(Qt::ShortcutFocusReason);
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_F2) {

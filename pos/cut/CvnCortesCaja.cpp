@@ -17,6 +17,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/CvnVentanaNoDisponible.h"
 #include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -189,6 +190,8 @@ TFrmCortesCaja::TFrmCortesCaja(QWidget* owner) : QDialog(owner)
           QStringLiteral("#,##0.00")}});
     Modelo->SetReadOnly(false);
     Modelo->AttachView(GridPagos);
+    // Enter and the moving keys end the amount being typed and reach the grid
+    GridPagos->setItemDelegate(new TDelegadoTeclas(GridPagos));
 
     auto* abajo = new QHBoxLayout;
     const auto caja = [&](const QString& titulo, const char* nombre) {
@@ -442,5 +445,16 @@ bool TFrmCortesCaja::eventFilter(QObject* objeto, QEvent* evento)
     if ((enter || tecla == Qt::Key_Down || tecla == Qt::Key_Tab) &&
         fp.RecNo() >= fp.RecordCount())
         return true;
+    if (enter) {
+        // on to the next tender's amount: dollars for a foreign one, else pesos
+        const int fila = GridPagos->currentIndex().isValid() ? GridPagos->currentIndex().row()
+                                                             : fp.CurrentRow();
+        if (fila + 1 >= Modelo->rowCount())
+            return true;
+        fp.SetRecNo(fila + 2);
+        const int columna = Numero(fp, "TipoCambio") > 1 ? kColPesos + 1 : kColPesos;
+        GridPagos->setCurrentIndex(Modelo->index(fila + 1, columna));
+        return true;
+    }
     return false;
 }

@@ -2,6 +2,7 @@
 #include "RegistroCorte.h"
 #include "support/CasosDorados.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -175,6 +176,56 @@ TEST_F(Declaracion, EndOfShiftDeclaresSavesAndPrintsAndTheOtherCutStaysListed)
                     "imp_entregado_pesos*1e0)) from cortes_entregas where sigla_pago='EFE'"),
               "EFE|1000|950");
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Typed as a cashier does: an amount and Enter, the next amount and Enter,
+// F3. Enter goes on to the next tender's amount; on the last one it stays.
+TEST_F(Declaracion, EnterAfterAnAmountGoesToTheNextTender)
+{
+    Ejecuta("update pagos set pide_imp_docto_corte='S'");
+    const int folio = Corte("03", 0, {100});
+    QStringList renglones;
+    QString segunda, columna;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        Elige(f, "03");
+        QTest::mouseClick(f.BtnCancelar, Qt::LeftButton);
+    }));
+    script.Modal(Con<TFrmCortesCaja>([&](TFrmCortesCaja& f) {
+        const auto teclea = [](const QString& texto) {
+            for (const QChar c : texto)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        data::DataSet& fp = *DMVenta->DataFormasPago;
+        const int ultimo = fp.RecordCount() - 1;
+        ASSERT_GE(ultimo, 1);
+        const QAbstractItemModel* m = f.GridPagos->model();
+        ASSERT_EQ(m->index(0, 0).data().toString().trimmed(), "EFE");
+        // the second tender, whichever it is: its amount in its own currency
+        segunda = m->index(1, 0).data().toString().trimmed();
+        columna = fp.RowValue(1, fp.FieldByName("TipoCambio").Index()).toDouble() > 1 ? "imp_entregado_dolares"
+                                                                                        : "imp_entregado_pesos";
+        teclea("40.50");
+        renglones << QString::number(f.GridPagos->currentIndex().row());
+        teclea("46.80");
+        renglones << QString::number(f.GridPagos->currentIndex().row() - std::min(2, ultimo));
+        // Enter on the last tender adds nothing and stays there
+        f.GridPagos->setCurrentIndex(f.GridPagos->model()->index(ultimo, TFrmCortesCaja::kColPesos));
+        QTest::keyClick(f.GridPagos, Qt::Key_Return);
+        renglones << QString::number(f.GridPagos->currentIndex().row() - ultimo);
+        EXPECT_EQ(fp.RecordCount(), ultimo + 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    }));
+    script.Modal(kSi);   // "Estan los datos correctos ?"
+    EXPECT_FALSE(ObtieneCorte(true, 39, 0));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(renglones, (QStringList{"1", "0", "0"}));
+    EXPECT_EQ(Estado(folio), "C/CP");
+    EXPECT_EQ(Texto("select round(imp_entregado_pesos,2) from cortes_entregas where sigla_pago='EFE'"), "40.5");
+    EXPECT_EQ(Texto("select round(" + columna + ",2) from cortes_entregas where sigla_pago=" +
+                    data::Quote(segunda)),
+              "46.8");
 }
 
 TEST_F(Declaracion, ACountAnsweredNoStaysInProcessUntilItsWindowCloses)

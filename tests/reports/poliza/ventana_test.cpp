@@ -18,7 +18,10 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QTableView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -27,6 +30,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnReportes.h"
 #include "reports/CvnRepPolizaIngreso.h"
@@ -312,6 +316,122 @@ TEST_F(VentanaPoliza, ADifferenceOfFiveIsAMemoLineThatPointsToTheStatusTab)
     EXPECT_EQ(script.Records(Kind::Modal).size(), 1) << script.Report().toStdString();
     EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
     EXPECT_TRUE(Grid().contains("C 6201 4.99")) << Grid().join(", ").toStdString();
+}
+
+// A second generation after an edited one: answering No (a click on "No")
+// to saving the changes generates again without saving.
+TEST_F(VentanaPoliza, NoToSavingBeforeAnotherGenerationGeneratesWithoutSaving)
+{
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    ASSERT_EQ(Grid(), kEntrada);
+    Derecho320("S");
+    TecleaImporte(0, 2, "500");
+    ASSERT_EQ(Grid().first(), "C 1101 500.00");
+    script.Modal([](QDialog& d) {
+        EXPECT_TRUE(d.findChild<QLabel*>("LblAviso")->text().contains("Desea guardar antes los cambios ?"));
+        QTest::mouseClick(d.findChild<QPushButton*>("BtnNo"), Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    forma->Panel0->clear();
+    QTest::keyClick(forma->dbgPoliza, Qt::Key_F7);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Grid(), kEntrada);
+    EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
+    EXPECT_EQ(Entero("select count(*) from cuentas_contables_movimientos"), 0);
+}
+
+// Opened from the menu the type gets the focus, not the window's frame, so
+// the window's keys work at once: F7 typed where the focus is generates.
+TEST_F(VentanaPoliza, OpenedFromTheMenuItsKeysWorkAtOnce)
+{
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QApplication::processEvents();
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_TRUE(forma->rdgTipoPoliza->isAncestorOf(foco)) << foco->metaObject()->className();
+    ui::testing::Script script;
+    QTest::keyClick(foco, Qt::Key_F7);
+    EXPECT_EQ(Grid(), kEntrada);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The exports are in sight, under "Exporta" beside the other commands, and
+// their keys work wherever the focus is, the grid included.
+TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
+{
+    QTemporaryDir dir;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    EXPECT_FALSE(forma->btnExportar->isEnabled());
+    QTest::keyClick(forma, Qt::Key_F7);
+    ASSERT_TRUE(forma->btnExportar->isVisible());
+    ASSERT_TRUE(forma->btnExportar->isEnabled());
+    ASSERT_TRUE(forma->btnExportar->menu());
+    EXPECT_EQ(forma->btnExportar->menu()->actions(),
+              (QList<QAction*>{forma->mnuExportaCorvanta, forma->mnuExportaContPaq, forma->mnuExportaCOI}));
+    // the button's list, chosen by keys
+    script.Modal(0);
+    QTimer::singleShot(50, [] {
+        if (QWidget* lista = QApplication::activePopupWidget()) {
+            QTest::keyClick(lista, Qt::Key_Down);
+            QTest::keyClick(lista, Qt::Key_Return);
+        }
+    });
+    QTest::mouseClick(forma->btnExportar, Qt::LeftButton);
+    QTest::qWaitFor([&script] { return script.Pending() == 0; }, 2000);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(Kind::Modal).value(0).text.contains("con formato Corvanta generada en"))
+        << script.Report().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
+    // Ctrl+A with the focus in the grid
+    QFile::remove(QDir(dir.path()).filePath("101231EP.001"));
+    forma->dbgPoliza->setFocus();
+    forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(0, 2));
+    script.Modal(0);
+    QTest::keyClick(forma->dbgPoliza, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
+    gDirectorioExporta = antes;
+}
+
+// At 1024x768 the window opens inside the reports program's window whole,
+// and maximised every control is in view and none is squashed.
+TEST_F(VentanaPoliza, FitsA1024By768ScreenOpenedAndMaximised)
+{
+    QMdiArea* area = menu->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    QApplication::processEvents();
+    auto* sub = qobject_cast<QMdiSubWindow*>(forma->parentWidget());
+    ASSERT_TRUE(sub);
+    const auto revisa = [&] {
+        QApplication::processEvents();
+        QStringList fallas;
+        const QRect vista = area->viewport()->rect();
+        if (!vista.contains(sub->geometry()))
+            fallas << QString("ventana %1,%2 %3x%4 en %5x%6")
+                          .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                          .arg(vista.width()).arg(vista.height());
+        for (QWidget* w : forma->findChildren<QWidget*>()) {
+            if (!w->isVisible() || w->parentWidget() == nullptr ||
+                !(qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) ||
+                  qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+                  qobject_cast<QTableView*>(w)) ||
+                qobject_cast<QAbstractSpinBox*>(w->parentWidget()) || qobject_cast<QComboBox*>(w->parentWidget()))
+                continue;
+            const QRect r(w->mapTo(area->viewport(), QPoint(0, 0)), w->size());
+            if (!vista.contains(r))
+                fallas << w->objectName() + " fuera";
+            else if (!qobject_cast<QTableView*>(w) && w->height() < w->minimumSizeHint().height() - 1)
+                fallas << w->objectName() + " aplastado";
+        }
+        return fallas;
+    };
+    EXPECT_EQ(revisa(), QStringList());
+    sub->showMaximized();
+    EXPECT_EQ(revisa(), QStringList());
 }
 
 // Answers the accounts search with the row of `cuenta`, noting the caption

@@ -16,9 +16,11 @@
 #include "backoffice/purchasing/CvnPagosProvedores.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
+#include "backoffice/shell/CvnCatalogos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
+#include "support/corvanta/ArnesCatalogo.h"
 
 namespace {
 
@@ -299,9 +301,58 @@ TEST_F(Pagos, LaFormaDePagoOfreceSoloLasQueNoTocanSaldos)
     });
     QString codigo, documento;
     EXPECT_TRUE(PidePagoCxP(7, codigo, documento, 10));
-    EXPECT_EQ(ofrecidas, (QStringList{"CHE CHEQUE", "EFE EFECTIVO"}));
+    EXPECT_EQ(ofrecidas, (QStringList{"CHE CHEQUE", "EFE EFECTIVO", "BAN TARJETA BANCARIA"}));
     EXPECT_EQ(codigo, "EFE");
     EXPECT_EQ(documento, "");
+}
+
+// A new database pays with the tenders it was created with, also when the
+// redeem switch of a tender was stored empty: by keys, F7 assigns, F3 asks
+// for the form, F2 searches it and Alt+A accepts.
+TEST_F(Pagos, UnaBaseNuevaPagaConSusFormasSembradasBuscadasYAceptadasPorTeclas)
+{
+    EXPECT_EQ(Txt("select redime_puntos from pagos where cod_pago='BAN'"), "N");
+    ASSERT_EQ(test::Exec("update pagos set redime_puntos='' where cod_pago='BAN'"), "");
+    Cuenta(1, "001", 500, 200, 0);
+    auto v = Abre();
+    v->GridPagos->setFocus();
+    QTest::keyClick(v->GridPagos, Qt::Key_F7);
+    ASSERT_DOUBLE_EQ(Asignado(1), 300);
+    QStringList ofrecidas;
+    QString elegida;
+    bool cerrada = false;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmPagoCxP&>(d);
+        for (int i = 0; i < f.cmbFormaPago->count(); ++i)
+            ofrecidas << f.cmbFormaPago->itemText(i);
+        QTest::keyClick(f.cmbFormaPago, Qt::Key_F2);
+        elegida = f.cmbFormaPago->currentText();
+        QApplication::setActiveWindow(&f);   // back from the search
+        QTest::keyClick(&f, Qt::Key_A, Qt::AltModifier);
+        cerrada = QTest::qWaitFor([&f] { return !f.isVisible(); }, 2000);
+        return ui::testing::DialogResult;
+    });
+    script.Modal([](QDialog& d) {
+        auto* b = qobject_cast<TFrmBuscaCatalogo*>(&d);
+        if (!b)
+            return 0;
+        // the list begins at the tender shown: the one wanted is searched by its code
+        QTest::keyClicks(b->edtBuscar, "BAN");
+        QTest::keyClick(b->edtBuscar, Qt::Key_Return);
+        QAbstractItemModel* m = b->GridDatos->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString().trimmed() == "BAN")
+                b->GridDatos->setCurrentIndex(m->index(i, 0));
+        QTest::mouseClick(b->BtnAceptar, Qt::LeftButton);
+        return ui::testing::DialogResult;
+    });
+    QTest::keyClick(v->GridPagos, Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(ofrecidas.contains("BAN TARJETA BANCARIA")) << ofrecidas.join(',').toStdString();
+    EXPECT_EQ(elegida, "BAN TARJETA BANCARIA");
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(Txt("select concat(cod_pago,'|',importe_pago) from pedidos_pagos"), "BAN|300");
 }
 
 TEST_F(Pagos, UnPedidoCerradoLlenaLaCuentaNueva)
@@ -394,6 +445,56 @@ TEST_F(Pagos, TeclasDeLaVentana)
     EXPECT_EQ(v->focusWidget(), v->cmbProvedor);
 }
 
+
+// Opened from Procesos > Cuentas por Pagar as the program does: a click on
+// a label or a button leaves the focus where it was, so Escape from the
+// supplier still closes the window; from the grid it goes back to the
+// supplier first.
+TEST_F(Pagos, EscCierraLaVentanaDespuesDeUnClic)
+{
+    Cuenta(1, "001", 500, 200, 0);
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+    ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
+    gUsuario = "00";
+    const auto abre = [&menu]() -> TFrmPagosProvedores* {
+        menu->Accion("mnuCuentasPorPagar")->trigger();
+        auto* v = qobject_cast<TFrmPagosProvedores*>(menu->Forma("frmPagosProvedores"));
+        if (v)
+            QTest::qWaitFor([v] { return v->cmbProvedor->hasFocus(); }, 1000);
+        return v;
+    };
+    const auto esc = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
+    ui::testing::Script script;
+    for (const char* clic : {"lblTotalFacturado", "StatusBar1", "BtnRestaPagar"}) {
+        SCOPED_TRACE(clic);
+        QPointer<TFrmPagosProvedores> v = abre();
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(v->cmbProvedor->hasFocus());
+        QWidget* w = v->findChild<QWidget*>(clic);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(v->cmbProvedor));
+        esc();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(v.isNull() || !v->isVisible());
+        delete v.data();
+    }
+    // a click on the grid: the first Escape goes to the supplier, the second closes
+    QPointer<TFrmPagosProvedores> v = abre();
+    ASSERT_TRUE(v);
+    v->cmbProvedor->setEditText("P01");
+    QTest::keyClick(v->cmbProvedor, Qt::Key_Return);
+    ASSERT_GT(v->GridPagos->model()->rowCount(), 0);
+    const QModelIndex celda = v->GridPagos->model()->index(0, 1);
+    QTest::mouseClick(v->GridPagos->viewport(), Qt::LeftButton, {}, v->GridPagos->visualRect(celda).center());
+    EXPECT_TRUE(v->GridPagos->hasFocus());
+    esc();
+    EXPECT_TRUE(v->cmbProvedor->hasFocus());
+    esc();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v.isNull() || !v->isVisible());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
 
 // F8 opens the supplier balance report with the window's due date.
 TEST_F(Pagos, F8AbreElSaldoDeProveedoresConLaFechaVence)

@@ -307,6 +307,29 @@ TEST_F(Busca, SalirSinFacturaAfectaSinCuentaPorPagar)
     EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 0);
 }
 
+// Alt+A in the supplier's invoice presses "Aceptar": the order is applied
+// with its payable.
+TEST_F(Busca, AltAAceptaLaFacturaDelProveedor)
+{
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    TfrmCapturaPedidos* f = AbrePedido(id, 'R');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_F7);
+    bool cerrada = false;
+    ui::testing::Script script;
+    script.Modal(6).Modal([&](QDialog& d) {
+        EXPECT_EQ(d.windowTitle(), "Datos para la Cuenta por Pagar del pedido " + QString::number(id));
+        QTest::keyClicks(QApplication::focusWidget(), "F-77");
+        QTest::keyClick(&d, Qt::Key_A, Qt::AltModifier);
+        cerrada = QTest::qWaitFor([&d] { return !d.isVisible(); }, 2000);
+        return ui::testing::DialogResult;
+    });
+    Tecla(Qt::Key_F3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(cerrada);
+    EXPECT_EQ(Num("select count(*) from pedidos_por_pagar where id_pedido=" + QString::number(id)), 1);
+}
+
 // F8 opens the order reports' options after right 406.
 TEST_F(Busca, F8AbreLosReportesDePedidos)
 {
