@@ -775,11 +775,15 @@ bool TCorridaExporta::Termina()
                 ok = false;
                 LineaError(error);
             }
-        for (auto it = d->archivosPropios.cbegin(); ok && it != d->archivosPropios.cend(); ++it)
-            if (!Reemplaza(it.key(), it.value(), error)) {
-                ok = false;
-                LineaError(error);
-            }
+        for (auto it = d->archivosPropios.cbegin(); ok && it != d->archivosPropios.cend(); ++it) {
+            // whatever wrote it, only its owner reads it
+            if (!QFile::setPermissions(it.key(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                error = QStringLiteral("No se pudo escribir el archivo ") + it.value();
+            else if (Reemplaza(it.key(), it.value(), error))
+                continue;
+            ok = false;
+            LineaError(error);
+        }
     }
     for (const Destino& destino : std::as_const(d->destinos))
         QFile::remove(destino.temporal);

@@ -23,6 +23,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Workbook.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/exchange/ArnesExporta.h"
 
@@ -442,6 +443,27 @@ TEST_F(Importa, RenglonCortoOLargoDetieneElArchivo)
     l[3] += "\tY";
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", l.join("\r\n")), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select concat(existencia,'/',precio_venta) from articulos_existencias where cod_articulo='E1'"), "8/30");
+
+    // a sheet leaves out the empty cells at a row's end, but a value under
+    // no column of its header is refused
+    files::Workbook libro;
+    libro.sheets.append({"motivos_devolucion", {
+        {files::Cell::Text("Operacion"), files::Cell::Text("cod_motivo"), files::Cell::Text("descripcion")},
+        {files::Cell::Text("A"), files::Cell::Text("7")},
+        {files::Cell::Text("A"), files::Cell::Text("8"), files::Cell::Text("DOS"), files::Cell::Empty(), files::Cell::Text("SOBRA")}}});
+    QString error;
+    ASSERT_TRUE(files::WriteWorkbook(Ruta("Motivos.xlsx"), libro, error)) << error.toStdString();
+    const QString motivos = Foto({"motivos_devolucion"});
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaMotivosDevolucion(Ruta("Motivos.xlsx"), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Renglón con 5 campos, se esperaban 3 (MOTIVOS_DEVOLUCION, línea 3)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"motivos_devolucion"}), motivos);
+    libro.sheets[0].rows[2].removeLast();
+    ASSERT_TRUE(files::WriteWorkbook(Ruta("Motivos.xlsx"), libro, error)) << error.toStdString();
+    ASSERT_TRUE(ImportaMotivosDevolucion(Ruta("Motivos.xlsx"), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_motivo,'/',descripcion) order by cod_motivo) from motivos_devolucion where cod_motivo in ('7','8')"),
+              "7/,8/DOS");
 }
 
 // The export closes every block with its count and the file with an end
