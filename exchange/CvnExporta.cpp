@@ -9,6 +9,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -98,12 +101,81 @@ struct Destino {
     QString temporal;      // where the run writes it
     Forma forma = Forma::Texto;
     files::Workbook libro; // the workbook form, whole in memory
+    qint64 bloques = 0;    // the text form: blocks and rows so far, for the end line
+    qint64 renglones = 0;
 };
 
 QString Temporal(const QString& ruta)
 {
     const QFileInfo fi(ruta);
     return fi.dir().filePath(QStringLiteral(".") + fi.fileName() + QStringLiteral(".parcial"));
+}
+
+// An empty file that only its owner may read: exchange files carry
+// customers, costs and settings. An existing one is emptied.
+bool CreaPrivado(const QString& ruta, QString& error)
+{
+    const QByteArray nombre = QFile::encodeName(ruta);
+    const int fd = ::open(nombre.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        error = QStringLiteral("No se pudo crear el archivo ") + ruta;
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+// A text file of the exchange form that a run appends to, copied line by
+// line into `temporal`: its end line is left out (the run writes it anew)
+// and the bare "*FIN*" of the earlier form gets its block's row count, so
+// that the whole file is of the counted form. False when the file is cut
+// inside a block.
+bool CopiaParaAgregar(const QString& ruta, const QString& temporal, Destino& destino, QString& error)
+{
+    QFile origen(ruta), copia(temporal);
+    if (!origen.open(QIODevice::ReadOnly) || !copia.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        error = QStringLiteral("No se pudo copiar el archivo ") + ruta;
+        return false;
+    }
+    const QByteArray sep = files::ToWindows1252(QString(gSeparadorCampos));
+    const QByteArray finArchivo = files::ToWindows1252(kFinArchivo);
+    enum { Tabla, Encabezado, Renglones } estado = Tabla;
+    qint64 renglones = 0;
+    while (!origen.atEnd()) {
+        QByteArray linea = origen.readLine();
+        QByteArray limpia = linea.trimmed();
+        if (limpia.isEmpty()) {
+        } else if (estado == Tabla) {
+            if (limpia.toUpper().startsWith(finArchivo))
+                continue;
+            estado = Encabezado;
+        } else if (estado == Encabezado) {
+            estado = Renglones;
+            renglones = 0;
+        } else if (limpia.left(5).toUpper() == "*FIN*") {
+            linea = "*FIN*" + sep + QByteArray::number(renglones) + "\r\n";
+            ++destino.bloques;
+            destino.renglones += renglones;
+            estado = Tabla;
+        } else
+            ++renglones;
+        if (copia.write(linea) < 0) {
+            error = copia.errorString();
+            return false;
+        }
+    }
+    if (estado != Tabla) {
+        error = QStringLiteral("El archivo ") + ruta + QStringLiteral(" está incompleto; no se le puede agregar");
+        return false;
+    }
+    copia.close();
+    if (copia.error() != QFileDevice::NoError) {
+        error = copia.errorString();
+        return false;
+    }
+    return true;
 }
 
 // Replaces `destino` with `origen` in one step.
@@ -257,9 +329,20 @@ QString TCorridaExporta::ArchivoTemporal(const QString& destino, bool agregar, Q
 {
     const QString temporal = Temporal(destino);
     QFile::remove(temporal);
-    if (agregar && QFileInfo::exists(destino) && !QFile::copy(destino, temporal)) {
-        error = QStringLiteral("No se pudo copiar el archivo ") + destino;
+    if (!CreaPrivado(temporal, error))
         return {};
+    if (agregar && QFileInfo::exists(destino)) {
+        QFile origen(destino), copia(temporal);
+        bool ok = origen.open(QIODevice::ReadOnly) && copia.open(QIODevice::WriteOnly | QIODevice::Append);
+        while (ok && !origen.atEnd()) {
+            const QByteArray pedazo = origen.read(1 << 20);
+            ok = !pedazo.isEmpty() && copia.write(pedazo) == pedazo.size();
+        }
+        if (!ok || !copia.flush()) {
+            QFile::remove(temporal);
+            error = QStringLiteral("No se pudo copiar el archivo ") + destino;
+            return {};
+        }
     }
     d->archivosPropios.insert(temporal, destino);
     return temporal;
@@ -466,7 +549,7 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
         b.error = b.cursor.LastError();
         return false;
     }
-    return escribe(QStringLiteral("*FIN*\r\n"));
+    return escribe(QStringLiteral("*FIN*") + sep + QString::number(registros) + QStringLiteral("\r\n"));
 }
 
 files::Cell CeldaFecha(const QVariant& v, data::ColumnKind kind)
@@ -584,14 +667,16 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
             if (!QDir().mkpath(QFileInfo(ruta).absolutePath())) {
                 ok = false;
                 error = QStringLiteral("No existe el directorio ") + directorio;
+            } else if (!CreaPrivado(nuevo.temporal, error)) {
+                ok = false;
             } else if (agregar && QFileInfo::exists(ruta)) {
                 if (excel)
                     ok = files::ReadWorkbook(ruta, nuevo.libro, error);
-                else if (!QFile::copy(ruta, nuevo.temporal)) {
-                    ok = false;
-                    error = QStringLiteral("No se pudo copiar el archivo ") + ruta;
-                }
+                else
+                    ok = CopiaParaAgregar(ruta, nuevo.temporal, nuevo, error);
             }
+            if (!ok)
+                QFile::remove(nuevo.temporal);
             if (ok)
                 it = d->destinos.insert(ruta, nuevo);
         }
@@ -637,6 +722,10 @@ bool TCorridaExporta::Exporta(const QString& archivo, const QString& tabla, cons
                         ok = false;
                         b.error = f.errorString();
                     }
+                    if (ok) {
+                        ++destino->bloques;
+                        destino->renglones += registros;
+                    }
                 }
             }
             error = b.error;
@@ -666,9 +755,23 @@ bool TCorridaExporta::Termina()
     QString error;
     for (Destino& destino : d->destinos) {
         if (ok && destino.forma == Forma::Libro) {
-            if (!files::WriteWorkbook(destino.temporal, destino.libro, error)) {
+            if (!files::WriteWorkbook(destino.temporal, destino.libro, error)
+                || !QFile::setPermissions(destino.temporal, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
                 ok = false;
-                LineaError(error + QStringLiteral(" al exportar ") + destino.ruta);
+                LineaError((error.isEmpty() ? QStringLiteral("No se pudo escribir el archivo") : error)
+                           + QStringLiteral(" al exportar ") + destino.ruta);
+            }
+        } else if (ok) {
+            // the file is whole: its end line says so
+            QFile f(destino.temporal);
+            const QString sep(gSeparadorCampos);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Append)
+                || f.write(files::ToWindows1252(kFinArchivo + sep + QString::number(destino.bloques) + sep
+                                                + QString::number(destino.renglones) + QStringLiteral("\r\n")))
+                       < 0
+                || !f.flush()) {
+                ok = false;
+                LineaError(f.errorString() + QStringLiteral(" al exportar ") + destino.ruta);
             }
         }
     }
@@ -678,11 +781,15 @@ bool TCorridaExporta::Termina()
                 ok = false;
                 LineaError(error);
             }
-        for (auto it = d->archivosPropios.cbegin(); ok && it != d->archivosPropios.cend(); ++it)
-            if (!Reemplaza(it.key(), it.value(), error)) {
-                ok = false;
-                LineaError(error);
-            }
+        for (auto it = d->archivosPropios.cbegin(); ok && it != d->archivosPropios.cend(); ++it) {
+            // whatever wrote it, only its owner reads it
+            if (!QFile::setPermissions(it.key(), QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+                error = QStringLiteral("No se pudo escribir el archivo ") + it.value();
+            else if (Reemplaza(it.key(), it.value(), error))
+                continue;
+            ok = false;
+            LineaError(error);
+        }
     }
     for (const Destino& destino : std::as_const(d->destinos))
         QFile::remove(destino.temporal);

@@ -24,6 +24,13 @@ namespace data {
 class Connection;
 }
 
+// The text form ends each block with "*FIN*", the separator and the block's
+// row count, and the file with kFinArchivo, the separator, the number of
+// blocks, the separator and the number of rows, so that a file cut anywhere
+// is told from a whole one. Blocks that end in a bare "*FIN*" are of the
+// earlier form, which had no end line.
+inline const QString kFinArchivo = QStringLiteral("*FIN ARCHIVO*");
+
 // Where a run's progress goes: the status window, a test's recorder, or
 // nowhere.
 class TSalidaExporta {

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <cmath>
 #include <cstdio>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -64,6 +65,14 @@ QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
 }
 
 } // namespace
+
+QString Cita(const QString& texto)
+{
+    // a garbled line may be megabytes long: the memo and the day's log get
+    // its start only
+    constexpr qsizetype kMaximo = 60;
+    return texto.size() <= kMaximo ? texto : texto.left(kMaximo) + QChar(0x2026);
+}
 
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
 {
@@ -171,6 +180,13 @@ QStringList TablasPermitidas(const QString& tablaEntrada)
 // --- the run --------------------------------------------------------------------------
 
 namespace importa {
+
+namespace {
+
+// The largest amount or quantity a float column takes from a file.
+constexpr double kMaximoFlotante = 1e15;
+
+} // namespace
 
 int TBloque::Indice(const QString& m) const
 {
@@ -419,7 +435,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     }
     bloque = TBloque();
     bloque.mayus = mayus;
-    const QString falla = QStringLiteral("Error en la lectura de la tabla: ") + tablaArchivo;
+    const QString falla = QStringLiteral("Error en la lectura de la tabla: ") + Cita(tablaArchivo);
     if (!data::IsIdentifier(mayus)) {
         error = falla;
         return false;
@@ -497,7 +513,52 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         error = falla;
         return false;
     }
+    // what each number column holds, so that a value beyond it is refused
+    // here rather than cut or refused by the server row by row
+    const QString sqlTipos = data::dialect::Pick(
+        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type from information_schema.columns where table_name = :t and table_schema = schema_name()"),
+        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type from information_schema.columns where table_schema = database() and table_name = :t"));
+    if (!abre(sqlTipos))
+        return false;
+    QHash<QString, std::pair<double, double>> limites;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString t = q.Fields(1).AsString().trimmed().toLower();
+        const bool sinSigno = q.Fields(4).AsString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
+        auto entero = [&](double bits) {
+            const double n = std::pow(2.0, bits);
+            return sinSigno ? std::pair(0.0, n - 1) : std::pair(-n / 2, n / 2 - 1);
+        };
+        std::pair<double, double> l;
+        if (t == QLatin1String("tinyint"))
+            l = tipo == data::Kind::SqlServer ? std::pair(0.0, 255.0) : entero(8);
+        else if (t == QLatin1String("smallint"))
+            l = entero(16);
+        else if (t == QLatin1String("mediumint"))
+            l = entero(24);
+        else if (t == QLatin1String("int") || t == QLatin1String("integer"))
+            l = entero(32);
+        else if (t == QLatin1String("bigint"))
+            l = entero(64);
+        else if (t == QLatin1String("decimal") || t == QLatin1String("numeric") || t == QLatin1String("money")
+                 || t == QLatin1String("smallmoney")) {
+            const double enteros = q.Fields(2).AsString().toDouble() - q.Fields(3).AsString().toDouble();
+            const double m = std::pow(10.0, enteros) - std::pow(10.0, -q.Fields(3).AsString().toDouble());
+            l = {-m, m};
+        } else if (t == QLatin1String("float") || t == QLatin1String("double") || t == QLatin1String("real"))
+            // amounts and quantities: the program shows and computes them
+            // with 15 significant digits
+            l = {-kMaximoFlotante, kMaximoFlotante};
+        else
+            continue;
+        limites.insert(q.Fields(0).AsString().trimmed().toUpper(), l);
+    }
     for (TColumna& c : bloque.columnas) {
+        const auto l = limites.constFind(c.mayus);
+        if (l != limites.cend() && EsNumero(c.tipo) && c.tipo != data::ColumnKind::Boolean) {
+            c.acotada = true;
+            c.minimo = l->first;
+            c.maximo = l->second;
+        }
         c.identidad = bloque.identidad.contains(c.mayus);
         c.llave = bloque.llaves.contains(c.mayus);
         c.omitida = c.identidad || c.mayus == QLatin1String("ACCION_CM") || c.mayus.contains(QLatin1String("HUELLA"));
@@ -614,6 +675,8 @@ bool Literal(const TColumna& columna, const QString& campo, QString& literal)
         double v = 0;
         if (!NumeroEstricto(campo, v))
             return false;
+        if (columna.acotada && !(v >= columna.minimo && v <= columna.maximo))
+            return false;
         // as the file has it: the server reads the decimal text exactly
         literal = campo.startsWith(QLatin1Char('+')) ? campo.mid(1) : campo;
         return true;
@@ -632,7 +695,7 @@ bool LiteralDe(TCorrida& c, const TBloque& b, const TRenglon& r, int i, const QS
     }
     if (Literal(col, campo, literal))
         return true;
-    c.error = QStringLiteral("Valor no válido \"") + campo + QStringLiteral("\" en tabla ") + b.tabla
+    c.error = QStringLiteral("Valor no válido \"") + Cita(campo) + QStringLiteral("\" en tabla ") + b.tabla
               + QStringLiteral(", línea ") + QString::number(r.linea) + QStringLiteral(", columna ")
               + col.nombre;
     return false;
@@ -676,8 +739,99 @@ bool Permitida(TCorrida& c, const QString& tabla)
 {
     if (c.permitidas.contains(tabla.trimmed().toUpper()))
         return true;
-    c.error = QStringLiteral("Tabla ") + tabla + QStringLiteral(" no permitida en archivo de ") + c.tablaEntrada;
+    c.error = QStringLiteral("Tabla ") + Cita(tabla) + QStringLiteral(" no permitida en archivo de ") + c.tablaEntrada;
     return false;
+}
+
+const QString kNoEsWindows1252 = QStringLiteral("El archivo no está en Windows-1252");
+
+// A table line is never longer than a table name can be (64 characters),
+// with a few blanks after it; a longer one is not read on.
+constexpr qint64 kMaxLineaTabla = 64 + 8;
+
+// The bytes of an exchange file are Windows-1252: no byte-order mark, no
+// NUL (UTF-16 without its mark), and not multi-byte UTF-8 throughout, which
+// would be stored garbled ("PIÑA" as "PIÃ‘A"). Read in pieces, never whole.
+bool EsWindows1252(QFile& f)
+{
+    const QByteArray inicio = f.peek(3);
+    if (inicio.startsWith("\xEF\xBB\xBF") || inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF"))
+        return false;
+    int pendientes = 0;     // continuation bytes due
+    bool multibyte = false, invalido = false;
+    while (!f.atEnd()) {
+        const QByteArray pedazo = f.read(1 << 20);
+        if (pedazo.isEmpty())
+            break;
+        for (const char ch : pedazo) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b == 0)
+                return false;
+            if (invalido || b < 0x80) {
+                invalido = invalido || pendientes > 0;
+                pendientes = 0;
+                continue;
+            }
+            if (pendientes > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    if (--pendientes == 0)
+                        multibyte = true;
+                } else
+                    invalido = true;
+            } else if (b >= 0xC2 && b <= 0xDF)
+                pendientes = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+                pendientes = 2;
+            else if (b >= 0xF0 && b <= 0xF4)
+                pendientes = 3;
+            else
+                invalido = true;
+        }
+    }
+    return invalido || pendientes > 0 || !multibyte;
+}
+
+// "*FIN*" closes a block; the export writes after it the separator and the
+// block's row count. -1: no count (a block of the old form), -2: not a
+// count.
+qint64 CuentaFin(const QString& linea, const QString& sep)
+{
+    QString resto = linea.mid(5);
+    if (resto.startsWith(sep))
+        resto.remove(0, sep.size());
+    resto = QuitaEspacios(resto);
+    if (resto.isEmpty())
+        return -1;
+    bool ok = false;
+    const qint64 n = resto.toLongLong(&ok);
+    return ok && n >= 0 ? n : -2;
+}
+
+// The end of a file of counted blocks: "*FIN ARCHIVO*", its blocks and its
+// rows.
+bool LeeFinArchivo(const QString& linea, const QString& sep, qint64& bloques, qint64& renglones)
+{
+    QString resto = linea.mid(kFinArchivo.size()) + sep, campo;
+    qsizetype desde = 0;
+    CampoDesde(resto, desde, campo);   // what stood between the mark and the separator
+    bool ok1 = false, ok2 = false;
+    CampoDesde(resto, desde, campo);
+    bloques = campo.toLongLong(&ok1);
+    CampoDesde(resto, desde, campo);
+    renglones = campo.toLongLong(&ok2);
+    return ok1 && ok2 && desde >= resto.size();
+}
+
+// The fields of a row that ends with a separator, from `desde`.
+int CuentaCampos(const QString& renglon, qsizetype desde)
+{
+    int n = 0;
+    QString campo;
+    while (desde < renglon.size()) {
+        CampoDesde(renglon, desde, campo);
+        ++n;
+    }
+    return n;
 }
 
 void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
@@ -687,27 +841,60 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
         return;
     }
-    const QString texto = files::FromWindows1252(f.readAll());
-    f.close();
-    const QStringList lineas = texto.split(QLatin1Char('\n'));
+    if (!EsWindows1252(f)) {
+        c.error = kNoEsWindows1252;
+        return;
+    }
+    if (!f.seek(0)) {
+        c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
+        return;
+    }
     const QString sep(gSeparadorCampos);
-    enum class Estado { Tabla, Encabezado, Renglones } estado = Estado::Tabla;
+    enum class Estado { Tabla, Encabezado, Renglones, Fin } estado = Estado::Tabla;
     TBloque b;
     int ultimos = 0;
+    int campos = 0;             // fields of the block's header line
+    qint64 bloques = 0, renglones = 0;
+    bool contados = false;      // blocks with their counts: the file's end line is due
     QString ultimaTabla;
-    for (int n = 0; n < lineas.size(); ++n) {
-        QString linea = lineas[n];
-        if (linea.endsWith(QLatin1Char('\r')))
-            linea.chop(1);
-        if (n == lineas.size() - 1 && linea.isEmpty())
-            break;   // the end of the last line
-        ++c.lineas;
-        if (!c.error.isEmpty() || c.Detenida())
+    auto donde = [&] {
+        return QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(c.lineas)
+               + QLatin1Char(')');
+    };
+    // line by line: a file is never held whole
+    while (c.error.isEmpty() && !c.Detenida()) {
+        QByteArray crudo = f.readLine(estado == Estado::Tabla || estado == Estado::Fin ? kMaxLineaTabla + 2 : 0);
+        if (crudo.isEmpty()) {
+            if (!f.atEnd() || f.error() != QFileDevice::NoError)
+                c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
             break;
+        }
+        ++c.lineas;
+        if (!crudo.endsWith('\n') && !f.atEnd()) {
+            c.error = QStringLiteral("Línea ") + QString::number(c.lineas)
+                      + QStringLiteral(" demasiado larga para un nombre de tabla");
+            break;
+        }
+        if (crudo.endsWith('\n'))
+            crudo.chop(1);
+        if (crudo.endsWith('\r'))
+            crudo.chop(1);
+        const QString linea = files::FromWindows1252(crudo);
+        crudo.clear();
         if (QuitaEspacios(linea).isEmpty())
             continue;
         switch (estado) {
         case Estado::Tabla: {
+            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
+                qint64 nb = 0, nr = 0;
+                if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
+                    c.error = QStringLiteral("Archivo incompleto: el fin de archivo anuncia ") + QString::number(nb)
+                              + QStringLiteral(" bloque(s) y ") + QString::number(nr)
+                              + QStringLiteral(" renglón(es), se leyeron ") + QString::number(bloques)
+                              + QStringLiteral(" y ") + QString::number(renglones);
+                estado = Estado::Fin;
+                break;
+            }
             QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;
             SiguienteCampo(resto, tabla);
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
@@ -718,11 +905,13 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             break;
         }
         case Estado::Encabezado: {
-            QString resto = linea + sep, campo;
-            SiguienteCampo(resto, campo);   // "Operacion"
+            const QString resto = linea + sep;
+            qsizetype desde = 0;
+            QString campo;
+            CampoDesde(resto, desde, campo);   // "Operacion"
             bool ok = !b.columnas.isEmpty();
             for (const TColumna& col : std::as_const(b.columnas)) {
-                SiguienteCampo(resto, campo);
+                CampoDesde(resto, desde, campo);
                 if (campo.toUpper() != col.mayus) {
                     ok = false;
                     break;
@@ -732,15 +921,28 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 c.error = kDatosNoIdentificados;
                 break;
             }
+            campos = 1 + b.columnas.size() + CuentaCampos(resto, desde);
             estado = Estado::Renglones;
             break;
         }
         case Estado::Renglones: {
             if (linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+                const qint64 cuenta = CuentaFin(linea, sep);
+                if (cuenta >= 0) {
+                    contados = true;
+                    if (cuenta != b.renglones) {
+                        c.error = QStringLiteral("Archivo incompleto: el bloque anuncia ") + QString::number(cuenta)
+                                  + QStringLiteral(" renglón(es), se leyeron ") + QString::number(b.renglones)
+                                  + donde();
+                        break;
+                    }
+                }
                 TerminaBloque(c, b);
                 estado = Estado::Tabla;
                 ultimos = b.renglones;
-                if (n + 1 < lineas.size() - (lineas.last().isEmpty() ? 1 : 0) && c.error.isEmpty() && !c.Detenida())
+                ++bloques;
+                renglones += b.renglones;
+                if (!f.atEnd() && c.error.isEmpty() && !c.Detenida())
                     c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + b.tabla);
                 break;
             }
@@ -752,20 +954,37 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             qsizetype desde = 0;
             CampoDesde(resto, desde, r.operacion);
             r.campos.resize(b.columnas.size());
-            for (int i = 0; i < b.columnas.size(); ++i)
+            int n = 1;
+            for (int i = 0; i < b.columnas.size() && desde < resto.size(); ++i, ++n)
                 CampoDesde(resto, desde, r.campos[i]);
+            n += CuentaCampos(resto, desde);
+            // a short row would make its missing columns 0 or empty
+            if (n != campos) {
+                c.error = QStringLiteral("Renglón con ") + QString::number(n) + QStringLiteral(" campos, se esperaban ")
+                          + QString::number(campos) + donde();
+                break;
+            }
             Despacha(c, b, r, false);
             break;
         }
+        case Estado::Fin:
+            c.error = QStringLiteral("Texto después del fin de archivo (línea ") + QString::number(c.lineas)
+                      + QLatin1Char(')');
+            break;
         }
     }
-    if (c.error.isEmpty() && !c.Detenida() && estado != Estado::Tabla)
-        c.error = QStringLiteral("Falta el fin (*FIN*) del bloque de tabla ") + ultimaTabla;
+    if (c.error.isEmpty() && !c.Detenida()) {
+        if (estado == Estado::Encabezado || estado == Estado::Renglones)
+            c.error = QStringLiteral("Falta el fin (*FIN*) del bloque de tabla ") + Cita(ultimaTabla);
+        else if (estado == Estado::Tabla && contados)
+            // cut after a block: what is missing would pass unnoticed
+            c.error = QStringLiteral("Archivo incompleto");
+    }
     if (estado == Estado::Renglones && c.error.isEmpty())
         TerminaBloque(c, b);
     c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas, ")
-           + QString::number(estado == Estado::Tabla ? ultimos : b.renglones)
-           + QStringLiteral(" registros actualizados de tabla ") + ultimaTabla);
+           + QString::number(estado == Estado::Renglones || estado == Estado::Encabezado ? b.renglones : ultimos)
+           + QStringLiteral(" registros actualizados de tabla ") + Cita(ultimaTabla));
 }
 
 QString TextoCelda(const files::Cell& celda)
@@ -856,7 +1075,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
     while (!nombre.isEmpty() && c.error.isEmpty() && !c.Detenida()) {
         const files::Sheet* hoja = Hoja(libro, nombre);
         if (!hoja) {
-            c.error = QStringLiteral("No existe la hoja ") + nombre + QStringLiteral(" en el archivo ") + archivo;
+            c.error = QStringLiteral("No existe la hoja ") + Cita(nombre) + QStringLiteral(" en el archivo ") + archivo;
             return;
         }
         if (!Permitida(c, nombre))
@@ -889,7 +1108,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 otra.tipo = data::ColumnKind::Text;
                 b.columnas << otra;
             } else {
-                c.error = QStringLiteral("Columna ") + encabezado[i] + QStringLiteral(" no existe en la tabla ")
+                c.error = QStringLiteral("Columna ") + Cita(encabezado[i]) + QStringLiteral(" no existe en la tabla ")
                           + tablaBase.tabla;
                 return;
             }
@@ -902,6 +1121,18 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
             const QList<files::Cell>& celdas = hoja->rows[n];
             TRenglon r;
             r.linea = n + 1;
+            // a sheet leaves out the empty cells at a row's end, but a value
+            // under no column of the header belongs nowhere
+            int usadas = int(celdas.size());
+            while (usadas > 0 && TextoCelda(celdas[usadas - 1]).isEmpty())
+                --usadas;
+            if (usadas > encabezado.size()) {
+                c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
+                          + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
+                          + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
+                          + QLatin1Char(')');
+                break;
+            }
             r.operacion = celdas.isEmpty() ? QString() : TextoCelda(celdas[0]);
             for (int i = 1; i <= b.columnas.size(); ++i)
                 r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());

@@ -25,6 +25,10 @@ struct TColumna {
     bool llave = false;
     // never written: identity, ACCION_CM, fingerprints
     bool omitida = false;
+    // a number's bounds as the column holds them (acotada: known)
+    bool acotada = false;
+    double minimo = 0;
+    double maximo = 0;
 };
 
 // A block: its table and how a row of it is matched.
@@ -132,6 +136,10 @@ private:
 
 // A batch row's values as literals: the plain texts `planos` marks quoted.
 QStringList Literales(const QStringList& valores, const QList<bool>& planos);
+
+// A name or value of the file as a message quotes it: at most 60
+// characters, a longer one cut with "…".
+QString Cita(const QString& texto);
 
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);

@@ -13,12 +13,14 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/files/IniFile.h"
 #include "platform/ui/Dialogs.h"
 
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
@@ -56,6 +58,20 @@ QString Carpeta(const QString& mascara)
     return QDir::cleanPath(fi.isRelative() ? QDir(gDirectorioExporta).filePath(fi.path()) : fi.path());
 }
 
+// The largest file the automatic import takes, in MB: [Parametros]
+// MaxMBImportacionAutomatica, 100 when missing or not a positive number. A
+// larger file waits for an import by hand, so a till's timer never spends
+// its window's time on it.
+qint64 LimiteImportacionAutomatica()
+{
+    constexpr qint64 kOmision = 100;
+    const QString nombre = gArchivoConfiguracion.isEmpty() ? NombreArchivoConfiguracion() : gArchivoConfiguracion;
+    const files::IniFile ini(QDir(".").filePath(nombre));
+    bool ok = false;
+    const qint64 mb = ini.ReadString("Parametros", "MaxMBImportacionAutomatica").toLongLong(&ok);
+    return ok && mb > 0 && mb < (qint64(1) << 40) ? mb : kOmision;
+}
+
 } // namespace
 
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra)
@@ -84,6 +100,7 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
         } else {
             // the rows first: an import reloads nothing of this query, but
             // the files of one row may take long
+            const qint64 limite = LimiteImportacionAutomatica();
             QList<QPair<QString, QString>> filas;
             for (q.First(); !q.Eof(); q.Next())
                 if (q.FieldByName("id_proceso").AsString().trimmed() == "I")
@@ -102,6 +119,16 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                     if (!panel) {
                         resultado = "La barra de estado no tiene el panel 2";
                         break;
+                    }
+                    if (tabla != "PEDIDOS" && tabla != "CLIENTES" && tabla != "ARTICULOS")
+                        continue;
+                    if (QFileInfo(archivo).size() > limite * 1024 * 1024) {
+                        ++cuenta;
+                        lista << archivo;
+                        fallidos << archivo;
+                        EscribeBitacora("Importación automática: " + archivo + " pasa de "
+                                        + QString::number(limite) + " MB; se importa a mano");
+                        continue;
                     }
                     panel->setText("Importando " + archivo);
                     panel->repaint();

@@ -5,6 +5,7 @@
 // marks.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -172,9 +173,64 @@ TEST_F(Intercambio, UnResultadoVacioEsUnBloqueCompleto)
     ASSERT_TRUE(ExportaConteos("01/01/2020", "01/01/2020", "001", 0, false, false));
     const QByteArray texto = Archivo("Conteos-001.txt");
     EXPECT_TRUE(texto.startsWith("conteos_maestro\r\nOperacion\t")) << texto.constData();
-    EXPECT_TRUE(texto.endsWith("*FIN*\r\n"));
-    EXPECT_EQ(texto.count("*FIN*"), 2);
+    EXPECT_TRUE(texto.endsWith("*FIN*\t0\r\n*FIN ARCHIVO*\t2\t0\r\n")) << texto.constData();
+    EXPECT_EQ(texto.count("*FIN*\t0\r\n"), 2);
     EXPECT_TRUE(salida.lineas.contains("0 registros exportados en conteos_maestro"));
+}
+
+// Each block ends with its row count and the file with its blocks and rows;
+// appending to a file of the earlier form counts what it already held.
+TEST_F(Intercambio, ElArchivoTerminaConSusCuentas)
+{
+    if (!dm)
+        return;
+    QFile previo(QDir(carpeta.path()).filePath("Uno.txt"));
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\nA\t\"I2\"\r\n*FIN*\r\n\r\n");
+    previo.close();
+    ASSERT_TRUE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales where id_sucursal in ('001','002') order by 1",
+                        "A", true, false, true, false));
+    ASSERT_TRUE(Exporta("Uno.txt", "impuestos", "select cod_impuesto from impuestos where 1=0", "A", false, true, true, false));
+    EXPECT_EQ(Archivo("Uno.txt"), QByteArray("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\nA\t\"I2\"\r\n*FIN*\t2\r\n\r\n"
+                                             "sucursales\r\nOperacion\tid_sucursal\r\nA\t\"001\"\r\nA\t\"002\"\r\n*FIN*\t2\r\n"
+                                             "impuestos\r\nOperacion\tcod_impuesto\r\n*FIN*\t0\r\n"
+                                             "*FIN ARCHIVO*\t3\t4\r\n"));
+    // again: the end line moves to the new end
+    ASSERT_TRUE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales where id_sucursal='001'", "A", true, true,
+                        true, false));
+    EXPECT_TRUE(Archivo("Uno.txt").endsWith("*FIN*\t0\r\nsucursales\r\nOperacion\tid_sucursal\r\nA\t\"001\"\r\n*FIN*\t1\r\n"
+                                            "*FIN ARCHIVO*\t4\t5\r\n")) << Archivo("Uno.txt").constData();
+    EXPECT_EQ(Archivo("Uno.txt").count("*FIN ARCHIVO*"), 1);
+    // a file cut inside a block is not appended to
+    ASSERT_TRUE(previo.open(QIODevice::WriteOnly));
+    previo.write("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\n");
+    previo.close();
+    EXPECT_FALSE(Exporta("Uno.txt", "sucursales", "select id_sucursal from sucursales", "A", true, true, true, false));
+    EXPECT_EQ(Archivo("Uno.txt"), QByteArray("impuestos\r\nOperacion\tcod_impuesto\r\nA\t\"I1\"\r\n"));
+}
+
+// Exchange and export files hold customers, costs and settings: only their
+// owner reads them.
+TEST_F(Intercambio, LosArchivosSoloLosLeeSuDueno)
+{
+    if (!dm)
+        return;
+    ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
+    ASSERT_TRUE(ExportaImpuestos("A", "", "ZZZ", false, true)) << salida.Texto().toStdString();
+    ASSERT_TRUE(ExportaMovimientosInventario("20240315", "20240315", "TODOS", "001", 0, false)) << salida.Texto().toStdString();
+    ASSERT_TRUE(ExportaVentasNomina("15/03/2024", "001", 0, false, false)) << salida.Texto().toStdString();
+    // appending keeps it so
+    ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", true, false)) << salida.Texto().toStdString();
+    QStringList rutas;
+    for (const QString& a : Archivos())
+        rutas << QDir(carpeta.path()).filePath(a);
+    for (const QString& a : QDir(carpeta.path() + "/nomina").entryList(QDir::Files))
+        rutas << carpeta.path() + "/nomina/" + a;
+    EXPECT_EQ(rutas.size(), 4) << rutas.join(' ').toStdString();
+    for (const QString& r : rutas)
+        EXPECT_EQ(QFileInfo(r).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+            << r.toStdString();
 }
 
 // --- workbooks -----------------------------------------------------------------

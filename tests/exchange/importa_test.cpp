@@ -6,21 +6,27 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QStatusBar>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnImporta.h"
+#include "exchange/CvnImportacionAutomatica.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Sql.h"
 #include "platform/files/Encoding.h"
+#include "platform/files/Workbook.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/exchange/ArnesExporta.h"
 
@@ -95,6 +101,13 @@ protected:
         return Ruta(nombre);
     }
     bool Existe(const QString& nombre) const { return QFile::exists(Ruta(nombre)); }
+    QString EscribeBytes(const QString& nombre, const QByteArray& bytes)
+    {
+        QFile f(Ruta(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return Ruta(nombre);
+    }
 };
 
 TEST_F(Importa, UnBloqueDeOtraTablaDetieneElArchivoYNadaCambia)
@@ -391,6 +404,282 @@ TEST_F(Importa, TablaDeCasos)
     ASSERT_TRUE(ImportaProcesosConcentrador(Escribe("ConcentradorProcesos.txt", Bloque("concentrador_procesos", {
         {"A", {{"tabla", "CLIENTES"}, {"proceso", "E"}, {"sucursal_origen", "001"}, {"sucursal_destino", "002"}}}})), false));
     EXPECT_EQ(V("select proceso from concentrador_procesos"), "R");
+}
+
+// A row must bring as many fields as its header: a spreadsheet that drops
+// the empty fields at a row's end, or a cut row, would set the missing
+// columns to 0 or empty.
+TEST_F(Importa, RenglonCortoOLargoDetieneElArchivo)
+{
+    if (!dm || !Usa("campos", "001", "001"))
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga) values ('E1','CORTA','LARGA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta, costo_promedio, minimo, maximo) "
+       "values ('E1','001',8,25,12,1,20)");
+    const QStringList tablas{"articulos_maestro", "articulos_existencias"};
+    const QString foto = Foto(tablas);
+    const QString existencias = Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "E0"}, {"sucursal", "001"}, {"precio_venta", "5"}}},
+        {"A", {{"cod_articulo", "E1"}, {"sucursal", "001"}, {"existencia", "8"}, {"precio_venta", "30"}}}});
+    const QString maestro = Bloque("articulos_maestro", {
+        {"A", {{"cod_articulo", "E1"}, {"descripcion_corta", "NUEVA"}, {"descripcion_larga", "NUEVA LARGA"}}}});
+    const int nExistencias = existencias.split("\r\n")[1].count('\t') + 1;
+    const int nMaestro = maestro.split("\r\n")[1].count('\t') + 1;
+    // the row of line `linea` of `bloque` made `campos` fields long
+    auto cambia = [](const QString& bloque, int linea, int campos) {
+        QStringList l = bloque.split("\r\n");
+        QStringList f = l[linea - 1].split('\t');
+        while (f.size() > campos)
+            f.removeLast();
+        while (f.size() < campos)
+            f << "9";
+        l[linea - 1] = f.join('\t');
+        return l.join("\r\n");
+    };
+    const struct {
+        QString texto;
+        QString mensaje;
+    } casos[] = {
+        {cambia(existencias, 4, 4), QString("Renglón con 4 campos, se esperaban %1 (ARTICULOS_EXISTENCIAS, línea 4)").arg(nExistencias)},
+        {cambia(existencias, 3, nExistencias + 1),
+         QString("Renglón con %1 campos, se esperaban %2 (ARTICULOS_EXISTENCIAS, línea 3)").arg(nExistencias + 1).arg(nExistencias)},
+        {cambia(existencias, 4, 1), QString("Renglón con 1 campos, se esperaban %1 (ARTICULOS_EXISTENCIAS, línea 4)").arg(nExistencias)},
+        {existencias + cambia(maestro, 3, 2),
+         QString("Renglón con 2 campos, se esperaban %1 (ARTICULOS_MAESTRO, línea 8)").arg(nMaestro)},
+    };
+    for (const auto& caso : casos) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", caso.texto), false));
+        EXPECT_TRUE(salida.Texto().contains(caso.mensaje)) << caso.mensaje.toStdString() << "\n" << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.txt"));
+    }
+    // whole rows are applied; a header with columns this table lacks
+    // passes, and its rows carry them too
+    QString extra = existencias;
+    extra.replace("\t" + existencias.split("\r\n")[1].split('\t').last() + "\r\n",
+                  "\t" + existencias.split("\r\n")[1].split('\t').last() + "\tcolumna_nueva\r\n");
+    QStringList l = extra.split("\r\n");
+    l[2] += "\tX";
+    l[3] += "\tY";
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", l.join("\r\n")), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(existencia,'/',precio_venta) from articulos_existencias where cod_articulo='E1'"), "8/30");
+
+    // a sheet leaves out the empty cells at a row's end, but a value under
+    // no column of its header is refused
+    files::Workbook libro;
+    libro.sheets.append({"motivos_devolucion", {
+        {files::Cell::Text("Operacion"), files::Cell::Text("cod_motivo"), files::Cell::Text("descripcion")},
+        {files::Cell::Text("A"), files::Cell::Text("7")},
+        {files::Cell::Text("A"), files::Cell::Text("8"), files::Cell::Text("DOS"), files::Cell::Empty(), files::Cell::Text("SOBRA")}}});
+    QString error;
+    ASSERT_TRUE(files::WriteWorkbook(Ruta("Motivos.xlsx"), libro, error)) << error.toStdString();
+    const QString motivos = Foto({"motivos_devolucion"});
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaMotivosDevolucion(Ruta("Motivos.xlsx"), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Renglón con 5 campos, se esperaban 3 (MOTIVOS_DEVOLUCION, línea 3)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto({"motivos_devolucion"}), motivos);
+    libro.sheets[0].rows[2].removeLast();
+    ASSERT_TRUE(files::WriteWorkbook(Ruta("Motivos.xlsx"), libro, error)) << error.toStdString();
+    ASSERT_TRUE(ImportaMotivosDevolucion(Ruta("Motivos.xlsx"), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_motivo,'/',descripcion) order by cod_motivo) from motivos_devolucion where cod_motivo in ('7','8')"),
+              "7/,8/DOS");
+}
+
+// The export closes every block with its count and the file with an end
+// line; a file cut after a block is refused whole. A file of the earlier
+// form (bare "*FIN*", no end line) is still read.
+TEST_F(Importa, ArchivoCortadoDespuesDeUnBloqueNoSeAplica)
+{
+    if (!dm)
+        return;
+    ASSERT_TRUE(ExportaArticulos(0, "A", "A", "B", "TODAS", "TODAS", false, false, false, 0)) << salida.Texto().toStdString();
+    const QString completo = files::FromWindows1252(Archivo("Articulos.txt"));
+    ASSERT_TRUE(completo.contains(QRegularExpression("\r\n\\*FIN ARCHIVO\\*\t5\t\\d+\r\n$"))) << completo.toStdString();
+    ASSERT_TRUE(Usa("cortado", "001", "001"));
+    const QStringList tablas{"articulos_maestro", "articulos_existencias", "articulos_componentes"};
+    const QString foto = Foto(tablas);
+    // cut right after each block's end, and right before the end line
+    QList<qsizetype> cortes;
+    for (qsizetype i = completo.indexOf("*FIN*\t"); i >= 0; i = completo.indexOf("*FIN*\t", i + 1))
+        cortes << completo.indexOf("\r\n", i) + 2;
+    ASSERT_EQ(cortes.size(), 5);
+    for (const qsizetype corte : cortes) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", completo.left(corte)), false)) << corte;
+        EXPECT_TRUE(salida.Texto().contains("Archivo incompleto " + Ruta("Articulos.txt"))) << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.txt"));
+    }
+    // a row taken out of a block, or an end line that does not add up
+    QStringList l = completo.split("\r\n");
+    const int fila = l.indexOf(QRegularExpression("^A\t\"A1\".*")), fin = l.indexOf(QRegularExpression("^\\*FIN ARCHIVO\\*.*"));
+    ASSERT_GT(fila, 0);
+    QStringList sinFila = l;
+    sinFila.removeAt(fila);
+    QStringList otroFin = l;
+    otroFin[fin] = "*FIN ARCHIVO*\t5\t1";
+    QStringList despues = l;
+    despues.insert(fin + 1, "CLIENTES");
+    for (const QStringList& malo : {sinFila, otroFin, despues}) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", malo.join("\r\n")), false));
+        EXPECT_TRUE(salida.Texto().contains("Archivo incompleto") || salida.Texto().contains("después del fin de archivo"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+    }
+    // the earlier form: bare ends, no end line, as files written before
+    QString anterior = completo;
+    anterior.replace(QRegularExpression("\\*FIN\\*\t\\d+\r\n"), "*FIN*\r\n");
+    anterior.remove(QRegularExpression("\\*FIN ARCHIVO\\*[^\r]*\r\n"));
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", anterior), false)) << salida.Texto().toStdString();
+    const QString deAnterior = Foto(tablas);
+    EXPECT_NE(deAnterior, foto);
+    // and the whole file of the counted form gives the same
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", completo), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), deAnterior);
+    EXPECT_TRUE(Existe("Articulos.BAK"));
+}
+
+TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
+{
+    if (!dm || !Usa("codificacion", "001", "001"))
+        return;
+    const QString texto = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "M"}, {"descripcion", QString::fromUtf8("PIÑA")}}}});
+    QByteArray utf16(reinterpret_cast<const char*>(texto.utf16()), texto.size() * 2);
+    const struct {
+        const char* caso;
+        QByteArray bytes;
+    } casos[] = {
+        {"UTF-8", texto.toUtf8()},
+        {"UTF-8 con marca", "\xEF\xBB\xBF" + texto.toUtf8()},
+        {"UTF-16 con marca", "\xFF\xFE" + utf16},
+        {"UTF-16 sin marca", utf16},
+    };
+    const QString foto = Foto({"motivos_devolucion"});
+    for (const auto& c : casos) {
+        salida.lineas.clear();
+        const QString archivo = EscribeBytes("MotivosDevolucion.txt", c.bytes);
+        EXPECT_FALSE(ImportaMotivosDevolucion(archivo, false)) << c.caso;
+        EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + archivo))
+            << c.caso << "\n" << salida.Texto().toStdString();
+        EXPECT_EQ(Foto({"motivos_devolucion"}), foto) << c.caso;
+        EXPECT_TRUE(Existe("MotivosDevolucion.txt"));
+    }
+    // the same text in Windows-1252
+    ASSERT_TRUE(ImportaMotivosDevolucion(Escribe("MotivosDevolucion.txt", texto), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion from motivos_devolucion where cod_motivo='M'"), QString::fromUtf8("PIÑA"));
+}
+
+// A garbled first line is not read on, and what a message quotes of the
+// file is cut.
+TEST_F(Importa, LoQueElMensajeCitaDelArchivoSeCorta)
+{
+    if (!dm || !Usa("citas", "001", "001"))
+        return;
+    salida.lineas.clear();
+    const QString archivo = EscribeBytes("Clientes.txt", QByteArray(5 << 20, 'X') + "\r\n");
+    EXPECT_FALSE(ImportaClientes(archivo, false));
+    EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("Línea 1 demasiado larga para un nombre de tabla ") + archivo))
+        << salida.Texto().left(2000).toStdString();
+    EXPECT_LT(salida.Texto().size(), 2000);
+    // a name that is not allowed, a value that is not a number
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaClientes(Escribe("Clientes.txt", QString(70, 'Y') + "\r\nOperacion\r\n*FIN*\r\n"), false));
+    EXPECT_TRUE(salida.Texto().contains("Tabla " + QString(60, 'Y') + QChar(0x2026) + " no permitida en archivo de Clientes"))
+        << salida.Texto().toStdString();
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaClientes(Escribe("Clientes.txt", Bloque("clientes", {{"A", {{"numero_cliente", "7"}, {"sucursal", "001"},
+        {"limite_credito1", QString(100000, '9') + "X"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor no válido \"") + QString(60, '9') + QChar(0x2026)
+                                        + "\" en tabla clientes, línea 3, columna limite_credito1"))
+        << salida.Texto().left(2000).toStdString();
+    EXPECT_LT(salida.Texto().size(), 2000);
+}
+
+// An amount or count beyond what its column holds is a bad value like any
+// other: the file stops, saying where.
+TEST_F(Importa, ImporteQueNoCabeEnSuColumna)
+{
+    if (!dm || !Usa("rangos", "001", "001"))
+        return;
+    const QStringList tablas{"articulos_existencias", "articulos_maestro"};
+    const QString foto = Foto(tablas);
+    const struct {
+        QString columna, valor;
+    } casos[] = {
+        {"precio_venta", "1e308"},
+        {"precio_venta", "-12345678901234567890"},
+        {"piezas_por_empaque", "99999999999999999999"},
+        {"piezas_por_empaque", "70000"},
+    };
+    for (const auto& c : casos) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
+            {"A", {{"cod_articulo", "R1"}, {"sucursal", "001"}, {c.columna, c.valor}}}})), false)) << c.valor.toStdString();
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor no válido \"") + c.valor
+                                            + "\" en tabla articulos_existencias, línea 3, columna " + c.columna))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+    }
+    // in a batch of new rows, which goes in by a load file
+    QList<QPair<QString, Fila>> filas;
+    for (int i = 1; i <= 100; ++i)
+        filas.append({"A", {{"cod_articulo", "R" + QString::number(i)}, {"cobro_minimo", i == 70 ? "1e20" : "1"}}});
+    EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", filas)), false));
+    EXPECT_EQ(Foto(tablas), foto);
+    // what fits comes
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "R1"}, {"sucursal", "001"}, {"precio_venta", "999999999.99"}, {"piezas_por_empaque", "32767"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(precio_venta,'/',piezas_por_empaque) from articulos_existencias where cod_articulo='R1'"),
+              "999999999.99/32767");
+}
+
+// The till's automatic import leaves a file beyond its size setting to an
+// import by hand.
+TEST_F(Importa, LaImportacionAutomaticaTieneUnLimiteDeTamano)
+{
+    if (!dm || !Usa("limite", "001", "001"))
+        return;
+    QTemporaryDir trabajo;
+    struct Restaura {
+        QString trabajo = gDirectorioTrabajo, configuracion = gArchivoConfiguracion;
+        ~Restaura()
+        {
+            gDirectorioTrabajo = trabajo;
+            gArchivoConfiguracion = configuracion;
+        }
+    } restaura;
+    gDirectorioTrabajo = trabajo.path() + "/";
+    gArchivoConfiguracion = trabajo.path() + "/CORVANTASQL.INI";
+    QFile ini(gArchivoConfiguracion);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[Parametros]\r\nMaxMBImportacionAutomatica=1\r\n");
+    ini.close();
+    Ej("delete from importacion_automatica");
+    Ej("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('I','CLIENTES','Clientes*.txt')");
+    test::Otorga(664, true);
+    QStatusBar barra;
+    for (int i = 0; i < 3; ++i)
+        barra.addWidget(new QLabel(&barra));
+    // more than 1 MB of whole rows
+    QList<QPair<QString, Fila>> filas;
+    for (int i = 10001; i <= 16000; ++i)
+        filas.append({"A", {{"numero_cliente", QString::number(i)}, {"sucursal", "001"}, {"nombre", QString(60, 'N')},
+                               {"direccion", QString(60, 'D')}, {"colonia", QString(60, 'C')}}});
+    const QString grande = Escribe("Clientes1.txt", Bloque("clientes", filas));
+    ASSERT_GT(QFileInfo(grande).size(), 1 << 20);
+    Escribe("Clientes2.txt", Bloque("clientes", {{"A", {{"numero_cliente", "9001"}, {"sucursal", "001"}, {"nombre", "CHICO"}}}}));
+    EjecutaImportacionAutomatica(false, "00", &barra);
+    EXPECT_TRUE(Existe("Clientes1.txt"));
+    EXPECT_TRUE(Existe("Clientes2.BAK"));
+    EXPECT_EQ(V("select count(*) from clientes where numero_cliente between 10001 and 16000"), "0");
+    EXPECT_EQ(V("select nombre from clientes where numero_cliente=9001"), "CHICO");
+    // by hand it goes in
+    ASSERT_TRUE(ImportaClientes(grande, false)) << salida.Texto().left(2000).toStdString();
+    EXPECT_EQ(V("select count(*) from clientes where numero_cliente between 10001 and 16000"), "6000");
 }
 
 TEST_F(Importa, LibroXlsComoElTextoYHojaCombinada)
