@@ -82,6 +82,11 @@ TEST(Demo, ChartOfAccountsCoversTheSeededDepartmentsAndTenders)
                           "categorias_maestro where cod_definicion='1' and cod_categoria='01')")
                   .toString(),
               "2101 16 I");
+    // the entry finds its cost and inventory accounts by their names
+    EXPECT_EQ(test::Valor("select group_concat(cuenta_poliza order by cuenta_poliza) from " + b +
+                          "cuentas_contables where descripcion like 'COSTO%' or descripcion like 'INVENTARIO%'")
+                  .toString(),
+              "1151,5101");
 }
 
 } // namespace
