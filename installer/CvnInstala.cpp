@@ -626,6 +626,8 @@ void TfrmInstala::AyudaClienteServidor()
                 TColorMensaje::Negro);
     AgregaLinea(QString(), TColorMensaje::Negro);
     AgregaLinea(clienteServidor_.Texto(), clienteServidor_.cumplido ? TColorMensaje::Azul : TColorMensaje::Rojo);
+    if (!clienteServidor_.motivo.isEmpty())
+        AgregaLinea(clienteServidor_.motivo, TColorMensaje::Rojo);
 }
 
 void TfrmInstala::AyudaCrearBaseDatos()

@@ -308,6 +308,8 @@ void TInstalacion::Ejecuta(bool& creaBase, bool& accesoDirecto)
     Linea(QString());
     const TRequisito servidor = RequisitoClienteServidor();
     Linea(servidor.Texto(), servidor.cumplido ? TColorMensaje::Azul : TColorMensaje::Rojo);
+    if (!servidor.motivo.isEmpty())
+        Linea(servidor.motivo, TColorMensaje::Rojo);
     Linea(QString());
 
     if (creaBase && !CancelaInstalacion) {

@@ -742,4 +742,25 @@ TEST_F(Instalador, ConnectionTestSaysWhyTheDatabaseDoesNotAnswer)
     w->ParametrosModificados = false;
 }
 
+// A server that does not answer: the run says so with the server's reason.
+TEST_F(Instalador, RunSaysWhyTheServerDoesNotAnswer)
+{
+    EscribeIni();
+    TInstalacion i;
+    i.DirectorioProgramas = programas;
+    i.LeeConfiguracion();
+    i.Parametros.servidor = dir.filePath("no-hay.sock");
+    QStringList rojas;
+    i.Panel = [&](const QString& t, TColorMensaje c) {
+        if (c == TColorMensaje::Rojo)
+            rojas << t;
+    };
+    bool creaBase = true, acceso = false;
+    i.Ejecuta(creaBase, acceso);
+    EXPECT_TRUE(creaBase);
+    const QString texto = rojas.join('\n');
+    EXPECT_TRUE(texto.contains("el servidor no responde")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("no-hay.sock")) << texto.toStdString();
+}
+
 } // namespace
