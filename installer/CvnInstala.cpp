@@ -310,6 +310,11 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
             ProgressBar1->hide();
             return;
         }
+        if (n == 0) {
+            // the bar ends full when the script is done
+            const int pasos = Instalacion.PasosCreacion();
+            ProgressBar1->setRange(0, pasos > 0 ? pasos : 600);
+        }
         ProgressBar1->show();
         ProgressBar1->setValue(qMin(n, ProgressBar1->maximum()));
         ProgressBar1->repaint();

@@ -219,6 +219,22 @@ bool TInstalacion::ExisteBaseDatos(QString* motivo) const
     return ok;
 }
 
+int TInstalacion::PasosCreacion() const
+{
+    TCreaBaseDatos crea;
+    PreparaMotor(crea);
+    QFile archivo(crea.ArchivoScript());
+    if (!archivo.open(QIODevice::ReadOnly))
+        return 0;
+    int instrucciones = 0;
+    LeeInstruccionesScript(QString::fromUtf8(archivo.readAll()), crea.TipoBaseDatos, [&](const QString&) {
+        ++instrucciones;
+        return true;
+    });
+    // the creation, and the drop of a database that exists
+    return instrucciones + 1 + (crea.ExisteBaseDatos() ? 1 : 0);
+}
+
 QString TInstalacion::TextoSinBaseDatos(const QString& motivo) const
 {
     QString texto = QStringLiteral("No se pudo conectar a la base de datos ") + Mayusculas(Parametros.baseDatos);

@@ -66,6 +66,10 @@ public:
     void PreparaMotor(TCreaBaseDatos& crea) const;
     // The database answers; otherwise, with motivo, the reason for it.
     bool ExisteBaseDatos(QString* motivo = nullptr) const;
+    // Steps a database creation about to start advances the bar by (the drop
+    // of an existing one, the creation and the script's statements); 0 when
+    // the script cannot be read.
+    int PasosCreacion() const;
     // "No se pudo conectar a la base de datos NAME" followed by the reason.
     QString TextoSinBaseDatos(const QString& motivo) const;
     bool PruebaServidor(QString& error) const;

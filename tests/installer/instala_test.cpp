@@ -82,12 +82,15 @@ class CuentaPintadas : public QObject {
 public:
     explicit CuentaPintadas(QProgressBar* barra) : barra_(barra) { barra->installEventFilter(this); }
     int pintadas = 0;
+    int mayor = 0;   // the highest percentage painted
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
-        if (objeto == barra_ && evento->type() == QEvent::Paint && barra_->value() > 0)
+        if (objeto == barra_ && evento->type() == QEvent::Paint && barra_->value() > 0) {
             ++pintadas;
+            mayor = qMax(mayor, 100 * barra_->value() / barra_->maximum());
+        }
         return false;
     }
 
@@ -185,6 +188,7 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
     EXPECT_NE(generada, kClaveUsuarios);
     // the bar moved while the database was being created, and is hidden again
     EXPECT_GT(barra.pintadas, 0);
+    EXPECT_EQ(barra.mayor, 100);   // and reached its end
     EXPECT_FALSE(w->ProgressBar1->isVisible());
     const QStringList panel = w->LineasPanel();
     EXPECT_EQ(panel.last(), "Proceso de Instalación Terminado.") << panel.join('\n').toStdString();
