@@ -125,7 +125,8 @@ void TCreaBaseDatos::Mensaje(const QString& texto, TColorMensaje color)
 
 void TCreaBaseDatos::MuestraAvance(int n)
 {
-    if (!EnInstalacion && Avance)
+    // during a run too: the panel says what is done, the bar how far
+    if (Avance)
         Avance(n);
 }
 
@@ -194,17 +195,21 @@ bool TCreaBaseDatos::PruebaConexionServidor(QString& error)
 
 bool TCreaBaseDatos::PruebaConexionBaseDatos()
 {
-    QString mensaje;
-    if (!ValidaNombreBaseDatos(BaseDatos, mensaje))
+    errorConexion_.clear();
+    if (!ValidaNombreBaseDatos(BaseDatos, errorConexion_))
         return false;
     const data::Kind kind = Tipo();
     bool ok = ADOConnectionCorvantaAux->Open(kind, CadenaConexionServidor() + ParteUsuarioConexion(Usuario) +
                                                        ParteClaveConexion(Clave));
+    if (!ok)
+        errorConexion_ = ADOConnectionCorvantaAux->LastError();
     if (ok) {
         ADOQuery->SetSQL(QStringLiteral("use ") + data::dialect::QuoteName(kind, Nombre()));
         ok = ADOQuery->ExecSQL();
         if (ok)
             UsaMaster();
+        else
+            errorConexion_ = ADOQuery->LastError();
     }
     ADOQuery->Close();
     return ok;

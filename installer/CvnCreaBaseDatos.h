@@ -68,8 +68,9 @@ public:
     // question): the Supervisor's initial password into ClaveSupervisor;
     // false cancels the creation. Without it ClaveSupervisor is used as given.
     std::function<bool(QString&)> PideClaveSupervisor;
-    // The progress bar outside a run: 0 shown at the start, then the number
-    // of statements executed so far (drop, creation, script), -1 hidden.
+    // The progress bar, in a run and outside it: 0 shown at the start, then
+    // the number of statements executed so far (drop, creation, script), -1
+    // hidden.
     std::function<void(int)> Avance;
 
     // --- connection helpers -------------------------------------------------
@@ -77,6 +78,8 @@ public:
     QString CadenaConexionBaseDatos();
     bool PruebaConexionServidor(QString& error);
     bool PruebaConexionBaseDatos();
+    // Why the last PruebaConexionBaseDatos failed (the server's text).
+    QString ErrorConexionBaseDatos() const { return errorConexion_; }
     bool ExisteBaseDatos();
     void UsaMaster();
 
@@ -149,6 +152,7 @@ private:
     std::unique_ptr<data::Command> ADOCommand;
     bool tiempoEsperaReducido_ = false;
     QString error_;
+    QString errorConexion_;
     QString resultado_;
     int instrucciones_ = 0;
     int pasos_ = 0;                            // position of the progress bar

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -187,13 +188,11 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     lblPoliticaPrivacidad->setObjectName(QStringLiteral("lblPoliticaPrivacidad"));
     btnAyuda = Boton(TabInstala, "btnAyuda", QStringLiteral("Ayuda"));
     btnEjecutar = Boton(TabInstala, "btnEjecutar", QStringLiteral("Instalar"));
-    btnTerminar = Boton(TabInstala, "btnTerminar", QStringLiteral("&Terminar"));
     pnlBtnEjecuta->addWidget(chbAcepto);
     pnlBtnEjecuta->addWidget(lblPoliticaPrivacidad);
     pnlBtnEjecuta->addStretch();
     pnlBtnEjecuta->addWidget(btnAyuda);
     pnlBtnEjecuta->addWidget(btnEjecutar);
-    pnlBtnEjecuta->addWidget(btnTerminar);
     li->addLayout(pnlBtnEjecuta);
     PageControl1->addTab(TabInstala, QStringLiteral("Instalación Inicial"));
 
@@ -248,11 +247,6 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     botonesRespaldo->addWidget(btnRestaura);
     lr->addRow(botonesRespaldo);
     lb->addWidget(grbRespaldo);
-    ProgressBar1 = new QProgressBar(TabBaseDatos);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setRange(0, 600);
-    ProgressBar1->hide();
-    lb->addWidget(ProgressBar1);
     lb->addStretch();
     PageControl1->addTab(TabBaseDatos, QStringLiteral("Base de Datos"));
 
@@ -293,7 +287,39 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     ld->addStretch();
     PageControl1->addTab(TabDirectorios, QStringLiteral("Directorios"));
 
-    Instalacion.Panel = [this](const QString& t, TColorMensaje c) { AgregaLinea(t, c); };
+    // Below the tabs, so that every tab closes the window and shows the
+    // progress of a database being created, from a run or from its button.
+    auto* pie = new QHBoxLayout;
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 600);
+    ProgressBar1->hide();
+    btnTerminar = Boton(central, "btnTerminar", QStringLiteral("&Terminar"));
+    pie->addWidget(ProgressBar1, 1);
+    pie->addStretch();
+    pie->addWidget(btnTerminar);
+    principal->addLayout(pie);
+
+    Instalacion.Panel = [this](const QString& t, TColorMensaje c) {
+        AgregaLinea(t, c);
+        // the work runs here: the line is seen while it goes on
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    Instalacion.Avance = [this](int n) {
+        if (n < 0) {
+            ProgressBar1->hide();
+            return;
+        }
+        if (n == 0) {
+            // the bar ends full when the script is done
+            const int pasos = Instalacion.PasosCreacion();
+            ProgressBar1->setRange(0, pasos > 0 ? pasos : 600);
+        }
+        ProgressBar1->show();
+        ProgressBar1->setValue(qMin(n, ProgressBar1->maximum()));
+        ProgressBar1->repaint();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
         if (PageControl1->currentWidget() == TabBaseDatos)
             btnProbarConexion->setFocus();
@@ -605,6 +631,8 @@ void TfrmInstala::AyudaClienteServidor()
                 TColorMensaje::Negro);
     AgregaLinea(QString(), TColorMensaje::Negro);
     AgregaLinea(clienteServidor_.Texto(), clienteServidor_.cumplido ? TColorMensaje::Azul : TColorMensaje::Rojo);
+    if (!clienteServidor_.motivo.isEmpty())
+        AgregaLinea(clienteServidor_.motivo, TColorMensaje::Rojo);
 }
 
 void TfrmInstala::AyudaCrearBaseDatos()
@@ -697,8 +725,10 @@ void TfrmInstala::btnEjecutarClick()
         PageControl1->setTabVisible(PageControl1->indexOf(TabBaseDatos), true);
         PageControl1->setTabVisible(PageControl1->indexOf(TabDirectorios), true);
     }
-    if (sinConfiguracion && !Instalacion.SinConfiguracion)
+    if (sinConfiguracion && !Instalacion.SinConfiguracion) {
+        LlenaCampos();
         ParametrosModificados = false;
+    }
     btnEjecutar->setEnabled(chbCrearBaseDatos->isChecked() || chbAccesoDirecto->isChecked());
     btnAyuda->setEnabled(true);
     rdgOpcionesInstala->setEnabled(true);
@@ -722,6 +752,8 @@ bool TfrmInstala::GuardaParametros(bool mensajes)
             ui::Message(error, QString(), ui::Icon::Error);
         return false;
     }
+    // the fields show what was written (folders with their separator)
+    LlenaCampos();
     ParametrosModificados = false;
     if (mensajes && !Instalacion.EnInstalacion)
         ui::Message(QStringLiteral("Configuracion guardada en ") + Instalacion.RutaConfiguracion);
@@ -748,7 +780,7 @@ void TfrmInstala::btnProbarConexionClick()
     else if (!servidor)
         ui::Message(error);
     else
-        ui::Message(QStringLiteral("No se pudo conectar a la base de datos ") + Mayusculas(EdtSQLBaseDatos->text()));
+        ui::Message(Instalacion.TextoSinBaseDatos(crea.ErrorConexionBaseDatos()));
 }
 
 void TfrmInstala::btnGeneraConexionClick()
@@ -778,14 +810,6 @@ void TfrmInstala::btnCreaBaseDatosClick()
     TomaParametros();
     TCreaBaseDatos crea;
     Instalacion.PreparaMotor(crea);
-    crea.Avance = [this](int n) {
-        if (n < 0) {
-            ProgressBar1->hide();
-            return;
-        }
-        ProgressBar1->show();
-        ProgressBar1->setValue(qMin(n, ProgressBar1->maximum()));
-    };
     // the engine shows its own outcome outside a run
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (crea.CreaBaseDatos() && !Instalacion.GuardaClaveInicial())
@@ -820,10 +844,11 @@ void TfrmInstala::btnRespaldaBaseClick()
     HabilitaControles(false);
     TomaParametros();
     QString error;
+    QString motivo;
     if (!Instalacion.PruebaServidor(error)) {
         ui::Message(error);
-    } else if (!Instalacion.ExisteBaseDatos()) {
-        ui::Message(QStringLiteral("No se pudo conectar a la base de datos ") + Mayusculas(EdtSQLBaseDatos->text()));
+    } else if (!Instalacion.ExisteBaseDatos(&motivo)) {
+        ui::Message(Instalacion.TextoSinBaseDatos(motivo));
     } else {
         QString mensaje;
         GeneraRespaldo(DatosRespaldo(), false, mensaje);

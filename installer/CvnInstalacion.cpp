@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QPainter>
 #include <QStandardPaths>
 
 #include "core/security/CvnClaves.h"
@@ -66,6 +68,13 @@ void TInstalacion::LeeConfiguracion()
     p.directorioScripts = propuesto(gDirectorioScripts, "Scripts");
     p.logoEmpresa = propuesto(gLogoEmpresa, "Imagenes/LogoCorvanta.jpg");
     p.directorioMySQL = gDirectorioMySQL;
+    // MySQL start-up requires the client tools' folder: where mariadb is
+    // found (saving falls back to the system's programs folder).
+    if (p.directorioMySQL.isEmpty() && Tipo() == data::Kind::MySql) {
+        const QString mariadb = LocalizaHerramienta(QString(), QStringLiteral("mariadb"));
+        if (!mariadb.isEmpty())
+            p.directorioMySQL = AgregaDiagonal(QFileInfo(mariadb).absolutePath());
+    }
     for (const QString& d : {p.directorioTrabajo, p.directorioRespaldo, p.directorioExporta})
         if (!VerificaDirectorio(d) && Aviso)
             Aviso(QStringLiteral("No se puede crear directorio") + kCRLF + d);
@@ -75,11 +84,23 @@ void TInstalacion::LeeConfiguracion()
 
 bool TInstalacion::GuardaConfiguracion(QString& error)
 {
-    const TParametrosInstalacion& p = Parametros;
-    if (!VerificaDirectorio(p.directorioTrabajo)) {
-        error = QStringLiteral("No se puede crear directorio") + kCRLF + p.directorioTrabajo;
-        return false;
+    TParametrosInstalacion& p = Parametros;
+    // Every folder the programs check exists and is written with its
+    // separator, so that the file starts every program as written.
+    for (QString* d : {&p.directorioTrabajo, &p.directorioRespaldo, &p.directorioImagenes, &p.directorioExporta,
+                       &p.directorioScripts}) {
+        *d = d->trimmed();
+        if (!VerificaDirectorio(*d)) {
+            error = QStringLiteral("No se puede crear directorio") + kCRLF + *d;
+            return false;
+        }
+        if (!d->isEmpty())
+            *d = AgregaDiagonal(*d);
     }
+    if (!InstalaLogo(error))
+        return false;
+    if (p.directorioMySQL.trimmed().isEmpty() && Tipo() == data::Kind::MySql)
+        p.directorioMySQL = QStringLiteral("/usr/bin/");
     if (!::GuardaConfiguracion(p.directorioTrabajo, p.directorioRespaldo, p.directorioImagenes,
                                p.directorioExporta, p.directorioScripts, p.directorioMySQL, p.logoEmpresa,
                                p.servidor, p.proveedor, p.baseDatos, p.usuario, p.clave, RutaConfiguracion,
@@ -94,6 +115,35 @@ bool TInstalacion::GuardaConfiguracion(QString& error)
         return false;
     }
     return true;
+}
+
+bool TInstalacion::InstalaLogo(QString& error) const
+{
+    const QString& logo = Parametros.logoEmpresa;
+    if (logo.trimmed().isEmpty() || QFileInfo::exists(logo))
+        return true;
+    // the one beside the programs, else a plain one the store replaces
+    // with its own
+    const QString incluido = DirectorioProgramas + QStringLiteral("IMAGENES/LogoCorvanta.jpg");
+    QDir().mkpath(QFileInfo(logo).absolutePath());
+    bool ok = QFileInfo(incluido).isFile() && QFile::copy(incluido, logo);
+    if (!ok) {
+        QImage imagen(360, 120, QImage::Format_RGB32);
+        imagen.fill(Qt::white);
+        QPainter pintor(&imagen);
+        pintor.setPen(QPen(QColor(0x1f, 0x3b, 0x5a), 4));
+        pintor.drawRect(imagen.rect().adjusted(2, 2, -3, -3));
+        QFont letra = pintor.font();
+        letra.setPixelSize(48);
+        letra.setBold(true);
+        pintor.setFont(letra);
+        pintor.drawText(imagen.rect(), Qt::AlignCenter, QStringLiteral("Corvanta"));
+        pintor.end();
+        ok = imagen.save(logo, "JPG");
+    }
+    if (!ok)
+        error = QStringLiteral("No se pudo instalar el logo de la empresa en ") + logo;
+    return ok;
 }
 
 QString TInstalacion::ClaveUsuarios() const
@@ -150,13 +200,47 @@ void TInstalacion::PreparaMotor(TCreaBaseDatos& crea) const
     crea.EnInstalacion = EnInstalacion;
     crea.Pregunta = Pregunta;
     crea.Aviso = Aviso;
+    crea.Avance = Avance;
 }
 
-bool TInstalacion::ExisteBaseDatos() const
+bool TInstalacion::ExisteBaseDatos(QString* motivo) const
 {
     TCreaBaseDatos crea;
     PreparaMotor(crea);
-    return crea.ExisteBaseDatos();
+    QString error;
+    if (!crea.PruebaConexionServidor(error)) {
+        if (motivo)
+            *motivo = error;
+        return false;
+    }
+    const bool ok = crea.PruebaConexionBaseDatos();
+    if (motivo)
+        *motivo = crea.ErrorConexionBaseDatos();
+    return ok;
+}
+
+int TInstalacion::PasosCreacion() const
+{
+    TCreaBaseDatos crea;
+    PreparaMotor(crea);
+    QFile archivo(crea.ArchivoScript());
+    if (!archivo.open(QIODevice::ReadOnly))
+        return 0;
+    int instrucciones = 0;
+    LeeInstruccionesScript(QString::fromUtf8(archivo.readAll()), crea.TipoBaseDatos, [&](const QString&) {
+        ++instrucciones;
+        return true;
+    });
+    // the creation, and the drop of a database that exists
+    return instrucciones + 1 + (crea.ExisteBaseDatos() ? 1 : 0);
+}
+
+QString TInstalacion::TextoSinBaseDatos(const QString& motivo) const
+{
+    QString texto = QStringLiteral("No se pudo conectar a la base de datos ") + Mayusculas(Parametros.baseDatos);
+    if (!motivo.trimmed().isEmpty())
+        texto += kCRLF + motivo.trimmed();
+    return texto;
 }
 
 bool TInstalacion::PruebaServidor(QString& error) const
@@ -240,6 +324,8 @@ void TInstalacion::Ejecuta(bool& creaBase, bool& accesoDirecto)
     Linea(QString());
     const TRequisito servidor = RequisitoClienteServidor();
     Linea(servidor.Texto(), servidor.cumplido ? TColorMensaje::Azul : TColorMensaje::Rojo);
+    if (!servidor.motivo.isEmpty())
+        Linea(servidor.motivo, TColorMensaje::Rojo);
     Linea(QString());
 
     if (creaBase && !CancelaInstalacion) {
@@ -269,13 +355,26 @@ void TInstalacion::Ejecuta(bool& creaBase, bool& accesoDirecto)
             Linea(error, TColorMensaje::Rojo);
     }
 
-    if (accesoDirecto && !CancelaInstalacion && QFileInfo(ProgramaLanzador()).isFile() &&
-        QFileInfo(RutaConfiguracion).isFile()) {
-        if (CreaAccesoDirecto(QStandardPaths::writableLocation(QStandardPaths::DesktopLocation)) &&
-            QFileInfo(RutaConfiguracion).isFile()) {
+    // A shortcut asked for is made or the reason is said.
+    if (accesoDirecto && !CancelaInstalacion) {
+        const QString escritorio = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        const QString aplicaciones = QStandardPaths::writableLocation(QStandardPaths::ApplicationsLocation);
+        if (!QFileInfo(RutaConfiguracion).isFile()) {
+            Linea(QStringLiteral("No se creó el acceso directo: no existe el archivo de configuración ") +
+                      RutaConfiguracion + QStringLiteral("; guárdelo en la pestaña Base de Datos (Alt+G)."),
+                  TColorMensaje::Rojo);
+            Linea(QString());
+        } else if (CreaAccesoDirecto(escritorio)) {
+            // also in the desktop's menu of applications, where there is one
+            const bool enMenu = !aplicaciones.isEmpty() && CreaAccesoDirecto(aplicaciones);
             Linea(QStringLiteral("Acceso directo de Corvanta creado en el escritorio."), TColorMensaje::Azul);
+            Linea(QDir(escritorio).filePath(QStringLiteral("Corvanta.desktop")) +
+                  (enMenu ? QStringLiteral(" y ") + QDir(aplicaciones).filePath(QStringLiteral("Corvanta.desktop"))
+                          : QString()));
             Linea(QString());
             accesoDirecto = false;
+        } else {
+            Linea(QString());
         }
     }
 

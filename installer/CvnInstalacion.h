@@ -45,19 +45,33 @@ public:
     std::function<bool(const QString&)> Pregunta;
     // A message box outside a run (default ui::Message).
     std::function<void(const QString&)> Aviso;
+    // The progress of a database being created (TCreaBaseDatos::Avance).
+    std::function<void(int)> Avance;
 
     // The proposals, then the file (LeeConfiguracionInstalador), then the
     // folders left empty under DirectorioInstalacion; fills Parametros.
     void LeeConfiguracion();
-    // "Guardar": the configuration file at RutaConfiguracion (owner only).
-    // False and the reason in error when the work folder cannot be made or
-    // the file cannot be written.
+    // "Guardar": the configuration file at RutaConfiguracion (owner only),
+    // written so that every program starts with it: the folders created and
+    // ending in their separator, the logo installed when missing, the MySQL
+    // client folder. False and the reason in error when a folder, the logo
+    // or the file cannot be written.
     bool GuardaConfiguracion(QString& error);
+    // The logo the configuration names, put there when missing (the one
+    // beside the programs, else a plain one); true when it exists.
+    bool InstalaLogo(QString& error) const;
 
     // The creation engine set up from Parametros (its callbacks go to this
     // object's), for one operation.
     void PreparaMotor(TCreaBaseDatos& crea) const;
-    bool ExisteBaseDatos() const;
+    // The database answers; otherwise, with motivo, the reason for it.
+    bool ExisteBaseDatos(QString* motivo = nullptr) const;
+    // Steps a database creation about to start advances the bar by (the drop
+    // of an existing one, the creation and the script's statements); 0 when
+    // the script cannot be read.
+    int PasosCreacion() const;
+    // "No se pudo conectar a la base de datos NAME" followed by the reason.
+    QString TextoSinBaseDatos(const QString& motivo) const;
     bool PruebaServidor(QString& error) const;
 
     TRequisito RequisitoControlador() const;

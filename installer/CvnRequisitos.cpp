@@ -86,6 +86,7 @@ TRequisito VerificaClienteServidor(data::Kind tipo, const QString& directorioMyS
     QString error;
     if (pruebaServidor && !pruebaServidor(error)) {
         r.faltante = QStringLiteral("el servidor no responde");
+        r.motivo = error.trimmed();
         if (tipo == data::Kind::MySql)
             r.faltante += QStringLiteral(" (paquete mariadb-server)");
         return r;

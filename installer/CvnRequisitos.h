@@ -12,6 +12,7 @@ struct TRequisito {
     bool cumplido = false;
     QString descripcion;   // what is checked, for the option's caption
     QString faltante;      // when not met: what is missing and its package
+    QString motivo;        // the server's own reason when it does not answer
     // The caption: the description, and what is missing when not met.
     QString Texto() const;
 };

@@ -374,6 +374,9 @@ bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& direct
     ini.WriteString(D, QStringLiteral("DirectorioExporta"), directorioExporta);
     ini.WriteString(D, QStringLiteral("DirectorioScripts"), directorioScripts);
     ini.WriteString(D, QStringLiteral("LogoEmpresa"), logoEmpresa);
+    // The reader requires the client tools' folder for a MySQL database.
+    if (TipoBase() == data::Kind::MySql)
+        ini.WriteString(D, QStringLiteral("DirectorioMySQL"), directorioMySQL);
 
     QString motivo;
     bool ok = ini.Save(&motivo);

@@ -12,7 +12,8 @@ bool LeeConfiguracion(bool mensajes);
 // of gArchivoConfiguracion; called by the start-up sequence, not by the reader.
 bool LeeInterruptoresConfiguracion(bool mensajes = true);
 
-// Installer only: writes [BaseDatos] and [Directorios]; the file is kept
+// Installer only: writes [BaseDatos] and [Directorios] (DirectorioMySQL
+// only for a MySQL database, which the reader requires); the file is kept
 // readable by its owner alone (it holds the database password). True when
 // every write succeeded; otherwise false and the reason in error.
 bool GuardaConfiguracion(const QString& directorioTrabajo, const QString& directorioRespaldo,

@@ -77,6 +77,28 @@ private:
     QByteArray anterior_;
 };
 
+// Paints of a widget while it shows a value above 0: a bar that moves only
+// after the work is done is never painted in between.
+class CuentaPintadas : public QObject {
+public:
+    explicit CuentaPintadas(QProgressBar* barra) : barra_(barra) { barra->installEventFilter(this); }
+    int pintadas = 0;
+    int mayor = 0;   // the highest percentage painted
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override
+    {
+        if (objeto == barra_ && evento->type() == QEvent::Paint && barra_->value() > 0) {
+            ++pintadas;
+            mayor = qMax(mayor, 100 * barra_->value() / barra_->maximum());
+        }
+        return false;
+    }
+
+private:
+    QProgressBar* barra_;
+};
+
 // Each test runs in a fresh current folder; the configuration file is t.ini
 // there (argument 1 of the program, resolved against the current folder).
 class Instalador : public ::testing::Test {
@@ -151,6 +173,7 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
 
     // the Supervisor's initial password left empty: generated, shown once
     QString generada;
+    CuentaPintadas barra(w->ProgressBar1);
     {
         Script script;
         script.Input("");
@@ -164,6 +187,10 @@ TEST_F(Instalador, RunFromTheWindowCreatesTheSeededDatabaseAndALogWithoutPasswor
         generada = m.captured(1);
     }
     EXPECT_NE(generada, kClaveUsuarios);
+    // the bar moved while the database was being created, and is hidden again
+    EXPECT_GT(barra.pintadas, 0);
+    EXPECT_EQ(barra.mayor, 100);   // and reached its end
+    EXPECT_FALSE(w->ProgressBar1->isVisible());
     const QStringList panel = w->LineasPanel();
     EXPECT_EQ(panel.last(), "Proceso de Instalación Terminado.") << panel.join('\n').toStdString();
     EXPECT_FALSE(w->chbCrearBaseDatos->isChecked()) << panel.join('\n').toStdString();
@@ -256,7 +283,7 @@ TEST_F(Instalador, SaveWritesEveryFieldWhereItWasReadOwnerOnly)
     EXPECT_EQ(p.usuario, "cajero");
     EXPECT_EQ(p.clave, "cl;a=ve\"");
     EXPECT_EQ(p.proveedor, "MSDASQL.1");
-    EXPECT_EQ(p.directorioTrabajo, dir.filePath("trabajo"));
+    EXPECT_EQ(p.directorioTrabajo, dir.filePath("trabajo") + "/");   // every folder with its separator
     EXPECT_EQ(p.directorioRespaldo, dir.filePath("resp") + "/");
     EXPECT_EQ(p.directorioImagenes, dir.filePath("img") + "/");
     EXPECT_EQ(p.directorioExporta, dir.filePath("exp") + "/");
@@ -279,6 +306,17 @@ TEST_F(Instalador, AFailedSaveIsShownAndKeepsTheChangesPending)
     EXPECT_EQ(inicio.Texts().value(0), "No se puede crear directorio\r\n" + dir.filePath("archivo/Trabajo"));
     inicio.Clear();
     w->EdtPathDirTrabajo->setText(dir.filePath("trabajo"));
+    {
+        Script script;
+        QTest::mouseClick(w->btnGuardar, Qt::LeftButton);
+        ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        // the folders beside it are made before anything is written
+        EXPECT_EQ(script.Texts().first(), "No se puede crear directorio\r\n" + dir.filePath("archivo/Respaldo"));
+    }
+    EXPECT_TRUE(w->ParametrosModificados);
+    for (QLineEdit* e : {w->EdtPathDirRespaldo, w->EdtPathDirImagenes, w->edtPathDirExporta, w->EdtPathDirScripts})
+        e->setText(dir.filePath(e->objectName()));
+    w->edtLogoEmpresa->clear();
     {
         Script script;
         QTest::mouseClick(w->btnGuardar, Qt::LeftButton);
@@ -350,6 +388,7 @@ TEST_F(Instalador, DesktopEntryStartsTheLauncherWithTheConfigurationFile)
     QTemporaryDir casa;
     Entorno home("HOME", casa.path().toUtf8());
     Entorno xdg("XDG_CONFIG_HOME", (casa.path() + "/.config").toUtf8());
+    Entorno datos("XDG_DATA_HOME", (casa.path() + "/.local/share").toUtf8());
     ASSERT_TRUE(files::WriteText(programas + "Corvanta", "#!/bin/sh\n"));
     TInstalacion i;
     i.DirectorioProgramas = programas;
@@ -368,6 +407,22 @@ TEST_F(Instalador, DesktopEntryStartsTheLauncherWithTheConfigurationFile)
     EXPECT_TRUE(texto.contains("Exec=\"" + programas + "Corvanta\" \"" + dir.filePath("t.ini") + "\""))
         << Lee(entrada).toStdString();
     EXPECT_TRUE(texto.contains("Path=" + programas.chopped(1))) << Lee(entrada).toStdString();
+    // the same entry in the menu of applications, and the panel says where
+    const QString menu = casa.path() + "/.local/share/applications/Corvanta.desktop";
+    EXPECT_EQ(Lee(menu), Lee(entrada));
+    EXPECT_TRUE(lineas.contains(entrada + " y " + menu)) << lineas.join('\n').toStdString();
+
+    // without the configuration file the run says why there is no shortcut
+    QFile::remove(entrada);
+    QFile::remove(dir.filePath("t.ini"));
+    lineas.clear();
+    acceso = true;
+    i.Ejecuta(creaBase, acceso);
+    EXPECT_TRUE(acceso);
+    EXPECT_FALSE(QFileInfo::exists(entrada));
+    EXPECT_TRUE(lineas.contains("No se creó el acceso directo: no existe el archivo de configuración " +
+                                dir.filePath("t.ini") + "; guárdelo en la pestaña Base de Datos (Alt+G)."))
+        << lineas.join('\n').toStdString();
 
     // without the launcher: a red line naming where it was looked for
     QFile::remove(programas + "Corvanta");
@@ -548,6 +603,170 @@ TEST_F(Instalador, MySQLScriptFromTheScriptsFolderElseBesideThePrograms)
     EXPECT_EQ(crea.ArchivoScript(), QCoreApplication::applicationDirPath() + "/CorvantaMySQL.sql");
     crea.ArchivoScriptMySQL = "/otro/CorvantaMySQL.sql";
     EXPECT_EQ(crea.ArchivoScript(), "/otro/CorvantaMySQL.sql");
+}
+
+} // namespace
+
+#include <QApplication>
+#include <QImage>
+
+#include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposPrograma.h"
+
+namespace {
+
+// The window shown and active, so that its Alt shortcuts answer keys.
+std::unique_ptr<TfrmInstala> VentanaActiva(const QString& programas)
+{
+    auto w = std::make_unique<TfrmInstala>();
+    w->Instalacion.DirectorioProgramas = programas;
+    w->resize(1024, 768);
+    w->show();
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    return w;
+}
+
+// A key as the keyboard gives it: through the window, so that the buttons'
+// Alt keys answer as they do for the user.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier)
+{
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_NE(foco, nullptr);
+    QTest::keyClick(foco->window()->windowHandle(), tecla, modificadores);
+    // a button's Alt key presses it as a click does, a moment later
+    if (modificadores & Qt::AltModifier)
+        QTest::qWait(300);
+}
+
+// t.ini holding the connection alone, as a first installation has it: the
+// installer proposes every folder, the logo and the client folder.
+void SoloConexion(const QString& archivo, const QString& base)
+{
+    const test::ServerInfo s = test::Server();
+    ASSERT_TRUE(files::WriteText(archivo, "[BaseDatos]\r\nSQLTipo=MySQL\r\nSQLServer=" + s.socket +
+                                              "\r\nSQLProvider=MSDASQL.1\r\nSQLBaseDatos=" + base +
+                                              "\r\nSQLUser=" + s.user + "\r\nSQLPassword=" +
+                                              (s.password.isEmpty() ? QString() : CodificaClaveIni(s.password)) +
+                                              "\r\n"));
+}
+
+// A file saved by the installer (by keys: the agreement, the "Base de
+// Datos" tab, Alt+G) starts the programs: the shared start-up of the back
+// office, point of sale, reports and exchange programs goes through
+// against its database without a single message.
+TEST_F(Instalador, AFileSavedByKeysStartsTheProgramsWithoutAMessage)
+{
+    CVN_REQUIRE_DATABASE();
+    const QString base = test::CreaBaseCorvantaExtra("arranque");
+    ASSERT_FALSE(base.isEmpty());
+    SoloConexion(dir.filePath("t.ini"), base);
+    auto w = VentanaActiva(programas);
+    ASSERT_EQ(QApplication::focusWidget(), w->chbAcepto);
+    Tecla(Qt::Key_Space);
+    ASSERT_TRUE(w->chbAcepto->isChecked());
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(w->PageControl1->currentWidget(), w->TabBaseDatos);
+    {
+        Script script;
+        Tecla(Qt::Key_G, Qt::AltModifier);
+        EXPECT_EQ(script.Texts(), QStringList{"Configuracion guardada en " + dir.filePath("t.ini")});
+    }
+    w->close();
+    w.reset();
+
+    const files::IniFile ini(dir.filePath("t.ini"));
+    for (const char* clave : {"DirectorioTrabajo", "DirectorioRespaldo", "DirectorioImagenes", "DirectorioExporta",
+                              "DirectorioScripts", "DirectorioMySQL"}) {
+        const QString carpeta = ini.ReadString("Directorios", clave);
+        EXPECT_TRUE(carpeta.endsWith('/')) << clave << ": " << carpeta.toStdString();
+        EXPECT_TRUE(QFileInfo(carpeta).isDir()) << clave << ": " << carpeta.toStdString();
+    }
+    const QString logo = ini.ReadString("Directorios", "LogoEmpresa");
+    EXPECT_FALSE(QImage(logo).isNull()) << logo.toStdString();
+
+    // the start-up as ExportaCorvanta t.ini runs it, from the same folder
+    InicializaVariablesGlobales();
+    gModulo = "IMPORTACION";
+    FijaNombreArchivoConfiguracion("t.ini");
+    QDir().mkpath(dir.filePath("impresora"));
+    Entorno nodo("NODO", "CAJA01");
+    Entorno impresora("PRINTER", (dir.filePath("impresora") + "/").toUtf8());
+    {
+        Script script;
+        DMComun = new TDMComun;
+        const bool ok = DMComun->DataModuleCreate();
+        EXPECT_TRUE(ok) << script.Report().toStdString();
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        delete DMComun;
+        DMComun = nullptr;
+    }
+    EXPECT_EQ(test::Valor("select count(*) from " + base + ".generales").toInt(), 1);
+    InicializaVariablesGlobales();
+    FijaNombreArchivoConfiguracion("t.ini");
+    gTipoBaseDatos = 1;
+}
+
+// "Terminar" closes the window from every tab, by its Alt key.
+TEST_F(Instalador, TerminarClosesFromEveryTab)
+{
+    EscribeIni();
+    for (int pestana = 0; pestana < 3; ++pestana) {
+        auto w = VentanaActiva(programas);
+        Tecla(Qt::Key_Space);   // the agreement shows the other tabs
+        for (int i = 0; i < pestana; ++i)
+            Tecla(Qt::Key_Tab, Qt::ControlModifier);
+        ASSERT_EQ(w->PageControl1->currentIndex(), pestana);
+        w->ParametrosModificados = false;
+        Tecla(Qt::Key_T, Qt::AltModifier);
+        EXPECT_FALSE(w->isVisible()) << "pestaña " << pestana;
+    }
+}
+
+// A database that does not answer is reported with the server's reason.
+TEST_F(Instalador, ConnectionTestSaysWhyTheDatabaseDoesNotAnswer)
+{
+    CVN_REQUIRE_DATABASE();
+    EscribeIni();
+    test::Exec("DROP DATABASE IF EXISTS corvanta_no_existe");
+    auto w = VentanaActiva(programas);
+    Tecla(Qt::Key_Space);
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(QApplication::focusWidget(), w->btnProbarConexion);
+    w->EdtSQLBaseDatos->setFocus();
+    Tecla(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w->EdtSQLBaseDatos, "corvanta_no_existe");
+    ASSERT_EQ(w->EdtSQLBaseDatos->text(), "corvanta_no_existe");
+    w->btnProbarConexion->setFocus();
+    Script script;
+    Tecla(Qt::Key_Space);
+    ASSERT_EQ(script.Texts().size(), 1) << script.Report().toStdString();
+    const QString texto = script.Texts().first();
+    EXPECT_TRUE(texto.startsWith("No se pudo conectar a la base de datos CORVANTA_NO_EXISTE\r\n")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("corvanta_no_existe", Qt::CaseSensitive)) << texto.toStdString();
+    w->ParametrosModificados = false;
+}
+
+// A server that does not answer: the run says so with the server's reason.
+TEST_F(Instalador, RunSaysWhyTheServerDoesNotAnswer)
+{
+    EscribeIni();
+    TInstalacion i;
+    i.DirectorioProgramas = programas;
+    i.LeeConfiguracion();
+    i.Parametros.servidor = dir.filePath("no-hay.sock");
+    QStringList rojas;
+    i.Panel = [&](const QString& t, TColorMensaje c) {
+        if (c == TColorMensaje::Rojo)
+            rojas << t;
+    };
+    bool creaBase = true, acceso = false;
+    i.Ejecuta(creaBase, acceso);
+    EXPECT_TRUE(creaBase);
+    const QString texto = rojas.join('\n');
+    EXPECT_TRUE(texto.contains("el servidor no responde")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("no-hay.sock")) << texto.toStdString();
 }
 
 } // namespace

@@ -309,9 +309,14 @@ TEST_F(Configuracion, GuardaYLeeLaClaveCifradaConservandoLoDemas)
     EXPECT_EQ(ini.ReadString("BaseDatos", "SQLPassword"), "2C4C6C");
     EXPECT_EQ(ini.ReadString("BaseDatos", "SQLTipo"), "MySQL");
     EXPECT_EQ(ini.ReadString("Parametros", "PuertoScaner"), "/dev/ttyUSB0");
-    EXPECT_FALSE(ini.ValueExists("Directorios", "DirectorioMySQL"));
+    // the reader requires it for MySQL, so the writer keeps it
+    EXPECT_EQ(ini.ReadString("Directorios", "DirectorioMySQL"), "mysql");
 
     gTipoBaseDatos = 0;
+    const QString otro = dir.filePath("sqlserver.ini");
+    ASSERT_TRUE(GuardaConfiguracion("trabajo", "", "", "exporta", "", "mysql", "", "srv", "SQLOLEDB.1",
+                                    "corvanta", "sa", "abc", otro));
+    EXPECT_FALSE(files::IniFile(otro).ValueExists("Directorios", "DirectorioMySQL"));
     ASSERT_TRUE(GuardaConfiguracion("trabajo", "", "", "exporta", "", "", "", "srv", "SQLOLEDB.1",
                                     "corvanta", "sa", "abc", archivo));
     EXPECT_TRUE(Lee());

@@ -283,6 +283,50 @@ TEST(ProgramEntry, MissingConfigurationEndsBeforeAnyWindowWithFailingCode)
     }
 }
 
+// Every way the start can stop ends the program with a failing code and its
+// reason, never silently: the configuration, the server, the database.
+TEST(ProgramEntry, EachStopOfTheStartSaysWhy)
+{
+    CVN_REQUIRE_DATABASE();
+    const QString programas = qEnvironmentVariable("CORVANTA_PROGRAMS_DIR");
+    if (programas.isEmpty())
+        GTEST_SKIP() << "programs folder unknown";
+    QTemporaryDir carpeta;
+    const QString c = carpeta.path();
+    const struct {
+        const char* caso;
+        QString servidor;
+        QString base;
+        QString mysql;
+        QString motivo;
+    } casos[] = {
+        {"sin DirectorioMySQL", test::Server().socket, test::DatabaseName(), "", "Directorio de MySQL Incorrecto en t.ini"},
+        {"servidor ausente", c + "/no-hay.sock", test::DatabaseName(), "/usr/bin/", "no-hay.sock"},
+        {"base ausente", test::Server().socket, "corvanta_no_existe", "/usr/bin/", "corvanta_no_existe"},
+    };
+    for (const auto& k : casos) {
+        files::IniFile ini(c + "/t.ini");
+        ini.WriteString("BaseDatos", "SQLTipo", "MySQL");
+        ini.WriteString("BaseDatos", "SQLServer", k.servidor);
+        ini.WriteString("BaseDatos", "SQLProvider", "MSDASQL.1");
+        ini.WriteString("BaseDatos", "SQLBaseDatos", k.base);
+        ini.WriteString("BaseDatos", "SQLUser", test::Server().user);
+        ini.WriteString("Directorios", "DirectorioTrabajo", c + "/");
+        ini.WriteString("Directorios", "DirectorioExporta", c + "/");
+        ini.WriteString("Directorios", "DirectorioImagenes", c + "/");
+        ini.WriteString("Directorios", "DirectorioScripts", c + "/");
+        ini.WriteString("Directorios", "DirectorioMySQL", k.mysql);
+        ASSERT_TRUE(ini.Save());
+        QProcess p;
+        p.setWorkingDirectory(c);
+        p.start(programas + "/ExportaCorvanta", {"t.ini"});
+        ASSERT_TRUE(p.waitForFinished(60000)) << k.caso;
+        EXPECT_NE(p.exitCode(), 0) << k.caso;
+        const QString salida = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_TRUE(salida.contains(k.motivo)) << k.caso << ": " << salida.toStdString();
+    }
+}
+
 } // namespace
 
 namespace {

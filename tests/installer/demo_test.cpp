@@ -1,0 +1,92 @@
+// The demo: what scripts/demo builds before the first window, and the chart
+// of accounts it seeds so that the first accounting entry has lines.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "support/corvanta/BaseCorvanta.h"
+
+namespace {
+
+QString Fuente()
+{
+    return qEnvironmentVariable("CORVANTA_SOURCE_DIR");
+}
+
+// The six programs and the demo's database tool, and not one test.
+TEST(Demo, BuildsOnlyTheProgramsAndItsTool)
+{
+    if (Fuente().isEmpty())
+        GTEST_SKIP() << "source folder unknown";
+    QProcess p;
+    p.start("bash", {Fuente() + "/scripts/demo", "--objetivos"});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    QStringList objetivos = QString::fromUtf8(p.readAllStandardOutput()).split(QRegularExpression("\\s+"),
+                                                                               Qt::SkipEmptyParts);
+    objetivos.sort();
+    EXPECT_EQ(objetivos, QStringList({"CatalogosCorvanta", "Corvanta", "CreaBaseDemo", "ExportaCorvanta",
+                                      "InstalaCorvanta", "ReportesCorvanta", "VentasCorvanta"}));
+    // each is a target of this build
+    const QString programas = qEnvironmentVariable("CORVANTA_PROGRAMS_DIR");
+    if (programas.isEmpty())
+        return;
+    for (const QString& o : objetivos)
+        EXPECT_TRUE(QFileInfo(o == "CreaBaseDemo" ? programas + "/../tools/CreaBaseDemo" : programas + "/" + o)
+                        .isExecutable())
+            << o.toStdString();
+}
+
+// Every department and tender of a new database names an account of branch
+// 001 of the side the income entry books it on (sales credited, tenders
+// charged), and the taxed department passes its VAT on.
+TEST(Demo, ChartOfAccountsCoversTheSeededDepartmentsAndTenders)
+{
+    CVN_REQUIRE_DATABASE();
+    if (Fuente().isEmpty())
+        GTEST_SKIP() << "source folder unknown";
+    const QString base = test::CreaBaseCorvantaExtra("demo");
+    ASSERT_FALSE(base.isEmpty());
+    // applied as scripts/demo applies it
+    const test::ServerInfo servidor = test::Server();
+    QProcess cliente;
+    QStringList argumentos{"--no-defaults", "-u" + servidor.user, "--socket=" + servidor.socket, base};
+    if (!servidor.password.isEmpty())
+        argumentos << "-p" + servidor.password;
+    cliente.setStandardInputFile(Fuente() + "/scripts/demo-cuentas.sql");
+    cliente.start("mariadb", argumentos);
+    ASSERT_TRUE(cliente.waitForFinished(60000));
+    ASSERT_EQ(cliente.exitCode(), 0) << cliente.readAllStandardError().toStdString();
+
+    const QString b = base + ".";
+    // the joins of the income entry: department -> credited account,
+    // tender -> charged account, both of the branch, in income entries
+    const auto sinCuenta = [&](const QString& tabla, const QString& columna, const QString& filtro,
+                               const QString& lado) {
+        return test::Valor("select group_concat(t." + columna.section(',', 0, 0) + ") from " + b + tabla +
+                           " t where " + filtro + " and not exists (select 1 from " + b +
+                           "cuentas_contables cc where cc.cuenta_poliza = t." + columna.section(',', 1, 1) +
+                           " and cc.sucursal = '001' and cc.tipo_cuenta = '" + lado +
+                           "' and cc.tipo_poliza like '%I%')")
+            .toString();
+    };
+    EXPECT_EQ(test::Valor("select count(*) from " + b + "categorias_maestro where cod_definicion='1'").toInt(), 2);
+    EXPECT_EQ(sinCuenta("categorias_maestro", "cod_categoria,cuenta_ingresos", "cod_definicion='1'", "A"), "");
+    EXPECT_EQ(sinCuenta("categorias_maestro", "cod_categoria,cuenta_poliza_ventas", "cod_definicion='1'", "A"), "");
+    EXPECT_EQ(sinCuenta("pagos", "cod_pago,cuenta_poliza", "1=1", "C"), "");
+    EXPECT_EQ(test::Valor("select concat(cuenta_transfiere1, ' ', ptje_transfiere1, ' ', tipo_transferencia) from " +
+                          b + "cuentas_contables where cuenta_poliza = (select cuenta_ingresos from " + b +
+                          "categorias_maestro where cod_definicion='1' and cod_categoria='01')")
+                  .toString(),
+              "2101 16 I");
+    // the entry finds its cost and inventory accounts by their names
+    EXPECT_EQ(test::Valor("select group_concat(cuenta_poliza order by cuenta_poliza) from " + b +
+                          "cuentas_contables where descripcion like 'COSTO%' or descripcion like 'INVENTARIO%'")
+                  .toString(),
+              "1151,5101");
+}
+
+} // namespace
