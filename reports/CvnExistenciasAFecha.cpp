@@ -150,7 +150,7 @@ QStringList SentenciasSucursal(Kind k, const TOpciones& o, const QString& sucurs
                 ".sucursal=" + B};
 }
 
-QStringList SentenciasCompleta(Kind k, const TOpciones& o)
+QStringList SentenciasCompleta(Kind k, const TOpciones& o, QList<TAvance>* pasos)
 {
     const QString T = o.tabla;
     const QString E = Vacio();
@@ -173,8 +173,12 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o)
                            " AND tr1.sucursal= md.sucursal AND fecha_hora_movim >= " + D;
 
     QStringList s;
-    auto primeras = [&](const QString& existencia, const QString& xn, const QString& atributos,
-                        const QString& filas) {
+    auto paso = [pasos](TPaso p, const char* columna) {
+        if (pasos)
+            pasos->append({p, QString::fromLatin1(columna), {}, 0, 0});
+    };
+    auto primeras = [&](TPaso grupo, const QString& existencia, const QString& xn,
+                        const QString& atributos, const QString& filas) {
         struct Columna {
             QString nombre, valor, condiciones;
         };
@@ -185,6 +189,8 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o)
             columnas.append({"precio_venta", "md.precio", NoInventario() + Componente()});
         for (const Columna& c : columnas) {
             const QString& columna = c.nombre;
+            if (pasos)
+                pasos->append({grupo, columna, {}, 0, 0});
             const QString sub = Primero(k, c.valor + " ", xn + c.condiciones, orden);
             if (k == Kind::MySql)
                 s << " UPDATE " + T + " tr1 SET tr1." + columna + " = " + sub + " WHERE tr1." +
@@ -196,8 +202,10 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o)
                          Rango(o, "md") + filas + " and tr1." + columna + " is NULL";
         }
     };
-    primeras("md.existencia_articulo-md.cantidad", x1, sinAtributos, filasSin);
-    primeras("md.existencia_atributo-md.cantidad", x2, conAtributos, filasCon);
+    primeras(TPaso::CompletaSinAtributos, "md.existencia_articulo-md.cantidad", x1, sinAtributos,
+             filasSin);
+    primeras(TPaso::CompletaConAtributos, "md.existencia_atributo-md.cantidad", x2, conAtributos,
+             filasCon);
 
     const QString y = " FROM articulos_existencias ae, articulos_maestro am  WHERE " + T +
                       ".cod_articulo = ae.cod_articulo AND " + T +
@@ -208,12 +216,17 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o)
                       ".sucursal= ae.sucursal" + Rango(o, "ae") + ")";
     s << "UPDATE " + T + " SET existencia = (SELECT ae.existencia*piezas_por_empaque " + y +
              " WHERE existencia is NULL" + Rango(o, "");
-    if (!o.costo.isEmpty())
+    paso(TPaso::CompletaExistencias, "existencia");
+    if (!o.costo.isEmpty()) {
         s << "UPDATE " + T + " SET costo = (SELECT ae." + o.costo + y + " WHERE costo is NULL" +
                  Rango(o, "");
-    if (o.precio)
+        paso(TPaso::CompletaExistencias, "costo");
+    }
+    if (o.precio) {
         s << "UPDATE " + T + " SET precio_venta = (SELECT ae.precio_venta " + y +
                  " WHERE precio_venta is NULL" + Rango(o, "");
+        paso(TPaso::CompletaExistencias, "precio_venta");
+    }
     return s;
 }
 
@@ -241,6 +254,35 @@ QString SentenciaValores(Kind k, const TOpciones& o)
            "valor_precio=" + Round(k) + "existencia*precio_venta,2)";
 }
 
+bool TextoAvance(const TAvance& a, int& panel, QString& texto)
+{
+    panel = 2;
+    switch (a.paso) {
+    case TPaso::Actual:
+        texto = QStringLiteral("Obteniendo existencias y costos de articulos");
+        return true;
+    case TPaso::Sucursal:
+        panel = 1;
+        texto = "Procesando existencias de sucursal: " + a.sucursal + "  " + QString::number(a.posicion) +
+                " de " + QString::number(a.total);
+        return true;
+    case TPaso::SinAtributos:
+        texto = QStringLiteral("Procesando movimientos de articulos sin atributos");
+        return true;
+    case TPaso::ConAtributos:
+        texto = QStringLiteral("Procesando movimientos de articulos con atributos");
+        return true;
+    case TPaso::Completa:
+        texto = QStringLiteral("Actualizando existencias de articulos sin movimientos");
+        return true;
+    case TPaso::Valores:
+        texto = QString::fromUtf8("Totalizando movimientos de artículos");
+        return true;
+    default:
+        return false;
+    }
+}
+
 TResultado Calcula(const TOpciones& o, const TServicios& s)
 {
     TResultado r;
@@ -256,8 +298,11 @@ TResultado Calcula(const TOpciones& o, const TServicios& s)
     if (!s.conexion)
         return falla(QString(), QStringLiteral("Sin conexión"));
     const Kind k = s.conexion->DatabaseKind();
-    auto estado = [&s](int panel, const QString& texto) {
-        if (s.estado)
+    auto avance = [&s, &o](const TAvance& a) {
+        int panel = 2;
+        QString texto;
+        const bool hay = o.textos ? o.textos(a, panel, texto) : TextoAvance(a, panel, texto);
+        if (hay && s.estado)
             s.estado(panel, texto);
     };
     auto ejecuta = [&s](const QString& sql, QString& error) {
@@ -280,7 +325,7 @@ TResultado Calcula(const TOpciones& o, const TServicios& s)
     };
 
     if (o.actual) {
-        estado(2, QStringLiteral("Obteniendo existencias y costos de articulos"));
+        avance({TPaso::Actual, {}, {}, 0, 0});
         if (!corre(SentenciasActual(k, o)) || !corre({SentenciaValores(k, o)}))
             return r;
         return r;
@@ -302,27 +347,31 @@ TResultado Calcula(const TOpciones& o, const TServicios& s)
             return r;
         }
         ++posicion;
-        estado(1, "Procesando existencias de sucursal: " + sucursal + "  " +
-                      QString::number(posicion) + " de " + QString::number(sucursales.size()));
+        avance({TPaso::Sucursal, {}, sucursal, posicion, int(sucursales.size())});
         const QStringList sentencias = SentenciasSucursal(k, o, sucursal);
         for (int i = 0; i < sentencias.size(); ++i) {
-            estado(2, i == 0 && sentencias.size() > 1
-                          ? QStringLiteral("Procesando movimientos de articulos sin atributos")
-                          : QStringLiteral("Procesando movimientos de articulos con atributos"));
+            avance({i == 0 && sentencias.size() > 1 ? TPaso::SinAtributos : TPaso::ConAtributos, {},
+                    sucursal, posicion, int(sucursales.size())});
             if (!corre({sentencias[i]}))
                 return r;
         }
     }
+    avance({TPaso::FinSucursales, {}, {}, 0, 0});
     if (o.completa) {
         if (s.detener && s.detener()) {
             r.fin = TFin::Detenido;
             return r;
         }
-        estado(2, QStringLiteral("Actualizando existencias de articulos sin movimientos"));
-        if (!corre(SentenciasCompleta(k, o)))
-            return r;
+        avance({TPaso::Completa, {}, {}, 0, 0});
+        QList<TAvance> pasos;
+        const QStringList sentencias = SentenciasCompleta(k, o, &pasos);
+        for (int i = 0; i < sentencias.size(); ++i) {
+            avance(pasos.value(i));
+            if (!corre({sentencias[i]}))
+                return r;
+        }
     }
-    estado(2, QStringLiteral("Totalizando movimientos de artículos"));
+    avance({TPaso::Valores, {}, {}, 0, 0});
     corre({SentenciaValores(k, o)});
     return r;
 }

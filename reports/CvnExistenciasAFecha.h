@@ -27,6 +27,32 @@ namespace existencias {
 // costo, precio_venta, valor_costo, valor_precio.
 QString SentenciaCreaTabla(data::Kind tipo, const QString& tabla);
 
+// A step of the rebuild, for its progress text. The branch loop tells
+// each branch (and then its end); the statements of the rows still without
+// a value come in three groups, each statement with its column.
+enum class TPaso {
+    Actual,                          // today's stock rows
+    Sucursal,                        // a branch begins: sucursal, posicion of total
+    SinAtributos,                    // its rows without attributes
+    ConAtributos,                    // its rows with attributes (MySQL: all in one)
+    FinSucursales,                   // every branch done
+    Completa,                        // the rows still without a value
+    CompletaSinAtributos,            // from the first later line, rows without attributes
+    CompletaConAtributos,            // the same, rows with attributes
+    CompletaExistencias,             // from today's stock rows
+    Valores                          // the cost and price values
+};
+struct TAvance {
+    TPaso paso = TPaso::Actual;
+    QString columna;                 // existencia, costo or precio_venta (the Completa groups)
+    QString sucursal;
+    int posicion = 0, total = 0;
+};
+// The words of a step and the status panel they go to; false: none.
+using TTextoAvance = std::function<bool(const TAvance& a, int& panel, QString& texto)>;
+// The texts when a caller gives none.
+bool TextoAvance(const TAvance& a, int& panel, QString& texto);
+
 struct TOpciones {
     QString tabla;                         // the filled work table
     QDateTime hasta;                       // the lines before this instant count
@@ -35,6 +61,7 @@ struct TOpciones {
     bool precio = true;
     bool completa = true;                  // rows without a line before: the two fallbacks
     QString sucursalIni, sucursalFin;      // the branch range, when the caller has one
+    TTextoAvance textos;                   // the progress texts; empty: TextoAvance
 };
 
 struct TServicios {
@@ -42,7 +69,7 @@ struct TServicios {
     // Runs a statement (the forms show and log its error); empty: the
     // connection's Execute.
     std::function<bool(const QString& sql, QString& error)> ejecuta;
-    // Progress: panel 1 the branch loop, panel 2 the step.
+    // Progress: each step's text (TOpciones::textos) on its panel.
     std::function<void(int panel, const QString& texto)> estado;
     // Asked before each branch: true stops the rebuild.
     std::function<bool()> detener;
@@ -59,7 +86,8 @@ struct TResultado {
 // The statements of one branch, of the fallbacks and of today's stock, in
 // the order they run (their SQL Server texts are the system's own).
 QStringList SentenciasSucursal(data::Kind tipo, const TOpciones& o, const QString& sucursal);
-QStringList SentenciasCompleta(data::Kind tipo, const TOpciones& o);
+// SentenciasCompleta gives, in pasos, the step of each statement.
+QStringList SentenciasCompleta(data::Kind tipo, const TOpciones& o, QList<TAvance>* pasos = nullptr);
 QStringList SentenciasActual(data::Kind tipo, const TOpciones& o);
 QString SentenciaValores(data::Kind tipo, const TOpciones& o);
 

@@ -113,6 +113,45 @@ bool ValorInventario(TfrmRepBase& f, const QDate& fecha, double& valor)
     o.precio = false;
     o.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
     o.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    // the form's one status panel
+    o.textos = [fecha](const existencias::TAvance& a, int& panel, QString& texto) {
+        using existencias::TPaso;
+        panel = 0;
+        const bool existencia = a.columna == QLatin1String("existencia");
+        const bool costo = a.columna == QLatin1String("costo");
+        switch (a.paso) {
+        case TPaso::Actual:
+            texto = QStringLiteral("Obteniendo existencias y costos de articulos");
+            return true;
+        case TPaso::Sucursal:
+            texto = "Obteniendo existencias y costos de articulos de sucursal " + a.sucursal + " al " +
+                    FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(fecha, QTime(0, 0)));
+            return true;
+        case TPaso::ConAtributos:
+            texto = QStringLiteral("Procesando movimientos de articulos con atributos");
+            return true;
+        case TPaso::FinSucursales:
+            texto = QString::fromUtf8("Totalizando movimientos de artículos");
+            return true;
+        case TPaso::Completa:
+            texto = QStringLiteral("Obteniendo existencias y costos de articulos sin atributos ni movimientos");
+            return true;
+        case TPaso::CompletaSinAtributos:
+        case TPaso::CompletaConAtributos:
+            texto = existencia ? QStringLiteral("Totalizando existencias de articulos sin movimientos")
+                               : QStringLiteral("Totalizando costos de articulos sin movimientos");
+            return existencia || costo;
+        case TPaso::CompletaExistencias:
+            texto = existencia ? QStringLiteral("Procesando articulos sin movimientos")
+                               : QStringLiteral("Totalizando costos de articulos sin movimientos");
+            return existencia || costo;
+        case TPaso::Valores:
+            texto = QStringLiteral("Totalizando articulos sin movimientos");
+            return true;
+        default:
+            return false;
+        }
+    };
     const reportes::TProceso proceso(f);
     const existencias::TResultado r = reportes::CalculaExistencias(f, o);
     if (r.fin != existencias::TFin::Completo)

@@ -110,6 +110,37 @@ void AlMostrar(TfrmRepBase& f)
     }
 }
 
+// This report's progress texts in status panel 2: the steps of each
+// branch and of the rows still without a value; nothing for the others.
+bool TextoAvance(const existencias::TAvance& a, int& panel, QString& texto)
+{
+    using existencias::TPaso;
+    panel = 2;
+    const bool primera = a.columna == QLatin1String("existencia");
+    switch (a.paso) {
+    case TPaso::SinAtributos:
+        texto = QStringLiteral("Procesando movimientos de articulos sin atributos");
+        return true;
+    case TPaso::ConAtributos:
+        texto = QStringLiteral("Procesando movimientos de articulos con atributos");
+        return true;
+    case TPaso::Completa:
+        texto = QStringLiteral("Actualizando existencias de articulos sin movimientos");
+        return true;
+    case TPaso::CompletaSinAtributos:
+        texto = QStringLiteral("Procesando articulos sin atributos ni movimientos");
+        return primera;
+    case TPaso::CompletaConAtributos:
+        texto = QStringLiteral("Procesando articulos con atributos y movimientos");
+        return primera;
+    case TPaso::CompletaExistencias:
+        texto = QStringLiteral("Procesando articulos sin movimientos");
+        return primera;
+    default:
+        return false;
+    }
+}
+
 // Profile 027: the stock of the rows set by a count of that day.
 bool AjustaConteo(TfrmRepBase& f, const QString& tabla, const QDateTime& conteo)
 {
@@ -241,6 +272,7 @@ bool Prepara(TfrmRepBase& f)
     o.completa = Marcada(f, "chbMovimientos");
     o.sucursalIni = TfrmRepBase::CodigoCombo(*f.cmbSucursalIni);
     o.sucursalFin = TfrmRepBase::CodigoCombo(*f.cmbSucursalFin);
+    o.textos = TextoAvance;
     const existencias::TResultado r = reportes::CalculaExistencias(f, o);
     if (r.fin != existencias::TFin::Completo)
         return false;

@@ -191,6 +191,13 @@ bool Prepara(TfrmRepBase& f)
     o.costo.clear();
     o.precio = false;
     o.completa = Marcada(f, "chbMovimientos");
+    // each branch in panel 1, its steps in panel 2
+    o.textos = [](const existencias::TAvance& a, int& panel, QString& texto) {
+        using existencias::TPaso;
+        const bool propio = a.paso == TPaso::Sucursal || a.paso == TPaso::SinAtributos ||
+                            a.paso == TPaso::ConAtributos || a.paso == TPaso::Completa;
+        return propio && existencias::TextoAvance(a, panel, texto);
+    };
     if (reportes::CalculaExistencias(f, o).fin != existencias::TFin::Completo)
         return false;
 
@@ -204,7 +211,6 @@ bool Prepara(TfrmRepBase& f)
         columnas << Columnas()[i];
         total << data::dialect::IsNull(k) + "(" + Columnas()[i] + ",0)";
     }
-    f.Avance(1, "Procesando existencias");
     return DMComun->EjecutaSQL(
                true, true,
                p + " INSERT INTO " + matriz + " (clave_categoria,cod_articulo,cod_atributo1,"

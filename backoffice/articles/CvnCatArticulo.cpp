@@ -388,7 +388,7 @@ void TfrmCatArticulo::CreaPaginas()
     dbeCostoReposicion = Caja("dbeCostoReposicion", 10);
     gco->addWidget(new QLabel(QStringLiteral("Costo promedio")), 0, 0);
     gco->addWidget(dbeCostoPromedio, 0, 1);
-    gco->addWidget(new QLabel(QStringLiteral("Ultimo costo")), 1, 0);
+    gco->addWidget(new QLabel(QString::fromUtf8("Costo última entrada")), 1, 0);
     gco->addWidget(dbeUltimoCosto, 1, 1);
     gco->addWidget(new QLabel(QStringLiteral("Costo actualizado")), 2, 0);
     gco->addWidget(dbeCostoReposicion, 2, 1);

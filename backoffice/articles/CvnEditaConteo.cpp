@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "backoffice/articles/CvnListadosConteo.h"
 #include "backoffice/articles/CvnSugiereConteo.h"
@@ -338,6 +340,32 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     estado->addWidget(Panel0, 1);
     estado->addWidget(Panel1, 1);
     l->addWidget(estado);
+
+    // The grid's pop-up menu: each entry is its button, enabled as it is.
+    PopupMenu1 = new QMenu(GridConteo);
+    PopupMenu1->setObjectName("PopupMenu1");
+    const std::pair<const char*, QPushButton*> entradas[] = {
+        {"Localiza", btnLocaliza},         {"Busca", btnBusca},          {"Inicializa", btnInicializa},
+        {"Imprime", btnImprime},           {"Sugiere", btnSugiere},      {"Aplicar Parcial", btnAplicaParcial},
+        {"Aplicar Total", btnAplicaTotal}, {"Lee Conteo", btnLeeConteo}, {"Termina", btnSalir}};
+    const Qt::Key teclas[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F6,
+                              Qt::Key_F7, Qt::Key_F8, Qt::Key_F9, Qt::Key_Escape};
+    for (int i = 0; i < int(std::size(entradas)); ++i) {
+        QAction* a = PopupMenu1->addAction(QString::fromUtf8(entradas[i].first));
+        // the key is shown; the window handles it
+        a->setShortcut(teclas[i]);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        QPushButton* b = entradas[i].second;
+        connect(a, &QAction::triggered, b, &QPushButton::click);
+    }
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this, entradas] {
+        for (int i = 0; i < int(std::size(entradas)); ++i)
+            PopupMenu1->actions()[i]->setEnabled(entradas[i].second->isEnabled());
+    });
+    GridConteo->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(GridConteo, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        PopupMenu1->popup(GridConteo->viewport()->mapToGlobal(p));
+    });
 
     // the combos
     QString error;

@@ -13,6 +13,7 @@
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -77,6 +78,7 @@ public:
     QTableView* GridConteo;
     TModeloConteo* Modelo;
     QLabel *Panel0, *Panel1;
+    QMenu* PopupMenu1;
 
     // The count of the header controls, its lines again.
     void CargaConteo();

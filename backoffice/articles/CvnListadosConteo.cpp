@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -482,8 +483,11 @@ TfrmInventarioRepGeneral::TfrmInventarioRepGeneral(const QString& sucursal, cons
     cmbCantidades->addItems(kFiltrosCantidad);
     l->addWidget(new QLabel(QStringLiteral("Fecha conteo:")), 0, 0);
     l->addWidget(dtpFecha, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("Cantidades")), 1, 0);
-    l->addWidget(cmbCantidades, 1, 1);
+    auto* filtro = new QGroupBox(QStringLiteral("Filtro de cantidades contadas"));
+    auto* lf = new QHBoxLayout(filtro);
+    lf->addWidget(new QLabel(QStringLiteral("Cantidades")));
+    lf->addWidget(cmbCantidades, 1);
+    l->addWidget(filtro, 1, 0, 1, 2);
     l->addLayout(Botones(this, btnAceptar, btnSalir), 2, 0, 1, 2);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { Acepta(); });
 }
@@ -522,8 +526,11 @@ TfrmInventarioRepComparativo::TfrmInventarioRepComparativo(const QString& sucurs
     l->addWidget(edtArticuloIni, 2, 1);
     l->addWidget(new QLabel(QString::fromUtf8("Artículo Final:")), 3, 0);
     l->addWidget(edtArticuloFin, 3, 1);
-    l->addWidget(new QLabel(QStringLiteral("Conteo")), 4, 0);
-    l->addWidget(cmbConteo, 4, 1);
+    auto* filtro = new QGroupBox(QStringLiteral("Filtro de Conteos"));
+    auto* lf = new QHBoxLayout(filtro);
+    lf->addWidget(new QLabel(QStringLiteral("Conteo")));
+    lf->addWidget(cmbConteo, 1);
+    l->addWidget(filtro, 4, 0, 1, 2);
     l->addWidget(cbxNoContados, 5, 0, 1, 2);
     l->addLayout(Botones(this, btnAceptar, btnSalir), 6, 0, 1, 2);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { Acepta(); });

@@ -284,7 +284,7 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
         rgpReporte->addButton(r, i);
         gs->addWidget(r, i % 4, i / 4);
     }
-    rgpReporte->button(7)->setChecked(true);   // "Saldos"
+    rgpReporte->button(0)->setChecked(true);   // "General"
     auto* rango = new QGroupBox;
     rango->setObjectName("gbxRangoClientes");
     auto* gr = new QGridLayout(rango);

@@ -219,6 +219,9 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     dbeCantidadOrigen->setMaxLength(2);
     dbeCantidadDestino = numero("dbeCantidadDestino", "cantidad_destino", QStringLiteral("Llevese gratis:"));
     dbeCantidadDestino->setMaxLength(2);
+    for (QLineEdit* e : {dbePorcentajeDescontar, dbePorcentajeDescontar2, dbeImporteDescontar, dbeLlevese,
+                         dbemaxNumPromocion})
+        e->installEventFilter(this);
 
     auto caja = [this](const char* nombre) {
         auto* e = new QLineEdit;
@@ -667,12 +670,52 @@ bool TfrmCatPromocion::eventFilter(QObject* objeto, QEvent* evento)
             CompletaCriterio(edtProveedor, -1);
         else if (objeto == edtCategoria)
             CompletaClasificacion();
-        else
+        else if (objeto == dbePorcentajeDescontar || objeto == dbePorcentajeDescontar2 ||
+                 objeto == dbeImporteDescontar || objeto == dbemaxNumPromocion || objeto == dbeLlevese) {
+            // not when a message or a menu takes the focus
+            const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
+            if (razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
+                RevisaNumeroAlSalir(objeto);
+        } else
             for (int n = 0; n < 6; ++n)
                 if (objeto == edtCategorias[n])
                     CompletaCriterio(edtCategorias[n], n + 1);
     }
     return resultado;
+}
+
+// Leaving a number field checks it with the save's limits: a value out of
+// them is shown, put back to 0 and the field takes the focus again.
+void TfrmCatPromocion::RevisaNumeroAlSalir(QObject* campo)
+{
+    struct Revision {
+        QList<QObject*> campos;
+        const char* columna;
+        double minimo, maximo;
+        bool redondea;
+        const char* mensaje;
+        QLineEdit* control;
+    };
+    const Revision revisiones[] = {
+        {{dbePorcentajeDescontar, dbePorcentajeDescontar2}, "porcentaje", 0, 100, true,
+         "El porcentaje registrado es incorrecto.", dbePorcentajeDescontar},
+        {{dbeImporteDescontar, dbemaxNumPromocion}, "importe", -999999, 999999, true,
+         "El importe a descontar es incorrecto.", dbeImporteDescontar},
+        {{dbeLlevese}, "cuantos_gratis", 0, 9999, false, "La cantidad registrada es incorrecta.", dbeLlevese},
+    };
+    for (const Revision& r : revisiones) {
+        if (!r.campos.contains(campo))
+            continue;
+        data::Field& f = Datos()->FieldByName(QString::fromLatin1(r.columna));
+        const double valor = r.redondea ? std::round(f.AsFloat()) : f.AsFloat();
+        if (valor >= r.minimo && valor <= r.maximo)
+            return;
+        ui::Message(QString::fromUtf8(r.mensaje));
+        f.SetAsFloat(0);
+        Ligas()->Refresh();
+        r.control->setFocus();
+        return;
+    }
 }
 
 // --- the catalogue protocol ------------------------------------------------------------------

@@ -161,6 +161,7 @@ protected:
 private:
     void CompletaCriterio(QLineEdit* caja, int definicion);   // 0 article, -1 supplier, -2 gift
     void CompletaClasificacion();
+    void RevisaNumeroAlSalir(QObject* campo);
     void ConsultaCategoria(QLineEdit* caja, const QString& definicion, const QString& titulo);
 
     std::unique_ptr<data::Query> qryExcepciones_;

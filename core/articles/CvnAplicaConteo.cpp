@@ -105,6 +105,9 @@ bool AplicaConteo(data::Connection& conexion, const TAplicacionConteo& a, QStrin
     if (!s.noContados.isEmpty()) {
         avance("Actualizando movimientos de artículos NO contados.");
         ok = Ejecuta(conexion, s.noContados, espera, error);
+        // their stock goes to zero with the movement's own lines below
+        if (ok)
+            avance("Actualizando existencias de artículos NO contados.");
     }
     if (ok) {
         avance("Actualizando existencias de artículos contados.");

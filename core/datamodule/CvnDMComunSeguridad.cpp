@@ -156,7 +156,7 @@ const Funcion kFunciones[] = {
     {271, "Respaldo de datos", 'S', 'S'},
     {272, "Restauracion de datos", 'S', 'S'},
     {273, "Habilita puntos cliente frecue", 'S', 'S'},
-    {274, "Recalcula puntos cliente frec", 'S', 'S'},
+    {274, "Recalcula puntos cliente frecu", 'S', 'S'},
     {275, "Elimina operaciones cliente fr", 'S', 'S'},
     {276, "Modifica datos concentrador", 'S', 'S'},
     {277, "Ejecuta concentrador manual", 'S', 'S'},

@@ -237,12 +237,23 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
         {"Acumulados", edtPuntosAcumulados},
         {"Utilizados", edtPuntosUtilizados},
     };
+    // the loyalty points, the last two, in a group of their own
+    auto* grbPuntos = new QGroupBox(QStringLiteral("Puntos Frecuentes"), grbDatos);
+    grbPuntos->setObjectName(QStringLiteral("grbPuntos"));
+    auto* gPuntos = new QGridLayout(grbPuntos);
+    const int puntos = int(datos.size()) - 2;
     for (int i = 0; i < datos.size(); ++i) {
         auto* l = new QLabel(datos[i].first, grbDatos);
         l->setBuddy(datos[i].second);
+        if (i >= puntos) {
+            gPuntos->addWidget(l, i - puntos, 0);
+            gPuntos->addWidget(datos[i].second, i - puntos, 1);
+            continue;
+        }
         gDatos->addWidget(l, i % 9, (i / 9) * 2);
         gDatos->addWidget(datos[i].second, i % 9, (i / 9) * 2 + 1);
     }
+    gDatos->addWidget(grbPuntos, puntos % 9, (puntos / 9) * 2, 3, 2);
     // Tab down each column of the group, then on to the next one
     for (int i = 0; i + 1 < datos.size(); ++i)
         setTabOrder(datos[i].second, datos[i + 1].second);

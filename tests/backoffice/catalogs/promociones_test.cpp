@@ -1,6 +1,7 @@
 // The promotions catalogue: the record with its unbound controls, its
 // checks, the counters and change log inside the save, applying and
 // cancelling promotions on articles in one transaction, and the side pages.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -230,6 +231,41 @@ TEST_F(Promociones, ANewPromotionIsSavedWithItsPeriodAuditAndChangeLog)
               "MLMXJVSD");
     EXPECT_EQ(Auditorias("A", "Promoción: P1"), 1);
     EXPECT_EQ(Cambios("P1", "A"), 1);
+}
+
+// Leaving a number field checks it at once with the save's limits: the
+// message (the free pieces in words of their own), the value back to 0 and
+// the focus kept there; a value within them says nothing.
+TEST_F(Promociones, LeavingANumberOutOfItsLimitsSaysSoAndPutsItBackToZero)
+{
+    struct Caso {
+        const char* campo;
+        const char* columna;
+        const char* valor;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {"dbeLlevese", "cuantos_gratis", "10000", "La cantidad registrada es incorrecta."},
+        {"dbePorcentajeDescontar", "porcentaje", "101", "El porcentaje registrado es incorrecto."},
+        {"dbeImporteDescontar", "importe", "1000000", "El importe a descontar es incorrecto."},
+    };
+    Tecla("F7");
+    ASSERT_EQ(forma->Estado, "MODIFICA");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.campo);
+        Script script;
+        Escribe(c.campo, c.valor);
+        QTest::keyClick(Control<QLineEdit>(c.campo), Qt::Key_Tab);
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(forma->Datos()->FieldByName(c.columna).AsFloat(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), Control(c.campo));
+    }
+    Script script;
+    Escribe("dbeLlevese", "2");
+    QTest::keyClick(Control<QLineEdit>("dbeLlevese"), Qt::Key_Tab);
+    EXPECT_EQ(test::Mensajes(script), QStringList());
+    EXPECT_EQ(forma->Datos()->FieldByName("cuantos_gratis").AsInteger(), 2);
+    forma->sMnCancelarClick();
 }
 
 TEST_F(Promociones, ARefusedSaveWritesNothing)

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -308,6 +309,95 @@ TEST_F(Formas, SalirDuringTheRebuildStopsBeforeTheNextBranch)
     EXPECT_TRUE(forma->Documento.IsEmpty());
     EXPECT_FALSE(forma->Procesando);
     EXPECT_EQ(TablasTemporales(), 0);
+}
+
+// Every text each status panel shows during a run, in order, each repeat
+// once: the texts painted and the ones on the panels as each statement runs.
+class TextosDeLaBarra : public QObject {
+public:
+    explicit TextosDeLaBarra(TfrmRepBase& f)
+    {
+        for (int i = 0; i < 3; ++i)
+            if (auto* l = f.findChild<QLabel*>("StBarCatPanel" + QString::number(i))) {
+                paneles_[i] = l;
+                l->installEventFilter(this);
+            }
+        data::SetStatementFault([this](data::Connection&, const QString&) {
+            for (int i = 0; i < 3; ++i)
+                Anota(i);
+            return QString();
+        });
+    }
+    ~TextosDeLaBarra() override { data::SetStatementFault({}); }
+    QStringList textos[3];
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            for (int i = 0; i < 3; ++i)
+                if (o == paneles_[i])
+                    Anota(i);
+        return false;
+    }
+
+private:
+    void Anota(int i)
+    {
+        const QString t = paneles_[i] ? paneles_[i]->text() : QString();
+        if (!t.isEmpty() && (textos[i].isEmpty() || textos[i].last() != t))
+            textos[i] << t;
+    }
+    QLabel* paneles_[3] = {};
+};
+
+// The progress texts of the three stock reports on a past day, each in its
+// panel and order: the rebuild's steps in this report's own words.
+TEST_F(Formas, EachStockReportWordsItsProgress)
+{
+    struct Caso {
+        const char* id;
+        int panel;
+        QStringList textos;
+    };
+    const QString conAtributos = QStringLiteral("Procesando movimientos de articulos con atributos");
+    const QString sinMovimientos = QStringLiteral("Totalizando existencias de articulos sin movimientos");
+    const QString costos = QStringLiteral("Totalizando costos de articulos sin movimientos");
+    const Caso casos[] = {
+        {"existenciasarticulos", 1, {}},
+        {"existenciasarticulos", 2,
+         {"Obteniendo articulos de movimientos", conAtributos,
+          "Actualizando existencias de articulos sin movimientos",
+          "Procesando articulos sin atributos ni movimientos", "Procesando articulos con atributos y movimientos",
+          "Procesando articulos sin movimientos"}},
+        {"existenciassucursales", 1,
+         {QString::fromUtf8("Obteniendo artículos a procesar"), "Procesando existencias de sucursal: 001  1 de 2",
+          "Procesando existencias de sucursal: 002  2 de 2"}},
+        {"existenciassucursales", 2, {conAtributos, "Actualizando existencias de articulos sin movimientos"}},
+        {"estadonegocio", 0,
+         {"Obteniendo articulos de movimientos",
+          "Obteniendo existencias y costos de articulos de sucursal 001 al 05 Mar 2024", conAtributos,
+          "Obteniendo existencias y costos de articulos de sucursal 002 al 05 Mar 2024", conAtributos,
+          QString::fromUtf8("Totalizando movimientos de artículos"),
+          "Obteniendo existencias y costos de articulos sin atributos ni movimientos", sinMovimientos, costos,
+          sinMovimientos, costos, "Procesando articulos sin movimientos", costos,
+          "Totalizando articulos sin movimientos",
+          QString::fromUtf8("Obteniendo información de operaciones de crédito"),
+          QString::fromUtf8("Obteniendo información de compras"),
+          QString::fromUtf8("Obteniendo información de devoluciones a proveedores"),
+          QString::fromUtf8("Obteniendo información de Ajustes de Entrada"),
+          QString::fromUtf8("Obteniendo información de Ajustes de Salida"),
+          QString::fromUtf8("Obteniendo información de Traspasos de Entrada"),
+          QString::fromUtf8("Obteniendo información de Traspasos de Salida"),
+          QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.id) + " panel " + std::to_string(c.panel));
+        Abre(c.id, QDate(2024, 3, 5));
+        if (QString(c.id) == "estadonegocio")
+            forma->dtpFechaFin->setDate(QDate(2024, 3, 6));
+        TextosDeLaBarra barra(*forma);
+        EXPECT_TRUE(Acepta().isEmpty());
+        EXPECT_EQ(barra.textos[c.panel], c.textos);
+    }
 }
 
 // A count posts its differences on lines valued at cost under a header of

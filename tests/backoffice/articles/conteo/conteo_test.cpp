@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,9 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <optional>
@@ -464,6 +467,110 @@ TEST_F(Conteos, F8AplicaElInventarioCompleto)
               "C2M:-6,C3:-4,C1:-4,C2CH:-3");
     EXPECT_EQ(Texto("select group_concat(estatus) from conteos_maestro"), "T,T,T");
     EXPECT_FALSE(w->btnAplicaTotal->isEnabled());
+}
+
+// Every text a status label paints, in order, each repeat once.
+class TextosPintados : public QObject {
+public:
+    explicit TextosPintados(QLabel* etiqueta) : etiqueta_(etiqueta) { etiqueta->installEventFilter(this); }
+    QStringList textos;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        const QString t = etiqueta_->text();
+        if (e->type() == QEvent::Paint && !t.isEmpty() && (textos.isEmpty() || textos.last() != t))
+            textos << t;
+        return false;
+    }
+
+private:
+    QLabel* etiqueta_;
+};
+
+// The grid's pop-up menu, opened by the keyboard's menu key: every command
+// with its key, enabled as its button; an entry chosen by keys runs it.
+TEST_F(Conteos, ElMenuDeLaRejillaOfreceLosComandosConSusTeclas)
+{
+    const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+    Encabezado(fecha, 1, "T");
+    Linea(fecha, 1, "C1", 7, 9);
+    const auto abreMenu = [](TfrmEditaConteo* w) {
+        w->GridConteo->setFocus();
+        QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                            w->GridConteo->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w->GridConteo->viewport(), &e);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    const auto entradas = [](QMenu* m) {
+        QStringList t;
+        for (QAction* a : m->actions())
+            t << a->text() + "|" + a->shortcut().toString() + "|" + (a->isEnabled() ? "S" : "N");
+        return t;
+    };
+    // an applied count: only what reads it is offered
+    TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
+    ASSERT_TRUE(w);
+    QMenu* m = abreMenu(w);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(entradas(m), (QStringList{"Localiza|F1|S", "Busca|F2|N", "Inicializa|F4|N", "Imprime|F5|S",
+                                        "Sugiere|F6|N", "Aplicar Parcial|F7|N", "Aplicar Total|F8|N",
+                                        "Lee Conteo|F9|N", "Termina|Esc|S"}));
+    QTest::keyClick(m, Qt::Key_Escape);
+    EXPECT_FALSE(m->isVisible());
+    w->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(test::Exec("update conteos_maestro set estatus = 'A'"), "");
+    w = AbreCaptura(Qt::Key_F6);
+    ASSERT_TRUE(w);
+    m = abreMenu(w);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(entradas(m), (QStringList{"Localiza|F1|S", "Busca|F2|S", "Inicializa|F4|S", "Imprime|F5|S",
+                                        "Sugiere|F6|S", "Aplicar Parcial|F7|S", "Aplicar Total|F8|S",
+                                        "Lee Conteo|F9|S", "Termina|Esc|S"}));
+    // Down to "Inicializa" and Enter: its question, then every quantity at zero
+    for (int i = 0; i < 9 && (!m->activeAction() || m->activeAction()->text() != "Inicializa"); ++i)
+        QTest::keyClick(m, Qt::Key_Down);
+    ASSERT_TRUE(m->activeAction());
+    Script script;
+    script.Modal(6);
+    QTest::keyClick(m, Qt::Key_Return);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts(), QStringList{"Desea poner en cero las cantidades capturadas ?"});
+    EXPECT_FALSE(m->isVisible());
+    EXPECT_EQ(Lineas(), "1:C1/=0@9");
+}
+
+// The second status panel while F8 or F7 applies the stock-taking: each
+// step's text in its order, and the panel empty again at the end.
+TEST_F(Conteos, LaAplicacionMuestraSusPasosEnLaBarra)
+{
+    const QString noContados = QString::fromUtf8("Actualizando movimientos de artículos NO contados.");
+    const QString existenciasNoContados = QString::fromUtf8("Actualizando existencias de artículos NO contados.");
+    const QString contados = QString::fromUtf8("Actualizando existencias de artículos contados.");
+    const QString maestros = QString::fromUtf8("Actualizando existencias de artículos maestros.");
+    const std::pair<Qt::Key, QStringList> casos[] = {
+        {Qt::Key_F7, {contados, maestros}}, {Qt::Key_F8, {noContados, existenciasNoContados, contados, maestros}}};
+    for (const auto& [tecla, pasos] : casos) {
+        SCOPED_TRACE(tecla == Qt::Key_F8 ? "F8" : "F7");
+        for (const char* t : {"conteos_maestro", "conteos_detalle"})
+            ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
+        const QDateTime fecha(QDate(2024, 6, 9), QTime(10, 0));
+        Encabezado(fecha, 1);
+        Linea(fecha, 1, "C1", 7, 9);
+        TfrmEditaConteo* w = AbreCaptura(Qt::Key_F6);
+        ASSERT_TRUE(w);
+        TextosPintados panel(w->Panel1);
+        Script script;
+        script.Modal(6).Modal(1).Modal(1);
+        QTest::keyClick(w, tecla);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(script.Texts().value(script.Texts().size() - 1), QString::fromUtf8("Aplicación de conteos terminada"));
+        EXPECT_EQ(panel.textos, pasos);
+        EXPECT_TRUE(w->Panel1->text().isEmpty());
+        w->parentWidget()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
 }
 
 // A close request while the count is being applied is held: the run ends

@@ -120,6 +120,7 @@ TEST_F(SeguridadTest, FirstStartSeedsFunctionsUsersGroupsRightsAndPrinters)
         {200, "Consulta sucursales", "N", "N"}, {267, "Modifica datos doctores", "S", "S"},
         {269, "Edita Excepciones Importa Arts", "S", "S"},
         {270, "Entrada al modulo de depuración", "S", "S"},
+        {274, "Recalcula puntos cliente frecu", "S", "S"},
         {327, "Rep. Observaciones artículos", "S", "N"}, {328, "Rep. Estado del Negocio", "S", "N"},
         {411, "Desbloquea edición pedido", "S", "S"}, {505, "Operacion a efectuar tipo F", "S", "S"},
         {551, "Finaliza Verificador de Precios", "N", "N"},
