@@ -278,12 +278,24 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
 }
 
 bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre,
-                                          const std::function<void(const QString&)>& linea)
+                                          const std::function<void(const QString&)>& linea,
+                                          const std::function<QString(const QString&, int)>& valida)
 {
     Inicia(archivo, conNombre);
     QStringList lineas;
     if (!LeeArchivo(archivo, lineas))
         return false;
+    // a cut or garbled line is a damaged file: nothing of it is applied
+    for (int n = 0; valida && n < lineas.size(); ++n) {
+        if (lineas[n].trimmed().isEmpty())
+            continue;
+        const QString falla = valida(lineas[n], n + 1);
+        if (!falla.isEmpty()) {
+            Memo(falla);
+            Memo(QStringLiteral("Archivo ") + archivo + QStringLiteral(" rechazado: no se aplicó ninguna línea"));
+            return false;
+        }
+    }
     for (const QString& l : std::as_const(lineas)) {
         if (Cancelado())
             break;

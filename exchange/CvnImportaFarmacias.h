@@ -145,8 +145,12 @@ private:
     bool LeeArchivo(const QString& archivo, QStringList& lineas);
     // The "Inicia" line, then every line of the file until its end or
     // "Cancelar", each counted with its progress shown; empty lines are
-    // skipped. False when the file could not be read (no "Termina" then).
-    bool RecorreArchivo(const QString& archivo, bool conNombre, const std::function<void(const QString&)>& linea);
+    // skipped. With `valida`, every line is checked before any is applied
+    // (it gives the line's fault, empty when whole): one fault refuses the
+    // file. False when the file could not be read or was refused (no
+    // "Termina" then).
+    bool RecorreArchivo(const QString& archivo, bool conNombre, const std::function<void(const QString&)>& linea,
+                        const std::function<QString(const QString&, int)>& valida = {});
     QStringList ArchivosMascara(QString& carpeta) const;
     // A bound statement; false and the database's text.
     bool Ejecuta(const QString& sql, const QVariantList& valores, QString& error, int* filas = nullptr);

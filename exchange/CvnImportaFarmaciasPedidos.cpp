@@ -19,7 +19,7 @@ void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
     const TMayorista m = Layout();
     const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
         Renglon = RenglonMayorista();
-        const TLineaOferta o = LeeLineaOferta(m, linea);
+        const TLineaOferta o = LeeLineaOferta(m, linea, LineasLeidas);
         Renglon.codigoProveedor = o.codigoProveedor;
         Renglon.barras = o.barras;
         if (o.barras.trimmed().isEmpty()) {
@@ -46,7 +46,7 @@ void TfrmImportaFarmacias::ImportaOfertas(const QString& archivo)
         if (m == TMayorista::Marzam && o.tipo.isEmpty())
             return;
         GrabaOferta(o, gratis);
-    });
+    }, [&](const QString& linea, int numero) { return LeeLineaOferta(m, linea, numero).error; });
     if (!leido)
         return;
     Termina();
@@ -123,12 +123,12 @@ void TfrmImportaFarmacias::ImportaFacturaDrogueros(const QString& archivo)
 {
     QString facturas = QStringLiteral("Facturas: ");
     const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
-        const TLineaFacturaDrogueros l = LeeLineaFacturaDrogueros(linea);
+        const TLineaFacturaDrogueros l = LeeLineaFacturaDrogueros(linea, LineasLeidas);
         if (!ArticuloFacturado(l.codigoProveedor, l.barras, l.idPedido))
             return;
         AgregaFactura(facturas, l.factura);
         ActualizaPedido(l.idPedido, l.cantidadSinCargo, l.cantidad, l.precio, Renglon.articulo, l.factura, facturas);
-    });
+    }, [](const QString& linea, int numero) { return LeeLineaFacturaDrogueros(linea, numero).error; });
     if (!leido)
         return;
     Termina();
@@ -143,7 +143,7 @@ void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
     bool valido = false;
     QString pedido, factura;
     const bool leido = RecorreArchivo(archivo, true, [&](const QString& linea) {
-        const TLineaFacturaFanasa l = LeeLineaFacturaFanasa(linea);
+        const TLineaFacturaFanasa l = LeeLineaFacturaFanasa(linea, LineasLeidas);
         switch (l.tipo) {
         case TRegistroFanasa::Encabezado: {
             valido = false;
@@ -175,7 +175,7 @@ void TfrmImportaFarmacias::ImportaFacturaFanasa(const QString& archivo)
         case TRegistroFanasa::Otro:
             break;
         }
-    });
+    }, [](const QString& linea, int numero) { return LeeLineaFacturaFanasa(linea, numero).error; });
     if (!leido)
         return;
     Termina();

@@ -10,15 +10,51 @@ using campos::Texto;
 
 namespace {
 
-double Decimal(const QString& linea, int desde, int largo)
-{
-    return campos::Implicito(Crudo(linea, desde, largo), 2).value_or(0.0);
-}
+// The amounts of an offer or invoice line, each checked: the first fault
+// found becomes the line's error.
+class LectorCampos {
+public:
+    LectorCampos(const QString& linea, int numero, QString& error) : linea_(linea), numero_(numero), error_(error) {}
 
-int Entero(const QString& linea, int desde, int largo)
-{
-    return campos::Entero(Crudo(linea, desde, largo)).value_or(0);
-}
+    // A line that ends before `ultima` was cut.
+    void Largo(int ultima)
+    {
+        if (linea_.size() < ultima)
+            Falla(QStringLiteral("Registro incompleto en línea ") + QString::number(numero_) + QStringLiteral(": tiene ")
+                  + QString::number(linea_.size()) + QStringLiteral(" posiciones, se esperaban ")
+                  + QString::number(ultima));
+    }
+    // 2 implied decimals; blank is 0 unless the line needs the field.
+    double Decimal(int desde, int largo, const char* nombre, bool obligatorio = false)
+    {
+        const QString campo = Crudo(linea_, desde, largo);
+        const auto v = campos::Implicito(campo, 2);
+        Revisa(campo, v.has_value(), nombre, obligatorio);
+        return v.value_or(0.0);
+    }
+    int Entero(int desde, int largo, const char* nombre, bool obligatorio = false)
+    {
+        const QString campo = Crudo(linea_, desde, largo);
+        const auto v = campos::Entero(campo);
+        Revisa(campo, v.has_value(), nombre, obligatorio);
+        return v.value_or(0);
+    }
+
+private:
+    void Revisa(const QString& campo, bool numero, const char* nombre, bool obligatorio)
+    {
+        if (!numero && (obligatorio || !campo.trimmed().isEmpty()))
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+    }
+    void Falla(const QString& texto)
+    {
+        if (error_.isEmpty())
+            error_ = texto;
+    }
+    const QString& linea_;
+    int numero_;
+    QString& error_;
+};
 
 std::optional<double> Importe(const QString& linea, int desde, int largo)
 {
@@ -206,70 +242,86 @@ QString DescripcionFamilia(TMayorista layout, const QString& codigo)
     }
 }
 
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea)
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero)
 {
     TLineaOferta o;
+    LectorCampos c(linea, numero, o.error);
     switch (layout) {
-    case TMayorista::Drogueros:
+    case TMayorista::Drogueros: {
+        c.Largo(101);
         o.codigoProveedor = Texto(linea, 8, 6);
         o.tipo = Texto(linea, 24, 1).toUpper();
-        o.minimo = Entero(linea, 25, 8);
-        o.precioFarmacia = Decimal(linea, 33, 10);
-        o.precioOferta = Decimal(linea, 43, 10);
-        o.precioPublico = Decimal(linea, 53, 10);
-        o.descuento = o.tipo == QLatin1String("D") ? Decimal(linea, 63, 5) : 0.0;
-        o.piezasConCargo = Entero(linea, 68, 7);
-        o.piezasSinCargo = Entero(linea, 75, 7);
+        // blank is allowed but for what the offer is costed from: the offer
+        // price ("P"), the free pieces ("C"), else the pharmacy price and,
+        // for "D", the discount
+        const bool p = o.tipo == QLatin1String("P"), libres = o.tipo == QLatin1String("C");
+        o.minimo = c.Entero(25, 8, "Cantidad mínima no válida");
+        o.precioFarmacia = c.Decimal(33, 10, "Precio de farmacia no válido", !p && !libres);
+        o.precioOferta = c.Decimal(43, 10, "Precio de oferta no válido", p);
+        o.precioPublico = c.Decimal(53, 10, "Precio público no válido");
+        if (o.tipo == QLatin1String("D"))
+            o.descuento = c.Decimal(63, 5, "Descuento no válido", true);
+        o.piezasConCargo = c.Entero(68, 7, "Piezas con cargo no válidas");
+        o.piezasSinCargo = c.Entero(75, 7, "Piezas sin cargo no válidas", libres);
         o.codigoProveedorGratis = Texto(linea, 82, 6);
         o.barras = Texto(linea, 89, 13);
         break;
+    }
     case TMayorista::Fanasa:
     case TMayorista::Rama:
+        c.Largo(42);
         o.codigoProveedor = Texto(linea, 1, 8);
         o.barras = Texto(linea, 9, 13);
-        o.precioFarmacia = Decimal(linea, 28, 9);
-        o.minimo = Entero(linea, 37, 2);
-        o.descuento = Decimal(linea, 39, 4);
+        o.precioFarmacia = c.Decimal(28, 9, "Precio de farmacia no válido", true);
+        o.minimo = c.Entero(37, 2, "Cantidad mínima no válida");
+        o.descuento = c.Decimal(39, 4, "Descuento no válido");
         o.tipo = QStringLiteral("1");
         break;
-    case TMayorista::Marzam:
+    case TMayorista::Marzam: {
+        c.Largo(70);
         o.codigoProveedor = Texto(linea, 1, 7);
-        o.precioFarmacia = Decimal(linea, 39, 7);
-        o.minimo = Entero(linea, 46, 4);
-        o.piezasSinCargo = Entero(linea, 50, 4);
-        o.descuento = Entero(linea, 54, 2);
+        o.minimo = c.Entero(46, 4, "Cantidad mínima no válida");
+        o.piezasSinCargo = c.Entero(50, 4, "Piezas sin cargo no válidas");
+        o.descuento = c.Entero(54, 2, "Descuento no válido");
         o.barras = Crudo(linea, 58, 13);
         o.piezasConCargo = 1;
         o.tipo = o.piezasSinCargo > 0 ? QStringLiteral("M") : o.descuento > 0 ? QStringLiteral("D") : QString();
+        // a line with no offer stores nothing: its price may be blank
+        o.precioFarmacia = c.Decimal(39, 7, "Precio de farmacia no válido", !o.tipo.isEmpty());
         break;
+    }
     default:
         break;
     }
     return o;
 }
 
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea)
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero)
 {
     TLineaFacturaDrogueros f;
+    LectorCampos c(linea, numero, f.error);
+    c.Largo(134);
     f.factura = Texto(linea, 8, 7);
     f.codigoProveedor = Texto(linea, 15, 6);
     f.barras = Texto(linea, 86, 14);
     f.idPedido = Texto(linea, 110, 10);
-    const double unitario = Decimal(linea, 28, 10);
-    const double d1 = Decimal(linea, 78, 4), d2 = Decimal(linea, 82, 4);
+    const bool libre = Crudo(linea, 38, 10) == QLatin1String("9999999999");
+    const int cantidad = c.Entero(21, 7, "Cantidad no válida", true);
+    // free goods may come without a price
+    const double unitario = c.Decimal(28, 10, "Precio no válido", !libre);
+    const double d1 = c.Decimal(78, 4, "Primer descuento no válido"), d2 = c.Decimal(82, 4, "Segundo descuento no válido");
     f.precio = RedondeaMultiplo(unitario * (1 - d1 / 100) * (1 - d2 / 100), 0.01);
-    const int cantidad = Entero(linea, 21, 7);
-    if (Crudo(linea, 38, 10) == QLatin1String("9999999999")) {
+    if (libre) {
         f.cantidad = 0;
         f.cantidadSinCargo = cantidad;
     } else {
         f.cantidad = cantidad;
-        f.cantidadSinCargo = Entero(linea, 128, 7);
+        f.cantidadSinCargo = c.Entero(128, 7, "Cantidad sin cargo no válida");
     }
     return f;
 }
 
-TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea)
+TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero)
 {
     TLineaFacturaFanasa f;
     const QString tipo = linea.left(1);
@@ -288,8 +340,10 @@ TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea)
         f.tipo = TRegistroFanasa::Detalle;
         f.codigoProveedor = Texto(linea, 2, 8);
         f.barras = Texto(linea, 10, 13);
-        f.cantidad = Entero(linea, 23, 6);
-        const double importe = Decimal(linea, 85, 7);
+        LectorCampos c(linea, numero, f.error);
+        c.Largo(91);
+        f.cantidad = c.Entero(23, 6, "Cantidad no válida", true);
+        const double importe = c.Decimal(85, 7, "Importe no válido", true);
         f.precio = RedondeaMultiplo(f.cantidad != 0 ? importe / f.cantidad : importe, 0.01);
     }
     return f;

@@ -42,7 +42,13 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);
 // Family code -> description (an unlisted code is its own description).
 QString DescripcionFamilia(TMayorista layout, const QString& codigo);
 
-// --- offers ----------------------------------------------------------------------------
+// --- offers and invoices --------------------------------------------------------------
+// A line cut before its layout's last column, or an amount or quantity that
+// holds anything but a number (or is blank where the line needs it), would be
+// read as 0: the reader names the fault in `error` instead ("Precio de farmacia
+// no válido en línea 3"), `numero` being the line's number in its file, and
+// the driver refuses the whole file. Empty `error`: the line is whole.
+
 struct TLineaOferta {
     QString codigoProveedor;
     QString barras;
@@ -51,11 +57,11 @@ struct TLineaOferta {
     double precioFarmacia = 0, precioOferta = 0, precioPublico = 0, descuento = 0;
     int piezasConCargo = 0, piezasSinCargo = 0;
     QString codigoProveedorGratis;      // DROGUEROS; blank: none
+    QString error;
 };
 // FANASA and RAMA share one layout.
-TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea);
+TLineaOferta LeeLineaOferta(TMayorista layout, const QString& linea, int numero = 0);
 
-// --- invoices --------------------------------------------------------------------------
 struct TLineaFacturaDrogueros {
     QString factura;
     QString codigoProveedor;
@@ -64,8 +70,9 @@ struct TLineaFacturaDrogueros {
     int cantidad = 0;
     int cantidadSinCargo = 0;
     double precio = 0;                  // after both discounts, to a cent
+    QString error;
 };
-TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea);
+TLineaFacturaDrogueros LeeLineaFacturaDrogueros(const QString& linea, int numero = 0);
 
 enum class TRegistroFanasa { Otro, Encabezado, Detalle, Cierre };
 struct TLineaFacturaFanasa {
@@ -74,5 +81,6 @@ struct TLineaFacturaFanasa {
     QString codigoProveedor, barras;    // detail
     int cantidad = 0;
     double precio = 0;                  // the amount per piece, to a cent
+    QString error;                      // detail lines only
 };
-TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea);
+TLineaFacturaFanasa LeeLineaFacturaFanasa(const QString& linea, int numero = 0);

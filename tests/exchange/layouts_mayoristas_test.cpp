@@ -193,4 +193,120 @@ TEST(LayoutsMayoristas, OffersAndInvoices)
     EXPECT_EQ(LeeLineaFacturaFanasa(QStringLiteral("S")).tipo, TRegistroFanasa::Cierre);
 }
 
+// A cut line or a garbled amount is named with its line, never read as 0;
+// a blank field stays allowed where the line does not need it.
+TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
+{
+    enum Archivo { OfertaDrogueros, OfertaFanasa, OfertaRama, OfertaMarzam, FacturaDrogueros, FacturaFanasa };
+    const auto error = [](Archivo a, const QString& l) {
+        switch (a) {
+        case OfertaDrogueros: return LeeLineaOferta(TMayorista::Drogueros, l, 7).error;
+        case OfertaFanasa: return LeeLineaOferta(TMayorista::Fanasa, l, 7).error;
+        case OfertaRama: return LeeLineaOferta(TMayorista::Rama, l, 7).error;
+        case OfertaMarzam: return LeeLineaOferta(TMayorista::Marzam, l, 7).error;
+        case FacturaDrogueros: return LeeLineaFacturaDrogueros(l, 7).error;
+        case FacturaFanasa: return LeeLineaFacturaFanasa(l, 7).error;
+        }
+        return QString();
+    };
+    // the line with `texto` written over its columns from `columna`
+    const auto con = [](QString l, int columna, const QString& texto) { return l.replace(columna - 1, texto.size(), texto); };
+    const QString drogueros = LineaFija({{8, "000123"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"},
+                                         {43, "0000009000"}, {53, "0000012000"}, {63, "01000"}, {68, "0000001"},
+                                         {75, "0000000"}, {89, "7501234567897"}});
+    const QString precio = con(drogueros, 24, "P");
+    const QString fanasa = LineaFija({{1, "F0000001"}, {9, "7501234567897"}, {28, "000010000"}, {37, "02"}, {39, "1000"}});
+    const QString marzam = LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
+                                      {58, "7501234567897"}});
+    const QString factura = LineaFija({{8, "123"}, {15, "000123"}, {21, "0000004"}, {28, "0000010000"},
+                                       {38, "0000000000"}, {78, "1000"}, {82, "0500"}, {86, "7501234567897"},
+                                       {110, "25"}, {128, "0000001"}});
+    const QString libre = con(factura, 38, "9999999999");
+    const QString detalle =
+        LineaFija({{1, "D"}, {2, "F0000001"}, {10, "7501234567897"}, {23, "000003"}, {85, "0001000"}}, 92);
+    const QString blanco10(10, QLatin1Char(' '));
+    struct Caso {
+        Archivo archivo;
+        QString linea;
+        const char* error;
+    };
+    const Caso casos[] = {
+        // DROGUEROS offers: 101 columns; the price the offer is costed from
+        {OfertaDrogueros, drogueros, ""},
+        {OfertaDrogueros, drogueros.left(100), "Registro incompleto en línea 7: tiene 100 posiciones, se esperaban 101"},
+        {OfertaDrogueros, drogueros.left(40), "Registro incompleto en línea 7: tiene 40 posiciones, se esperaban 101"},
+        {OfertaDrogueros, con(drogueros, 33, "00000A1250"), "Precio de farmacia no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 33, blanco10), "Precio de farmacia no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 43, "0000x09000"), "Precio de oferta no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 53, "00001-2000"), "Precio público no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 53, blanco10), ""},
+        {OfertaDrogueros, con(drogueros, 25, "0000000A"), "Cantidad mínima no válida en línea 7"},
+        {OfertaDrogueros, con(drogueros, 25, "        "), ""},
+        {OfertaDrogueros, con(drogueros, 63, "     "), "Descuento no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 63, "1O000"), "Descuento no válido en línea 7"},
+        {OfertaDrogueros, con(drogueros, 68, "00000-1"), "Piezas con cargo no válidas en línea 7"},
+        {OfertaDrogueros, con(drogueros, 75, "000000Z"), "Piezas sin cargo no válidas en línea 7"},
+        {OfertaDrogueros, con(drogueros, 75, "       "), ""},
+        // a price offer is costed from its offer price; the discount is not read
+        {OfertaDrogueros, con(con(con(precio, 33, blanco10), 63, "XXXXX"), 53, blanco10), ""},
+        {OfertaDrogueros, con(precio, 43, blanco10), "Precio de oferta no válido en línea 7"},
+        {OfertaDrogueros, con(precio, 33, "0000010O00"), "Precio de farmacia no válido en línea 7"},
+        // a free-goods offer from its free pieces
+        {OfertaDrogueros, con(con(con(drogueros, 24, "C"), 33, blanco10), 75, "0000002"), ""},
+        {OfertaDrogueros, con(con(drogueros, 24, "C"), 75, "       "), "Piezas sin cargo no válidas en línea 7"},
+        // FANASA and RAMA offers: 42 columns
+        {OfertaFanasa, fanasa, ""},
+        {OfertaRama, fanasa.left(41), "Registro incompleto en línea 7: tiene 41 posiciones, se esperaban 42"},
+        {OfertaFanasa, fanasa.left(30), "Registro incompleto en línea 7: tiene 30 posiciones, se esperaban 42"},
+        {OfertaRama, con(fanasa, 28, "00000A125"), "Precio de farmacia no válido en línea 7"},
+        {OfertaFanasa, con(fanasa, 28, "         "), "Precio de farmacia no válido en línea 7"},
+        {OfertaFanasa, con(fanasa, 37, "0x"), "Cantidad mínima no válida en línea 7"},
+        {OfertaRama, con(fanasa, 39, "1.0."), "Descuento no válido en línea 7"},
+        {OfertaFanasa, con(con(fanasa, 37, "  "), 39, "    "), ""},
+        // MARZAM offers: 70 columns (the barcode is taken as it stands)
+        {OfertaMarzam, marzam, ""},
+        {OfertaMarzam, marzam.left(69), "Registro incompleto en línea 7: tiene 69 posiciones, se esperaban 70"},
+        {OfertaMarzam, marzam.left(45), "Registro incompleto en línea 7: tiene 45 posiciones, se esperaban 70"},
+        {OfertaMarzam, con(marzam, 39, "00A1250"), "Precio de farmacia no válido en línea 7"},
+        {OfertaMarzam, con(marzam, 39, "       "), "Precio de farmacia no válido en línea 7"},
+        {OfertaMarzam, con(marzam, 46, "00-6"), "Cantidad mínima no válida en línea 7"},
+        {OfertaMarzam, con(marzam, 50, "00A2"), "Piezas sin cargo no válidas en línea 7"},
+        {OfertaMarzam, con(marzam, 54, "0O"), "Descuento no válido en línea 7"},
+        // a line with no offer needs no price
+        {OfertaMarzam, con(con(con(marzam, 39, "       "), 50, "    "), 54, "  "), ""},
+        {OfertaMarzam, con(con(marzam, 50, "    "), 54, "  "), ""},
+        // DROGUEROS invoices: 134 columns
+        {FacturaDrogueros, factura, ""},
+        {FacturaDrogueros, factura.left(133), "Registro incompleto en línea 7: tiene 133 posiciones, se esperaban 134"},
+        {FacturaDrogueros, factura.left(60), "Registro incompleto en línea 7: tiene 60 posiciones, se esperaban 134"},
+        {FacturaDrogueros, con(factura, 21, "00000A4"), "Cantidad no válida en línea 7"},
+        {FacturaDrogueros, con(factura, 21, "       "), "Cantidad no válida en línea 7"},
+        {FacturaDrogueros, con(factura, 28, "00000A1250"), "Precio no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 28, blanco10), "Precio no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 78, "10%0"), "Primer descuento no válido en línea 7"},
+        {FacturaDrogueros, con(factura, 82, "05 0"), "Segundo descuento no válido en línea 7"},
+        {FacturaDrogueros, con(con(factura, 78, "    "), 82, "    "), ""},
+        {FacturaDrogueros, con(factura, 128, "000000I"), "Cantidad sin cargo no válida en línea 7"},
+        {FacturaDrogueros, con(factura, 128, "       "), ""},
+        // free goods: the free quantity is columns 21-27; a blank price passes
+        {FacturaDrogueros, con(con(libre, 28, blanco10), 128, "XXXXXXX"), ""},
+        {FacturaDrogueros, con(libre, 28, "000A010000"), "Precio no válido en línea 7"},
+        {FacturaDrogueros, libre.left(120), "Registro incompleto en línea 7: tiene 120 posiciones, se esperaban 134"},
+        // FANASA invoices: a detail reaches column 91
+        {FacturaFanasa, detalle, ""},
+        {FacturaFanasa, detalle.left(88), "Registro incompleto en línea 7: tiene 88 posiciones, se esperaban 91"},
+        {FacturaFanasa, con(detalle, 23, "0000A3"), "Cantidad no válida en línea 7"},
+        {FacturaFanasa, con(detalle, 23, "      "), "Cantidad no válida en línea 7"},
+        {FacturaFanasa, con(detalle, 85, "00010O0"), "Importe no válido en línea 7"},
+        {FacturaFanasa, con(detalle, 85, "       "), "Importe no válido en línea 7"},
+        {FacturaFanasa, LineaFija({{1, "F"}, {2, "12345"}, {7, "00000777"}, {27, "00000025"}}, 81), ""},
+        {FacturaFanasa, detalle.left(80), ""},   // too short to be a detail: ignored
+    };
+    int n = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << "caso " << n++ << ": " << c.linea.toStdString());
+        EXPECT_EQ(error(c.archivo, c.linea).toStdString(), c.error);
+    }
+}
+
 } // namespace

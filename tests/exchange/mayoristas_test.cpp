@@ -191,7 +191,7 @@ TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
     const auto oferta = [](const char* precio) {
         return LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, precio}, {63, "01000"}, {89, kExistente}});
     };
-    Escribe("OFE1.TXT", {oferta("0000010000"), LineaFija({{8, "000999"}, {24, "D"}})});
+    Escribe("OFE1.TXT", {oferta("0000010000"), LineaFija({{8, "000999"}, {24, "D"}, {33, "0000010000"}, {63, "01000"}}, 101)});
     Fila("DROGUEROS", "OFERTAS", Ruta("OFE*.TXT"));
     const auto fecha = [](const QDate& d) {
         return [d](QDialog& dialogo) {
@@ -222,7 +222,7 @@ TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
     Ej("insert into provedores_costos (cod_articulo_base, cod_provedor, cod_articulo_provedor) values ('" + kExistente
        + "', 'P01', '000777')");
     Escribe("OFE1.TXT", {LineaFija({{8, "000777"}, {24, "P"}, {25, "00000001"}, {43, "0000005000"}, {89, kOtro}}),
-                         LineaFija({{8, "000778"}, {24, "P"}, {89, kNuevo}})});
+                         LineaFija({{8, "000778"}, {24, "P"}, {43, "0000004000"}, {89, kNuevo}})});
     Script script;
     script.Modal(fecha(QDate(2024, 3, 17)));
     const QString memo = Importa();
@@ -230,6 +230,46 @@ TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
               kExistente + "|P|50");
     EXPECT_TRUE(memo.contains("Cod.Articulo 000778 Cod.Barras=" + kNuevo + " no existente en ofertas de DROGUEROS"))
         << memo.toStdString();
+}
+
+// A cut line or a garbled price refuses the whole offer file: the lines
+// before it are not written either.
+TEST_F(Mayoristas, OfertaCortadaOConPrecioIlegibleRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString buena = LineaFija({{8, "000102"}, {24, "D"}, {25, "00000002"}, {33, "0000010000"}, {63, "01000"},
+                                     {89, kExistente}});
+    const QString garbled = LineaFija({{8, "000102"}, {24, "M"}, {25, "00000002"}, {33, "00000A1250"}, {89, kExistente}});
+    const QString marzam = LineaFija({{1, "M000001"}, {39, "0001000"}, {46, "0006"}, {50, "0002"}, {54, "00"},
+                                      {58, kExistente}});
+    struct Caso {
+        const char* mayorista;
+        QStringList lineas;
+        QString error;
+    };
+    const Caso casos[] = {
+        {"DROGUEROS", {buena, "", garbled}, "Precio de farmacia no válido en línea 3"},
+        {"DROGUEROS", {buena, buena.left(60)}, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 101"},
+        {"MARZAM", {marzam, marzam.left(50)}, "Registro incompleto en línea 2: tiene 50 posiciones, se esperaban 70"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error.toStdString());
+        Escribe("OFE1.TXT", c.lineas);
+        Fila(c.mayorista, "OFERTAS", Ruta("OFE*.TXT"));
+        Script script;
+        script.Modal([](QDialog& dialogo) {
+            dialogo.findChild<QDateEdit*>()->setDate(QDate(2024, 3, 15));
+            return 1;
+        });
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains(c.error)) << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta("OFE1.TXT") + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_FALSE(memo.contains("Termina")) << memo.toStdString();
+        EXPECT_EQ(V("select count(*) from importacion_ofertas"), "0");
+        EXPECT_TRUE(Existe("OFE1.TXT"));
+    }
 }
 
 class Facturas : public Mayoristas {
@@ -296,6 +336,48 @@ TEST_F(Facturas, DroguerosLlenaElPedidoAbiertoYRenombraElArchivo)
     data::SetStatementFault({});
     EXPECT_TRUE(Existe("FAC3.DRO")) << memo.toStdString();
     EXPECT_TRUE(memo.contains("Termina IMPORTA PEDIDOS de DROGUEROS")) << memo.toStdString();
+}
+
+// A cut or garbled invoice line refuses the whole file: the order keeps what
+// it had, even for the lines before it, and the file keeps its name.
+TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
+{
+    if (!dm)
+        return;
+    const QString buena = Linea("123", "0000004", "0000000000", kExistente, "30");
+    QString garbled = buena;
+    garbled.replace(27, 10, QStringLiteral("00000A1250"));
+    const QString fanasa = LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92);
+    struct Caso {
+        const char* mayorista;
+        const char* archivo;
+        QStringList lineas;
+        QString error;
+    };
+    const Caso casos[] = {
+        {"DROGUEROS", "FAC1.DRO", {buena, garbled}, "Precio no válido en línea 2"},
+        {"DROGUEROS", "FAC1.DRO", {buena, "", buena.left(100)},
+         "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 134"},
+        {"FANASA", "FAC1.DRO",
+         {LineaFija({{1, "F"}, {2, "12345"}, {7, "00000888"}, {27, "00000030"}}, 90), fanasa, fanasa.left(88)},
+         "Registro incompleto en línea 3: tiene 88 posiciones, se esperaban 91"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.error.toStdString());
+        Escribe(c.archivo, c.lineas);
+        Fila(c.mayorista, "IMPORTA PEDIDOS", Ruta("FAC*.DRO"));
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains(c.error)) << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta(c.archivo) + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_EQ(Filas("select cantidad_recibe_surte, cantidad_sin_cargo, precio from pedidos_detalle where id_pedido = 30"),
+                  "0|0|0");
+        EXPECT_EQ(Filas("select coalesce(num_pedido, ''), coalesce(observaciones_pedido, '') from pedidos_maestro "
+                        "where id_pedido = 30"),
+                  "|");
+        EXPECT_TRUE(Existe(c.archivo));
+        EXPECT_FALSE(Existe("20240315_221005.BAK"));
+    }
 }
 
 TEST_F(Facturas, FanasaPideElNumeroDeNegocioYUnEncabezadoValido)
