@@ -242,6 +242,13 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
     QList<data::DataSetModel::Column> columnas;
     for (const TColumna& col : kColumnas)
         columnas.append({col.campo, QString::fromUtf8(col.titulo), 0, col.mascara});
+    // every title shows whole ("num_documento", not "um_document")
+    const auto anchos = [](QList<data::DataSetModel::Column>& lista) {
+        for (data::DataSetModel::Column& c : lista)
+            if (c.width == 0)
+                c.width = int(qMax(c.title.size(), c.format.size()));
+    };
+    anchos(columnas);
     dsMaestro->SetColumns(columnas);
     dsMaestro->AttachView(GridMaestro);
     DMComun->CargaGenerales();
@@ -266,14 +273,18 @@ TFrmBuscaMovimientos::TFrmBuscaMovimientos(QWidget* owner) : QWidget(owner)
         {"cod_vendedor1", "cod_vendedor1"}, {"cod_vendedor2", "cod_vendedor2"},
         {"cantidad_sin_cargo", "cantidad_sin_cargo", 0, "#,##0.00"}, {"cuantos_gratis", "cuantos_gratis", 0, "#,##0.00"},
         {"puntos", "puntos", 0, "#,##0"}, {"motivo_cancela", "motivo_cancela"}, {"observaciones", "observaciones"}};
+    anchos(lineas);
     dsDetalle->SetColumns(lineas);
     dsDetalle->AttachView(GridArticulos);
     dsCortes = new data::DataSetModel(qryCortes.get(), this);
-    dsCortes->SetColumns({{"id_movimiento", "id_movimiento"}, {"folio_movimiento", "folio_venta"},
-                          {"num_apartado", "num_apartado"}, {"importe_pago_pesos", "importe_pago", 0, "#,##0.00"},
-                          {"sigla_pago", "sigla_pago"}, {"fecha_hora_movim", "fecha_hora_movim", 0, "dd MMM yyyy hh:mm:ss"},
-                          {"cajero_corte", "cajero"}, {"folio_corte", "folio_corte"},
-                          {"fecha_hora_corte", "fecha_hora_corte", 0, "dd MMM yyyy hh:mm:ss"}});
+    QList<data::DataSetModel::Column> pagos = {
+        {"id_movimiento", "id_movimiento"}, {"folio_movimiento", "folio_venta"},
+        {"num_apartado", "num_apartado"}, {"importe_pago_pesos", "importe_pago", 0, "#,##0.00"},
+        {"sigla_pago", "sigla_pago"}, {"fecha_hora_movim", "fecha_hora_movim", 0, "dd MMM yyyy hh:mm:ss"},
+        {"cajero_corte", "cajero"}, {"folio_corte", "folio_corte"},
+        {"fecha_hora_corte", "fecha_hora_corte", 0, "dd MMM yyyy hh:mm:ss"}};
+    anchos(pagos);
+    dsCortes->SetColumns(pagos);
     dsCortes->AttachView(GridPagos);
     connect(GridMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         direccion_ = direccion_ == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");

@@ -81,6 +81,22 @@ double LeeNumeroDOS(const QString& campo, int decimales)
     return campos::Implicito(campo.left(15), decimales).value_or(0.0);
 }
 
+bool LeeImporteDOS(const QString& campo, int decimales, double& valor)
+{
+    valor = 0;
+    const QString t = campo.trimmed();
+    if (t.isEmpty())
+        return true;
+    // a number wider than the field's 15 characters is no amount of this system
+    if (t.size() > 15)
+        return false;
+    const std::optional<double> v = campos::Implicito(t, decimales);
+    if (!v)
+        return false;
+    valor = *v;
+    return true;
+}
+
 double LeeCantidadDOS(const QString& campo) { return LeeNumeroDOS(campo, 3); }
 
 QDate LeeFechaDOS(const QString& campo)

@@ -30,6 +30,9 @@ QString CampoDOS(const QString& linea, int posicion, int largo);
 int LeeEnteroDOS(const QString& campo);
 // n with d implied decimals (first 15 characters); empty or unreadable = 0.
 double LeeNumeroDOS(const QString& campo, int decimales);
+// The same, strictly: false when the field holds anything but a number;
+// an empty field is 0 and true (the caller decides whether it may be empty).
+bool LeeImporteDOS(const QString& campo, int decimales, double& valor);
 // A quantity with 3 implied decimals (a field holding a point stays).
 double LeeCantidadDOS(const QString& campo);
 // yyyymmdd; an empty or impossible date is invalid.

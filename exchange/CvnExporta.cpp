@@ -55,6 +55,12 @@ public:
     }
     void Procesa() override { QCoreApplication::processEvents(); }
     bool PideDetener() override { return gCancelaProceso; }
+    // the last count ("Importando ... 1 de 10") does not outlive the run
+    void Termina() override
+    {
+        if (frmEstatusExportacion)
+            frmEstatusExportacion->FijaEstatus(QString());
+    }
 };
 
 TSalidaExporta* gSalidaFijada = nullptr;

@@ -81,6 +81,17 @@ data::dialect::FillerKind RellenoDe(data::ColumnKind kind)
     }
 }
 
+// This installation is a branch: a head office is configured and it is
+// another one.
+bool EsSucursalDeMatriz(data::Connection* con)
+{
+    data::Cursor g(con);
+    if (!con || !g.Open(QStringLiteral("select sucursal_matriz from generales")) || !g.Next())
+        return false;
+    const QString matriz = g.Value(0).toString().trimmed();
+    return !matriz.isEmpty() && !gSucursal.trimmed().isEmpty() && matriz != gSucursal.trimmed();
+}
+
 struct TablaBaja {
     const char* linea;
     const char* tabla;
@@ -216,6 +227,11 @@ bool ExportaArticulos(int clasificacion, const QString& operacion, const QString
     const QString s = data::Quote("S");
     const bool todas = EsTodas(sucursalOrigen);
     const QString origen = data::Quote(sucursalOrigen.trimmed());
+    // A branch sends its own stock rows under its own branch, whatever the
+    // destination: an empty or other branch would make the head office
+    // write them into its own rows (its prices, its costs) and leave the
+    // branch's rows as they were.
+    const bool propias = EsSucursalDeMatriz(con);
     // only the articles that this run writes lose their mark, and nobody
     // changes them between the read and the reset
     Transaccion transaccion(con, soloModificados);
@@ -248,10 +264,17 @@ bool ExportaArticulos(int clasificacion, const QString& operacion, const QString
          QStringLiteral("select distinct a.* from articulos_existencias a ")
              + QStringLiteral("inner join articulos_maestro b on a.cod_articulo = b.cod_articulo where ")
              + rb + modB + (todas ? QString() : QStringLiteral(" and a.sucursal = ") + origen)
+             + (propias ? QStringLiteral(" and a.sucursal = ") + data::Quote(gSucursal.trimmed()) : QString())
              + QStringLiteral(" order by a.cod_articulo"),
-         false, [&corrida] { corrida.Recoge(QString()); }},
+         false,
+         [&corrida, propias] {
+             corrida.Recoge(QString());
+             if (propias)
+                 corrida.FijaSucursalDestino(QString());
+         }},
         {QStringLiteral("Articulos_Componentes"),
-         satelite(QStringLiteral("articulos_componentes"), QStringLiteral("cod_articulo_base"))},
+         satelite(QStringLiteral("articulos_componentes"), QStringLiteral("cod_articulo_base")), false,
+         [&corrida, &sucursalDestino] { corrida.FijaSucursalDestino(sucursalDestino); }},
         {QStringLiteral("Articulos_Precios_Variables"),
          satelite(QStringLiteral("articulos_precios_variables"), QStringLiteral("cod_articulo"))},
         {QStringLiteral("Articulos_Series"),

@@ -2,9 +2,11 @@
 // of one file.
 #include "exchange/CvnExporta.h"
 
+#include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnClavesIntercambio.h"
 #include "exchange/CvnExportaInterno.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
@@ -64,6 +66,26 @@ BloqueSql PorLlave(const QString& lineaTabla, const QString& tabla, const QStrin
                 + (orden.isEmpty() ? llave : orden)};
 }
 
+// The select list of a table with its passwords as empty texts under their
+// own names: the file keeps the table's columns in order. Empty (the block
+// then fails) when the table cannot be read.
+QString ColumnasSinClaves(const QString& tabla)
+{
+    data::Connection* con = DMComun ? DMComun->ADOConnectionCorvanta.get() : nullptr;
+    if (!con)
+        return {};
+    data::Cursor c(con);
+    if (!c.Open(QStringLiteral("select * from ") + tabla + QStringLiteral(" where 1=0")))
+        return {};
+    QStringList columnas;
+    const QString mayus = tabla.toUpper();
+    for (const data::Column& col : c.Columns())
+        columnas << (intercambio::EsColumnaClave(mayus, col.name.trimmed().toUpper())
+                         ? QStringLiteral("'' as ") + col.name
+                         : col.name);
+    return columnas.join(QStringLiteral(", "));
+}
+
 bool Catalogo(const QString& base, const QString& operacion, const QList<BloqueSql>& bloques,
               bool agregar, bool excel)
 {
@@ -87,7 +109,8 @@ bool ExportaGenerales(const QString& operacion, const QString& desde, const QStr
 {
     return Catalogo(QStringLiteral("Generales"), operacion,
                     {{QStringLiteral("generales"),
-                      QStringLiteral("select * from generales where ")
+                      QStringLiteral("select ") + ColumnasSinClaves(QStringLiteral("generales"))
+                          + QStringLiteral(" from generales where ")
                           + Entre(QStringLiteral("autoinc"), desde, hasta)}},
                     agregar, excel);
 }
@@ -223,8 +246,13 @@ bool ExportaMovimientosTipo(const QString& operacion, const QString& desde, cons
 bool ExportaSucursales(const QString& operacion, const QString& desde, const QString& hasta,
                        bool agregar, bool excel)
 {
-    return Simple(QStringLiteral("Sucursales"), QStringLiteral("sucursales"),
-                  QStringLiteral("id_sucursal"), operacion, desde, hasta, agregar, excel);
+    return Catalogo(QStringLiteral("Sucursales"), operacion,
+                    {{QStringLiteral("sucursales"),
+                      QStringLiteral("select ") + ColumnasSinClaves(QStringLiteral("sucursales"))
+                          + QStringLiteral(" from sucursales where ")
+                          + Entre(QStringLiteral("id_sucursal"), desde, hasta)
+                          + QStringLiteral(" order by id_sucursal")}},
+                    agregar, excel);
 }
 
 bool ExportaImpuestos(const QString& operacion, const QString& desde, const QString& hasta,

@@ -840,7 +840,15 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
     files::Workbook libro;
     QString e;
     const bool xls = QFileInfo(archivo).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
-    if (!(xls ? files::ReadXlsWorkbook(archivo, libro, e) : files::ReadWorkbook(archivo, libro, e))) {
+    bool leido = false;
+    try {
+        leido = xls ? files::ReadXlsWorkbook(archivo, libro, e) : files::ReadWorkbook(archivo, libro, e);
+    } catch (const std::bad_alloc&) {
+        // whatever slipped past the reader's limits ends this file, not the program
+        libro = files::Workbook();
+        e = QStringLiteral("Libro demasiado grande: ") + archivo;
+    }
+    if (!leido) {
         c.error = e;
         return;
     }

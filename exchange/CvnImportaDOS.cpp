@@ -175,6 +175,105 @@ bool EsDeArticulo(QChar r)
            || r == QLatin1Char('G');
 }
 
+// An amount of a record: where it stands, its implied decimals, the switch
+// of `generales` without which it is not read, and whether it may be blank.
+struct TImporteDOS {
+    int desde, largo, decimales;
+    const char* nombre;
+    const char* interruptor;
+    bool obligatorio;
+};
+
+// A record's layout: the last column it reads when it adds or changes a
+// row, the last column of its key (all a deletion reads) and its amounts.
+struct TFormatoDOS {
+    char registro;
+    int ultima, llave;
+    QList<TImporteDOS> importes;
+};
+
+const QList<TFormatoDOS>& Formatos()
+{
+    static const QList<TFormatoDOS> k = {
+        {'2', 216, 20, {{187, 10, 3, "Existencia no válida", "importa_existencia", true},
+                        {213, 4, 2, "Factor de entrada no válido", nullptr, false}}},
+        {'3', 201, 20, {{81, 10, 2, "Precio no válido", nullptr, true},
+                        {91, 10, 2, "Costo de entrada no válido", "importa_costo_entrada", false},
+                        {101, 10, 2, "Mínimo no válido", "importa_max_min_reorden", false},
+                        {111, 10, 2, "Máximo no válido", "importa_max_min_reorden", false},
+                        {121, 10, 2, "Reorden no válido", "importa_max_min_reorden", false},
+                        {145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false},
+                        {171, 10, 3, "Existencia no válida", "importa_existencia", true}}},
+        {'4', 55, 35, {{36, 10, 2, "Cantidad no válida", nullptr, false}, {46, 10, 2, "Precio no válido", nullptr, false}}},
+        {'5', 86, 39, {{31, 9, 3, "Cantidad mínima no válida", nullptr, false},
+                       {40, 9, 3, "Cantidad máxima no válida", nullptr, false},
+                       {49, 10, 2, "Precio no válido", nullptr, false},
+                       {59, 10, 2, "Próximo precio no válido", nullptr, false}}},
+        {'6', 21, 6, {}},
+        {'D', 21, 6, {}},
+        {'7', 82, 12, {{43, 4, 2, "IVA no válido", nullptr, false}, {47, 5, 2, "IEPS no válido", nullptr, false}}},
+        {'E', 82, 12, {{43, 4, 2, "IVA no válido", nullptr, false}, {47, 5, 2, "IEPS no válido", nullptr, false}}},
+        {'8', 360, 11, {}},
+        {'A', 167, 11, {{113, 10, 2, "Porcentaje no válido", nullptr, false},
+                        {123, 10, 2, "Importe no válido", nullptr, false},
+                        {158, 10, 2, "Precio mínimo no válido", nullptr, false}}},
+        {'B', 186, 8, {{65, 10, 2, "Porcentaje de cambio no válido", nullptr, false},
+                       {106, 10, 2, "Límite de pago no válido", nullptr, false},
+                       {116, 10, 4, "Tipo de cambio no válido", nullptr, false},
+                       {177, 10, 2, "Comisión bancaria no válida", nullptr, false}}},
+        {'F', 150, 15, {{51, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {66, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {81, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {96, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {111, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {126, 10, 2, "Límite de importe no válido", nullptr, false},
+                        {141, 10, 2, "Límite de importe no válido", nullptr, false}}},
+        {'G', 44, 26, {{27, 10, 2, "Costo no válido", nullptr, false}}},
+    };
+    return k;
+}
+
+// A record cut short or an amount that is no number would be stored as
+// zeros: the file is refused instead. Empty text = the record may be applied.
+QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QChar operacion, int numero)
+{
+    const QString donde = QStringLiteral(" en línea ") + QString::number(numero);
+    const bool borra = operacion == QLatin1Char('2');
+    int ultima = 0;
+    QList<TImporteDOS> importes;
+    if (registro == QLatin1Char('I')) {
+        // a user carries his commission and password; a group ends at its kind
+        const bool usuario = CampoDOS(linea, 47, 1).toUpper() == QLatin1String("E");
+        ultima = borra ? 47 : (usuario ? 73 : 47);
+        if (usuario && !borra)
+            importes << TImporteDOS{48, 10, 2, "Comisión no válida", nullptr, false};
+    } else if (registro == QLatin1Char('9')) {
+        // the customer's layout checks its own amounts; layout A may end
+        // after the discount, layout B after the mail address
+        const bool layoutA = gVersionCorvantaDOS.toUpper() != QLatin1String("2K14") || (DMComun && DMComun->EsPerfil034());
+        ultima = layoutA ? 233 : 671;
+    } else {
+        for (const TFormatoDOS& f : Formatos())
+            if (registro == QLatin1Char(f.registro)) {
+                ultima = borra ? f.llave : f.ultima;
+                if (!borra)
+                    importes = f.importes;
+            }
+    }
+    if (linea.size() < ultima)
+        return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
+               + QStringLiteral(" posiciones, se esperaban ") + QString::number(ultima);
+    for (const TImporteDOS& i : importes) {
+        if (i.interruptor && c.General(QLatin1String(i.interruptor)).trimmed().toUpper() != QLatin1String("S"))
+            continue;
+        const QString campo = campos::Crudo(linea, i.desde, i.largo);
+        double v = 0;
+        if (!LeeImporteDOS(campo, i.decimales, v) || (i.obligatorio && campo.trimmed().isEmpty()))
+            return QString::fromUtf8(i.nombre) + donde;
+    }
+    return {};
+}
+
 } // namespace
 
 bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
@@ -203,6 +302,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         lineas.removeLast();
     int aplicables = 0;
     int total = 0;
+    int ultimaConDatos = 1;   // the last line that is not blank
     for (int n = 0; n < lineas.size(); ++n) {
         QString linea = lineas[n];
         if (linea.endsWith(QLatin1Char('\r')))
@@ -216,6 +316,7 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
             break;
         if (QuitaEspacios(linea).isEmpty())
             continue;
+        ultimaConDatos = a.lineas;
         c.Estatus(QStringLiteral("Importando ") + archivo + QLatin1Char(' ') + QString::number(a.lineas)
                   + QStringLiteral(" de ") + QString::number(total));
         const QChar registro = linea.size() >= 5 ? linea.at(4).toUpper() : QChar();
@@ -228,8 +329,19 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
         }
         a.linea = linea;
         a.operacion = linea.size() >= 4 ? linea.at(3) : QChar();
+        const QString falla = ValidaRegistroDOS(c, linea, registro, a.operacion, a.lineas);
+        if (!falla.isEmpty()) {
+            c.error = falla;
+            break;
+        }
         AplicaRegistroDOS(a, registro);
     }
+    // The header counts the file's lines: fewer (or more) than it says is a
+    // cut or patched file. Blank lines after the last record do not matter.
+    if (c.error.isEmpty() && c.rechazados.isEmpty() && !c.Detenida() && a.lineas > 0
+        && (total < ultimaConDatos || total > a.lineas))
+        c.error = QStringLiteral("Archivo incompleto: la cabecera indica ") + QString::number(total)
+                  + QStringLiteral(" líneas y se leyeron ") + QString::number(a.lineas);
     if (c.error.isEmpty() && aplicables == 0 && !c.Detenida())
         c.error = QStringLiteral("Ningún registro del archivo corresponde a ") + c.tablaEntrada;
     c.Memo(QString::number(a.lineas) + QStringLiteral(" lineas leidas, ") + QString::number(a.actualizados)

@@ -136,7 +136,16 @@ void ClienteDOS(TArchivoDOS& a)
         QString v;
         switch (k.tipo) {
         case TTipoCampo::Texto: v = Texto(QuitaEspacios(crudo)); break;
-        case TTipoCampo::Numero: v = Numero(LeeNumeroDOS(crudo, 2)); break;
+        case TTipoCampo::Numero: {
+            double n = 0;
+            if (!LeeImporteDOS(crudo, 2, n)) {
+                c.error = QStringLiteral("Importe no válido en línea ") + QString::number(a.lineas) + QStringLiteral(": ")
+                          + QString::fromLatin1(k.columna);
+                return;
+            }
+            v = Numero(n);
+            break;
+        }
         case TTipoCampo::Entero: v = Entero(LeeEnteroDOS(crudo)); break;
         case TTipoCampo::Fecha: v = Fecha(LeeFechaDOS(crudo)); break;
         }
@@ -210,8 +219,23 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         if (!dia.isValid())
             dia = HoyReloj();
         const QDateTime fecha(dia, QTime(0, 0));
-        const double cantidad = LeeNumeroDOS(campos::Crudo(linea, 48, 10), 3);
-        const double precio = LeeNumeroDOS(campos::Crudo(linea, 58, 10), 2);
+        // a line cut before its movement, or an amount that is no number,
+        // would order zeros: the file is refused
+        const QString donde = QStringLiteral(" en línea ") + QString::number(a.lineas);
+        if (linea.size() < 83) {
+            c.error = QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
+                      + QStringLiteral(" posiciones, se esperaban 83");
+            break;
+        }
+        double cantidad = 0, precio = 0;
+        if (!LeeImporteDOS(campos::Crudo(linea, 48, 10), 3, cantidad) || campos::Texto(linea, 48, 10).isEmpty()) {
+            c.error = QStringLiteral("Cantidad no válida") + donde;
+            break;
+        }
+        if (!LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio)) {
+            c.error = QStringLiteral("Precio no válido") + donde;
+            break;
+        }
         const QString texto7879 = CampoDOS(linea, 78, 2);
         const QString observaciones = linea.size() >= 92 ? CampoDOS(linea, 92, 90) : QString();
         const TLlave k = Llave(CampoDOS(linea, 28, 20).toUpper());

@@ -2,10 +2,13 @@
 // customers and the workbook sheet of articles with their stock.
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"
+#include "core/movements/CvnMovimientos.h"
+#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
 
 namespace importa {
@@ -247,8 +250,21 @@ void AplicaPedido(TCorrida& c, const TBloque& b, const TRenglon& r)
                                     + QStringLiteral(" and sucursal=") + data::Quote(sucursalCandidata)
                               : QStringLiteral(" where id_pedido_origen=") + data::Quote(numeroRenglon)
                                     + QStringLiteral(" and id_sucursal_origen=") + data::Quote(sucursalRenglon);
+    // A header is looked up under the numbering lock and by a locked read:
+    // a till importing the same file at once waits here and then finds the
+    // order the first one wrote, instead of numbering a second copy.
+    if (maestro) {
+        QString error;
+        if (!movimientos::BloqueaNumeracion(c.con, gTiempoEsperaComando, error)) {
+            c.error = error;
+            return;
+        }
+    }
+    const QString leidas = QStringLiteral("id_pedido, sucursal, estatus");
     data::Cursor local(&c.con);
-    if (!c.Abre(local, QStringLiteral("select id_pedido, sucursal, estatus from pedidos_maestro") + busca))
+    if (!c.Abre(local, maestro ? data::dialect::LockedSelect(c.tipo, leidas, QStringLiteral("pedidos_maestro"), busca,
+                                                             data::dialect::LockHint::RangeRow)
+                               : QStringLiteral("select ") + leidas + QStringLiteral(" from pedidos_maestro") + busca))
         return;
     int numeroLocal = 0;
     QString sucursalLocal;
@@ -258,11 +274,18 @@ void AplicaPedido(TCorrida& c, const TBloque& b, const TRenglon& r)
         if (local.Value(2).toString().trimmed() == QLatin1String("C"))
             return;   // a closed order stays as it is
         local.Close();
+        const QString llave = QStringLiteral(" where id_pedido=") + data::Quote(qint64(numeroLocal))
+                              + QStringLiteral(" and sucursal=") + data::Quote(sucursalLocal);
+        const QString pedido = QString::number(numeroLocal) + QLatin1Char('|') + sucursalLocal;
         if (maestro) {
-            // sent again: the order is written anew
-            const QString llave = QStringLiteral(" where id_pedido=") + data::Quote(qint64(numeroLocal))
-                                  + QStringLiteral(" and sucursal=") + data::Quote(sucursalLocal);
-            for (const char* tabla : {"pedidos_maestro", "pedidos_detalle", "pedidos_atributos"})
+            // sent again: the header is written anew; its lines are replaced
+            // only by lines the file brings (a file cut after its header
+            // block leaves them as they are)
+            if (!c.Borra(QStringLiteral("pedidos_maestro"), llave))
+                return;
+            c.pedidosRenovados.insert(pedido);
+        } else if (c.pedidosRenovados.remove(pedido)) {
+            for (const char* tabla : {"pedidos_detalle", "pedidos_atributos"})
                 if (!c.Borra(QLatin1String(tabla), llave))
                     return;
         }

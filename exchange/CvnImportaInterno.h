@@ -74,6 +74,7 @@ public:
     QList<TPromocionPendiente> promociones;
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     QSet<QString> categoriasVistas; // (definition, category, taxes) handled
+    QSet<QString> pedidosRenovados; // "number|branch" of re-sent orders whose lines still stand
 
     // --- output
     void Memo(const QString& texto);

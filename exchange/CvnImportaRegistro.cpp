@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsValida.h"
+#include "exchange/CvnClavesIntercambio.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
 #include "platform/data/Dialect.h"
@@ -62,6 +63,18 @@ bool ColumnaImportable(const TCorrida& c, const QString& tabla, const QString& c
     return true;
 }
 
+// A column the applier writes: never identity, ACCION_CM, fingerprints nor
+// the passwords of exchanged settings.
+bool Escrita(const TBloque& b, const TColumna& col)
+{
+    return !col.omitida && !intercambio::EsColumnaClave(b.mayus, col.mayus);
+}
+
+// Tables whose rows never change once written: a row already here is left
+// as it is. The points of a movement are fixed, and the local state of a
+// points row says whether they were added to the customer already.
+bool SoloAltas(const QString& t) { return t == QLatin1String("CLIENTES_PUNTOS"); }
+
 // Tables whose rows may wait for one key look-up and one multi-row insert:
 // no rule of theirs needs the row written before the next one is read.
 bool Agrupable(const TBloque& b)
@@ -118,6 +131,8 @@ void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStr
         return;
     const bool hay = existe.Next();
     existe.Close();
+    if (hay && SoloAltas(b.mayus))
+        return;
     if (hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, columnas, {valores}))
         ++gRegistrosImportados;
 }
@@ -180,7 +195,8 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
-            if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
+            if (!SoloAltas(b.mayus)
+                && c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
                             p.condicion))
                 ++gRegistrosImportados;
         } else {
@@ -299,7 +315,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool agrupa = Agrupable(b) && !porAlterno;
     QStringList lit(n);
     for (int i = 0; i < n; ++i) {
-        if (b.columnas[i].omitida && !b.columnas[i].llave)
+        if (!Escrita(b, b.columnas[i]) && !b.columnas[i].llave)
             continue;
         if (agrupa && Plano(b.columnas[i]))
             continue;
@@ -392,7 +408,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     valores.reserve(n);
     for (int i = 0; i < n; ++i) {
         const TColumna& col = b.columnas[i];
-        if (col.omitida)
+        if (!Escrita(b, col))
             continue;
         if (!agrupa)
             columnas << col.mayus;   // a batch has them once
@@ -423,7 +439,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             actual.bloque = &b;
             actual.tabla = b.tabla;
             for (const TColumna& col : b.columnas)
-                if (!col.omitida) {
+                if (Escrita(b, col)) {
                     actual.columnas << col.mayus;
                     actual.planos << Plano(col);
                 }
@@ -453,6 +469,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         sucursalLocal = existe.Value(1).toString();
     }
     existe.Close();
+    if (hay && SoloAltas(t))
+        return;
 
     if (clientes) {
         // a branch takes only its own customers

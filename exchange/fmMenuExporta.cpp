@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 
+#include "platform/ui/Mdi.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -179,9 +180,8 @@ QWidget* TfrmMenuExporta::AbreForma(const QString& nombre, QWidget* (*crea)())
     forma->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    // the screen fills its lists when shown: fit the window to them
-    sub->resize(sub->sizeHint());
+    // the screen fills its lists when shown: the window fits them, inside the area
+    ui::MuestraSubventana(mdiArea, sub);
     mdiArea->setActiveSubWindow(sub);
     return forma;
 }

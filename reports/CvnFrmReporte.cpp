@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTableView>
@@ -45,6 +46,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnDMReporte.h"
@@ -166,7 +168,10 @@ TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     btnAceptar->setObjectName("btnAceptar");
     btnSalir = new QPushButton("&Salir");
     btnSalir->setObjectName("btnSalir");
-    btnSalir->setShortcut(Qt::Key_Escape);
+    // Esc as well, without taking Alt+S from the caption
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, btnSalir, &QPushButton::click);
     botones->addStretch();
     botones->addWidget(btnAceptar);
     botones->addWidget(btnSalir);
@@ -1225,10 +1230,17 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
             continue;
         report::Item i = Etiqueta("", Textos(c->titulo), c->left, c->ancho, c->alinea, true);
         i.top = arriba;
-        if (c->altoTitulo > 0) {
+        // a title of several words wider than its column takes a second line
+        // at its blanks, never the next column
+        const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool partible = palabras.size() > 1 &&
+                              std::all_of(palabras.begin(), palabras.end(), [&i](const QString& p) {
+                                  return report::WrapLines(p, i.font, i.width).size() == 1;
+                              });
+        if (c->altoTitulo > 0 || partible)
             i.kind = report::ItemKind::Memo;
+        if (c->altoTitulo > 0)
             i.height = c->altoTitulo;
-        }
         titulos.Add(i);
     }
 

@@ -22,7 +22,7 @@ const reportes::TTablaReporte& TablaAuditoria()
         .orientacion = report::Orientation::Landscape,
         .parametros = {TParametro::Sucursal, TParametro::Empleados, TParametro::Funciones},
         .periodo = TPeriodo::DiasCompletos,
-        .rotuloSucursal = "&Sucursal:",
+        .rotuloSucursal = "Su&cursal:",
         .corrigeFechaInicial = false,
         .sentencia =
             {

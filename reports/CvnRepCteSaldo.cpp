@@ -291,8 +291,8 @@ const TTablaReporte& AntiguedadDetallada()
                           .cola = " ORDER BY numerocliente,cm.sucursal_cliente,cm.id_movim_opera"},
             .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
-            .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 60},
-                         {.titulo = "Ticket / Factura", .left = 65, .ancho = 80,
+            .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 88},
+                         {.titulo = "Ticket / Factura", .left = 92, .ancho = 80,
                           .valor =
                               [](const report::DataSource& f) {
                                   static const QString documento("num_documento"), serie("serie_factura"),
@@ -305,9 +305,9 @@ const TTablaReporte& AntiguedadDetallada()
                                       texto = f.Value(serie).toString() + numeroFactura.toString();
                                   return QVariant(texto);
                               }},
-                         {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 150,
+                         {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 177,
                           .ancho = 80, .mascara = "dd mmm yyyy"},
-                         {.campo = "fecha_vence", .titulo = "Fecha Vencimiento", .left = 235, .ancho = 80,
+                         {.campo = "fecha_vence", .titulo = "Fecha Vencimiento", .left = 262, .ancho = 85,
                           .mascara = "dd mmm yyyy"}},
             .altoColumnas = 34,
             .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {numerocliente}",
@@ -316,7 +316,7 @@ const TTablaReporte& AntiguedadDetallada()
             .resumen = {.texto = "TOTAL GENERAL"},
             .prepara = Valida,
         };
-        r.columnas << Cubetas(330);
+        r.columnas << Cubetas(355);
         return r;
     }();
     return t;

@@ -82,8 +82,9 @@ bool Valor(const TfrmRepBase& f, const QString& nombre, QString& sql)
 }
 
 // Columns of the figures (x, width).
-constexpr double kEntradas = 395, kSalidas = 447, kSaldo = 499, kUnitario = 556, kTotalEntrada = 620,
-                 kCosto = 692, kCostoTotal = 756;
+// the movement's name and date take the width they print with
+constexpr double kEntradas = 440, kSalidas = 497, kSaldo = 554, kUnitario = 621, kTotalEntrada = 685,
+                 kCosto = 757, kCostoTotal = 821;
 
 report::Item Cifra(const QString& nombre, double left, double ancho)
 {
@@ -113,7 +114,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
     // article header: the balance before the period, in pieces like every move
     report::Band* articulo = r.FindBand("grupo1");
     articulo->Add(TfrmRepBase::Etiqueta("", "Existencia anterior", kEntradas - 10, 100));
-    articulo->Add(Cifra("QRLblExistenciaAnterior", kSaldo, 55));
+    articulo->Add(Cifra("QRLblExistenciaAnterior", kSaldo, 65));
     articulo->beforePrint = [s](report::PrintContext& c) {
         int piezas = 1;
         if (!DMCorvanta || !DMCorvanta->PiezasPorEmpaque(c.Value("codigo_articulo").toString(),
@@ -130,9 +131,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
     };
 
     report::Band* detalle = r.FindBand("qrdetail");
-    detalle->Add(Cifra("QRDBEntradas", kEntradas, 50));
-    detalle->Add(Cifra("QRDBSalidas", kSalidas, 50));
-    detalle->Add(Cifra("QRDBSaldo", kSaldo, 55));
+    detalle->Add(Cifra("QRDBEntradas", kEntradas, 55));
+    detalle->Add(Cifra("QRDBSalidas", kSalidas, 55));
+    detalle->Add(Cifra("QRDBSaldo", kSaldo, 65));
     detalle->Add(Cifra("QRLblCostoTotalEntrada", kTotalEntrada, 70));
     detalle->Add(Cifra("QRLblCostoTotal", kCostoTotal, 80));
     detalle->beforePrint = [s](report::PrintContext& c) {
@@ -172,9 +173,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
     }
 
     auto cifras = [](report::Band* b, const QString& p) {
-        b->Add(Cifra(p + "Entradas", kEntradas, 50));
-        b->Add(Cifra(p + "Salidas", kSalidas, 50));
-        b->Add(Cifra(p + "Saldo", kSaldo, 55));
+        b->Add(Cifra(p + "Entradas", kEntradas, 55));
+        b->Add(Cifra(p + "Salidas", kSalidas, 55));
+        b->Add(Cifra(p + "Saldo", kSaldo, 65));
         b->Add(Cifra(p + "Unitario", kUnitario, 62));
         b->Add(Cifra(p + "TotalEntrada", kTotalEntrada, 70));
         b->Add(Cifra(p + "Costo", kCosto, 62));
@@ -214,7 +215,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
         s->entradasDep = s->salidasDep = s->saldoDep = s->costoDep = s->unitDep = s->totalDep = 0;
     };
     report::Band* resumen = r.FindBand("resumen");
-    resumen->Add(Cifra("RepSaldo", kSaldo, 55));
+    resumen->Add(Cifra("RepSaldo", kSaldo, 65));
     resumen->Add(Cifra("RepCostoTotal", kCostoTotal, 80));
     resumen->beforePrint = [s](report::PrintContext& c) {
         c.Item("RepSaldo")->text = Cantidad(s->saldoRep);
@@ -273,16 +274,16 @@ const TTablaReporte& TablaEspecialesExistenciaYMovtos()
                        {"QRLblDepartamento", ""},
                        {"QRLblCosto", ""},
                        {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"}},
-        .columnas = {{.campo = "descripcion_movimiento", .titulo = "Movimiento", .ancho = 110},
-                     {.campo = "fecha_hora_movim", .titulo = "Fecha", .left = 112, .ancho = 80,
+        .columnas = {{.campo = "descripcion_movimiento", .titulo = "Movimiento", .ancho = 150},
+                     {.campo = "fecha_hora_movim", .titulo = "Fecha", .left = 152, .ancho = 105,
                       .mascara = "dd/mm/yyyy hh:nn"},
-                     {.campo = "id_movimiento", .titulo = "Id", .left = 194, .ancho = 40,
+                     {.campo = "id_movimiento", .titulo = "Id", .left = 259, .ancho = 40,
                       .alinea = report::Align::Right},
-                     {.campo = "num_documento", .titulo = "Documento", .left = 236, .ancho = 95},
-                     {.campo = "cod_provedor", .titulo = "Origen", .left = 333, .ancho = 60},
-                     {.titulo = "Entradas", .left = kEntradas, .ancho = 50, .alinea = report::Align::Right},
-                     {.titulo = "Salidas", .left = kSalidas, .ancho = 50, .alinea = report::Align::Right},
-                     {.titulo = "Existencia", .left = kSaldo, .ancho = 55, .alinea = report::Align::Right},
+                     {.campo = "num_documento", .titulo = "Documento", .left = 301, .ancho = 80},
+                     {.campo = "cod_provedor", .titulo = "Origen", .left = 383, .ancho = 55},
+                     {.titulo = "Entradas", .left = kEntradas, .ancho = 55, .alinea = report::Align::Right},
+                     {.titulo = "Salidas", .left = kSalidas, .ancho = 55, .alinea = report::Align::Right},
+                     {.titulo = "Existencia", .left = kSaldo, .ancho = 65, .alinea = report::Align::Right},
                      {.campo = "costo_unitario_entrada", .titulo = "Costo Unit. Entrada",
                       .left = kUnitario, .ancho = 62, .mascara = "##,###,##0.00",
                       .alinea = report::Align::Right, .altoTitulo = 28},

@@ -400,8 +400,10 @@ QList<reportes::TColumna> Columnas(const QStringList& titulos, const QList<doubl
                                    const report::Expression& cantidad)
 {
     QList<reportes::TColumna> c;
+    // a column ends where the next one starts
     for (int n = 0; n < titulos.size(); ++n)
-        c << reportes::TColumna{.titulo = titulos[n], .left = lefts[n], .ancho = 90,
+        c << reportes::TColumna{.titulo = titulos[n], .left = lefts[n],
+                                .ancho = n + 1 < lefts.size() ? qMin(90.0, lefts[n + 1] - lefts[n] - 2) : 90.0,
                                 .altoTitulo = 30};
     // the quantity column: its detail label is filled by the handler
     reportes::TColumna& q = c[titulos.indexOf("Cantidad")];

@@ -202,6 +202,33 @@ bool Prepara(TfrmRepBase& f)
                  [cifra](data::Query& q) { *cifra = -q.Fields(0).AsFloat(); }))
             return false;
     }
+    // A header of no amount (a count, a transfer between attribute rows) is
+    // valued by its lines at the run's cost, what came in apart from what
+    // went out: else the closing stock misses what the count changed.
+    const QString valor = "md.cantidad * md." + Costo(f);
+    struct Lineas {
+        const char* pide;
+        double* entra;
+        double* sale;
+    };
+    for (const Lineas& l : {Lineas{"N", &c.ajustesEntrada, &c.ajustesSalida},
+                            Lineas{"E", &c.traspasosEntrada, &c.traspasosSalida}}) {
+        double* entra = l.entra;
+        double* sale = l.sale;
+        if (!Lee(p + "SELECT " + round + "case when md.cantidad > 0 then " + valor +
+                     " else 0 end),2) as entra, " + round + "case when md.cantidad < 0 then " + valor +
+                     " else 0 end),2) as sale FROM movimientos_maestro mm, movimientos_detalle md, "
+                     "movimientos_tipos mt WHERE mm.id_movimiento=md.id_movimiento and "
+                     "mm.sucursal=md.sucursal and mm.cod_movimiento=mt.codigo_movimiento AND "
+                     "fecha_hora_movim >= " + f.Valores(":desde") + " AND fecha_hora_movim <= " +
+                     f.Valores(":hasta") + sucursales + " and tipo_opera in (" + data::Quote("M") + ")" +
+                     pide({QString::fromLatin1(l.pide)}) + " AND mm.total_movimiento = 0",
+                 [entra, sale](data::Query& q) {
+                     *entra += q.Fields(0).AsFloat();
+                     *sale += q.Fields(1).AsFloat();
+                 }))
+            return false;
+    }
 
     f.Avance(0, QString::fromUtf8("Obteniendo información de operaciones de ventas y devoluciones"));
     const QString neto = reportes::TerminosImpuesto().neto;
@@ -270,7 +297,9 @@ void Disena(report::Report& r, TfrmRepBase& f)
     const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());
     const QString fin = QuitaEspacios(f.cmbSucursalFin->currentText());
     r.FindItem("QRLblSucursal")->text = "Sucursal : " + (ini == fin ? ini : ini + " a " + fin);
-    r.FindItem("QRLblTipoCosto")->text = "Tipo Costo: " + Costo(f);
+    // the cost's name as the other reports print it, not its column's
+    r.FindItem("QRLblTipoCosto")->text =
+        QStringLiteral("Tipo Costo: ") + (f.Opcion("rdgTipoCosto") == 1 ? "Ultimo costo" : "Costo promedio");
 
     report::Band* detalle = r.FindBand("qrdetail");
     detalle->items.clear();

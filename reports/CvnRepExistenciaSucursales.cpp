@@ -510,7 +510,8 @@ void Disena(report::Report& r, TfrmRepBase& f)
         report::Item u;
         u.name = prefijo + "utilidad";
         u.kind = report::ItemKind::Label;
-        u.left = 640;
+        // under the "%Uti" column, not over the price value
+        u.left = 686;
         u.width = 40;
         u.align = report::Align::Right;
         b->Add(u);

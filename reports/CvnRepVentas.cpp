@@ -46,7 +46,7 @@ const reportes::TTablaReporte& TablaVentasRecolecciones()
         .titulo = "Reporte de recolecciones",
         .parametros = {TParametro::Sucursal, TParametro::FormaPago},
         .periodo = TPeriodo::DiasCompletos,
-        .rotuloSucursal = "&Sucursal:",
+        .rotuloSucursal = "Su&cursal:",
         .sentencia =
             {
                 .select = {" SELECT convert(varchar(10), fecha_hora_movim,103) fecha, "

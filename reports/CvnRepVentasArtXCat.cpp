@@ -351,7 +351,7 @@ reportes::TTablaReporte TablaDetallada(bool porFecha)
                  .sumaGrupo = cantidad, .sumaTotal = cantidad, .valor = Unidades},
                 monto("total_con_impuesto", "Mov. totales con impuestos", 567, 80, Importe("total_con_impuesto")),
                 monto("bruto", "Mov.   brutos sin descuentos", 648, 80, Bruto),
-                monto("descuentos", "Descuentos", 729, 70, Importe("descuentos")),
+                monto("descuentos", "Descuentos", 733, 70, Importe("descuentos")),
                 monto("total_neto_sin_impuestos", "Mov. netos sin impuestos", 805, 80, Importe("total_neto_sin_impuestos")),
                 monto("importe_descuento_monedero", "Descuentos Monedero", 890, 70, Importe("importe_descuento_monedero"), "perfil002"),
             },

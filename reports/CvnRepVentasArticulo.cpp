@@ -206,44 +206,44 @@ void Disena(report::Report& r, TfrmRepBase& f)
         i.top = top;
         resumen->Add(i);
     };
-    auto sumaPorcentaje = [&](const QString& nombre, double left, const QString& mascara,
+    auto sumaPorcentaje = [&](const QString& nombre, double left, double ancho, const QString& mascara,
                               std::function<double(const report::DataSource&)> parte) {
-        report::Item i = TfrmRepBase::Suma(nombre, QString(), left, 30, mascara);
+        report::Item i = TfrmRepBase::Suma(nombre, QString(), left, ancho, mascara);
         i.expression = [parte](const report::DataSource& d) {
             return QVariant(Tipo(d) == TipoFila::Normal ? parte(d) : 0.0);
         };
         resumen->Add(i);
     };
     const auto& T = *totales;
-    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 556, 60);
-    sumaPorcentaje("QRLblsuma_porcentaje_udes", 617, gFormatoImporte, [totales, valor](const auto& d) {
+    etiqueta("QRLblsuma_cantidad_articulo", reportes::CantidadReporte(T.unidades), 476, 60);
+    sumaPorcentaje("QRLblsuma_porcentaje_udes", 537, 45, gFormatoImporte, [totales, valor](const auto& d) {
         return Porcentaje(valor(d, "unidades"), totales->unidades);
     });
-    etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 648, 80);
-    etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 729, 80);
-    etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 810, 60);
-    etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 871, 75);
-    sumaPorcentaje("QRLblsuma_porcentaje_neto", 947, "##0.00", [totales, valor](const auto& d) {
+    etiqueta("QRLblsuma_con_impuesto", Importe(T.conImpuesto), 583, 85);
+    etiqueta("QRLblsuma_sin_descuento", Importe(T.bruto), 669, 85);
+    etiqueta("QRLblsuma_descuentos", Importe(T.descuentos), 755, 75);
+    etiqueta("QRLblsuma_neto_sin_impuestos", Importe(T.neto), 831, 80);
+    sumaPorcentaje("QRLblsuma_porcentaje_neto", 912, 48, "##0.00", [totales, valor](const auto& d) {
         return Porcentaje(valor(d, "total_neto_sin_impuestos"), totales->neto);
     });
     double top = 20;
     if (Perfil002()) {
-        etiqueta("QRLblSumaMonedero", FormateaNumero("##0.00", T.monedero), 918, 60);
+        etiqueta("QRLblSumaMonedero", FormateaNumero("##0.00", T.monedero), 906, 54);
         if (T.recargas != 0) {
-            etiqueta("", "Recargas Monedero", 533, 200, top, false);
-            etiqueta("QRLblRecargasMonedero", FormateaNumero("#,##0.00", -T.recargas), 729, 80, top);
+            etiqueta("", "Recargas Monedero", 453, 200, top, false);
+            etiqueta("QRLblRecargasMonedero", FormateaNumero("#,##0.00", -T.recargas), 669, 85, top);
             top += 16;
-            etiqueta("", "Total sin Recargas", 533, 200, top, false);
-            etiqueta("QRLblTotalConMonedero", Importe(T.bruto - T.recargas), 729, 80, top);
+            etiqueta("", "Total sin Recargas", 453, 200, top, false);
+            etiqueta("QRLblTotalConMonedero", Importe(T.bruto - T.recargas), 669, 85, top);
             top += 16;
         }
     }
     if (T.apartados != 0) {
-        etiqueta("", "Anticipo por Apartados", 533, 200, top, false);
-        etiqueta("QRLblTotal_apartados", FormateaNumero("#,##0.00", T.apartados), 729, 80, top);
+        etiqueta("", "Anticipo por Apartados", 453, 200, top, false);
+        etiqueta("QRLblTotal_apartados", FormateaNumero("#,##0.00", T.apartados), 669, 85, top);
         top += 16;
-        etiqueta("", "Total con Anticipo", 533, 200, top, false);
-        etiqueta("QRLblTotal_general", FormateaNumero("#,##0.00", T.bruto + T.apartados), 729, 80,
+        etiqueta("", "Total con Anticipo", 453, 200, top, false);
+        etiqueta("QRLblTotal_general", FormateaNumero("#,##0.00", T.bruto + T.apartados), 669, 85,
                  top);
         top += 16;
     }
@@ -262,13 +262,13 @@ void Disena(report::Report& r, TfrmRepBase& f)
     };
     campoDetalle("QRLblCodigoArticulo", 3, 147, report::Align::Left,
                  [&f](const report::DataSource& d) { return Codigo(f, d); });
-    campoDetalle("QRLblporcentaje_udes", 617, 30, report::Align::Right,
+    campoDetalle("QRLblporcentaje_udes", 537, 45, report::Align::Right,
                  [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00", Porcentaje(valor(d, "unidades"), totales->unidades)))
                                 : QVariant(QString());
                  });
-    campoDetalle("QRLblporcentaje_neto", 947, 30, report::Align::Right,
+    campoDetalle("QRLblporcentaje_neto", 912, 48, report::Align::Right,
                  [totales, valor](const report::DataSource& d) {
                      return Tipo(d) == TipoFila::Normal
                                 ? QVariant(FormateaNumero("##0.00",
@@ -276,7 +276,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                                 : QVariant(QString());
                  });
     if (Perfil002())
-        campoDetalle("QRLblImpMonedero", 918, 60, report::Align::Right,
+        campoDetalle("QRLblImpMonedero", 906, 54, report::Align::Right,
                      [](const report::DataSource& d) {
                          return Tipo(d) == TipoFila::Normal
                                     ? QVariant(Importe(d.Value("importe_descuento_monedero").toDouble()))
@@ -288,17 +288,17 @@ void Disena(report::Report& r, TfrmRepBase& f)
         if (Tipo(*c.source) == TipoFila::Normal)
             return;
         for (report::Item& i : c.band.items)
-            if (i.kind == report::ItemKind::Field && (i.left == 556 || i.left == 496))
+            if (i.kind == report::ItemKind::Field && (i.left == 476 || i.left == 421))
                 i.align = report::Align::Left;
     };
     if (matriz)
-        reportes::AplicaMatriz(r, matriz, 151, 380, 21);
+        reportes::AplicaMatriz(r, matriz, 151, 300, 21);
     // profile 002: the narrower layout with the wallet column
     if (Perfil002()) {
-        const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {532, 472},
-                                                        {556, 496}, {617, 557}, {648, 588},
-                                                        {729, 669}, {810, 750}, {871, 811},
-                                                        {947, 887}, {533, 472}};
+        const QList<std::pair<double, double>> otras = {{3, 3},     {151, 96},  {452, 397},
+                                                        {476, 421}, {537, 482}, {583, 528},
+                                                        {669, 614}, {755, 700}, {831, 776},
+                                                        {912, 857}, {453, 398}};
         for (const auto& banda : r.Bands())
             for (report::Item& i : banda->items)
                 for (const auto& [de, a] : otras)
@@ -352,11 +352,11 @@ const reportes::TTablaReporte& TablaVentasArticulo()
             {
                 {.titulo = QString::fromUtf8("Código"), .left = 3, .ancho = 147},
                 {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 151,
-                 .ancho = 380},
-                {.titulo = "Suc.", .left = 532, .ancho = 23,
+                 .ancho = 300},
+                {.titulo = "Suc.", .left = 452, .ancho = 23,
                  .valor = [](const report::DataSource& d) { return d.Value("sucursal"); },
                  .visibleSi = "chbDesglosaSucursales"},
-                {.campo = "unidades", .titulo = "Unidades", .left = 556, .ancho = 60, .mascara = "[cantidad]",
+                {.campo = "unidades", .titulo = "Unidades", .left = 476, .ancho = 60, .mascara = "[cantidad]",
                  .alinea = Align::Right,
                  .valor =
                      [](const report::DataSource& d) {
@@ -370,11 +370,11 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                          }
                          return QVariant(-d.Value("cantidad_articulo").toDouble());
                      }},
-                {.titulo = "%udes", .left = 617, .ancho = 30, .alinea = Align::Right},
-                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = 648,
-                 .ancho = 80, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
+                {.titulo = "%udes", .left = 537, .ancho = 45, .alinea = Align::Right},
+                {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = 583,
+                 .ancho = 85, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_con_impuesto")),
                  .altoTitulo = 32},
-                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = 729, .ancho = 80,
+                {.campo = "bruto", .titulo = "Mov.   brutos sin descuentos", .left = 669, .ancho = 85,
                  .mascara = "[importe]", .alinea = Align::Right,
                  .valor = importe(
                                   [](const report::DataSource& d) {
@@ -382,13 +382,13 @@ const reportes::TTablaReporte& TablaVentasArticulo()
                                              d.Value("descuentos").toDouble();
                                   }),
                  .altoTitulo = 32},
-                {.campo = "descuentos", .titulo = "Descuentos", .left = 810, .ancho = 60, .mascara = "[importe]",
+                {.campo = "descuentos", .titulo = "Descuentos", .left = 755, .ancho = 75, .mascara = "[importe]",
                  .alinea = Align::Right,
                  .valor = importe(campo("descuentos"))},
-                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = 871,
-                 .ancho = 75, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
+                {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = 831,
+                 .ancho = 80, .mascara = "[importe]", .alinea = Align::Right, .valor = importe(campo("total_neto_sin_impuestos")),
                  .altoTitulo = 32},
-                {.titulo = "% Neto", .left = 947, .ancho = 30, .alinea = Align::Right},
+                {.titulo = "% Neto", .left = 912, .ancho = 48, .alinea = Align::Right},
             },
         .altoColumnas = 36,
         .altoDetalle = 21,

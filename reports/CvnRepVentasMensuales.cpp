@@ -141,22 +141,22 @@ QList<TColumna> Columnas(bool porArticulo)
     const QString importe = gFormatoImporte;
     QList<TColumna> c{
         {.titulo = QString::fromUtf8("Código"), .left = 0, .ancho = 91},
-        {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 94, .ancho = 355},
-        {.campo = "unidades", .titulo = "Unidades", .left = 452, .ancho = 45, .mascara = "##,###,##0",
+        {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 94, .ancho = 300},
+        {.campo = "unidades", .titulo = "Unidades", .left = 397, .ancho = 52, .mascara = "##,###,##0",
          .alinea = Align::Right, .sumaGrupo = "##,###,##0", .sumaTotal = "##,###,##0"},
-        {.titulo = "Costo", .left = 499, .ancho = 50, .mascara = importe, .alinea = Align::Right,
+        {.titulo = "Costo", .left = 451, .ancho = 55, .mascara = importe, .alinea = Align::Right,
          .valor = valor(CostoSinImpuestos)},
-        {.titulo = "Precio", .left = 551, .ancho = 50, .mascara = importe, .alinea = Align::Right,
+        {.titulo = "Precio", .left = 508, .ancho = 55, .mascara = importe, .alinea = Align::Right,
          .valor = valor(PrecioConImpuestos)},
-        {.campo = "descuentos", .titulo = porArticulo ? "Descuen." : "Desc", .left = 603, .ancho = 45,
+        {.campo = "descuentos", .titulo = porArticulo ? "Descuen." : "Desc", .left = 565, .ancho = 58,
          .mascara = kImporte, .alinea = Align::Right},
     };
     if (porArticulo)
-        c << TColumna{.campo = "depto", .titulo = "Depto", .left = 650, .ancho = 30, .mascara = "##0",
+        c << TColumna{.campo = "depto", .titulo = "Depto", .left = 625, .ancho = 40, .mascara = "##0",
                       .alinea = Align::Right};
-    c << TColumna{.campo = "ieps_porc", .titulo = "IEPS", .left = 682, .ancho = 25, .mascara = "##0",
+    c << TColumna{.campo = "ieps_porc", .titulo = "IEPS", .left = 667, .ancho = 35, .mascara = "##0",
                   .alinea = Align::Right}
-      << TColumna{.campo = "iva_porc", .titulo = "IVA", .left = 709, .ancho = 25, .mascara = "##0",
+      << TColumna{.campo = "iva_porc", .titulo = "IVA", .left = 704, .ancho = 30, .mascara = "##0",
                   .alinea = Align::Right}
       << TColumna{.titulo = "Importe costo", .left = 736, .ancho = 55, .mascara = importe,
                   .alinea = Align::Right, .sumaGrupo = importe, .sumaTotal = importe,
@@ -191,14 +191,14 @@ void Disena(report::Report& r, TfrmRepBase& f)
                 i.width = 109;
             else if (i.left == 94) {
                 i.left = 112;
-                i.width = 337;
+                i.width = 282;
             }
         }
     report::Band& detalle = *r.FindBand("qrdetail");
     for (report::Item& i : detalle.items)
         if (i.left == 94) {
             i.left = barras ? 112 : 94;
-            i.width = barras ? 337 : 355;
+            i.width = barras ? 282 : 300;
         }
     report::Item codigo = TfrmRepBase::Campo(QString(), 0, barras ? 109 : 91);
     codigo.name = "QRLblCodigo";

@@ -22,6 +22,7 @@
 #include "core/util/CvnNoDisponible.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
+#include "platform/ui/Mdi.h"
 
 TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     : QMainWindow(parent)
@@ -51,7 +52,7 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     connect(TimerDesasignaUsuario, &QTimer::timeout, this, [this] { TimerDesasignaUsuarioTimer(); });
 
     menuBar()->setObjectName("MainMenu1");
-    QMenu* reportes = menuBar()->addMenu("Reportes");
+    QMenu* reportes = menuBar()->addMenu("&Reportes");
     QHash<QString, QMenu*> submenus;
     for (const reportes::TEntradaReporte& e : reportes::Registro()) {
         QMenu* menu = reportes;
@@ -88,17 +89,17 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
         }
     }
 
-    QMenu* utilerias = menuBar()->addMenu("Utilerias");
+    QMenu* utilerias = menuBar()->addMenu("&Utilerias");
     QAction* desasigna = utilerias->addAction("Desasignar usuario");
     desasigna->setObjectName("mnuDesasignarUsuario");
     desasigna->setShortcut(QKeySequence("Ctrl+F"));
     connect(desasigna, &QAction::triggered, this, [this] { mnuDesasignarUsuarioClick(); });
 
-    QAction* ayuda = menuBar()->addAction("Ayuda");
+    QAction* ayuda = menuBar()->addAction("A&yuda");
     ayuda->setObjectName("mnuAyuda");
     ayuda->setShortcut(QKeySequence("Alt+F1"));
     connect(ayuda, &QAction::triggered, this, [this] { mnuAyudaClick(); });
-    QAction* salir = menuBar()->addAction("Salir");
+    QAction* salir = menuBar()->addAction("Sa&lir");
     salir->setObjectName("Salir1");
     connect(salir, &QAction::triggered, this, [this] { close(); });
 }
@@ -120,7 +121,7 @@ TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entr
     sub->setAttribute(Qt::WA_DeleteOnClose);
     // a window that closes itself ("Salir") takes its frame along
     connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
-    sub->show();
+    ui::MuestraSubventana(mdiArea, sub);
     return forma;
 }
 
@@ -138,7 +139,7 @@ QWidget* TfrmMenuReportes::AbreVentana(const reportes::TEntradaReporte& entrada)
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
-    sub->show();
+    ui::MuestraSubventana(mdiArea, sub);
     return forma;
 }
 

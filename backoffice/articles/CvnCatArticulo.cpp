@@ -378,7 +378,8 @@ void TfrmCatArticulo::CreaPaginas()
         gf->addWidget(new QLabel(QString::fromUtf8(t)), i, 0);
         gf->addWidget(d, i++, 1);
     }
-    ge->addWidget(fechas, 0, 0, 2, 1);
+    // three columns: the page is wide and low under the header
+    ge->addWidget(fechas, 0, 0, 3, 1);
     auto* costos = new QGroupBox(QStringLiteral("Costos y margenes de utilidad"));
     auto* gco = new QGridLayout(costos);
     dbeCostoPromedio = Caja("dbeCostoPromedio", 12);
@@ -391,7 +392,7 @@ void TfrmCatArticulo::CreaPaginas()
     gco->addWidget(dbeUltimoCosto, 1, 1);
     gco->addWidget(new QLabel(QStringLiteral("Costo actualizado")), 2, 0);
     gco->addWidget(dbeCostoReposicion, 2, 1);
-    ge->addWidget(costos, 0, 1);
+    ge->addWidget(costos, 0, 1, 1, 2);
     auto* loc = new QGroupBox(QStringLiteral("Localizaciones"));
     auto* gl = new QHBoxLayout(loc);
     dbeLocFisica1 = Caja("dbeLocFisica1", 4, true);
@@ -406,7 +407,7 @@ void TfrmCatArticulo::CreaPaginas()
     dbeExistencia->setEnabled(false);
     gx->addWidget(dbcInventariable);
     gx->addWidget(dbeExistencia);
-    ge->addWidget(exi, 2, 0);
+    ge->addWidget(exi, 2, 1);
     auto* reorden = new QGroupBox(QStringLiteral("Punto de Reorden"));
     auto* gr = new QHBoxLayout(reorden);
     dbeMaximo = Caja("dbeMaximo", 10);
@@ -415,7 +416,7 @@ void TfrmCatArticulo::CreaPaginas()
     gr->addWidget(dbeMaximo);
     gr->addWidget(new QLabel(QStringLiteral("Reorden")));
     gr->addWidget(dbeReorden);
-    ge->addWidget(reorden, 2, 1);
+    ge->addWidget(reorden, 1, 2);
     ge->setRowStretch(3, 1);
     ligasExistencia_->Bind(dbeCostoPromedio, "costo_promedio");
     ligasExistencia_->Bind(dbeUltimoCosto, "costo_ultima_entrada");

@@ -69,11 +69,12 @@ void TfrmCatArticulo::CreaMargenes()
     g->addWidget(edtMargenReposicion, 2, 2);
     btnAsignarPrecios = new QPushButton(QStringLiteral("Asignar Precios"));
     btnAsignarPrecios->setObjectName("btnAsignarPrecios");
-    g->addWidget(btnAsignarPrecios, 3, 0, 1, 3);
+    // the commands beside the costs, not below them
+    g->addWidget(btnAsignarPrecios, 0, 3);
     connect(btnAsignarPrecios, &QPushButton::clicked, this, [this] { btnAsignarPreciosClick(); });
     btnGeneraCodigosBarra = new QPushButton(QStringLiteral("Generar Barras"));
     btnGeneraCodigosBarra->setObjectName("btnGeneraCodigosBarra");
-    g->addWidget(btnGeneraCodigosBarra, 4, 0, 1, 3);
+    g->addWidget(btnGeneraCodigosBarra, 1, 3);
     connect(btnGeneraCodigosBarra, &QPushButton::clicked, this, [this] { btnGeneraCodigosBarraClick(); });
     cmbCorrida = new QComboBox;
     cmbCorrida->setObjectName("cmbCorrida");
@@ -83,7 +84,10 @@ void TfrmCatArticulo::CreaMargenes()
     auto* gc = new QHBoxLayout(corrida);
     gc->addWidget(cmbCorrida, 1);
     gc->addWidget(btnGenerarCorrida);
-    g->addWidget(corrida, 5, 0, 1, 3);
+    if (auto* pagina = qobject_cast<QGridLayout*>(grupo->parentWidget()->layout()))
+        pagina->addWidget(corrida, 2, 2);
+    else
+        g->addWidget(corrida, 2, 3);
     connect(btnGenerarCorrida, &QPushButton::clicked, this, [this] { btnGenerarCorridaClick(); });
 
     auto* foco = new FocoMargen(this, [this](QObject* o, bool entra) {

@@ -118,6 +118,8 @@ void Marco(report::Report& r, const QStringList& encabezado, const QList<QPair<d
     for (int i = 0; i < titulos.size(); ++i) {
         const double fin = i + 1 < titulos.size() ? titulos.at(i + 1).first : ancho;
         report::Item t = Texto(titulos.at(i).first, 0, fin - titulos.at(i).first - 4, titulos.at(i).second, true);
+        // a title wider than its column goes on two lines, not over the next one
+        t.kind = report::ItemKind::Memo;
         columnas.Add(t);
     }
     report::Band& pie = r.AddBand(report::BandKind::PageFooter, 16);

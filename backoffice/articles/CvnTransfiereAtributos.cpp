@@ -2,34 +2,10 @@
 
 #include "core/movements/CvnTransaccion.h"
 #include "platform/data/Connection.h"
-#include "platform/data/Query.h"
-#include "platform/data/Sql.h"
 
 namespace {
 
 QString Par(const QString& a, const QString& b) { return a + " " + b; }
-
-bool ExisteRenglon(data::Connection& c, const TTransferenciaAtributos& t, const QString& a1, const QString& a2,
-                   QString& error)
-{
-    data::Query q(&c);
-    q.SetSQL("select existencia from articulos_existencias where cod_articulo=" + data::Quote(t.articulo) +
-             " and cod_atributo1=" + data::Quote(a1) + " and cod_atributo2=" + data::Quote(a2) +
-             " and sucursal=" + data::Quote(t.sucursal));
-    if (!q.Open()) {
-        error = q.LastError();
-        return false;
-    }
-    if (q.IsEmpty()) {
-        QString llave = t.articulo;
-        for (const QString& a : {a1, a2})
-            if (!a.isEmpty())
-                llave += QLatin1Char(' ') + a;
-        error = QString::fromUtf8("No existe el artículo ") + llave + " en la sucursal " + t.sucursal;
-        return false;
-    }
-    return true;
-}
 
 movimientos::TMovimiento Movimiento(const TTransferenciaAtributos& t, bool entrada)
 {
@@ -80,15 +56,10 @@ bool TransfiereAtributos(data::Connection& conexion, const TTransferenciaAtribut
     movimientos::Transaccion transaccion(conexion);
     if (!transaccion.Inicia(error))
         return false;
-    opciones.usaAtributos = true;
-    opciones.exigeExistencia = true;
     opciones.campoFechaSalida = QStringLiteral("fecha_ultima_salida");
     opciones.campoFechaEntrada = QStringLiteral("fecha_ultima_entrada");
     movimientos::TMovimiento salida = Movimiento(t, false), entrada = Movimiento(t, true);
-    const bool ok = ExisteRenglon(conexion, t, t.origen1, t.origen2, error) &&
-                    ExisteRenglon(conexion, t, t.destino1, t.destino2, error) &&
-                    movimientos::EscribeMovimiento(conexion, salida, error, opciones) &&
-                    movimientos::EscribeMovimiento(conexion, entrada, error, opciones) &&
+    const bool ok = movimientos::EscribeTransferenciaAtributos(conexion, salida, entrada, error, opciones) &&
                     transaccion.Confirma(error);
     if (!ok)
         transaccion.Deshace();

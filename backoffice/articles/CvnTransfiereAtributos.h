@@ -2,6 +2,7 @@
 // Stock moved between two attribute rows of one article at a branch: an
 // exit movement from the origin and an entry movement into the destination,
 // with both stock changes, through the movement writer in one transaction.
+// The article's own row stays as it is: the pieces never leave it.
 #include <QDateTime>
 #include <QString>
 

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdio>
 
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -144,26 +145,38 @@ int TfrmExportaMayoristas::GeneraArchivo(bool mismoProvedor)
     const QString pedido = QString::number(IdPedido);
     const QString nombre = QDir(carpeta).filePath(
         drogueros ? negocio + ".ORD" : "PEFN" + pedido.rightJustified(8, QLatin1Char('0')));
-    QFile archivo(nombre);
-    const QIODevice::OpenMode modo = mismoProvedor && archivo.exists()
-                                         ? QIODevice::WriteOnly | QIODevice::Append
-                                         : QIODevice::WriteOnly | QIODevice::Truncate;
+    // The wholesaler's client picks the file up by its name: it is written
+    // under a temporary name and takes its own only when whole.
+    const QFileInfo info(nombre);
+    const QString temporal = info.dir().filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".parcial"));
+    QFile::remove(temporal);
+    const bool agrega = mismoProvedor && QFileInfo::exists(nombre);
+    QFile archivo(temporal);
+    const QIODevice::OpenMode modo = agrega ? QIODevice::WriteOnly | QIODevice::Append
+                                            : QIODevice::WriteOnly | QIODevice::Truncate;
     int escritos = 0;
-    if (!archivo.open(modo) && !archivo.open(modo)) {
+    bool completo = false;
+    if (agrega && !QFile::copy(nombre, temporal)) {
+        Registra("No se pudo copiar el archivo " + nombre, true);
+    } else if (!archivo.open(modo) && !archivo.open(modo)) {
         Registra(archivo.errorString() + ": " + nombre, true);
     } else {
         Registra("Generando archivo de pedido " + pedido + " para " + mayorista, false);
+        bool fallo = false;
         auto escribe = [&](const QString& linea) {
+            if (fallo)
+                return false;
             const QByteArray bytes = files::ToWindows1252(linea + "\r\n");
             if (archivo.write(bytes) == bytes.size())
                 return true;
             Registra(archivo.errorString(), true);
+            fallo = true;
             return false;
         };
         if (!drogueros)
             escribe(negocio + " " + pedido.rightJustified(8, QLatin1Char('0')) + " \"N\" yes \"\" no ");
         qint64 totalFanasa = 0;
-        for (q.First(); !q.Eof(); q.Next()) {
+        for (q.First(); !q.Eof() && !fallo; q.Next()) {
             const QString codigo = QuitaEspacios(q.FieldByName("codigo_articulo").AsString());
             const double cantidad = q.FieldByName("cantidad_pedida").AsFloat();
             if (codigo.isEmpty() || !(cantidad > 0))
@@ -224,7 +237,28 @@ int TfrmExportaMayoristas::GeneraArchivo(bool mismoProvedor)
         }
         if (!drogueros)
             escribe("888888 " + QString::number(escritos) + " " + QString::number(totalFanasa));
+        if (!fallo && (!archivo.flush() || archivo.error() != QFileDevice::NoError)) {
+            Registra(archivo.errorString(), true);
+            fallo = true;
+        }
         archivo.close();
+        if (!fallo && archivo.error() != QFileDevice::NoError) {
+            Registra(archivo.errorString(), true);
+            fallo = true;
+        }
+        if (!fallo) {
+            const QByteArray a = QFile::encodeName(temporal), b = QFile::encodeName(nombre);
+            completo = std::rename(a.constData(), b.constData()) == 0;
+            if (!completo)
+                Registra("No se pudo escribir el archivo " + nombre, true);
+        }
+    }
+    if (!completo) {
+        QFile::remove(temporal);
+        escritos = 0;
+        Registra(U("No se generó el archivo ") + nombre, true);
+        QApplication::restoreOverrideCursor();
+        return 0;
     }
     Registra(QString::number(escritos) + " registros generados en " + nombre, false);
     QApplication::restoreOverrideCursor();

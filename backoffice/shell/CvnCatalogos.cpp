@@ -19,6 +19,7 @@
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/TPString.h"
+#include "platform/ui/Mdi.h"
 
 QString gTipoDocumentoFormato;
 QString gDefinicionCategoria;
@@ -107,7 +108,8 @@ TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     frmMenuCatalogos = this;
     RegistraFormasCatalogos();
     setObjectName("frmMenuCatalogos");
-    resize(1027, 738);
+    // unmaximised it still fits a 1024x768 screen with its frame
+    resize(1000, 700);
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName("mdiArea");
     mdiArea->viewport()->installEventFilter(this);
@@ -209,7 +211,7 @@ QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre, const QStri
             marco->close();
     }, Qt::QueuedConnection);
     abiertas_.insert(nombre, sub);
-    sub->show();
+    ui::MuestraSubventana(mdiArea, sub);
     mdiArea->setActiveSubWindow(sub);
     return forma;
 }

@@ -76,7 +76,7 @@ void TfrmMenuCatalogos::BuildMenu()
 
     QMenu* catalogos = menuBar()->addMenu(u("&Catálogos"));
     catalogos->menuAction()->setObjectName("mnuCatalogos");
-    QMenu* generales = catalogos->addMenu("Generales");
+    QMenu* generales = catalogos->addMenu("&Generales");
     EntradaForma(generales, "Sucursales", "mnuSucursales", 200, "frmCatSucursal", "TfrmCatSucursal");
     EntradaForma(generales, "Generales", "mnuGenerales", 202, "frmCatGeneral", "TfrmCatGeneral");
     EntradaForma(generales, "Impresoras", "mnuImpresoras", 204, "frmCatImpresora", "TfrmCatImpresora");
@@ -84,10 +84,10 @@ void TfrmMenuCatalogos::BuildMenu()
     EntradaForma(generales, "Funciones del sistema", "mnuFunciones", 208, "frmCatFuncion",
                  "TfrmCatFuncion");
     EntradaForma(generales, "Folios", "mnuFolios", 210, "frmCatFolio", "TfrmCatFolio");
-    EntradaForma(catalogos, "Impuestos", "mnuImpuestos", 212, "frmCatImpuesto", "TfrmCatImpuesto");
-    EntradaForma(catalogos, "Promociones", "mnuPromociones", 214, "frmCatPromocion",
+    EntradaForma(catalogos, "&Impuestos", "mnuImpuestos", 212, "frmCatImpuesto", "TfrmCatImpuesto");
+    EntradaForma(catalogos, "&Promociones", "mnuPromociones", 214, "frmCatPromocion",
                  "TfrmCatPromocion");
-    QMenu* categorias = catalogos->addMenu("Categorias");
+    QMenu* categorias = catalogos->addMenu("Ca&tegorias");
     EntradaForma(categorias, u("Definición"), "mnuCategoriaDefinicion", 216,
                  "frmCatCategoriaDefinicion", "TfrmCatCategoriaDefinicion");
     Entrada(categorias, u("Actualización"), "mnuCategoriaActualizacion", 218, [this, u] {
@@ -114,9 +114,9 @@ void TfrmMenuCatalogos::BuildMenu()
         AbreFormaCatalogo(forma, "TfrmCatCategoriaActualizacion");
     });
     EntradaForma(categorias, "Corridas", "mnuCorridas", 259, "frmCatCorridas", "TfrmCatCorridas");
-    EntradaForma(catalogos, "Proveedores", "mnuProveedores", 220, "frmCatProveedor",
+    EntradaForma(catalogos, "P&roveedores", "mnuProveedores", 220, "frmCatProveedor",
                  "TfrmCatProveedor");
-    QMenu* articulos = catalogos->addMenu("Articulos");
+    QMenu* articulos = catalogos->addMenu("&Articulos");
     EntradaForma(articulos, "&Articulos", "mnuArticulos", 222, "frmCatArticulo", "TfrmCatArticulo");
     EntradaForma(articulos, "&Cambio precios y costos ", "mnuCambioPreciosCostos", 0,
                  "frmCambioCostos", "TfrmCambioCostos");
@@ -125,37 +125,37 @@ void TfrmMenuCatalogos::BuildMenu()
     connect(revisar, &QAction::triggered, this, [this] { mnuRevisarCambiosPreciosClick(); });
     EntradaForma(articulos, "Sustancias activas", "mnuSustanciasActivas", 264,
                  "frmCatSustanciasActivas", "TfrmCatSustanciasActivas");
-    EntradaForma(catalogos, "Formas de pago", "mnuFormasPago", 224, "frmCatFormaPago",
+    EntradaForma(catalogos, "&Formas de pago", "mnuFormasPago", 224, "frmCatFormaPago",
                  "TfrmCatFormaPago");
-    QMenu* clientes = catalogos->addMenu("Clientes");
+    QMenu* clientes = catalogos->addMenu("&Clientes");
     EntradaForma(clientes, "Clientes", "mnuClientes", 226, "frmCatCliente", "TfrmCatCliente");
     EntradaForma(clientes, "Grupos de clientes", "mnuGruposClientes", 228, "frmCatGrupoCliente",
                  "TfrmCatGrupoClientes");
     EntradaForma(clientes, "Monedero", "mnuMonedero", 552, "frmCatClientesMonedero",
                  "TfrmCatClientesMonedero");
-    EntradaForma(catalogos, u("Motivos de devolución"), "mnuMotivosDevolucion", 230,
+    EntradaForma(catalogos, u("&Motivos de devolución"), "mnuMotivosDevolucion", 230,
                  "frmCatMotivoDevolucion", "TfrmCatMotivoDevolucion");
-    EntradaForma(catalogos, "Cuentas Contables", "mnuCuentasContables", 232,
+    EntradaForma(catalogos, "Cuentas Co&ntables", "mnuCuentasContables", 232,
                  "frmCatCuentasContables", "TfrmCatCuentasContables");
-    EntradaForma(catalogos, "Doctores", "mnuDoctores", 266, "frmCatDoctores", "TfrmCatDoctores");
+    EntradaForma(catalogos, "&Doctores", "mnuDoctores", 266, "frmCatDoctores", "TfrmCatDoctores");
     catalogos->addSeparator();
-    EntradaForma(catalogos, "Grupos de Usuarios", "mnuGruposUsuarios", 238, "frmCatGrupo",
+    EntradaForma(catalogos, "Grupos de &Usuarios", "mnuGruposUsuarios", 238, "frmCatGrupo",
                  "TfrmCatGrupo");
-    EntradaForma(catalogos, "Usuarios", "mnuUsuarios", 236, "frmCatUsuario", "TfrmCatUsuario");
+    EntradaForma(catalogos, "U&suarios", "mnuUsuarios", 236, "frmCatUsuario", "TfrmCatUsuario");
 
-    QMenu* inventario = menuBar()->addMenu("Inventario");
+    QMenu* inventario = menuBar()->addMenu("&Inventario");
     inventario->menuAction()->setObjectName("mnuInventario");
-    EntradaForma(inventario, "Tipo de movimientos", "mnuTipoMovimientos", 240,
+    EntradaForma(inventario, "&Tipo de movimientos", "mnuTipoMovimientos", 240,
                  "frmCatTipoMovimientos", "TfrmCatTipoMovimientos");
     EntradaForma(inventario, "&Consulta Movimientos", "mnuConsultaMovimientos", 242,
                  "FrmBuscaMovimientos", "TFrmBuscaMovimientos");
     EntradaForma(inventario, "&Pedidos", "mnuPedidos", 400, "FrmBuscaPedidos", "TFrmBuscaPedidos");
-    EntradaForma(inventario, "Plan de Compras", "mnuPlanCompras", 0, "FrmPlanCompras",
+    EntradaForma(inventario, "Plan de Co&mpras", "mnuPlanCompras", 0, "FrmPlanCompras",
                  "TfrmPlanCompras");
     EntradaForma(inventario, u("&Inventario físico"), "mnuInventarioFisico", 0, "FrmBuscaConteo",
                  "TfrmBuscaConteo");
 
-    QMenu* procesos = menuBar()->addMenu("Procesos");
+    QMenu* procesos = menuBar()->addMenu("&Procesos");
     procesos->menuAction()->setObjectName("mnuProcesos");
     EntradaForma(procesos, "Ordenes", "mnuOrdenes", 234, "frmProOrdenes", "TfrmProOrdenes");
     QAction* importacion = procesos->addAction(u("Importación Automática"));
@@ -164,7 +164,7 @@ void TfrmMenuCatalogos::BuildMenu()
     EntradaForma(procesos, "Cuentas por Pagar", "mnuCuentasPorPagar", 414, "frmPagosProvedores",
                  "TFrmPagosProvedores");
 
-    QMenu* utilerias = menuBar()->addMenu("Utilerias");
+    QMenu* utilerias = menuBar()->addMenu("&Utilerias");
     utilerias->menuAction()->setObjectName("mnuUtilerias");
     QAction* desasigna = utilerias->addAction("Desasignar usuario");
     desasigna->setObjectName("mnuDesasignarUsuario");
@@ -202,7 +202,7 @@ void TfrmMenuCatalogos::BuildMenu()
     ayuda->setShortcut(QKeySequence("Alt+F1"));
     connect(ayuda, &QAction::triggered, this, [this] { mnuAyudaClick(); });
 
-    menuVentanas_ = menuBar()->addMenu("Ventanas");
+    menuVentanas_ = menuBar()->addMenu("&Ventanas");
     menuVentanas_->menuAction()->setObjectName("mnuVentanas");
     const auto ventana = [this](const QString& texto, const char* nombre, std::function<void()> f) {
         QAction* a = menuVentanas_->addAction(texto);

@@ -128,6 +128,18 @@ TFrmCatalogo::~TFrmCatalogo()
         ReanudaTimer();
 }
 
+QSize TFrmCatalogo::sizeHint() const
+{
+    QSize tam = QWidget::sizeHint();
+    // the scroll area offers only part of its fields; the window asks for all
+    if (auto* desplaza = findChild<QScrollArea*>(QStringLiteral("ScrollCat")); desplaza && PnlCat) {
+        const QSize campos = PnlCat->sizeHint() + QSize(2 * desplaza->frameWidth(), 2 * desplaza->frameWidth());
+        const QSize ofrece = desplaza->sizeHint();
+        tam += QSize(qMax(0, campos.width() - ofrece.width()), qMax(0, campos.height() - ofrece.height()));
+    }
+    return tam;
+}
+
 bool TFrmCatalogo::EnEdicion() const
 {
     return !Estado.isEmpty() && Estado != QLatin1String("SALIR");

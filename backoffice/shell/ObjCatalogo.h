@@ -130,6 +130,8 @@ public:
     // What the main window asks: a state is pending (its release timer
     // leaves the user alone), and the form's "Re&gistro" menu.
     bool EnEdicion() const override;
+    // Tall enough for the whole record page, so its fields show unscrolled.
+    QSize sizeHint() const override;
     QMenu* MenuForma() const override { return menuRegistro_; }
 
     data::Query* Datos() const { return datos_; }

@@ -283,9 +283,13 @@ bool TDMComun::RegistraCaja()
 
     QString seleccionada;
     ImpresoraActual(seleccionada);
-    if (seleccionada.isEmpty())
+    // the start registers the till twice (before and after the upgrade):
+    // the notice is said once
+    if (seleccionada.isEmpty() && !property("avisoSinImpresora").toBool()) {
+        setProperty("avisoSinImpresora", true);
         ui::Message("No hay impresoras definidas para esta computadora." + kCRLF +
                     "Agregue una con las herramientas de windows");
+    }
     return true;
 }
 

@@ -98,6 +98,8 @@ TFrmAviso::TFrmAviso(QWidget* owner) : QDialog(owner)
     layout->addWidget(BtnSalir, 0, Qt::AlignHCenter);
 
     setFixedSize(420, 220);
+    // Enter closes the notice: the button has the focus, not the text
+    BtnSalir->setFocus();
 }
 
 bool TFrmAviso::eventFilter(QObject* watched, QEvent* event)

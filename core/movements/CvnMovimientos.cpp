@@ -44,6 +44,8 @@ struct TEscritura {
     QString& error;
     QString prefijo;
     QString sucursal;
+    // a transfer between attribute rows: the article's own row stays
+    bool soloAtributos = false;
 
     bool Ejecuta(const QString& sql)
     {
@@ -198,8 +200,41 @@ struct TExistencias {
         return true;
     }
 
+    // A line of a transfer between two attribute rows of its article: only
+    // that row moves, by the line's own units, and takes its date of entry or
+    // exit. The pieces stay in the article, so its row keeps stock and dates.
+    bool AplicaAtributo(const TMovimiento& m, const TRenglonMovimiento& l)
+    {
+        const bool conAtributos = !l.atributo1.isEmpty() || !l.atributo2.isEmpty();
+        TExistencia* e =
+            conAtributos ? catalogo.Existencia(l.articulo, l.atributo1, l.atributo2) : nullptr;
+        if (!catalogo.Articulo(l.articulo) || !e) {
+            w.error = QString::fromUtf8("No existe el artículo ") + LlaveTexto(l) +
+                      " en la sucursal " + m.sucursal;
+            return false;
+        }
+        const double cantidad =
+            l.cantidadExistencia ? *l.cantidadExistencia : std::abs(l.cantidad);
+        const bool entrada = l.efecto == TEfectoExistencia::Entrada;
+        if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " +
+                       (entrada ? w.opciones.campoFechaEntrada : w.opciones.campoFechaSalida) +
+                       "=" + Fecha(m.fechaHora) + ", existencia=existencia" +
+                       (entrada ? "+" : "-") + Num(cantidad) +
+                       " where cod_articulo=" + data::Quote(l.articulo) +
+                       " and cod_atributo1=" + data::Quote(l.atributo1) +
+                       " and cod_atributo2=" + data::Quote(l.atributo2) +
+                       " and sucursal=" + Txt(m.sucursal)))
+            return false;
+        e->existencia += entrada ? cantidad : -cantidad;
+        if (!marcados.contains(l.articulo))
+            marcados << l.articulo;
+        return true;
+    }
+
     bool Aplica(const TMovimiento& m, const TRenglonMovimiento& l)
     {
+        if (w.soloAtributos)
+            return AplicaAtributo(m, l);
         const QString& codigo = l.articulo;
         const QString& a1 = l.atributo1;
         const QString& a2 = l.atributo2;
@@ -504,8 +539,10 @@ bool AplicaExistencias(data::Connection& conexion, const TMovimiento& movimiento
     return PreparaYAplica(w, {movimiento}, catalogo);
 }
 
-bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
-                        QString& error, const TOpcionesMovimiento& opciones)
+namespace {
+
+bool Escribe(data::Connection& conexion, std::vector<TMovimiento>& movimientos, QString& error,
+             const TOpcionesMovimiento& opciones, bool soloAtributos)
 {
     error.clear();
     if (movimientos.empty())
@@ -516,7 +553,7 @@ bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& mo
         return false;
     }
     TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
-                 movimientos.front().sucursal};
+                 movimientos.front().sucursal, soloAtributos};
     // stock first; the lines keep the stock and costs as it leaves them
     TCatalogo catalogo;
     if (!PreparaYAplica(w, movimientos, catalogo))
@@ -557,13 +594,37 @@ bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& mo
     return true;
 }
 
+bool EscribeUno(data::Connection& conexion, TMovimiento& movimiento, QString& error,
+                const TOpcionesMovimiento& opciones, bool soloAtributos)
+{
+    std::vector<TMovimiento> uno{std::move(movimiento)};
+    const bool ok = Escribe(conexion, uno, error, opciones, soloAtributos);
+    movimiento = std::move(uno.front());
+    return ok;
+}
+
+} // namespace
+
+bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
+                        QString& error, const TOpcionesMovimiento& opciones)
+{
+    return Escribe(conexion, movimientos, error, opciones, false);
+}
+
 bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QString& error,
                        const TOpcionesMovimiento& opciones)
 {
-    std::vector<TMovimiento> uno{std::move(movimiento)};
-    const bool ok = EscribeMovimientos(conexion, uno, error, opciones);
-    movimiento = std::move(uno.front());
-    return ok;
+    return EscribeUno(conexion, movimiento, error, opciones, false);
+}
+
+bool EscribeTransferenciaAtributos(data::Connection& conexion, TMovimiento& salida,
+                                   TMovimiento& entrada, QString& error,
+                                   const TOpcionesMovimiento& opciones)
+{
+    // each header after its own row moved: the exit's line keeps the origin
+    // as it leaves it, before the destination moves
+    return EscribeUno(conexion, salida, error, opciones, true) &&
+           EscribeUno(conexion, entrada, error, opciones, true);
 }
 
 // --- set-based movements -------------------------------------------------------------

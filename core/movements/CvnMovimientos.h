@@ -182,6 +182,18 @@ bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QStr
 bool EscribeMovimientos(data::Connection& conexion, std::vector<TMovimiento>& movimientos,
                         QString& error, const TOpcionesMovimiento& opciones = {});
 
+// Stock moved between two attribute rows of one article at the branch (a
+// size to another, pieces into boxes): the exit movement, then the entry,
+// each written as EscribeMovimiento does, but each line moves only its own
+// attribute row, by cantidadExistencia (or the absolute quantity) in that
+// row's units, dated by campoFechaSalida / campoFechaEntrada. The pieces
+// stay in the article: its own row keeps its stock and dates, and every
+// line records that stock. A line whose attribute row is not there fails
+// with "No existe el artículo <key> en la sucursal <branch>".
+bool EscribeTransferenciaAtributos(data::Connection& conexion, TMovimiento& salida,
+                                   TMovimiento& entrada, QString& error,
+                                   const TOpcionesMovimiento& opciones = {});
+
 // --- set-based movements (thousands of lines) --------------------------------
 // A movement whose lines a statement chose into a work table of this
 // session: "tmp_" tables made by CreaTablaRenglones (the statement's name

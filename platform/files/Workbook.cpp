@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QMap>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <xlsxwriter.h>
 
@@ -159,26 +160,47 @@ bool WriteWorkbook(const QString& path, const Workbook& book, QString& error)
 
 namespace {
 
-bool Entry(const QString& path, const QString& name, QByteArray& data, QString& error, bool required)
+const QString kTooLarge = QStringLiteral("Libro demasiado grande");
+
+// One part of the archive, counted against what the workbook may inflate to.
+bool Entry(const QString& path, const QString& name, QByteArray& data, QString& error, bool required,
+           qint64& budget)
 {
     QString e;
-    if (ReadZipEntry(path, name, data, e))
+    if (ReadZipEntry(path, name, data, e, std::max<qint64>(budget, 0))) {
+        budget -= data.size();
         return true;
+    }
+    data.clear();
+    if (e.contains(QStringLiteral("pasa del tamaño permitido"))) {
+        // the zip reader stops at the bytes left to the whole workbook
+        error = QStringLiteral("%1: %2 (%3)").arg(kTooLarge, path, name);
+        return false;
+    }
     if (required)
         error = QStringLiteral("%1 no es un libro de Excel: %2").arg(path, e);
-    data.clear();
     return !required;
 }
 
-// "AB12" -> column 27 (0-based), row 11.
-void ParseReference(const QString& ref, int& column, int& row)
+// "AB12" -> column 27 (0-based). The row is the <row> element's. false
+// when the reference has no column of letters A..XFD in front.
+bool ParseColumn(const QString& ref, int& column)
 {
     column = 0;
     int i = 0;
-    for (; i < ref.size() && ref[i].isLetter(); ++i)
-        column = column * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
+    for (; i < ref.size(); ++i) {
+        const char16_t u = QChar(ref[i]).toUpper().unicode();
+        if (u < 'A' || u > 'Z')
+            break;
+        // three letters at most: the value is checked before it can grow
+        if (i == 3)
+            return false;
+        column = column * 26 + (u - 'A' + 1);
+    }
+    if (i == 0 || column > kMaxColumns)
+        return false;
     column -= 1;
-    row = ref.mid(i).toInt() - 1;
+    return true;
 }
 
 bool IsDateFormat(int id, const QString& code)
@@ -229,19 +251,20 @@ QString TextOf(QXmlStreamReader& x)
 
 } // namespace
 
-bool ReadWorkbook(const QString& path, Workbook& book, QString& error)
+bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits)
 {
     book.sheets.clear();
     if (!QFileInfo::exists(path)) {
         error = QStringLiteral("No existe el archivo %1").arg(path);
         return false;
     }
+    qint64 budget = limits.maxBytes;
     QByteArray workbookXml, relsXml, stringsXml, stylesXml;
-    if (!Entry(path, QStringLiteral("xl/workbook.xml"), workbookXml, error, true)
-        || !Entry(path, QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml, error, true))
+    if (!Entry(path, QStringLiteral("xl/workbook.xml"), workbookXml, error, true, budget)
+        || !Entry(path, QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml, error, true, budget)
+        || !Entry(path, QStringLiteral("xl/sharedStrings.xml"), stringsXml, error, false, budget)
+        || !Entry(path, QStringLiteral("xl/styles.xml"), stylesXml, error, false, budget))
         return false;
-    Entry(path, QStringLiteral("xl/sharedStrings.xml"), stringsXml, error, false);
-    Entry(path, QStringLiteral("xl/styles.xml"), stylesXml, error, false);
 
     QHash<QString, QString> targets;
     for (QXmlStreamReader x(relsXml); !x.atEnd();) {
@@ -254,6 +277,7 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error)
         if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
             strings << TextOf(x);
     }
+    stringsXml.clear();
     // styles: which cell formats show dates
     QHash<int, QString> codes;
     QList<bool> dateStyle;
@@ -294,32 +318,71 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error)
             sheetFiles.append({wx.attributes().value(QLatin1String("name")).toString(), target});
         }
     }
+    // each part is read once: sheets naming the same one share its rows
+    QHash<QString, QList<QList<Cell>>> parts;
+    qint64 cellsOfBook = 0;
     for (const auto& [name, file] : sheetFiles) {
-        QByteArray xml;
-        if (!Entry(path, file, xml, error, true))
-            return false;
         Sheet sheet;
         sheet.name = name;
+        if (auto read = parts.constFind(file); read != parts.constEnd()) {
+            sheet.rows = *read;
+            book.sheets.append(sheet);
+            continue;
+        }
+        QByteArray xml;
+        if (!Entry(path, file, xml, error, true, budget)) {
+            book.sheets.clear();
+            return false;
+        }
+        auto tooLarge = [&](const QString& why) {
+            error = QStringLiteral("%1: %2, hoja %3: %4").arg(kTooLarge, path, name, why);
+            book.sheets.clear();
+            return false;
+        };
+        qint64 cells = 0;
+        // rows and cells, empty ones included, before they are made
+        auto room = [&](qint64 more) {
+            cells += more;
+            cellsOfBook += more;
+            return cells <= limits.maxCellsPerSheet && cellsOfBook <= limits.maxCells;
+        };
         QXmlStreamReader x(xml);
         QList<Cell>* row = nullptr;
-        int nextRow = 0;
+        qint64 nextRow = 0;
         while (!x.atEnd()) {
             x.readNext();
             if (!x.isStartElement())
                 continue;
             if (x.name() == QLatin1String("row")) {
-                int r = x.attributes().value(QLatin1String("r")).toInt() - 1;
-                if (r < 0)
-                    r = nextRow;
-                while (sheet.rows.size() <= r)
-                    sheet.rows.append(QList<Cell>());
+                const QStringView number = x.attributes().value(QLatin1String("r"));
+                qint64 r = nextRow;
+                if (!number.isEmpty()) {
+                    bool ok = false;
+                    r = number.toLongLong(&ok) - 1;
+                    if (!ok || r < 0)
+                        return tooLarge(QStringLiteral("renglón no válido %1").arg(number.left(20)));
+                }
+                if (r >= kMaxRows)
+                    return tooLarge(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
+                if (sheet.rows.size() <= r) {
+                    if (!room(r + 1 - sheet.rows.size()))
+                        return tooLarge(QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet));
+                    sheet.rows.resize(r + 1);
+                }
                 row = &sheet.rows[r];
                 nextRow = r + 1;
             } else if (x.name() == QLatin1String("c") && row) {
-                int column = row->size(), r = 0;
+                int column = int(row->size());
                 const QString ref = x.attributes().value(QLatin1String("r")).toString();
-                if (!ref.isEmpty())
-                    ParseReference(ref, column, r);
+                if (!ref.isEmpty() && !ParseColumn(ref, column))
+                    return tooLarge(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
+                if (column >= kMaxColumns)
+                    return tooLarge(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
+                if (row->size() <= column) {
+                    if (!room(column + 1 - row->size()))
+                        return tooLarge(QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet));
+                    row->resize(column + 1);
+                }
                 const QString type = x.attributes().value(QLatin1String("t")).toString();
                 const int style = x.attributes().value(QLatin1String("s")).toInt();
                 QString value;
@@ -353,18 +416,15 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error)
                     else
                         cell = Cell::Number(n);
                 }
-                while (row->size() < column)
-                    row->append(Cell::Empty());
-                if (row->size() == column)
-                    row->append(cell);
-                else
-                    (*row)[column] = cell;
+                (*row)[column] = cell;
             }
         }
         if (x.hasError()) {
             error = QStringLiteral("%1: hoja %2 ilegible: %3").arg(path, name, x.errorString());
+            book.sheets.clear();
             return false;
         }
+        parts.insert(file, sheet.rows);
         book.sheets.append(sheet);
     }
     return true;

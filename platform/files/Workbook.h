@@ -43,10 +43,25 @@ struct Workbook {
 // Sheet names hold at most 31 characters.
 constexpr int kMaxSheetName = 31;
 
+// The largest sheet Excel itself makes: rows 1..1048576, columns A..XFD.
+constexpr int kMaxRows = 1048576;
+constexpr int kMaxColumns = 16384;
+
+// What reading a workbook may take. A few hundred bytes of XML can name a
+// cell far away or inflate to gigabytes, so the reader counts before it
+// allocates. Cells count the empty ones held to reach a cell, and every row.
+struct WorkbookLimits {
+    qint64 maxBytes = qint64(256) << 20;     // inflated XML of the whole workbook
+    qint64 maxCellsPerSheet = 4000000;
+    qint64 maxCells = 8000000;               // every sheet part of the workbook
+};
+
 // Writes the workbook (replacing the file). false + error on failure.
 bool WriteWorkbook(const QString& path, const Workbook& book, QString& error);
-// Reads every sheet. false + error when the file is missing or no workbook.
-bool ReadWorkbook(const QString& path, Workbook& book, QString& error);
+// Reads every sheet. false + error when the file is missing or no workbook;
+// a workbook beyond the limits is refused with a text that begins "Libro
+// demasiado grande". Sheets that name the same part share its rows.
+bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
 // Reads every sheet of an old binary workbook (.xls, BIFF) through freexl:
 // texts, numbers, dates and date-times by their cell kinds.
 bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error);

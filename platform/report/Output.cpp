@@ -542,8 +542,9 @@ private:
 
 class PreviewDialog : public QDialog {
 public:
-    PreviewDialog(const Document& document, const QString& printerName, QWidget* parent)
-        : QDialog(parent), doc_(document), printerName_(printerName)
+    PreviewDialog(const Document& document, const QString& printerName, QWidget* parent,
+                  std::function<Document()> forPrint = {})
+        : QDialog(parent), doc_(document), printerName_(printerName), forPrint_(std::move(forPrint))
     {
         setObjectName(QStringLiteral("dlgVistaPrevia"));
         setWindowTitle(document.title.isEmpty() ? QStringLiteral("Vista previa") : document.title);
@@ -604,7 +605,8 @@ private:
         dialog.setObjectName(QStringLiteral("dlgImprimir"));
         if (ui::RunModal(dialog) != QDialog::Accepted) return;
         QString error;
-        if (!PrintOn(doc_, printer, error)) ui::Message(error, QString(), ui::Icon::Error);
+        const Document printed = forPrint_ ? forPrint_() : Document();
+        if (!PrintOn(forPrint_ ? printed : doc_, printer, error)) ui::Message(error, QString(), ui::Icon::Error);
     }
 
     void SaveClicked()
@@ -639,6 +641,7 @@ private:
 
     const Document& doc_;
     QString printerName_;
+    std::function<Document()> forPrint_;
     QScrollArea* scroll_;
     PagesView* view_;
 };
@@ -649,6 +652,14 @@ int Preview(const Document& document, const QString& printerName, QWidget* paren
 {
     LoadFonts();
     PreviewDialog dialog(document, printerName, parent ? parent : ui::Parent());
+    return ui::RunModal(dialog);
+}
+
+int Preview(const Document& document, const QString& printerName, QWidget* parent,
+            std::function<Document()> forPrint)
+{
+    LoadFonts();
+    PreviewDialog dialog(document, printerName, parent ? parent : ui::Parent(), std::move(forPrint));
     return ui::RunModal(dialog);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/report/Report.h"
 
 #include <QString>
+#include <functional>
 
 class QPainter;
 class QPrinter;
@@ -55,5 +56,9 @@ bool Print(const Document& document, const QString& printerName, QString& error)
 // "btnCerrar", and the dialogs it opens: "dlgImprimir" (QPrintDialog) and
 // "dlgGuardarReporte" (QFileDialog). Returns the dialog's result.
 int Preview(const Document& document, const QString& printerName = {}, QWidget* parent = nullptr);
+// The same, but each print started from the preview prints the document
+// `forPrint` makes at that moment (a copy that names itself, for example).
+int Preview(const Document& document, const QString& printerName, QWidget* parent,
+            std::function<Document()> forPrint);
 
 } // namespace report

@@ -491,7 +491,8 @@ private:
         // A band that does not fit goes to a new page (a page holding nothing
         // but its heading takes it anyway).
         if (!inFooter_ && design.kind != BandKind::PageHeader && design.kind != BandKind::Title
-            && design.kind != BandKind::ColumnHeader && y_ + height > bodyBottom_ && !PageHoldsOnlyHeading()) {
+            && design.kind != BandKind::ColumnHeader && (y_ + height > bodyBottom_ || design.newPageBefore)
+            && !PageHoldsOnlyHeading()) {
             EndPage(false);
             NewPage();
         }

@@ -210,6 +210,9 @@ struct Band {
     double height = 16;
     int groupLevel = 0;           // GroupHeader / GroupFooter: 0 outer, 1 inner
     bool enabled = true;          // a disabled band never prints
+    // Starts on a page of its own: the page in progress is ended first,
+    // unless nothing but its heading stands on it yet.
+    bool newPageBefore = false;
     std::vector<Item> items;
     BeforePrint beforePrint;
     AfterPrint afterPrint;

@@ -765,21 +765,55 @@ bool TfrmCapturaEntregas::NotasEntrega()
         return false;
     }
     ContadorCopias = 0;
-    const QString copia = NombreCopiaNota(gCopiasNotasEntrega, ContadorCopias);
+    const QString comercial =
+        DMComun->DataGenerales ? DMComun->DataGenerales->FieldByName("nombre_comercial").AsString().trimmed()
+                               : QString();
+    const QString remitente = edtQuienRegala->text().trimmed();
+    const QString observaciones = edtObservaciones->text().trimmed();
+    QString copia;
     report::Report r;
     r.title = QStringLiteral("Nota de Entrega");
+    const double ancho = r.page.ContentWidth();
     report::Band& cabecera = r.AddBand(report::BandKind::PageHeader, 0, "Encabezado");
-    double top = 0;
-    for (const QString& l : {gNombreEmpresa, QStringLiteral("Nota de Entrega"),
-                             "No.Cotizacion: " + QString::number(Cotizacion), "Vendedor: " + TextoVendedor,
-                             "Cliente: " + QString::number(numeroCliente_),
-                             "Sucursal: " + gNombreSucursal + " (" + gSucursal + ")"}) {
-        cabecera.Add(Texto(l, 0, 500, top, top == 0));
-        top += 13;
-    }
-    cabecera.height = top + 4;
+    LogoEmpresa(cabecera, 72, 36);
+    cabecera.Add(Texto(comercial, 0, ancho, 0, true));
+    cabecera.Add(Texto(QStringLiteral("Nota de Entrega"), 0, ancho, 14, true));
+    cabecera.Add(Texto("No.Cotizacion: " + QString::number(Cotizacion), 0, 240, 30));
+    cabecera.Add(Texto("Vendedor: " + TextoVendedor, 260, ancho - 260, 30));
+    cabecera.Add(Texto("Cliente: " + QString::number(numeroCliente_), 0, 240, 43));
+    cabecera.Add(Texto("Sucursal: " + gNombreSucursal + " (" + gSucursal + ")", 260, ancho - 260, 43));
+    cabecera.height = 62;
+
+    // every recipient on a page of its own
+    report::Band& para = r.AddBand(report::BandKind::GroupHeader, 0, "Destinatario", 0);
+    para.newPageBefore = true;
+    r.SetGroup(0, QStringLiteral("cod_destinatario"));
+    auto campo = [](const char* nombre, const QString& rotulo, double left, double width, double top) {
+        report::Item i = Campo(QLatin1String(nombre), left, width, top);
+        i.expression = [nombre, rotulo](const report::DataSource& s) -> QVariant {
+            return rotulo + s.Value(QLatin1String(nombre)).toString().trimmed();
+        };
+        return i;
+    };
+    para.Add(Texto(QStringLiteral("PARA:"), 0, 60, 0, true));
+    para.Add(campo("nombre", {}, 70, ancho - 70, 0));
+    para.Add(Texto(QStringLiteral("Direccion"), 0, 60, 14, true));
+    para.Add(campo("calle", {}, 70, ancho - 70, 14));
+    para.Add(campo("referencias_llegada", {}, 70, ancho - 70, 27));
+    para.Add(campo("colonia", {}, 70, 300, 40));
+    para.Add(campo("delegacion", {}, 380, ancho - 380, 40));
+    para.Add(Texto(QStringLiteral("Tel:"), 0, 60, 53, true));
+    para.Add(campo("telefonos", {}, 70, 300, 53));
+    para.Add(campo("ciudad", {}, 380, 240, 53));
+    para.Add(campo("cod_postal", "C.P. ", 630, ancho - 630, 53));
+    para.Add(Texto(QStringLiteral("Observaciones"), 0, 90, 66, true));
+    para.Add(Texto(observaciones, 100, ancho - 100, 66));
+    para.Add(Texto(QStringLiteral("DE:"), 0, 60, 79, true));
+    para.Add(Texto(remitente, 70, ancho - 70, 79));
+    para.height = 100;
+
     report::Band& det = r.AddBand(report::BandKind::Detail, 14, "Detalle");
-    report::Item linea = Campo("cantidad", 0, 500);
+    report::Item linea = Campo("cantidad", 0, ancho);
     linea.expression = [](const report::DataSource& s) -> QVariant {
         QString cantidad, llave;
         DMComun->FormateaCantidad(cantidad, s.Value("cantidad").toDouble());
@@ -789,23 +823,66 @@ bool TfrmCapturaEntregas::NotasEntrega()
         return cantidad.trimmed() + "  " + s.Value("descripcion_larga").toString().trimmed() + "  (" + llave + ")";
     };
     det.Add(linea);
-    report::Band& para = r.AddBand(report::BandKind::GroupHeader, 90, "Destinatario", 0);
-    r.SetGroup(0, QStringLiteral("cod_destinatario"));
-    report::Item nombre = Campo("nombre", 0, 500);
-    nombre.expression = [](const report::DataSource& s) -> QVariant {
-        return "PARA: " + s.Value("nombre").toString().trimmed();
-    };
-    para.Add(nombre);
-    double t = 12;
-    for (const char* c : {"calle", "referencias_llegada", "colonia", "delegacion", "telefonos", "ciudad", "cod_postal"}) {
-        para.Add(Campo(QLatin1String(c), 0, 500, t));
-        t += 11;
+
+    // the receipt boxes close the recipient's block, two rows of them
+    report::Band& recibo = r.AddBand(report::BandKind::GroupFooter, 0, "Recibo", 0);
+    const struct {
+        const char* rotulo;
+        double left, width;
+    } cajas[] = {{"Chofer", 0, 150}, {"Ruta", 160, 100}, {"Fecha", 270, 110}, {"Observaciones", 390, ancho - 390}};
+    double top = 20;
+    for (int fila = 0; fila < 2; ++fila) {
+        for (const auto& c : cajas) {
+            recibo.Add(Texto(QString::fromUtf8(c.rotulo), c.left + 4, c.width - 8, top + 2, true));
+            report::Item marco = Texto({}, c.left, c.width, top, false);
+            marco.kind = report::ItemKind::Frame;
+            marco.height = 40;
+            recibo.Add(marco);
+        }
+        top += 48;
     }
-    para.Add(Texto("DE: " + edtQuienRegala->text(), 260, 240, 0));
-    report::Band& recibo = r.AddBand(report::BandKind::GroupFooter, 20, "Recibo", 0);
-    recibo.Add(Texto(QStringLiteral("Chofer          Ruta          Fecha          Observaciones"), 0, 500));
-    Pie(r, copia);
-    Muestra(r, q);
+    recibo.height = top;
+
+    // who received it signs at the foot, with the copy's name
+    report::Band& pie = r.AddBand(report::BandKind::PageFooter, 48, "Pie");
+    const struct {
+        const char* rotulo;
+        double left;
+    } firmas[] = {{"Fecha", 0}, {"Nombre", 180}, {"Firma", 440}};
+    for (const auto& f : firmas) {
+        report::Item raya = Texto({}, f.left, 160, 16);
+        raya.kind = report::ItemKind::Line;
+        raya.height = 0;
+        pie.Add(raya);
+        pie.Add(Texto(QString::fromUtf8(f.rotulo), f.left, 160, 20, true));
+    }
+    report::Item nombreCopia = Texto({}, ancho - 120, 120, 20, true);
+    nombreCopia.name = QStringLiteral("lblCopia");
+    nombreCopia.align = report::Align::Right;
+    pie.Add(nombreCopia);
+    pie.beforePrint = [&copia](report::PrintContext& c) {
+        if (report::Item* i = c.Item(QStringLiteral("lblCopia")))
+            i->text = copia;
+    };
+
+    r.SetFormatter([](const QVariant& v, const QString&) -> QString { return v.toString().trimmed(); });
+    // the copies of one printing follow one another, each under the same name
+    auto produce = [&]() {
+        copia = NombreCopiaNota(gCopiasNotasEntrega, ContadorCopias);
+        report::Document d;
+        for (int n = 0; n < qMax(1, int(gCopiasNotasEntrega)); ++n) {
+            report::DataSetSource fuente(q);
+            report::Document una = r.Run(fuente);
+            if (n == 0)
+                d = std::move(una);
+            else
+                d.pages.insert(d.pages.end(), una.pages.begin(), una.pages.end());
+        }
+        gUltimoReporteEntregas = std::make_shared<report::Document>(d);
+        return d;
+    };
+    const report::Document vista = produce();
+    report::Preview(vista, report::ResolvePrinter(ImpresoraDeEstaCaja("impresora_reportes")), ui::Parent(), produce);
     return true;
 }
 

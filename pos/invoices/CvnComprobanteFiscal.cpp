@@ -23,42 +23,50 @@ TServiciosComprobanteFiscal ServiciosComprobanteFiscal;
     gCfdArchivosHabilitado = false;
 });
 
+namespace {
+
+// The print pass, or a reprint of the stored document (nothing is generated).
+bool ImprimeComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mensaje)
+{
+    QDateTime fechaFactura = datos.fechaHora;
+    if (gOperacionReimpresion && !LeeDatosComprobante(datos.idMovimiento, datos.fechaHora, fechaFactura, mensaje))
+        return false;
+    TDatosImpresionCFD p;
+    p.vistaPrevia = gImpresora.vista_previa;
+    p.desglosaIeps = datos.desglosaIeps;
+    p.archivoPDF = gCfdArchivoPDF;
+    p.impresora = datos.impresora;
+    p.titulo = datos.titulo;
+    p.leyendaPago = datos.leyendaPago;
+    p.leyendaCredito = datos.leyendaCredito;
+    p.importeLetra = datos.importeLetra;
+    p.moneda = datos.abreviaturaMoneda;
+    p.movimientos = datos.idsRecuperados;
+    p.subtotal = datos.bruto;
+    p.descuento1 = datos.descuento1;
+    p.descuento2 = datos.descuento2;
+    p.descuento3 = datos.bonificacion;
+    p.iva = datos.iva;
+    p.ieps = datos.ieps;
+    p.total = datos.total;
+    p.fechaFactura = fechaFactura;
+    QString aviso;
+    const bool impreso = ImprimeComprobante(p, mensaje, aviso);
+    // a missing QR or PDF does not stop the printout: it is said afterwards
+    if (!aviso.isEmpty())
+        ui::Message(aviso);
+    return impreso;
+}
+
+} // namespace
+
 bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mensaje)
 {
     if (ServiciosComprobanteFiscal.GeneraComprobanteFiscal)
         return ServiciosComprobanteFiscal.GeneraComprobanteFiscal(datos, mensaje);
     mensaje.clear();
-    QDateTime fechaFactura = datos.fechaHora;
-    // a reprint prints the stored document: nothing is generated
-    if (gOperacionReimpresion && !LeeDatosComprobante(datos.idMovimiento, datos.fechaHora, fechaFactura, mensaje))
-        return false;
-    if (!datos.prepara || gOperacionReimpresion) {
-        TDatosImpresionCFD p;
-        p.vistaPrevia = gImpresora.vista_previa;
-        p.desglosaIeps = datos.desglosaIeps;
-        p.archivoPDF = gCfdArchivoPDF;
-        p.impresora = datos.impresora;
-        p.titulo = datos.titulo;
-        p.leyendaPago = datos.leyendaPago;
-        p.leyendaCredito = datos.leyendaCredito;
-        p.importeLetra = datos.importeLetra;
-        p.moneda = datos.abreviaturaMoneda;
-        p.movimientos = datos.idsRecuperados;
-        p.subtotal = datos.bruto;
-        p.descuento1 = datos.descuento1;
-        p.descuento2 = datos.descuento2;
-        p.descuento3 = datos.bonificacion;
-        p.iva = datos.iva;
-        p.ieps = datos.ieps;
-        p.total = datos.total;
-        p.fechaFactura = fechaFactura;
-        QString aviso;
-        const bool impreso = ImprimeComprobante(p, mensaje, aviso);
-        // a missing QR or PDF does not stop the printout: it is said afterwards
-        if (!aviso.isEmpty())
-            ui::Message(aviso);
-        return impreso;
-    }
+    if (!datos.prepara || gOperacionReimpresion)
+        return CorreMostrando([&](QString& error) { return ImprimeComprobanteFiscal(datos, error); }, mensaje);
     TArgumentosCFD a;
     a.Fecha = datos.fechaHora;
     a.FormaPago = datos.leyendaPago;

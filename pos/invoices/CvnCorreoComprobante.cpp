@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <QThread>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnCorreoElectronico.h"
@@ -9,6 +10,7 @@
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Query.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 namespace {
 QString Tipo(const TCorreoComprobante& c)
@@ -88,8 +90,18 @@ bool EnviaCorreoComprobante(const QString& destinatario, bool reimpresion, QStri
     c.Remitente = remitente;
     c.CiudadSucursal = campo(s, "ciudad");
     c.Hoy = QDate::currentDate();
-    return EnviaCorreo(AsuntoCorreoComprobante(c), CuerpoCorreoComprobante(c), gCfdArchivoPDF, gCfdArchivoFirmado,
-                       servidor, puerto, campo(s, "cfd_usuario_correo"),
-                       s.FieldByName(QStringLiteral("cfd_password_correo")).AsString(), remitente, destinatario, {}, {},
-                       {}, campo(s, "cfd_copia_correo"), campo(s, "cfd_solicita_respuesta_correo"), true, resultado);
+    AgregaEstatusComprobante("Enviando Correo a " + destinatario, kColorEsperaComprobante);
+    const bool enviado =
+        EnviaCorreo(AsuntoCorreoComprobante(c), CuerpoCorreoComprobante(c), gCfdArchivoPDF, gCfdArchivoFirmado,
+                    servidor, puerto, campo(s, "cfd_usuario_correo"),
+                    s.FieldByName(QStringLiteral("cfd_password_correo")).AsString(), remitente, destinatario, {}, {},
+                    {}, campo(s, "cfd_copia_correo"), campo(s, "cfd_solicita_respuesta_correo"), true, resultado);
+    if (!resultado.isEmpty()) {
+        AgregaEstatusComprobante(resultado, resultado.contains(QLatin1String("enviado")) ? QColor(Qt::black)
+                                                                                        : QColor(Qt::red));
+        // long enough to be read before the printout goes on
+        if (HayVentanaEstatusComprobante())
+            QThread::msleep(gPausaEstatusCorreoMs);
+    }
+    return enviado;
 }

@@ -13,6 +13,7 @@
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnTimbradoCFDI.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 QString gCfdArchivoCAPac;
 
@@ -130,6 +131,7 @@ bool GeneraComprobante(const TArgumentosCFD& a, QString& error)
     gCfdArchivoPDF = QFileInfo(gCfdArchivoFirmado).path() + "/" + QFileInfo(gCfdArchivoFirmado).completeBaseName() +
                      ".pdf";
 
+    AgregaEstatusComprobante("Generando archivos CFD para " + pac);
     TCertificadoCFD csd;
     if (!LeeCertificadoCFD(Campo(s, "cfd_archivo_cer"), Campo(s, "cfd_archivo_key"), Campo(s, "cfd_password_cer"),
                            a.Fecha, csd, error))

@@ -20,6 +20,7 @@
 #include "pos/invoices/CvnXMLComprobante.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 using namespace documento_grafico;
 
@@ -114,6 +115,7 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
                          QString& error)
 {
     error.clear();
+    AgregaEstatusComprobante(QStringLiteral("Obteniendo informacion del documento a imprimir"));
     const QString donde = " WHERE id_movimiento=" + data::QuoteAsText(idMovimiento) +
                           " AND sucursal=" + data::Quote(gSucursal);
     data::Query q;
@@ -504,6 +506,7 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
     if (documento.IsEmpty())
         return true;
 
+    AgregaEstatusComprobante("Generando Documento " + d.archivoPDF, kColorEsperaComprobante);
     if (!d.archivoPDF.isEmpty()) {
         QString error;
         if (!report::ExportPdf(documento, d.archivoPDF, error))

@@ -9,6 +9,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/files/Zip.h"
 #include "platform/net/Https.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
 
 namespace {
 
@@ -118,6 +119,7 @@ bool TimbraCFDI(const TConfiguracionPAC& pac, const QByteArray& xmlSellado, cons
 {
     timbre = TTimbreCFDI();
     error.clear();
+    AgregaEstatusComprobante("Esperando respuesta de " + pac.Pac, kColorEsperaComprobante);
     if (pac.ModoConfiguraFormato || pac.FormatoCFD == QLatin1String("EDICOM_SIN_CONEXION")) {
         timbre.Version = QStringLiteral("1.0");
         timbre.UUID = kUUIDPrueba;
@@ -186,6 +188,7 @@ bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString
                  const QString& certificado, const QString& passwordCertificado, QString& error)
 {
     error.clear();
+    AgregaEstatusComprobante("Esperando respuesta de " + pac.Pac, kColorEsperaComprobante);
     if (pac.ModoConfiguraFormato)
         return true;
     QByteArray respuesta;
@@ -197,6 +200,7 @@ bool CancelaCFDI(const TConfiguracionPAC& pac, const QString& rfc, const QString
                                                    {"pfxPassword", passwordCertificado}});
     if (!Llama(pac, sobre, respuesta, error))
         return false;
+    AgregaEstatusComprobante("Procesando respuesta de " + pac.Pac, kColorEsperaComprobante);
     bool hallado = false;
     TextoElemento(respuesta, "cancelaCFDiReturn", &hallado);
     if (!hallado) {

@@ -9,8 +9,14 @@
 
 #include "platform/ui/Dialogs.h"
 
+namespace {
+TfrmImprimeFacturaElectronica* gVentanaEstatus = nullptr;
+}
+
 TfrmImprimeFacturaElectronica::TfrmImprimeFacturaElectronica(QWidget* parent) : QDialog(parent)
 {
+    anterior = gVentanaEstatus;
+    gVentanaEstatus = this;
     setObjectName(QStringLiteral("frmImprimeFacturaElectronica"));
     setWindowTitle(QStringLiteral("Generación de Factura Electrónica"));
     resize(620, 260);
@@ -44,10 +50,46 @@ TfrmImprimeFacturaElectronica::TfrmImprimeFacturaElectronica(QWidget* parent) : 
     connect(this, &QDialog::finished, this, [this](int) { Salir = !Reintentar && !VentaPendiente; });
 }
 
+TfrmImprimeFacturaElectronica::~TfrmImprimeFacturaElectronica()
+{
+    if (gVentanaEstatus == this)
+        gVentanaEstatus = anterior;
+}
+
 void TfrmImprimeFacturaElectronica::Agrega(const QString& texto, const QColor& color)
 {
     MemoFactura->setTextColor(color);
     MemoFactura->append(texto);
+    // the run holds the event loop: the line must be seen now
+    if (isVisible())
+        MemoFactura->repaint();
+}
+
+int gPausaEstatusCorreoMs = 1500;
+
+bool HayVentanaEstatusComprobante()
+{
+    return gVentanaEstatus && gVentanaEstatus->isVisible();
+}
+
+void AgregaEstatusComprobante(const QString& texto, const QColor& color)
+{
+    if (gVentanaEstatus)
+        gVentanaEstatus->Agrega(texto, color);
+}
+
+bool CorreMostrando(const std::function<bool(QString&)>& paso, QString& mensaje)
+{
+    TfrmImprimeFacturaElectronica v;
+    v.HabilitaBotones(false, false);
+    v.show();
+    QApplication::processEvents();
+    mensaje.clear();
+    const bool correcto = paso(mensaje);
+    if (!mensaje.isEmpty())
+        v.Agrega(mensaje, Qt::red);
+    v.hide();
+    return correcto;
 }
 
 void TfrmImprimeFacturaElectronica::HabilitaBotones(bool habilita, bool ventaPendiente)

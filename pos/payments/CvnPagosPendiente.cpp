@@ -156,7 +156,9 @@ bool TFrmPagos::EscribeVentaPendiente(QString& mensaje)
 void TFrmPagos::MnuVentaPendienteClick()
 {
     AceptaPago();
-    if (!BtnVentaPendiente->isEnabled())
+    // also asked by the status window of a failed invoice while the posting
+    // holds this dialog disabled: the button's own state decides
+    if (!BtnVentaPendiente->isEnabledTo(this))
         return;
     if (TieneAutorizacionBancaria(QStringLiteral("dejar pendiente la venta.")))
         return;

@@ -733,5 +733,10 @@ bool ValidaTarjetaPagoCuerpo(const QString& tipoPago, const QString&, QString& t
                       : 0;
     double saldo = 0;
     bool banda = false;
-    return PideDatosMonederoElectronico(QLatin1Char('V'), tarjeta, cliente, 0, importe, saldo, banda);
+    if (PideDatosMonederoElectronico(QLatin1Char('V'), tarjeta, cliente, 0, importe, saldo, banda))
+        return true;
+    // the cashier must know why the tender was refused
+    if (tarjeta.trimmed().isEmpty())
+        MuestraAviso(false, false, QStringLiteral("Se requiere tarjeta"));
+    return false;
 }

@@ -1,5 +1,6 @@
 #include "pos/sale/CvnPideVendedor.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -90,6 +91,17 @@ bool TFrmPideVendedor::eventFilter(QObject* watched, QEvent* event)
         event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2) {
         btnConsultaClick();
         return true;
+    }
+    // Enter takes the key as completed and answers at once: the editor
+    // would spend the first Enter on accepting its completion
+    if (watched == cmbVendedor->lineEdit() && event->type() == QEvent::KeyPress &&
+        !cmbVendedor->view()->isVisible()) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            cmbVendedor->lineEdit()->deselect();
+            BtnAceptar->click();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -19,7 +19,8 @@ int CobraOperacion(QWidget* owner)
         pagos.setEnabled(false);
         const bool registrado = TerminaOperacion(pagos.PagosTomados());
         pagos.setEnabled(true);
-        if (registrado)
+        // left pending from the status window of a failed invoice
+        if (registrado || pagos.ModoCierre() == QLatin1Char('P'))
             break;
         pagos.RegistroFallido();
     }

@@ -614,7 +614,8 @@ void TfrmVentas::MnuTotalVentaClick()
     const QString k = CampoTipoMov("tipo_de_operacion");
     const QString codigo = CampoTipoMov("codigo_movimiento");
 
-    if (k == QLatin1String("R")) {
+    // the recovery of a reprint makes the sale's own type current
+    if (k == QLatin1String("R") || gOperacionReimpresion) {
         bool ok = true;
         CierraScanner();
         if (gImprimirTicketFactura == QLatin1String("F"))
@@ -630,11 +631,10 @@ void TfrmVentas::MnuTotalVentaClick()
                 data::DataSet& fp = *DMVenta->DataFormasPago;
                 for (fp.First(); !fp.Eof(); fp.Next())
                     if (!Campo(fp, "IdSeguimientoBanco").isEmpty()) {
+                        // a voucher the terminal cannot reprint is not reported
                         bool aprobado = false;
                         QString aviso;
-                        if (!TransaccionTerminal(QLatin1Char('R'), aprobado, aviso,
-                                                 fp.FieldByName("CantPagada").AsFloat()))
-                            MuestraAviso(false, false, aviso);
+                        TransaccionTerminal(QLatin1Char('R'), aprobado, aviso, 0);
                     }
             }
         }

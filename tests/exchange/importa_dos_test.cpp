@@ -2,20 +2,44 @@
 // MariaDB: one file, one transaction; rule refusals are skipped lines.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
+
 #include "core/security/CvnClaves.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "exchange/CvnImporta.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Zip.h"
 #include "tests/exchange/ArnesMayoristas.h"
 
 namespace {
 
 using test::LineaFija;
 
-// A record: operation at 4, type at 5, the rest at their columns.
+// The width of each record type, as the old system writes it.
+int Ancho(char tipo)
+{
+    switch (tipo) {
+    case '2': return 216;
+    case '3': return 201;
+    case '4': return 55;
+    case '5': return 86;
+    case '6': return 21;
+    case '7': return 82;
+    case '8': return 360;
+    case 'A': return 167;
+    case 'B': return 186;
+    case 'F': return 150;
+    case 'G': return 44;
+    case 'I': return 73;
+    default: return 0;
+    }
+}
+
+// A record: operation at 4, type at 5, the rest at their columns, blanks up
+// to its type's width (or `largo`).
 QString R(const char* op, const char* tipo, std::initializer_list<std::pair<int, QString>> campos, int largo = 0)
 {
-    QString l = LineaFija(campos, largo);
+    QString l = LineaFija(campos, largo ? largo : Ancho(*tipo));
     if (l.size() < 5)
         l.resize(5, QLatin1Char(' '));
     l.replace(0, 3, QStringLiteral("001"));
@@ -69,7 +93,7 @@ QStringList RegistrosArticulos()
                      {187, "0000002500"}, {208, "00006"}, {213, "0150"}}),
         R("3", "3", {{6, "ART01"}, {21, "ARTICULO UNO LARGO"}, {81, "0000001250"}, {171, "0000002500"}}),
         // the stored IVA "B" is not its department's "A"
-        R("3", "3", {{6, "ART02"}, {81, "0000009900"}}),
+        R("3", "3", {{6, "ART02"}, {81, "0000009900"}, {171, "0000000000"}}),
         R("1", "4", {{6, "ART01"}, {21, "ART02"}, {36, "0000000200"}, {46, "0000000500"}}),
         R("1", "4", {{6, "ART01"}, {21, "NOHAY"}}),
         R("1", "5", {{6, "ART01"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
@@ -78,7 +102,7 @@ QStringList RegistrosArticulos()
         R("1", "B", {{6, "TAR"}, {9, "TARJETA"}, {116, "0"}, {167, "S"}}),
         R("2", "B", {{6, "EFE"}}),
         R("1", "I", {{6, "07"}, {15, "CAJERO SIETE"}, {45, "U"}, {47, "E"}, {66, "SECRETO1"}}),
-        R("1", "9", {{6, "0000000050"}, {16, "CLIENTE CINCUENTA"}, {299, "0000010000"}}, 300),
+        R("1", "9", {{6, "0000000050"}, {16, "CLIENTE CINCUENTA"}, {299, "0000010000"}}, 672),
         "",
     };
 }
@@ -178,7 +202,7 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
     gVersionCorvantaDOS = QStringLiteral("2K10");
     Ej("insert into clientes (numero_cliente, sucursal, nombre, grupo_pertenece, email) values "
        "(60, '001', 'VIEJO', 9, 'x@y.mx')");
-    const QString corto = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000060"}, {16, "NUEVO NOMBRE"}, {219, "Z"}}, 225)});
+    const QString corto = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000060"}, {16, "NUEVO NOMBRE"}, {219, "Z"}}, 233)});
     EXPECT_TRUE(ImportaClientes(corto, false)) << Salida().toStdString();
     EXPECT_EQ(Filas("select nombre, grupo_pertenece, email, status from clientes where numero_cliente = 60"),
               "NUEVO NOMBRE|9|x@y.mx|A");
@@ -187,7 +211,7 @@ TEST_F(ArchivoDOS, CategoriaConUnIvaNuevoYClienteCortoDelFormatoAnterior)
     const QString nuevos = Archivo(
         "CLIENTES.DOS", {R("1", "9", {{6, "0000000062"}, {16, "COMPLETO"}, {234, "00000005"}, {274, "000000100"},
                                       {532, "otro@x.mx"}}, 672),
-                         R("1", "9", {{6, "0000000061"}, {16, "CORTO"}}, 225)});
+                         R("1", "9", {{6, "0000000061"}, {16, "CORTO"}}, 233)});
     EXPECT_TRUE(ImportaClientes(nuevos, false)) << Salida().toStdString();
     EXPECT_EQ(Filas("select numero_cliente, nombre, grupo_pertenece, puntos_acumulados, email, status from clientes "
                     "where numero_cliente in (61, 62) order by numero_cliente"),
@@ -206,7 +230,7 @@ TEST_F(ArchivoDOS, FactorDeEntradaSinErrorDeComaFlotante)
     } casos[] = {{"F029", "0029", "29"}, {"F057", "0057", "57"}, {"F115", "0115", "115"}, {"F150", "0150", "150"}};
     QStringList registros, esperado;
     for (const auto& k : casos) {
-        registros << R("1", "2", {{6, k.articulo}, {21, "FACTOR"}, {57, "D1"}, {213, k.campo}});
+        registros << R("1", "2", {{6, k.articulo}, {21, "FACTOR"}, {57, "D1"}, {187, "0000000000"}, {213, k.campo}});
         esperado << QString::fromLatin1(k.articulo) + '|' + k.factor;
     }
     EXPECT_TRUE(ImportaArticulos(Archivo("EXPORTA.DOS", registros), false)) << Salida().toStdString();
@@ -230,6 +254,92 @@ TEST_F(ArchivoDOS, ClienteDeOtraSucursalEnElFormatoNuevo)
     EXPECT_EQ(Filas("select numero_cliente, sucursal, nombre from clientes where numero_cliente between 70 and 72 "
                     "order by numero_cliente"),
               "70|002|DE LA DOS\n71|002|MOVIDO\n72|001|DE AQUI");
+}
+
+TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString precios = R("3", "3", {{6, "ART03"}, {21, "TRES"}, {81, "0000001250"}, {171, "0000002500"}});
+    auto con = [&](int columna, const char* texto) {
+        QString l = precios;
+        l.replace(columna - 1, int(strlen(texto)), QString::fromLatin1(texto));
+        return l;
+    };
+    const QString articulo = R("1", "2", {{6, "ART03"}, {21, "TRES"}, {57, "D1"}, {187, "0000002500"}, {213, "0100"}});
+    const struct {
+        const char* caso;
+        QStringList registros;
+        int cabecera;   // the header's line count; 0 = the lines written
+        const char* mensaje;
+    } casos[] = {
+        {"cortado en 60", {precios.left(60)}, 0, "Registro incompleto en línea 2: tiene 60 posiciones, se esperaban 201"},
+        {"cortado en 85", {precios.left(85)}, 0, "Registro incompleto en línea 2: tiene 85 posiciones, se esperaban 201"},
+        {"precio con letra", {con(81, "00000A1250")}, 0, "Precio no válido en línea 2"},
+        {"precio en blanco", {con(81, "          ")}, 0, "Precio no válido en línea 2"},
+        {"existencia con letra", {precios, con(171, "00000X2500")}, 0, "Existencia no válida en línea 3"},
+        {"existencia de alta con letra", {articulo.left(186) + "0000-02500" + articulo.mid(196)}, 0,
+         "Existencia no válida en línea 2"},
+        {"mínimo con letra", {con(101, "12,5")}, 0, "Mínimo no válido en línea 2"},
+        {"cortado tras un registro entero", {precios}, 4, "Archivo incompleto: la cabecera indica 4 líneas y se leyeron 2"},
+        {"más líneas que la cabecera", {precios, precios}, 2,
+         "Archivo incompleto: la cabecera indica 2 líneas y se leyeron 3"},
+    };
+    Ej("update generales set importa_max_min_reorden = 'S'");
+    const QString antes =
+        Filas("select cod_articulo, precio_venta, existencia, minimo from articulos_existencias order by cod_articulo");
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        salida.lineas.clear();
+        const int cabecera = k.cabecera ? k.cabecera : int(k.registros.size()) + 1;
+        const QString archivo = Escribe("EXPORTA.DOS", QStringList{Cabecera(cabecera)} + k.registros);
+        EXPECT_FALSE(ImportaArticulos(archivo, false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(k.mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("EXPORTA.DOS"));
+        EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia, minimo from articulos_existencias "
+                        "order by cod_articulo"),
+                  antes);
+    }
+    // the whole record, with blank lines after it, is applied
+    salida.lineas.clear();
+    EXPECT_TRUE(ImportaArticulos(Escribe("EXPORTA.DOS", {Cabecera(4), precios, "", ""}), false)) << Salida().toStdString();
+    EXPECT_EQ(Filas("select precio_venta, existencia from articulos_existencias where cod_articulo = 'ART03'"), "12.5|2.5");
+    // a deletion reads its key only
+    EXPECT_TRUE(ImportaArticulos(Escribe("EXPORTA.DOS", {Cabecera(2), R("2", "3", {{6, "ART02"}}, 20)}), false))
+        << Salida().toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo = 'ART02'"), "0");
+    // a customer's amount that is no number
+    salida.lineas.clear();
+    const QString cliente = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000080"}, {16, "OCHENTA"}, {299, "00001O0000"}}, 672)});
+    EXPECT_FALSE(ImportaClientes(cliente, false));
+    EXPECT_TRUE(Salida().contains("Importe no válido en línea 2: limite_credito1")) << Salida().toStdString();
+    EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 80"), "0");
+}
+
+// The import driver refuses a workbook that names a cell beyond the sheet
+// and leaves the file as it was; the program goes on.
+TEST_F(ArchivoDOS, LibroConUnaCeldaFueraDeLaHojaNoSeImporta)
+{
+    if (!dm)
+        return;
+    QTemporaryDir partes;
+    const QMap<QString, QByteArray> xml{
+        {"xl/workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                            "<sheets><sheet name=\"articulos_maestro\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"2\"><c r=\"ZZZZZZ2\"><v>1</v></c></row></sheetData></worksheet>"}};
+    QList<files::ZipSource> fuentes;
+    for (auto it = xml.cbegin(); it != xml.cend(); ++it) {
+        QFile f(partes.filePath(QString::number(fuentes.size())));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(it.value());
+        fuentes.append({f.fileName(), it.key()});
+    }
+    QString error;
+    ASSERT_TRUE(files::CreateZip(Ruta("Articulos.xlsx"), fuentes, error)) << error.toStdString();
+    EXPECT_FALSE(ImportaArticulos(Ruta("Articulos.xlsx"), false));
+    EXPECT_TRUE(Salida().contains("Libro demasiado grande")) << Salida().toStdString();
+    EXPECT_TRUE(Existe("Articulos.xlsx"));
 }
 
 class PedidosDOS : public ArchivoDOS {
@@ -276,6 +386,19 @@ TEST_F(PedidosDOS, LineasAgrupadasEnPedidosDeEstaSucursal)
     EXPECT_EQ(Filas("select id_pedido, id_articulo, codigo_articulo, cantidad_pedida, precio from pedidos_detalle "
                     "order by id_pedido, id_articulo"),
               "26|1|ART01|2|15\n26|2|ART02|2|15\n26|3|ART01|2|15\n27|1|ART01|2|15");
+    // a line cut before its movement or with a price that is no number
+    // refuses the whole file
+    const QString entero = Linea("", "P", "P01", "001", "ART01");
+    for (const auto& [linea, mensaje] :
+         {std::pair<QString, const char*>{entero.left(70), "Registro incompleto en línea 2: tiene 70 posiciones, se esperaban 83"},
+          {entero.left(57) + "00000A1500" + entero.mid(67), "Precio no válido en línea 2"},
+          {entero.left(47) + "          " + entero.mid(57), "Cantidad no válida en línea 2"}}) {
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaPedidos(Escribe("PXE002.DOS", {entero, linea}), false));
+        EXPECT_TRUE(Salida().contains(QString::fromUtf8(mensaje))) << Salida().toStdString();
+        EXPECT_TRUE(Existe("PXE002.DOS"));
+        EXPECT_EQ(V("select count(*) from pedidos_detalle"), "4");
+    }
     // a file of another name is not an order file: nothing, and it stays
     const QString otro = Escribe("ORD001.DOS", {Linea("", "P", "P01", "001", "ART01")});
     EXPECT_TRUE(ImportaPedidos(otro, false));

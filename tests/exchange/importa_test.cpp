@@ -1,6 +1,8 @@
 // The import engine against MariaDB: a fresh database B receives what A
 // exports, and hand-made files show the rules a branch lives by, the
 // allow-list, one transaction per file and values that stay values.
+#include <QPlainTextEdit>
+#include <QLabel>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -8,6 +10,7 @@
 #include <QSqlDatabase>
 #include <gtest/gtest.h>
 
+#include "core/dialogs/fmEstatusExportacion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -108,6 +111,24 @@ TEST_F(Importa, UnBloqueDeOtraTablaDetieneElArchivoYNadaCambia)
     EXPECT_EQ(Foto({"clientes", "fun_derechos"}), foto);
     EXPECT_TRUE(Existe("Clientes.txt"));
     EXPECT_FALSE(Existe("Clientes.BAK"));
+}
+
+// In the status window the run's last row count ("Importando ... 1 de 10")
+// does not outlive the run.
+TEST_F(Importa, LaBarraDeEstatusQuedaLimpiaAlTerminar)
+{
+    if (!dm || !Usa("estatus", "001", "001"))
+        return;
+    TfrmEstatusExportacion ventana;
+    FijaSalidaExporta(nullptr);
+    ventana.FijaEstatus("Importando clientes 1 de 10");
+    const QString archivo = Escribe("Clientes.txt",
+        Bloque("clientes", {{"A", {{"numero_cliente", "7"}, {"sucursal", "001"}, {"nombre", "NUEVO"}}}}));
+    EXPECT_TRUE(ImportaClientes(archivo, false));
+    FijaSalidaExporta(&salida);
+    EXPECT_TRUE(ventana.Memo1->toPlainText().contains("Proceso de importación terminado"))
+        << ventana.Memo1->toPlainText().toStdString();
+    EXPECT_EQ(ventana.Panel0->text(), "");
 }
 
 TEST_F(Importa, EncabezadoEnOtroOrdenOSeparadorNoSeIdentifica)

@@ -29,6 +29,7 @@
 #include "platform/files/Encoding.h"
 #include "platform/files/IniFile.h"
 #include "platform/sys/SingleInstance.h"
+#include "support/ProgramaPrueba.h"
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 
@@ -397,12 +398,13 @@ TEST_F(Instalador, ASecondInstallerSaysSoAndEndsWithoutError)
 {
     const QString programa = QCoreApplication::applicationDirPath() + "/../programs/InstalaCorvanta";
     ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
-    QTemporaryDir runtime;
-    Entorno xdg("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    // the first one holds the lock in the runtime folder the second is given
+    test::ProgramaPrueba propio;
+    Entorno xdg("XDG_RUNTIME_DIR", propio.Carpeta().toUtf8());
     sys::SingleInstance primera("INSTALACION");
     ASSERT_TRUE(primera.Acquire());
     QProcess segunda;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env = propio.Entorno();
     env.insert("QT_QPA_PLATFORM", "offscreen");
     segunda.setProcessEnvironment(env);
     segunda.setProcessChannelMode(QProcess::MergedChannels);

@@ -45,7 +45,7 @@ void SiembraTransferencia()
                                                       {"inventariable", "S"}}),
               "");
     for (const auto& [a1, existencia, factor] :
-         {std::tuple{"", 20.0, 1}, {"CH", 20.0, 1}, {"CJ", 0.0, 6}, {"C0", 0.0, 0}})
+         {std::tuple{"", 26.0, 1}, {"CH", 20.0, 1}, {"CJ", 1.0, 6}, {"C0", 0.0, 0}})
         ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "T1"}, {"sucursal", "001"},
                                                               {"cod_atributo1", a1}, {"existencia", existencia},
                                                               {"piezas_por_empaque", factor}}),
@@ -241,12 +241,28 @@ TEST_F(Transferencia, ComponentesDeUnRenglon)
 TEST_F(Transferencia, MovimientosYExistencias)
 {
     const int antes = Movimientos();
+    const auto fechas = [] {
+        return test::Valor("select concat_ws('|', fecha_ultima_entrada, fecha_ultima_salida, "
+                           "fecha_hora_actualizacion) from articulos_existencias where cod_articulo='T1' and "
+                           "sucursal='001' and cod_atributo1=''")
+            .toString();
+    };
+    const QString fechasArticulo = fechas();
+    const QString ultimo = test::Valor("select coalesce(max(id_movimiento), 0) from movimientos_maestro").toString();
     QString error;
     ASSERT_TRUE(TransfiereAtributos(*dm->Conexion0(), Datos("CJ", 12, 2), OpcionesMovimiento(), error))
         << error.toStdString();
     EXPECT_EQ(Existencia("CH"), 8);
-    EXPECT_EQ(Existencia("CJ"), 2);
-    EXPECT_EQ(Existencia(""), 20);   // 12 pieces out, 12 in
+    EXPECT_EQ(Existencia("CJ"), 3);
+    // the pieces stay in the article: its row neither moves nor takes the dates
+    EXPECT_EQ(Existencia(""), 26);
+    EXPECT_EQ(fechas(), fechasArticulo);
+    EXPECT_EQ(test::Valor("select group_concat(concat_ws('|', m.cod_movimiento, d.existencia_articulo, "
+                          "d.existencia_atributo) order by m.id_movimiento) from movimientos_maestro m join "
+                          "movimientos_detalle d on d.id_movimiento = m.id_movimiento and d.sucursal = m.sucursal "
+                          "where m.id_movimiento > " + ultimo)
+                  .toString(),
+              "STR|26|8,ETR|26|3");
     EXPECT_EQ(Movimientos(), antes + 2);
     const auto fila = [](const char* tipo) {
         return test::Valor(

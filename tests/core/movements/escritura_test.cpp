@@ -322,4 +322,93 @@ TEST_F(EscrituraMovimiento, AFailedChangeLogRowIsLoggedAndTheMovementStands)
     EXPECT_EQ(Texto("select count(*) from movimientos_maestro"), "1");
 }
 
+// 12 pieces from size PZ (20) into boxes of 6 (CJ6, 1): the two attribute
+// rows end at 8 and 3 and take their dates; the pieces stay in the
+// article, whose row keeps its 26 and its dates, and both lines record 26.
+TEST_F(EscrituraMovimiento, ATransferBetweenAttributeRowsLeavesTheArticleRowAlone)
+{
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "M200"},
+                                                      {"inventariable", "S"},
+                                                      {"cod_cate1", "02"},
+                                                      {"cod_iva", "A"}}),
+              "");
+    struct Fila {
+        const char* atributo;
+        double existencia;
+        int factor;
+        double costo;
+    };
+    for (const Fila& f : {Fila{"", 26, 1, 10}, Fila{"PZ", 20, 1, 10}, Fila{"CJ6", 1, 6, 60}})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias",
+                                    {{"cod_articulo", "M200"}, {"sucursal", "001"},
+                                     {"cod_atributo1", f.atributo}, {"existencia", f.existencia},
+                                     {"piezas_por_empaque", f.factor}, {"costo_promedio", f.costo},
+                                     {"costo_ultima_entrada", f.costo},
+                                     {"fecha_hora_actualizacion", "2024-01-02 03:04:05"}}),
+                  "");
+    const auto fila = [](const char* atributo) {
+        return Texto(QString("select concat_ws('|', existencia, fecha_ultima_entrada, "
+                             "fecha_ultima_salida, fecha_hora_actualizacion) from "
+                             "articulos_existencias where cod_articulo='M200' and "
+                             "cod_atributo1='%1'")
+                         .arg(atributo));
+    };
+    const QString articulo = fila("");
+    const auto movimiento = [](const char* tipo, const char* atributo, double cantidad,
+                               TEfectoExistencia efecto) {
+        TMovimiento m;
+        m.sucursal = "001";
+        m.tipoOpera = "M";
+        m.fechaHora = kFecha;
+        m.codigoMovimiento = tipo;
+        TRenglonMovimiento l;
+        l.articulo = l.articuloBase = "M200";
+        l.atributo1 = atributo;
+        l.datosDelArticulo = true;
+        l.cantidad = efecto == TEfectoExistencia::Entrada ? cantidad : -cantidad;
+        l.cantidadExistencia = cantidad;
+        l.efecto = efecto;
+        m.renglones.push_back(l);
+        return m;
+    };
+    TMovimiento salida = movimiento("STR", "PZ", 12, TEfectoExistencia::Salida);
+    TMovimiento entrada = movimiento("ETR", "CJ6", 2, TEfectoExistencia::Entrada);
+    movimientos::TOpcionesMovimiento o;
+    o.campoFechaSalida = "fecha_ultima_salida";
+    QString error;
+    {
+        movimientos::Transaccion t(con);
+        ASSERT_TRUE(t.Inicia(error) &&
+                    movimientos::EscribeTransferenciaAtributos(con, salida, entrada, error, o) &&
+                    t.Confirma(error))
+            << error.toStdString();
+    }
+    EXPECT_EQ(fila(""), articulo);
+    EXPECT_EQ(fila("PZ"), "8|1900-01-01 00:00:00|2024-05-17 10:30:00|2024-01-02 03:04:05");
+    EXPECT_EQ(fila("CJ6"), "3|2024-05-17 10:30:00|1900-01-01 00:00:00|2024-01-02 03:04:05");
+    // cantidad, article row, attribute row, costs of the attribute row
+    EXPECT_EQ(Texto("select group_concat(concat_ws('|', md.id_articulo, md.cod_atributo1, "
+                    "md.cod_depto, md.cantidad, md.existencia_articulo, md.existencia_atributo, "
+                    "md.costo_promedio) order by md.id_movimiento separator ' ') from "
+                    "movimientos_detalle md"),
+              "1|PZ|02|-12|26|8|10 1|CJ6|02|2|26|3|60");
+    EXPECT_EQ(salida.idMovimiento + 1, entrada.idMovimiento);
+
+    // a row that is not there: nothing stays after the caller's rollback
+    const QString antes = Foto();
+    for (const char* destino : {"XX", ""}) {
+        SCOPED_TRACE(destino);
+        TMovimiento s = movimiento("STR", "PZ", 1, TEfectoExistencia::Salida);
+        TMovimiento e = movimiento("ETR", destino, 1, TEfectoExistencia::Entrada);
+        movimientos::Transaccion t(con);
+        ASSERT_TRUE(t.Inicia(error));
+        EXPECT_FALSE(movimientos::EscribeTransferenciaAtributos(con, s, e, error, o));
+        EXPECT_EQ(error, QString::fromUtf8("No existe el artículo M200") +
+                             (*destino ? QString(" ") + destino : QString()) +
+                             " en la sucursal 001");
+        t.Deshace();
+        EXPECT_EQ(Foto(), antes);
+    }
+}
+
 } // namespace

@@ -323,6 +323,64 @@ TEST_F(Reporte, SaltoDePaginaRepiteLasColumnasYElPieVaEnCadaHoja)
     EXPECT_EQ(total[0], 300);
 }
 
+// A group header marked to start a page ends the page before it, but not
+// the first one, which holds only the heading.
+TEST_F(Reporte, UnaBandaConSaltoEmpiezaHojaNueva)
+{
+    data::DataSet alt;
+    alt.AddField("cajero", data::FieldType::String, 6);
+    ASSERT_TRUE(alt.CreateDataSet());
+    for (const char* c : {"A", "A", "B"}) {
+        alt.Append();
+        alt.FieldByName("cajero").SetAsString(c);
+        alt.Post();
+    }
+    Report rep;
+    rep.SetGroup(0, QStringLiteral("cajero"));
+    rep.AddBand(BandKind::PageHeader, 16, QStringLiteral("enc")).Add(Campo(ItemKind::Label, {}, 0, 90));
+    rep.FindBand(QStringLiteral("enc"))->items[0].text = QStringLiteral("Encabezado");
+    Band& grupo = rep.AddBand(BandKind::GroupHeader, 16, QStringLiteral("grupo"), 0);
+    grupo.Add(Campo(ItemKind::Field, QStringLiteral("cajero"), 0, 90));
+    grupo.newPageBefore = true;
+    rep.AddBand(BandKind::Detail, 16, QStringLiteral("det")).Add(Campo(ItemKind::Label, {}, 0, 90));
+    rep.FindBand(QStringLiteral("det"))->items[0].text = QStringLiteral("renglon");
+    DataSetSource fuente(alt);
+    const Document d = rep.Run(fuente);
+    ASSERT_EQ(d.PageCount(), 2);
+    EXPECT_EQ(TextOf(d), QStringLiteral("Encabezado\nA\nrenglon\nrenglon\n\f\nEncabezado\nB\nrenglon\n"));
+}
+
+// Each print from the preview can print a document made at that moment.
+TEST_F(Reporte, CadaImpresionDesdeLaVistaPreviaPuedeHacerSuDocumento)
+{
+    if (!HayPdfToText()) GTEST_SKIP() << "sin pdftotext";
+    const Document d = Corre();
+    const QString uno = dir.filePath(QStringLiteral("uno.pdf"));
+    int hechos = 0;
+    ui::testing::Script script;
+    script.Modal([](QDialog& vista) {
+              QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnImprimir")), Qt::LeftButton);
+              QTest::mouseClick(vista.findChild<QPushButton*>(QStringLiteral("btnCerrar")), Qt::LeftButton);
+              return ui::testing::DialogResult;
+          })
+        .Modal([&](QDialog& dlg) {
+            auto& pd = static_cast<QPrintDialog&>(dlg);
+            pd.printer()->setOutputFormat(QPrinter::PdfFormat);
+            pd.printer()->setOutputFileName(uno);
+            pd.done(QDialog::Accepted);
+            return ui::testing::DialogResult;
+        });
+    Preview(d, QStringLiteral("impresora que no existe"), nullptr, [&] {
+        ++hechos;
+        Report otro;
+        otro.AddBand(BandKind::Title, 16).Add(Campo(ItemKind::Label, {}, 0, 200)).text =
+            QStringLiteral("Impresion %1").arg(hechos);
+        return otro.Run();
+    });
+    EXPECT_EQ(hechos, 1);
+    EXPECT_TRUE(PdfATexto(uno).contains(QStringLiteral("Impresion 1")));
+}
+
 TEST_F(Reporte, SinRenglonesNoHayHojasSalvoQueSePida)
 {
     data::DataSet vacio;

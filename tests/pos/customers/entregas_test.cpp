@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QItemSelectionModel>
 #include <QTableWidget>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -18,6 +21,7 @@
 #include "platform/report/Output.h"
 #include "pos/customers/CvnCapturaEntregasRegalos.h"
 #include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "support/CasosDorados.h"
 
 namespace {
 
@@ -167,7 +171,7 @@ TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
     ASSERT_TRUE(ventana.NotasEntrega());
     QString texto = report::TextOf(*gUltimoReporteEntregas);
     EXPECT_TRUE(texto.contains("ORIGINAL"));
-    EXPECT_TRUE(texto.contains("PARA: DESTINO 5"));
+    EXPECT_TRUE(texto.contains("PARA:  DESTINO 5"));
     gCopiasNotasEntrega = 3;
     script.Modal(0);
     ASSERT_TRUE(ventana.NotasEntrega());
@@ -175,6 +179,90 @@ TEST_F(Entregas, ReportsNeedStoredUnitsAndNotesCarryTheCopyName)
     script.Modal(0);
     ASSERT_TRUE(ventana.Produccion());
     EXPECT_TRUE(report::TextOf(*gUltimoReporteEntregas).contains("DESTINO 5 (5)"));
+}
+
+// F8 on the window: two recipients, each on a page of its own, in two
+// copies; the text of the notes is the golden case's.
+TEST_F(Entregas, F8PrintsTheDeliveryNotesOfEachRecipientInItsCopies)
+{
+    Ejecuta("update generales set nombre_comercial='FLORERIA LAS ROSAS'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Ejecuta("update cotiza_entrega_destinatarios set calle='AV. REFORMA 10', colonia='JUAREZ', "
+            "delegacion='CUAUHTEMOC', ciudad='CIUDAD DE MEXICO', cod_postal='06600', telefonos='5555-1234', "
+            "referencias_llegada='FRENTE AL PARQUE' where cod_destinatario=5");
+    Ejecuta("update cotiza_entrega_destinatarios set calle='CALLE 3 NUM 45', colonia='CENTRO', "
+            "delegacion='TOLUCA', ciudad='TOLUCA', cod_postal='50000', telefonos='722-111', "
+            "referencias_llegada='PORTON VERDE' where cod_destinatario=6");
+    gCopiasNotasEntrega = 2;
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.edtQuienRegala->setText("MARIA PEREZ");
+    ventana.edtObservaciones->setText("ENTREGAR EN LA MANANA");
+    ventana.FijaDestinatario(0, "5");
+    ventana.FijaDestinatario(1, "6");
+    ventana.FijaDestinatario(2, "5");
+    ASSERT_TRUE(ventana.Guarda());
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    QString texto;
+    script.Modal([&](QDialog& vista) {
+        EXPECT_EQ(vista.objectName(), "dlgVistaPrevia");
+        texto = report::TextOf(*gUltimoReporteEntregas);
+        return 0;
+    });
+    QTest::keyClick(&ventana, Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_TRUE(gUltimoReporteEntregas);
+    EXPECT_EQ(gUltimoReporteEntregas->PageCount(), 4);
+    const test::CasoDorado caso("pos/customers", "notas_entrega");
+    EXPECT_TRUE(caso.Compara("notas.txt", texto.toUtf8()));
+}
+
+// One copy: the preview and the first print read "ORIGINAL", the next
+// print from the same preview "REGALO".
+TEST_F(Entregas, EachPrintFromThePreviewTakesTheNextCopyName)
+{
+    QTemporaryDir dir;
+    gCopiasNotasEntrega = 1;
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(0, "5");
+    ASSERT_TRUE(ventana.Guarda());
+    ventana.show();
+    ventana.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    auto copia = [] {
+        const QStringList l = report::TextOf(*gUltimoReporteEntregas).split('\n');
+        QStringList r;
+        for (const QString& x : l)
+            for (const char* n : {"ORIGINAL", "REGALO", "VIGILANCIA", "PRODUCCION"})
+                if (x.trimmed().endsWith(n))
+                    r << n;
+        return r.join(',');
+    };
+    QStringList nombres;
+    auto imprime = [&](QDialog& d) {
+        auto& pd = static_cast<QPrintDialog&>(d);
+        pd.printer()->setOutputFormat(QPrinter::PdfFormat);
+        pd.printer()->setOutputFileName(dir.filePath("nota.pdf"));
+        pd.done(QDialog::Accepted);
+        return ui::testing::DialogResult;
+    };
+    script.Modal([&](QDialog& vista) {
+              nombres << copia();
+              auto* imprimir = vista.findChild<QPushButton*>("btnImprimir");
+              QTest::mouseClick(imprimir, Qt::LeftButton);
+              nombres << copia();
+              QTest::mouseClick(imprimir, Qt::LeftButton);
+              nombres << copia();
+              return 0;
+          })
+        .Modal(imprime)
+        .Modal(imprime);
+    QTest::keyClick(&ventana, Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(nombres, QStringList({"ORIGINAL", "ORIGINAL", "REGALO"}));
 }
 
 TEST_F(Entregas, CopiedUnitIsPastedIntoTheSelectedUnits)

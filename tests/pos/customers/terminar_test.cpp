@@ -5,6 +5,8 @@
 
 #include "DocumentosCliente.h"
 #include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/customers/CvnTerminaOrdenes.h"
 #include "pos/customers/CvnUtilsVenta.h"
@@ -234,6 +236,38 @@ TEST_F(TerminaDocumentos, AFinishedOrderIsCopiedAndADirectOneGoesThroughTheFinis
     EXPECT_EQ(g.FieldByName("Precio").AsFloat(), 40);
     EXPECT_EQ(venta->DataVenta->FieldByName("AnticipoPagado").AsFloat(), 60);
     EXPECT_EQ(gFolioOrdenServicioRecuperado, 611);
+}
+
+// A layaway goes on to payment only from the type's minimum amount up,
+// measured on the totals recomputed from the lines; below it the cashier
+// is told the minimum.
+TEST_F(TerminaDocumentos, ALayawayGoesToPaymentFromItsMinimumAmountUp)
+{
+    Operacion("APA", "A", "S");
+    Renglon("1001", 2, 12.5);
+    Encabezado({{"Total", 0.0}});   // stale: the check recomputes it
+    {
+        ui::testing::Script script;
+        EXPECT_TRUE(ValidaTerminaApartado()) << script.Report().toStdString();
+        EXPECT_TRUE(Avisos(script).isEmpty());
+    }
+    const double total = venta->DataVenta->FieldByName("Total").AsFloat();
+    ASSERT_GT(total, 0);
+    struct Caso {
+        double minimo;
+        bool pasa;
+    } casos[] = {{total, true}, {total + 0.01, false}, {1000, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.minimo);
+        Operacion("APA", "A", "S", {{"importe_minimo_apartado", c.minimo}});
+        ui::testing::Script script;
+        if (!c.pasa)
+            script.Modal(1);
+        EXPECT_EQ(ValidaTerminaApartado(), c.pasa);
+        EXPECT_EQ(Avisos(script), c.pasa ? QStringList()
+                                         : QStringList({"El importe mínimo de esta operación debe ser " +
+                                                        FormateaNumero(gFormatoMoneda, c.minimo)}));
+    }
 }
 
 } // namespace

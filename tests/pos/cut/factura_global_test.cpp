@@ -162,3 +162,62 @@ TEST_F(FacturaGlobal, YesterdaysTicketInvoicedTodayGivesTheCreditNote)
                     .AsString()
                     .endsWith("Incluye Facturas: 777"));
 }
+
+// The wallet credit note: an ordinary article counts with its wallet
+// discount, a wallet load with its net amount, per department; a ticket
+// of a department left out of the global documents is listed but makes
+// no line; a day without wallet operations says so and builds nothing.
+TEST_F(FacturaGlobal, TheWalletCreditNoteTakesDiscountsAndLoadsOfTheDay)
+{
+    Ejecuta("delete from articulos_maestro where cod_articulo='CARGAMON'");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "CARGAMON"},
+                                                      {"descripcion_larga", "CARGA MONEDERO"},
+                                                      {"tipo_articulo", "C"}}),
+              "");
+    const auto renglon = [this](int id, int ticket, const char* depto, const char* tipo, double neto,
+                                double monedero) {
+        const QString articulo = QString(tipo) == "C" ? "CARGAMON" : "1001";
+        Ejecuta(QString("insert into movimientos_maestro (id_movimiento, sucursal, cod_movimiento, "
+                        "tipo_opera, num_documento, fecha_hora_corte, fecha_hora_movim) values "
+                        "(%1,'001','010','V',%2,'%3 09:00:00','%3 09:05:00')")
+                    .arg(id)
+                    .arg(ticket)
+                    .arg(hoy.toString("yyyy-MM-dd")));
+        Ejecuta(QString("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, "
+                        "codigo_articulo, cod_depto, codigo_iva, cantidad, total_neto, "
+                        "importe_descuento_monedero) values (%1,'001',%2,'%3','%4','A',-1,%5,%6)")
+                    .arg(id)
+                    .arg(id * 10)
+                    .arg(articulo, depto)
+                    .arg(neto)
+                    .arg(monedero));
+    };
+    ASSERT_TRUE(BuscaTipoMovimiento("NCFD"));
+    const QDateTime dia(hoy, QTime(0, 0));
+    {
+        Script script;
+        script.Modal(1);
+        EXPECT_FALSE(GeneraNotaCreditoMonedero("NCFD", dia, dia));
+        EXPECT_EQ(Avisos(script), QStringList({"No hay movimientos de monedero para generar nota de credito \n"
+                                               " de dia " + FormateaFechaHora("dd mmm yyyy", dia)}));
+        EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
+    }
+    renglon(2001, 201, "D1", "N", 100, 5);      // wallet discount 5
+    renglon(2002, 202, "D1", "N", 50, 2.5);     // and 2.50 more
+    renglon(2003, 203, "D1", "N", 80, 0);       // no wallet: not on the note
+    renglon(2004, 204, "D2", "C", 200, 0);      // a wallet load, its net amount
+    renglon(2005, 205, "D3", "C", 40, 0);       // its department stays off the documents
+    NuevaVenta("NCFD");
+    Script script;
+    ASSERT_TRUE(GeneraNotaCreditoMonedero("NCFD", dia, dia)) << script.Report().toStdString();
+    EXPECT_EQ(Lineas(), "D1|1|7.5|7.5 D2|1|200|200");
+    EXPECT_EQ(venta->DataVenta->FieldByName("ConceptoFactura").AsString(),
+              "NOTA CREDITO GLOBAL DEL DIA " + FormateaFechaHora("dd mmm yyyy", dia));
+    const QString observaciones = venta->DataVenta->FieldByName("ObservacionesFactura").AsString();
+    EXPECT_TRUE(observaciones.startsWith("Por Operaciones de Monedero del " +
+                                         FormateaFechaHora("dd mmm yyyy", dia) + ". Incluye Tickets: "))
+        << observaciones.toStdString();
+    EXPECT_FALSE(observaciones.contains("203")) << observaciones.toStdString();
+    EXPECT_TRUE(observaciones.contains("205")) << observaciones.toStdString();
+    Ejecuta("delete from articulos_maestro where cod_articulo='CARGAMON'");
+}

@@ -363,3 +363,27 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
     QTest::keyClicks(forma->DBDescuento, "1,0.5x");
     EXPECT_EQ(forma->DBDescuento->text(), "1,0.5");
 }
+
+// A wallet tender whose card dialog is left without a card is refused and
+// says so.
+TEST_F(DialogoPagos, AWalletTenderWithoutItsCardIsRefusedWithTheReason)
+{
+    gUsaMonedero = true;
+    Tenders("insert into pagos (cod_pago, descripcion, orden_despliegue, puede_dar_cambio, tipo_pago,"
+            " tipo_cambio, limite_pago) values ('MON','MONEDERO',3,'N','D',1,50000)");
+    Venta(100);
+    Script script;
+    Abre();
+    bool pidioTarjeta = false;
+    script.Modal([&](QDialog& d) {
+        pidioTarjeta = d.objectName() == "frmPideDatosMonederoElectronico";
+        return 0;   // left with Esc, no card read
+    });
+    script.Modal(1);
+    Captura(Fila("MON"), kColImporte, 40.0);
+    EXPECT_TRUE(pidioTarjeta) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script), QStringList({"Se requiere tarjeta"}));
+    EXPECT_DOUBLE_EQ(Importe(Fila("MON")), 0);
+    EXPECT_EQ(Celda(Fila("MON"), "NumTarjeta"), "");
+    gUsaMonedero = false;
+}

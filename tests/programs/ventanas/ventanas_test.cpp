@@ -12,7 +12,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QMainWindow>
+#include <QGroupBox>
 #include <QScrollArea>
+#include <QTabWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 #include <functional>
@@ -136,6 +140,15 @@ bool EnAreaDesplazable(const QWidget* w, const QWidget* ventana)
     return false;
 }
 
+// The work area a control of the window shows in, if any.
+QMdiArea* AreaDe(const QWidget* w, const QWidget* ventana)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != ventana; p = p->parentWidget())
+        if (auto* sub = qobject_cast<const QMdiSubWindow*>(p))
+            return sub->mdiArea();
+    return nullptr;
+}
+
 // What is wrong with the window at that size; empty when it fits.
 // A main window takes the screen; a dialog keeps the size it opens with.
 QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla = true)
@@ -166,12 +179,16 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla =
         if (!w->isVisible())
             continue;
         const QRect r(w->mapTo(&ventana, QPoint(0, 0)), w->size());
+        // inside a work area only its visible part counts
+        QRect zona = marco;
+        if (auto* area = AreaDe(w, &ventana))
+            zona = QRect(area->viewport()->mapTo(&ventana, QPoint(0, 0)), area->viewport()->size());
         const QString nombre = QString::fromLatin1(w->metaObject()->className()) + " " + w->objectName() + " " +
                                (qobject_cast<QAbstractButton*>(w) ? qobject_cast<QAbstractButton*>(w)->text()
                                                                   : QString());
         if (r.height() <= 0 || r.width() <= 0)
             fallas << nombre + " sin tamaño";
-        else if (!marco.contains(r))
+        else if (!zona.contains(r))
             fallas << nombre + QStringLiteral(" fuera: %1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
         else if (!qobject_cast<QAbstractItemView*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
                  !qobject_cast<QTextEdit*>(w) && r.height() < w->minimumSizeHint().height() - 1)
@@ -347,6 +364,114 @@ TEST_F(Ventanas, TheReportFormsFitBothScreens)
         CierraSubventanas(*menu.findChild<QMdiArea*>());
     }
     EXPECT_GT(abiertos, 3);
+}
+
+// A work area's children as a user opens them one after another on a
+// 1024x768 screen: each lies inside the visible area, and a window that
+// could be taller shows its fields unscrolled.
+QStringList RevisaAbiertas(QMainWindow& ventana, QMdiArea& area)
+{
+    QStringList fallas = Revisa(ventana, QSize(1024, 768), false);
+    const QRect visible(QPoint(0, 0), area.viewport()->size());
+    for (QMdiSubWindow* sub : area.subWindowList()) {
+        const QString titulo = sub->windowTitle();
+        if (!visible.contains(sub->geometry()))
+            fallas << titulo + QStringLiteral(" fuera del área: %1,%2 %3x%4 en %5x%6")
+                                   .arg(sub->x()).arg(sub->y()).arg(sub->width()).arg(sub->height())
+                                   .arg(visible.width()).arg(visible.height());
+        for (QScrollArea* s : sub->findChildren<QScrollArea*>()) {
+            if (!s->isVisible() || !s->widget() || !s->verticalScrollBar()->isVisible())
+                continue;
+            if (sub->height() < visible.height() - 1)
+                fallas << titulo + " desplaza " + s->objectName() + QStringLiteral(" con %1 de %2 px de alto")
+                                                                      .arg(sub->height()).arg(visible.height());
+        }
+    }
+    return fallas;
+}
+
+// The back office as the program shows it (its own size, then maximised on
+// a 1024x768 screen), its windows opened from the menu one after another.
+TEST_F(Ventanas, BackOfficeWindowsOpenInsideTheVisibleArea)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    EXPECT_LE(menu.width(), 1024);
+    EXPECT_LE(menu.height(), 768);
+    if (!DMPedidos)
+        CreaDMPedidos();
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    auto* area = menu.findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    for (const char* nombre : {"frmCatImpuesto", "frmCatProveedor", "frmCatCliente", "frmCambioCostos",
+                               "FrmBuscaConteo", "FrmBuscaMovimientos", "frmCatArticulo", "frmCatSucursal",
+                               "frmCatFormaPago", "frmCatUsuario"}) {
+        SCOPED_TRACE(nombre);
+        ASSERT_TRUE(menu.AbreFormaCatalogo(nombre, nombre));
+        QApplication::processEvents();
+        const QStringList fallas = RevisaAbiertas(menu, *area);
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+    }
+    CierraSubventanas(*area);
+}
+
+// Each page of the article form's detail, in the back office on a 1024x768
+// screen: its rows apart and its buttons at their height.
+TEST_F(Ventanas, TheArticleFormsPagesFitWhereTheBackOfficeOpensIt)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QWidget* forma = menu.AbreFormaCatalogo("frmCatArticulo", "TfrmCatArticulo");
+    ASSERT_TRUE(forma);
+    QApplication::processEvents();
+    auto* registro = forma->findChild<QWidget*>("TbShtReg");
+    ASSERT_TRUE(registro);
+    int paginas = 0;
+    for (QTabWidget* t : registro->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < t->count(); ++i) {
+            if (!t->isTabVisible(i) || !t->isTabEnabled(i))
+                continue;
+            t->setCurrentIndex(i);
+            QApplication::processEvents();
+            if (!t->isVisible())
+                continue;
+            SCOPED_TRACE(t->tabText(i).toStdString());
+            ++paginas;
+            QStringList fallas = Revisa(menu, QSize(1024, 768), false);
+            // group boxes side by side or one above another, never over each other
+            const QList<QGroupBox*> grupos = t->widget(i)->findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly);
+            for (int a = 0; a < grupos.size(); ++a)
+                for (int b = a + 1; b < grupos.size(); ++b)
+                    if (grupos[a]->isVisible() && grupos[b]->isVisible() &&
+                        grupos[a]->geometry().intersects(grupos[b]->geometry()))
+                        fallas << grupos[a]->title() + " sobre " + grupos[b]->title();
+            EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        }
+    }
+    EXPECT_GT(paginas, 3);
+    CierraSubventanas(*menu.findChild<QMdiArea*>());
+}
+
+// The exchange program's movement windows, one after the other.
+TEST_F(Ventanas, ExchangeWindowsOpenInsideTheVisibleArea)
+{
+    ui::testing::Script script;
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    for (QAction* a : {menu.MnuCatalogos, menu.MnuMovimientos, menu.Catlogos1, menu.Movimientos1}) {
+        SCOPED_TRACE(a->text().toStdString());
+        a->trigger();
+        QApplication::processEvents();
+        const QStringList fallas = RevisaAbiertas(menu, *menu.mdiArea);
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+    }
+    CierraSubventanas(*menu.mdiArea);
 }
 
 // The dialogs of the programs, each at the size it opens with.

@@ -196,8 +196,8 @@ TEST_F(Comisiones, WithoutTaxInPricesTheCreditRuleTakesTheSameNet)
     Marca("chbPorcentajeEmpleado", true);
     ASSERT_TRUE(Acepta().isEmpty());
     EXPECT_EQ(Lineas({"%Comision", "Empleado"}).mid(0, 2),
-              (QStringList{"Código Artículo Unidades Mov. netos sin %Comision Total Comision",
-                           "impuestos Empleado"}))
+              (QStringList{"Código Artículo Unidades Mov. netos sin %Comision Total",
+                           "impuestos Empleado Comision"}))
         << Texto().toStdString();
     EXPECT_EQ(Total(), "81.20");
 }

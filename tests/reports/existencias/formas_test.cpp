@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/articles/CvnAplicaConteo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -105,7 +106,8 @@ TEST_F(Formas, StockAtDateRefusesTheFutureAndValuesTodaysPrices)
     forma->findChild<QCheckBox*>("chbDesglosaSucursales")->setChecked(false);
     Caja("chbPromocion")->setChecked(true);
     EXPECT_TRUE(Acepta().isEmpty());
-    EXPECT_TRUE(Texto().contains("Precio NETO"));
+    // the title goes on two lines: "Precio" over "NETO"
+    EXPECT_TRUE(Texto().contains("NETO"));
     EXPECT_EQ(Linea("ARTB"), "ARTB ARTICULO B 17 3.00 51.00 12.00 204.00 75");
     EXPECT_EQ(Linea("TOALLA"), "TOALLA TOALLA 8 4.00 32.00 13.50 108.00 70.37");
     EXPECT_EQ(Linea("VASO"), "VASO VASO 36 1.00 36.00 0.00 0.00 0");
@@ -306,6 +308,68 @@ TEST_F(Formas, SalirDuringTheRebuildStopsBeforeTheNextBranch)
     EXPECT_TRUE(forma->Documento.IsEmpty());
     EXPECT_FALSE(forma->Procesando);
     EXPECT_EQ(TablasTemporales(), 0);
+}
+
+// A count posts its differences on lines valued at cost under a header of
+// no amount, under an entry or an exit type alike: the business state's
+// closing stock still equals the stock report's value of the same day.
+TEST_F(Formas, BusinessStateClosesAtTheStockReportsValueAfterACount)
+{
+    using F = test::FixtureMovimientos;
+    for (const QString& codigo : {QString("ENTR"), QString("SALE")}) {
+        SCOPED_TRACE(codigo.toStdString());
+        for (const char* t : test::kTablasEscenario)
+            Ejecuta(QString("delete from ") + t);
+        F f;
+        f.Sucursal("001", "CENTRO");
+        f.TipoInventario("E01", "ENTRADA COMPRA", "M", "E", "S");
+        f.TipoInventario("ENTR", "ENTRADA AL ALMACEN", "M", "E", "N");
+        f.TipoInventario("SALE", "SALIDA DEL ALMACEN", "M", "S", "N");
+        f.Agrega(F::ArticuloInventario{"CNT1", "CONTADO MENOS"})
+            .Agrega(F::ArticuloInventario{"CNT2", "CONTADO MAS"});
+        f.Agrega(F::Existencia{.articulo = "CNT1", .existencia = 10, .costoPromedio = 5, .costoUltima = 5,
+                               .precio = 9})
+            .Agrega(F::Existencia{.articulo = "CNT2", .existencia = 4, .costoPromedio = 2.5,
+                                  .costoUltima = 2.5, .precio = 4});
+        f.Agrega(F::MovimientoInventario{.id = 1, .tipo = "E01", .fecha = test::Dia(1, 9), .total = -60});
+        f.Agrega(F::LineaInventario{.movimiento = 1, .articulo = "CNT1", .cantidad = 10,
+                                    .existenciaArticulo = 10, .costoPromedio = 5, .costoUltima = 5});
+        f.Agrega(F::LineaInventario{.movimiento = 1, .renglon = 2, .articulo = "CNT2", .cantidad = 4,
+                                    .existenciaArticulo = 4, .costoPromedio = 2.5, .costoUltima = 2.5});
+        for (const QString& sql : f.Sentencias())
+            Ejecuta(sql);
+        // counted: 4 of 10 (-30.00) and 9 of 4 (+12.50)
+        const QDateTime fecha = test::Dia(2, 10);
+        const QString dia = "'" + fecha.toString("yyyy-MM-dd hh:mm:ss") + "'";
+        Ejecuta("insert into conteos_maestro (sucursal,fecha,conteo,estatus,cod_movimiento) values ('001'," +
+                dia + ",1,'A','" + codigo + "')");
+        Ejecuta("insert into conteos_detalle (sucursal,fecha,conteo,cod_articulo,cod_atributo1,cod_atributo2,"
+                "cantidad,existencia) values ('001'," + dia + ",1,'CNT1','','',4,10), ('001'," + dia +
+                ",1,'CNT2','','',9,4)");
+        TAplicacionConteo a;
+        a.sucursal = "001";
+        a.fecha = fecha;
+        a.codigoMovimiento = codigo;
+        a.tipoOpera = "M";
+        a.caja = 1;
+        a.usuario = "00";
+        QString error;
+        ASSERT_TRUE(AplicaConteo(*dm->Conexion0(), a, error)) << error.toStdString();
+
+        Abre("existenciasarticulos", QDate(2024, 3, 7));
+        EXPECT_TRUE(Acepta().isEmpty());
+        const QStringList totales = Linea("Totales").split(' ');
+        ASSERT_EQ(totales.size(), 7) << Linea("Totales").toStdString();
+        EXPECT_EQ(totales[3], "42.50");
+
+        Abre("estadonegocio", QDate(2024, 3, 5));
+        forma->dtpFechaFin->setDate(QDate(2024, 3, 7));
+        EXPECT_TRUE(Acepta().isEmpty());
+        EXPECT_EQ(Linea("Inventario Inicial"), "Inventario Inicial 60.00");
+        EXPECT_EQ(Linea("Ajustes de Entrada"), "Ajustes de Entrada 12.50");
+        EXPECT_EQ(Linea("Ajustes de Salida"), "Ajustes de Salida -30.00");
+        EXPECT_EQ(Linea("Inventario Final"), "Inventario Final " + totales[3]);
+    }
 }
 
 TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)

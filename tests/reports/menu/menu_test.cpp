@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/corvanta/TeclasMenu.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/DialogScript.h"
 #include "reports/CvnDMReporte.h"
 #include "reports/CvnFrmReporte.h"
+#include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
@@ -115,6 +117,52 @@ TEST_F(MenuReportes, ShowSetsCaptionTimeoutAndVisibility)
         EXPECT_FALSE(menu.Accion("mnuMovimientosAlmacenVsVentas")->isVisible());
         EXPECT_FALSE(menu.TimerDesasignaUsuario->isActive());
     }
+}
+
+// Alt and a letter opens each menu of the bar.
+TEST_F(MenuReportes, EveryMenuOpensWithItsOwnAltLetter)
+{
+    const QStringList fallas = test::AbreMenusConAlt<TfrmMenuReportes>();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
+
+// Alt+S (its "&Salir") and Esc, typed in each report's parameter window,
+// close it; no caption or menu takes the letter away.
+TEST_F(MenuReportes, AltSAndEscapeCloseEveryReportsParameters)
+{
+    Script script;
+    TfrmMenuReportes menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    int vistos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla)
+            continue;
+        for (const auto& [tecla, modificador] : {std::pair{Qt::Key_S, Qt::AltModifier},
+                                                 std::pair{Qt::Key_Escape, Qt::NoModifier}}) {
+            SCOPED_TRACE((e.id + (tecla == Qt::Key_S ? " Alt+S" : " Esc")).toStdString());
+            QWidget* forma = menu.AbreReporte(e);
+            ASSERT_TRUE(forma);
+            // some forms show a passing window while they load
+            menu.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco && forma->isAncestorOf(foco) ? foco : forma, tecla, modificador);
+            // a button's letter clicks it a moment later
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                return menu.Reporte(e.forma) == nullptr;
+            }, 1000));
+            if (menu.Reporte(e.forma))
+                menu.mdiArea->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        ++vistos;
+    }
+    EXPECT_GT(vistos, 3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(MenuReportes, OneWindowPerReportAndRefusedRightOpensNothing)

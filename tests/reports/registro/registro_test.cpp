@@ -44,6 +44,7 @@
 #include "support/CasosDorados.h"
 #include "support/corvanta/ModuloSembrado.h"
 #include "support/corvanta/ModuloVenta.h"
+#include "support/TextosEncimados.h"
 #include "tests/reports/ModuloReporte.h"
 
 namespace {
@@ -269,6 +270,9 @@ TEST_P(Registro, ProducesItsGoldenCase)
         escribe(nombre, texto.toLatin1());
     }
     EXPECT_TRUE(caso.ComparaCarpeta(dir.path()));
+    // no title or figure printed over another
+    const QStringList encimados = test::TextosEncimados(forma->Documento);
+    EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
 
     if (!LineasPdf().contains(GetParam()))
         return;

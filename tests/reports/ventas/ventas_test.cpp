@@ -178,7 +178,7 @@ TEST_F(Ventas, SalesByArticleLayawayOnceAndHourWindow)
     EXPECT_TRUE(Acepta().isEmpty());
     QString texto = Texto();
     // 100 + 50 of this branch, each payment once though the layaway has two articles
-    EXPECT_TRUE(texto.contains("Anticipo por Apartados 150.00")) << texto.toStdString();
+    EXPECT_TRUE(texto.simplified().contains("Anticipo por Apartados 150.00")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("  GRATIS  JABON DE TOCADOR")) << texto.toStdString();
     EXPECT_TRUE(texto.contains("100.00")) << texto.toStdString();
 

@@ -2,7 +2,10 @@
 // the lines of its own branch that cancel it, the search on the movement's
 // day, the listing's rows as the screen's, one listing group per movement of
 // a branch, and the empty listing.
+#include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QTableView>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -188,6 +191,35 @@ TEST(ConsultaSentencias, LasLineasSonDeLaSucursalDelMovimiento)
               " and convert (char (10),mm.fecha_hora_movim,103) like '%10/06/2024%'");
     f.columna = "x; drop table y";
     EXPECT_EQ(CondicionBuscaMovimientos(data::Kind::MySql, f), "");
+}
+
+} // namespace
+
+namespace {
+
+// After a click on a movement, Esc goes back to "Buscar" and a second Esc
+// closes the window; the grids' titles show whole.
+TEST_F(Consulta, EscCierraTrasUnClicYLosTitulosSeVenCompletos)
+{
+    for (QTableView* g : forma->findChildren<QTableView*>()) {
+        const QFontMetrics titulo(g->horizontalHeader()->font());
+        for (int c = 0; c < g->model()->columnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QString texto = g->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(g->columnWidth(c), titulo.horizontalAdvance(texto))
+                << g->objectName().toStdString() << " " << texto.toStdString();
+        }
+    }
+    QTableView* grid = forma->GridMaestro;
+    ASSERT_GT(grid->model()->rowCount(), 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(0, 1)).center());
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    QTest::keyClick(foco, Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
 }
 
 } // namespace

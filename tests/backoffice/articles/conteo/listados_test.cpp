@@ -4,6 +4,7 @@
 // uncounted rows, and the stock-taking sheet with two filters.
 #include <gtest/gtest.h>
 
+#include "support/TextosEncimados.h"
 #include "backoffice/articles/CvnListadosConteo.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -102,7 +103,11 @@ TEST_P(Listados, ImprimeLoEsperado)
     data::Query q(dm->Conexion0());
     q.SetSQL(sql);
     ASSERT_TRUE(q.Open()) << q.LastError().toStdString() << "\n" << sql.toStdString();
-    EXPECT_TRUE(caso.Compara("listado.txt", report::TextOf(arma(q)).toUtf8()));
+    const report::Document documento = arma(q);
+    EXPECT_TRUE(caso.Compara("listado.txt", report::TextOf(documento).toUtf8()));
+    // no title or figure printed over another
+    const QStringList encimados = test::TextosEncimados(documento);
+    EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, Listados, test::CasosDorados("backoffice/articles/conteo"), test::NombreCasoDorado);

@@ -5,6 +5,8 @@
 #include <QItemSelectionModel>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "Cuentas.h"
 #include "backoffice/purchasing/CvnExportaMayoristas.h"
@@ -130,6 +132,63 @@ TEST_F(Mayoristas, LoQueNoCabeNoSeEscribe)
     QFile f(dir.filePath("PEFN00000123"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().endsWith("\r\n888888 1 1\r\n"));
+}
+
+// Files may grow to `bytes` only while it lives: a write past it fails as on
+// a full disk.
+class LimiteDeArchivo {
+public:
+    explicit LimiteDeArchivo(rlim_t bytes)
+    {
+        anterior_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &limite_);
+        rlimit nuevo = limite_;
+        nuevo.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &nuevo);
+    }
+    ~LimiteDeArchivo()
+    {
+        setrlimit(RLIMIT_FSIZE, &limite_);
+        std::signal(SIGXFSZ, anterior_);
+    }
+
+private:
+    rlimit limite_{};
+    void (*anterior_)(int) = nullptr;
+};
+
+TEST_F(Mayoristas, UnErrorDeEscrituraNoDejaUnArchivoAMedias)
+{
+    for (const char* nombre : {"DROGUEROS", "FANASA"}) {
+        SCOPED_TRACE(nombre);
+        Mayorista(nombre);
+        Orden(123, "1001:000100:5;1002:000200:7;1003:000300:9");
+        const QString archivo = dir.filePath(QString(nombre) == "DROGUEROS" ? "NEG01.ORD" : "PEFN00000123");
+        {
+            QFile f(archivo);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("PEDIDO ANTERIOR\r\n");
+        }
+        int escritos = -1;
+        QString log;
+        {
+            const LimiteDeArchivo limite(40);
+            log = Exporta(escritos);
+        }
+        EXPECT_EQ(escritos, 0);
+        EXPECT_TRUE(log.contains(QString::fromUtf8("No se generó el archivo ") + archivo)) << log.toStdString();
+        QFile f(archivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("PEDIDO ANTERIOR\r\n"));
+        f.close();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(archivo).fileName()});
+        // with room the whole file takes the name
+        log = Exporta(escritos);
+        EXPECT_EQ(escritos, 3) << log.toStdString();
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll().count("\r\n"), QString(nombre) == "DROGUEROS" ? 3 : 5);
+        QFile::remove(archivo);
+    }
 }
 
 TEST_F(Mayoristas, ElExploradorJuntaLosPedidosDeUnProveedorYMarcaLosEscritos)

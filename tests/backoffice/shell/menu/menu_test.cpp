@@ -35,6 +35,7 @@
 #include "platform/ui/DialogScript.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloSembrado.h"
+#include "support/corvanta/TeclasMenu.h"
 
 // Stands for the desktop's PDF viewer: records the files it was asked to open.
 class VisorPrueba : public QObject {
@@ -200,6 +201,20 @@ TEST_F(MenuCatalogos, ShowSetsCaptionUserPanelAndClearsTheUser)
     EXPECT_EQ(gNombreUsuario, "");
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario:  ");
     EXPECT_EQ(menu.Accion("mnuDesasignarUsuario")->shortcut(), QKeySequence("Ctrl+F"));
+}
+
+// A user without a mouse: Alt and a letter opens each menu of the bar, and
+// the catalogue menu's entries each have a letter of their own.
+TEST_F(MenuCatalogos, EveryMenuOpensWithItsOwnAltLetter)
+{
+    gEsFarmacia = true;
+    const QStringList fallas = test::AbreMenusConAlt<TfrmMenuCatalogos>();
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+    TfrmMenuCatalogos menu;
+    const QStringList catalogos = test::LetrasRepetidas(menu.Accion("mnuCatalogos")->menu()->actions());
+    EXPECT_TRUE(catalogos.isEmpty()) << catalogos.join('\n').toStdString();
+    const QStringList inventario = test::LetrasRepetidas(menu.Accion("mnuInventario")->menu()->actions());
+    EXPECT_TRUE(inventario.isEmpty()) << inventario.join('\n').toStdString();
 }
 
 TEST_F(MenuCatalogos, SwitchDrivenEntriesFollowTheCaseTable)

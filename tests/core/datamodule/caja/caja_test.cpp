@@ -113,6 +113,39 @@ TEST(NombreEstacion, WhichVariableNamesTheWorkstation)
     EXPECT_FALSE(NombreEstacionTrabajo().isEmpty());
 }
 
+// The start registers the till before and after the upgrade: a machine
+// without a printer is told so once.
+TEST_F(CajaTest, WithoutAPrinterTheNoticeComesOnceAtStart)
+{
+    Estacion::Fija("CAJA01");
+    const QByteArray impresora = qgetenv("PRINTER"), servidor = qgetenv("CUPS_SERVER");
+    qunsetenv("PRINTER");
+    qputenv("CUPS_SERVER", "/sin/servidor/de/impresion");
+    struct Restaura {
+        QByteArray impresora, servidor;
+        ~Restaura()
+        {
+            if (impresora.isNull())
+                qunsetenv("PRINTER");
+            else
+                qputenv("PRINTER", impresora);
+            if (servidor.isNull())
+                qunsetenv("CUPS_SERVER");
+            else
+                qputenv("CUPS_SERVER", servidor);
+        }
+    } restaura{impresora, servidor};
+    QString actual;
+    ImpresoraActual(actual);
+    if (!actual.isEmpty())
+        GTEST_SKIP() << "el sistema de impresión da una impresora: " << actual.toStdString();
+    ui::testing::Script script;
+    ASSERT_TRUE(dm->RegistraCaja()) << script.Report().toStdString();
+    ASSERT_TRUE(dm->RegistraCaja()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts(), QStringList{"No hay impresoras definidas para esta computadora.\r\n"
+                                          "Agregue una con las herramientas de windows"});
+}
+
 TEST_F(CajaTest, FirstStartCreatesTillOneWithItsDefaults)
 {
     Estacion::Fija("CAJA01");

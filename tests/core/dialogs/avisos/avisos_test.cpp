@@ -207,6 +207,22 @@ TEST_F(Bitacora, NoticeWindowKeysAndButton)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// The notice opens with the focus on "Aceptar": one Enter closes it.
+TEST_F(Bitacora, OneEnterClosesTheNotice)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco, d.findChild<QPushButton*>("BtnSalir"));
+        QTest::keyClick(foco ? foco : &d, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(d.result(), 1);
+        return ui::testing::DialogResult;
+    });
+    MuestraAviso(false, false, "aviso");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 TEST_F(Bitacora, CaptionAndVersion)
 {
     gCodigoPerfilCliente = "001";

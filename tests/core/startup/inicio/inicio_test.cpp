@@ -21,7 +21,9 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
 #include "platform/files/IniFile.h"
+#include "platform/sys/SingleInstance.h"
 #include "platform/ui/DialogScript.h"
+#include "support/ProgramaPrueba.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace {
@@ -251,14 +253,26 @@ TEST(ProgramEntry, QtOwnDialogsSpeakSpanish)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
 }
 
+// Also while every program of this user is open in the default runtime
+// folder, as a till of the demo would be.
 TEST(ProgramEntry, MissingConfigurationEndsBeforeAnyWindowWithFailingCode)
 {
     const QString programas = qEnvironmentVariable("CORVANTA_PROGRAMS_DIR");
     if (programas.isEmpty())
         GTEST_SKIP() << "programs folder unknown";
+    QTemporaryDir ocupada;
+    ASSERT_TRUE(ocupada.isValid());
+    test::VariableEntorno runtime("XDG_RUNTIME_DIR", ocupada.path().toUtf8());
+    std::vector<std::unique_ptr<sys::SingleInstance>> abiertos;
+    for (const char* modulo : {"VENTAS", "CATALOGOS", "REPORTES", "IMPORTACION"}) {
+        abiertos.push_back(std::make_unique<sys::SingleInstance>(modulo));
+        ASSERT_TRUE(abiertos.back()->Acquire()) << modulo;
+    }
     QTemporaryDir vacia;
     for (const char* programa : {"VentasCorvanta", "CatalogosCorvanta", "ReportesCorvanta", "ExportaCorvanta"}) {
+        test::ProgramaPrueba propio;
         QProcess p;
+        propio.Prepara(p);
         p.setWorkingDirectory(vacia.path());
         p.start(programas + "/" + programa, {});
         ASSERT_TRUE(p.waitForFinished(30000)) << programa;

@@ -8,6 +8,8 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/net/SmtpSink.h"
 #include "pos/invoices/CvnCorreoComprobante.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "support/LineasMemo.h"
 
 class CorreoDocumento : public DocumentoVenta {
 protected:
@@ -89,4 +91,24 @@ TEST_F(CorreoDocumento, SinXMLNiReimpresionNoSaleNada)
     EXPECT_TRUE(resultado.startsWith("No se pudo anexar el archivo " + gCfdArchivoFirmado + " al correo electrónico."));
     EXPECT_TRUE(resultado.contains(" Detalles en ")) << resultado.toStdString();
     EXPECT_TRUE(sink.Mensajes().isEmpty());
+}
+
+// The run's status window says to whom the mail goes and how it went.
+TEST_F(CorreoDocumento, LaVentanaDeEstatusMuestraElEnvioYSuResultado)
+{
+    gPausaEstatusCorreoMs = 0;
+    TfrmImprimeFacturaElectronica ventana;
+    ventana.show();
+    QString resultado;
+    EXPECT_TRUE(EnviaCorreoComprobante("cliente@ejemplo.mx", false, resultado)) << resultado.toStdString();
+    EXPECT_EQ(test::LineasMemo(&ventana), (QStringList{"Enviando Correo a cliente@ejemplo.mx|#000080",
+                                                       "Correo Electrónico enviado|#000000"}));
+    ventana.MemoFactura->clear();
+    QFile::remove(gCfdArchivoFirmado);
+    EXPECT_FALSE(EnviaCorreoComprobante("cliente@ejemplo.mx", false, resultado));
+    const QStringList lineas = test::LineasMemo(&ventana);
+    ASSERT_EQ(lineas.size(), 2);
+    EXPECT_TRUE(lineas[1].startsWith("No se pudo anexar el archivo ")) << lineas[1].toStdString();
+    EXPECT_TRUE(lineas[1].endsWith("|#ff0000"));
+    gPausaEstatusCorreoMs = 1500;
 }

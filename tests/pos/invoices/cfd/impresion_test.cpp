@@ -2,6 +2,7 @@
 // stamp texts, the QR code read back from the PDF and the promissory note.
 #include "pos/sale/venta/DocumentoVenta.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -15,6 +16,7 @@
 #include "pos/invoices/CvnComprobanteFiscal.h"
 #include "pos/invoices/CvnImprimeComprobanteFiscal.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "support/LineasMemo.h"
 
 namespace {
 
@@ -245,11 +247,20 @@ TEST_F(ImpresionCFD, ReimpresionDelDocumentoGuardado)
     d.fechaHora = QDateTime(QDate(2024, 3, 5), QTime(10, 0));
     QString mensaje;
     gImpresora.vista_previa = true;
+    // while the preview is up the status window shows the run's steps
+    QStringList lineas;
     {
         ui::testing::Script script;
-        script.Modal(0);
+        script.Modal([&](QDialog&) {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmImprimeFacturaElectronica" && w->isVisible())
+                    lineas = test::LineasMemo(w);
+            return 0;
+        });
         EXPECT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
     }
+    EXPECT_EQ(lineas, (QStringList{"Obteniendo informacion del documento a imprimir|#000000",
+                                   "Generando Documento " + gCfdArchivoPDF + "|#000080"}));
     EXPECT_EQ(gCfdFolio, "00000125");
     EXPECT_EQ(gCfdUUID, "0A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D");
     EXPECT_EQ(gCfdSello, QString(171, u'C') + "=");

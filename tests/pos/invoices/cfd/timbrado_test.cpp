@@ -9,6 +9,8 @@
 #include "platform/crypto/Base64.h"
 #include "platform/files/Zip.h"
 #include "pos/invoices/CvnTimbradoCFDI.h"
+#include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "support/LineasMemo.h"
 
 namespace {
 
@@ -185,7 +187,15 @@ TEST_F(Timbrado, CancelacionReconocidaSoloConSuUUID)
     QString error;
     siguiente = Sobre("<ns:cancelaCFDiResponse><cancelaCFDiReturn><ack>x</ack><text>ok</text><uuids>" + kUUID +
                       "</uuids></cancelaCFDiReturn></ns:cancelaCFDiResponse>");
-    EXPECT_TRUE(CancelaCFDI(c, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", error)) << error.toStdString();
+    {
+        // the run's status window: waiting, then processing the answer, in navy
+        TfrmImprimeFacturaElectronica ventana;
+        TConfiguracionPAC edicom = c;
+        edicom.Pac = "EDICOM";
+        EXPECT_TRUE(CancelaCFDI(edicom, "AAA010101AAA", kUUID, "MIIF+TCC", "12345678a", error)) << error.toStdString();
+        EXPECT_EQ(test::LineasMemo(&ventana), (QStringList{"Esperando respuesta de EDICOM|#000080",
+                                                           "Procesando respuesta de EDICOM|#000080"}));
+    }
     const QByteArray p = pac.Pedidos().last();
     EXPECT_TRUE(p.contains("<ns:cancelaCFDi><ns:user>usuario&amp;1</ns:user><ns:password>clave&lt;2&gt;</ns:password>"
                            "<ns:rfc>AAA010101AAA</ns:rfc><ns:uuid>" + kUUID.toUtf8() + "</ns:uuid><ns:pfx>" +

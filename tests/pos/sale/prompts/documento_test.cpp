@@ -196,6 +196,23 @@ TEST_F(DocumentoTest, VendedorRequiredRefusesEmptyAndUnknown)
     EXPECT_EQ(Venta("NombreVendedor"), "ANA LOPEZ (20)");
 }
 
+// The cashier types the seller's key and one Enter: the completed key is
+// taken and the prompt closes.
+TEST_F(DocumentoTest, VendedorTakesTheTypedKeyWithOneEnter)
+{
+    Script script;
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmPideVendedor&>(d);
+        QTest::keyClicks(f.cmbVendedor->lineEdit(), "20");
+        QTest::keyClick(f.cmbVendedor->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+        return DialogResult;
+    });
+    EXPECT_TRUE(PideVendedor(true));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Venta("CodigoVendedor"), "20");
+}
+
 TEST_F(DocumentoTest, VendedorCancelledIsTrueOnlyWhenNotRequired)
 {
     for (bool requerido : {false, true}) {

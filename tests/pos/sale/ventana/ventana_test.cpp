@@ -47,6 +47,8 @@
 #include "pos/cut/CvnLimitesGrupoCliente.h"
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnTerminalBancaria.h"
+#include "pos/sale/CvnPideVentasRecuperar.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnPideOpciones.h"
@@ -1069,3 +1071,69 @@ TEST_F(VentanaVentas, AfterALineTheCursorWaitsInTheColumnTheOperationAsksFirst)
 } // namespace
 
 #include "ventana_test.moc"
+
+// The reprint of a sale paid by a bank card: F3 asks the terminal to
+// reprint the voucher of each tender that holds a tracking number, with
+// amount 0, and a failure of that reprint is not shown.
+TEST_F(VentanaVentas, AReprintAsksTheTerminalForTheVoucherOfEachTrackedTender)
+{
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento='REI'");
+    Ejecuta("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_de_operacion, tipo_movim, "
+            "ticket_o_factura, pedir_cliente) values ('REI','Reimpresion','R','S','T','N')");
+    Ejecuta("delete from fun_funciones where id_funcion=46");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria) values "
+            "(46, 'REIMPRIME', 'N', 'N')");
+    QDateTime hora = QDateTime::currentDateTime();
+    hora.setTime(QTime(hora.time().hour(), hora.time().minute(), hora.time().second()));
+    ASSERT_EQ(test::InsertaFila("movimientos_maestro",
+                                {{"id_movimiento", 500}, {"sucursal", "001"}, {"tipo_opera", "V"},
+                                 {"num_documento", 77}, {"fecha_hora_movim", hora}, {"caja_movim", 1},
+                                 {"cod_movimiento", "010"}, {"total_movimiento", 13.0},
+                                 {"fecha_hora_corte", hora}, {"cajero_corte", "03"}, {"folio_corte", 7}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("movimientos_detalle",
+                                {{"id_movimiento", 500}, {"sucursal", "001"}, {"id_articulo", 1},
+                                 {"codigo_articulo", "1001"}, {"cantidad", -2}, {"precio", 6.5},
+                                 {"total_neto", 13.0}, {"codigo_iva", "A"}}),
+              "");
+    for (const auto& [id, sigla, importe, seguimiento] :
+         {std::tuple{1, "BAN", 10.0, "00012345"}, std::tuple{2, "EFE", 3.0, ""}})
+        ASSERT_EQ(test::InsertaFila("cortes_detalle",
+                                    {{"sucursal", "001"}, {"fecha_hora_corte", hora}, {"cajero_corte", "03"},
+                                     {"folio_corte", 7}, {"fecha_hora_movim", hora}, {"id_movimiento", 500},
+                                     {"id_pago", id}, {"cod_movimiento", "010"}, {"sigla_pago", sigla},
+                                     {"importe_pago_pesos", importe}, {"tipo_cambio", 1.0},
+                                     {"id_seguimiento", seguimiento}}),
+                  "");
+    QStringList pedidos;
+    ServiciosTerminalBancaria.TransaccionTerminal = [&](QChar tipo, bool& aprobado, QString& mensaje,
+                                                        double importe) {
+        pedidos << QString("%1 %2 %3")
+                       .arg(tipo)
+                       .arg(importe)
+                       .arg(venta->DataFormasPago->FieldByName("IdSeguimientoBanco").AsString());
+        aprobado = false;
+        mensaje = "No se obtuvo respuesta bancaria";
+        return false;
+    };
+    gUsaAutorizacionBancaria = true;
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal([](QDialog& d) {
+        auto& f = static_cast<TFrmRecuperaVentas&>(d);
+        f.edtBuscar->setText("500");
+        f.BuscaDatos();
+        f.mnuAceptarClick();
+        return ui::testing::DialogResult;
+    });
+    Inicia("REI");
+    ASSERT_EQ(venta->DataGridVenta->RecordCount(), 1) << script.Report().toStdString();
+    Tecla(Qt::Key_F3);
+    gUsaAutorizacionBancaria = false;
+    ServiciosTerminalBancaria = {};
+    EXPECT_EQ(pedidos, QStringList({"R 0 00012345"}));
+    EXPECT_EQ(Avisos(script), QStringList());
+    EXPECT_EQ(impresos, QStringList({"ticket 77"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}

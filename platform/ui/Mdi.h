@@ -1,0 +1,13 @@
+#pragma once
+// Children of a program's work area (QMdiArea).
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace ui {
+
+// Shows a new child where it is seen whole: at the size its contents ask for
+// (fields unscrolled), no larger than the area, and moved back inside when
+// the area's placement left part of it below or right of the visible part.
+void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub);
+
+} // namespace ui

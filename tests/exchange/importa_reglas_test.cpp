@@ -1,0 +1,344 @@
+// Rules of the appliers that keep money, stock and secrets right when a file
+// comes twice, comes cut, comes from two tills at once or comes from a
+// branch: points applied once, one transfer order, lines kept, passwords
+// kept at home, a branch's stock arriving as the branch's own.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposInicializa.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
+#include "platform/data/Sql.h"
+#include "platform/files/Encoding.h"
+#include "support/corvanta/BaseCorvanta.h"
+#include "support/corvanta/ModuloComun.h"
+#include "tests/exchange/ArnesExporta.h"
+
+namespace {
+
+using Fila = QMap<QString, QString>;
+
+// A block of the text form: the table's own columns in order.
+QString BloqueDe(data::Connection& con, const QString& tabla, const QList<QPair<QString, Fila>>& filas)
+{
+    data::Cursor c(&con);
+    EXPECT_TRUE(c.Open("select * from " + tabla + " limit 0,1")) << c.LastError().toStdString();
+    QStringList nombres;
+    for (const data::Column& col : c.Columns())
+        nombres << col.name;
+    QString t = tabla.toUpper() + "\r\nOperacion\t" + nombres.join('\t') + "\r\n";
+    for (const auto& [op, f] : filas) {
+        t += op;
+        for (const QString& n : nombres)
+            t += "\t" + (f.contains(n) ? f[n] : QString());
+        t += "\r\n";
+    }
+    return t + "*FIN*\r\n";
+}
+
+class ImportaReglas : public test::ExportaTest {
+protected:
+    // This test's database: a fresh Corvanta database of its own, with
+    // generales saying which branch it is and who the head office is.
+    QString Usa(const QString& sufijo, const QString& sucursal, const QString& matriz,
+                const QList<QPair<QString, QString>>& generales = {})
+    {
+        const QString base = test::CreaBaseCorvantaExtra(sufijo);
+        if (base.isEmpty())
+            return {};
+        test::DescartaDMCorvanta(catalogo);
+        test::DescartaDMComun(dm);
+        dm = test::ConectaDMComun(base);
+        if (!dm)
+            return {};
+        gSucursal = sucursal;
+        QString columnas = "numero_sucursal, sucursal_matriz, importa_separador";
+        QString valores = data::Quote(sucursal) + ", " + data::Quote(matriz) + ", " + data::Quote("\t");
+        for (const auto& [c, v] : generales) {
+            columnas += ", " + c;
+            valores += ", " + data::Quote(v);
+        }
+        Ej("delete from generales");
+        Ej("insert into generales (" + columnas + ") values (" + valores + ")");
+        return base;
+    }
+    void Ej(const QString& sql) { ASSERT_TRUE(Con().Execute(sql)) << Con().LastError().toStdString() << " " << sql.toStdString(); }
+    data::Connection& Con() { return *dm->ADOConnectionCorvanta; }
+    QString V(const QString& sql)
+    {
+        data::Cursor c(&Con());
+        return c.Open(sql) && c.Next() ? c.Value(0).toString() : QStringLiteral("<nada>");
+    }
+    QString Bloque(const QString& tabla, const QList<QPair<QString, Fila>>& filas) { return BloqueDe(Con(), tabla, filas); }
+    QString Ruta(const QString& nombre) const { return QDir(carpeta.path()).filePath(nombre); }
+    QString Escribe(const QString& nombre, const QString& texto)
+    {
+        QFile f(Ruta(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(files::ToWindows1252(texto));
+        return Ruta(nombre);
+    }
+    void Traspasos()
+    {
+        Ej("insert into movimientos_tipos (codigo_movimiento, descripcion, tipo_movim) values ('TRS','SALIDA','S'), ('TRE','ENTRADA','E')");
+        Ej("insert into sucursales (id_sucursal, nombre, op_entrada_traspaso) values ('001','CENTRO','TRE'), ('002','NORTE','')");
+    }
+    // Transfer order 40 of branch 001 to 002 with `lineas` lines.
+    QString Pedido(int lineas, const QString& cantidad = "3")
+    {
+        QList<QPair<QString, Fila>> detalle;
+        for (int i = 1; i <= lineas; ++i)
+            detalle.append({"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"id_articulo", QString::number(i)},
+                                  {"codigo_articulo", "A" + QString::number(i)}, {"cantidad_pedida", cantidad}}});
+        return Bloque("pedidos_maestro", {{"A", {{"id_pedido", "40"}, {"sucursal", "001"}, {"sucursal_origen", "001"},
+                                                 {"sucursal_destino", "002"}, {"cod_movimiento", "TRS"}, {"estatus", "C"}}}})
+               + (lineas > 0 ? Bloque("pedidos_detalle", detalle) : QString());
+    }
+};
+
+// One movement's points file imported three times adds its points once.
+TEST_F(ImportaReglas, PuntosDeUnArchivoRepetidoSeSumanUnaVez)
+{
+    if (!dm || Usa("puntos", "001", "001").isEmpty())
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+       "values (1, '001', 'ANA', 'T1', 0, 0)");
+    const QString texto = Bloque("clientes_puntos", {
+        {"A", {{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "5"}, {"id_opera_cf", "2"},
+               {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", "10"},
+               {"saldo_anterior", "0"}, {"modificado", "S"}}}});
+    for (int vez = 1; vez <= 3; ++vez) {
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaPuntos(Escribe("Puntos.txt", texto), false)) << vez << salida.Texto().toStdString();
+        EXPECT_EQ(V("select puntos_acumulados from clientes where tarjeta_cf='T1'"), "10") << vez;
+        EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10") << vez;
+    }
+    // a movement's other row still comes
+    ASSERT_TRUE(ImportaPuntos(Escribe("Puntos.txt", Bloque("clientes_puntos", {
+        {"A", {{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "6"}, {"id_opera_cf", "2"},
+               {"fecha_movimiento", "2024/03/15 10:00:00"}, {"estatus", "P"}, {"puntos", "-4"}}}})), false));
+    EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/4");
+}
+
+// A re-sent order whose file brings its header and no lines keeps its lines;
+// one that brings lines has them replaced, attributes included.
+TEST_F(ImportaReglas, UnEncabezadoSinRenglonesNoBorraLosRenglones)
+{
+    if (!dm || Usa("sinrenglones", "002", "001").isEmpty())
+        return;
+    Traspasos();
+    ASSERT_TRUE(ImportaPedidos(Escribe("Pedidos-001.txt", Pedido(3)), false)) << salida.Texto().toStdString();
+    const QString numero = V("select id_pedido from pedidos_maestro where id_pedido_origen=40");
+    Ej("insert into pedidos_atributos (id_pedido, sucursal, id_atributo, cod_articulo) values (" + numero + ", '002', 1, 'A1')");
+    ASSERT_TRUE(ImportaPedidos(Escribe("Pedidos-001.txt", Pedido(0)), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from pedidos_maestro"), "1");
+    EXPECT_EQ(V("select concat(count(*),'/',sum(cantidad_pedida)) from pedidos_detalle where id_pedido=" + numero), "3/9");
+    EXPECT_EQ(V("select count(*) from pedidos_atributos"), "1");
+    ASSERT_TRUE(ImportaPedidos(Escribe("Pedidos-001.txt", Pedido(2, "5")), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select id_pedido from pedidos_maestro where id_pedido_origen=40"), numero);
+    EXPECT_EQ(V("select concat(count(*),'/',sum(cantidad_pedida)) from pedidos_detalle where id_pedido=" + numero), "2/10");
+    EXPECT_EQ(V("select count(*) from pedidos_atributos"), "0");
+}
+
+// Two tills import the same transfer-order file at once: one order, its
+// lines once.
+TEST_F(ImportaReglas, DosCajasImportandoElMismoPedidoCreanUnPedido)
+{
+    const QString base = dm ? Usa("concurrencia", "002", "001") : QString();
+    if (base.isEmpty())
+        return;
+    Traspasos();
+    const QString texto = Pedido(300);
+    for (int ronda = 1; ronda <= 3; ++ronda) {
+        Ej("delete from pedidos_maestro");
+        Ej("delete from pedidos_detalle");
+        const QString arranque = Ruta("arranque");
+        QFile::remove(arranque);
+        std::vector<std::unique_ptr<QProcess>> hijos;
+        for (int h = 1; h <= 2; ++h) {
+            const QString archivo = Escribe(QString("Pedidos-001-%1.txt").arg(h), texto);
+            auto p = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("CORVANTA_IMPORTA_HIJO", archivo);
+            env.insert("CORVANTA_IMPORTA_BASE", base);
+            env.insert("CORVANTA_IMPORTA_ARRANQUE", arranque);
+            p->setProcessEnvironment(env);
+            p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ImportaReglasHijo.Proceso"});
+            hijos.push_back(std::move(p));
+        }
+        // both connected and waiting, then both at once
+        for (auto& p : hijos) {
+            QByteArray leido;
+            while (!leido.contains("listo\n") && p->state() != QProcess::NotRunning && p->waitForReadyRead(60000))
+                leido += p->readAllStandardOutput();
+            ASSERT_TRUE(leido.contains("listo\n")) << leido.toStdString() << p->readAllStandardError().toStdString();
+        }
+        QFile f(arranque);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        QStringList salidas;
+        for (auto& p : hijos) {
+            ASSERT_TRUE(p->waitForFinished(300000));
+            salidas << QString::fromUtf8(p->readAllStandardOutput());
+            EXPECT_EQ(p->exitCode(), 0) << salidas.last().toStdString() << p->readAllStandardError().right(2000).toStdString();
+        }
+        EXPECT_EQ(V("select count(*) from pedidos_maestro"), "1") << ronda << salidas.join('\n').toStdString();
+        EXPECT_EQ(V("select count(*) from pedidos_detalle"), "300") << ronda;
+        EXPECT_EQ(V("select count(distinct id_pedido) from pedidos_detalle"), "1") << ronda;
+    }
+}
+
+// The branch and settings files carry no password; importing them (or an
+// old file that still has them) keeps the passwords this installation has,
+// and a refused row does not show them.
+TEST_F(ImportaReglas, LasClavesNoViajanNiSeBorran)
+{
+    if (!dm)
+        return;
+    const QStringList claves{"clave", "clave_conexion_vpn", "monedero_password", "cfd_password_pac",
+                             "cfd_password_cer", "cfd_password_correo"};
+    QStringList asigna;
+    for (const QString& c : claves)
+        asigna << c + "='SECRETO_" + c + "'";
+    Ej("update sucursales set " + asigna.join(','));
+    Ej("update generales set clave_clientes='SECRETO_clientes', base_datos_clientes='CENTRAL'");
+    struct Limpia {
+        ~Limpia()
+        {
+            test::Exec("update sucursales set clave='', clave_conexion_vpn='', monedero_password='', cfd_password_pac='', "
+                       "cfd_password_cer='', cfd_password_correo=''");
+            test::Exec("update generales set clave_clientes='', base_datos_clientes=''");
+        }
+    } limpia;
+    const QString autoinc = V("select autoinc from generales");
+    ASSERT_TRUE(ExportaSucursales("A", "", "ZZZ", false, false)) << salida.Texto().toStdString();
+    ASSERT_TRUE(ExportaGenerales("A", autoinc, autoinc, false, false)) << salida.Texto().toStdString();
+    for (const char* nombre : {"Sucursales.txt", "Generales.txt"}) {
+        const QByteArray bytes = Archivo(nombre);
+        ASSERT_FALSE(bytes.isEmpty()) << nombre;
+        EXPECT_FALSE(bytes.contains("SECRETO")) << nombre;
+    }
+    // the columns stay in the file, in the table's order
+    EXPECT_TRUE(Archivo("Sucursales.txt").contains("\tclave\tservidor\t")) << Archivo("Sucursales.txt").left(400).toStdString();
+    EXPECT_TRUE(Archivo("Generales.txt").contains("\"CENTRAL\"")) << Archivo("Generales.txt").toStdString();
+    const QString sucursales = QString::fromLatin1(Archivo("Sucursales.txt"));
+    const QString generales = QString::fromLatin1(Archivo("Generales.txt"));
+
+    // a branch with passwords of its own takes the files and keeps them
+    ASSERT_FALSE(Usa("claves", "002", "001").isEmpty());
+    Ej("insert into sucursales (id_sucursal, nombre, clave, cfd_password_pac) values ('001','VIEJO','LOCAL1','LOCAL2')");
+    Ej("update generales set clave_clientes='LOCAL3'");
+    ASSERT_TRUE(ImportaSucursales(Escribe("Sucursales.txt", sucursales), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(nombre,'/',clave,'/',cfd_password_pac,'/',monedero_password) from sucursales where id_sucursal='001'"),
+              "CENTRO/LOCAL1/LOCAL2/");
+    EXPECT_EQ(V("select clave from sucursales where id_sucursal='002'"), "");
+    Ej("update generales set autoinc=" + autoinc);
+    ASSERT_TRUE(ImportaGenerales(Escribe("Generales.txt", generales), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(base_datos_clientes,'/',clave_clientes) from generales"), "CENTRAL/LOCAL3");
+
+    // a file of the old form, with passwords: not taken, and a refused row
+    // shows no password
+    salida.lineas.clear();
+    const QString viejo = Bloque("sucursales", {
+        {"A", {{"id_sucursal", "001"}, {"nombre", "\"CENTRO\""}, {"clave", "\"REMOTA1\""}, {"monedero_password", "\"REMOTA2\""}}},
+        {"A", {{"id_sucursal", "003"}, {"nombre", "\"" + QString(40, 'X') + "\""}, {"clave", "\"REMOTA3\""}}}});
+    EXPECT_FALSE(ImportaSucursales(Escribe("Sucursales.txt", viejo), false));
+    EXPECT_TRUE(salida.Texto().contains("'003'")) << salida.Texto().toStdString();
+    EXPECT_FALSE(salida.Texto().contains("REMOTA")) << salida.Texto().toStdString();
+    const QString bien = Bloque("sucursales", {
+        {"A", {{"id_sucursal", "001"}, {"nombre", "\"CENTRO\""}, {"clave", "\"REMOTA1\""}, {"monedero_password", "\"REMOTA2\""}}},
+        {"A", {{"id_sucursal", "003"}, {"nombre", "\"SUR\""}, {"clave", "\"REMOTA3\""}}}});
+    ASSERT_TRUE(ImportaSucursales(Escribe("Sucursales.txt", bien), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(id_sucursal,'/',clave,'/',monedero_password) order by id_sucursal) from sucursales"),
+              "001/LOCAL1/,002//,003//");
+}
+
+// A branch exports its articles for every branch; the head office imports
+// them: the branch's stock rows there equal the branch's own (stock, costs,
+// limits), the head office's own rows keep their prices and costs, and no
+// row of the head office's branch is made from the branch's.
+TEST_F(ImportaReglas, LaExistenciaDeUnaSucursalLlegaALaMatriz)
+{
+    if (!dm || Usa("sucursal", "002", "001").isEmpty())
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('R1','UNO'), ('R2','DOS')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta, costo_promedio, "
+       "costo_ultima_entrada, costo_reposicion, minimo, maximo, fecha_ultima_entrada) values "
+       "('R1','002',7,99,50,50,51,2,20,'2024-03-10'), ('R2','002',4,30,12.5,13,14,1,9,'2024-03-11'), "
+       "('R1','001',3,10,1,1,1,0,0,'2024-01-01')");   // the branch's copy of the head office's row
+    // the text form and the workbook
+    ASSERT_TRUE(ExportaArticulos(0, "A", "0", "Z", "002", "TODAS", false, false, false, 0)) << salida.Texto().toStdString();
+    ASSERT_TRUE(ExportaArticulos(0, "A", "0", "Z", "002", "TODAS", false, true, false, 0)) << salida.Texto().toStdString();
+    const QString columnas = "concat(existencia,'/',costo_promedio,'/',costo_ultima_entrada,'/',costo_reposicion,'/',"
+                             "minimo,'/',maximo,'/',fecha_ultima_entrada)";
+    const QString propias = V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias "
+                              "where sucursal='002' and cod_articulo like 'R%'");
+    for (const QString nombre : {"Articulos-002.txt", "Articulos-002.xlsx"}) {
+        const QByteArray bytes = Archivo(nombre);
+        ASSERT_FALSE(bytes.isEmpty()) << nombre.toStdString();
+        ASSERT_FALSE(Usa(nombre.endsWith("txt") ? "matriz" : "matrizlibro", "001", "001",
+                         {{"importa_existencia", "N"}, {"importa_costo_medio", "N"}, {"importa_costo_entrada", "N"},
+                          {"importa_costo_reposicion", "N"}, {"importa_max_min_reorden", "N"},
+                          {"importa_fecha_entrada", "N"}})
+                         .isEmpty());
+        Ej("insert into articulos_maestro (cod_articulo, descripcion_corta) values ('R1','UNO')");
+        Ej("insert into articulos_existencias (cod_articulo, sucursal, existencia, precio_venta, costo_promedio, "
+           "costo_ultima_entrada) values ('R1','001',20,100,40,40), ('R1','002',0,95,48,48)");
+        const QString recibido = Ruta("recibido/" + nombre);
+        QDir().mkpath(Ruta("recibido"));
+        QFile f(recibido);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        ASSERT_TRUE(ImportaArticulos(recibido, false)) << nombre.toStdString() << salida.Texto().toStdString();
+        EXPECT_EQ(V("select group_concat(" + columnas + " order by cod_articulo) from articulos_existencias "
+                    "where sucursal='002' and cod_articulo like 'R%'"),
+                  propias)
+            << nombre.toStdString();
+        // the branch's prices stay the head office's
+        EXPECT_EQ(V("select precio_venta from articulos_existencias where sucursal='002' and cod_articulo='R1'"), "95")
+            << nombre.toStdString();
+        EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',existencia,'/',precio_venta,'/',costo_promedio)) "
+                    "from articulos_existencias where sucursal='001' and cod_articulo like 'R%'"),
+                  "R1/20/100/40")
+            << nombre.toStdString();
+    }
+}
+
+} // namespace
+
+// A till importing a file in a process of its own: connects, says "listo",
+// waits for the start file and imports.
+TEST(ImportaReglasHijo, Proceso)
+{
+    const QString archivo = qEnvironmentVariable("CORVANTA_IMPORTA_HIJO");
+    if (archivo.isEmpty())
+        GTEST_SKIP() << "solo como proceso hijo";
+    InicializaVariablesGlobales();
+    gSucursal = "002";
+    gSeparadorCampos = QChar(9);
+    gExtensionArchivos = QStringLiteral(".txt");
+    auto dm = test::ConectaDMComun(qEnvironmentVariable("CORVANTA_IMPORTA_BASE"));
+    if (!dm)
+        std::_Exit(2);
+    test::SalidaRegistrada salida;
+    FijaSalidaExporta(&salida);
+    std::printf("listo\n");
+    std::fflush(stdout);
+    const QString arranque = qEnvironmentVariable("CORVANTA_IMPORTA_ARRANQUE");
+    while (!QFile::exists(arranque))
+        QThread::usleep(200);
+    const bool ok = ImportaPedidos(archivo, false);
+    std::printf("%s\n", salida.Texto().toUtf8().constData());
+    std::fflush(stdout);
+    std::_Exit(ok ? 0 : 1);
+}

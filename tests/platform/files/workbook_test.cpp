@@ -1,0 +1,140 @@
+// Workbooks from outside read with bounds: a few hundred bytes that name a
+// far cell or row, or many sheets over one large part, are refused with a
+// text instead of taking the program's memory.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "platform/files/Workbook.h"
+#include "platform/files/Zip.h"
+
+namespace {
+
+class LibroHostil : public ::testing::Test {
+protected:
+    // A workbook of the given sheets: (sheet name, part name) and the parts' XML.
+    QString Libro(const QList<std::pair<QString, QString>>& hojas, const QMap<QString, QByteArray>& partes)
+    {
+        QByteArray libro = "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>", rels = "<Relationships>";
+        int n = 0;
+        for (const auto& [hoja, parte] : hojas) {
+            ++n;
+            libro += QStringLiteral("<sheet name=\"%1\" sheetId=\"%2\" r:id=\"rId%2\"/>").arg(hoja).arg(n).toUtf8();
+            rels += QStringLiteral("<Relationship Id=\"rId%1\" Target=\"%2\"/>").arg(n).arg(parte).toUtf8();
+        }
+        QMap<QString, QByteArray> todo = partes;
+        todo.insert("workbook.xml", libro + "</sheets></workbook>");
+        todo.insert("_rels/workbook.xml.rels", rels + "</Relationships>");
+        QList<files::ZipSource> fuentes;
+        for (auto it = todo.cbegin(); it != todo.cend(); ++it) {
+            const QString ruta = dir.filePath("partes/" + it.key());
+            QDir().mkpath(QFileInfo(ruta).path());
+            QFile f(ruta);
+            EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(it.value());
+            fuentes.append({ruta, "xl/" + it.key()});
+        }
+        const QString archivo = dir.filePath(QStringLiteral("libro%1.xlsx").arg(++libros));
+        QString error;
+        EXPECT_TRUE(files::CreateZip(archivo, fuentes, error)) << error.toStdString();
+        return archivo;
+    }
+    QString UnaHoja(const QByteArray& filas)
+    {
+        return Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                     {{"worksheets/sheet1.xml", "<worksheet><sheetData>" + filas + "</sheetData></worksheet>"}});
+    }
+    QTemporaryDir dir;
+    int libros = 0;
+};
+
+TEST_F(LibroHostil, CeldaORenglonFueraDeLaHojaSeRechazanSinReservarMemoria)
+{
+    const struct {
+        const char* caso;
+        QByteArray filas;
+    } casos[] = {
+        {"columna ZZZZZZ", "<row r=\"2\"><c r=\"ZZZZZZ2\"><v>1</v></c></row>"},
+        {"columna XFE", "<row r=\"1\"><c r=\"XFE1\"><v>1</v></c></row>"},
+        {"renglón 2000000000", "<row r=\"2000000000\"><c r=\"A2000000000\"><v>1</v></c></row>"},
+        {"renglón 1048577", "<row r=\"1048577\"><c><v>1</v></c></row>"},
+        {"renglón que no cabe en un entero", "<row r=\"99999999999999999999\"><c><v>1</v></c></row>"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        files::Workbook libro;
+        QString error;
+        EXPECT_FALSE(files::ReadWorkbook(UnaHoja(k.filas), libro, error));
+        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+        EXPECT_TRUE(libro.sheets.isEmpty());
+    }
+    // the last column Excel has is read
+    files::Workbook libro;
+    QString error;
+    ASSERT_TRUE(files::ReadWorkbook(UnaHoja("<row r=\"1\"><c r=\"XFD1\"><v>7</v></c><c r=\"b1\"><v>2</v></c></row>"), libro,
+                                    error))
+        << error.toStdString();
+    ASSERT_EQ(libro.sheets.size(), 1);
+    ASSERT_EQ(libro.sheets[0].rows.size(), 1);
+    EXPECT_EQ(libro.sheets[0].rows[0].size(), files::kMaxColumns);
+    EXPECT_EQ(libro.sheets[0].rows[0][files::kMaxColumns - 1].number, 7);
+    EXPECT_EQ(libro.sheets[0].rows[0][1].number, 2);
+}
+
+TEST_F(LibroHostil, LasCeldasDeUnaHojaYDelLibroTienenTope)
+{
+    files::WorkbookLimits limites;
+    limites.maxCellsPerSheet = 1000;
+    limites.maxCells = 1500;
+    files::Workbook libro;
+    QString error;
+    // empty cells held to reach one count too
+    EXPECT_FALSE(files::ReadWorkbook(UnaHoja("<row r=\"1\"><c r=\"ALL1\"><v>1</v></c></row>"), libro, error, limites));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+    EXPECT_FALSE(files::ReadWorkbook(UnaHoja("<row r=\"1001\"><c><v>1</v></c></row>"), libro, error, limites));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+    EXPECT_TRUE(files::ReadWorkbook(UnaHoja("<row r=\"1\"><c r=\"ALK1\"><v>1</v></c></row>"), libro, error, limites))
+        << error.toStdString();
+    // two parts of 800 cells pass each sheet's bound but not the workbook's
+    const QByteArray parte = "<worksheet><sheetData><row r=\"1\"><c r=\"ADS1\"><v>1</v></c></row></sheetData></worksheet>";
+    EXPECT_FALSE(files::ReadWorkbook(
+        Libro({{"A", "worksheets/a.xml"}, {"B", "worksheets/b.xml"}}, {{"worksheets/a.xml", parte}, {"worksheets/b.xml", parte}}),
+        libro, error, limites));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+}
+
+TEST_F(LibroHostil, VariasHojasDeUnaParteLaLeenUnaVez)
+{
+    // a part of about 200 KB; the workbook may inflate to 300 KB
+    QByteArray filas;
+    for (int r = 1; r <= 2000; ++r)
+        filas += QStringLiteral("<row r=\"%1\"><c r=\"A%1\" t=\"inlineStr\"><is><t>%2</t></is></c></row>")
+                     .arg(r)
+                     .arg(QString(40, QLatin1Char('x')))
+                     .toUtf8();
+    const QByteArray parte = "<worksheet><sheetData>" + filas + "</sheetData></worksheet>";
+    ASSERT_GT(parte.size(), 150000);
+    files::WorkbookLimits limites;
+    limites.maxBytes = 300000;
+    QList<std::pair<QString, QString>> hojas;
+    for (int i = 1; i <= 13; ++i)
+        hojas.append({QStringLiteral("Hoja%1").arg(i), "worksheets/grande.xml"});
+    files::Workbook libro;
+    QString error;
+    ASSERT_TRUE(files::ReadWorkbook(Libro(hojas, {{"worksheets/grande.xml", parte}}), libro, error, limites))
+        << error.toStdString();
+    ASSERT_EQ(libro.sheets.size(), 13);
+    EXPECT_EQ(libro.sheets[12].name, "Hoja13");
+    ASSERT_EQ(libro.sheets[12].rows.size(), 2000);
+    EXPECT_EQ(libro.sheets[12].rows[1999][0].text, QString(40, QLatin1Char('x')));
+    // two parts of that size pass what the workbook may inflate to
+    EXPECT_FALSE(files::ReadWorkbook(Libro({{"A", "worksheets/a.xml"}, {"B", "worksheets/b.xml"}},
+                                           {{"worksheets/a.xml", parte}, {"worksheets/b.xml", parte}}),
+                                     libro, error, limites));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+    EXPECT_TRUE(libro.sheets.isEmpty());
+}
+
+} // namespace
