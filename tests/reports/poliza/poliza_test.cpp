@@ -239,6 +239,33 @@ TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
         << p->errores.join("\n").toStdString();
 }
 
+// Redemptions are charged only under profile 002 and only to the creditors'
+// charge account: a credit-side account of that name does not take them.
+TEST_F(Poliza, RedemptionsNeedProfile002AndTheCreditorsChargeAccount)
+{
+    Ejecuta("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,"
+            "nombre_opera,importe,saldo) values "
+            "(1,'001','2010-12-31 16:00:00','T1','REDENCION',-30,0)");
+    Cuenta("2202", "ACREEDORES OLVENTO", "A", "I", "001");
+    const struct {
+        bool perfil002, cuentaCargo, linea;
+    } casos[] = {{true, false, false}, {false, true, false}, {true, true, true}};
+    bool creada = false;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.perfil002 << c.cuentaCargo);
+        if (c.cuentaCargo && !creada) {
+            Cuenta("2201", "ACREEDORES OLVENTO", "C", "I", "001");
+            creada = true;
+        }
+        auto p = Nueva();
+        p->opciones.perfil002 = c.perfil002;
+        p->GeneraPoliza();
+        const QStringList l = Lineas(*p);
+        EXPECT_EQ(l.contains("C 2201 30.00"), c.linea) << l.join(", ").toStdString();
+        EXPECT_FALSE(l.contains("C 2202 30.00")) << l.join(", ").toStdString();
+    }
+}
+
 TEST_F(Poliza, SaveMergesPartialsRestoreBringsThemBackAndAFailedSaveKeepsTheStoredEntry)
 {
     auto p = Nueva();
