@@ -2,7 +2,8 @@
 // the income entry of a seeded day against a hand-computed table, balancing
 // within and beyond the rounding limit, a day without sales, purchases
 // through an "IO" account, saving and restoring with partials (and a save
-// failing half-way), and the three export layouts.
+// failing half-way), wallet redemptions under profile 002, and the three
+// export layouts.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>

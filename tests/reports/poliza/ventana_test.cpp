@@ -2,7 +2,8 @@
 // generation, amount edits under right 320 with their audit row, a grid
 // that never grows by keyboard, save and restore, the question before
 // another day, a failed save, an empty day, the printed entry with its
-// statistics and advances, and the sub-account editor.
+// statistics and advances, wallet redemptions in the entry and its exports,
+// and the sub-account editor.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateEdit>
