@@ -373,6 +373,7 @@ bool TPolizaContable::GeneraPoliza()
         GeneraCostoInventario();
         GeneraFaltantesSobrantes();
         GeneraMermas();
+        GeneraRedencionesMonedero();
     }
     AplicaTransferencias();
     generada = true;
@@ -1057,6 +1058,25 @@ void TPolizaContable::GeneraMermas()
                 errores << "No existe la cuenta de transferencia para la cuenta de MERMAS " +
                                cuenta;
         }
+    Paso({});
+}
+
+// What the wallet cards paid today leaves the wallet creditors: the
+// redemptions (stored negative) are charged to them.
+void TPolizaContable::GeneraRedencionesMonedero()
+{
+    if (!opciones.perfil002 || especiales.olventoC.isEmpty())
+        return;
+    Paso("Obteniendo Redenciones Olvento");
+    data::Query q;
+    if (Abre(q, Prefijo() + "select SUM(importe) importe from movimientos_monedero where sucursal=" +
+                    Quote(opciones.sucursal) + Periodo("fecha") + " and ((nombre_opera=" +
+                    Quote("REDENCION") + ") or (nombre_opera=" + Quote("REDIME REGALO") + "))") &&
+        !q.IsEmpty()) {
+        const double v = RM(-q.FieldByName("importe").AsCurrency());
+        if (v != 0)
+            AcumulaCuenta(especiales.olventoC, "ACREEDORES OLVENTO", v, "C");
+    }
     Paso({});
 }
 

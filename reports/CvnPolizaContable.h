@@ -96,6 +96,7 @@ public:
     void GeneraCostoInventario();
     void GeneraFaltantesSobrantes();
     void GeneraMermas();
+    void GeneraRedencionesMonedero();
     void CuadraPoliza(bool ajusta);
     void DetectaErrores();
 

@@ -34,7 +34,7 @@ protected:
                               "cortes_entregas", "cortes_detalle", "movimientos_maestro",
                               "movimientos_detalle", "categorias_maestro", "apartados_pagos",
                               "apartados_maestro", "apartados_articulos", "ordenes_servicio",
-                              "pedidos_maestro"})
+                              "pedidos_maestro", "movimientos_monedero"})
             Ejecuta(QString("delete from ") + t);
         // the same chart numbers in two branches, 002 with other names
         for (const char* suc : {"001", "002"}) {

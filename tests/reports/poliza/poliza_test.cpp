@@ -2,7 +2,8 @@
 // the income entry of a seeded day against a hand-computed table, balancing
 // within and beyond the rounding limit, a day without sales, purchases
 // through an "IO" account, saving and restoring with partials (and a save
-// failing half-way), and the three export layouts.
+// failing half-way), wallet redemptions under profile 002, and the three
+// export layouts.
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -237,6 +238,33 @@ TEST_F(Poliza, DayWithoutSalesReportsBothSidesAndAnUnknownTender)
     EXPECT_TRUE(p->errores.contains("  Sigla Pago: XYZ"));
     EXPECT_TRUE(p->errores.contains(QString::fromUtf8("Movimientos sin cuentas asignadas en categorías:")))
         << p->errores.join("\n").toStdString();
+}
+
+// Redemptions are charged only under profile 002 and only to the creditors'
+// charge account: a credit-side account of that name does not take them.
+TEST_F(Poliza, RedemptionsNeedProfile002AndTheCreditorsChargeAccount)
+{
+    Ejecuta("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,"
+            "nombre_opera,importe,saldo) values "
+            "(1,'001','2010-12-31 16:00:00','T1','REDENCION',-30,0)");
+    Cuenta("2202", "ACREEDORES OLVENTO", "A", "I", "001");
+    const struct {
+        bool perfil002, cuentaCargo, linea;
+    } casos[] = {{true, false, false}, {false, true, false}, {true, true, true}};
+    bool creada = false;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.perfil002 << c.cuentaCargo);
+        if (c.cuentaCargo && !creada) {
+            Cuenta("2201", "ACREEDORES OLVENTO", "C", "I", "001");
+            creada = true;
+        }
+        auto p = Nueva();
+        p->opciones.perfil002 = c.perfil002;
+        p->GeneraPoliza();
+        const QStringList l = Lineas(*p);
+        EXPECT_EQ(l.contains("C 2201 30.00"), c.linea) << l.join(", ").toStdString();
+        EXPECT_FALSE(l.contains("C 2202 30.00")) << l.join(", ").toStdString();
+    }
 }
 
 TEST_F(Poliza, SaveMergesPartialsRestoreBringsThemBackAndAFailedSaveKeepsTheStoredEntry)

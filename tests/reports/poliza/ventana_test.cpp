@@ -2,7 +2,8 @@
 // generation, amount edits under right 320 with their audit row, a grid
 // that never grows by keyboard, save and restore, the question before
 // another day, a failed save, an empty day, the printed entry with its
-// statistics and advances, and the sub-account editor.
+// statistics and advances, wallet redemptions in the entry and its exports,
+// and the sub-account editor.
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDateEdit>
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QTableView>
@@ -395,6 +397,67 @@ TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
     gDirectorioExporta = antes;
+}
+
+// Under profile 002 a sale paid with wallet cards: the tender has no account,
+// the day's redemptions (gifts redeemed included) are charged to the wallet
+// creditors, so the entry balances and the exports carry that line. Other
+// operations, branches and days are not counted.
+TEST_F(VentanaPoliza, WalletRedemptionsOfTheDayAreChargedToTheWalletCreditors)
+{
+    gCodigoPerfilCliente = "002";
+    Cuenta("2201", "ACREEDORES OLVENTO", "C", "I", "001");
+    // the profile counts only the sales of known articles that are not wallet cards
+    Ejecuta("delete from articulos_maestro where cod_articulo='CAM'");
+    Ejecuta("insert into articulos_maestro (cod_articulo,descripcion_corta,cod_cate1,cod_iva,"
+            "tipo_articulo) values ('CAM','CAMISA','ROP','1','N')");
+    Ejecuta("insert into pagos (cod_pago,descripcion,cuenta_poliza,afecta_saldos) values "
+            "('MON','MONEDERO','','0')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,tipo_opera,"
+            "fecha_hora_movim,fecha_hora_corte,cod_movimiento) values "
+            "(9,'001','V','2010-12-31 16:00:00','2010-12-31 20:00:00','010')");
+    Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,cod_depto,"
+            "codigo_articulo,cantidad,total_neto,costo_promedio) values "
+            "(9,'001',1,'ROP','CAM',-1,50.01,0)");
+    Ejecuta("insert into cortes_detalle (sucursal,fecha_hora_corte,cajero_corte,folio_corte,"
+            "id_movimiento,id_pago,sigla_pago,importe_pago_pesos,cod_movimiento,tipo_cambio,"
+            "numero_cliente,sucursal_cliente) values "
+            "('001','2010-12-31 20:00:00','C1',1,9,1,'MON',50.01,'010',1,0,'')");
+    Ejecuta("insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,"
+            "nombre_opera,importe,saldo) values "
+            "(9,'001','2010-12-31 16:00:00','T1','REDENCION',-30.004,0),"
+            "(9,'001','2010-12-31 16:00:01','T2','REDIME REGALO',-20.004,0),"
+            "(9,'001','2010-12-31 16:00:02','T3','RECARGA',-7,0),"
+            "(9,'002','2010-12-31 16:00:00','T1','REDENCION',-70,0),"
+            "(9,'001','2011-01-01 10:00:00','T1','REDENCION',-40,0)");
+    QTemporaryDir dir;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    EXPECT_TRUE(Grid().contains("C 2201 50.01")) << Grid().join(", ").toStdString();
+    EXPECT_TRUE(Grid().contains("A 4101 509.01")) << Grid().join(", ").toStdString();
+    EXPECT_EQ(forma->memError->toPlainText(), QString());
+    EXPECT_TRUE(forma->edtTotalCargos->text().endsWith("724.41")) << forma->edtTotalCargos->text().toStdString();
+    EXPECT_EQ(forma->edtTotalCargos->text(), forma->edtTotalAbonos->text());
+    EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("Póliza generada."));
+
+    auto lee = [&](const QString& nombre) {
+        QFile f(dir.filePath(nombre));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    };
+    script.Modal(0).Modal(0);
+    QTest::keyClick(forma, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(forma, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(lee("101231EP.001").contains(
+        "2201                 ACREEDORES OLVENTO             00000050.01 00000000000"))
+        << lee("101231EP.001").toStdString();
+    EXPECT_TRUE(lee("20101231_001_INGRESOS.pol").contains(QRegularExpression(
+        "2201 +0\\r?\\nACREEDORES OLVENTO\\r?\\n50.01 ")))
+        << lee("20101231_001_INGRESOS.pol").toStdString();
+    gDirectorioExporta = antes;
+    gCodigoPerfilCliente = "027";
 }
 
 // At 1024x768 the window opens inside the reports program's window whole,
