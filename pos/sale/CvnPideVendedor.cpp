@@ -93,8 +93,10 @@ bool TFrmPideVendedor::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Enter takes the key as completed and answers at once: the editor
-    // would spend the first Enter on accepting its completion
-    if (watched == cmbVendedor->lineEdit() && event->type() == QEvent::KeyPress &&
+    // would spend the first Enter on accepting its completion. Keys typed
+    // on the keyboard reach the combo, which hands them to its editor
+    // without passing the editor's filters.
+    if ((watched == cmbVendedor || watched == cmbVendedor->lineEdit()) && event->type() == QEvent::KeyPress &&
         !cmbVendedor->view()->isVisible()) {
         const int tecla = static_cast<QKeyEvent*>(event)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {

@@ -203,8 +203,9 @@ TEST_F(DocumentoTest, VendedorTakesTheTypedKeyWithOneEnter)
     Script script;
     script.Modal([](QDialog& d) {
         auto& f = static_cast<TFrmPideVendedor&>(d);
-        QTest::keyClicks(f.cmbVendedor->lineEdit(), "20");
-        QTest::keyClick(f.cmbVendedor->lineEdit(), Qt::Key_Return);
+        // as the keyboard does: to the focused combo, not to its editor
+        QTest::keyClicks(f.cmbVendedor, "20");
+        QTest::keyClick(f.cmbVendedor, Qt::Key_Return);
         EXPECT_FALSE(d.isVisible());
         return DialogResult;
     });
