@@ -5,6 +5,8 @@
 // a returned article and the article picture.
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <cmath>
 #include <vector>
 
@@ -21,7 +23,6 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -32,10 +33,9 @@
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnDMVentasRenglonInterno.h"
 #include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnVentas.h"
 
 using namespace RenglonVenta;
-
-std::function<void(const QString& archivo)> gImagenArticuloVenta;
 
 namespace {
 
@@ -733,31 +733,34 @@ void TDMVenta::CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal,
 
 void TDMVenta::MuestraImagenArticulo()
 {
-    if (!gGridVentaActivo || gVentaPorDepartamento || gModoConfiguraFormato || !DMComun)
+    if (!frmVentas || !DMComun)
         return;
+    QLabel* imagen = frmVentas->ImagenArticulo;
+    if (gVentaPorDepartamento || gModoConfiguraFormato) {
+        imagen->hide();
+        return;
+    }
+    if (!gGridVentaActivo)
+        return;   // a walk over the lines leaves the picture of the line on screen
     const data::DataSet& g = *DataGridVenta;
     if (!Abierto(&g))
         return;
     const QString llave = TextoLimpio(g, "Codigo");
     if (llave.isEmpty())
         return;
-    if (gImagenArticuloVenta)
-        gImagenArticuloVenta(QString());
+    imagen->hide();
+    imagen->clear();
     QString articulo, atributo1, atributo2;
     DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
     QString archivo = gDirectorioImagenes + articulo + ".jpg";
     if (!QFile::exists(archivo))
         archivo = gDirectorioImagenes + articulo + ".bmp";
-    if (QFile::exists(archivo) && gImagenArticuloVenta)
-        gImagenArticuloVenta(archivo);
+    if (!QFile::exists(archivo))
+        return;
+    QPixmap foto;
+    if (!foto.load(archivo))
+        return;   // a damaged file shows nothing rather than an empty frame
+    imagen->setPixmap(foto.scaled(imagen->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    imagen->show();
 }
 
-void InicializaGlobalesRenglonVenta()
-{
-    gImagenArticuloVenta = nullptr;
-}
-
-namespace {
-[[maybe_unused]] const bool kGlobalesRenglonVenta =
-    RegistraInicializaGlobales(&InicializaGlobalesRenglonVenta);
-}

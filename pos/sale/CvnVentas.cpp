@@ -93,6 +93,7 @@ QString SentenciaOperaciones()
 QSet<QString> ComandosSelector(const TEstadoSelector& e)
 {
     QSet<QString> r{"MnuCortes",        "MnuBuscar",         "MnuRecoleccion",
+                    "MnuCambiaDocumentoPorEfectivo",          "mnuEditaComponentes",
                     "MnuVentaPendiente", "MnuAsignaCajero",  "mnuAgruparArticulos",
                     "MnuTerminaOperacion", "mnuAyuda",       "mnuCortesFinTurno",
                     "mnuCortesDesglosado", "mnuCortesReimprime", "mnuCortesFinDia",
@@ -153,6 +154,13 @@ QSet<QString> ComandosOperacion(const TEstadoOperacion& e)
         r << "mnuMesaDeRegalos";
     if (e.farmacia027 && (k == "F" || k == "T" || k == "V") && !e.bloqueada)
         r << "mnuModificaReceta";
+    // counter sales and service orders come into a sale that takes lines;
+    // service orders also into the operations of kind 'O' (returns included)
+    const bool tomaLineas = !e.devolucion && !GridSoloLectura(k, false, e.bloqueada);
+    if (tomaLineas)
+        r << "MnuRecuperaventasmostrador";
+    if (e.usaOrdenesServicio && !e.bloqueada && (tomaLineas || k == "O"))
+        r << "MnuRecuperaOrdenesDeServicio";
     return r;
 }
 
@@ -495,6 +503,8 @@ void TfrmVentas::CreaComponentes()
     ayuda->setContentsMargins(4, 4, 4, 4);
     ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
+    ImagenArticulo->setFixedSize(160, 119);
+    ImagenArticulo->setAlignment(Qt::AlignCenter);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
     grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);
@@ -685,9 +695,11 @@ void TfrmVentas::CreaMenu()
 
     auto nunca = [] {};   // commands no state enables
     AgregaAccion(m, "MnuRecuperaventasmostrador", "Recupera ventas mostrador",
-                 QKeySequence(Qt::CTRL | Qt::Key_M), nunca, btnRecuperaMostrador);
+                 QKeySequence(Qt::CTRL | Qt::Key_M), [this] { MnuRecuperaventasmostradorClick(); },
+                 btnRecuperaMostrador);
     AgregaAccion(m, "MnuRecuperaOrdenesDeServicio", "Recupera &ordenes de servicio",
-                 QKeySequence(Qt::CTRL | Qt::Key_O), nunca, btnRecuperaOrden);
+                 QKeySequence(Qt::CTRL | Qt::Key_O),
+                 [this] { MnuRecuperaOrdenesDeServicioClick(); }, btnRecuperaOrden);
     AgregaAccion(m, "mnuRecuperaVentas", "Recupera ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
                  [this] { mnuRecuperaVentasClick(); }, btnRecuperaVentas);
     AgregaAccion(m, "MnuRecuperaCotizacion", "Recupera coti&zacion",
@@ -696,7 +708,8 @@ void TfrmVentas::CreaMenu()
     AgregaAccion(m, "MnuAsignaCajero", "Asigna Cajero", QKeySequence(Qt::CTRL | Qt::Key_A),
                  [this] { MnuAsignaCajeroClick(); });
     AgregaAccion(m, "MnuCambiaDocumentoPorEfectivo", "Cambia documento por efectivo",
-                 QKeySequence(Qt::CTRL | Qt::Key_F), nunca, btnCambioDocumentos);
+                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { MnuCambiaDocumentoPorEfectivoClick(); },
+                 btnCambioDocumentos);
     AgregaAccion(m, "MnuVentaPorDepartamento", "Venta por departamento",
                  QKeySequence(Qt::CTRL | Qt::Key_D), nunca);
     AgregaAccion(m, "MnuAbonosClientes", "A&bonos de clientes", QKeySequence(Qt::CTRL | Qt::Key_B),
@@ -712,7 +725,7 @@ void TfrmVentas::CreaMenu()
     AgregaAccion(m, "MnuMuestraComponentes", "Muestra Componentes",
                  QKeySequence(Qt::CTRL | Qt::Key_K), nunca);
     AgregaAccion(m, "mnuEditaComponentes", "Edita Componentes", QKeySequence(Qt::CTRL | Qt::Key_N),
-                 nunca);
+                 [this] { mnuEditaComponentesClick(); });
     AgregaAccion(m, "MnuMuestraSeries", "Muestra Series", QKeySequence(Qt::CTRL | Qt::Key_S),
                  [this] { MnuMuestraSeriesClick(); }, btnSeriesArticulos);
     AgregaAccion(m, "mnuModificaTipodeCambio", "Modifica tipo de cambio",

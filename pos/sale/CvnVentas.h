@@ -53,6 +53,7 @@ struct TEstadoOperacion {
     bool ventaAsociada = false;     // gIdVentaAsociadaDevolucion above 0
     bool usaSeries = false;
     bool usaMesaRegalos = false;
+    bool usaOrdenesServicio = false;   // gUsaOrdenesServicio
     bool farmacia027 = false;       // pharmacy switch and customer profile 027
 };
 
@@ -225,6 +226,9 @@ public:
     void mnuModificaRecetaClick();
     void mnuMonederoConsultaSaldoClick();
     void mnuAyudaClick();
+    void mnuEditaComponentesClick();
+    void MnuRecuperaventasmostradorClick();
+    void MnuRecuperaOrdenesDeServicioClick();
     bool DatosClienteCompletos();
     bool ValidaClienteOperacion(bool muestraMensaje);
 
@@ -232,6 +236,7 @@ public:
     void BtnF1Click();
     void mnuCortesSalirClick();
     void MnuRecoleccionClick();
+    void MnuCambiaDocumentoPorEfectivoClick();
     void mnuRetiroFondoInicioClick();
     void mnuAgregaFondoInicioClick();
     void MnuCortesFinTurnoClick();
