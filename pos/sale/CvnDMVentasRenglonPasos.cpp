@@ -5,7 +5,6 @@
 // a returned article and the article picture.
 #include <QDateTime>
 #include <QFile>
-#include <QLabel>
 #include <QPixmap>
 #include <cmath>
 #include <vector>
@@ -735,9 +734,8 @@ void TDMVenta::MuestraImagenArticulo()
 {
     if (!frmVentas || !DMComun)
         return;
-    QLabel* imagen = frmVentas->ImagenArticulo;
     if (gVentaPorDepartamento || gModoConfiguraFormato) {
-        imagen->hide();
+        frmVentas->MuestraImagenArticulo(QPixmap());
         return;
     }
     if (!gGridVentaActivo)
@@ -748,19 +746,14 @@ void TDMVenta::MuestraImagenArticulo()
     const QString llave = TextoLimpio(g, "Codigo");
     if (llave.isEmpty())
         return;
-    imagen->hide();
-    imagen->clear();
+    frmVentas->MuestraImagenArticulo(QPixmap());
     QString articulo, atributo1, atributo2;
     DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
     QString archivo = gDirectorioImagenes + articulo + ".jpg";
     if (!QFile::exists(archivo))
         archivo = gDirectorioImagenes + articulo + ".bmp";
-    if (!QFile::exists(archivo))
-        return;
     QPixmap foto;
-    if (!foto.load(archivo))
-        return;   // a damaged file shows nothing rather than an empty frame
-    imagen->setPixmap(foto.scaled(imagen->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    imagen->show();
+    // a damaged file shows nothing rather than an empty frame
+    if (QFile::exists(archivo) && foto.load(archivo))
+        frmVentas->MuestraImagenArticulo(foto);
 }
-

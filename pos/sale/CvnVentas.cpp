@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSerialPort>
@@ -221,6 +222,38 @@ QColor ColorCeldaVenta(const QString& campo, const TColoresRenglon& r)
 
 // ----------------------------------------------------------------------------
 // helpers
+
+namespace {
+
+// The article picture takes the room the sale panel has left (the buttons
+// already fill a 1024 px screen) and keeps its proportions.
+class TImagenArticulo : public QLabel {
+public:
+    using QLabel::QLabel;
+    QPixmap foto;
+
+    QSize sizeHint() const override
+    {
+        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
+    }
+    QSize minimumSizeHint() const override { return QSize(1, 1); }
+
+    void Ajusta()
+    {
+        if (!foto.isNull())
+            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        Ajusta();
+    }
+};
+
+} // namespace
 
 namespace {
 
@@ -501,9 +534,8 @@ void TfrmVentas::CreaComponentes()
     PanelAyudaEdicionVenta->setFixedHeight(127);
     auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
     ayuda->setContentsMargins(4, 4, 4, 4);
-    ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
+    ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
-    ImagenArticulo->setFixedSize(160, 119);
     ImagenArticulo->setAlignment(Qt::AlignCenter);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
@@ -652,6 +684,21 @@ QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QStr
         connect(boton, &QPushButton::clicked, this, [accion] { accion(); });
     }
     return a;
+}
+
+void TfrmVentas::MuestraImagenArticulo(const QPixmap& foto)
+{
+    auto* imagen = static_cast<TImagenArticulo*>(ImagenArticulo);
+    imagen->foto = foto;
+    if (foto.isNull()) {
+        imagen->hide();
+        imagen->clear();
+        return;
+    }
+    imagen->updateGeometry();
+    imagen->show();
+    PanelAyudaEdicionVenta->layout()->activate();
+    imagen->Ajusta();
 }
 
 QAction* TfrmVentas::Accion(const QString& nombre) const
@@ -1434,7 +1481,7 @@ void TfrmVentas::NuevaOperacion()
     ActualizaEncabezado();
     SelectorAbandonado = false;
     cmbOperacion->setEnabled(true);
-    ImagenArticulo->hide();
+    MuestraImagenArticulo(QPixmap());
     IniciarOperacion = true;
     CierraScanner();
     AbreScanner();

@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QSerialPort;
 class QStatusBar;
@@ -153,6 +154,10 @@ public:
     QMenu* PMenuOpcionesVenta;
     QMenu* MnuCortesSub;
     QAction* Accion(const QString& nombre) const;   // nullptr when unknown
+
+    // The article picture of the sale panel: shown scaled into the room the
+    // panel has (never widening the window), hidden for a null picture.
+    void MuestraImagenArticulo(const QPixmap& foto);
 
     // Status panel 0..2 text.
     QString TextoPanel(int panel) const;

@@ -1136,6 +1136,8 @@ TEST_F(VentanaVentas, TheCurrentLineShowsItsArticlePicture)
     Inicia("010");
     Teclea("1005");
     EXPECT_EQ(color(), "roja");
+    // the picture fits the panel of a 1024 px screen
+    EXPECT_LE(ventana->minimumSizeHint().width(), 1024);
     Teclea("1001");   // no picture of its own: the last one goes
     EXPECT_EQ(color(), "oculta");
     QFile::remove(carpeta + "1005.jpg");
