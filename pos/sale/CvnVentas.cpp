@@ -253,10 +253,6 @@ protected:
     }
 };
 
-} // namespace
-
-namespace {
-
 data::DataSet& Venta()
 {
     return *DMVenta->DataVenta;
