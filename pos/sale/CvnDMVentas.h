@@ -215,8 +215,9 @@ public:
                                     double importe);
     // Doctor's licence and prescription date of the sale line being returned.
     void CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal, const QString& llave);
-    // The current line's article picture (gDirectorioImagenes + code + ".jpg"
-    // or ".bmp") through gImagenArticuloVenta.
+    // The current line's article picture (gDirectorioImagenes + code + ".jpg",
+    // else ".bmp") in the sale window; hidden when there is none, in a sale
+    // by department and while a print format is designed.
     void MuestraImagenArticulo();
 
 private:

@@ -5,6 +5,7 @@
 // a returned article and the article picture.
 #include <QDateTime>
 #include <QFile>
+#include <QPixmap>
 #include <cmath>
 #include <vector>
 
@@ -21,7 +22,6 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -32,10 +32,9 @@
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnDMVentasRenglonInterno.h"
 #include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnVentas.h"
 
 using namespace RenglonVenta;
-
-std::function<void(const QString& archivo)> gImagenArticuloVenta;
 
 namespace {
 
@@ -733,31 +732,28 @@ void TDMVenta::CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal,
 
 void TDMVenta::MuestraImagenArticulo()
 {
-    if (!gGridVentaActivo || gVentaPorDepartamento || gModoConfiguraFormato || !DMComun)
+    if (!frmVentas || !DMComun)
         return;
+    if (gVentaPorDepartamento || gModoConfiguraFormato) {
+        frmVentas->MuestraImagenArticulo(QPixmap());
+        return;
+    }
+    if (!gGridVentaActivo)
+        return;   // a walk over the lines leaves the picture of the line on screen
     const data::DataSet& g = *DataGridVenta;
     if (!Abierto(&g))
         return;
     const QString llave = TextoLimpio(g, "Codigo");
     if (llave.isEmpty())
         return;
-    if (gImagenArticuloVenta)
-        gImagenArticuloVenta(QString());
+    frmVentas->MuestraImagenArticulo(QPixmap());
     QString articulo, atributo1, atributo2;
     DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
     QString archivo = gDirectorioImagenes + articulo + ".jpg";
     if (!QFile::exists(archivo))
         archivo = gDirectorioImagenes + articulo + ".bmp";
-    if (QFile::exists(archivo) && gImagenArticuloVenta)
-        gImagenArticuloVenta(archivo);
-}
-
-void InicializaGlobalesRenglonVenta()
-{
-    gImagenArticuloVenta = nullptr;
-}
-
-namespace {
-[[maybe_unused]] const bool kGlobalesRenglonVenta =
-    RegistraInicializaGlobales(&InicializaGlobalesRenglonVenta);
+    QPixmap foto;
+    // a damaged file shows nothing rather than an empty frame
+    if (QFile::exists(archivo) && foto.load(archivo))
+        frmVentas->MuestraImagenArticulo(foto);
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QSerialPort>
@@ -93,6 +94,7 @@ QString SentenciaOperaciones()
 QSet<QString> ComandosSelector(const TEstadoSelector& e)
 {
     QSet<QString> r{"MnuCortes",        "MnuBuscar",         "MnuRecoleccion",
+                    "MnuCambiaDocumentoPorEfectivo",          "mnuEditaComponentes",
                     "MnuVentaPendiente", "MnuAsignaCajero",  "mnuAgruparArticulos",
                     "MnuTerminaOperacion", "mnuAyuda",       "mnuCortesFinTurno",
                     "mnuCortesDesglosado", "mnuCortesReimprime", "mnuCortesFinDia",
@@ -153,6 +155,13 @@ QSet<QString> ComandosOperacion(const TEstadoOperacion& e)
         r << "mnuMesaDeRegalos";
     if (e.farmacia027 && (k == "F" || k == "T" || k == "V") && !e.bloqueada)
         r << "mnuModificaReceta";
+    // counter sales and service orders come into a sale that takes lines;
+    // service orders also into the operations of kind 'O' (returns included)
+    const bool tomaLineas = !e.devolucion && !GridSoloLectura(k, false, e.bloqueada);
+    if (tomaLineas)
+        r << "MnuRecuperaventasmostrador";
+    if (e.usaOrdenesServicio && !e.bloqueada && (tomaLineas || k == "O"))
+        r << "MnuRecuperaOrdenesDeServicio";
     return r;
 }
 
@@ -215,6 +224,34 @@ QColor ColorCeldaVenta(const QString& campo, const TColoresRenglon& r)
 // helpers
 
 namespace {
+
+// The article picture takes the room the sale panel has left (the buttons
+// already fill a 1024 px screen) and keeps its proportions.
+class TImagenArticulo : public QLabel {
+public:
+    using QLabel::QLabel;
+    QPixmap foto;
+
+    QSize sizeHint() const override
+    {
+        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
+    }
+    QSize minimumSizeHint() const override { return QSize(1, 1); }
+
+    void Ajusta()
+    {
+        if (!foto.isNull())
+            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QLabel::resizeEvent(e);
+        Ajusta();
+    }
+};
 
 data::DataSet& Venta()
 {
@@ -493,8 +530,9 @@ void TfrmVentas::CreaComponentes()
     PanelAyudaEdicionVenta->setFixedHeight(127);
     auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
     ayuda->setContentsMargins(4, 4, 4, 4);
-    ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
+    ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
+    ImagenArticulo->setAlignment(Qt::AlignCenter);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
     grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);
@@ -644,6 +682,21 @@ QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QStr
     return a;
 }
 
+void TfrmVentas::MuestraImagenArticulo(const QPixmap& foto)
+{
+    auto* imagen = static_cast<TImagenArticulo*>(ImagenArticulo);
+    imagen->foto = foto;
+    if (foto.isNull()) {
+        imagen->hide();
+        imagen->clear();
+        return;
+    }
+    imagen->updateGeometry();
+    imagen->show();
+    PanelAyudaEdicionVenta->layout()->activate();
+    imagen->Ajusta();
+}
+
 QAction* TfrmVentas::Accion(const QString& nombre) const
 {
     return acciones_.value(nombre, nullptr);
@@ -685,9 +738,11 @@ void TfrmVentas::CreaMenu()
 
     auto nunca = [] {};   // commands no state enables
     AgregaAccion(m, "MnuRecuperaventasmostrador", "Recupera ventas mostrador",
-                 QKeySequence(Qt::CTRL | Qt::Key_M), nunca, btnRecuperaMostrador);
+                 QKeySequence(Qt::CTRL | Qt::Key_M), [this] { MnuRecuperaventasmostradorClick(); },
+                 btnRecuperaMostrador);
     AgregaAccion(m, "MnuRecuperaOrdenesDeServicio", "Recupera &ordenes de servicio",
-                 QKeySequence(Qt::CTRL | Qt::Key_O), nunca, btnRecuperaOrden);
+                 QKeySequence(Qt::CTRL | Qt::Key_O),
+                 [this] { MnuRecuperaOrdenesDeServicioClick(); }, btnRecuperaOrden);
     AgregaAccion(m, "mnuRecuperaVentas", "Recupera ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
                  [this] { mnuRecuperaVentasClick(); }, btnRecuperaVentas);
     AgregaAccion(m, "MnuRecuperaCotizacion", "Recupera coti&zacion",
@@ -696,7 +751,8 @@ void TfrmVentas::CreaMenu()
     AgregaAccion(m, "MnuAsignaCajero", "Asigna Cajero", QKeySequence(Qt::CTRL | Qt::Key_A),
                  [this] { MnuAsignaCajeroClick(); });
     AgregaAccion(m, "MnuCambiaDocumentoPorEfectivo", "Cambia documento por efectivo",
-                 QKeySequence(Qt::CTRL | Qt::Key_F), nunca, btnCambioDocumentos);
+                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { MnuCambiaDocumentoPorEfectivoClick(); },
+                 btnCambioDocumentos);
     AgregaAccion(m, "MnuVentaPorDepartamento", "Venta por departamento",
                  QKeySequence(Qt::CTRL | Qt::Key_D), nunca);
     AgregaAccion(m, "MnuAbonosClientes", "A&bonos de clientes", QKeySequence(Qt::CTRL | Qt::Key_B),
@@ -712,7 +768,7 @@ void TfrmVentas::CreaMenu()
     AgregaAccion(m, "MnuMuestraComponentes", "Muestra Componentes",
                  QKeySequence(Qt::CTRL | Qt::Key_K), nunca);
     AgregaAccion(m, "mnuEditaComponentes", "Edita Componentes", QKeySequence(Qt::CTRL | Qt::Key_N),
-                 nunca);
+                 [this] { mnuEditaComponentesClick(); });
     AgregaAccion(m, "MnuMuestraSeries", "Muestra Series", QKeySequence(Qt::CTRL | Qt::Key_S),
                  [this] { MnuMuestraSeriesClick(); }, btnSeriesArticulos);
     AgregaAccion(m, "mnuModificaTipodeCambio", "Modifica tipo de cambio",
@@ -1421,7 +1477,7 @@ void TfrmVentas::NuevaOperacion()
     ActualizaEncabezado();
     SelectorAbandonado = false;
     cmbOperacion->setEnabled(true);
-    ImagenArticulo->hide();
+    MuestraImagenArticulo(QPixmap());
     IniciarOperacion = true;
     CierraScanner();
     AbreScanner();

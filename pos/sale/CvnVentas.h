@@ -23,6 +23,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QMenu;
+class QPixmap;
 class QPushButton;
 class QSerialPort;
 class QStatusBar;
@@ -53,6 +54,7 @@ struct TEstadoOperacion {
     bool ventaAsociada = false;     // gIdVentaAsociadaDevolucion above 0
     bool usaSeries = false;
     bool usaMesaRegalos = false;
+    bool usaOrdenesServicio = false;   // gUsaOrdenesServicio
     bool farmacia027 = false;       // pharmacy switch and customer profile 027
 };
 
@@ -153,6 +155,10 @@ public:
     QMenu* MnuCortesSub;
     QAction* Accion(const QString& nombre) const;   // nullptr when unknown
 
+    // The article picture of the sale panel: shown scaled into the room the
+    // panel has (never widening the window), hidden for a null picture.
+    void MuestraImagenArticulo(const QPixmap& foto);
+
     // Status panel 0..2 text.
     QString TextoPanel(int panel) const;
     void FijaPanel(int panel, const QString& texto);
@@ -225,6 +231,9 @@ public:
     void mnuModificaRecetaClick();
     void mnuMonederoConsultaSaldoClick();
     void mnuAyudaClick();
+    void mnuEditaComponentesClick();
+    void MnuRecuperaventasmostradorClick();
+    void MnuRecuperaOrdenesDeServicioClick();
     bool DatosClienteCompletos();
     bool ValidaClienteOperacion(bool muestraMensaje);
 
@@ -232,6 +241,7 @@ public:
     void BtnF1Click();
     void mnuCortesSalirClick();
     void MnuRecoleccionClick();
+    void MnuCambiaDocumentoPorEfectivoClick();
     void mnuRetiroFondoInicioClick();
     void mnuAgregaFondoInicioClick();
     void MnuCortesFinTurnoClick();

@@ -23,6 +23,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCambioDocumentos.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/cut/CvnFacturaGlobal.h"
 #include "pos/cut/CvnRecoleccion.h"
@@ -117,6 +118,41 @@ void TfrmVentas::MnuRecoleccionClick()
     pagos.Close();
     ActualizaEncabezado();
     cmbOperacion->setFocus(Qt::OtherFocusReason);
+}
+
+// ----------------------------------------------------------------------------
+// documents exchanged for cash
+
+void TfrmVentas::MnuCambiaDocumentoPorEfectivoClick()
+{
+    data::Query& pagos = *DMComun->DataPagos;
+    pagos.Close();
+    pagos.SetConnection(DMComun->Conexion0());
+    pagos.SetSQL(QStringLiteral("select * from pagos where  cambia_documentos='S'"
+                                " order by orden_despliegue"));
+    if (!pagos.Open() || pagos.IsEmpty()) {
+        MuestraAviso(false, false,
+                     QStringLiteral("No hay formas de pago definidas para cambiar documentos por "
+                                    "efectivo"));
+        pagos.Close();
+        EnfocaSelectorOGrid();
+        return;
+    }
+    CierraScanner();
+    if (VerificaCajeroAsignado()) {
+        gOperacionReimpresion = false;
+        gImprimirTicketFactura = QStringLiteral("T");
+        {
+            TFrmCambioDocumentos cambio(this);
+            cambio.ShowModal();
+        }
+        // the dialog built its own tender rows: the sale's come back
+        CargaFormasPago(data::Fragment());
+    }
+    AbreScanner();
+    pagos.Close();
+    ActualizaEncabezado();
+    EnfocaSelectorOGrid();
 }
 
 // ----------------------------------------------------------------------------

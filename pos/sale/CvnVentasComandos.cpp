@@ -40,6 +40,7 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnEditaComponentes.h"
 #include "pos/sale/CvnPideDescuentoBonificacion.h"
 #include "pos/sale/CvnTerminaVenta.h"
 #include "pos/sale/CvnPideSeries.h"
@@ -165,6 +166,7 @@ void TfrmVentas::GridVentasEnter()
     e.ventaAsociada = gIdVentaAsociadaDevolucion > 0;
     e.usaSeries = gUsaSeries;
     e.usaMesaRegalos = gUsaMesaRegalos;
+    e.usaOrdenesServicio = gUsaOrdenesServicio;
     e.farmacia027 = gEsFarmacia && DMComun->EsPerfil027();
     AplicaComandos(ComandosOperacion(e));
     MuestraEnMenu("mnuModificaReceta", Accion("mnuModificaReceta")->isEnabled());
@@ -888,4 +890,38 @@ void TfrmVentas::mnuAyudaClick()
     CierraScanner();
     MuestraPDF(gDirectorioPrograma);
     AbreScanner();
+}
+
+// ----------------------------------------------------------------------------
+// kits, counter sales and service orders
+
+void TfrmVentas::mnuEditaComponentesClick()
+{
+    CierraScanner();
+    if (TieneDerecho(Cajero(), 49)) {
+        if (!DMVenta->DataTaxVenta->Active())
+            CargaImpuestos();
+        EditaComponentes();
+    }
+    AbreScanner();
+    EnfocaSelectorOGrid();
+}
+
+void TfrmVentas::MnuRecuperaventasmostradorClick()
+{
+    CierraScanner();
+    RecuperaVentaMostrador(0, GridVentas);
+    AbreScanner();
+    ManejaEnter();
+    RefrescaBuscaCliente();
+    EnfocaGrid();
+}
+
+void TfrmVentas::MnuRecuperaOrdenesDeServicioClick()
+{
+    CierraScanner();
+    RecuperaOrdenServicio(0, GridVentas);
+    AbreScanner();
+    RefrescaBuscaCliente();
+    EnfocaGrid();
 }

@@ -3,7 +3,6 @@
 
 #include "core/util/CvnTiposInicializa.h"
 #include "pos/sale/CvnDMVentas.h"
-#include "pos/sale/CvnDMVentasRenglon.h"
 
 TEST(InicializaVariablesGlobales, PutsBackTheSaleState)
 {
@@ -11,12 +10,10 @@ TEST(InicializaVariablesGlobales, PutsBackTheSaleState)
     gFolioVentaRecuperado = 15;
     gTipoCambio = 19.5;
     gCfdUUID = "ABC";
-    gImagenArticuloVenta = [](const QString&) {};
 
     InicializaVariablesGlobales();
     EXPECT_FALSE(gCalculaTotales);
     EXPECT_EQ(gFolioVentaRecuperado, 0);
     EXPECT_EQ(gTipoCambio, 1.0);
     EXPECT_EQ(gCfdUUID, "");
-    EXPECT_FALSE(gImagenArticuloVenta);
 }

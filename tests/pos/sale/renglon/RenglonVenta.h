@@ -35,7 +35,6 @@ protected:
 
     void TearDown() override
     {
-        gImagenArticuloVenta = nullptr;
         gUsaMonedero = false;
         gEsFarmacia = false;
         gCodigoPerfilCliente.clear();

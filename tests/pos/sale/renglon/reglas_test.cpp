@@ -168,23 +168,3 @@ TEST_F(RenglonVenta, FreeLineCarriesItsQuantityInTheDescription)
     EXPECT_EQ(Valor("Total"), 0);
 }
 
-TEST_F(RenglonVenta, ArticlePictureOfTheCurrentLine)
-{
-    QStringList mostradas;
-    gImagenArticuloVenta = [&](const QString& archivo) { mostradas << archivo; };
-    QFile imagen(gDirectorioImagenes + "1005.bmp");
-    ASSERT_TRUE(imagen.open(QIODevice::WriteOnly));
-    imagen.close();
-    ASSERT_TRUE(Teclea("1005"));
-    EXPECT_EQ(mostradas, (QStringList{"", gDirectorioImagenes + "1005.bmp"}));
-    mostradas.clear();
-    ASSERT_TRUE(Teclea("1001"));
-    EXPECT_EQ(mostradas, QStringList{""});   // no picture: the last one is hidden
-
-    // while a print format is being designed nothing is shown
-    mostradas.clear();
-    gModoConfiguraFormato = true;
-    venta->DataGridVenta->First();
-    gModoConfiguraFormato = false;
-    EXPECT_TRUE(mostradas.isEmpty());
-}

@@ -9,6 +9,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPixmap>
 #include <QUrl>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,10 +27,12 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/devices/CvnPuertoSerie.h"
+#include "core/search/CvnFrmBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposScanner.h"
@@ -49,7 +53,9 @@
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnTerminalBancaria.h"
 #include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/cut/CvnCambioDocumentos.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "pos/sale/CvnEditaComponentes.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/sale/CvnPideOpciones.h"
 #include "pos/sale/CvnVentas.h"
@@ -390,6 +396,37 @@ TEST(ReglasVentana, CellColoursOfKitPromotionGiftAndServiceOrderLines)
     EXPECT_FALSE(ColorCeldaVenta("Cantidad", orden).isValid());   // no folio yet
     orden.folioRecuperado = 12;
     EXPECT_EQ(ColorCeldaVenta("Cantidad", orden), plata);
+}
+
+TEST(ReglasVentana, CounterSalesAndServiceOrdersComeIntoSalesThatTakeLines)
+{
+    auto comandos = [](const char* tipo, bool devolucion, bool ordenes, bool bloqueada = false) {
+        TEstadoOperacion e{tipo};
+        e.devolucion = e.devolucionLibre = devolucion;
+        e.usaOrdenesServicio = ordenes;
+        e.bloqueada = bloqueada;
+        const QSet<QString> c = ComandosOperacion(e);
+        return QString("%1%2").arg(c.contains("MnuRecuperaventasmostrador") ? "M" : "-",
+                                   c.contains("MnuRecuperaOrdenesDeServicio") ? "O" : "-");
+    };
+    EXPECT_EQ(comandos("V", false, false), "M-");   // orders switched off
+    EXPECT_EQ(comandos("V", false, true), "MO");
+    EXPECT_EQ(comandos("S", false, true), "MO");
+    EXPECT_EQ(comandos("O", false, true), "MO");
+    EXPECT_EQ(comandos("O", true, true), "-O");     // an order given back
+    EXPECT_EQ(comandos("V", true, true), "--");     // a return
+    EXPECT_EQ(comandos("F", false, true), "--");    // no lines typed
+    EXPECT_EQ(comandos("B", false, true), "--");
+    EXPECT_EQ(comandos("V", false, true, true), "--");   // a reprint
+
+    // the cash and kit entries belong to the selector
+    const QSet<QString> selector = ComandosSelector({});
+    EXPECT_TRUE(selector.contains("MnuCambiaDocumentoPorEfectivo"));
+    EXPECT_TRUE(selector.contains("mnuEditaComponentes"));
+    EXPECT_FALSE(selector.contains("MnuRecuperaventasmostrador"));
+    const QSet<QString> venta = ComandosOperacion({"V"});
+    EXPECT_FALSE(venta.contains("MnuCambiaDocumentoPorEfectivo"));
+    EXPECT_FALSE(venta.contains("mnuEditaComponentes"));
 }
 
 TEST_F(VentanaVentas, SelectorOffersTheSaleOperationsAndRefusesAnUnknownCode)
@@ -1066,6 +1103,279 @@ TEST_F(VentanaVentas, AfterALineTheCursorWaitsInTheColumnTheOperationAsksFirst)
         InicializaEstadoVenta();
     }
     Ejecuta("update movimientos_tipos set pide_codigo_barras='' where codigo_movimiento='010'");
+}
+
+// The picture of the current line's article, from the image folder: the
+// ".jpg" before the ".bmp", none for an article without one, none in a sale
+// by department or while a print format is designed.
+TEST_F(VentanaVentas, TheCurrentLineShowsItsArticlePicture)
+{
+    const QString carpeta = trabajo.path() + "/imagenes/";
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    gDirectorioImagenes = carpeta;
+    auto imagen = [&](const QString& archivo, Qt::GlobalColor color) {
+        QImage i(40, 20, QImage::Format_RGB32);
+        i.fill(color);
+        ASSERT_TRUE(i.save(carpeta + archivo)) << archivo.toStdString();
+    };
+    ASSERT_NO_FATAL_FAILURE(imagen("1005.jpg", Qt::red));
+    ASSERT_NO_FATAL_FAILURE(imagen("1005.bmp", Qt::blue));
+    ASSERT_NO_FATAL_FAILURE(imagen("1006.bmp", Qt::green));   // an article never sold here
+    auto color = [this] {
+        const QPixmap p = ventana->ImagenArticulo->pixmap();
+        if (!ventana->ImagenArticulo->isVisible() || p.isNull())
+            return QString("oculta");
+        const QColor c = p.toImage().pixelColor(p.width() / 2, p.height() / 2);
+        return c.red() > 200 && c.green() < 60 ? QString("roja")
+               : c.blue() > 200 && c.red() < 60 ? QString("azul")
+                                                 : c.name();
+    };
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    EXPECT_EQ(color(), "oculta");
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1005");
+    EXPECT_EQ(color(), "roja");
+    // the picture fits the panel of a 1024 px screen
+    EXPECT_LE(ventana->minimumSizeHint().width(), 1024);
+    Teclea("1001");   // no picture of its own: the last one goes
+    EXPECT_EQ(color(), "oculta");
+    QFile::remove(carpeta + "1005.jpg");
+    Tecla(Qt::Key_Up);   // back on the first line: its picture again, now the bitmap
+    Tecla(Qt::Key_Up);
+    ASSERT_EQ(venta->DataGridVenta->RecNo(), 1);
+    EXPECT_EQ(color(), "azul");
+
+    // a sale by department (whose keys take departments, so the cashier
+    // moves by the mouse) or a format being designed shows none
+    auto clic = [this](int fila) {
+        QTableView* g = ventana->GridVentas;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(fila, 2)).center());
+        Activa();
+    };
+    gVentaPorDepartamento = true;
+    clic(1);
+    clic(0);
+    EXPECT_EQ(venta->DataGridVenta->RecNo(), 1);
+    gVentaPorDepartamento = false;
+    EXPECT_EQ(color(), "oculta");
+    gVentaPorDepartamento = false;
+    gModoConfiguraFormato = true;
+    Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Up);
+    gModoConfiguraFormato = false;
+    EXPECT_EQ(color(), "oculta");
+    Tecla(Qt::Key_Down);
+    Tecla(Qt::Key_Up);
+    EXPECT_EQ(color(), "azul");
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    gDirectorioImagenes.clear();
+}
+
+// Ctrl+F from the selector: the tenders that may be exchanged, the
+// cashier, the dialog; the exchange posts "CDO" and the sale's tenders
+// come back.
+TEST_F(VentanaVentas, DocumentsAreExchangedForCashFromTheSelector)
+{
+    Ejecuta("delete from pagos where cod_pago='CHQ'");
+    Ejecuta("update pagos set cambia_documentos='N'");
+    Ejecuta("delete from fun_funciones where id_funcion=15");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria)"
+            " values (15, 'Cambia documentos por efectivo', 'N', 'N')");
+    Corte(500);
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    ASSERT_TRUE(ventana->Accion("MnuCambiaDocumentoPorEfectivo")->isEnabled());
+    ASSERT_TRUE(ventana->btnCambioDocumentos->isEnabled());
+
+    // no tender may be exchanged
+    script.Modal(1);
+    Tecla(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(Avisos(script),
+              QStringList({"No hay formas de pago definidas para cambiar documentos por efectivo"}));
+    EXPECT_EQ(Modales(script, "TFrmCambioDocumentos"), 0);
+
+    ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "CHQ"},
+                                          {"descripcion", "cheques"},
+                                          {"orden_despliegue", 5},
+                                          {"puede_dar_cambio", "N"},
+                                          {"tipo_cambio", 1},
+                                          {"tipo_pago", "N"},
+                                          {"cambia_documentos", "S"},
+                                          {"pide_numero_doc", "N"}}),
+              "");
+    QStringList siglas;
+    script.Modal([&](QDialog& d) {
+        auto* f = qobject_cast<TFrmCambioDocumentos*>(&d);
+        if (!f)
+            return 0;
+        data::DataSet& fp = *venta->DataFormasPago;
+        for (int i = 0; i < fp.RecordCount(); ++i)
+            siglas << fp.RowValue(i, fp.FieldByName("Sigla").Index()).toString();
+        // 120 typed into the cheque's amount, then F3
+        f->Grid->setFocus();
+        f->Grid->setCurrentIndex(f->Modelo->index(0, 2));
+        f->Grid->edit(f->Grid->currentIndex());
+        QWidget* editor = QApplication::focusWidget();
+        QTest::keyClicks(editor, "120");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTest::keyClick(f->Grid, Qt::Key_F3);
+        return ui::testing::DialogResult;
+    });
+    ventana->cmbOperacion->setFocus();
+    Tecla(Qt::CTRL | Qt::Key_F);
+    EXPECT_EQ(siglas, QStringList({"CHQ"})) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script).size(), 1) << script.Report().toStdString();
+    EXPECT_EQ(test::Valor("select group_concat(concat(sigla_pago,'|',round(importe_pago_pesos,2)*1e0)"
+                          " order by id_pago separator ' ') from cortes_detalle where"
+                          " cod_movimiento='CDO'")
+                  .toString(),
+              "EFE|-120 CHQ|120");
+    EXPECT_EQ(impresos, QStringList({"CDO 1 Cambio Documento Por Efectivo 120"}));
+    // the sale's own tenders again, all of them
+    EXPECT_GT(venta->DataFormasPago->RecordCount(), 1);
+    EXPECT_TRUE(venta->DataFormasPago->Locate("Sigla", "EFE"));
+    EXPECT_FALSE(DMComun->DataPagos->Active());
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    Ejecuta("delete from pagos where cod_pago='CHQ'");
+}
+
+// Ctrl+N from the selector opens the kit editor for a cashier with right 49,
+// the taxes loaded first.
+TEST_F(VentanaVentas, KitComponentsAreEditedFromTheSelectorWithRightFortyNine)
+{
+    Ejecuta("delete from fun_funciones where id_funcion=49");
+    Ejecuta("delete from fun_derechos where funcion=49");
+    Ejecuta("insert into fun_funciones (id_funcion, descripcion, con_clave, registra_auditoria)"
+            " values (49, 'Alta de articulos con componentes en ventas', 'S', 'N')");
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    ASSERT_TRUE(ventana->Accion("mnuEditaComponentes")->isEnabled());
+    // without the right a supervisor is asked, and refuses
+    script.Modal(0);
+    Tecla(Qt::CTRL | Qt::Key_N);
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1) << script.Report().toStdString();
+    EXPECT_EQ(Modales(script, "TfrmEditaComponentes"), 0);
+
+    Ejecuta("insert into fun_derechos values ('U', '03', 49, 'S', 'S')");
+    venta->DataTaxVenta->Close();
+    bool impuestos = false;
+    QString titulo;
+    script.Modal([&](QDialog& d) {
+        if (!qobject_cast<TfrmEditaComponentes*>(&d))
+            return 0;
+        titulo = d.windowTitle();
+        impuestos = venta->DataTaxVenta->Active();
+        QTest::keyClick(static_cast<TfrmEditaComponentes&>(d).edtBuscar, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    ventana->cmbOperacion->setFocus();
+    Tecla(Qt::CTRL | Qt::Key_N);
+    EXPECT_EQ(titulo, "Edición de componentes de artículos") << script.Report().toStdString();
+    EXPECT_TRUE(impuestos);
+    EXPECT_EQ(Modales(script, "TFrmIdentificacion"), 1);
+    EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Ctrl+M and Ctrl+O in a sale open the counter-sale and the service-order
+// browsers; the chosen document's lines come into the grid.
+TEST_F(VentanaVentas, CounterSalesAndServiceOrdersAreChosenFromTheirBrowsers)
+{
+    for (const char* t : {"mostrador_maestro", "mostrador_detalle", "ordenes_servicio"})
+        Ejecuta(QString("delete from ") + t);
+    Ejecuta("insert into mostrador_maestro (numero_operacion, fecha_hora_operacion, num_cliente,"
+            " suc_cliente, estatus_operacion) values (7, now(), 0, '001', 'P')");
+    ASSERT_EQ(test::InsertaFila("mostrador_detalle",
+                                {{"numero_operacion", 7}, {"id_articulo", 1}, {"cantidad", 2},
+                                 {"cod_articulo", "1001"}, {"precio", 6.5}, {"total", 13}}),
+              "");
+    ASSERT_EQ(test::InsertaFila("ordenes_servicio",
+                                {{"numero_orden", 12}, {"id_orden", 1}, {"estatus_orden", "T"},
+                                 {"suc_cliente", "001"}, {"cod_articulo", "1005"},
+                                 {"cantidad_articulos", 1}, {"precio", 8},
+                                 {"folio_venta_recibe", 12}}),
+              "");
+    Ejecuta("update ordenes_servicio set fecha_hora_recibe=now()");
+    auto elige = [](const char* clase) {
+        return [clase](QDialog& d) {
+            if (QLatin1String(d.metaObject()->className()) != QLatin1String(clase))
+                return 0;
+            auto* busqueda = qobject_cast<TFrmBusquedaBase*>(&d);
+            if (!busqueda)
+                return 0;
+            QLineEdit* caja = busqueda->edtBuscar;
+            caja->setFocus();
+            QTest::keyClick(caja, Qt::Key_Return);   // the document under the cursor
+            return ui::testing::DialogResult;
+        };
+    };
+    data::DataSet& g = *venta->DataGridVenta;
+    auto lineas = [&] {
+        QStringList r;
+        for (int i = 0; i < g.RecordCount(); ++i) {
+            const QString codigo = g.RowValue(i, g.FieldByName("Codigo").Index()).toString();
+            if (!codigo.isEmpty())
+                r << codigo + " " + g.RowValue(i, g.FieldByName("Tipo_recuperado").Index()).toString() +
+                         g.RowValue(i, g.FieldByName("Folio_recuperado").Index()).toString();
+        }
+        return r;
+    };
+
+    gUsaOrdenesServicio = false;
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    EXPECT_FALSE(ventana->Accion("MnuRecuperaventasmostrador")->isEnabled());   // the selector
+    script.Modal(2);   // seller
+    Inicia("010");
+    ASSERT_TRUE(ventana->Accion("MnuRecuperaventasmostrador")->isEnabled());
+    EXPECT_TRUE(ventana->btnRecuperaMostrador->isEnabled());
+    EXPECT_FALSE(ventana->Accion("MnuRecuperaOrdenesDeServicio")->isEnabled());
+    script.Modal(elige("TFrmBuscaMostrador"));
+    Tecla(Qt::CTRL | Qt::Key_M);
+    EXPECT_EQ(Modales(script, "TFrmBuscaMostrador"), 1) << script.Report().toStdString();
+    EXPECT_EQ(lineas(), QStringList({"1001 S7"})) << script.Report().toStdString();
+    EXPECT_NEAR(Encabezado("SubTotal"), 13, 1e-9);
+    EXPECT_TRUE(ventana->GridVentas->hasFocus());
+    // the recovered line is followed by a new one, the cursor on it
+    EXPECT_EQ(g.RecNo(), g.RecordCount());
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ventana.reset();
+
+    test::DescartaDMVenta(venta);
+    venta = test::ConectaDMVenta();
+    InicializaEstadoVenta();
+    gUsaOrdenesServicio = true;
+    Cajero("03");
+    Script ordenes;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    ordenes.Modal(2);   // seller
+    Inicia("010");
+    ASSERT_TRUE(ventana->Accion("MnuRecuperaOrdenesDeServicio")->isEnabled());
+    ordenes.Modal(elige("TFrmBuscaOrdenes"));
+    Tecla(Qt::CTRL | Qt::Key_O);
+    gUsaOrdenesServicio = false;
+    EXPECT_EQ(Modales(ordenes, "TFrmBuscaOrdenes"), 1) << ordenes.Report().toStdString();
+    data::DataSet& g2 = *venta->DataGridVenta;
+    QStringList r;
+    for (int i = 0; i < g2.RecordCount(); ++i)
+        if (!g2.RowValue(i, g2.FieldByName("Codigo").Index()).toString().isEmpty())
+            r << g2.RowValue(i, g2.FieldByName("Codigo").Index()).toString() + " " +
+                     g2.RowValue(i, g2.FieldByName("Tipo_recuperado").Index()).toString() +
+                     g2.RowValue(i, g2.FieldByName("Folio_recuperado").Index()).toString();
+    EXPECT_EQ(r, QStringList({"1005 O12"})) << ordenes.Report().toStdString();
+    EXPECT_TRUE(ventana->GridVentas->hasFocus());
+    EXPECT_TRUE(Avisos(ordenes).isEmpty()) << ordenes.Report().toStdString();
+    EXPECT_TRUE(ordenes.Done()) << ordenes.Report().toStdString();
 }
 
 } // namespace
