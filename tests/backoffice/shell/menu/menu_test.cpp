@@ -323,10 +323,9 @@ TEST_F(MenuCatalogos, EveryEntryHasItsFormAndARefusedOrCancelledEntryOpensNothin
 {
     TfrmMenuCatalogos menu;
     menu.show();
-    const QStringList registradas = FormasCatalogoRegistradas();
     ASSERT_GT(menu.FormasMenu().size(), 30);
     for (const QString& forma : menu.FormasMenu())
-        EXPECT_TRUE(registradas.contains(forma)) << forma.toStdString();
+        EXPECT_TRUE(FormaCatalogoRegistrada(forma)) << forma.toStdString();
 
     // the categories: a cancelled search of the definition opens nothing
     ConClave(218, false);
