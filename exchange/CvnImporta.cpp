@@ -14,7 +14,7 @@
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/movements/CvnMovimientosRecibidos.h"
 #include "core/movements/CvnTransaccion.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"

@@ -14,7 +14,7 @@
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnImporta.h"

@@ -16,7 +16,6 @@
 #include "core/dialogs/CvnMuestraPDF.h"
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
 #include "exchange/CvnImportaFarmacias.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "exchange/fmImportaArchivos.h"

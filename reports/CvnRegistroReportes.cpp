@@ -42,14 +42,6 @@ namespace reportes {
 
 namespace {
 
-// A report still to come: caption, item, right, component and class.
-TEntradaReporte Pendiente(const char* menu, const char* texto, const char* accion, int derecho,
-                          const char* forma, const char* clase)
-{
-    return {.menu = QString::fromUtf8(menu), .texto = QString::fromUtf8(texto),
-            .accion = accion, .derecho = derecho, .forma = forma, .clase = clase};
-}
-
 bool Perfil(bool (TDMComun::*es)())
 {
     return DMComun && (DMComun->*es)();
@@ -62,34 +54,34 @@ const std::vector<TEntradaReporte>& Registro()
     static const std::vector<TEntradaReporte> registro = [] {
         std::vector<TEntradaReporte> r;
         r.push_back({.id = "auditoria", .texto = "Auditoria", .accion = "Auditoria1",
-                     .derecho = 306, .forma = "frmRepAuditoria", .clase = "TfrmRepAuditoria",
+                     .derecho = 306, .forma = "frmRepAuditoria",
                      .tabla = TablaAuditoria});
         r.push_back({.id = "ventasarticulo", .menu = "Ventas", .texto = QString::fromUtf8("Artículos"),
                      .accion = "Artculos1", .derecho = 301, .forma = "frmRepVentasArticulo",
-                     .clase = "TfrmRepVentasArticulo", .tabla = TablaVentasArticulo});
+                     .tabla = TablaVentasArticulo});
         r.push_back({.id = "costosprecios", .menu = "Ventas",
                      .texto = QString::fromUtf8("Artículos con costos"),
                      .accion = "mnuArtculosConCostos", .derecho = 317,
-                     .forma = "frmRepVentasMensuales", .clase = "TfrmRepVentasMensuales",
+                     .forma = "frmRepVentasMensuales",
                      .tabla = TablaVentasMensuales});
         r.push_back({.id = "ventasartxcat", .menu = "Ventas",
                      .texto = QString::fromUtf8("Articulos por  categoría"),
                      .accion = "Articulosporcategora1", .derecho = 318, .forma = "frmRepVentasArtXCat",
-                     .clase = "TfrmRepVentasArtXCat", .tabla = TablaVentasArtXCat});
+                     .tabla = TablaVentasArtXCat});
         r.push_back({.id = "empleados", .menu = "Ventas", .texto = "Empleados",
                      .accion = "Empleados", .derecho = 303, .forma = "frmRepVentasEmpxEmp",
-                     .clase = "TfrmRepVentasEmpxEmp", .tabla = TablaVentasEmpxEmp});
+                     .tabla = TablaVentasEmpxEmp});
         r.push_back({.id = "comisiones", .menu = "Ventas",
                      .texto = QString::fromUtf8("Comisiones empleados por categoría"),
                      .accion = "mnuEmpleadosporcategoria", .derecho = 303,
-                     .forma = "frmRepVentasArtXEmp", .clase = "TfrmRepVentasArtXEmp",
+                     .forma = "frmRepVentasArtXEmp",
                      .tabla = TablaVentasArtXEmp});
         r.push_back({.id = "formaspago", .menu = "Ventas", .texto = "Formas de pago",
                      .accion = "FormaPago", .derecho = 304, .forma = "frmRepVentasXFormaPago",
-                     .clase = "TfrmRepVentasXFormaPago", .tabla = TablaVentasXFormaPago});
+                     .tabla = TablaVentasXFormaPago});
         r.push_back({.id = "recolecciones", .menu = "Ventas", .texto = "Recolecciones",
                      .accion = "Recoleccionex1", .derecho = 319,
-                     .forma = "frmRepVentasRecolecciones", .clase = "TfrmRepVentasRecolecciones",
+                     .forma = "frmRepVentasRecolecciones",
                      .tabla = TablaVentasRecolecciones});
         r.push_back({.menu = "Ventas", .texto = "Mostrador", .accion = "mnuMostrador",
                      .abre = [] {
@@ -98,7 +90,7 @@ const std::vector<TEntradaReporte>& Registro()
                      }});
         r.push_back({.id = "horadiasemana", .menu = "Ventas", .texto = "Dia semana / Hora",
                      .accion = "mnuDiaSemanaHora", .derecho = 326,
-                     .forma = "frmRepVentasHoraDiaSemana", .clase = "TfrmRepVentasHoraDiaSemana",
+                     .forma = "frmRepVentasHoraDiaSemana",
                      .tabla = TablaVentasHoraDiaSemana});
 
         // the cut search asks its own right (42, 41)
@@ -108,111 +100,107 @@ const std::vector<TEntradaReporte>& Registro()
                      .abre = [] { ObtieneCorte(false, 41, 5); }});
         r.push_back({.id = "findia", .menu = "Cortes", .texto = QString::fromUtf8("Fin de día"),
                      .accion = "mnuCortesFinDeDia", .derecho = 43, .forma = "frmRepCorteFinDia",
-                     .clase = "TfrmRepCorteFinDia", .tabla = TablaCorteFinDia});
+                     .tabla = TablaCorteFinDia});
         r.push_back({.id = "tipomovimiento", .menu = "Cortes", .texto = "Tipo movimiento",
                      .accion = "mnuCortesPorTipoMovimiento", .derecho = 308,
-                     .forma = "frmRepVentasXCorte", .clase = "TfrmRepVentasXCorte",
+                     .forma = "frmRepVentasXCorte",
                      .tabla = TablaVentasXCorte});
         r.push_back({.id = "faltantes", .menu = "Cortes", .texto = "Faltantes",
                      .accion = "mnuFaltantes", .derecho = 321, .forma = "frmRepFaltantes",
-                     .clase = "TfrmRepFaltantes", .tabla = TablaFaltantes});
+                     .tabla = TablaFaltantes});
 
         r.push_back({.id = "existenciasarticulos", .menu = "Existencias",
                      .texto = QString::fromUtf8("Artículos"), .accion = "mnuExistenciaSucursales",
                      .derecho = 307, .forma = "frmRepExistenciaSucursales",
-                     .clase = "TfrmRepExistenciaSucursales", .tabla = TablaExistenciaSucursales});
+                     .tabla = TablaExistenciaSucursales});
         r.back().menuNombre = "existencia1";
         r.push_back({.id = "existenciassucursales", .menu = "Existencias", .texto = "Sucursales",
                      .accion = "mnuExistenciasTablaSucursales", .derecho = 307,
                      .forma = "frmRepExistenciasTablaSucursales",
-                     .clase = "TfrmRepExistenciasTablaSucursales",
                      .tabla = TablaExistenciasTablaSucursales});
         r.back().visible = [](bool matriz) { return matriz; };
 
         r.push_back({.id = "impuestosconcentrado", .menu = "Impuestos", .texto = "Concentrado",
                      .accion = "ImpuestoConcentrado1", .derecho = 305,
-                     .forma = "frmRepImpuestosConcentrado", .clase = "TfrmRepImpuestosConcentrado",
+                     .forma = "frmRepImpuestosConcentrado",
                      .tabla = TablaImpuestosConcentrado});
         r.push_back({.id = "impuestosdesglosado", .menu = "Impuestos", .texto = "Desglosado",
                      .accion = "ImpuestoDesglosado1", .derecho = 305,
-                     .forma = "frmRepImpuestosDesglosado", .clase = "TfrmRepImpuestosDesglosado",
+                     .forma = "frmRepImpuestosDesglosado",
                      .tabla = TablaImpuestosDesglosado});
 
         r.push_back({.id = "costoventas", .menu = "Especiales", .texto = "Costo de ventas",
                      .accion = "Costodeventas1", .derecho = 302,
-                     .forma = "frmRepEspecialesCostoVentas", .clase = "TfrmRepEspecialesCostoVentas",
+                     .forma = "frmRepEspecialesCostoVentas",
                      .tabla = TablaEspecialesCostoVentas});
         r.push_back({.id = "ordenventas", .menu = "Especiales", .texto = "Orden ventas",
                      .accion = "Ordenventas1", .derecho = 309,
-                     .forma = "frmRepEspecialesOrdenVenta", .clase = "TfrmRepEspecialesOrdenVenta",
+                     .forma = "frmRepEspecialesOrdenVenta",
                      .tabla = TablaEspecialesOrdenVenta});
         r.push_back({.id = "existenciaymovimientos", .menu = "Especiales",
                      .texto = "Existencias y movimientos", .accion = "Existenciasymovimientos1",
                      .derecho = 310, .forma = "frmRepEspecialesExistenciaYMovtos",
-                     .clase = "TfrmRepEspecialesExistenciaYMovtos",
                      .tabla = TablaEspecialesExistenciaYMovtos});
         r.push_back({.id = "movimientospagos", .menu = "Especiales",
                      .texto = "Movimientos y pagos", .accion = "Movimientosypagos1", .derecho = 313,
-                     .forma = "frmRepEspecialesMovtosPagos", .clase = "TfrmRepEspecialesMovtosPagos",
+                     .forma = "frmRepEspecialesMovtosPagos",
                      .tabla = TablaEspecialesMovtosPagos});
         r.push_back({.id = "balance", .menu = "Especiales",
                      .texto = QString::fromUtf8("Movimientos por tipo operación"),
                      .accion = "mnuBalanceMovimientos", .derecho = 322,
-                     .forma = "frmRepEspecialesbalance", .clase = "TfrmRepEspecialesBalance",
+                     .forma = "frmRepEspecialesbalance",
                      .tabla = TablaEspecialesBalance});
         r.push_back({.id = "recetas", .menu = "Especiales", .texto = "Control Recetas",
                      .accion = "mnuControlRecetas", .derecho = 323,
-                     .forma = "frmRepEspecialesRecetas", .clase = "TfrmRepEspecialesRecetas",
+                     .forma = "frmRepEspecialesRecetas",
                      .tabla = TablaEspecialesRecetas});
         r.back().visible = [](bool) { return gEsFarmacia && Perfil(&TDMComun::EsPerfil027); };
         r.push_back({.id = "movimientosartxcat", .menu = "Especiales",
                      .texto = QString::fromUtf8("Movimientos artículos categoría"),
                      .accion = "mnuMovimientosArticulosCategoria", .derecho = 325,
-                     .forma = "frmRepMovimientosArtXCat", .clase = "TfrmRepMovimientosArtXCat",
+                     .forma = "frmRepMovimientosArtXCat",
                      .tabla = TablaMovimientosArtXCat});
         r.push_back({.id = "observaciones", .menu = "Especiales",
                      .texto = "Observaciones Articulos", .accion = "mnuObservacionesArticulos",
                      .derecho = 327, .forma = "frmRepArticuloObservaciones",
-                     .clase = "TfrmRepArticuloObservaciones", .tabla = TablaArticuloObservaciones});
+                     .tabla = TablaArticuloObservaciones});
         r.push_back({.id = "almacenventas", .menu = "Especiales",
                      .texto = QString::fromUtf8("Movimientos Almacén vs Ventas"),
                      .accion = "mnuMovimientosAlmacenVsVentas", .derecho = 327,
                      .forma = "frmRepEspecialesMovtosVsVentas",
-                     .clase = "TfrmRepEspecialesMovtosVsVentas",
                      .tabla = TablaEspecialesMovtosVsVentas});
         r.back().visible = [](bool) { return false; };
         r.push_back({.id = "estadonegocio", .menu = "Especiales", .texto = "Estado del Negocio",
                      .accion = "mnuEstadoDelNegocio", .derecho = 328, .forma = "frmRepEstadoNegocio",
-                     .clase = "TfrmRepEstadoNegocio", .tabla = TablaEstadoNegocio});
+                     .tabla = TablaEstadoNegocio});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil059); };
 
         r.push_back({.id = "ctedet", .menu = "Clientes", .texto = "Detalle", .accion = "ClienteDetalle1",
-                     .derecho = 311, .forma = "frmRepCteDet", .clase = "TfrmRepCteDet",
+                     .derecho = 311, .forma = "frmRepCteDet",
                      .tabla = TablaCteDet});
         r.push_back({.id = "ctesaldo", .menu = "Clientes", .texto = "Saldos",
                      .accion = "SaldosAcumulados1", .derecho = 314, .forma = "frmRepCteSaldo",
-                     .clase = "TfrmRepCteSaldo", .tabla = TablaCteSaldo});
+                     .tabla = TablaCteSaldo});
         r.push_back({.id = "ctepagos", .menu = "Clientes", .texto = "Pagos", .accion = "Pagos1",
-                     .derecho = 315, .forma = "frmRepCtePagos", .clase = "TfrmRepCtePagos",
+                     .derecho = 315, .forma = "frmRepCtePagos",
                      .tabla = TablaCtePagos});
         r.push_back({.id = "ctefactura", .menu = "Clientes", .texto = "Facturas", .accion = "Ventas2",
-                     .derecho = 316, .forma = "frmRepCteFactura", .clase = "TfrmRepCteFactura",
+                     .derecho = 316, .forma = "frmRepCteFactura",
                      .tabla = TablaCteFactura});
         r.push_back({.id = "operamonedero", .menu = "Clientes", .texto = "Monedero",
                      .accion = "mnuMonedero", .derecho = 324, .forma = "frmRepOperaMonedero",
-                     .clase = "TfrmRepOperaMonedero", .tabla = TablaOperaMonedero});
+                     .tabla = TablaOperaMonedero});
         r.back().visible = [](bool) { return Perfil(&TDMComun::EsPerfil002); };
 
         r.push_back({.texto = "Asientos contables", .accion = "mnuAsientoscontables",
                      .derecho = 312, .forma = "frmRepPolizaIngreso",
-                     .clase = "TfrmRepPolizaIngreso",
                      .ventana = []() -> QWidget* { return new TfrmRepPolizaIngreso; }});
         r.push_back({.texto = "Consulta Movimientos", .accion = "mnuConsultaMovimientos", .derecho = 242,
-                     .forma = "FrmBuscaMovimientos", .clase = "TFrmBuscaMovimientos",
+                     .forma = "FrmBuscaMovimientos",
                      .abre = [] { AbreConsultaMovimientos(); }});
         r.push_back({.id = "concentrador", .texto = "Concentrador Estatus",
                      .accion = "mnuConcentradorEstatus", .forma = "frmEstatusConcentrador",
-                     .clase = "TfrmEstatusConcentrador", .tabla = TablaConcentradorEstatus});
+                     .tabla = TablaConcentradorEstatus});
         r.back().visible = [](bool) { return gEnlaceConcentrador > 0; };
         return r;
     }();

@@ -1,8 +1,8 @@
 #pragma once
 // Every entry of the reports program's "Reportes" menu, in menu order: the
-// built reports with their table, the reports still to come (their entry
-// says so) and the entries that open a unit of the point of sale. The menu
-// is built from this list; the golden test runs every report with a table.
+// reports with their table, the windows of their own and the entries that
+// open a unit of the point of sale. The menu is built from this list; the
+// golden test runs every report with a table.
 #include <QString>
 #include <vector>
 
@@ -21,8 +21,7 @@ struct TEntradaReporte {
     QString accion{};               // object name of the item
     int derecho = 0;              // security function asked before the window opens
     QString forma{};                // component name of the window (one window per name)
-    QString clase{};                // its class; a report still to come names it in its message
-    const TTablaReporte& (*tabla)() = nullptr;   // the report; null: to come, or `abre`
+    const TTablaReporte& (*tabla)() = nullptr;   // the report; null: `abre` or `ventana`
     void (*abre)() = nullptr;     // an entry that opens something else (no right asked here)
     QWidget* (*ventana)() = nullptr;   // a window of its own (no table), opened like a report
     bool (*visible)(bool matriz) = nullptr;      // at show (matriz: this is the head office)

@@ -19,7 +19,6 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "core/util/TPString.h"
-#include "core/util/CvnNoDisponible.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "platform/ui/Mdi.h"
@@ -83,9 +82,6 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
             });
         } else if (e.abre) {
             connect(a, &QAction::triggered, this, [&e] { e.abre(); });
-        } else {
-            connect(a, &QAction::triggered, this,
-                    [&e] { NoDisponible(e.clase.toUtf8().constData()); });
         }
     }
 

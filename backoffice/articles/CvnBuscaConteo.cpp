@@ -168,7 +168,7 @@ void TfrmBuscaConteo::AbreCaptura(QChar modo)
     gModoEdicion = modo;
     recordadaFecha_ = modo == QLatin1Char('N') ? QDateTime() : FechaActual();
     if (frmMenuCatalogos) {
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaConteo"), QStringLiteral("TfrmEditaConteo"));
+        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaConteo"));
         return;
     }
     auto* w = new TfrmEditaConteo;

@@ -192,7 +192,7 @@ void TfrmCambioCostos::AbreEditor(QChar modo)
         recordadoProvedor_ = Campo("cod_provedor");
     }
     if (frmMenuCatalogos)
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"), QStringLiteral("TfrmEditaCambioPrecios"));
+        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
 }
 
 void TfrmCambioCostos::Nuevo()

@@ -12,8 +12,8 @@
 // CvnCatArticuloGuarda.cpp (new, edit, delete, accept, cancel and the save
 // transaction), CvnCatArticuloReporte.cpp (the report-filter page, the
 // listings and the scale file), CvnCatArticuloPrecios.cpp (margins,
-// "Asignar Precios", the price in kits), CvnCatArticuloPendientes.cpp
-// (routines not built yet).
+// "Asignar Precios", the price in kits), CvnCatArticuloEtiquetasSeries.cpp
+// (Ctrl+E, the labels of the article, and the serial-number search).
 #include <QDate>
 #include <QHash>
 #include <QStringList>
@@ -185,9 +185,9 @@ public:
     void dbeDiasEntregaExit();
     void AbrePuertoScanner();
     void CierraPuertoScanner();
-    // Routines whose forms are not built yet.
+    // Ctrl+E: label printing loaded with the shown article.
     void CargaArticulosEtiquetas();
-    // The serial-number search (CvnCatArticuloPendientes.cpp): "Buscar", F2
+    // The serial-number search (CvnCatArticuloEtiquetasSeries.cpp): "Buscar", F2
     // in its edits, the series grid placed on a number, the form moved to
     // the article that owns it.
     void BuscaSerie();

@@ -5,7 +5,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"

@@ -1,7 +1,6 @@
 #pragma once
 // Small dialogs of one article that other windows open: its suppliers with
-// their costs (not built yet: it says so and answers false), its active
-// flag and its dates.
+// their costs, its active flag and its dates.
 #include <QString>
 
 // The suppliers of the article `codigo` (described by `descripcion`).

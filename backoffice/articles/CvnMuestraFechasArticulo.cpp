@@ -11,7 +11,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/DataSet.h"

@@ -35,7 +35,6 @@
 #include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
@@ -674,10 +673,7 @@ void TFrmBuscaPedidos::ImportarFarmaciasClick()
         return;
     }
     if (frmMenuCatalogos)
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmImportaFarmacias"),
-                                            QStringLiteral("TfrmImportaFarmacias"));
-    else
-        NoDisponible("TfrmImportaFarmacias");
+        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmImportaFarmacias"));
 }
 
 void TFrmBuscaPedidos::AjustaClick()

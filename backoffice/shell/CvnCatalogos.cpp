@@ -15,7 +15,6 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/TPString.h"
@@ -182,7 +181,7 @@ QWidget* TfrmMenuCatalogos::Forma(const QString& nombre) const
     return sub ? sub->widget() : nullptr;
 }
 
-QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre, const QString& clase)
+QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre)
 {
     if (QMdiSubWindow* sub = Abierta(nombre)) {
         if (sub->isMinimized())
@@ -193,11 +192,7 @@ QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre, const QStri
     }
     abiertas_.remove(nombre);
     const CreaFormaCatalogo crea = FormaCatalogoRegistrada(nombre);
-    if (!crea) {
-        NoDisponible(clase.toUtf8().constData());
-        return nullptr;
-    }
-    QWidget* forma = crea(this);
+    QWidget* forma = crea ? crea(this) : nullptr;
     if (!forma)
         return nullptr;
     forma->setObjectName(nombre);

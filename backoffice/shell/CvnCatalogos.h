@@ -11,9 +11,8 @@
 //
 //   RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
 //
-// Until a form is registered its entry says "Función no disponible todavía: "
-// + the window's class. The menu puts the form into an MDI child; a second
-// click on the entry shows that same window again.
+// The menu puts the form into an MDI child; a second click on the entry shows
+// that same window again.
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -112,10 +111,16 @@ public:
     // The open window of that component name, or nullptr.
     QWidget* Forma(const QString& nombre) const;
     // Opens the registered form of that component name, or brings the open
-    // one forward; says "Función no disponible todavía: " + clase when none
-    // is registered. No rights check (the menu entry made it). The form, or
-    // nullptr.
-    QWidget* AbreFormaCatalogo(const QString& nombre, const QString& clase);
+    // one forward. No rights check (the menu entry made it). The form, or
+    // nullptr (none registered under that name, or it could not open).
+    QWidget* AbreFormaCatalogo(const QString& nombre);
+    // The order window's call; goes once it passes the name alone.
+    QWidget* AbreFormaCatalogo(const QString& nombre, const QString&)
+    {
+        return AbreFormaCatalogo(nombre);
+    }
+    // The component names of the forms the menu's entries open.
+    const QStringList& FormasMenu() const { return formasMenu_; }
 
     // The release timer, held by a catalogue form while it edits a record:
     // Detiene stops it; Reanuda starts it again with its full interval when
@@ -136,7 +141,7 @@ private:
                      std::function<void()> accion);
     // A guarded entry that opens a form of the registry.
     QAction* EntradaForma(QMenu* menu, const QString& texto, const QString& nombre,
-                          int derecho, const QString& forma, const QString& clase);
+                          int derecho, const QString& forma);
     void BuildMenu();
     void SubVentanaActivada(QMdiSubWindow* sub);
     QMdiSubWindow* Abierta(const QString& nombre) const;
@@ -145,6 +150,7 @@ private:
     int MinutosImportacion() const;
 
     QHash<QString, QPointer<QMdiSubWindow>> abiertas_;   // by component name
+    QStringList formasMenu_;
     QPointer<QMenu> menuForma_;                          // the active child's menu
     QAction* accionMenuForma_ = nullptr;
     QMenu* menuVentanas_ = nullptr;

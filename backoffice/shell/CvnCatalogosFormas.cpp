@@ -1,7 +1,7 @@
 // The windows the back-office menu opens, one line per form, by the
 // component name its menu entry names:
 //   RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
-// An entry whose form is not listed here says it is not available yet.
+// Every form a menu entry names is listed here (the menu test checks it).
 #include "backoffice/shell/CvnCatalogos.h"
 
 #include "backoffice/articles/CvnBuscaConteo.h"

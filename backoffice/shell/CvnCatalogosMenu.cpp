@@ -63,10 +63,10 @@ QAction* TfrmMenuCatalogos::Entrada(QMenu* menu, const QString& texto, const QSt
 }
 
 QAction* TfrmMenuCatalogos::EntradaForma(QMenu* menu, const QString& texto, const QString& nombre,
-                                         int derecho, const QString& forma, const QString& clase)
+                                         int derecho, const QString& forma)
 {
-    return Entrada(menu, texto, nombre, derecho,
-                   [this, forma, clase] { AbreFormaCatalogo(forma, clase); });
+    formasMenu_ << forma;
+    return Entrada(menu, texto, nombre, derecho, [this, forma] { AbreFormaCatalogo(forma); });
 }
 
 void TfrmMenuCatalogos::BuildMenu()
@@ -77,26 +77,20 @@ void TfrmMenuCatalogos::BuildMenu()
     QMenu* catalogos = menuBar()->addMenu(u("&Catálogos"));
     catalogos->menuAction()->setObjectName("mnuCatalogos");
     QMenu* generales = catalogos->addMenu("&Generales");
-    EntradaForma(generales, "Sucursales", "mnuSucursales", 200, "frmCatSucursal", "TfrmCatSucursal");
-    EntradaForma(generales, "Generales", "mnuGenerales", 202, "frmCatGeneral", "TfrmCatGeneral");
-    EntradaForma(generales, "Impresoras", "mnuImpresoras", 204, "frmCatImpresora", "TfrmCatImpresora");
-    EntradaForma(generales, "Cajas", "mnuCajas", 206, "frmCatCaja", "TfrmCatCaja");
-    EntradaForma(generales, "Funciones del sistema", "mnuFunciones", 208, "frmCatFuncion",
-                 "TfrmCatFuncion");
-    EntradaForma(generales, "Folios", "mnuFolios", 210, "frmCatFolio", "TfrmCatFolio");
-    EntradaForma(catalogos, "&Impuestos", "mnuImpuestos", 212, "frmCatImpuesto", "TfrmCatImpuesto");
-    EntradaForma(catalogos, "&Promociones", "mnuPromociones", 214, "frmCatPromocion",
-                 "TfrmCatPromocion");
+    EntradaForma(generales, "Sucursales", "mnuSucursales", 200, "frmCatSucursal");
+    EntradaForma(generales, "Generales", "mnuGenerales", 202, "frmCatGeneral");
+    EntradaForma(generales, "Impresoras", "mnuImpresoras", 204, "frmCatImpresora");
+    EntradaForma(generales, "Cajas", "mnuCajas", 206, "frmCatCaja");
+    EntradaForma(generales, "Funciones del sistema", "mnuFunciones", 208, "frmCatFuncion");
+    EntradaForma(generales, "Folios", "mnuFolios", 210, "frmCatFolio");
+    EntradaForma(catalogos, "&Impuestos", "mnuImpuestos", 212, "frmCatImpuesto");
+    EntradaForma(catalogos, "&Promociones", "mnuPromociones", 214, "frmCatPromocion");
     QMenu* categorias = catalogos->addMenu("Ca&tegorias");
     EntradaForma(categorias, u("Definición"), "mnuCategoriaDefinicion", 216,
-                 "frmCatCategoriaDefinicion", "TfrmCatCategoriaDefinicion");
+                 "frmCatCategoriaDefinicion");
+    formasMenu_ << "frmCatCategoriaActualizacion";
     Entrada(categorias, u("Actualización"), "mnuCategoriaActualizacion", 218, [this, u] {
         const QString forma = "frmCatCategoriaActualizacion";
-        // Without the form a chosen definition would lead nowhere.
-        if (!Forma(forma) && !FormaCatalogoRegistrada(forma)) {
-            AbreFormaCatalogo(forma, "TfrmCatCategoriaActualizacion");
-            return;
-        }
         QString codigo, descripcion;
         if (!BuscaCatalogo(0, QString(), QString(), u("Definición de Categorías"),
                            "categorias_definicion", codigo, descripcion))
@@ -111,58 +105,50 @@ void TfrmMenuCatalogos::BuildMenu()
         }
         gDefinicionCategoria = codigo;
         gDescripcionDefinicionCategoria = descripcion;
-        AbreFormaCatalogo(forma, "TfrmCatCategoriaActualizacion");
+        AbreFormaCatalogo(forma);
     });
-    EntradaForma(categorias, "Corridas", "mnuCorridas", 259, "frmCatCorridas", "TfrmCatCorridas");
-    EntradaForma(catalogos, "P&roveedores", "mnuProveedores", 220, "frmCatProveedor",
-                 "TfrmCatProveedor");
+    EntradaForma(categorias, "Corridas", "mnuCorridas", 259, "frmCatCorridas");
+    EntradaForma(catalogos, "P&roveedores", "mnuProveedores", 220, "frmCatProveedor");
     QMenu* articulos = catalogos->addMenu("&Articulos");
-    EntradaForma(articulos, "&Articulos", "mnuArticulos", 222, "frmCatArticulo", "TfrmCatArticulo");
+    EntradaForma(articulos, "&Articulos", "mnuArticulos", 222, "frmCatArticulo");
     EntradaForma(articulos, "&Cambio precios y costos ", "mnuCambioPreciosCostos", 0,
-                 "frmCambioCostos", "TfrmCambioCostos");
+                 "frmCambioCostos");
     QAction* revisar = articulos->addAction("Revisar cambios de precios importados");
     revisar->setObjectName("mnuRevisarCambiosPrecios");
     connect(revisar, &QAction::triggered, this, [this] { mnuRevisarCambiosPreciosClick(); });
     EntradaForma(articulos, "Sustancias activas", "mnuSustanciasActivas", 264,
-                 "frmCatSustanciasActivas", "TfrmCatSustanciasActivas");
-    EntradaForma(catalogos, "&Formas de pago", "mnuFormasPago", 224, "frmCatFormaPago",
-                 "TfrmCatFormaPago");
+                 "frmCatSustanciasActivas");
+    EntradaForma(catalogos, "&Formas de pago", "mnuFormasPago", 224, "frmCatFormaPago");
     QMenu* clientes = catalogos->addMenu("&Clientes");
-    EntradaForma(clientes, "Clientes", "mnuClientes", 226, "frmCatCliente", "TfrmCatCliente");
-    EntradaForma(clientes, "Grupos de clientes", "mnuGruposClientes", 228, "frmCatGrupoCliente",
-                 "TfrmCatGrupoClientes");
-    EntradaForma(clientes, "Monedero", "mnuMonedero", 552, "frmCatClientesMonedero",
-                 "TfrmCatClientesMonedero");
+    EntradaForma(clientes, "Clientes", "mnuClientes", 226, "frmCatCliente");
+    EntradaForma(clientes, "Grupos de clientes", "mnuGruposClientes", 228, "frmCatGrupoCliente");
+    EntradaForma(clientes, "Monedero", "mnuMonedero", 552, "frmCatClientesMonedero");
     EntradaForma(catalogos, u("&Motivos de devolución"), "mnuMotivosDevolucion", 230,
-                 "frmCatMotivoDevolucion", "TfrmCatMotivoDevolucion");
+                 "frmCatMotivoDevolucion");
     EntradaForma(catalogos, "Cuentas Co&ntables", "mnuCuentasContables", 232,
-                 "frmCatCuentasContables", "TfrmCatCuentasContables");
-    EntradaForma(catalogos, "&Doctores", "mnuDoctores", 266, "frmCatDoctores", "TfrmCatDoctores");
+                 "frmCatCuentasContables");
+    EntradaForma(catalogos, "&Doctores", "mnuDoctores", 266, "frmCatDoctores");
     catalogos->addSeparator();
-    EntradaForma(catalogos, "Grupos de &Usuarios", "mnuGruposUsuarios", 238, "frmCatGrupo",
-                 "TfrmCatGrupo");
-    EntradaForma(catalogos, "U&suarios", "mnuUsuarios", 236, "frmCatUsuario", "TfrmCatUsuario");
+    EntradaForma(catalogos, "Grupos de &Usuarios", "mnuGruposUsuarios", 238, "frmCatGrupo");
+    EntradaForma(catalogos, "U&suarios", "mnuUsuarios", 236, "frmCatUsuario");
 
     QMenu* inventario = menuBar()->addMenu("&Inventario");
     inventario->menuAction()->setObjectName("mnuInventario");
     EntradaForma(inventario, "&Tipo de movimientos", "mnuTipoMovimientos", 240,
-                 "frmCatTipoMovimientos", "TfrmCatTipoMovimientos");
+                 "frmCatTipoMovimientos");
     EntradaForma(inventario, "&Consulta Movimientos", "mnuConsultaMovimientos", 242,
-                 "FrmBuscaMovimientos", "TFrmBuscaMovimientos");
-    EntradaForma(inventario, "&Pedidos", "mnuPedidos", 400, "FrmBuscaPedidos", "TFrmBuscaPedidos");
-    EntradaForma(inventario, "Plan de Co&mpras", "mnuPlanCompras", 0, "FrmPlanCompras",
-                 "TfrmPlanCompras");
-    EntradaForma(inventario, u("&Inventario físico"), "mnuInventarioFisico", 0, "FrmBuscaConteo",
-                 "TfrmBuscaConteo");
+                 "FrmBuscaMovimientos");
+    EntradaForma(inventario, "&Pedidos", "mnuPedidos", 400, "FrmBuscaPedidos");
+    EntradaForma(inventario, "Plan de Co&mpras", "mnuPlanCompras", 0, "FrmPlanCompras");
+    EntradaForma(inventario, u("&Inventario físico"), "mnuInventarioFisico", 0, "FrmBuscaConteo");
 
     QMenu* procesos = menuBar()->addMenu("&Procesos");
     procesos->menuAction()->setObjectName("mnuProcesos");
-    EntradaForma(procesos, "Ordenes", "mnuOrdenes", 234, "frmProOrdenes", "TfrmProOrdenes");
+    EntradaForma(procesos, "Ordenes", "mnuOrdenes", 234, "frmProOrdenes");
     QAction* importacion = procesos->addAction(u("Importación Automática"));
     importacion->setObjectName("mnuImportacionAutomatica");
     connect(importacion, &QAction::triggered, this, [this] { mnuImportacionAutomaticaClick(); });
-    EntradaForma(procesos, "Cuentas por Pagar", "mnuCuentasPorPagar", 414, "frmPagosProvedores",
-                 "TFrmPagosProvedores");
+    EntradaForma(procesos, "Cuentas por Pagar", "mnuCuentasPorPagar", 414, "frmPagosProvedores");
 
     QMenu* utilerias = menuBar()->addMenu("&Utilerias");
     utilerias->menuAction()->setObjectName("mnuUtilerias");
@@ -172,6 +158,7 @@ void TfrmMenuCatalogos::BuildMenu()
     connect(desasigna, &QAction::triggered, this, [this] { mnuDesasignarUsuarioClick(); });
     // The kind is set before the check: an editor already open for the
     // other kind is only brought forward, with the new kind set.
+    formasMenu_ << "frmConfiguraFactura";
     for (const auto& [texto, nombre, tipo] :
          {std::tuple{"Configura formatos de factura", "mnuConfiguraFactura", "Factura"},
           std::tuple{"Configura formatos de pedido", "mnuConfiguraPedido", "Pedido"}}) {
@@ -185,7 +172,7 @@ void TfrmMenuCatalogos::BuildMenu()
             if (!permitido)
                 return;
             // an editor already open takes the caption of the new kind
-            QWidget* editor = AbreFormaCatalogo("frmConfiguraFactura", "TfrmConfiguraFactura");
+            QWidget* editor = AbreFormaCatalogo("frmConfiguraFactura");
             if (editor && editor->metaObject()->indexOfMethod("FijaTitulo()") >= 0)
                 QMetaObject::invokeMethod(editor, "FijaTitulo");
         });
@@ -194,8 +181,7 @@ void TfrmMenuCatalogos::BuildMenu()
     QAction* respaldo = utilerias->addAction("Respaldo de datos");
     respaldo->setObjectName("mnuRespaldo");
     connect(respaldo, &QAction::triggered, this, [this] { mnuRespaldoClick(); });
-    EntradaForma(utilerias, u("Depuración"), "mnuDepuracion", 270, "frmDepuracion",
-                 "TfrmDepuracion");
+    EntradaForma(utilerias, u("Depuración"), "mnuDepuracion", 270, "frmDepuracion");
 
     QAction* ayuda = menuBar()->addAction("&Ayuda");
     ayuda->setObjectName("mnuAyuda");

@@ -10,7 +10,7 @@
 
 #include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"

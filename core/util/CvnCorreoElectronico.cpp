@@ -1,6 +1,6 @@
 #include "core/util/CvnCorreoElectronico.h"
 
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"

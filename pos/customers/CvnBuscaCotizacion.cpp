@@ -20,7 +20,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

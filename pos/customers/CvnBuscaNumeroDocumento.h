@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnDMVentas.h"
 

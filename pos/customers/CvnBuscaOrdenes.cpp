@@ -9,7 +9,6 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -24,7 +24,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"

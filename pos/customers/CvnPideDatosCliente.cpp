@@ -18,7 +18,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnConsulta.h"
 #include "core/search/CvnRejillaBusqueda.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"

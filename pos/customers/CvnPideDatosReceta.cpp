@@ -18,7 +18,6 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"

@@ -7,7 +7,6 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"

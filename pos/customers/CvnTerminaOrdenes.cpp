@@ -14,7 +14,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"

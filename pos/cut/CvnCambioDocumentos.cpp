@@ -6,7 +6,6 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsNumeros.h"

@@ -15,7 +15,7 @@
 #include "core/devices/CvnPuertoSerie.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"

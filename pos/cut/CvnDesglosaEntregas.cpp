@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"

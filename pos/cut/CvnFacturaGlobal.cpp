@@ -1,6 +1,5 @@
 #include "pos/cut/CvnFacturaGlobal.h"
 
-#include "core/util/CvnNoDisponible.h"
 
 bool GeneraFacturaGlobal(const QString& codigoFactura, const QString& codigoNota, bool& notaTickets,
                          bool& notaMonedero, const QDateTime& desde, const QDateTime& hasta)

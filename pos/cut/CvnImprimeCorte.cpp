@@ -10,7 +10,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"

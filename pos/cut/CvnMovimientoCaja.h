@@ -7,7 +7,7 @@
 #include <QDialog>
 #include <functional>
 
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 
 class QAction;
 class QLabel;

@@ -1,6 +1,6 @@
 #include "pos/invoices/CvnComprobanteFiscal.h"
 
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "pos/invoices/CvnArchivoFacturaElectronica.h"

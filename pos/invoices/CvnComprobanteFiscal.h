@@ -46,7 +46,7 @@ struct TDatosArchivoFactura {
 // Drops the document as a file for the provider's own software.
 bool GeneraArchivoFacturaElectronica(const TDatosArchivoFactura& datos, QString& mensaje);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosComprobanteFiscal = {}.
+// Replaceable bodies; empty: the built ones. Reset with ServiciosComprobanteFiscal = {}.
 struct TServiciosComprobanteFiscal {
     std::function<bool(const TDatosComprobanteFiscal&, QString&)> GeneraComprobanteFiscal;
     std::function<bool(const TDatosArchivoFactura&, QString&)> GeneraArchivoFacturaElectronica;

@@ -16,7 +16,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsNumeros.h"

@@ -1,6 +1,6 @@
 #include "pos/invoices/CvnDocumentoGrafico.h"
 
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include <QPlainTextEdit>
 #include <QPushButton>
 

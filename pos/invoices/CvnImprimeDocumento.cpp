@@ -7,7 +7,7 @@
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/devices/CvnPuertoSerie.h"
 #include "core/dialogs/CvnAvisos.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposSucursal.h"

@@ -2,8 +2,7 @@
 // Document printing: invoices, credit notes, sales notes and quotations.
 // The one entry the posting (before and after its transaction) and the
 // format editor's test print call. The electronic run and the file drop it
-// dispatches to answer "Función no disponible todavía" until electronic
-// invoices are built (CvnComprobanteFiscal.h). Its body can be put into the
+// dispatches to are in CvnComprobanteFiscal.h. Its body can be put into the
 // replaceable hook below (a test puts its double there).
 #include <QDateTime>
 #include <QString>
@@ -17,7 +16,7 @@ bool ImprimeDocumento(const QString& serie, int& numero, int& idMovimiento, bool
                       bool abreCajon, bool impresionPrueba, const QDateTime& fechaHora, int& hojas,
                       QString& mensaje);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosImprimeDocumento = {}.
+// Replaceable bodies; empty: the built ones. Reset with ServiciosImprimeDocumento = {}.
 struct TServiciosImprimeDocumento {
     std::function<bool(const QString&, int&, int&, bool, bool, bool, const QDateTime&, int&,
                        QString&)>

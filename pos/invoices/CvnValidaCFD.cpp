@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "core/datamodule/CvnDMComun.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"

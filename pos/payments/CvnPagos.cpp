@@ -26,7 +26,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnMuestraPDF.h"
 #include "core/dialogs/CvnPreguntaSN.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"

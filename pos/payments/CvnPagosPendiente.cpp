@@ -16,7 +16,7 @@
 #include "pos/payments/CvnImprimeTicket.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "platform/data/DataSetModel.h"
 #include <QPushButton>
 #include <QTableView>

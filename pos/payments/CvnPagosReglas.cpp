@@ -21,7 +21,6 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
 #include "platform/data/DataSetModel.h"
 #include <QPushButton>
 #include <QTableView>

@@ -1,6 +1,6 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "core/util/CvnTiposPerfil.h"
 

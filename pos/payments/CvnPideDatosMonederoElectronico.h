@@ -1,9 +1,6 @@
 #pragma once
-// The wallet and gift-card dialog of the stored-value card service.
-// Until this unit is built each routine reports plainly that it is not
-// available yet ("Función no disponible todavía: <routine>"): shown, or in its
-// message argument with a false result. Its body can be put into the
-// replaceable hook below (a test puts its double there).
+// The wallet and gift-card dialog of the stored-value card service. Its body
+// can be put into the replaceable hook below (a test puts its double there).
 #include <QChar>
 #include <QString>
 #include <functional>
@@ -17,8 +14,8 @@
 bool PideDatosMonederoElectronico(QChar operacion, QString& tarjeta, int& idCliente, double precio,
                                   double& importe, double& cargaInicial, bool& lecturaBanda);
 
-// Replaceable bodies; empty: not available yet. Reset with ServiciosPideDatosMonederoElectronico =
-// {}.
+// Replaceable bodies; empty: the built ones. Reset with
+// ServiciosPideDatosMonederoElectronico = {}.
 struct TServiciosPideDatosMonederoElectronico {
     std::function<bool(QChar, QString&, int&, double, double&, double&, bool&)>
         PideDatosMonederoElectronico;

@@ -16,7 +16,7 @@
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposImpresora.h"
 #include "core/util/CvnTiposPerfil.h"

@@ -10,7 +10,6 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEstatusOrden.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"

@@ -21,7 +21,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/util/CvnFormato.h"
-#include "core/util/CvnNoDisponible.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"

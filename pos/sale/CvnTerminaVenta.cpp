@@ -1,6 +1,6 @@
 #include "pos/sale/CvnTerminaVenta.h"
 
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "pos/cut/CvnCorte.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"

@@ -19,7 +19,6 @@
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "core/search/CvnRejillaDetalle.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposScanner.h"
 #include "core/util/CvnTiposUsuario.h"

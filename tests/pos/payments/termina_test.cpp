@@ -2,7 +2,7 @@
 // sale's CobraOperacion posts them once, prints the ticket and empties the
 // sale, with the real posting on an open cut.
 #include "DialogoPagos.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
+#include "core/dialogs/CvnResultadoModal.h"
 #include "core/util/CvnTiposUsuario.h"
 
 using ui::testing::Script;

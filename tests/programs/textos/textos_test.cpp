@@ -89,7 +89,7 @@ TEST_F(Textos, GroupsShowTheirCaptionsAndLabels)
          "Filtro de Conteos", "Conteo"},
         {"TFrmPideAltasCliente", [] { return new TFrmPideAltasCliente; }, true, "Puntos Frecuentes",
          "Acumulados|Utilizados"},
-        {"frmCatCliente", [&] { return menu.AbreFormaCatalogo("frmCatCliente", "frmCatCliente"); }, false,
+        {"frmCatCliente", [&] { return menu.AbreFormaCatalogo("frmCatCliente"); }, false,
          "Seleccion de reporte", "General"},
     };
     for (const Caso& c : casos) {

@@ -47,7 +47,6 @@
 #include "core/dialogs/CvnMuestraPDF.h"
 #include "core/dialogs/CvnPideFecha.h"
 #include "core/dialogs/CvnPreguntaSN.h"
-#include "core/dialogs/CvnVentanaNoDisponible.h"
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/search/CvnBuscaArticulo.h"
@@ -336,7 +335,7 @@ TEST_F(Ventanas, TheCatalogueFormsFitBothScreens)
     for (const QString& nombre : formas) {
         SCOPED_TRACE(nombre.toStdString());
         menu.resize(1024, 768);
-        QWidget* forma = menu.AbreFormaCatalogo(nombre, nombre);
+        QWidget* forma = menu.AbreFormaCatalogo(nombre);
         ASSERT_TRUE(forma);
         RevisaTamanos(menu, true, forma);
         EXPECT_FALSE(CadenaTab(*forma).isEmpty());
@@ -354,7 +353,7 @@ TEST_F(Ventanas, TheReportFormsFitBothScreens)
     for (const reportes::TEntradaReporte& e : reportes::Registro()) {
         if (!e.tabla && !e.ventana)
             continue;
-        SCOPED_TRACE((e.id.isEmpty() ? e.clase : e.id).toStdString());
+        SCOPED_TRACE((e.id.isEmpty() ? e.forma : e.id).toStdString());
         menu.resize(1024, 768);
         QWidget* forma = e.tabla ? menu.AbreReporte(e) : menu.AbreVentana(e);
         ASSERT_TRUE(forma);
@@ -409,7 +408,7 @@ TEST_F(Ventanas, BackOfficeWindowsOpenInsideTheVisibleArea)
                                "FrmBuscaConteo", "FrmBuscaMovimientos", "frmCatArticulo", "frmCatSucursal",
                                "frmCatFormaPago", "frmCatUsuario"}) {
         SCOPED_TRACE(nombre);
-        ASSERT_TRUE(menu.AbreFormaCatalogo(nombre, nombre));
+        ASSERT_TRUE(menu.AbreFormaCatalogo(nombre));
         QApplication::processEvents();
         const QStringList fallas = RevisaAbiertas(menu, *area);
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
@@ -425,7 +424,7 @@ TEST_F(Ventanas, TheArticleFormsPagesFitWhereTheBackOfficeOpensIt)
     TfrmMenuCatalogos menu;
     menu.resize(1024, 768);
     menu.show();
-    QWidget* forma = menu.AbreFormaCatalogo("frmCatArticulo", "TfrmCatArticulo");
+    QWidget* forma = menu.AbreFormaCatalogo("frmCatArticulo");
     ASSERT_TRUE(forma);
     QApplication::processEvents();
     auto* registro = forma->findChild<QWidget*>("TbShtReg");
@@ -552,7 +551,6 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
         {"TfrmEditaParcialesPoliza", [] { return new TfrmEditaParcialesPoliza; }},
         {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
-        {"TVentanaNoDisponible", [] { return new TVentanaNoDisponible("TfrmEjemplo", nullptr); }},
         {"TFrmPagoCxP", [] { return new TFrmPagoCxP; }},
         {"TFrmPagosCxP", [] { return new TFrmPagosCxP; }},
         {"TfrmExportaMayoristas", [] { return new TfrmExportaMayoristas; }},

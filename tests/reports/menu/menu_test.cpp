@@ -242,7 +242,7 @@ TEST_F(MenuReportes, RepaintOfTheWorkAreaRefreshesTheUserPanel)
     EXPECT_EQ(menu.PanelUsuario->text(), "Usuario: 10 CAJERO UNO");
 }
 
-TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndLaterFormsSaySo)
+TEST_F(MenuReportes, CutEntriesOpenTheClosedCutsByTheirRightAndTheCounterSaleBrowser)
 {
     // the cut search works on the sale module's tenders
     auto venta = test::ConectaDMVenta();

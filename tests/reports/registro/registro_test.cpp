@@ -299,4 +299,12 @@ TEST(RegistroCasos, EveryCaseFolderIsARegisteredReport)
             << "caso sin reporte registrado: " << caso.Nombre().toStdString();
 }
 
+// A menu entry that opens nothing would leave its user without a word.
+TEST(RegistroCasos, EveryEntryOpensAReportAWindowOrAUnit)
+{
+    for (const reportes::TEntradaReporte& e : reportes::Registro())
+        EXPECT_EQ((e.tabla ? 1 : 0) + (e.ventana ? 1 : 0) + (e.abre ? 1 : 0), 1)
+            << e.accion.toStdString();
+}
+
 } // namespace

@@ -319,27 +319,18 @@ TEST_F(MenuCatalogos, NamesThatContainEachOtherAreDifferentWindows)
     EXPECT_EQ(menu.mdiArea->currentSubWindow()->widget(), grupo);
 }
 
-TEST_F(MenuCatalogos, EntryWithoutItsFormSaysSoAfterTheRight)
+TEST_F(MenuCatalogos, EveryEntryHasItsFormAndARefusedOrCancelledEntryOpensNothing)
 {
     TfrmMenuCatalogos menu;
     menu.show();
-    ConClave(200, false);
-    RegistraFormaCatalogo("frmCatSucursal", {});
-    Script script;
-    menu.Accion("mnuSucursales")->trigger();
-    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatSucursal")});
-    EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+    ASSERT_GT(menu.FormasMenu().size(), 30);
+    for (const QString& forma : menu.FormasMenu())
+        EXPECT_TRUE(FormaCatalogoRegistrada(forma)) << forma.toStdString();
 
-    // the categories: without their form the definition is not even asked
+    // the categories: a cancelled search of the definition opens nothing
     ConClave(218, false);
-    RegistraFormaCatalogo("frmCatCategoriaActualizacion", {});
-    script.Clear();
-    menu.Accion("mnuCategoriaActualizacion")->trigger();
-    EXPECT_EQ(script.Texts(),
-              QStringList{QString::fromUtf8("Función no disponible todavía: TfrmCatCategoriaActualizacion")});
-    // with it, a cancelled search of the definition opens nothing
     RegistraFormaCatalogo<FormaPrueba>("frmCatCategoriaActualizacion");
-    script.Clear();
+    Script script;
     script.Modal(0);
     menu.Accion("mnuCategoriaActualizacion")->trigger();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();

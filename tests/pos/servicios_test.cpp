@@ -1,6 +1,6 @@
-// The till's services not built yet say so in the same words and answer
-// false; the built windows called with no database open say that instead.
-// A body put into a unit's table answers until the globals go back.
+// The till's windows called with no database open say so in one text and
+// answer false. A body put into a unit's table answers until the globals go
+// back.
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
@@ -9,18 +9,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <functional>
-#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnComponentes.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
-#include "core/util/CvnNoDisponible.h"
 #include "pos/customers/CvnBuscaApartado.h"
 #include "pos/customers/CvnBuscaCotizacion.h"
 #include "pos/customers/CvnBuscaMostrador.h"
@@ -48,7 +47,7 @@
 
 namespace {
 
-class NoDisponibleTest : public ::testing::Test {
+class ServiciosTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -88,27 +87,18 @@ const Servicio kVentanas[] = {
      [] { EjecutaImportacionAutomatica(true, "00", nullptr); return false; }},
 };
 
-// Services not built yet (none left now).
-const std::vector<Servicio> kPendientes;
-
 } // namespace
 
-TEST_F(NoDisponibleTest, WithNoDatabaseEveryWindowSaysSoAndEveryPendingServiceSaysItIsNotBuilt)
+TEST_F(ServiciosTest, WithNoDatabaseEveryWindowSaysSo)
 {
     for (const Servicio& s : kVentanas) {
         ui::testing::Script script;
         EXPECT_FALSE(s.llama()) << s.rutina;
         EXPECT_EQ(script.Texts(), QStringList({"No hay una base de datos abierta."})) << s.rutina;
     }
-    for (const Servicio& s : kPendientes) {
-        ui::testing::Script script;
-        EXPECT_FALSE(s.llama()) << s.rutina;
-        EXPECT_EQ(script.Texts(),
-                  QStringList({QStringLiteral("Función no disponible todavía: ") + s.rutina}));
-    }
 }
 
-TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
+TEST_F(ServiciosTest, APutBodyAnswersUntilTheGlobalsGoBack)
 {
     // the peers' bodies are called with what the caller passed
     ServiciosImprimeTicket.ImprimeTicketVenta = [](int folio, int id, bool cajon,
@@ -137,7 +127,7 @@ TEST_F(NoDisponibleTest, APutBodyAnswersUntilTheGlobalsGoBack)
     EXPECT_FALSE(ServiciosTerminalBancaria.TransaccionTerminal);
 }
 
-TEST_F(NoDisponibleTest, TheSilentImportWithNoDatabaseWritesOneLogLineAndNeverABox)
+TEST_F(ServiciosTest, TheSilentImportWithNoDatabaseWritesOneLogLineAndNeverABox)
 {
     QTemporaryDir dir;
     gDirectorioTrabajo = dir.path() + "/";
@@ -162,7 +152,7 @@ TEST_F(NoDisponibleTest, TheSilentImportWithNoDatabaseWritesOneLogLineAndNeverAB
     EXPECT_EQ(recibida, &barra);
 }
 
-TEST_F(NoDisponibleTest, KitComponentsOfNoKitShowNothing)
+TEST_F(ServiciosTest, KitComponentsOfNoKitShowNothing)
 {
     ui::testing::Script script;
     MuestraComponentesArticulo(0, "1001", "ARTICULO");
