@@ -272,8 +272,14 @@ void TfrmCapturaPedidos::ConstruyeComandos()
     accion(mnuRecibeTodo, "mnuRecibeTodo", "Recibir / Surtir", "F7", "F7 Recibe/Surte todo",
            [this] { RecibeTodo(); });
     accion(mnuImprimir, "mnuImprimir", "Imprimir", "F8", "F8 Imprimir", [this] {
-        if (TieneDerecho(gUsuario, 406))
+        if (TieneDerecho(gUsuario, 406)) {
             ImprimePedido();
+            // a template print may have stored a folio range as the order's
+            // number: shown, and not taken for a change of the header
+            edtNumPedido->setText(p_.NumPedido);
+            p_.Previos.NumPedido = p_.NumPedido;
+            ActualizaBotones();
+        }
         ActualizaPanelUsuario();
     });
     accion(mnuEtiquetas, "mnuEtiquetas", "Etiquetas", "F9", "F9 Etiquetas", [this] {

@@ -95,6 +95,10 @@ TEST_F(Comandos, F8ImprimeConLaPlantillaDelTipoSusHojasYFolios)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(caso.ComparaCarpeta(pedidosDir));
     EXPECT_EQ(Txt("select num_pedido from pedidos_maestro where id_pedido=" + QString::number(id)), "1 al 3");
+    // the window shows the number as stored and holds nothing to save
+    EXPECT_EQ(f->edtNumPedido->text().toLower(), "1 al 3");   // the field writes in capitals
+    EXPECT_TRUE(f->mnuImprimir->isEnabled());
+    EXPECT_FALSE(f->mnuGuardar->isEnabled());
 }
 
 // Without a template the fixed layout prints the order as the window holds it.
