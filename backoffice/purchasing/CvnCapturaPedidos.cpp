@@ -985,6 +985,16 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
     }
     if (!cabecera)
         return QWidget::eventFilter(watched, event);
+    // the window's commands win over a field's own keys (Ctrl+U would
+    // otherwise erase the field's text instead of showing the dates)
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* a : actions())
+            if (a->isEnabled() && a->shortcut() == tecla) {
+                event->ignore();
+                return true;
+            }
+    }
     if (event->type() == QEvent::FocusIn && enRejilla_)
         GridPedidosExit();
     if (event->type() == QEvent::FocusIn && combo == cmbProvedor &&

@@ -163,7 +163,7 @@ TEST_F(Comandos, F9AbreLasEtiquetasDeLosRenglonesDelPedido)
 }
 
 // Ctrl+U: the dates of the current line's stock row, whatever row was looked
-// up last.
+// up last; from a header field too, which keeps its text.
 TEST_F(Comandos, CtrlUMuestraLasFechasDelArticuloDelRenglon)
 {
     ASSERT_EQ(test::Exec("update articulos_existencias set fecha_ultima_entrada='2024-05-02 09:15:00' "
@@ -175,24 +175,62 @@ TEST_F(Comandos, CtrlUMuestraLasFechasDelArticuloDelRenglon)
     const int id = PedidoGuardado({{"A100", 2, 10.00}, {"1001", 3, 5.00}});
     TfrmCapturaPedidos* f = AbrePedido(id, 'E');
     ASSERT_TRUE(f);
-    HastaRejilla(f);
     data::DataSet& g = *pedidos->DataGridPedido;
+    QString titulo, entrada;
+    ui::testing::Script script;
+    const auto fechas = [&] {
+        titulo.clear();
+        script.Modal([&](QDialog& d) {
+            auto& forma = dynamic_cast<TfrmFechasArticulo&>(d);
+            titulo = forma.windowTitle();
+            entrada = forma.lblUltimaEntrada->text();
+            return int(QDialog::Rejected);
+        });
+        Tecla(Qt::Key_U, Qt::ControlModifier);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    };
+
+    ASSERT_TRUE(f->cmbOperacion->lineEdit()->hasFocus());
+    const QString operacion = f->cmbOperacion->currentText();
+    ASSERT_FALSE(operacion.isEmpty());
+    g.First();
+    fechas();
+    EXPECT_EQ(titulo, QString::fromUtf8("Artículo ARTICULO A100"));
+    EXPECT_EQ(f->cmbOperacion->currentText(), operacion);
+
+    QApplication::setActiveWindow(f);
+    HastaRejilla(f);
     g.First();
     ASSERT_EQ(g.FieldByName("Codigo").AsString().trimmed(), "A100");
     QString error;
     ASSERT_TRUE(dm->LocalizaExistencia("1001", "", "", "", "001", error));
-    QString titulo, entrada;
-    ui::testing::Script script;
-    script.Modal([&](QDialog& d) {
-        auto& fechas = dynamic_cast<TfrmFechasArticulo&>(d);
-        titulo = fechas.windowTitle();
-        entrada = fechas.lblUltimaEntrada->text();
-        return int(QDialog::Rejected);
-    });
-    Tecla(Qt::Key_U, Qt::ControlModifier);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    fechas();
     EXPECT_EQ(titulo, QString::fromUtf8("Artículo ARTICULO A100"));
     EXPECT_EQ(entrada, "02 May 2024");
+}
+
+// A field's own key does not hide the window's command: Ctrl+X in the order
+// number runs "Exporta Pedido" (here stopped at its right), it cuts nothing.
+TEST_F(Comandos, LaTeclaDeLaVentanaGanaALaDelCampo)
+{
+    ASSERT_EQ(test::Exec("update fun_funciones set con_clave='S' where id_funcion=632"), "");
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion=632"), "");
+    const int id = PedidoGuardado({{"A100", 2, 10.00}});
+    ASSERT_EQ(test::Exec("update pedidos_maestro set num_pedido='OC-7' where id_pedido=" + QString::number(id)), "");
+    TfrmCapturaPedidos* f = AbrePedido(id, 'E');
+    ASSERT_TRUE(f);
+    for (int i = 0; i < 10 && !f->edtNumPedido->hasFocus(); ++i)
+        Tecla(Qt::Key_Tab);
+    ASSERT_TRUE(f->edtNumPedido->hasFocus());
+    ASSERT_EQ(f->edtNumPedido->text(), "OC-7");
+    f->edtNumPedido->selectAll();
+    ui::testing::Script script;
+    script.Modal(0);   // nobody authorises 632
+    Tecla(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(script.Records().size(), 1);
+    EXPECT_EQ(script.Records()[0].className, "TFrmIdentificacion");
+    EXPECT_EQ(f->edtNumPedido->text(), "OC-7");
 }
 
 } // namespace
