@@ -475,6 +475,7 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
            QKeySequence(Qt::Key_F7), [this] { Principal(false); });
     opcion(mnuTermina, "mnuTermina", QStringLiteral("Termina"), QKeySequence(), [this] { reject(); });
     connect(PMenuOpcionesVenta, &QMenu::aboutToShow, this, [this] { ActualizaMenu(); });
+    resize(560, 300);   // the four columns in view
 
     Carga();
     GridProvedores->setModel(modelo_);
