@@ -371,10 +371,13 @@ void TModeloProvedores::FijaPrincipal(const QString& provedor)
 
 // --- the dialog -----------------------------------------------------------------------------
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -440,14 +443,39 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
     guardar->setObjectName("BtnGuardar");
     auto* salir = new QPushButton(QStringLiteral("Esc &Salir"));
     salir->setObjectName("BtnSalir");
+    auto* buscar = new QPushButton(QStringLiteral("F2 &Buscar"));
+    buscar->setObjectName("BtnBuscar");
     b->addWidget(guardar);
     b->addWidget(salir);
+    b->addWidget(buscar);
     l->addLayout(b);
     connect(guardar, &QPushButton::clicked, this, [this] {
         if (Guarda())
             QDialog::accept();
     });
     connect(salir, &QPushButton::clicked, this, &TfrmVerificaProvedores::reject);
+    connect(buscar, &QPushButton::clicked, this, [this] { Busca(); });
+
+    // The keys stay with keyPressEvent; the menu shows them and runs the same.
+    PMenuOpcionesVenta = new QMenu(this);
+    PMenuOpcionesVenta->setObjectName("PMenuOpcionesVenta");
+    const auto opcion = [this](QAction*& a, const char* nombre, const QString& texto, QKeySequence tecla,
+                               auto hace) {
+        a = PMenuOpcionesVenta->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        a->setShortcut(tecla);
+        a->setShortcutVisibleInContextMenu(true);
+        connect(a, &QAction::triggered, this, hace);
+    };
+    opcion(mnuBuscar, "mnuBuscar", QStringLiteral("F2 &Buscar"), QKeySequence(Qt::Key_F2), [this] { Busca(); });
+    opcion(mnuGuardar, "mnuGuardar", QStringLiteral("Guardar"), QKeySequence(Qt::Key_F10), [this] { Guarda(); });
+    opcion(mnuFijaPrincipal, "mnuFijaPrincipal", QStringLiteral("Fijar como provedor principal"),
+           QKeySequence(Qt::Key_F6), [this] { Principal(true); });
+    opcion(mnuQuitaPrincipal, "mnuQuitaPrincipal", QStringLiteral("Quitar como provedor principal"),
+           QKeySequence(Qt::Key_F7), [this] { Principal(false); });
+    opcion(mnuTermina, "mnuTermina", QStringLiteral("Termina"), QKeySequence(), [this] { reject(); });
+    connect(PMenuOpcionesVenta, &QMenu::aboutToShow, this, [this] { ActualizaMenu(); });
+    resize(560, 300);   // the four columns in view
 
     Carga();
     GridProvedores->setModel(modelo_);
@@ -536,24 +564,52 @@ void TfrmVerificaProvedores::Principal(bool fija)
     modelo_->FijaPrincipal(provedor);
 }
 
+void TfrmVerificaProvedores::Busca()
+{
+    const int r = Actual();
+    if (r < 0)
+        return;
+    QString codigo = lista_[r].CodProvedor, nombre;
+    if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
+                      QStringLiteral("provedores_maestro"), codigo, nombre)) {
+        modelo_->setData(modelo_->index(r, TModeloProvedores::Provedor), codigo);
+        RevisaActual();
+    }
+}
+
+// Fixing needs a line with a supplier; removing, an article that has a main one.
+void TfrmVerificaProvedores::ActualizaMenu()
+{
+    const int r = Actual();
+    mnuFijaPrincipal->setEnabled(r >= 0 && r < int(lista_.size()) && !lista_[r].CodProvedor.trimmed().isEmpty());
+    mnuQuitaPrincipal->setEnabled(!modelo_->Principal().isEmpty());
+}
+
+void TfrmVerificaProvedores::MuestraMenu(const QPoint& global)
+{
+    if (!PMenuOpcionesVenta->isVisible())
+        PMenuOpcionesVenta->popup(global);
+}
+
+void TfrmVerificaProvedores::contextMenuEvent(QContextMenuEvent* e)
+{
+    MuestraMenu(e->globalPos());
+}
+
 void TfrmVerificaProvedores::keyPressEvent(QKeyEvent* e)
 {
+    const bool shift = e->modifiers() == Qt::ShiftModifier;
+    if (e->key() == Qt::Key_Menu || (shift && e->key() == Qt::Key_F10)) {
+        // by the keyboard the menu opens at the current cell
+        const QRect celda = GridProvedores->visualRect(GridProvedores->currentIndex());
+        MuestraMenu(GridProvedores->viewport()->mapToGlobal(celda.isValid() ? celda.bottomLeft() : QPoint()));
+        return;
+    }
     switch (e->key()) {
     case Qt::Key_F10: Guarda(); return;
     case Qt::Key_F6: Principal(true); return;
     case Qt::Key_F7: Principal(false); return;
-    case Qt::Key_F2: {
-        const int r = Actual();
-        if (r < 0)
-            return;
-        QString codigo = lista_[r].CodProvedor, nombre;
-        if (BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
-                          QStringLiteral("provedores_maestro"), codigo, nombre)) {
-            modelo_->setData(modelo_->index(r, TModeloProvedores::Provedor), codigo);
-            RevisaActual();
-        }
-        return;
-    }
+    case Qt::Key_F2: Busca(); return;
     default: QDialog::keyPressEvent(e);
     }
 }

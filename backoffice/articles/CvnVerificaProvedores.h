@@ -68,6 +68,8 @@ bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString&
 #include <QAbstractTableModel>
 #include <QDialog>
 
+class QAction;
+class QMenu;
 class QTableView;
 
 // The dialog's grid over its list: the rows are the list itself. The code,
@@ -115,8 +117,15 @@ public:
     bool Guarda();   // F10: the list into the database
     bool Cambiado() const { return cambiado_; }
 
+    // The pop-up menu (right click, the menu key or Shift+F10): search, save,
+    // fix and remove the main supplier, close.
+    QMenu* PMenuOpcionesVenta = nullptr;
+    QAction *mnuBuscar = nullptr, *mnuGuardar = nullptr, *mnuFijaPrincipal = nullptr,
+            *mnuQuitaPrincipal = nullptr, *mnuTermina = nullptr;
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     void reject() override;
 
@@ -126,6 +135,9 @@ private:
     void Selecciona(int r);
     bool RevisaActual();
     void Principal(bool fija);
+    void Busca();
+    void ActualizaMenu();
+    void MuestraMenu(const QPoint& global);
 
     QTableView* GridProvedores;
     TModeloProvedores* modelo_ = nullptr;

@@ -22,7 +22,9 @@
 #include <QVBoxLayout>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
+#include "backoffice/articles/CvnImprimeCodigoBarras.h"
 #include "backoffice/purchasing/CvnExportaMayoristas.h"
+#include "backoffice/purchasing/CvnImprimePedido.h"
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
@@ -47,7 +49,6 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/security/CvnPideUsuario.h"
-#include "core/util/CvnNoDisponible.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -271,12 +272,22 @@ void TfrmCapturaPedidos::ConstruyeComandos()
     accion(mnuRecibeTodo, "mnuRecibeTodo", "Recibir / Surtir", "F7", "F7 Recibe/Surte todo",
            [this] { RecibeTodo(); });
     accion(mnuImprimir, "mnuImprimir", "Imprimir", "F8", "F8 Imprimir", [this] {
-        if (TieneDerecho(gUsuario, 406))
-            NoDisponible("ImprimePedido");
+        if (TieneDerecho(gUsuario, 406)) {
+            ImprimePedido();
+            // a template print may have stored a folio range as the order's
+            // number: shown, and not taken for a change of the header
+            edtNumPedido->setText(p_.NumPedido);
+            p_.Previos.NumPedido = p_.NumPedido;
+            ActualizaBotones();
+        }
         ActualizaPanelUsuario();
     });
-    accion(mnuEtiquetas, "mnuEtiquetas", "Etiquetas", "F9", "F9 Etiquetas",
-           [] { NoDisponible("TfrmImprimeCodigoBarras"); });
+    accion(mnuEtiquetas, "mnuEtiquetas", "Etiquetas", "F9", "F9 Etiquetas", [this] {
+        TfrmImprimeCodigoBarras etiquetas(this);
+        etiquetas.setWindowFlag(Qt::Window);
+        if (etiquetas.CargaArticulosEtiquetas(p_.IdPedidoActual, p_.EstatusPedido.trimmed(), {}, {}))
+            ui::RunModal(etiquetas);
+    });
     accion(mnuGuardar, "mnuGuardar", "Guardar", "F10", "F10 Guardar", [this] {
         p_.Afectando = false;
         MnuGuardarClick();
@@ -334,8 +345,17 @@ void TfrmCapturaPedidos::ConstruyeComandos()
         if (!g.IsEmpty())
             CambiaEstatusArticulo(Txt(g, "Codigo").trimmed());
     });
-    accion(mnuMuestraFechas, "mnuMuestraFechas", U("Muestra Fechas Artículo"), "Ctrl+U", {},
-           [] { NoDisponible("MuestraFechasArticulo"); });
+    accion(mnuMuestraFechas, "mnuMuestraFechas", U("Muestra Fechas Artículo"), "Ctrl+U", {}, [this] {
+        const data::DataSet& g = *p_.DataGridPedido;
+        const QString llave = g.IsEmpty() ? QString() : Txt(g, "Codigo").trimmed();
+        if (llave.isEmpty())
+            return;
+        // the dates come from the stock row located last: make it this line's
+        QString codigo, a1, a2, error;
+        DMComun->SeparaLlaveArticulo(llave, codigo, a1, a2);
+        DMComun->LocalizaExistencia(codigo, a1, a2, QString(), gSucursal, error);
+        MuestraFechasArticulo(llave);
+    });
     mnuImportarFarmacias->setVisible(false);
     barra->setColumnStretch(6, 1);
     static_cast<QVBoxLayout*>(layout())->insertLayout(1, barra);
@@ -965,6 +985,16 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
     }
     if (!cabecera)
         return QWidget::eventFilter(watched, event);
+    // the window's commands win over a field's own keys (Ctrl+U would
+    // otherwise erase the field's text instead of showing the dates)
+    if (event->type() == QEvent::ShortcutOverride) {
+        const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
+        for (QAction* a : actions())
+            if (a->isEnabled() && a->shortcut() == tecla) {
+                event->ignore();
+                return true;
+            }
+    }
     if (event->type() == QEvent::FocusIn && enRejilla_)
         GridPedidosExit();
     if (event->type() == QEvent::FocusIn && combo == cmbProvedor &&

@@ -1,6 +1,8 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
+#include <QAction>
 #include <QHeaderView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -359,6 +361,85 @@ TEST_F(ProvedoresArticulo, TheWindowSavesWithF10AndAsksOnClosingAChangedList)
     EXPECT_TRUE(script.Records()[0].text.contains( "Desea guardar los cambios realizados antes de salir ?"));
     EXPECT_FALSE(forma.isVisible());
     EXPECT_EQ(Filas(), "P1 11 AB123 N|P2 12  N");
+}
+
+// The pop-up menu by the keyboard (Shift+F10, the menu key): the commands
+// with their keys, fixing and removing the main supplier, and what is off.
+TEST_F(ProvedoresArticulo, ThePopUpMenuFixesAndRemovesTheMainSupplier)
+{
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    QMenu* menu = forma.findChild<QMenu*>("PMenuOpcionesVenta");
+    ASSERT_TRUE(menu);
+    QAction* fija = menu->findChild<QAction*>("mnuFijaPrincipal");
+    QAction* quita = menu->findChild<QAction*>("mnuQuitaPrincipal");
+    ASSERT_TRUE(fija && quita);
+    QStringList entradas;
+    for (QAction* a : menu->actions())
+        entradas << a->text() + "|" + a->shortcut().toString();
+    EXPECT_EQ(entradas, (QStringList{"F2 &Buscar|F2", "Guardar|F10", "Fijar como provedor principal|F6",
+                                     "Quitar como provedor principal|F7", "Termina|"}));
+    QAbstractItemModel* m = grid->model();
+    const auto principal = [] {
+        return test::Valor("select cod_provedor from articulos_maestro where cod_articulo='1001'").toString();
+    };
+    // the entry `abajo` steps down from the top (3: "Fijar", 4: "Quitar")
+    const auto elige = [&](int abajo) {
+        ASSERT_TRUE(menu->isVisible());
+        for (int k = 0; k < abajo; ++k)
+            QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_FALSE(menu->isVisible());
+    };
+
+    grid->setCurrentIndex(m->index(0, 0));   // P1, not the main one
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(fija->isEnabled());
+    EXPECT_TRUE(quita->isEnabled());
+    elige(3);
+    EXPECT_EQ(principal(), "P1");
+    EXPECT_EQ(m->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(Qt::yellow));
+    EXPECT_FALSE(m->index(1, 0).data(Qt::BackgroundRole).isValid());
+
+    // a discontinued supplier is refused with its message
+    ASSERT_TRUE(m->setData(m->index(1, 3), "D"));
+    grid->setCurrentIndex(m->index(1, 0));
+    ui::testing::Script script;
+    script.Modal(0);
+    QTest::keyClick(grid, Qt::Key_Menu);
+    elige(3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Texts().value(0).contains("Provedor con estatus Descontinuado"));
+    EXPECT_EQ(principal(), "P1");
+
+    // removing: the article is left without a main supplier, and then there
+    // is nothing to remove
+    QTest::keyClick(grid, Qt::Key_Menu);
+    elige(4);
+    EXPECT_EQ(principal(), "");
+    EXPECT_FALSE(m->index(0, 0).data(Qt::BackgroundRole).isValid());
+    QTest::keyClick(grid, Qt::Key_Menu);
+    EXPECT_FALSE(quita->isEnabled());
+    menu->hide();
+
+    // a new line without a supplier can't be fixed
+    grid->setCurrentIndex(m->index(1, 0));
+    QTest::keyClick(grid, Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), 2);
+    QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_FALSE(fija->isEnabled());
+    menu->hide();
+
+    // "Termina" closes (the changed list asks first: No)
+    script.Modal(0);
+    QTest::keyClick(grid, Qt::Key_Menu);
+    ASSERT_TRUE(menu->isVisible());
+    QTest::keyClick(menu, Qt::Key_Up);   // the last entry
+    QTest::keyClick(menu, Qt::Key_Return);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_FALSE(forma.isVisible());
 }
 
 } // namespace
