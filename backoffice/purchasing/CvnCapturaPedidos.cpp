@@ -1085,7 +1085,7 @@ TfrmCapturaPedidos* AbreCapturaPedidos()
     if (frmMenuCatalogos) {
         if (FormaCatalogoRegistrada(QStringLiteral("frmCapturaPedidos")))
             return qobject_cast<TfrmCapturaPedidos*>(frmMenuCatalogos->AbreFormaCatalogo(
-                QStringLiteral("frmCapturaPedidos"), QStringLiteral("TfrmCapturaPedidos")));
+                QStringLiteral("frmCapturaPedidos")));
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TfrmCapturaPedidos*>(w); f && f->isVisible()) {

@@ -114,11 +114,6 @@ public:
     // one forward. No rights check (the menu entry made it). The form, or
     // nullptr (none registered under that name, or it could not open).
     QWidget* AbreFormaCatalogo(const QString& nombre);
-    // The order window's call; goes once it passes the name alone.
-    QWidget* AbreFormaCatalogo(const QString& nombre, const QString&)
-    {
-        return AbreFormaCatalogo(nombre);
-    }
     // The component names of the forms the menu's entries open.
     const QStringList& FormasMenu() const { return formasMenu_; }
 
