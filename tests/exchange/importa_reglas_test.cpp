@@ -21,71 +21,18 @@
 #include "platform/files/Encoding.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
-#include "tests/exchange/ArnesExporta.h"
+#include "tests/exchange/ArnesImporta.h"
 
 namespace {
 
-using Fila = QMap<QString, QString>;
+using test::Fila;
 
-// A block of the text form: the table's own columns in order.
-QString BloqueDe(data::Connection& con, const QString& tabla, const QList<QPair<QString, Fila>>& filas)
-{
-    data::Cursor c(&con);
-    EXPECT_TRUE(c.Open("select * from " + tabla + " limit 0,1")) << c.LastError().toStdString();
-    QStringList nombres;
-    for (const data::Column& col : c.Columns())
-        nombres << col.name;
-    QString t = tabla.toUpper() + "\r\nOperacion\t" + nombres.join('\t') + "\r\n";
-    for (const auto& [op, f] : filas) {
-        t += op;
-        for (const QString& n : nombres)
-            t += "\t" + (f.contains(n) ? f[n] : QString());
-        t += "\r\n";
-    }
-    return t + "*FIN*\r\n";
-}
-
-class ImportaReglas : public test::ExportaTest {
+class ImportaReglas : public test::ImportaBaseTest {
 protected:
-    // This test's database: a fresh Corvanta database of its own, with
-    // generales saying which branch it is and who the head office is.
     QString Usa(const QString& sufijo, const QString& sucursal, const QString& matriz,
                 const QList<QPair<QString, QString>>& generales = {})
     {
-        const QString base = test::CreaBaseCorvantaExtra(sufijo);
-        if (base.isEmpty())
-            return {};
-        test::DescartaDMCorvanta(catalogo);
-        test::DescartaDMComun(dm);
-        dm = test::ConectaDMComun(base);
-        if (!dm)
-            return {};
-        gSucursal = sucursal;
-        QString columnas = "numero_sucursal, sucursal_matriz, importa_separador";
-        QString valores = data::Quote(sucursal) + ", " + data::Quote(matriz) + ", " + data::Quote("\t");
-        for (const auto& [c, v] : generales) {
-            columnas += ", " + c;
-            valores += ", " + data::Quote(v);
-        }
-        Ej("delete from generales");
-        Ej("insert into generales (" + columnas + ") values (" + valores + ")");
-        return base;
-    }
-    void Ej(const QString& sql) { ASSERT_TRUE(Con().Execute(sql)) << Con().LastError().toStdString() << " " << sql.toStdString(); }
-    data::Connection& Con() { return *dm->ADOConnectionCorvanta; }
-    QString V(const QString& sql)
-    {
-        data::Cursor c(&Con());
-        return c.Open(sql) && c.Next() ? c.Value(0).toString() : QStringLiteral("<nada>");
-    }
-    QString Bloque(const QString& tabla, const QList<QPair<QString, Fila>>& filas) { return BloqueDe(Con(), tabla, filas); }
-    QString Ruta(const QString& nombre) const { return QDir(carpeta.path()).filePath(nombre); }
-    QString Escribe(const QString& nombre, const QString& texto)
-    {
-        QFile f(Ruta(nombre));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(files::ToWindows1252(texto));
-        return Ruta(nombre);
+        return CreaBase(sufijo, sucursal, matriz, generales);
     }
     void Traspasos()
     {
