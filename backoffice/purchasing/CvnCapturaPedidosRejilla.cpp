@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
@@ -72,6 +73,26 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
+        // a command's key (F10, F3 ...) acts on what the cell shows: its value
+        // is written and the line checked before the command is looked up, so
+        // that F10 is enabled by a typed change and saves it
+        if (evento->type() == QEvent::ShortcutOverride) {
+            auto* editor = qobject_cast<QWidget*>(objeto);
+            const QKeySequence tecla(static_cast<QKeyEvent*>(evento)->keyCombination());
+            const QList<QAction*> acciones = forma_.actions();
+            if (editor && std::any_of(acciones.begin(), acciones.end(), [&](QAction* a) {
+                    return a->shortcut() == tecla;
+                })) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // a refused line has said why: the command waits
+                if (forma_.TerminaCeldaAbierta())
+                    evento->ignore();
+                else
+                    evento->accept();
+                return true;
+            }
+        }
         if (evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
             auto* editor = qobject_cast<QWidget*>(objeto);
@@ -345,6 +366,15 @@ void TfrmCapturaPedidos::AgregaRenglon()
     p_.DataGridPedido->Post();
     p_.DataGridPedido->Last();
     EnfocaCelda(QStringLiteral("Codigo"));
+}
+
+bool TfrmCapturaPedidos::TerminaCeldaAbierta()
+{
+    const bool ok = ValidaRenglonActual(0);
+    if (ok)
+        ActualizaBotones();
+    GridPedidos->viewport()->update();
+    return ok;
 }
 
 bool TfrmCapturaPedidos::ValidaRenglonActual(int modoAtributos)
