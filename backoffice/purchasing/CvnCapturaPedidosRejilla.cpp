@@ -370,7 +370,21 @@ void TfrmCapturaPedidos::AgregaRenglon()
 
 bool TfrmCapturaPedidos::TerminaCeldaAbierta()
 {
-    const bool ok = ValidaRenglonActual(0);
+    data::DataSet& g = *p_.DataGridPedido;
+    bool ok = ValidaRenglonActual(0);
+    // a code left this way is ordered once, as Enter on it would (a line of
+    // nothing is not stored)
+    QString codigo, a1, a2;
+    DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
+    if (ok && gModoEdicion != QLatin1Char('R') && !codigo.isEmpty() && Num(g, "Cantidad") == 0 &&
+        CampoColumna(GridPedidos->currentIndex().column()) == QLatin1String("Codigo") &&
+        !(Ent(g, "IdAtributo") > 0 && a2.isEmpty())) {
+        g.Edit();
+        Fija(g, "Cantidad", 1.0);
+        g.Post();
+        ok = p_.ValidaRenglonPedido(false, true, true, 0);
+        LineasModificadas = LineasModificadas || ok;
+    }
     if (ok)
         ActualizaBotones();
     GridPedidos->viewport()->update();

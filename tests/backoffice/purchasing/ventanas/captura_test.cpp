@@ -144,6 +144,17 @@ TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
         EXPECT_EQ(Num(linea), QString(cantidad).toDouble());
         EXPECT_FALSE(f->mnuGuardar->isEnabled());
     }
+    // a code typed on the next line and F10: the line is stored, ordered once
+    Tecla(Qt::Key_Down);
+    while (f->GridPedidos->currentIndex().column() > 0)
+        Tecla(Qt::Key_Left);
+    Escribe("A100");
+    ui::testing::Script script;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select cantidad_pedida from pedidos_detalle where id_pedido=1 and "
+                  "codigo_articulo='A100'"),
+              1);
 }
 
 } // namespace
