@@ -113,9 +113,9 @@ TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
     EXPECT_EQ(Num("select caja_pedido" + pedido), 1);
 }
 
-// F10 pressed while a cell still holds what was typed: that value is saved,
-// first on a new order, then on the saved one (where F10 was disabled until
-// the cell was left, so the key did nothing and said nothing).
+// F10 pressed while a cell or a header field still holds what was typed:
+// that value is saved, on a new order and on a saved one (where F10 was
+// disabled until the field was left, so the key did nothing and said nothing).
 TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
 {
     TfrmCapturaPedidos* f = AbreVentana('N');
@@ -155,6 +155,14 @@ TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
     EXPECT_EQ(Num("select cantidad_pedida from pedidos_detalle where id_pedido=1 and "
                   "codigo_articulo='A100'"),
               1);
+    // the same in a header field: a note typed, F10 without leaving it
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), f->MemoObservaciones);
+    Escribe("URGENTE");
+    ui::testing::Script nota;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(nota.Done()) << nota.Report().toStdString();
+    EXPECT_EQ(Txt("select observaciones_pedido from pedidos_maestro where id_pedido=1"), "URGENTE");
 }
 
 } // namespace
