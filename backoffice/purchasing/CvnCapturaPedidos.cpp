@@ -987,10 +987,26 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     // the window's commands win over a field's own keys (Ctrl+U would
     // otherwise erase the field's text instead of showing the dates)
+    // a plain field's value is taken first, so that a change typed in it
+    // enables F10 without leaving the field
+    const auto tomaCampo = [this, w] {
+        if (w == DTPFecha || DTPFecha->isAncestorOf(w))
+            p_.FechaPedido = QDateTime(DTPFecha->date(), p_.FechaPedido.time());
+        else if (w == edtNumPedido)
+            p_.NumPedido = edtNumPedido->text().trimmed();
+        else if (w == MemoObservaciones)
+            p_.ObservacionesPedido = MemoObservaciones->text();
+        else
+            return;
+        ActualizaBotones();
+    };
     if (event->type() == QEvent::ShortcutOverride) {
         const QKeySequence tecla(static_cast<QKeyEvent*>(event)->keyCombination());
         for (QAction* a : actions())
-            if (a->isEnabled() && a->shortcut() == tecla) {
+            if (a->shortcut() == tecla) {
+                tomaCampo();
+                if (!a->isEnabled())
+                    continue;
                 event->ignore();
                 return true;
             }
@@ -1019,15 +1035,8 @@ bool TfrmCapturaPedidos::eventFilter(QObject* watched, QEvent* event)
                 cmbOperacionExit();
             else
                 SaleSucursalOProvedor(combo);
-        } else if (w == DTPFecha) {
-            p_.FechaPedido = QDateTime(DTPFecha->date(), p_.FechaPedido.time());
-            ActualizaBotones();
-        } else if (w == edtNumPedido) {
-            p_.NumPedido = edtNumPedido->text().trimmed();
-            ActualizaBotones();
-        } else if (w == MemoObservaciones) {
-            p_.ObservacionesPedido = MemoObservaciones->text();
-            ActualizaBotones();
+        } else if (w == DTPFecha || w == edtNumPedido || w == MemoObservaciones) {
+            tomaCampo();
         }
     }
     return QWidget::eventFilter(watched, event);

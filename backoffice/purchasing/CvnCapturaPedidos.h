@@ -112,6 +112,9 @@ public:
     void GridPedidosEnter();
     void GridPedidosExit();
     bool GridPedidosKeyDown(int tecla, Qt::KeyboardModifiers modificadores);
+    // A command's key in an open cell: its value written and the line checked;
+    // false when the line was refused (and the user told why).
+    bool TerminaCeldaAbierta();
     void GridPedidosCellClick(int columna);
     void GridPedidosTitleClick(int columna);
     void ColumnasOperacion();       // columns for the mode and operation

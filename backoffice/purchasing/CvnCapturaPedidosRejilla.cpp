@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <algorithm>
 #include <cmath>
 
 #include "backoffice/articles/CvnDialogosArticulo.h"
@@ -72,6 +73,26 @@ public:
 
     bool eventFilter(QObject* objeto, QEvent* evento) override
     {
+        // a command's key (F10, F3 ...) acts on what the cell shows: its value
+        // is written and the line checked before the command is looked up, so
+        // that F10 is enabled by a typed change and saves it
+        if (evento->type() == QEvent::ShortcutOverride) {
+            auto* editor = qobject_cast<QWidget*>(objeto);
+            const QKeySequence tecla(static_cast<QKeyEvent*>(evento)->keyCombination());
+            const QList<QAction*> acciones = forma_.actions();
+            if (editor && std::any_of(acciones.begin(), acciones.end(), [&](QAction* a) {
+                    return a->shortcut() == tecla;
+                })) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                // a refused line has said why: the command waits
+                if (forma_.TerminaCeldaAbierta())
+                    evento->ignore();
+                else
+                    evento->accept();
+                return true;
+            }
+        }
         if (evento->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(evento);
             auto* editor = qobject_cast<QWidget*>(objeto);
@@ -345,6 +366,29 @@ void TfrmCapturaPedidos::AgregaRenglon()
     p_.DataGridPedido->Post();
     p_.DataGridPedido->Last();
     EnfocaCelda(QStringLiteral("Codigo"));
+}
+
+bool TfrmCapturaPedidos::TerminaCeldaAbierta()
+{
+    data::DataSet& g = *p_.DataGridPedido;
+    bool ok = ValidaRenglonActual(0);
+    // a code left this way is ordered once, as Enter on it would (a line of
+    // nothing is not stored)
+    QString codigo, a1, a2;
+    DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
+    if (ok && gModoEdicion != QLatin1Char('R') && !codigo.isEmpty() && Num(g, "Cantidad") == 0 &&
+        CampoColumna(GridPedidos->currentIndex().column()) == QLatin1String("Codigo") &&
+        !(Ent(g, "IdAtributo") > 0 && a2.isEmpty())) {
+        g.Edit();
+        Fija(g, "Cantidad", 1.0);
+        g.Post();
+        ok = p_.ValidaRenglonPedido(false, true, true, 0);
+        LineasModificadas = LineasModificadas || ok;
+    }
+    if (ok)
+        ActualizaBotones();
+    GridPedidos->viewport()->update();
+    return ok;
 }
 
 bool TfrmCapturaPedidos::ValidaRenglonActual(int modoAtributos)

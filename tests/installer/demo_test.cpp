@@ -40,6 +40,22 @@ TEST(Demo, BuildsOnlyTheProgramsAndItsTool)
             << o.toStdString();
 }
 
+// The purchasing journey reaches its payable: the configuration the demo
+// writes turns accounts payable on (else Procesos has no Cuentas por Pagar).
+TEST(Demo, ConfigurationTurnsAccountsPayableOn)
+{
+    if (Fuente().isEmpty())
+        GTEST_SKIP() << "source folder unknown";
+    QFile f(Fuente() + "/scripts/demo");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    const qsizetype parametros = texto.indexOf("[Parametros]\n");
+    ASSERT_GE(parametros, 0);
+    const qsizetype fin = texto.indexOf("\nINI\n", parametros);
+    ASSERT_GT(fin, parametros);
+    EXPECT_TRUE(texto.mid(parametros, fin + 1 - parametros).contains("\nUsaCuentasPorPagar=SI\n"));
+}
+
 // Every department and tender of a new database names an account of branch
 // 001 of the side the income entry books it on (sales credited, tenders
 // charged), and the taxed department passes its VAT on.

@@ -113,6 +113,58 @@ TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
     EXPECT_EQ(Num("select caja_pedido" + pedido), 1);
 }
 
+// F10 pressed while a cell or a header field still holds what was typed:
+// that value is saved, on a new order and on a saved one (where F10 was
+// disabled until the field was left, so the key did nothing and said nothing).
+TEST_F(Captura, F10GuardaLoTecleadoEnLaCeldaAbierta)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV01");
+    HastaRejilla(f);
+    Escribe("1001");
+    Tecla(Qt::Key_Return);
+    const QString linea = "select cantidad_pedida from pedidos_detalle where id_pedido=1 and "
+                          "codigo_articulo='1001'";
+    for (const char* cantidad : {"5", "7"}) {
+        SCOPED_TRACE(cantidad);
+        // back to the line and across to its ordered quantity
+        Tecla(Qt::Key_Up);
+        while (f->CampoColumna(f->GridPedidos->currentIndex().column()) != QLatin1String("Cantidad") &&
+               f->GridPedidos->currentIndex().column() < f->GridPedidos->model()->columnCount() - 1)
+            Tecla(Qt::Key_Right);
+        ASSERT_EQ(f->CampoColumna(f->GridPedidos->currentIndex().column()), "Cantidad");
+        Escribe(cantidad);
+        ASSERT_NE(Foco(), f->GridPedidos);   // the cell's editor holds the typing
+        ui::testing::Script script;
+        Tecla(Qt::Key_F10);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(pedidos->IdPedidoActual, 1);
+        EXPECT_EQ(Num(linea), QString(cantidad).toDouble());
+        EXPECT_FALSE(f->mnuGuardar->isEnabled());
+    }
+    // a code typed on the next line and F10: the line is stored, ordered once
+    Tecla(Qt::Key_Down);
+    while (f->GridPedidos->currentIndex().column() > 0)
+        Tecla(Qt::Key_Left);
+    Escribe("A100");
+    ui::testing::Script script;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Num("select cantidad_pedida from pedidos_detalle where id_pedido=1 and "
+                  "codigo_articulo='A100'"),
+              1);
+    // the same in a header field: a note typed, F10 without leaving it
+    Tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(Foco(), f->MemoObservaciones);
+    Escribe("URGENTE");
+    ui::testing::Script nota;
+    Tecla(Qt::Key_F10);
+    EXPECT_TRUE(nota.Done()) << nota.Report().toStdString();
+    EXPECT_EQ(Txt("select observaciones_pedido from pedidos_maestro where id_pedido=1"), "URGENTE");
+}
+
 } // namespace
 
 namespace {
