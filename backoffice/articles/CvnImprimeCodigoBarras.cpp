@@ -313,6 +313,8 @@ bool TfrmImprimeCodigoBarras::CargaArticulosEtiquetas(int idPedido, const QStrin
     d.EnableControls();
     d.First();
     dbgArticulos->setCurrentIndex(DSEtiquetas->index(0, cCodigo));
+    // the grid's keys (F8 prints) work as soon as the window shows
+    dbgArticulos->setFocus();
     return true;
 }
 

@@ -284,6 +284,30 @@ TEST_F(Etiquetas, ArticuloDesaparecidoYNadaQueImprimir)
     EXPECT_EQ(Avisos(script), QStringList{"No hubo etiquetas a imprimir"});
 }
 
+// Opened as its callers open it (loaded, then shown), F8 typed on whatever
+// the window focuses prints: the grid holds the keyboard from the start.
+TEST_F(Etiquetas, F8ImprimeAlAbrir)
+{
+    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'S' where id_impresora = 'ETQ'"), "");
+    forma = std::make_unique<TfrmImprimeCodigoBarras>();
+    Script script;
+    ASSERT_TRUE(forma->CargaArticulosEtiquetas(0, "", {}, "7003"));
+    forma->cmbFormatoImpresion->setCurrentText("GRAFICO");
+    forma->show();
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_TRUE(foco);
+    EXPECT_EQ(foco, forma->dbgArticulos);
+    script.Modal([](QDialog& d) {
+        EXPECT_EQ(d.objectName(), "dlgVistaPrevia");
+        return 0;
+    });
+    QTest::keyClick(foco, Qt::Key_F8);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    ASSERT_EQ(test::Exec("update impresoras set vista_previa = 'N' where id_impresora = 'ETQ'"), "");
+}
+
 TEST_F(Etiquetas, Grafico)
 {
     test::Exec("delete from articulos_maestro where cod_articulo = '7001'");
