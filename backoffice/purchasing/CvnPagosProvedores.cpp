@@ -952,10 +952,12 @@ bool TFrmPagosProvedores::eventFilter(QObject* objeto, QEvent* evento)
         }
         const bool atras = k->modifiers() & Qt::ShiftModifier;
         if (k->key() == Qt::Key_Escape) {
-            if (objeto == cmbProvedor)
-                close();
-            else
+            // Only the amount box goes back to the supplier first: leaving it
+            // distributes the amount, which closing must not do unseen.
+            if (objeto == edtImportePago)
                 cmbProvedor->setFocus();
+            else
+                close();
             return true;
         }
         if (objeto == cmbProvedor && k->key() == Qt::Key_F2) {

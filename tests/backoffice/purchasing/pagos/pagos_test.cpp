@@ -496,6 +496,41 @@ TEST_F(Pagos, EscCierraLaVentanaDespuesDeUnClic)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// With a supplier chosen by Enter the focus is on the status combo; Escape
+// there, on the due-date check box or on the due-date picker closes the
+// window at once, also after a click on a label.
+TEST_F(Pagos, EscCierraDesdeElEstatusYLaFechaVence)
+{
+    Cuenta(1, "001", 500, 200, 0);
+    std::unique_ptr<TfrmMenuCatalogos> menu;
+    ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu));
+    gUsuario = "00";
+    ui::testing::Script script;
+    for (const char* clic : {"lblTotalFacturado", "chkFechaVence", "DTPFechaVence"}) {
+        SCOPED_TRACE(clic);
+        menu->Accion("mnuCuentasPorPagar")->trigger();
+        QPointer<TFrmPagosProvedores> v =
+            qobject_cast<TFrmPagosProvedores*>(menu->Forma("frmPagosProvedores"));
+        ASSERT_TRUE(v);
+        ASSERT_TRUE(QTest::qWaitFor([&v] { return v->cmbProvedor->hasFocus(); }, 1000));
+        QTest::keyClicks(QApplication::focusWidget(), "P01");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(v->cmbEstatus));
+        if (QByteArray(clic) == "DTPFechaVence") {
+            QTest::mouseClick(v->chkFechaVence, Qt::LeftButton);
+            ASSERT_TRUE(v->DTPFechaVence->isEnabled());
+        }
+        QWidget* w = v->findChild<QWidget*>(clic);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, w->height() / 2));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(v.isNull() || !v->isVisible());
+        delete v.data();
+    }
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 // F8 opens the supplier balance report with the window's due date.
 TEST_F(Pagos, F8AbreElSaldoDeProveedoresConLaFechaVence)
 {
