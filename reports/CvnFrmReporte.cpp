@@ -1034,6 +1034,17 @@ QString TfrmRepBase::Textos(const QString& plantilla)
 bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type t = evento->type();
+    if ((t == QEvent::ShortcutOverride || t == QEvent::KeyPress) && objeto->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(objeto))) {
+        // Alt+S is this window's Salir, not the main window's menu "Salir"
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_S && tecla->modifiers() == Qt::AltModifier) {
+            evento->accept();
+            if (t == QEvent::KeyPress && btnSalir->isVisible() && btnSalir->isEnabled())
+                btnSalir->click();
+            return true;
+        }
+    }
     if (t == QEvent::Wheel && isVisible()) {
         // the wheel becomes an arrow key for the focused widget
         auto* rueda = static_cast<QWheelEvent*>(evento);

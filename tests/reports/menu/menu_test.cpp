@@ -11,6 +11,8 @@
 #include <QScrollArea>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -127,6 +129,33 @@ TEST_F(MenuReportes, EveryMenuOpensWithItsOwnAltLetter)
 {
     const QStringList fallas = test::AbreMenusConAlt<TfrmMenuReportes>();
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
+
+// Every entry under Reportes, and every entry of each of its submenus, has
+// a letter of its own within its menu; Alt+S, typed where the keyboard is,
+// closes the program's window.
+TEST_F(MenuReportes, SubmenuEntriesHaveTheirOwnLettersAndAltSCloses)
+{
+    TfrmMenuReportes menu;
+    QMenu* reportes = menu.menuBar()->actions().first()->menu();
+    ASSERT_TRUE(reportes);
+    QStringList fallas = test::LetrasRepetidas(reportes->actions());
+    int submenus = 0;
+    for (QAction* a : reportes->actions())
+        if (a->menu()) {
+            ++submenus;
+            for (const QString& f : test::LetrasRepetidas(a->menu()->actions()))
+                fallas << a->text() + ": " + f;
+        }
+    EXPECT_GT(submenus, 3);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : &menu, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }, 1000));
 }
 
 // Alt+S (its "&Salir") and Esc, typed in each report's parameter window,
