@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -81,6 +82,60 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
         return QString::number(valor.toDouble(), 'g', 15);
     return valor.toString();
 }
+
+namespace {
+
+// The parameter controls in the order they show: a layout's items as it
+// places them (a grid by row, then column), a widget without a layout by
+// its children's position. Creation order would put a report's own groups
+// after the movement types, so Tab passed over them.
+void OrdenVisual(QWidget* w, QList<QWidget*>& lista);
+
+void OrdenVisual(QLayout* capa, QList<QWidget*>& lista)
+{
+    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    auto* rejilla = qobject_cast<QGridLayout*>(capa);
+    for (int i = 0; i < capa->count(); ++i) {
+        int fila = i, columna = 0, filas = 1, columnas = 1;
+        if (rejilla)
+            rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
+        items.append({{fila, columna}, capa->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [posicion, item] : items) {
+        if (QWidget* w = item->widget())
+            OrdenVisual(w, lista);
+        else if (QLayout* interior = item->layout())
+            OrdenVisual(interior, lista);
+    }
+}
+
+void OrdenVisual(QWidget* w, QList<QWidget*>& lista)
+{
+    if (w->isWindow())
+        return;
+    if (w->focusPolicy() & Qt::TabFocus) {
+        lista.append(w);
+        // a grid of choices among the fields: Tab leaves it for the next field
+        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
+            vista->setTabKeyNavigation(false);
+        if (!qobject_cast<QGroupBox*>(w))
+            return;
+    }
+    if (w->layout()) {
+        OrdenVisual(w->layout(), lista);
+        return;
+    }
+    QList<QWidget*> hijos = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    std::stable_sort(hijos.begin(), hijos.end(), [](const QWidget* a, const QWidget* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (QWidget* h : hijos)
+        OrdenVisual(h, lista);
+}
+
+} // namespace
 
 TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     : QWidget(parent)
@@ -539,7 +594,19 @@ void TfrmRepBase::showEvent(QShowEvent* event)
     if (!FMostrada) {
         FMostrada = true;
         FormShow();
+        OrdenaTabulador();
     }
+}
+
+void TfrmRepBase::OrdenaTabulador()
+{
+    QList<QWidget*> orden;
+    OrdenVisual(LayoutParametros, orden);
+    for (QPushButton* b : {btnAceptar, btnSalir})
+        if (!orden.contains(b))
+            orden << b;
+    for (qsizetype i = 1; i < orden.size(); ++i)
+        setTabOrder(orden[i - 1], orden[i]);
 }
 
 void TfrmRepBase::closeEvent(QCloseEvent* event)
@@ -967,6 +1034,17 @@ QString TfrmRepBase::Textos(const QString& plantilla)
 bool TfrmRepBase::eventFilter(QObject* objeto, QEvent* evento)
 {
     const QEvent::Type t = evento->type();
+    if ((t == QEvent::ShortcutOverride || t == QEvent::KeyPress) && objeto->isWidgetType() &&
+        isAncestorOf(static_cast<QWidget*>(objeto))) {
+        // Alt+S is this window's Salir, not the main window's menu "Salir"
+        const auto* tecla = static_cast<QKeyEvent*>(evento);
+        if (tecla->key() == Qt::Key_S && tecla->modifiers() == Qt::AltModifier) {
+            evento->accept();
+            if (t == QEvent::KeyPress && btnSalir->isVisible() && btnSalir->isEnabled())
+                btnSalir->click();
+            return true;
+        }
+    }
     if (t == QEvent::Wheel && isVisible()) {
         // the wheel becomes an arrow key for the focused widget
         auto* rueda = static_cast<QWheelEvent*>(evento);

@@ -125,6 +125,8 @@ public:
 
     // --- handlers -----------------------------------------------------------
     void FormShow();
+    // Tab through the parameters in their visual order, then Aceptar, Salir.
+    void OrdenaTabulador();
     void btnAceptarClick();
     // Aceptar's run: period, checks, statement, heading and the rendered
     // Documento, then the preview when asked. True when there is a document

@@ -53,18 +53,40 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     menuBar()->setObjectName("MainMenu1");
     QMenu* reportes = menuBar()->addMenu("&Reportes");
     QHash<QString, QMenu*> submenus;
+    // each entry its own Alt letter within its menu
+    QHash<QMenu*, QString> letras;
+    auto conLetra = [&letras](QMenu* menu, QString texto) {
+        texto.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QString& usadas = letras[menu];
+        auto libre = [&](qsizetype i) {
+            const QChar c = texto[i].toLower();
+            return c.isLetterOrNumber() && c != QLatin1Char('&') && !usadas.contains(c);
+        };
+        qsizetype elegida = -1;
+        // the start of a word first, then any letter
+        for (qsizetype i = 0; i < texto.size() && elegida < 0; ++i)
+            if ((i == 0 || texto[i - 1] == QLatin1Char(' ')) && libre(i))
+                elegida = i;
+        for (qsizetype i = 0; i < texto.size() && elegida < 0; ++i)
+            if (libre(i))
+                elegida = i;
+        if (elegida < 0)
+            return texto;
+        usadas += texto[elegida].toLower();
+        return texto.insert(elegida, QLatin1Char('&'));
+    };
     for (const reportes::TEntradaReporte& e : reportes::Registro()) {
         QMenu* menu = reportes;
         if (!e.menu.isEmpty()) {
             menu = submenus.value(e.menu);
             if (!menu) {
-                menu = reportes->addMenu(e.menu);
+                menu = reportes->addMenu(conLetra(reportes, e.menu));
                 if (!e.menuNombre.isEmpty())
                     menu->menuAction()->setObjectName(e.menuNombre);
                 submenus.insert(e.menu, menu);
             }
         }
-        QAction* a = menu->addAction(e.texto);
+        QAction* a = menu->addAction(conLetra(menu, e.texto));
         a->setObjectName(e.accion);
         if (e.tabla) {
             // right, then the window; the rights check may have identified a new user
@@ -95,7 +117,8 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     ayuda->setObjectName("mnuAyuda");
     ayuda->setShortcut(QKeySequence("Alt+F1"));
     connect(ayuda, &QAction::triggered, this, [this] { mnuAyudaClick(); });
-    QAction* salir = menuBar()->addAction("Sa&lir");
+    // a report's parameters keep Alt+S for their own Salir (see TfrmRepBase)
+    QAction* salir = menuBar()->addAction("&Salir");
     salir->setObjectName("Salir1");
     connect(salir, &QAction::triggered, this, [this] { close(); });
 }

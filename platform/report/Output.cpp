@@ -1,5 +1,7 @@
 #include "platform/report/Output.h"
 
+#include <map>
+
 #include "platform/files/Workbook.h"
 #include "platform/report/Barcode.h"
 #include "platform/report/Metrics.h"
@@ -354,6 +356,7 @@ namespace {
 
 struct Run {
     double top;
+    bool wrapped;   // a wrapped text's line after its first
     double left;
     double right;
     Align align;
@@ -369,11 +372,12 @@ std::vector<std::vector<Run>> LinesOf(const PrintedBand& band)
     for (const Element& e : band.elements) {
         if (e.kind == ElementKind::Text) {
             if (e.text.isEmpty()) continue;
-            runs.push_back(Run{e.rect.top(), e.rect.left(), e.rect.right(), e.align, e.text, e.value, e.mask});
+            runs.push_back(Run{e.rect.top(), e.wrappedLine > 0, e.rect.left(), e.rect.right(), e.align, e.text,
+                               e.value, e.mask});
         } else if (e.kind == ElementKind::RichText) {
             const double lh = LineHeight(e.font);
             for (int i = 0; i < e.plainLines.size(); ++i)
-                runs.push_back(Run{e.rect.top() + i * lh, e.rect.left(), e.rect.right(), Align::Left,
+                runs.push_back(Run{e.rect.top() + i * lh, false, e.rect.left(), e.rect.right(), Align::Left,
                                    e.plainLines[i], e.plainLines[i], {}});
         }
     }
@@ -403,9 +407,13 @@ QString TextOf(const Document& document)
     for (int p = 0; p < document.PageCount(); ++p) {
         if (p > 0) out += QLatin1String("\f\n");
         for (const PrintedBand& band : document.pages[p].bands) {
+            // how far a run was pushed right, by its edges: the next lines of
+            // a wrapped text go as far, under their first line
+            std::map<std::pair<long, long>, int> pushed;
             for (const auto& line : LinesOf(band)) {
                 QString text;
                 for (const Run& r : line) {
+                    const std::pair<long, long> edges{std::lround(r.left), std::lround(r.right)};
                     const int len = int(r.text.size());
                     const int colL = int(std::lround((r.left - origin) / kColumnWidth));
                     const int colR = int(std::lround((r.right - origin) / kColumnWidth));
@@ -413,11 +421,14 @@ QString TextOf(const Document& document)
                     if (r.align == Align::Right) start = colR - len;
                     else if (r.align == Align::Center) start = (colL + colR - len) / 2;
                     start = std::max(start, 0);
+                    const int natural = start;
+                    if (auto it = pushed.find(edges); r.wrapped && it != pushed.end()) start += it->second;
                     if (!text.isEmpty() && start <= text.size()) {
                         // Never over the run before: one blank after it.
                         if (start < text.size() || (start == text.size() && !text.endsWith(QLatin1Char(' '))))
                             start = int(text.size()) + 1;
                     }
+                    pushed[edges] = start - natural;
                     if (text.size() < start) text += QString(start - text.size(), QLatin1Char(' '));
                     text += r.text;
                 }
@@ -468,12 +479,27 @@ bool ExportXlsx(const Document& document, const QString& path, QString& error)
     book.sheets.append(files::Sheet());
     files::Sheet& sheet = book.sheets.first();
     const double origin = document.page.leftMargin;
+    // One column per left edge, for the whole document: a line with few runs
+    // (a title's second line, a row with an empty field) puts each in the
+    // same column as the fuller lines do. Edges within one inch of each
+    // other take the next free column.
+    std::map<long, int> columns;
+    for (const Page& page : document.pages)
+        for (const PrintedBand& band : page.bands)
+            for (const Element& e : band.elements)
+                if (e.kind == ElementKind::Text || e.kind == ElementKind::RichText)
+                    columns.emplace(std::lround(e.rect.left() - origin), 0);
+    int next = 0;
+    for (auto& [left, col] : columns) {
+        col = std::max(int(std::max(left, 0L) / 96), next);
+        next = col + 1;
+    }
     for (const Page& page : document.pages) {
         for (const PrintedBand& band : page.bands) {
             for (const auto& line : LinesOf(band)) {
                 QList<files::Cell> row;
                 for (const Run& r : line) {
-                    const int col = std::max(int((r.left - origin) / 96.0), int(row.size()));
+                    const int col = std::max(columns[std::lround(r.left - origin)], int(row.size()));
                     while (row.size() < col)
                         row.append(files::Cell::Empty());
                     row.append(IsNumeric(r.value)

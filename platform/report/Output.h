@@ -11,14 +11,15 @@
 // starts at the column of its left edge, right-aligned text ends at the
 // column of its right edge, centred text is centred between the two. A run
 // never overwrites the one before it on a line: it is pushed right, after
-// one blank. Rich text and memo lines each make a line at their item's
+// one blank, and the later lines of the same item in that band go as far. Rich text and memo lines each make a line at their item's
 // column. Trailing blanks are cut; lines end in "\n"; a page after the
 // first starts with a line holding only a form feed ("\f"). Lines, frames
 // and images do not appear. The file is UTF-8.
 //
 // Excel export (.xlsx, libxlsxwriter): one sheet; each text line of the
-// grid above is a row, each text run a cell in the column of its position
-// at 1 column per inch; numeric values become numeric cells (with a number
+// grid above is a row, each text run a cell in the column of its left edge:
+// one column per distinct left edge in the document, at 1 column per inch
+// where they are far enough apart; numeric values become numeric cells (with a number
 // format taken from the mask), everything else text.
 #include "platform/report/Report.h"
 

@@ -412,6 +412,7 @@ private:
                 line.rect = QRectF(x, item.top + i * lh, item.width, lh);
                 line.text = lines[i];
                 line.value = lines[i];
+                line.wrappedLine = i;
                 out.push_back(line);
             }
             itemBottom = std::max(itemBottom, item.top + lines.size() * lh);

@@ -329,6 +329,7 @@ struct Element {
     QImage image;
     double penWidth = 1;
     std::shared_ptr<const BarcodeSymbol> barcode;   // Barcode (platform/report/Barcode.h)
+    int wrappedLine = 0;          // Text: 0, or the line of a wrapped text after its first
 };
 
 // One printing of a band on a page.

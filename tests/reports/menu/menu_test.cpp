@@ -6,8 +6,13 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateEdit>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QScrollArea>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +131,33 @@ TEST_F(MenuReportes, EveryMenuOpensWithItsOwnAltLetter)
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
 
+// Every entry under Reportes, and every entry of each of its submenus, has
+// a letter of its own within its menu; Alt+S, typed where the keyboard is,
+// closes the program's window.
+TEST_F(MenuReportes, SubmenuEntriesHaveTheirOwnLettersAndAltSCloses)
+{
+    TfrmMenuReportes menu;
+    QMenu* reportes = menu.menuBar()->actions().first()->menu();
+    ASSERT_TRUE(reportes);
+    QStringList fallas = test::LetrasRepetidas(reportes->actions());
+    int submenus = 0;
+    for (QAction* a : reportes->actions())
+        if (a->menu()) {
+            ++submenus;
+            for (const QString& f : test::LetrasRepetidas(a->menu()->actions()))
+                fallas << a->text() + ": " + f;
+        }
+    EXPECT_GT(submenus, 3);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    QWidget* foco = QApplication::focusWidget();
+    QTest::keyClick(foco ? foco : &menu, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); }, 1000));
+}
+
 // Alt+S (its "&Salir") and Esc, typed in each report's parameter window,
 // close it; no caption or menu takes the letter away.
 TEST_F(MenuReportes, AltSAndEscapeCloseEveryReportsParameters)
@@ -159,6 +191,105 @@ TEST_F(MenuReportes, AltSAndEscapeCloseEveryReportsParameters)
                 menu.mdiArea->closeAllSubWindows();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
+        ++vistos;
+    }
+    EXPECT_GT(vistos, 3);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Tab, typed where the keyboard is (the focus widget), goes from the first
+// field through every parameter control in the order they show: the groups
+// top to bottom, each group's rows top to bottom and left to right (a group
+// of options is one stop); none is passed over (cost of sales went from
+// "Fecha Final" to the movement types).
+TEST_F(MenuReportes, TabVisitsEveryReportsParametersInVisualOrder)
+{
+    Script script;
+    TfrmMenuReportes menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    int vistos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla)
+            continue;
+        SCOPED_TRACE(e.id.toStdString());
+        TfrmRepBase* forma = menu.AbreReporte(e);
+        ASSERT_TRUE(forma);
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        auto* area = forma->findChild<QScrollArea*>("PnlParametros");
+        ASSERT_TRUE(area);
+        QWidget* panel = area->widget();
+        // a group of options is one stop: Tab enters it, the arrows choose
+        auto Opcion = [panel](QWidget* w) {
+            auto* radio = qobject_cast<QRadioButton*>(w);
+            return radio && radio->autoExclusive() && w->parentWidget() != panel ? w->parentWidget() : w;
+        };
+        // the controls Tab must reach: shown, enabled, taking Tab, not the
+        // inner editor of another control
+        QList<QWidget*> controles;
+        for (QWidget* w : panel->findChildren<QWidget*>()) {
+            if (!w->isVisibleTo(forma) || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus) ||
+                qobject_cast<QGroupBox*>(w))
+                continue;
+            bool interior = false;
+            for (QWidget* p = w->parentWidget(); p && p != panel; p = p->parentWidget())
+                interior = interior || (!qobject_cast<QGroupBox*>(p) && (p->focusPolicy() & Qt::TabFocus));
+            if (!interior && !controles.contains(Opcion(w)))
+                controles << Opcion(w);
+        }
+        auto control = [&](QWidget* w) -> QWidget* {
+            for (; w; w = w->parentWidget())
+                if (controles.contains(Opcion(w)))
+                    return Opcion(w);
+            return nullptr;
+        };
+        // the first field has the keyboard, as the window opens
+        forma->dtpFechaIni->setFocus();
+        QList<QWidget*> recorrido;
+        for (int i = 0; i < 200; ++i) {
+            // a date takes Tab from day to month to year before it lets go
+            QWidget* c = control(QApplication::focusWidget());
+            if (c && !recorrido.isEmpty() && recorrido.back() == c)
+                c = nullptr;
+            if (c && recorrido.contains(c))
+                break;
+            if (c)
+                recorrido << c;
+            if (QApplication::focusWidget() == forma->btnAceptar)
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        for (QWidget* c : controles)
+            EXPECT_TRUE(recorrido.contains(c)) << "Tab no llega a " << c->objectName().toStdString() << " ("
+                                               << c->metaObject()->className() << ")";
+        // the group of each control: the panel's own child holding it
+        auto grupo = [&](QWidget* w) {
+            while (w->parentWidget() != panel)
+                w = w->parentWidget();
+            return w;
+        };
+        auto nombre = [](QWidget* w) {
+            return (w->objectName() + " (" + w->metaObject()->className() + ")").toStdString();
+        };
+        for (qsizetype i = 1; i < recorrido.size(); ++i) {
+            QWidget* a = recorrido[i - 1];
+            QWidget* b = recorrido[i];
+            const QPoint ga = grupo(a)->pos(), gb = grupo(b)->pos();
+            if (grupo(a) != grupo(b)) {
+                EXPECT_TRUE(gb.y() > ga.y() || (gb.y() == ga.y() && gb.x() > ga.x()))
+                    << nombre(a) << " -> " << nombre(b);
+                continue;
+            }
+            const QPoint pa = a->mapTo(panel, QPoint(0, 0)), pb = b->mapTo(panel, QPoint(0, 0));
+            const bool misma = std::abs((pb.y() + b->height() / 2) - (pa.y() + a->height() / 2)) <
+                               std::max(a->height(), b->height()) / 2;
+            EXPECT_TRUE(misma ? pb.x() > pa.x() : pb.y() > pa.y()) << nombre(a) << " -> " << nombre(b);
+        }
+        forma->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ++vistos;
     }
     EXPECT_GT(vistos, 3);

@@ -9,11 +9,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimeEdit>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Workbook.h"
 #include "platform/report/Output.h"
 #include "reports/CvnFrmReporte.h"
 #include "reports/CvnPiezasReporte.h"
@@ -359,6 +362,61 @@ TEST_F(Ventas, EachReportThroughPdf)
         EXPECT_TRUE(pdf.contains(QString::fromUtf8(c.linea))) << c.id << "\n" << pdf.toStdString();
         delete forma;
         forma = nullptr;
+    }
+}
+
+// A title wrapped onto several lines keeps every line in its own column of
+// the workbook, as the preview prints it (the second line used to land
+// under the next column's title).
+TEST_F(Ventas, SalesByArticleWorkbookKeepsWrappedTitlesInTheirColumns)
+{
+    Abre("ventasarticulo");
+    EXPECT_TRUE(Acepta().isEmpty());
+    QTemporaryDir dir;
+    QString error;
+    const QString xlsx = dir.filePath("ventas.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(xlsx, libro, error)) << error.toStdString();
+    ASSERT_FALSE(libro.sheets.isEmpty());
+    const auto& filas = libro.sheets.first().rows;
+    // the title rows: from the one holding "Descuentos" to the first figure
+    qsizetype desde = -1;
+    for (qsizetype i = 0; i < filas.size() && desde < 0; ++i)
+        for (const files::Cell& c : filas[i])
+            if (c.kind == files::CellKind::Text && c.text == "Descuentos")
+                desde = i;
+    ASSERT_GE(desde, 0);
+    QMap<qsizetype, QString> titulos;
+    for (qsizetype i = desde; i < filas.size(); ++i) {
+        if (std::any_of(filas[i].begin(), filas[i].end(),
+                        [](const files::Cell& c) { return c.kind == files::CellKind::Number; }))
+            break;
+        for (qsizetype col = 0; col < filas[i].size(); ++col)
+            if (filas[i][col].kind == files::CellKind::Text)
+                titulos[col] = (titulos[col] + " " + filas[i][col].text).simplified();
+    }
+    QStringList enLibro = titulos.values();
+    for (const char* titulo : {"Mov. totales con impuestos", "Mov. brutos sin descuentos", "Descuentos",
+                               "Mov. netos sin impuestos"})
+        EXPECT_TRUE(enLibro.contains(titulo)) << titulo << "\n" << enLibro.join(" | ").toStdString();
+
+    // the text export: each wrapped line starts inside its own title's columns
+    const QStringList lineas = Texto().split('\n');
+    qsizetype primera = -1;
+    for (qsizetype i = 0; i < lineas.size() && primera < 0; ++i)
+        if (lineas[i].contains("Descuentos"))
+            primera = i;
+    ASSERT_GE(primera, 0);
+    const qsizetype descuentos = lineas[primera].indexOf("Descuentos");
+    const qsizetype netos = lineas[primera].indexOf("Mov. netos");
+    ASSERT_GT(netos, descuentos) << lineas[primera].toStdString();
+    // "sin" and "impuestos" of the net column, on the lines under it
+    for (const char* palabra : {"sin", "impuestos"}) {
+        qsizetype ultima = -1;
+        for (qsizetype i = primera + 1; i < std::min(primera + 4, lineas.size()); ++i)
+            ultima = std::max(ultima, lineas[i].lastIndexOf(palabra));
+        EXPECT_GE(ultima, netos) << palabra << "\n" << Texto().toStdString();
     }
 }
 
