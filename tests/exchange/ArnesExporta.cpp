@@ -1,6 +1,6 @@
-#include <QApplication>
 #include "tests/exchange/ArnesExporta.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
