@@ -43,6 +43,8 @@ TfrmImportaArchivos::TfrmImportaArchivos(bool catalogos, QWidget* parent) : QWid
     edtNombreArchivo->setObjectName("edtNombreArchivo");
     edtNombreArchivo->setEnabled(false);
     edtNombreArchivo->installEventFilter(this);
+    // the proposed file comes with its whole folder: room for a full path
+    edtNombreArchivo->setMinimumWidth(edtNombreArchivo->fontMetrics().averageCharWidth() * 80);
     btnArchivo = new QPushButton("...", GroupBox1);
     btnArchivo->setObjectName("btnArchivo");
     btnArchivo->setEnabled(false);
