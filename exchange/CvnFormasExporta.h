@@ -10,6 +10,10 @@ class QVBoxLayout;
 class QWidget;
 class TGrupoRadio;
 
+// Tab follows the window's layouts: top to bottom, left to right along a
+// row. Radio items made after the other controls would otherwise come last.
+void OrdenaTabVisual(QWidget& forma);
+
 // The first blank-separated word of an entry ("001 CENTRO" -> "001").
 QString PrimeraPalabraExporta(const QString& texto);
 

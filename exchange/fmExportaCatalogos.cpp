@@ -183,6 +183,7 @@ void TfrmExportaCatalogos::FormShow()
     rgpClasificacion->FijaItems(clasificaciones);
     rgpClasificacion->FijaItemIndex(0);
     cbxTodoClasificacionClick();
+    OrdenaTabVisual(*this);
     rdgSeleccionArchivos->setFocus();
 }
 

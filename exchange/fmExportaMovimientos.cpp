@@ -141,6 +141,7 @@ void TfrmExportaMovimientos::FormShow()
     if (DMComun && DMComun->EsPerfil034())
         tipos << QLatin1String(kNomina);
     rdgSeleccionArchivos->FijaItems(tipos);
+    OrdenaTabVisual(*this);
     rdgSeleccionArchivos->setFocus();
 }
 
@@ -200,6 +201,8 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
                 cbxSucursal->setCurrentIndex(i);
     }
     rdgFormatoExporta->FijaItems({QStringLiteral("Texto"), QStringLiteral("Excel")});
+    // its items are new: Tab reaches them in their place again
+    OrdenaTabVisual(*this);
     rdgFormatoExporta->setEnabled(true);
     rdgFormatoExporta->FijaItemIndex(1);
     rdgAppend->FijaItemIndex(1);

@@ -21,6 +21,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnExcepciones.h"
+#include "exchange/CvnFormasExporta.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/ui/Dialogs.h"
@@ -42,6 +43,8 @@ TfrmImportaArchivos::TfrmImportaArchivos(bool catalogos, QWidget* parent) : QWid
     edtNombreArchivo->setObjectName("edtNombreArchivo");
     edtNombreArchivo->setEnabled(false);
     edtNombreArchivo->installEventFilter(this);
+    // the proposed file comes with its whole folder: room for a full path
+    edtNombreArchivo->setMinimumWidth(edtNombreArchivo->fontMetrics().averageCharWidth() * 80);
     btnArchivo = new QPushButton("...", GroupBox1);
     btnArchivo->setObjectName("btnArchivo");
     btnArchivo->setEnabled(false);
@@ -56,9 +59,11 @@ TfrmImportaArchivos::TfrmImportaArchivos(bool catalogos, QWidget* parent) : QWid
     }
     v->addWidget(GroupBox1);
     auto* botones = new QHBoxLayout;
-    btnImportar = new QPushButton("Importar", this);
+    // Alt+I and Alt+S belong to the program's menu
+    btnImportar = new QPushButton("I&mportar", this);
     btnImportar->setObjectName(catalogos ? "btnImportar" : "btnImporta");
     btnImportar->setDefault(true);
+    btnImportar->setAutoDefault(true);
     botones->addStretch();
     if (catalogos) {
         btnExcepciones = new QPushButton("Excepciones", this);
@@ -97,6 +102,7 @@ void TfrmImportaArchivos::FormShow()
     btnImportar->setEnabled(false);
     if (btnExcepciones)
         btnExcepciones->setEnabled(false);
+    OrdenaTabVisual(*this);
     rdgSeleccionArchivos->setFocus();
 }
 

@@ -186,13 +186,14 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     Diseno()->addLayout(arriba);
     GridCortes = AgregaRejilla("GridCortes", true);
     Modelo = new data::DataSetModel(DMComun->DataCorteResumen.get(), this);
+    // a date and time (19 digits and signs) is wider than 19 average letters
     Modelo->SetColumns({{QStringLiteral("nombre_cajero"), QStringLiteral("Nombre"), 30, {}},
                         {QStringLiteral("folio_corte"), QStringLiteral("Folio"), 8, {}},
                         {QStringLiteral("caja_corte"), QStringLiteral("Caja"), 5, {}},
-                        {QStringLiteral("fecha_hora_corte"), QStringLiteral("Fecha Hora Inicio"), 18,
+                        {QStringLiteral("fecha_hora_corte"), QStringLiteral("Fecha Hora Inicio"), 23,
                          QStringLiteral("dd/MM/yyyy hh:mm:ss")},
                         {QStringLiteral("fecha_hora_fin_corte"),
-                         QStringLiteral("Fecha Hora Termino"), 18,
+                         QStringLiteral("Fecha Hora Termino"), 23,
                          QStringLiteral("dd/MM/yyyy hh:mm:ss")},
                         {QStringLiteral("total_venta"), QStringLiteral("Total Venta"), 14,
                          QStringLiteral("#,##0.00")}});

@@ -1,5 +1,6 @@
 #include "tests/exchange/ArnesExporta.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
@@ -182,6 +183,48 @@ void Elige(TGrupoRadio* grupo, const QString& item)
             return;
         }
     ADD_FAILURE() << "sin opción " << item.toStdString();
+}
+
+void TeclaAlFoco(Qt::Key tecla, Qt::KeyboardModifiers modificadores)
+{
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) {
+        ADD_FAILURE() << "sin foco";
+        return;
+    }
+    QTest::keyClick(foco, tecla, modificadores);
+    // a button's Alt key presses it as a click does, a moment later
+    if (modificadores & Qt::AltModifier)
+        QTest::qWait(300);
+}
+
+bool TabHasta(QWidget* destino)
+{
+    for (int i = 0; i < 60 && QApplication::focusWidget() != destino; ++i)
+        TeclaAlFoco(Qt::Key_Tab);
+    return QApplication::focusWidget() == destino;
+}
+
+QStringList TabRegresa(QWidget& forma)
+{
+    QList<QWidget*> cadena;
+    for (int i = 0; i < 80; ++i) {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco || !forma.isAncestorOf(foco) || cadena.contains(foco))
+            break;
+        cadena << foco;
+        TeclaAlFoco(Qt::Key_Tab);
+    }
+    QStringList atras;
+    for (int i = 0; i + 1 < cadena.size(); ++i) {
+        const QRect a(cadena[i]->mapTo(&forma, QPoint(0, 0)), cadena[i]->size());
+        const QRect b(cadena[i + 1]->mapTo(&forma, QPoint(0, 0)), cadena[i + 1]->size());
+        const bool mismoRenglon = b.top() < a.center().y() && b.bottom() > a.center().y();
+        if (mismoRenglon ? b.right() <= a.left() : b.bottom() <= a.top() && b.left() < a.right())
+            atras << cadena[i]->objectName() + " " + cadena[i]->property("text").toString() + " -> " +
+                         cadena[i + 1]->objectName() + " " + cadena[i + 1]->property("text").toString();
+    }
+    return atras;
 }
 
 void Otorga(int funcion, bool otorgada)

@@ -8,6 +8,7 @@
 // (those on the 14th). Exports land in a fresh folder per test; the run's
 // lines are recorded.
 #include <QDir>
+#include <Qt>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "support/corvanta/ModuloSembrado.h"
 
 class TGrupoRadio;
+class QWidget;
 
 namespace test {
 
@@ -24,6 +26,15 @@ void SiembraBaseA();
 
 // Chooses an item of a radio group by keys: focus on its button, space.
 void Elige(TGrupoRadio* grupo, const QString& item);
+// A key as the keyboard sends it: to the focused control.
+void TeclaAlFoco(Qt::Key tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+// Tab pressed on the focus until the focus is `destino`: false when it never
+// gets there (at most 60 presses).
+bool TabHasta(QWidget* destino);
+// Tab pressed on the focus once around the window `forma`: each step that
+// goes back (left along a row, or up and left) besides the one from the last
+// control to the first.
+QStringList TabRegresa(QWidget& forma);
 // Security function `funcion` granted (or not) to the harness's user "00".
 void Otorga(int funcion, bool otorgada);
 

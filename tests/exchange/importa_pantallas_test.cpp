@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "exchange/fmImportaArchivos.h"
+#include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
@@ -32,6 +34,9 @@ using ui::testing::Script;
 
 using test::Elige;
 using test::Otorga;
+using test::TabHasta;
+using test::TabRegresa;
+using test::TeclaAlFoco;
 
 class ImportaPantallas : public test::ExportaTest {
 protected:
@@ -253,6 +258,56 @@ TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)
     q->FieldByName("nombre_archivo").SetAsString("Pedidos-*.txt");
     EXPECT_TRUE(rejilla->Guarda());
     EXPECT_EQ(test::Valor("select tabla from importacion_automatica").toString(), "PEDIDOS");
+}
+
+// Each import window opened from the menu, by the keyboard: Tab follows the
+// window's order, and "Importar" is pressed with its Alt letter and with
+// Enter once Tab has reached it.
+TEST_F(ImportaPantallas, ImportarPorTeclasDesdeElFoco)
+{
+    if (!dm)
+        return;
+    Otorga(607, true);
+    Otorga(633, true);
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    struct Caso {
+        QAction* entrada;
+        const char* forma;
+        const char* item;
+        const char* archivo;
+        const char* tabla;
+    };
+    for (const Caso& c : {Caso{menu.Catlogos1, "frmImportaCatalogos", "Clientes", "Clientes", "clientes"},
+                          Caso{menu.Movimientos1, "frmImportaMovimientos", "Pedidos", "Pedidos-001", "pedidos_maestro"}}) {
+        SCOPED_TRACE(c.forma);
+        gUsuario = "00";   // the menu window starts without a user
+        c.entrada->trigger();
+        QApplication::processEvents();
+        auto* forma = menu.findChild<TfrmImportaArchivos*>(c.forma);
+        ASSERT_TRUE(forma);
+        QSignalSpy pulsado(forma->btnImportar, &QPushButton::clicked);
+        Vacio(QString(c.archivo) + "-1.txt", c.tabla);
+        Elige(forma->rdgSeleccionArchivos, c.item);
+        ASSERT_TRUE(forma->btnImportar->isEnabled());
+        const QStringList atras = TabRegresa(*forma);
+        EXPECT_LE(atras.size(), 1) << atras.join('\n').toStdString();
+        Elige(forma->rdgSeleccionArchivos, c.item);
+        TeclaAlFoco(Qt::Key_M, Qt::AltModifier);
+        EXPECT_EQ(pulsado.count(), 1);
+        EXPECT_TRUE(Existe(QString(c.archivo) + "-1.BAK")) << salida.Texto().toStdString();
+        Vacio(QString(c.archivo) + "-2.txt", c.tabla);
+        Elige(forma->rdgSeleccionArchivos, c.item);
+        ASSERT_TRUE(TabHasta(forma->btnImportar));
+        TeclaAlFoco(Qt::Key_Return);
+        EXPECT_EQ(pulsado.count(), 2);
+        EXPECT_TRUE(Existe(QString(c.archivo) + "-2.BAK")) << salida.Texto().toStdString();
+        forma->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

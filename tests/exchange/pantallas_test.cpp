@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -39,6 +40,9 @@ using ui::testing::Script;
 
 using test::Elige;
 using test::Otorga;
+using test::TabHasta;
+using test::TabRegresa;
+using test::TeclaAlFoco;
 
 class Pantallas : public test::ExportaTest {
 protected:
@@ -353,6 +357,56 @@ TEST_F(Pantallas, ElMenuDelPrograma)
     EXPECT_EQ(menu.mdiArea->subWindowList().size(), 1);
     ASSERT_EQ(test::Exec("update generales set segundos_desasigna_usuarios = 0"), "");
     gEsFarmacia = false;
+}
+
+// Each export window opened from the menu, by the keyboard: Tab follows the
+// window's order, and "Exportar" is pressed with its Alt letter and with
+// Enter once Tab has reached it.
+TEST_F(Pantallas, ExportarPorTeclasDesdeElFoco)
+{
+    if (!dm)
+        return;
+    Otorga(652, true);
+    Otorga(658, true);
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    struct Caso {
+        QAction* entrada;
+        const char* forma;
+        const char* item;
+    };
+    for (const Caso& c : {Caso{menu.MnuCatalogos, "frmExportaCatalogos", "Generales"},
+                          Caso{menu.MnuMovimientos, "frmExportaMovimientos", "Conteos de inventario"}}) {
+        SCOPED_TRACE(c.forma);
+        gUsuario = "00";   // the menu window starts without a user
+        c.entrada->trigger();
+        QApplication::processEvents();
+        auto* forma = menu.findChild<QWidget*>(c.forma);
+        ASSERT_TRUE(forma);
+        auto* seleccion = forma->findChild<TGrupoRadio*>("rdgSeleccionArchivos");
+        auto* exporta = forma->findChild<QPushButton*>("btnExporta");
+        ASSERT_TRUE(seleccion && exporta);
+        Elige(seleccion, c.item);
+        Elige(forma->findChild<TGrupoRadio*>("rdgFormatoExporta"), "Texto");
+        ASSERT_TRUE(exporta->isEnabled());
+        QSignalSpy pulsado(exporta, &QPushButton::clicked);
+        TeclaAlFoco(Qt::Key_X, Qt::AltModifier);
+        EXPECT_EQ(pulsado.count(), 1);
+        // once around from the list of kinds
+        Elige(seleccion, c.item);
+        const QStringList atras = TabRegresa(*forma);
+        EXPECT_LE(atras.size(), 1) << atras.join('\n').toStdString();
+        ASSERT_TRUE(TabHasta(exporta));
+        TeclaAlFoco(Qt::Key_Return);
+        EXPECT_EQ(pulsado.count(), 2);
+        EXPECT_TRUE(Archivos().join(' ').contains(c.item == QLatin1String("Generales") ? "Generales" : "Conteos"))
+            << Archivos().join(' ').toStdString();
+        forma->close();
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

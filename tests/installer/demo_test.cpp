@@ -16,6 +16,42 @@ QString Fuente()
     return qEnvironmentVariable("CORVANTA_SOURCE_DIR");
 }
 
+// A new database made as the demo makes it: the installer's creation code,
+// then each extra seed scripts/demo applies, in its order. Empty on failure.
+QString BaseDemo()
+{
+    QFile demo(Fuente() + "/scripts/demo");
+    if (!demo.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "scripts/demo";
+        return {};
+    }
+    QStringList semillas;
+    const QRegularExpression semilla("<\\s*\"\\$root/(scripts/demo-[A-Za-z0-9_-]+\\.sql)\"");
+    for (auto m = semilla.globalMatch(QString::fromUtf8(demo.readAll())); m.hasNext();)
+        semillas << m.next().captured(1);
+    if (semillas.isEmpty()) {
+        ADD_FAILURE() << "scripts/demo applies no seed";
+        return {};
+    }
+    const QString base = test::CreaBaseCorvantaExtra("demo");
+    if (base.isEmpty())
+        return {};
+    const test::ServerInfo servidor = test::Server();
+    for (const QString& s : semillas) {
+        QProcess cliente;
+        QStringList argumentos{"--no-defaults", "-u" + servidor.user, "--socket=" + servidor.socket, base};
+        if (!servidor.password.isEmpty())
+            argumentos << "-p" + servidor.password;
+        cliente.setStandardInputFile(Fuente() + "/" + s);
+        cliente.start("mariadb", argumentos);
+        if (!cliente.waitForFinished(60000) || cliente.exitCode() != 0) {
+            ADD_FAILURE() << s.toStdString() << ": " << cliente.readAllStandardError().toStdString();
+            return {};
+        }
+    }
+    return base;
+}
+
 // The six programs and the demo's database tool, and not one test.
 TEST(Demo, BuildsOnlyTheProgramsAndItsTool)
 {
@@ -64,19 +100,8 @@ TEST(Demo, ChartOfAccountsCoversTheSeededDepartmentsAndTenders)
     CVN_REQUIRE_DATABASE();
     if (Fuente().isEmpty())
         GTEST_SKIP() << "source folder unknown";
-    const QString base = test::CreaBaseCorvantaExtra("demo");
+    const QString base = BaseDemo();
     ASSERT_FALSE(base.isEmpty());
-    // applied as scripts/demo applies it
-    const test::ServerInfo servidor = test::Server();
-    QProcess cliente;
-    QStringList argumentos{"--no-defaults", "-u" + servidor.user, "--socket=" + servidor.socket, base};
-    if (!servidor.password.isEmpty())
-        argumentos << "-p" + servidor.password;
-    cliente.setStandardInputFile(Fuente() + "/scripts/demo-cuentas.sql");
-    cliente.start("mariadb", argumentos);
-    ASSERT_TRUE(cliente.waitForFinished(60000));
-    ASSERT_EQ(cliente.exitCode(), 0) << cliente.readAllStandardError().toStdString();
-
     const QString b = base + ".";
     // the joins of the income entry: department -> credited account,
     // tender -> charged account, both of the branch, in income entries
@@ -103,6 +128,26 @@ TEST(Demo, ChartOfAccountsCoversTheSeededDepartmentsAndTenders)
                           "cuentas_contables where descripcion like 'COSTO%' or descripcion like 'INVENTARIO%'")
                   .toString(),
               "1151,5101");
+}
+
+// The first purchase order and the reports by supplier need the supplier
+// each seeded article names: none may be missing.
+TEST(Demo, EverySupplierAnArticleNamesExists)
+{
+    CVN_REQUIRE_DATABASE();
+    if (Fuente().isEmpty())
+        GTEST_SKIP() << "source folder unknown";
+    const QString base = BaseDemo();
+    ASSERT_FALSE(base.isEmpty());
+    const QString b = base + ".";
+    ASSERT_GT(test::Valor("select count(*) from " + b + "articulos_maestro").toInt(), 0);
+    EXPECT_EQ(test::Valor("select group_concat(distinct a.cod_provedor) from " + b +
+                          "articulos_maestro a where not exists (select 1 from " + b +
+                          "provedores_maestro p where p.cod_provedor = a.cod_provedor)")
+                  .toString(),
+              "");
+    EXPECT_EQ(test::Valor("select nombre from " + b + "provedores_maestro where cod_provedor = '001'").toString(),
+              "DISTRIBUIDORA DEMOSTRACION");
 }
 
 } // namespace

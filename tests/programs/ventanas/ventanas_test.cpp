@@ -17,7 +17,12 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QScrollBar>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QDir>
+#include <QFile>
+#include <QRadioButton>
 #include <QTextEdit>
 #include <functional>
 #include <gtest/gtest.h>
@@ -105,6 +110,7 @@
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/fmMenuExporta.h"
@@ -471,6 +477,63 @@ TEST_F(Ventanas, ExchangeWindowsOpenInsideTheVisibleArea)
         EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
     }
     CierraSubventanas(*menu.mdiArea);
+}
+
+// The movement import window proposes a file with its whole folder: the
+// field shows it whole.
+TEST_F(Ventanas, TheImportWindowShowsTheProposedFileWhole)
+{
+    ui::testing::Script script;
+    QTemporaryDir carpeta;
+    const QString exporta = carpeta.path() + "/corvanta/exporta/";
+    ASSERT_TRUE(QDir().mkpath(exporta));
+    QFile archivo(exporta + "MovMaestro-001.txt");
+    ASSERT_TRUE(archivo.open(QIODevice::WriteOnly));
+    archivo.close();
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = exporta;
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    menu.Movimientos1->trigger();
+    QApplication::processEvents();
+    auto* forma = menu.findChild<QWidget*>("frmImportaMovimientos");
+    ASSERT_TRUE(forma);
+    for (QRadioButton* b : forma->findChildren<QRadioButton*>())
+        if (b->text() == "Movimientos de Inventario") {
+            b->setFocus();
+            QTest::keyClick(b, Qt::Key_Space);
+        }
+    auto* nombre = forma->findChild<QLineEdit*>("edtNombreArchivo");
+    ASSERT_TRUE(nombre);
+    EXPECT_EQ(nombre->text(), exporta + "MovMaestro-001.txt");
+    EXPECT_GE(nombre->width(), nombre->fontMetrics().horizontalAdvance(nombre->text()) + 10)
+        << nombre->text().toStdString();
+    EXPECT_TRUE(RevisaAbiertas(menu, *menu.mdiArea).isEmpty());
+    CierraSubventanas(*menu.mdiArea);
+    gDirectorioExporta = antes;
+}
+
+// The list of pending cuts shows a whole date and time in its date columns.
+TEST_F(Ventanas, ThePendingCutsListShowsItsDatesWhole)
+{
+    ui::testing::Script script;
+    TFrmBuscaCortes forma(0, false);
+    forma.show();
+    QApplication::processEvents();
+    auto* rejilla = forma.findChild<QTableView*>("GridCortes");
+    ASSERT_TRUE(rejilla);
+    int fechas = 0;
+    const int necesita = rejilla->fontMetrics().horizontalAdvance("28/12/2026 23:59:58") + 8;
+    for (int c = 0; c < rejilla->model()->columnCount(); ++c) {
+        const QString titulo = rejilla->model()->headerData(c, Qt::Horizontal).toString();
+        if (rejilla->isColumnHidden(c) || !titulo.startsWith("Fecha"))
+            continue;
+        ++fechas;
+        EXPECT_GE(rejilla->columnWidth(c), necesita) << titulo.toStdString();
+    }
+    EXPECT_EQ(fechas, 1);
 }
 
 // The dialogs of the programs, each at the size it opens with.
