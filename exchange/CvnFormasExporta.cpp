@@ -1,61 +1,15 @@
 #include "exchange/CvnFormasExporta.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "core/search/CvnCatUtilerias.h"
-
-namespace {
-
-void RecorreLayout(QLayout* layout, QList<QWidget*>& orden);
-
-void RecorreWidget(QWidget* w, QList<QWidget*>& orden)
-{
-    if (w->focusPolicy() & Qt::TabFocus)
-        orden << w;
-    if (w->layout())
-        RecorreLayout(w->layout(), orden);
-}
-
-void RecorreLayout(QLayout* layout, QList<QWidget*>& orden)
-{
-    QList<int> indices;
-    for (int i = 0; i < layout->count(); ++i)
-        indices << i;
-    // a grid's items by row, then column; a box's in their order
-    if (auto* rejilla = qobject_cast<QGridLayout*>(layout)) {
-        auto posicion = [rejilla](int i) {
-            int fila = 0, columna = 0, filas = 0, columnas = 0;
-            rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
-            return std::pair(fila, columna);
-        };
-        std::stable_sort(indices.begin(), indices.end(), [&](int a, int b) { return posicion(a) < posicion(b); });
-    } else if (auto* caja = qobject_cast<QBoxLayout*>(layout)) {
-        if (caja->direction() == QBoxLayout::RightToLeft || caja->direction() == QBoxLayout::BottomToTop)
-            std::reverse(indices.begin(), indices.end());
-    }
-    for (int i : indices) {
-        QLayoutItem* item = layout->itemAt(i);
-        if (QWidget* w = item->widget())
-            RecorreWidget(w, orden);
-        else if (QLayout* l = item->layout())
-            RecorreLayout(l, orden);
-    }
-}
-
-} // namespace
+#include "platform/ui/TabOrder.h"
 
 void OrdenaTabVisual(QWidget& forma)
 {
-    if (!forma.layout())
-        return;
-    QList<QWidget*> orden;
-    RecorreLayout(forma.layout(), orden);
-    for (int i = 0; i + 1 < orden.size(); ++i)
-        QWidget::setTabOrder(orden[i], orden[i + 1]);
+    ui::SetTabOrder(ui::VisualOrder(forma.layout()));
 }
 
 QString PrimeraPalabraExporta(const QString& texto)

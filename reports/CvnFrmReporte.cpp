@@ -50,6 +50,7 @@
 #include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/TabOrder.h"
 #include "reports/CvnDMReporte.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "reports/CvnPiezasReporte.h"
@@ -82,60 +83,6 @@ QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
         return QString::number(valor.toDouble(), 'g', 15);
     return valor.toString();
 }
-
-namespace {
-
-// The parameter controls in the order they show: a layout's items as it
-// places them (a grid by row, then column), a widget without a layout by
-// its children's position. Creation order would put a report's own groups
-// after the movement types, so Tab passed over them.
-void OrdenVisual(QWidget* w, QList<QWidget*>& lista);
-
-void OrdenVisual(QLayout* capa, QList<QWidget*>& lista)
-{
-    QList<std::pair<std::pair<int, int>, QLayoutItem*>> items;
-    auto* rejilla = qobject_cast<QGridLayout*>(capa);
-    for (int i = 0; i < capa->count(); ++i) {
-        int fila = i, columna = 0, filas = 1, columnas = 1;
-        if (rejilla)
-            rejilla->getItemPosition(i, &fila, &columna, &filas, &columnas);
-        items.append({{fila, columna}, capa->itemAt(i)});
-    }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [posicion, item] : items) {
-        if (QWidget* w = item->widget())
-            OrdenVisual(w, lista);
-        else if (QLayout* interior = item->layout())
-            OrdenVisual(interior, lista);
-    }
-}
-
-void OrdenVisual(QWidget* w, QList<QWidget*>& lista)
-{
-    if (w->isWindow())
-        return;
-    if (w->focusPolicy() & Qt::TabFocus) {
-        lista.append(w);
-        // a grid of choices among the fields: Tab leaves it for the next field
-        if (auto* vista = qobject_cast<QAbstractItemView*>(w))
-            vista->setTabKeyNavigation(false);
-        if (!qobject_cast<QGroupBox*>(w))
-            return;
-    }
-    if (w->layout()) {
-        OrdenVisual(w->layout(), lista);
-        return;
-    }
-    QList<QWidget*> hijos = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    std::stable_sort(hijos.begin(), hijos.end(), [](const QWidget* a, const QWidget* b) {
-        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
-    });
-    for (QWidget* h : hijos)
-        OrdenVisual(h, lista);
-}
-
-} // namespace
 
 TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     : QWidget(parent)
@@ -598,15 +545,15 @@ void TfrmRepBase::showEvent(QShowEvent* event)
     }
 }
 
+// Creation order would put a report's own groups after the movement types,
+// so Tab passed over them.
 void TfrmRepBase::OrdenaTabulador()
 {
-    QList<QWidget*> orden;
-    OrdenVisual(LayoutParametros, orden);
+    QList<QWidget*> orden = ui::VisualOrder(LayoutParametros);
     for (QPushButton* b : {btnAceptar, btnSalir})
         if (!orden.contains(b))
             orden << b;
-    for (qsizetype i = 1; i < orden.size(); ++i)
-        setTabOrder(orden[i - 1], orden[i]);
+    ui::SetTabOrder(orden);
 }
 
 void TfrmRepBase::closeEvent(QCloseEvent* event)
