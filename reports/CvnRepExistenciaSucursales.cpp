@@ -119,14 +119,9 @@ bool TextoAvance(const existencias::TAvance& a, int& panel, QString& texto)
     const bool primera = a.columna == QLatin1String("existencia");
     switch (a.paso) {
     case TPaso::SinAtributos:
-        texto = QStringLiteral("Procesando movimientos de articulos sin atributos");
-        return true;
     case TPaso::ConAtributos:
-        texto = QStringLiteral("Procesando movimientos de articulos con atributos");
-        return true;
     case TPaso::Completa:
-        texto = QStringLiteral("Actualizando existencias de articulos sin movimientos");
-        return true;
+        return existencias::TextoAvance(a, panel, texto);
     case TPaso::CompletaSinAtributos:
         texto = QStringLiteral("Procesando articulos sin atributos ni movimientos");
         return primera;
