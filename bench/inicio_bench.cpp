@@ -14,7 +14,7 @@
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "pos/sale/CvnDMVentas.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 

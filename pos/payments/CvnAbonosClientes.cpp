@@ -26,7 +26,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/payments/CvnPagosInterno.h"
-#include "pos/sale/CvnTerminaVenta.h"
+#include "pos/till/CvnTerminaVenta.h"
 
 using namespace pagos;
 

@@ -3,7 +3,7 @@
 // the cashier spreads the total over the tenders, the dialog applies the
 // tender rules, talks to the bank terminal and the card service, and gives
 // back the tenders it took (or suspends the sale). The posting is the
-// caller's (CobraOperacion, pos/sale/CvnTerminaVenta.h). Bodies by topic:
+// caller's (CobraOperacion, pos/till/CvnTerminaVenta.h). Bodies by topic:
 // CvnPagos.cpp (window, keys, finish), CvnPagosReglas.cpp (tender rules),
 // CvnPagosComision.cpp (commission, rest transfer, store gift cards),
 // CvnPagosPendiente.cpp (suspended sale).

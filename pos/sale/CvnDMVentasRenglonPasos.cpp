@@ -32,7 +32,7 @@
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnDMVentasRenglonInterno.h"
 #include "pos/sale/CvnPideMonto.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 using namespace RenglonVenta;
 

@@ -6,7 +6,7 @@
 #include "core/search/CvnBuscaCambiosPrecios.h"
 #include "core/startup/CvnPrograma.h"
 #include "pos/sale/CvnDMVentas.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 int main(int argc, char** argv)
 {

@@ -43,7 +43,7 @@
 #include "pos/payments/CvnPideDatosMonederoElectronico.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/sale/CvnEditaComponentes.h"
-#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 
 namespace {
 

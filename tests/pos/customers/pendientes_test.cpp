@@ -9,7 +9,7 @@
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 

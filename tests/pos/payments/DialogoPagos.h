@@ -18,7 +18,7 @@
 #include "pos/cut/CvnCorte.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/payments/CvnPagosInterno.h"
-#include "pos/sale/CvnTerminaVenta.h"
+#include "pos/till/CvnTerminaVenta.h"
 
 class DialogoPagos : public ImpresionCaja {
 protected:

@@ -37,7 +37,7 @@
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/BaseCorvanta.h"
 

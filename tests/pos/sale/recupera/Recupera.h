@@ -7,7 +7,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/ui/DialogScript.h"
 #include "pos/sale/renglon/RenglonVenta.h"
-#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 
 class Recupera : public RenglonVenta {
 protected:

@@ -15,7 +15,7 @@
 #include "platform/data/Sql.h"
 #include "pos/sale/CvnBuscaVentasPendientes.h"
 #include "pos/sale/CvnDMVentas.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "pos/sale/CvnTerminaVenta.h"
+#include "pos/till/CvnTerminaVenta.h"
 
 #include "core/dialogs/CvnResultadoModal.h"
 #include "pos/cut/CvnCorte.h"

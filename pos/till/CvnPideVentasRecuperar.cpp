@@ -1,4 +1,4 @@
-#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -31,7 +31,7 @@
 #include "pos/payments/CvnAbonosClientes.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 

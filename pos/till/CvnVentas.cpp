@@ -1,6 +1,6 @@
 // The sale window: its components, the selector/grid state machine, the
 // start of an operation, the status bar, the timers and the scanner.
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,7 +66,7 @@
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnPideOpciones.h"
 #include "pos/sale/CvnPideVendedor.h"
-#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnValidaCFD.h"

@@ -42,14 +42,14 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnEditaComponentes.h"
 #include "pos/sale/CvnPideDescuentoBonificacion.h"
-#include "pos/sale/CvnTerminaVenta.h"
+#include "pos/till/CvnTerminaVenta.h"
 #include "pos/sale/CvnPideSeries.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "pos/sale/CvnPreciosProgramados.h"
-#include "pos/sale/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
-#include "pos/sale/CvnVentas.h"
+#include "pos/till/CvnVentas.h"
 
 namespace {
 
