@@ -31,6 +31,7 @@
 using namespace RenglonVenta;
 
 TPreguntasRenglonVenta gPreguntasRenglonVenta;
+void (*gMuestraImagenArticuloVenta)(const QPixmap& foto) = nullptr;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <QChar>
 #include <QString>
 
+class QPixmap;
+
 // Sum of Cantidad over the lines of DMVenta->DataGridVenta whose Codigo is
 // the key. The current line stays current.
 double SumaCantidadArticuloVenta(const QString& llave);
@@ -26,3 +28,7 @@ struct TPreguntasRenglonVenta {
                                          bool& lecturaBanda) = nullptr;
 };
 extern TPreguntasRenglonVenta gPreguntasRenglonVenta;
+
+// The till's window shows the current line's article picture: it puts its
+// routine here while it exists. None: no window to show it on.
+extern void (*gMuestraImagenArticuloVenta)(const QPixmap& foto);

@@ -32,7 +32,6 @@
 #include "pos/sale/CvnDMVentasRenglon.h"
 #include "pos/sale/CvnDMVentasRenglonInterno.h"
 #include "pos/sale/CvnPideMonto.h"
-#include "pos/till/CvnVentas.h"
 
 using namespace RenglonVenta;
 
@@ -732,10 +731,11 @@ void TDMVenta::CopiaRecetaDevolucion(int idMovimiento, const QString& sucursal,
 
 void TDMVenta::MuestraImagenArticulo()
 {
-    if (!frmVentas || !DMComun)
+    const auto muestra = gMuestraImagenArticuloVenta;
+    if (!muestra || !DMComun)
         return;
     if (gVentaPorDepartamento || gModoConfiguraFormato) {
-        frmVentas->MuestraImagenArticulo(QPixmap());
+        muestra(QPixmap());
         return;
     }
     if (!gGridVentaActivo)
@@ -746,7 +746,7 @@ void TDMVenta::MuestraImagenArticulo()
     const QString llave = TextoLimpio(g, "Codigo");
     if (llave.isEmpty())
         return;
-    frmVentas->MuestraImagenArticulo(QPixmap());
+    muestra(QPixmap());
     QString articulo, atributo1, atributo2;
     DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
     QString archivo = gDirectorioImagenes + articulo + ".jpg";
@@ -755,5 +755,5 @@ void TDMVenta::MuestraImagenArticulo()
     QPixmap foto;
     // a damaged file shows nothing rather than an empty frame
     if (QFile::exists(archivo) && foto.load(archivo))
-        frmVentas->MuestraImagenArticulo(foto);
+        muestra(foto);
 }

@@ -73,6 +73,18 @@
 
 TfrmVentas* frmVentas = nullptr;
 
+namespace {
+
+// The sale document shows the article picture through this while the
+// window exists.
+void MuestraImagenEnVentana(const QPixmap& foto)
+{
+    if (frmVentas)
+        frmVentas->MuestraImagenArticulo(foto);
+}
+
+} // namespace
+
 // ----------------------------------------------------------------------------
 // rules
 
@@ -354,6 +366,7 @@ TfrmVentas::TfrmVentas(QWidget* parent)
     : QMainWindow(parent)
 {
     frmVentas = this;
+    gMuestraImagenArticuloVenta = &MuestraImagenEnVentana;
     setObjectName(QStringLiteral("frmVentas"));
     setWindowTitle(QStringLiteral("Ventas Corvanta ") + TituloVentana(true));
     CreaComponentes();
@@ -402,8 +415,10 @@ TfrmVentas::~TfrmVentas()
     disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (DMVenta && escuchaVenta_ >= 0)
         Venta().RemoveListener(escuchaVenta_);
-    if (frmVentas == this)
+    if (frmVentas == this) {
         frmVentas = nullptr;
+        gMuestraImagenArticuloVenta = nullptr;
+    }
 }
 
 void TfrmVentas::CreaComponentes()
