@@ -1,5 +1,6 @@
-// The sale window: its components, the selector/grid state machine, the
-// start of an operation, the status bar, the timers and the scanner.
+// The sale window: the selector/grid state machine, the start of an
+// operation, the command states, the status bar, the timers and the
+// scanner. Its layout is CvnVentasPantalla.cpp, its menu CvnVentasMenu.cpp.
 #include "pos/till/CvnVentas.h"
 
 #include <QAction>
@@ -7,8 +8,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,12 +18,10 @@
 #include <QPushButton>
 #include <QSerialPort>
 #include <QStatusBar>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -67,6 +64,7 @@
 #include "pos/sale/CvnPideOpciones.h"
 #include "pos/sale/CvnPideVendedor.h"
 #include "pos/till/CvnPideVentasRecuperar.h"
+#include "pos/till/CvnVentasInterno.h"
 #include "pos/sale/CvnBuscaVentas.h"
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/invoices/CvnValidaCFD.h"
@@ -235,35 +233,7 @@ QColor ColorCeldaVenta(const QString& campo, const TColoresRenglon& r)
 // ----------------------------------------------------------------------------
 // helpers
 
-namespace {
-
-// The article picture takes the room the sale panel has left (the buttons
-// already fill a 1024 px screen) and keeps its proportions.
-class TImagenArticulo : public QLabel {
-public:
-    using QLabel::QLabel;
-    QPixmap foto;
-
-    QSize sizeHint() const override
-    {
-        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
-    }
-    QSize minimumSizeHint() const override { return QSize(1, 1); }
-
-    void Ajusta()
-    {
-        if (!foto.isNull())
-            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
-                                  Qt::SmoothTransformation));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        Ajusta();
-    }
-};
+namespace VentanaVentas {
 
 data::DataSet& Venta()
 {
@@ -290,72 +260,17 @@ QString Generales(const char* campo)
     return DMComun->DataGenerales->FieldByName(QLatin1String(campo)).AsString().trimmed();
 }
 
+} // namespace VentanaVentas
+
+using namespace VentanaVentas;
+
+namespace {
+
 // QColor from a colour value as the configuration writes it ($BBGGRR).
 QColor ColorBGR(unsigned v)
 {
     return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
 }
-
-// The grid's cell editors report their keys to the window too.
-class TDelegadoGrid : public QStyledItemDelegate {
-public:
-    TDelegadoGrid(QObject* filtro, QObject* parent)
-        : QStyledItemDelegate(parent)
-        , filtro_(filtro)
-    {
-    }
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
-    {
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (editor) {
-            editor->installEventFilter(filtro_);
-            abiertos_.insert(editor);
-        }
-        return editor;
-    }
-    void destroyEditor(QWidget* editor, const QModelIndex& index) const override
-    {
-        abiertos_.remove(editor);
-        QStyledItemDelegate::destroyEditor(editor, index);
-    }
-    bool Abierto(QWidget* editor) const { return abiertos_.contains(editor); }
-
-    // The colours of kit, promotion, gift and recovered-order cells.
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const auto* modelo = qobject_cast<const data::DataSetModel*>(index.model());
-        if (!modelo || !DMVenta)
-            return;
-        const data::DataSet& g = *DMVenta->DataGridVenta;
-        auto valor = [&](const char* campo) {
-            const data::Field* f = g.FindField(QLatin1String(campo));
-            return f ? g.RowValue(index.row(), f->Index()) : QVariant();
-        };
-        TColoresRenglon r;
-        r.idComponente = valor("Id_componente").toInt();
-        r.quePromocion = valor("que_promocion").toString();
-        r.cuantosXUno = valor("cuantos_x_uno").toInt();
-        r.numArticGratis = valor("num_artic_gratis").toInt();
-        r.tipoRecuperado = valor("Tipo_recuperado").toString();
-        r.folioRecuperado = valor("Folio_recuperado").toInt();
-        const QColor color = ColorCeldaVenta(modelo->Columns().value(index.column()).field, r);
-        if (color.isValid())
-            option->backgroundBrush = color;
-    }
-
-public:
-    void Confirma(QWidget* editor)
-    {
-        emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-
-private:
-    QObject* filtro_;
-    mutable QSet<QWidget*> abiertos_;
-};
 
 } // namespace
 
@@ -419,436 +334,6 @@ TfrmVentas::~TfrmVentas()
         frmVentas = nullptr;
         gMuestraImagenArticuloVenta = nullptr;
     }
-}
-
-void TfrmVentas::CreaComponentes()
-{
-    auto* central = new QWidget(this);
-    auto* vertical = new QVBoxLayout(central);
-    vertical->setContentsMargins(0, 0, 0, 0);
-    setCentralWidget(central);
-
-    // header
-    PanelEncabezado = new QWidget(central);
-    PanelEncabezado->setObjectName("PanelEncabezado");
-    PanelEncabezado->setFixedHeight(62);
-    auto* enc = new QHBoxLayout(PanelEncabezado);
-    enc->setContentsMargins(2, 2, 2, 2);
-    imgLogoEmpresa = new QLabel(PanelEncabezado);
-    imgLogoEmpresa->setObjectName("imgLogoEmpresa");
-    imgLogoEmpresa->setFixedWidth(170);
-    imgLogoEmpresa->installEventFilter(this);
-    enc->addWidget(imgLogoEmpresa);
-    auto grupo = [&](const char* nombre, const QString& titulo) {
-        auto* g = new QGroupBox(titulo, PanelEncabezado);
-        g->setObjectName(nombre);
-        // the header is 62 px high: the title and the selector must both fit
-        (new QHBoxLayout(g))->setContentsMargins(4, 0, 4, 0);
-        enc->addWidget(g, 1);
-        return g;
-    };
-    auto etiqueta = [this](const char* nombre, QWidget* padre) {
-        auto* l = new QLabel(padre);
-        l->setObjectName(nombre);
-        l->installEventFilter(this);
-        padre->layout()->addWidget(l);
-        return l;
-    };
-    grbLeAtiende = grupo("grbLeAtiende", QStringLiteral("Le Atiende"));
-    DBNombreCajero = etiqueta("DBNombreCajero", grbLeAtiende);
-    DBNombreVendedor = etiqueta("DBNombreVendedor", grbLeAtiende);
-    grbCliente = grupo("grbCliente", QStringLiteral("Cliente"));
-    DBNombreCliente = etiqueta("DBNombreCliente", grbCliente);
-    grbOperacion = grupo("grbOperacion", QStringLiteral("Operación"));
-    LblReloj = etiqueta("LblReloj", grbOperacion);
-    cmbOperacion = new QComboBox(grbOperacion);
-    cmbOperacion->setObjectName("cmbOperacion");
-    cmbOperacion->setEditable(true);
-    cmbOperacion->setInsertPolicy(QComboBox::NoInsert);
-    cmbOperacion->setMinimumWidth(260);
-    cmbOperacion->installEventFilter(this);
-    // upper case; at most 4 typed characters (a chosen item is longer)
-    connect(cmbOperacion->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
-        QString s = t.toUpper();
-        if (cmbOperacion->findText(s) < 0 && s.size() > 4)
-            s = s.left(4);
-        if (s != t) {
-            const QSignalBlocker b(cmbOperacion->lineEdit());
-            cmbOperacion->lineEdit()->setText(s);
-        }
-    });
-    grbOperacion->layout()->addWidget(cmbOperacion);
-    vertical->addWidget(PanelEncabezado);
-
-    // grid
-    GridVentas = new QTableView(central);
-    GridVentas->setObjectName("GridVentas");
-    GridVentas->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    GridVentas->setSelectionBehavior(QAbstractItemView::SelectItems);
-    // F2 is the search, not the cell editor's key
-    GridVentas->setEditTriggers(QAbstractItemView::AnyKeyPressed |
-                                QAbstractItemView::DoubleClicked);
-    GridVentas->setItemDelegate(new TDelegadoGrid(this, GridVentas));
-    GridVentas->installEventFilter(this);
-    GridVentas->viewport()->installEventFilter(this);
-    QFont fuente(QStringLiteral("Arial"));
-    fuente.setPixelSize(16);
-    fuente.setBold(true);
-    GridVentas->setFont(fuente);
-    GridVentas->horizontalHeader()->setStyleSheet(
-        QStringLiteral("QHeaderView::section { background-color: #A6CAF0; }"));
-    GridVentas->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(GridVentas, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PMenuOpcionesVenta->popup(GridVentas->mapToGlobal(p)); });
-    ModeloGridVentas = nullptr;
-    if (DMVenta) {
-        ModeloGridVentas = new data::DataSetModel(DMVenta->DataGridVenta.get(), this);
-        auto columna = [](const char* campo, const QString& titulo, int ancho,
-                          const QString& formato = {}, bool soloLectura = false) {
-            data::DataSetModel::Column c;
-            c.field = QLatin1String(campo);
-            c.title = titulo;
-            c.width = ancho;
-            c.format = formato;
-            c.readOnly = soloLectura;
-            return c;
-        };
-        ModeloGridVentas->SetColumns({
-            columna("Cantidad", "Cantidad", 8),
-            columna("Codigo", QStringLiteral("Código Artículo"), 16),
-            columna("DescripcionLarga", QStringLiteral("Descripción"), 36, {}, true),
-            columna("Precio", "Precio ", 10, gFormatoImporte),
-            columna("Total", "Total ", 10, gFormatoImporte, true),
-            columna("Descuento1", "%Des1", 6),
-            columna("Bonificacion", "Bonifica", 8, gFormatoImporte),
-            columna("Descuento2", "%Des2", 6),
-            columna("Observaciones", "Observaciones", 20),
-            columna("Num_vendedor1", "Vendedor", 8),
-            columna("PtjeIva", "%IVA", 6),
-            columna("PtjeIeps", "%IEPS", 6),
-            columna("que_promocion", QStringLiteral("Promoción"), 10, {}, true),
-            columna("cuantos_x_uno", QStringLiteral("Grátis"), 6, {}, true),
-            columna("num_artic_gratis", "Obsequio", 6, {}, true),
-            columna("cod_artic_gratis", QStringLiteral("Artículo Obsequio"), 14, {}, true),
-            columna("Nombre_artic_gratis", "Nombre Articulo  Obsequio", 24, {}, true),
-            columna("Id_movim_recuperado", "Id. Recuperado", 8, {}, true),
-        });
-        ModeloGridVentas->AttachView(GridVentas);
-        // the header's boxes follow the header record
-        escuchaVenta_ = Venta().AddListener([this](data::DataChange, int) { ActualizaEncabezado(); });
-    }
-    vertical->addWidget(GridVentas, 1);
-
-    // sale panel
-    PanelAyudaEdicionVenta = new QWidget(central);
-    PanelAyudaEdicionVenta->setObjectName("PanelAyudaEdicionVenta");
-    PanelAyudaEdicionVenta->setFixedHeight(127);
-    auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
-    ayuda->setContentsMargins(4, 4, 4, 4);
-    ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
-    ImagenArticulo->setObjectName("ImagenArticulo");
-    ImagenArticulo->setAlignment(Qt::AlignCenter);
-    ImagenArticulo->hide();
-    ayuda->addWidget(ImagenArticulo);
-    grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);
-    grbNumArticulos->setObjectName("grbNumArticulos");
-    new QHBoxLayout(grbNumArticulos);
-    DBNumArticulos = etiqueta("DBNumArticulos", grbNumArticulos);
-    ayuda->addWidget(grbNumArticulos);
-    grbTotal = new QGroupBox(QStringLiteral("Total"), PanelAyudaEdicionVenta);
-    grbTotal->setObjectName("grbTotal");
-    new QHBoxLayout(grbTotal);
-    DbSubTotal = etiqueta("DbSubTotal", grbTotal);
-    ayuda->addWidget(grbTotal);
-    // room for large figures, so the boxes keep their width as a sale grows
-    DBNumArticulos->setMinimumWidth(DBNumArticulos->fontMetrics().horizontalAdvance(QStringLiteral("99,999.999")));
-    DbSubTotal->setMinimumWidth(DbSubTotal->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
-    for (QLabel* l : {DBNumArticulos, DbSubTotal})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Panel3 = new QWidget(PanelAyudaEdicionVenta);
-    Panel3->setObjectName("Panel3");
-    auto* botones = new QGridLayout(Panel3);
-    botones->setSpacing(2);
-    botones->setContentsMargins(0, 0, 0, 0);
-    auto boton = [&](const char* nombre, const QString& texto, int fila, int columna) {
-        auto* b = new TColorButton(Panel3);
-        b->setObjectName(nombre);
-        b->setText(texto);
-        b->setFocusPolicy(Qt::NoFocus);
-        botones->addWidget(b, fila, columna);
-        return static_cast<QPushButton*>(b);
-    };
-    // Seven buttons a row, in reading order, so the panel fits a 1024 px screen.
-    int posicion = 0;
-    auto siguiente = [&](const char* nombre, const QString& texto) {
-        const int n = posicion++;
-        return boton(nombre, texto, n / 7, n % 7);
-    };
-    BtnF1 = siguiente("BtnF1", "F1 Cortes");
-    BtnF2 = siguiente("BtnF2", "F2 Busca");
-    BtnF3 = siguiente("BtnF3", "F3 Total");
-    BtnF4 = siguiente("BtnF4", "F4 Borrar");
-    BtnF5 = siguiente("BtnF5", "F5 Descuento");
-    BtnF6 = siguiente("BtnF6", QStringLiteral("F6 Recolección"));
-    BtnF7 = siguiente("BtnF7", "F7 Pesar");
-    BtnF8 = siguiente("BtnF8", QStringLiteral("F8 Abre cajón"));
-    BtnF9 = siguiente("BtnF9", "F9 Recupera");
-    BtnF10 = siguiente("BtnF10", "F10 Salir");
-    BtnF11 = siguiente("BtnF11", QStringLiteral("F11 Más"));
-    BtnF12 = siguiente("BtnF12", "F12 Menos");
-    // the exit button takes the focus: closing the window from it is allowed
-    BtnF10->setFocusPolicy(Qt::StrongFocus);
-    btnRecuperaMostrador = siguiente("btnRecuperaMostrador", "Rec. &Mostrador");
-    btnRecuperaOrden = siguiente("btnRecuperaOrden", "Rec. &Ordenes");
-    btnRecuperaVentas = siguiente("btnRecuperaVentas", "Rec. &Ventas");
-    btnRecuperaCotizacion = siguiente("btnRecuperaCotizacion", QStringLiteral("Rec. Coti&zación"));
-    btnCambioDocumentos = siguiente("btnCambioDocumentos", "Doc. x E&fectivo");
-    btnAbonoClientes = siguiente("btnAbonoClientes", "A&bono cliente");
-    btnSeriesArticulos = siguiente("btnSeriesArticulos", "&Series Articulo");
-    btnTipoDeCambio = siguiente("btnTipoDeCambio", "&Tipo Cambio");
-    ayuda->addWidget(Panel3, 1);
-    vertical->addWidget(PanelAyudaEdicionVenta);
-
-    // cuts panel
-    PanelCortes = new QGroupBox(QStringLiteral("Cortes"), central);
-    PanelCortes->setObjectName("PanelCortes");
-    auto* cortes = new QGridLayout(PanelCortes);
-    int n = 0;
-    auto botonCorte = [&](const char* nombre, const QString& texto) {
-        auto* b = new QPushButton(texto, PanelCortes);
-        b->setObjectName(nombre);
-        cortes->addWidget(b, n / 5, n % 5);
-        ++n;
-        return b;
-    };
-    btnRetiroFondo = botonCorte("btnRetiroFondo", "&Retiro fondo");
-    btnAgregaFondo = botonCorte("btnAgregaFondo", "&Agrega fondo");
-    btnCortesFinTurno = botonCorte("btnCortesFinTurno", "Corte &Fin turno");
-    btnCorteDesglosado = botonCorte("btnCorteDesglosado", "Corte des&Glosado");
-    btnReimprimeCortes = botonCorte("btnReimprimeCortes", "rei&Mprime cortes");
-    btnCorteFinDia = botonCorte("btnCorteFinDia", QStringLiteral("Corte fi&n día"));
-    btnArqueoCaja = botonCorte("btnArqueoCaja", "Ar&queo de caja");
-    btnCortesFacturaFinDia = botonCorte("btnCortesFacturaFinDia", QStringLiteral("Fa&ctura fin día"));
-    btnCortesFacturaFinMes = botonCorte("btnCortesFacturaFinMes", "Factura fin me&s");
-    btnCortesSalir = botonCorte("btnCortesSalir", "Esc Salir");
-    btnCortesSalir->setShortcut(QKeySequence(Qt::Key_Escape));
-    PanelCortes->hide();
-    vertical->addWidget(PanelCortes);
-
-    // status bar
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    for (int i = 0; i < 3; ++i) {
-        paneles_[i] = new QLabel(StatusBar1);
-        paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i));
-        if (i == 2)
-            paneles_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        // widths in the proportion 300 : 300 : 500, whatever the screen
-        paneles_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        StatusBar1->addWidget(paneles_[i], i == 2 ? 5 : 3);
-    }
-    StatusBar1->installEventFilter(this);
-    setStatusBar(StatusBar1);
-
-    // timers
-    auto temporizador = [this](const char* nombre, int intervalo, void (TfrmVentas::*h)()) {
-        auto* t = new QTimer(this);
-        t->setObjectName(nombre);
-        t->setInterval(intervalo);
-        connect(t, &QTimer::timeout, this, h);
-        return t;
-    };
-    TimerReloj = temporizador("TimerReloj", 1000, &TfrmVentas::TimerRelojTimer);
-    TimerCambiosPrecios =
-        temporizador("TimerCambiosPrecios", 60000, &TfrmVentas::TimerCambiosPreciosTimer);
-    TimerPreciosProgramados =
-        temporizador("TimerPreciosProgramados", 60000, &TfrmVentas::TimerPreciosProgramadosTimer);
-    TimerImportacion = temporizador("TimerImportacion", 5000, &TfrmVentas::TimerImportacionTimer);
-
-    // serial ports
-    ComPortAnyPlaceIBM = new QSerialPort(this);
-    ComPortAnyPlaceIBM->setObjectName("ComPortAnyPlaceIBM");
-    connect(ComPortAnyPlaceIBM, &QSerialPort::readyRead, this,
-            &TfrmVentas::ComPortAnyPlaceIBMReceiveData);
-    ComPortBascula = new QSerialPort(this);
-    ComPortBascula->setObjectName("ComPortBascula");
-}
-
-QAction* TfrmVentas::AgregaAccion(QMenu* menu, const QString& nombre, const QString& texto,
-                                  const QKeySequence& atajo, std::function<void()> accion,
-                                  QPushButton* boton)
-{
-    auto* a = new QAction(texto, this);
-    a->setObjectName(nombre);
-    if (!atajo.isEmpty()) {
-        a->setShortcut(atajo);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    connect(a, &QAction::triggered, this, [accion] { accion(); });
-    menu->addAction(a);
-    // the window holds every entry: its shortcut acts while it is enabled,
-    // whether the menu shows it or not
-    addAction(a);
-    acciones_.insert(nombre, a);
-    if (boton) {
-        botonesAccion_.insert(nombre, boton);
-        connect(boton, &QPushButton::clicked, this, [accion] { accion(); });
-    }
-    return a;
-}
-
-void TfrmVentas::MuestraImagenArticulo(const QPixmap& foto)
-{
-    auto* imagen = static_cast<TImagenArticulo*>(ImagenArticulo);
-    imagen->foto = foto;
-    if (foto.isNull()) {
-        imagen->hide();
-        imagen->clear();
-        return;
-    }
-    imagen->updateGeometry();
-    imagen->show();
-    PanelAyudaEdicionVenta->layout()->activate();
-    imagen->Ajusta();
-}
-
-QAction* TfrmVentas::Accion(const QString& nombre) const
-{
-    return acciones_.value(nombre, nullptr);
-}
-
-void TfrmVentas::CreaMenu()
-{
-    PMenuOpcionesVenta = new QMenu(this);
-    PMenuOpcionesVenta->setObjectName("PMenuOpcionesVenta");
-    QMenu* m = PMenuOpcionesVenta;
-    AgregaAccion(m, "MnuCortes", "Cortes", Qt::Key_F1, [this] { BtnF1Click(); }, BtnF1);
-    AgregaAccion(m, "MnuBuscar", "Buscar", Qt::Key_F2, [this] { MnuBuscarClick(sender()); });
-    connect(BtnF2, &QPushButton::clicked, this, [this] { MnuBuscarClick(BtnF2); });
-    botonesAccion_.insert("MnuBuscar", BtnF2);
-    AgregaAccion(m, "MnuTotalVenta", "Total", Qt::Key_F3, [this] { MnuTotalVentaClick(); }, BtnF3);
-    AgregaAccion(m, "MnuCancelaRenglon", QStringLiteral("Borrar renglón de venta"), Qt::Key_F4,
-                 [this] { MnuCancelaRenglonClick(); }, BtnF4);
-    AgregaAccion(m, "MnuDescuentoRenglon", "Descuento", Qt::Key_F5,
-                 [this] { MnuDescuentoRenglonClick(); }, BtnF5);
-    AgregaAccion(m, "MnuRecoleccion", QStringLiteral("Recolección"), Qt::Key_F6,
-                 [this] { MnuRecoleccionClick(); }, BtnF6);
-    AgregaAccion(m, "MnuObtienePesoBascula", QStringLiteral("Obtiene peso de báscula"), Qt::Key_F7,
-                 [this] { AbreBascula(); }, BtnF7);
-    AgregaAccion(m, "MnuAbreCajon", "Abrir Cajon", Qt::Key_F8, [this] { MnuAbreCajonClick(); },
-                 BtnF8);
-    AgregaAccion(m, "MnuVentaPendiente", "Recupera venta suspendida", Qt::Key_F9,
-                 [this] { MnuVentaPendienteClick(); }, BtnF9);
-    AgregaAccion(m, "MnuTerminaOperacion", QStringLiteral("Termina Operación"), Qt::Key_F10,
-                 [this] { MnuTerminaOperacionClick(Accion("MnuTerminaOperacion")); });
-    connect(BtnF10, &QPushButton::clicked, this, [this] { MnuTerminaOperacionClick(BtnF10); });
-    botonesAccion_.insert("MnuTerminaOperacion", BtnF10);
-    // F11 and F12 are the grid's keys; their buttons send them
-    acciones_.insert("btnF11", nullptr);
-    connect(BtnF11, &QPushButton::clicked, this, [this] { btnF11Click(); });
-    connect(BtnF12, &QPushButton::clicked, this, [this] { btnF12Click(); });
-    botonesAccion_.insert("btnF11", BtnF11);
-    botonesAccion_.insert("btnF12", BtnF12);
-    acciones_.remove("btnF11");
-
-    auto nunca = [] {};   // commands no state enables
-    AgregaAccion(m, "MnuRecuperaventasmostrador", "Recupera ventas mostrador",
-                 QKeySequence(Qt::CTRL | Qt::Key_M), [this] { MnuRecuperaventasmostradorClick(); },
-                 btnRecuperaMostrador);
-    AgregaAccion(m, "MnuRecuperaOrdenesDeServicio", "Recupera &ordenes de servicio",
-                 QKeySequence(Qt::CTRL | Qt::Key_O),
-                 [this] { MnuRecuperaOrdenesDeServicioClick(); }, btnRecuperaOrden);
-    AgregaAccion(m, "mnuRecuperaVentas", "Recupera ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
-                 [this] { mnuRecuperaVentasClick(); }, btnRecuperaVentas);
-    AgregaAccion(m, "MnuRecuperaCotizacion", "Recupera coti&zacion",
-                 QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { MnuRecuperaCotizacionClick(); },
-                 btnRecuperaCotizacion);
-    AgregaAccion(m, "MnuAsignaCajero", "Asigna Cajero", QKeySequence(Qt::CTRL | Qt::Key_A),
-                 [this] { MnuAsignaCajeroClick(); });
-    AgregaAccion(m, "MnuCambiaDocumentoPorEfectivo", "Cambia documento por efectivo",
-                 QKeySequence(Qt::CTRL | Qt::Key_F), [this] { MnuCambiaDocumentoPorEfectivoClick(); },
-                 btnCambioDocumentos);
-    AgregaAccion(m, "MnuVentaPorDepartamento", "Venta por departamento",
-                 QKeySequence(Qt::CTRL | Qt::Key_D), nunca);
-    AgregaAccion(m, "MnuAbonosClientes", "A&bonos de clientes", QKeySequence(Qt::CTRL | Qt::Key_B),
-                 [this] { MnuAbonosClientesClick(nullptr); }, btnAbonoClientes);
-    AgregaAccion(m, "MnuBuscaCliente", "Busca Cliente", QKeySequence(Qt::CTRL | Qt::Key_C),
-                 [this] { MnuBuscaClienteClick(); });
-    AgregaAccion(m, "mnuConsultaCliente", "Consulta Cliente", QKeySequence(Qt::CTRL | Qt::Key_L),
-                 [this] { mnuConsultaClienteClick(); });
-    AgregaAccion(m, "MnuModificaVendedor", "Modifica Vendedor", QKeySequence(Qt::CTRL | Qt::Key_E),
-                 [this] { MnuModificaVendedorClick(); });
-    AgregaAccion(m, "MnuModificaPrecio", "Modifica Precio", QKeySequence(Qt::CTRL | Qt::Key_P),
-                 [this] { MnuModificaPrecioClick(); });
-    AgregaAccion(m, "MnuMuestraComponentes", "Muestra Componentes",
-                 QKeySequence(Qt::CTRL | Qt::Key_K), nunca);
-    AgregaAccion(m, "mnuEditaComponentes", "Edita Componentes", QKeySequence(Qt::CTRL | Qt::Key_N),
-                 [this] { mnuEditaComponentesClick(); });
-    AgregaAccion(m, "MnuMuestraSeries", "Muestra Series", QKeySequence(Qt::CTRL | Qt::Key_S),
-                 [this] { MnuMuestraSeriesClick(); }, btnSeriesArticulos);
-    AgregaAccion(m, "mnuModificaTipodeCambio", "Modifica tipo de cambio",
-                 QKeySequence(Qt::CTRL | Qt::Key_T), [this] { mnuModificaTipodeCambioClick(); },
-                 btnTipoDeCambio);
-    AgregaAccion(m, "mnuAgruparArticulos", QStringLiteral("Agrupar artículos"),
-                 QKeySequence(Qt::CTRL | Qt::Key_G), [this] { mnuAgruparArticulosClick(); });
-    AgregaAccion(m, "mnuMesaDeRegalos", "Mesa de regalos", QKeySequence(Qt::CTRL | Qt::Key_R),
-                 [this] { mnuMesaDeRegalosClick(); });
-    AgregaAccion(m, "mnuModificaReceta", "Modifica Receta", QKeySequence(Qt::CTRL | Qt::Key_Q),
-                 [this] { mnuModificaRecetaClick(); });
-    AgregaAccion(m, "MnuCantidadxTotal", "Cantidad x Total", QKeySequence(Qt::CTRL | Qt::Key_X),
-                 nunca);
-    QMenu* monedero = m->addMenu(QStringLiteral("Monedero Electronico"));
-    monedero->setObjectName("mnuMonedero");
-    AgregaAccion(monedero, "mnuMonederoConsultaSaldo", "Consulta Saldo",
-                 QKeySequence(Qt::ALT | Qt::Key_1), [this] { mnuMonederoConsultaSaldoClick(); });
-    AgregaAccion(monedero, "mnuCertificacaMonedero", "Cerificacion",
-                 QKeySequence(Qt::ALT | Qt::Key_3), nunca);
-    AgregaAccion(m, "mnuAyuda", "Ayuda", QKeySequence(Qt::ALT | Qt::Key_F1),
-                 [this] { mnuAyudaClick(); });
-
-    MnuCortesSub = m->addMenu(QStringLiteral("Cortes"));
-    MnuCortesSub->setObjectName("MnuCortesSub");
-    QMenu* c = MnuCortesSub;
-    AgregaAccion(c, "mnuRetiroFondoInicio", "Retiro Fondo Inicio", QKeySequence(Qt::ALT | Qt::Key_R),
-                 [this] { mnuRetiroFondoInicioClick(); }, btnRetiroFondo);
-    AgregaAccion(c, "mnuAgregaFondoInicio", "Agrega Fondo Inicio", QKeySequence(Qt::ALT | Qt::Key_A),
-                 [this] { mnuAgregaFondoInicioClick(); }, btnAgregaFondo);
-    AgregaAccion(c, "mnuCortesFinTurno", "Corte de fin de turno", QKeySequence(Qt::ALT | Qt::Key_F),
-                 [this] { MnuCortesFinTurnoClick(); }, btnCortesFinTurno);
-    AgregaAccion(c, "mnuCortesDesglosado", "Corte Desglosado", QKeySequence(Qt::ALT | Qt::Key_G),
-                 [this] { MnuCortesDesglosadoClick(); }, btnCorteDesglosado);
-    AgregaAccion(c, "mnuCortesReimprime", "Reimprime corte", QKeySequence(Qt::ALT | Qt::Key_M),
-                 [this] { mnuCortesReimprimeClick(); }, btnReimprimeCortes);
-    AgregaAccion(c, "mnuCortesFinDia", "Corte de fin de dia", QKeySequence(Qt::ALT | Qt::Key_N),
-                 [this] { mnuCortesFinDiaClick(); }, btnCorteFinDia);
-    AgregaAccion(c, "mnuCortesArqueoDeCaja", "Arqueo de caja", QKeySequence(Qt::ALT | Qt::Key_Q),
-                 [this] { mnuCortesArqueoDeCajaClick(); }, btnArqueoCaja);
-    AgregaAccion(c, "MnuCortesFacturaFinDia", "Factura Fin de dia",
-                 QKeySequence(Qt::ALT | Qt::Key_C),
-                 [this] { MnuCortesFacturaFinDiaClick(nullptr); }, btnCortesFacturaFinDia);
-    AgregaAccion(c, "mnuFacturaFindeMes", "Factura Fin de Mes", QKeySequence(Qt::ALT | Qt::Key_S),
-                 [this] { mnuFacturaFindeMesClick(nullptr); }, btnCortesFacturaFinMes);
-    connect(btnCortesSalir, &QPushButton::clicked, this, [this] { mnuCortesSalirClick(); });
-
-    // hidden entries of the menu
-    for (QMenu* menu : {m, monedero, c})
-        ordenMenus_.insert(menu, menu->actions());
-    for (const char* oculto : {"MnuBuscar", "MnuDescuentoRenglon", "MnuRecoleccion",
-                               "MnuObtienePesoBascula", "MnuAbreCajon", "MnuVentaPendiente",
-                               "MnuTerminaOperacion", "MnuCantidadxTotal", "mnuModificaReceta",
-                               "mnuCertificacaMonedero", "mnuMesaDeRegalos"})
-        MuestraEnMenu(oculto, false);
-    monedero->menuAction()->setVisible(false);
-    // A button's mnemonic that repeats an entry's shortcut would make the key
-    // ambiguous: the entry keeps it.
-    QSet<QKeySequence> atajos;
-    for (QAction* a : std::as_const(acciones_))
-        if (a)
-            atajos.insert(a->shortcut());
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (!b->shortcut().isEmpty() && atajos.contains(b->shortcut()))
-            b->setShortcut(QKeySequence());
-    AplicaComandos({});
 }
 
 // Every command enabled when named, else disabled; buttons follow.

@@ -264,7 +264,7 @@ private:
     void CreaComponentes();
     void CreaMenu();
     QAction* AgregaAccion(QMenu* menu, const QString& nombre, const QString& texto,
-                          const QKeySequence& atajo, std::function<void()> accion,
+                          const QKeySequence& atajo, std::function<void(QObject* origen)> accion,
                           QPushButton* boton = nullptr);
     void AplicaComandos(const QSet<QString>& habilitados);
     void HabilitaComando(const QString& nombre, bool habilitado);

@@ -32,25 +32,9 @@
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
 #include "pos/till/CvnVentas.h"
+#include "pos/till/CvnVentasInterno.h"
 
-namespace {
-
-data::DataSet& Venta()
-{
-    return *DMVenta->DataVenta;
-}
-
-QString CampoVenta(const char* campo)
-{
-    return Venta().FieldByName(QLatin1String(campo)).AsString().trimmed();
-}
-
-QString Generales(const char* campo)
-{
-    return DMComun->DataGenerales->FieldByName(QLatin1String(campo)).AsString().trimmed();
-}
-
-} // namespace
+using namespace VentanaVentas;
 
 // ----------------------------------------------------------------------------
 // cuts panel

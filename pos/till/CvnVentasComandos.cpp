@@ -50,18 +50,11 @@
 #include "pos/customers/CvnUtilsVenta.h"
 #include "pos/customers/CvnRecuperaDocumentos.h"
 #include "pos/till/CvnVentas.h"
+#include "pos/till/CvnVentasInterno.h"
+
+using namespace VentanaVentas;
 
 namespace {
-
-data::DataSet& Venta()
-{
-    return *DMVenta->DataVenta;
-}
-
-data::DataSet& Grid()
-{
-    return *DMVenta->DataGridVenta;
-}
 
 QString Campo(data::DataSet& s, const char* campo)
 {
@@ -71,11 +64,6 @@ QString Campo(data::DataSet& s, const char* campo)
 double Numero(data::DataSet& s, const char* campo)
 {
     return s.FieldByName(QLatin1String(campo)).AsFloat();
-}
-
-QString Cajero()
-{
-    return Campo(Venta(), "Cajero");
 }
 
 bool Editando(data::DataSet& s)
