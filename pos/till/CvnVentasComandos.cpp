@@ -603,6 +603,13 @@ void TfrmVentas::MnuTotalVentaClick()
     RefrescaBuscaCliente();
     const QString k = CampoTipoMov("tipo_de_operacion");
     const QString codigo = CampoTipoMov("codigo_movimiento");
+    // a paid or registered operation ends; else the cashier is back on the grid
+    auto termina = [this](bool ok) {
+        if (ok)
+            MnuTerminaOperacionClick(nullptr);
+        else
+            EnfocaGrid();
+    };
 
     // the recovery of a reprint makes the sale's own type current
     if (k == QLatin1String("R") || gOperacionReimpresion) {
@@ -629,10 +636,7 @@ void TfrmVentas::MnuTotalVentaClick()
             }
         }
         AbreScanner();
-        if (ok)
-            MnuTerminaOperacionClick(nullptr);
-        else
-            EnfocaGrid();
+        termina(ok);
         return;
     }
     if (Numero(Venta(), "SubTotal") <= 0) {
@@ -648,10 +652,7 @@ void TfrmVentas::MnuTotalVentaClick()
             ok = PideDatosFactura(true);
             AbreScanner();
         }
-        if (ok)
-            MnuTerminaOperacionClick(nullptr);
-        else
-            EnfocaGrid();
+        termina(ok);
         return;
     }
     auto descuentoCotizacion = [this] {
@@ -676,10 +677,7 @@ void TfrmVentas::MnuTotalVentaClick()
             ok = TerminaVentaMostrador();
             AbreScanner();
         }
-        if (ok)
-            MnuTerminaOperacionClick(nullptr);
-        else
-            EnfocaGrid();
+        termina(ok);
         return;
     }
 
@@ -712,10 +710,7 @@ void TfrmVentas::MnuTotalVentaClick()
     AbreScanner();
     if (PreciosProgramadosActivos())
         TimerPreciosProgramados->start(60000);
-    if (resultado == 1)
-        MnuTerminaOperacionClick(nullptr);
-    else
-        EnfocaGrid();
+    termina(resultado == 1);
 }
 
 // ----------------------------------------------------------------------------
