@@ -1,4 +1,4 @@
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
 #include <QComboBox>
 #include <QDateEdit>
