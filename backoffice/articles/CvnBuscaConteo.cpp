@@ -47,6 +47,9 @@ TfrmBuscaConteo::TfrmBuscaConteo(QWidget* owner) : TFrmListaDocumentos(owner)
     setWindowTitle(QString::fromUtf8("Selección de conteo de inventario"));
     Lista = DMComun->DataConteosMaestros.get();
     DerechoEdicion = 244;
+    CampoFecha = QStringLiteral("fecha");
+    CamposOrden = {{1, QStringLiteral("fecha")}};
+    CampoOrdenDefecto = QStringLiteral("sucursal");
     TamanoEnArea = QSize(660, 480);
     AgregaPeriodo()->addStretch(1);
     AgregaBotones();
@@ -82,19 +85,6 @@ TfrmBuscaConteo::TfrmBuscaConteo(QWidget* owner) : TFrmListaDocumentos(owner)
     AgregaMenu("Exporta Conteo", "mnuExporta", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Exporta(); });
     AgregaMenu("Importa Conteo", "mnuImporta", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Importa(); });
     Inicia(QSize(640, 460));
-}
-
-QDateTime TfrmBuscaConteo::FechaActual() const { return Conteos().FieldByName("fecha").AsDateTime(); }
-
-QStringList TfrmBuscaConteo::LlaveActual() const
-{
-    const QDateTime fecha = FechaActual();
-    return fecha.isValid() ? QStringList{fecha.toString("yyyyMMddhhmm")} : QStringList();
-}
-
-QString TfrmBuscaConteo::CampoOrden(int columna) const
-{
-    return columna == 1 ? QStringLiteral("fecha") : QStringLiteral("sucursal");
 }
 
 void TfrmBuscaConteo::CargaLista()

@@ -24,8 +24,5 @@ public:
     void Importa();
 
 protected:
-    QDateTime FechaActual() const override;
-    QStringList LlaveActual() const override;
-    QString CampoOrden(int columna) const override;
     void MuestraEditor() override;
 };

@@ -47,6 +47,10 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
     setWindowTitle(QStringLiteral("Cambio de precios y costos actualizados"));
     Lista = DMComun->DataCostosMaestro.get();
     DerechoEdicion = 254;
+    CampoFecha = QStringLiteral("fecha_cambio");
+    CamposLlave = {QStringLiteral("sucursal"), QStringLiteral("cod_provedor")};
+    CamposOrden = {{2, QStringLiteral("cod_provedor")}};
+    CampoOrdenDefecto = QStringLiteral("fecha_cambio");
     TamanoEnArea = QSize(820, 520);
     EscEnListaAlPeriodo = true;
     RuedaComoFlechas = true;
@@ -100,24 +104,6 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
         cmbSucursal->setEnabled(false);
     }
     Inicia(QSize(800, 500));
-}
-
-QDateTime TfrmCambioCostos::FechaActual() const
-{
-    return DMComun->DataCostosMaestro->FieldByName("fecha_cambio").AsDateTime();
-}
-
-QStringList TfrmCambioCostos::LlaveActual() const
-{
-    const QDateTime fecha = FechaActual();
-    if (!fecha.isValid())
-        return {};
-    return {Campo("sucursal").trimmed(), Campo("cod_provedor").trimmed(), fecha.toString("yyyyMMddhhmm")};
-}
-
-QString TfrmCambioCostos::CampoOrden(int columna) const
-{
-    return columna == 2 ? QStringLiteral("cod_provedor") : QStringLiteral("fecha_cambio");
 }
 
 void TfrmCambioCostos::CargaLista()

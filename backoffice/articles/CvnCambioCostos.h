@@ -27,9 +27,6 @@ public:
     void Importa();
 
 protected:
-    QDateTime FechaActual() const override;
-    QStringList LlaveActual() const override;
-    QString CampoOrden(int columna) const override;
     void MuestraEditor() override;
     void changeEvent(QEvent* evento) override;
 };

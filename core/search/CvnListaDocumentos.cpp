@@ -102,7 +102,7 @@ QTableView* TFrmListaDocumentos::AgregaRejilla(const char* nombre,
     connect(rejilla_, &QAbstractItemView::doubleClicked, this, [this] { Edita(); });
     connect(rejilla_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
         direccion_ = direccion_ == QLatin1String(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-        Lista->SetSort(CampoOrden(columna) + direccion_);
+        Lista->SetSort(CamposOrden.value(columna, CampoOrdenDefecto) + direccion_);
     });
     return rejilla_;
 }
@@ -151,6 +151,22 @@ void TFrmListaDocumentos::Inicia(const QSize& tamano)
 bool TFrmListaDocumentos::ListaVacia() const
 {
     return !Lista->Active() || Lista->IsEmpty();
+}
+
+QDateTime TFrmListaDocumentos::FechaActual() const
+{
+    return Lista->FieldByName(CampoFecha).AsDateTime();
+}
+
+QStringList TFrmListaDocumentos::LlaveActual() const
+{
+    const QDateTime fecha = FechaActual();
+    if (!fecha.isValid())
+        return {};
+    QStringList llave;
+    for (const QString& campo : CamposLlave)
+        llave << Lista->FieldByName(campo).AsString().trimmed();
+    return llave << fecha.toString(QStringLiteral("yyyyMMddhhmm"));
 }
 
 void TFrmListaDocumentos::UbicaRecordado(bool alFinal)

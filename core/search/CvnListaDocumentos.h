@@ -66,12 +66,11 @@ protected:
     bool EscEnListaAlPeriodo = false;  // Esc in the list goes back to "Desde"
     bool RuedaComoFlechas = false;     // the wheel over a control moves the list
     bool SoloTrasNuevo = false;        // coming back lists again only after a new one
-    // The current document's date, and the key that finds it again
-    // (empty: none to remember).
-    virtual QDateTime FechaActual() const = 0;
-    virtual QStringList LlaveActual() const = 0;
-    // The sort field of a list column.
-    virtual QString CampoOrden(int columna) const = 0;
+    QString CampoFecha;                // the document's date in Lista
+    QStringList CamposLlave;           // with the date, the key that finds it again
+    // The sort field of a title click: by column, else the default.
+    QHash<int, QString> CamposOrden;
+    QString CampoOrdenDefecto;
     // Opens the editor (gModoEdicion holds its mode).
     virtual void MuestraEditor() = 0;
 
@@ -99,6 +98,10 @@ protected:
 
     // --- helpers ----------------------------------------------------------------------
     bool ListaVacia() const;
+    QDateTime FechaActual() const;
+    // The current document's key fields (trimmed) and date to the minute;
+    // empty without a date (nothing to remember).
+    QStringList LlaveActual() const;
     // Makes the remembered document current; when it is not there, the
     // first (or the last, alFinal) and nothing remembered.
     void UbicaRecordado(bool alFinal);
