@@ -108,20 +108,18 @@ void TFrmBuscaSeries::accept()
 
 bool TFrmBuscaSeries::TeclaBuscar(QKeyEvent* k)
 {
-    switch (k->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Down:
-        GridSeries->setFocus();
-        if (!GridSeries->currentIndex().isValid() && Modelo()->rowCount() > 0)
-            GridSeries->setCurrentIndex(Modelo()->index(0, 0));
-        return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        accept();
-        return true;
-    default:
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Down)
         return TFrmBusquedaBase::TeclaBuscar(k);
-    }
+    GridSeries->setFocus();
+    if (!GridSeries->currentIndex().isValid() && Modelo()->rowCount() > 0)
+        GridSeries->setCurrentIndex(Modelo()->index(0, 0));
+    return true;
+}
+
+bool TFrmBuscaSeries::BuscaConEnter()
+{
+    accept();
+    return true;
 }
 
 bool BuscaSerieDisponible(const QString& articulo, const QString& descripcion, QString& serie)

@@ -21,8 +21,10 @@ public:
     void accept() override;
 
 protected:
-    // Tab and Down go into the list (on its first row), Enter chooses.
+    // Tab and Down go into the list (on its first row).
     bool TeclaBuscar(QKeyEvent* k) override;
+    // Enter in the box chooses.
+    bool BuscaConEnter() override;
 
 private:
     QString articulo_;
