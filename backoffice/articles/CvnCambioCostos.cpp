@@ -40,78 +40,51 @@
 
 namespace {
 QString Campo(const char* c) { return DMComun->DataCostosMaestro->FieldByName(QLatin1String(c)).AsString(); }
-QDateTime FechaActual() { return DMComun->DataCostosMaestro->FieldByName("fecha_cambio").AsDateTime(); }
-bool ListaVacia()
-{
-    return !DMComun->DataCostosMaestro->Active() || DMComun->DataCostosMaestro->IsEmpty();
-}
 } // namespace
 
-TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : QWidget(owner)
+TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
 {
     setWindowTitle(QStringLiteral("Cambio de precios y costos actualizados"));
-    auto* l = new QVBoxLayout(this);
-    auto* filtro = new QHBoxLayout;
-    dtpFechaIni = new QDateEdit;
-    dtpFechaIni->setObjectName("dtpFechaIni");
-    dtpFechaFin = new QDateEdit;
-    dtpFechaFin->setObjectName("dtpFechaFin");
+    Lista = DMComun->DataCostosMaestro.get();
+    DerechoEdicion = 254;
+    CampoFecha = QStringLiteral("fecha_cambio");
+    CamposLlave = {QStringLiteral("sucursal"), QStringLiteral("cod_provedor")};
+    CamposOrden = {{2, QStringLiteral("cod_provedor")}};
+    CampoOrdenDefecto = QStringLiteral("fecha_cambio");
+    TamanoEnArea = QSize(820, 520);
+    EscEnListaAlPeriodo = true;
+    RuedaComoFlechas = true;
+    SoloTrasNuevo = true;
+    QHBoxLayout* filtro = AgregaPeriodo();
     cmbSucursal = new QComboBox;
     cmbSucursal->setObjectName("cmbSucursal");
-    for (QDateEdit* d : {dtpFechaIni, dtpFechaFin}) {
-        d->setDisplayFormat("dd/MM/yyyy");
-        d->setCalendarPopup(true);
-    }
-    filtro->addWidget(new QLabel(QStringLiteral("Desde")));
-    filtro->addWidget(dtpFechaIni);
-    filtro->addWidget(new QLabel(QStringLiteral("Hasta")));
-    filtro->addWidget(dtpFechaFin);
     filtro->addWidget(new QLabel(QStringLiteral("Sucursal")));
     filtro->addWidget(cmbSucursal, 1);
-    l->addLayout(filtro);
-    auto* barra = new QHBoxLayout;
-    const auto boton = [&](QPushButton*& b, const char* nombre, const char* texto, auto accion) {
-        b = BotonComando(barra, nombre, QString::fromUtf8(texto), this, accion);
-    };
-    boton(btnNuevo, "btnNuevo", "F8 Nuevo", [this] { Nuevo(); });
-    boton(btnEditar, "btnEditar", "F6 Editar", [this] { Edita(); });
-    boton(btnElimina, "btnElimina", "F4 Elimina", [this] { Elimina(); });
-    boton(btnAplicar, "btnAplicar", "F3 Aplicar", [] {});
-    boton(btnSalir, "btnSalir", "Esc Salir", [this] { close(); });
+    AgregaFiltros({cmbSucursal});
+    AgregaBotones();
+    btnNuevo = AgregaBoton("btnNuevo", "F8 Nuevo", Qt::Key_F8, [this] { Nuevo(); });
+    btnEditar = AgregaBoton("btnEditar", "F6 Editar", Qt::Key_F6, [this] { Edita(); });
+    btnElimina = AgregaBoton("btnElimina", "F4 Elimina", Qt::Key_F4, [this] { Elimina(); });
+    btnAplicar = AgregaBoton("btnAplicar", "F3 Aplicar", 0, [] {});
+    btnSalir = AgregaBoton("btnSalir", "Esc Salir", 0, [this] { close(); });
     btnAplicar->setVisible(false);
     btnAplicar->setEnabled(false);
-    barra->addStretch(1);
-    l->addLayout(barra);
-    GridCostosMaestro = new QTableView;
-    GridCostosMaestro->setObjectName("GridCostosMaestro");
-    GridCostosMaestro->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridCostosMaestro->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    l->addWidget(GridCostosMaestro, 1);
-    StatusBar1 = new QStatusBar;
-    l->addWidget(StatusBar1);
+    GridCostosMaestro = AgregaRejilla("GridCostosMaestro", {{"sucursal", "Sucursal", 8},
+                                                            {"fecha_cambio", "Fecha cambio", 18, "dd MMM yyyy hh:mm"},
+                                                            {"cod_provedor", "Proveedor", 9},
+                                                            {"NombreProvedor", "Nombre Proveedor", 30},
+                                                            {"EstatusCosto", "Costos", 12},
+                                                            {"EstatusPrecio", "Precios", 12}});
+    DSCostosMaestro = Modelo();
+    StatusBar1 = AgregaBarraEstado();
 
     // the pop-up menu of the grid
-    GridCostosMaestro->setContextMenuPolicy(Qt::ActionsContextMenu);
-    const auto accion = [this](const char* texto, const char* nombre, QKeySequence tecla, auto f) {
-        auto* a = new QAction(QString::fromUtf8(texto), this);
-        a->setObjectName(nombre);
-        if (!tecla.isEmpty()) {
-            a->setShortcut(tecla);
-            a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        }
-        connect(a, &QAction::triggered, this, f);
-        GridCostosMaestro->addAction(a);
-        addAction(a);
-    };
-    accion("Nuevo Movimiento", "mnuNuevo", {}, [this] { Nuevo(); });
-    accion("Editar Movimiento", "mnuEditar", {}, [this] { Edita(); });
-    accion("Eliminar Movimiento", "mnuEliminar", {}, [this] { Elimina(); });
-    accion("Exportar", "mnuExportar", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Exporta(); });
-    accion("Importar", "mnuImportar", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Importa(); });
+    AgregaMenu("Nuevo Movimiento", "mnuNuevo", {}, [this] { Nuevo(); });
+    AgregaMenu("Editar Movimiento", "mnuEditar", {}, [this] { Edita(); });
+    AgregaMenu("Eliminar Movimiento", "mnuEliminar", {}, [this] { Elimina(); });
+    AgregaMenu("Exportar", "mnuExportar", QKeySequence(Qt::CTRL | Qt::Key_X), [this] { Exporta(); });
+    AgregaMenu("Importar", "mnuImportar", QKeySequence(Qt::CTRL | Qt::Key_I), [this] { Importa(); });
 
-    gModoEdicion = QLatin1Char(' ');
-    dtpFechaFin->setDate(HoyReloj());
-    dtpFechaIni->setDate(HoyReloj().addDays(-5));
     cmbSucursal->addItem(QStringLiteral("    Todas"));
     data::Query q(DMComun->Conexion0());
     QString error;
@@ -130,34 +103,7 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : QWidget(owner)
                 cmbSucursal->setCurrentIndex(i);
         cmbSucursal->setEnabled(false);
     }
-    DSCostosMaestro = new data::DataSetModel(DMComun->DataCostosMaestro.get(), this);
-    CargaLista();
-    DSCostosMaestro->SetColumns({{"sucursal", "Sucursal", 8},
-                                 {"fecha_cambio", "Fecha cambio", 18, "dd MMM yyyy hh:mm"},
-                                 {"cod_provedor", "Proveedor", 9},
-                                 {"NombreProvedor", "Nombre Proveedor", 30},
-                                 {"EstatusCosto", "Costos", 12},
-                                 {"EstatusPrecio", "Precios", 12}});
-    DSCostosMaestro->AttachView(GridCostosMaestro);
-    connect(GridCostosMaestro, &QAbstractItemView::doubleClicked, this, [this] { Edita(); });
-    connect(GridCostosMaestro->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
-        direccion_ = direccion_ == QLatin1String(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
-        campoOrden_ = columna == 2 ? 1 : 0;
-        DMComun->DataCostosMaestro->SetSort((campoOrden_ == 1 ? "cod_provedor" : "fecha_cambio") + direccion_);
-    });
-    for (QWidget* w : {static_cast<QWidget*>(dtpFechaIni), static_cast<QWidget*>(dtpFechaFin),
-                       static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(GridCostosMaestro)})
-        w->installEventFilter(this);
-    resize(800, 500);
-    dtpFechaIni->setFocus();
-}
-
-TfrmCambioCostos::~TfrmCambioCostos()
-{
-    for (QWidget* w : {static_cast<QWidget*>(dtpFechaIni), static_cast<QWidget*>(dtpFechaFin),
-                       static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(GridCostosMaestro)})
-        w->removeEventFilter(this);
-    GridCostosMaestro->setModel(nullptr);
+    Inicia(QSize(800, 500));
 }
 
 void TfrmCambioCostos::CargaLista()
@@ -165,52 +111,14 @@ void TfrmCambioCostos::CargaLista()
     const QString sucursal = cmbSucursal->currentText().trimmed().section(QLatin1Char(' '), 0, 0);
     DMComun->AbreCambiosCostos(QString(), sucursal == QLatin1String("Todas") ? QString() : sucursal,
                                QDateTime(dtpFechaIni->date(), QTime(0, 0)), QDateTime(dtpFechaFin->date(), QTime(0, 0)));
-    data::DataSet& d = *DMComun->DataCostosMaestro;
-    if (!d.Active())
-        return;
-    bool ubicado = false;
-    if (recordadaFecha_.isValid())
-        for (d.First(); !d.Eof() && !ubicado; ubicado || d.Next())
-            ubicado = Campo("sucursal").trimmed() == recordadaSucursal_.trimmed() &&
-                      Campo("cod_provedor").trimmed() == recordadoProvedor_.trimmed() &&
-                      FechaActual().toString("yyyyMMddhhmm") == recordadaFecha_.toString("yyyyMMddhhmm");
-    if (!ubicado) {
-        d.Last();
-        recordadaFecha_ = QDateTime();
-    }
+    UbicaRecordado(true);
 }
 
-void TfrmCambioCostos::AbreEditor(QChar modo)
+void TfrmCambioCostos::MuestraEditor()
 {
     ActualizaPanelUsuario();
-    gModoEdicion = modo;
-    if (modo == QLatin1Char('N')) {
-        recordadaFecha_ = QDateTime();
-    } else {
-        recordadaFecha_ = FechaActual();
-        recordadaSucursal_ = Campo("sucursal");
-        recordadoProvedor_ = Campo("cod_provedor");
-    }
     if (frmMenuCatalogos)
         frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
-}
-
-void TfrmCambioCostos::Nuevo()
-{
-    gDatosAuditoria = QStringLiteral("Altas ");
-    if (TieneDerecho(gUsuario, 254))
-        AbreEditor(QLatin1Char('N'));
-}
-
-void TfrmCambioCostos::Edita()
-{
-    if (ListaVacia()) {
-        Nuevo();
-        return;
-    }
-    gDatosAuditoria = "Edicion " + FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), FechaActual());
-    if (TieneDerecho(gUsuario, 254))
-        AbreEditor(QLatin1Char('E'));
 }
 
 void TfrmCambioCostos::Elimina()
@@ -227,24 +135,18 @@ void TfrmCambioCostos::Elimina()
     if (TieneDerecho(gUsuario, 255)) {
         ActualizaPanelUsuario();
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        data::Connection& c = *DMComun->Conexion0();
-        const QString prefijo = data::dialect::DatePrefix(c.DatabaseKind());
+        const QString prefijo = data::dialect::DatePrefix(DMComun->Conexion0()->DatabaseKind());
         const QString llave = " WHERE sucursal= " + data::Quote(sucursal) + " AND cod_provedor= " +
                               data::Quote(provedor) + " AND fecha_cambio= " + data::QuoteMinute(fecha);
-        QString error;
-        movimientos::Transaccion t(c);
-        bool ok = t.Inicia(error) && DMComun->EjecutaSQL(false, false, prefijo + " DELETE FROM cambios_costos_detalle" + llave, error) &&
-                  DMComun->EjecutaSQL(false, false, prefijo + " DELETE FROM cambios_costos_maestro" + llave, error);
+        QStringList sentencias{prefijo + " DELETE FROM cambios_costos_detalle" + llave,
+                               prefijo + " DELETE FROM cambios_costos_maestro" + llave};
         // a document of every branch leaves no trace of where it was applied,
         // so that a new document with its key is applied again
-        if (ok && sucursal.isEmpty())
-            ok = DMComun->EjecutaSQL(false, false,
-                                     prefijo + " DELETE FROM cambios_costos_aplicados WHERE cod_provedor= " +
-                                         data::Quote(provedor) + " AND fecha_cambio= " + data::QuoteMinute(fecha),
-                                     error);
-        ok = ok && t.Confirma(error);
-        if (!ok)
-            t.Deshace();
+        if (sucursal.isEmpty())
+            sentencias << prefijo + " DELETE FROM cambios_costos_aplicados WHERE cod_provedor= " +
+                              data::Quote(provedor) + " AND fecha_cambio= " + data::QuoteMinute(fecha);
+        QString error;
+        const bool ok = EjecutaEnTransaccion(sentencias, false, error);
         QApplication::restoreOverrideCursor();
         if (!ok)
             MuestraAviso(false, false, error);
@@ -270,18 +172,12 @@ void TfrmCambioCostos::Importa()
 {
     if (!TieneDerecho(gUsuario, 643))
         return;
-    QFileDialog dialogo(this, QStringLiteral("Archivo a importar"));
-    dialogo.setObjectName("OpenDialog1");
-    dialogo.setOption(QFileDialog::DontUseNativeDialog);
-    dialogo.setFileMode(QFileDialog::ExistingFile);
-    dialogo.setDirectory(gDirectorioExporta);
-    dialogo.setNameFilters({QStringLiteral("Excel (*.xls *.xlsx)"), QStringLiteral("Texto (*.txt)")});
-    dialogo.selectFile(QStringLiteral("CostosPrecios*.xls"));
-    if (ui::RunModal(dialogo) != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    const QString archivo = ArchivoAImportar(QStringLiteral("CostosPrecios*.xls"));
+    if (archivo.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     DMComun->RecargaGenerales();
-    ImportaCambiosPrecios(dialogo.selectedFiles().first(), false);
+    ImportaCambiosPrecios(archivo, false);
     QApplication::restoreOverrideCursor();
 }
 
@@ -290,91 +186,4 @@ void TfrmCambioCostos::changeEvent(QEvent* evento)
     QWidget::changeEvent(evento);
     if (evento->type() == QEvent::ActivationChange && isActiveWindow())
         Activada();
-}
-
-void TfrmCambioCostos::showEvent(QShowEvent* evento)
-{
-    QWidget::showEvent(evento);
-    // inside the work area the activation is the sub-window's, which the
-    // top-level window's activation does not report
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (sub && !sub->property("cambioCostosActivacion").toBool()) {
-        sub->setProperty("cambioCostosActivacion", true);
-        // every column in sight, inside the work area
-        if (QWidget* area = sub->parentWidget())
-            sub->resize(QSize(820, 520).boundedTo(area->size()));
-        connect(sub, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
-            if ((ahora & Qt::WindowActive) && !(antes & Qt::WindowActive))
-                Activada();
-        });
-    }
-}
-
-void TfrmCambioCostos::Activada()
-{
-    if (gModoEdicion != QLatin1Char('N'))
-        return;
-    if (!ListaVacia()) {
-        recordadaFecha_ = FechaActual();
-        recordadaSucursal_ = Campo("sucursal");
-        recordadoProvedor_ = Campo("cod_provedor");
-    }
-    CargaLista();
-    (recordadaFecha_.isValid() ? static_cast<QWidget*>(GridCostosMaestro) : dtpFechaIni)->setFocus();
-}
-
-bool TfrmCambioCostos::eventFilter(QObject* objeto, QEvent* evento)
-{
-    if (evento->type() == QEvent::FocusOut && (objeto == dtpFechaIni || objeto == dtpFechaFin || objeto == cmbSucursal))
-        CargaLista();
-    if (evento->type() == QEvent::Wheel) {
-        // the wheel acts as Down or Up
-        const auto* w = static_cast<QWheelEvent*>(evento);
-        QKeyEvent k(QEvent::KeyPress, w->angleDelta().y() < 0 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
-        QApplication::sendEvent(GridCostosMaestro, &k);
-        return true;
-    }
-    if (evento->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(objeto, evento);
-    auto* k = static_cast<QKeyEvent*>(evento);
-    if (objeto == GridCostosMaestro) {
-        switch (k->key()) {
-        case Qt::Key_Escape:
-            dtpFechaIni->setFocus();
-            return true;
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            Edita();
-            return true;
-        case Qt::Key_Delete:
-            Elimina();
-            return true;
-        default:
-            break;
-        }
-    } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        focusNextChild();
-        return true;
-    } else if (k->key() == Qt::Key_Escape) {
-        close();
-        return true;
-    }
-    return QWidget::eventFilter(objeto, evento);
-}
-
-void TfrmCambioCostos::keyPressEvent(QKeyEvent* evento)
-{
-    switch (evento->key()) {
-    case Qt::Key_F8:
-        Nuevo();
-        return;
-    case Qt::Key_F6:
-        Edita();
-        return;
-    case Qt::Key_F4:
-        Elimina();
-        return;
-    default:
-        QWidget::keyPressEvent(evento);
-    }
 }

@@ -365,6 +365,7 @@ TfrmEditaCambioPrecios::TfrmEditaCambioPrecios(QWidget* owner) : QWidget(owner)
                        static_cast<QWidget*>(GridCostos)})
         w->installEventFilter(this);
     GridCostos->viewport()->installEventFilter(this);
+    PreparaTeclas();
     setTabOrder(dtpFechaCambio, DTPHoraCambio);
     setTabOrder(DTPHoraCambio, cmbProvedor);
     setTabOrder(cmbProvedor, cmbSucursal);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/search/CvnTeclasRejilla.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 
@@ -211,6 +212,7 @@ private:
     void TerminaCorrida(const QString& error, bool conFoco);
     bool LocalizaRenglon(const QString& llave);
     bool TieneRenglon(const QString& llave) const;
+    void PreparaTeclas();
     bool TeclaRejilla(QKeyEvent* k);
     void SaleProvedor();
     void SaleSucursal();
@@ -244,4 +246,5 @@ private:
         double promedio = 0, ultimo = 0, iva = 0, ieps = 0;
     };
     QHash<QString, TDatosCalculo> cache_;
+    TTeclasRejilla teclas_;
 };

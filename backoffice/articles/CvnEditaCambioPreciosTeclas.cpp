@@ -50,93 +50,80 @@ using namespace cambio;
 
 // --- keys -----------------------------------------------------------------------
 
-bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
+void TfrmEditaCambioPrecios::PreparaTeclas()
 {
-    data::DataSet& d = *QryGridCostos;
-    const int tecla = k->key();
-    switch (tecla) {
-    case Qt::Key_Insert:
-        return true;
-    case Qt::Key_Delete:
-        if (k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))
-            return true;
-        if (d.IsEmpty())
+    teclas_.TeclasExtra = {Qt::Key_Backtab};
+    teclas_.Borra = [this] {
+        if (QryGridCostos->IsEmpty())
             NuevoRenglon();
         else
             BorraRenglon();
+    };
+    teclas_.Guarda = [this] { return GuardaRenglon(QStringLiteral("P"), true, true); };
+    teclas_.TieneArticulo = [this] { return !Texto(*QryGridCostos, "cod_articulo").trimmed().isEmpty(); };
+    teclas_.Mueve = [this](int tecla) {
+        data::DataSet& d = *QryGridCostos;
+        if (tecla == Qt::Key_Tab) {
+            focusNextChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Backtab) {
+            focusPreviousChild();
+            return true;
+        }
+        if (tecla == Qt::Key_Up) {
+            if (d.RecNo() > 1)
+                IrA(ColumnaActual()), d.Prior(), IrA(ColumnaActual());
+            return true;
+        }
+        const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+        if (soloLectura_) {
+            if (enter || tecla == Qt::Key_Down) {
+                d.Next();
+                IrA(ColumnaActual());
+            }
+            return true;
+        }
+        const int c = ColumnaActual();
+        if (enter && c < cNuevoPrecio) {
+            IrA(TTeclasRejilla::SiguienteColumna(c, cNuevoPrecio, [this](int n) {
+                return !((n == cAtr1 && !ArticuloUsaAtributo(1)) || (n == cAtr2 && !ArticuloUsaAtributo(2)) ||
+                         n == cDescripcion);
+            }));
+            return true;
+        }
+        if (enter || tecla == Qt::Key_Down) {
+            if (d.RecNo() >= d.RecordCount())
+                NuevoRenglon();
+            else {
+                d.Next();
+                IrA(enter ? int(cArticulo) : c);
+            }
+            return true;
+        }
+        if (tecla == Qt::Key_Home)
+            d.First();
+        else if (tecla == Qt::Key_End)
+            d.Last();
+        else if (tecla == Qt::Key_PageDown)
+            d.MoveBy(10);
+        else if (tecla == Qt::Key_PageUp)
+            d.MoveBy(-10);
+        IrA(c);
         return true;
-    case Qt::Key_Escape:
+    };
+}
+
+bool TfrmEditaCambioPrecios::TeclaRejilla(QKeyEvent* k)
+{
+    if (k->key() == Qt::Key_Escape) {
+        data::DataSet& d = *QryGridCostos;
         if (Editando(d))
             d.Cancel();
         close();
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Down:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_PageDown:
-    case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        break;
-    default:
-        return false;
     }
-    if (!GuardaRenglon(QStringLiteral("P"), true, true))
-        return true;
-    const bool hayArticulo = !Texto(d, "cod_articulo").trimmed().isEmpty();
-    if (!hayArticulo && tecla != Qt::Key_Up)
-        return true;
-    if (tecla == Qt::Key_Tab) {
-        focusNextChild();
-        return true;
-    }
-    if (tecla == Qt::Key_Backtab) {
-        focusPreviousChild();
-        return true;
-    }
-    if (tecla == Qt::Key_Up) {
-        if (d.RecNo() > 1)
-            IrA(ColumnaActual()), d.Prior(), IrA(ColumnaActual());
-        return true;
-    }
-    const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    if (soloLectura_) {
-        if (enter || tecla == Qt::Key_Down) {
-            d.Next();
-            IrA(ColumnaActual());
-        }
-        return true;
-    }
-    const int c = ColumnaActual();
-    if (enter && c < cNuevoPrecio) {
-        int n = c + 1;
-        while ((n == cAtr1 && !ArticuloUsaAtributo(1)) || (n == cAtr2 && !ArticuloUsaAtributo(2)) || n == cDescripcion)
-            ++n;
-        IrA(n);
-        return true;
-    }
-    if (enter || tecla == Qt::Key_Down) {
-        if (d.RecNo() >= d.RecordCount())
-            NuevoRenglon();
-        else {
-            d.Next();
-            IrA(enter ? int(cArticulo) : c);
-        }
-        return true;
-    }
-    if (tecla == Qt::Key_Home)
-        d.First();
-    else if (tecla == Qt::Key_End)
-        d.Last();
-    else if (tecla == Qt::Key_PageDown)
-        d.MoveBy(10);
-    else if (tecla == Qt::Key_PageUp)
-        d.MoveBy(-10);
-    IrA(c);
-    return true;
+    return teclas_.Tecla(k->key(), k->modifiers());
 }
 
 bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)

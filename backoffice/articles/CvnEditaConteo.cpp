@@ -414,6 +414,7 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
     for (QWidget* w : {static_cast<QWidget*>(cmbSucursal), static_cast<QWidget*>(dtpFechaConteo),
                        static_cast<QWidget*>(GridConteo), static_cast<QWidget*>(cmbOperacion)})
         w->installEventFilter(this);
+    PreparaTeclas();
     resize(900, 560);
     CargaConteo();
 }
@@ -947,12 +948,23 @@ bool TfrmEditaConteo::eventFilter(QObject* objeto, QEvent* evento)
         }
         return QWidget::eventFilter(objeto, evento);
     }
-    const bool modificador = k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier);
-    if (k->key() == Qt::Key_Insert)
-        return true;
-    if (k->key() == Qt::Key_Delete) {
-        if (modificador || !editable_)
+    if (!editable_ && EsTeclaDeRenglon(k->key())) {
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            IrA(FilaActual() + 1, GridConteo->currentIndex().column());
             return true;
+        }
+        return QWidget::eventFilter(objeto, evento);
+    }
+    if (teclas_.Tecla(k->key(), k->modifiers()))
+        return true;
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void TfrmEditaConteo::PreparaTeclas()
+{
+    teclas_.Borra = [this] {
+        if (!editable_)
+            return;
         const int r = FilaActual();
         if (r >= 0) {
             const TModeloConteo::TFila f = Modelo->Fila(r);
@@ -965,66 +977,61 @@ bool TfrmEditaConteo::eventFilter(QObject* objeto, QEvent* evento)
                                          data::Quote(f.original.atributo1) + " AND cod_atributo2 = " +
                                          data::Quote(f.original.atributo2),
                                      error))
-                return true;
+                return;
             Modelo->Quita(r);
         }
         if (Modelo->rowCount() == 0)
             NuevaLinea();
         Habilita();
-        return true;
-    }
-    if (!EsTeclaDeRenglon(k->key()))
-        return QWidget::eventFilter(objeto, evento);
-    if (!editable_) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            IrA(FilaActual() + 1, GridConteo->currentIndex().column());
+    };
+    teclas_.Guarda = [this] {
+        const int antes = Modelo->rowCount();
+        const int r = FilaActual();
+        const bool guardada = GuardaLinea();
+        GridConteo->setFocus();
+        // a line that went (empty or repeated) leaves the grid where the store left it
+        return guardada && Modelo->rowCount() == antes && r >= 0 && r < Modelo->rowCount() && FilaActual() == r;
+    };
+    teclas_.TieneArticulo = [this] { return !Modelo->Fila(FilaActual()).linea.articulo.isEmpty(); };
+    teclas_.Mueve = [this](int tecla) {
+        const int r = FilaActual();
+        const TLineaConteo& l = Modelo->Fila(r).linea;
+        const int columna = GridConteo->currentIndex().column();
+        const bool ultima = r == Modelo->rowCount() - 1;
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Tab:
+            if (columna < TModeloConteo::Cantidad) {
+                const TModeloConteo::TDatosArticulo& d = Modelo->Datos(l.articulo);
+                IrA(r, TTeclasRejilla::SiguienteColumna(columna, TModeloConteo::Cantidad, [&](int c) {
+                        switch (c) {
+                        case TModeloConteo::Atributo1: return d.atributo1 && l.atributo1.isEmpty() && gUsaAtributos;
+                        case TModeloConteo::Atributo2: return d.atributo2 && l.atributo2.isEmpty() && gUsaAtributos;
+                        case TModeloConteo::Descripcion:
+                        case TModeloConteo::Existencia: return false;
+                        default: return true;
+                        }
+                    }));
+            } else if (ultima) {
+                NuevaLinea();
+            } else {
+                IrA(r + 1, 0);
+            }
+            return true;
+        case Qt::Key_Up:
+            // a line without article leaves Up to the grid
+            if (l.articulo.isEmpty())
+                return false;
+            IrA(r - 1, columna);
+            return true;
+        default:
+            if (!ultima)
+                return false;
+            NuevaLinea();
             return true;
         }
-        return QWidget::eventFilter(objeto, evento);
-    }
-    const int antes = Modelo->rowCount();
-    const int r = FilaActual();
-    const bool guardada = GuardaLinea();
-    GridConteo->setFocus();
-    if (!guardada)
-        return true;
-    if (Modelo->rowCount() != antes || r < 0 || r >= Modelo->rowCount() || FilaActual() != r)
-        return true;   // the line went (empty or repeated): the grid is where the store left it
-    const TLineaConteo& l = Modelo->Fila(r).linea;
-    if (l.articulo.isEmpty())
-        return k->key() != Qt::Key_Up;
-    const int columna = GridConteo->currentIndex().column();
-    const bool ultima = r == Modelo->rowCount() - 1;
-    switch (k->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-        if (columna < TModeloConteo::Cantidad) {
-            const TModeloConteo::TDatosArticulo& d = Modelo->Datos(l.articulo);
-            int siguiente = columna + 1;
-            if (siguiente == TModeloConteo::Atributo1 && !(d.atributo1 && l.atributo1.isEmpty() && gUsaAtributos))
-                ++siguiente;
-            if (siguiente == TModeloConteo::Atributo2 && !(d.atributo2 && l.atributo2.isEmpty() && gUsaAtributos))
-                ++siguiente;
-            if (siguiente >= TModeloConteo::Descripcion)
-                siguiente = TModeloConteo::Cantidad;
-            IrA(r, siguiente);
-        } else if (ultima) {
-            NuevaLinea();
-        } else {
-            IrA(r + 1, 0);
-        }
-        return true;
-    case Qt::Key_Up:
-        IrA(r - 1, columna);
-        return true;
-    default:
-        if (ultima)
-            NuevaLinea();
-        else
-            return QWidget::eventFilter(objeto, evento);
-        return true;
-    }
+    };
 }
 
 void TfrmEditaConteo::keyPressEvent(QKeyEvent* evento)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backoffice/articles/CvnConteos.h"
+#include "core/search/CvnTeclasRejilla.h"
 
 class QComboBox;
 class QDateTimeEdit;
@@ -109,6 +110,7 @@ private:
     int FilaActual() const;
     void NuevaLinea();
     void IrA(int fila, int columna);
+    void PreparaTeclas();
     int BuscaLinea(const TLineaConteo& l) const;
     bool GuardaFila(int fila, bool validaAtributos, bool pregunta);
     void Abandona(int fila);
@@ -122,4 +124,5 @@ private:
     bool cierrePedido_ = false;
     bool aplicando_ = false;
     bool cargando_ = false;
+    TTeclasRejilla teclas_;
 };

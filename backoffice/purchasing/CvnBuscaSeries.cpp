@@ -1,20 +1,17 @@
 #include "backoffice/purchasing/CvnBuscaSeries.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QVBoxLayout>
 
 #include "backoffice/purchasing/CvnCapturaSeries.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
@@ -31,49 +28,26 @@ QString NumeroActual()
 
 } // namespace
 
-TFrmBuscaSeries::TFrmBuscaSeries(const QString& articulo, QWidget* owner) : QDialog(owner), articulo_(articulo)
+TFrmBuscaSeries::TFrmBuscaSeries(const QString& articulo, QWidget* owner)
+    : TFrmBusquedaBase(owner), articulo_(articulo)
 {
     setObjectName(QStringLiteral("FrmBuscaSeries"));
-    auto* raiz = new QVBoxLayout(this);
-    auto* arriba = new QHBoxLayout;
-    lblBuscar = new QLabel(QStringLiteral("Buscar por Numero Serie"), this);
-    edtBuscar = new QLineEdit(this);
-    edtBuscar->setObjectName(QStringLiteral("edtBuscar"));
-    edtBuscar->setMaxLength(20);
-    edtBuscar->installEventFilter(this);
-    connect(edtBuscar, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (t != t.toUpper())
-            edtBuscar->setText(t.toUpper());
+    AgregaFilaBusqueda(QStringLiteral("Buscar por Numero Serie"), 20);
+    connect(edtBuscar, &QLineEdit::textEdited, this, [this] {
         if (!GridSeries->hasFocus())
             Busca();
     });
-    arriba->addWidget(lblBuscar);
-    arriba->addWidget(edtBuscar, 1);
-    raiz->addLayout(arriba);
-    GridSeries = new QTableView(this);
-    GridSeries->setObjectName(QStringLiteral("GridSeries"));
-    GridSeries->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridSeries->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridSeries->setTabKeyNavigation(false);
-    GridSeries->installEventFilter(this);
-    modelo_ = new data::DataSetModel(DMComun->DataSeries.get(), this);
-    modelo_->SetColumns({{QStringLiteral("numero_serie"), QString::fromUtf8("Números de Serie"), 24}});
-    modelo_->AttachView(GridSeries);
-    connect(GridSeries, &QAbstractItemView::doubleClicked, this, [this] { accept(); });
-    connect(GridSeries->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) { Ordena(c, true); });
-    raiz->addWidget(GridSeries, 1);
-    auto* pie = new QHBoxLayout;
-    btnAceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    btnAceptar->setObjectName(QStringLiteral("btnAceptar"));
+    GridSeries = AgregaRejilla("GridSeries", true);
+    UsaModelo(new TModeloRejillaBusqueda(DMComun->DataSeries.get(), this));
+    Modelo()->SetColumns({{QStringLiteral("numero_serie"), QString::fromUtf8("Números de Serie"), 24}});
+    btnAceptar = AgregaBoton("btnAceptar", QStringLiteral("Aceptar"), true);
+    btnSalir = AgregaBoton("btnSalir", QStringLiteral("Esc Salir"), true);
+    // Enter on a focused button presses it, as in any dialog
+    btnAceptar->setAutoDefault(true);
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"), this);
-    btnSalir->setObjectName(QStringLiteral("btnSalir"));
+    btnSalir->setAutoDefault(true);
     connect(btnAceptar, &QPushButton::clicked, this, [this] { accept(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] { QDialog::reject(); });
-    pie->addStretch();
-    pie->addWidget(btnAceptar);
-    pie->addWidget(btnSalir);
-    raiz->addLayout(pie);
     resize(360, 420);
 }
 
@@ -81,8 +55,8 @@ TFrmBuscaSeries::~TFrmBuscaSeries() = default;
 
 void TFrmBuscaSeries::FormShow()
 {
-    columna_ = 0;
-    direccion_ = QStringLiteral(" ASC");
+    ColumnaBusqueda = 0;
+    Direccion = QStringLiteral(" ASC");
     lblBuscar->setText(QStringLiteral("Buscar por Numero Serie"));
     data::Query& q = *DMComun->DataSeries;
     q.SetConnection(DMComun->Conexion0());
@@ -92,7 +66,7 @@ void TFrmBuscaSeries::FormShow()
                               " where cod_articulo= " + data::Quote(articulo_) + " and disponible = " +
                               data::Quote(QStringLiteral("S")) + " order by cod_articulo,numero_serie",
                           error);
-    modelo_->SetColumns(modelo_->Columns());
+    Modelo()->SetColumns(Modelo()->Columns());
     edtBuscar->clear();
     edtBuscar->setFocus();
 }
@@ -105,18 +79,17 @@ void TFrmBuscaSeries::Busca()
                                " select * from articulos_series where cod_articulo=" + data::Quote(articulo_) +
                                    " and disponible= " + data::Quote(QStringLiteral("S")) + " and " +
                                    "numero_serie like " + data::Quote("%" + edtBuscar->text().trimmed() + "%") +
-                                   " order by " + kCampos[columna_] + direccion_,
+                                   " order by " + kCampos[ColumnaBusqueda] + Direccion,
                                error))
         MuestraAviso(false, false, error);
-    modelo_->SetColumns(modelo_->Columns());
+    Modelo()->SetColumns(Modelo()->Columns());
 }
 
-void TFrmBuscaSeries::Ordena(int columna, bool cambiaDireccion)
+void TFrmBuscaSeries::MarcaColumnaBusqueda()
 {
-    columna_ = qBound(0, columna, int(kCampos.size()) - 1);
-    if (cambiaDireccion)
-        direccion_ = direccion_ == QLatin1String(" ASC") ? QStringLiteral(" DESC") : QStringLiteral(" ASC");
-    lblBuscar->setText("Buscar por " + kCampos[columna_]);
+    // a single column: F2 stays on it
+    EnvuelveColumnaBusqueda();
+    lblBuscar->setText("Buscar por " + kCampos[ColumnaBusqueda]);
     Busca();
 }
 
@@ -133,51 +106,20 @@ void TFrmBuscaSeries::accept()
     QDialog::accept();
 }
 
-void TFrmBuscaSeries::reject()
+bool TFrmBuscaSeries::TeclaBuscar(QKeyEvent* k)
 {
-    if (GridSeries->hasFocus()) {
-        edtBuscar->setFocus();
-        return;
-    }
-    QDialog::reject();
+    if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Down)
+        return TFrmBusquedaBase::TeclaBuscar(k);
+    GridSeries->setFocus();
+    if (!GridSeries->currentIndex().isValid() && Modelo()->rowCount() > 0)
+        GridSeries->setCurrentIndex(Modelo()->index(0, 0));
+    return true;
 }
 
-bool TFrmBuscaSeries::eventFilter(QObject* watched, QEvent* event)
+bool TFrmBuscaSeries::BuscaConEnter()
 {
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    auto* k = static_cast<QKeyEvent*>(event);
-    if (watched == edtBuscar) {
-        if (k->key() == Qt::Key_F2) {
-            // a single column: it stays on it
-            Ordena(columna_ + ((k->modifiers() & Qt::ShiftModifier) ? -1 : 1), false);
-            return true;
-        }
-        if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Down) {
-            GridSeries->setFocus();
-            if (!GridSeries->currentIndex().isValid() && modelo_->rowCount() > 0)
-                GridSeries->setCurrentIndex(modelo_->index(0, 0));
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            QDialog::reject();
-            return true;
-        }
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-    } else if (watched == GridSeries) {
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-            accept();
-            return true;
-        }
-        if (k->key() == Qt::Key_Escape) {
-            edtBuscar->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    accept();
+    return true;
 }
 
 bool BuscaSerieDisponible(const QString& articulo, const QString& descripcion, QString& serie)

@@ -1,25 +1,14 @@
 #pragma once
 // The available serial numbers of one article (DMComun->DataSeries), found
 // by part of the number; BuscaSerieDisponible (CvnCapturaSeries.h) shows it.
-#include <QDialog>
+#include "core/search/CvnFrmBusqueda.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace data {
-class DataSetModel;
-}
-
-class TFrmBuscaSeries : public QDialog {
+class TFrmBuscaSeries : public TFrmBusquedaBase {
     Q_OBJECT
 public:
     explicit TFrmBuscaSeries(const QString& articulo, QWidget* owner = nullptr);
     ~TFrmBuscaSeries() override;
 
-    QLabel* lblBuscar = nullptr;
-    QLineEdit* edtBuscar = nullptr;
     QTableView* GridSeries = nullptr;
     QPushButton* btnAceptar = nullptr;
     QPushButton* btnSalir = nullptr;
@@ -27,16 +16,16 @@ public:
     void FormShow();
     // The list again with the search box's text.
     void Busca();
+    // The only search column: its label and the list again.
+    void MarcaColumnaBusqueda() override;
     void accept() override;
-    void reject() override;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Tab and Down go into the list (on its first row).
+    bool TeclaBuscar(QKeyEvent* k) override;
+    // Enter in the box chooses.
+    bool BuscaConEnter() override;
 
 private:
-    void Ordena(int columna, bool cambiaDireccion);
     QString articulo_;
-    int columna_ = 0;
-    QString direccion_ = QStringLiteral(" ASC");
-    data::DataSetModel* modelo_ = nullptr;
 };

@@ -63,22 +63,8 @@ TFrmBuscaApartados::TFrmBuscaApartados(QWidget* owner) : TFrmBuscaDocumentosBase
                  ColumnaRejilla("cod_vendedor", QStringLiteral("Vendedor"), 6),
                  ColumnaRejilla("fecha_hora_entrega", QStringLiteral("Fecha Entrega"), 18, kFechaHora)},
                 false);
-    GridArticulos = AgregaDetalle(
-        "GridArticulos", DMVenta->DataApartadoArticulos.get(),
-        {ColumnaRejilla("num_apartado", QStringLiteral("Num. Apartado"), 8, "#,##0"),
-         ColumnaRejilla("cod_articulo", QString::fromUtf8("Codigo Artículo"), 14),
-         ColumnaRejilla("cod_atributo1", QStringLiteral("Atributo1"), 6),
-         ColumnaRejilla("cod_atributo2", QStringLiteral("Atributo2"), 6),
-         ColumnaRejilla("NombreArticulo", QString::fromUtf8("Descripción"), 24),
-         ColumnaRejilla("cantidad", QStringLiteral("Cantidad"), 8),
-         ColumnaRejilla("precio", QStringLiteral("Precio"), 10, moneda),
-         ColumnaRejilla("total", QStringLiteral("Total"), 10, moneda),
-         ColumnaRejilla("descuento", QStringLiteral("%Desc.1"), 6, "#,##0.00"),
-         ColumnaRejilla("bonificacion", QStringLiteral("Bonifica"), 8, moneda),
-         ColumnaRejilla("descuento2", QStringLiteral("%Desc.2"), 6, "#,##0.00"),
-         ColumnaRejilla("observaciones", QStringLiteral("Observaciones"), 20),
-         ColumnaRejilla("cod_vendedor1", QStringLiteral("Vendedor1"), 6),
-         ColumnaRejilla("cod_vendedor2", QStringLiteral("Vendedor2"), 6)});
+    GridArticulos = AgregaDetalle("GridArticulos", DMVenta->DataApartadoArticulos.get(),
+                                  ColumnasLineas("num_apartado", QStringLiteral("Num. Apartado")));
     GridPagos = AgregaDetalle(
         "GridPagos", DMVenta->DataApartadoPagos.get(),
         {ColumnaRejilla("num_apartado", QStringLiteral("Num. Apartado"), 8, "#,##0"),
@@ -96,15 +82,8 @@ TFrmBuscaApartados::TFrmBuscaApartados(QWidget* owner) : TFrmBuscaDocumentosBase
     connect(btnNuevo, &QPushButton::clicked, this, [this] { Nuevo(); });
     connect(btnImprimir, &QPushButton::clicked, this, [this] { Imprime(); });
 
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    mnuNuevo = new QAction(QStringLiteral("Nuevo apartado"), this);
-    mnuNuevo->setObjectName(QStringLiteral("mnuNuevoApartado"));
-    mnuImprimir = new QAction(QStringLiteral("Imprimir"), this);
-    mnuImprimir->setObjectName(QStringLiteral("mnuImprimir"));
-    connect(mnuNuevo, &QAction::triggered, this, [this] { Nuevo(); });
-    connect(mnuImprimir, &QAction::triggered, this, [this] { Imprime(); });
-    addAction(mnuNuevo);
-    addAction(mnuImprimir);
+    mnuNuevo = AgregaMenu("mnuNuevoApartado", QStringLiteral("Nuevo apartado"), [this] { Nuevo(); });
+    mnuImprimir = AgregaMenu("mnuImprimir", QStringLiteral("Imprimir"), [this] { Imprime(); });
     resize(900, 620);
 }
 

@@ -5,7 +5,7 @@
 // the sale (articles, payments as paid advance, customer, salesperson,
 // end-of-sale discount and bonus), F9 prints the listing.
 
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
 class QAction;
 

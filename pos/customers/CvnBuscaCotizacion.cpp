@@ -112,22 +112,8 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
     // the number's background tells the delivery state (the state's column itself is hidden)
     GridLista->setColumnHidden(kColumnaEntregas, true);
     GridLista->setItemDelegateForColumn(0, new TColorEntregas(GridLista));
-    GridDetalle = AgregaDetalle(
-        "GridDetalle", DMComun->DataCotizaDetalle.get(),
-        {ColumnaRejilla("num_cotiza", QStringLiteral("Num. Cotiza"), 8, "#,##0"),
-         ColumnaRejilla("cod_articulo", QString::fromUtf8("Codigo Artículo"), 14),
-         ColumnaRejilla("cod_atributo1", QStringLiteral("Atributo1"), 6),
-         ColumnaRejilla("cod_atributo2", QStringLiteral("Atributo2"), 6),
-         ColumnaRejilla("NombreArticulo", QString::fromUtf8("Descripción"), 24),
-         ColumnaRejilla("cantidad", QStringLiteral("Cantidad"), 8),
-         ColumnaRejilla("precio", QStringLiteral("Precio"), 10, moneda),
-         ColumnaRejilla("total", QStringLiteral("Total"), 10, moneda),
-         ColumnaRejilla("descuento", QStringLiteral("%Desc.1"), 6, "#,##0.00"),
-         ColumnaRejilla("bonificacion", QStringLiteral("Bonifica"), 8, moneda),
-         ColumnaRejilla("descuento2", QStringLiteral("%Desc.2"), 6, "#,##0.00"),
-         ColumnaRejilla("observaciones", QStringLiteral("Observaciones"), 20),
-         ColumnaRejilla("cod_vendedor1", QStringLiteral("Vendedor1"), 6),
-         ColumnaRejilla("cod_vendedor2", QStringLiteral("Vendedor2"), 6)});
+    GridDetalle = AgregaDetalle("GridDetalle", DMComun->DataCotizaDetalle.get(),
+                                ColumnasLineas("num_cotiza", QStringLiteral("Num. Cotiza")));
     btnEntregas = AgregaBoton("btnEntregas", QStringLiteral("F6 &Entregas"));
     btnNueva = AgregaBoton("btnNueva", QStringLiteral("F8 &Nueva"));
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
@@ -137,15 +123,8 @@ TFrmBuscaCotizaciones::TFrmBuscaCotizaciones(QWidget* owner) : TFrmBuscaDocument
     connect(btnNueva, &QPushButton::clicked, this, [this] { NuevaCotizacion(); });
     connect(btnEntregas, &QPushButton::clicked, this, [this] { Entregas(); });
 
-    setContextMenuPolicy(Qt::ActionsContextMenu);
-    mnuEntregas = new QAction(QStringLiteral("Edita Entregas"), this);
-    mnuEntregas->setObjectName(QStringLiteral("mnuEntregas"));
-    mnuNueva = new QAction(QStringLiteral("Nueva Cotizacion"), this);
-    mnuNueva->setObjectName(QStringLiteral("mnuNueva"));
-    connect(mnuEntregas, &QAction::triggered, this, [this] { Entregas(); });
-    connect(mnuNueva, &QAction::triggered, this, [this] { NuevaCotizacion(); });
-    addAction(mnuEntregas);
-    addAction(mnuNueva);
+    mnuEntregas = AgregaMenu("mnuEntregas", QStringLiteral("Edita Entregas"), [this] { Entregas(); });
+    mnuNueva = AgregaMenu("mnuNueva", QStringLiteral("Nueva Cotizacion"), [this] { NuevaCotizacion(); });
     resize(900, 620);
 }
 

@@ -5,7 +5,7 @@
 // bonus), Del deletes one not yet charged (function 7), F8 starts a new one
 // under a quotation operation.
 
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
 class QAction;
 class QComboBox;

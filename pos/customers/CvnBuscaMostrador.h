@@ -4,7 +4,7 @@
 // the scanner, and the listing of the range (F8). In the reports program
 // ("REPORTES") it only browses and prints.
 
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
 // True when OK was pressed on a valid number; DMVenta's DataMostradorMaestro
 // and DataMostradorDetalle are then left open on that counter sale.

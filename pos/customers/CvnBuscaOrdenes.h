@@ -2,7 +2,7 @@
 // The service-order search ("Búsqueda de Ordenes de Servicio"): the orders
 // taken in a date range that are neither cancelled nor delivered.
 
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
 // Orders neither cancelled nor delivered. True when OK was pressed on a
 // valid number; DMVenta->DataOrdenes is then left open on its rows.

@@ -159,6 +159,61 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
     connect(btnDevolver, &QPushButton::clicked, this, [this] { Devolver(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] { Salir(); });
     GridEntrega->installEventFilter(this);
+
+    teclas_.TeclasExtra = {Qt::Key_F3};
+    teclas_.AbajoSinArticuloQuieto = true;
+    teclas_.TieneArticulo = [] { return !Texto("Codigo").isEmpty(); };
+    teclas_.Guarda = [this] { return ValidaRenglon(); };
+    teclas_.Borra = [this] {
+        data::DataSet& c = Captura();
+        if (!c.IsEmpty())
+            c.Delete();
+        if (c.IsEmpty()) {
+            c.Append();
+            c.Post();
+        }
+        CalculaTotales();
+    };
+    teclas_.Mueve = [this](int tecla) {
+        data::DataSet& c = Captura();
+        const int columna = columnaTecla_;
+        auto irA = [&](int columnaNueva) {
+            GridEntrega->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), columnaNueva));
+        };
+        const bool ultimo = c.RecNo() >= c.RecordCount();
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (Texto("CodigoPrevio").isEmpty()) {
+                irA(kColumnaCodigo);
+            } else if (columna == kColumnaCodigo) {
+                irA(kColumnaCantidad);
+            } else if (!ultimo) {
+                c.Next();
+                irA(kColumnaCodigo);
+            } else {
+                c.Append();
+                c.Post();
+                irA(kColumnaCodigo);
+            }
+            break;
+        case Qt::Key_Down:
+            if (!ultimo)
+                c.Next();
+            irA(columna);
+            break;
+        case Qt::Key_Up:
+            c.Prior();
+            irA(columna);
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_Home: c.First(); irA(columna); break;
+        case Qt::Key_PageDown:
+        case Qt::Key_End: c.Last(); irA(columna); break;
+        default: break;
+        }
+        return true;
+    };
 }
 
 TfrmCapturaDevolucionManual::~TfrmCapturaDevolucionManual() = default;
@@ -503,77 +558,9 @@ void TfrmCapturaDevolucionManual::BuscaArticuloRenglon()
 
 void TfrmCapturaDevolucionManual::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
 {
-    data::DataSet& c = Captura();
-    const int columna = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column()
-                                                              : kColumnaCodigo;
-    auto irA = [&](int columnaNueva) {
-        GridEntrega->setCurrentIndex(
-            modelo_->index(std::max(0, c.CurrentRow()), columnaNueva));
-    };
-    switch (tecla) {
-    case Qt::Key_Insert: return;
-    case Qt::Key_Delete:
-        if (modificadores & (Qt::ShiftModifier | Qt::ControlModifier))
-            return;
-        if (!c.IsEmpty())
-            c.Delete();
-        if (c.IsEmpty()) {
-            c.Append();
-            c.Post();
-        }
-        CalculaTotales();
-        return;
-    case Qt::Key_Down:
-        if (Texto("Codigo").isEmpty())
-            return;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_F3: break;
-    default: return;
-    }
-    if (!ValidaRenglon())
-        return;
-    if (Texto("Codigo").isEmpty() && tecla != Qt::Key_Up)
-        return;
-    const bool ultimo = c.RecNo() >= c.RecordCount();
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (Texto("CodigoPrevio").isEmpty()) {
-            irA(kColumnaCodigo);
-        } else if (columna == kColumnaCodigo) {
-            irA(kColumnaCantidad);
-        } else if (!ultimo) {
-            c.Next();
-            irA(kColumnaCodigo);
-        } else {
-            c.Append();
-            c.Post();
-            irA(kColumnaCodigo);
-        }
-        break;
-    case Qt::Key_Down:
-        if (!ultimo)
-            c.Next();
-        irA(columna);
-        break;
-    case Qt::Key_Up:
-        c.Prior();
-        irA(columna);
-        break;
-    case Qt::Key_PageUp:
-    case Qt::Key_Home: c.First(); irA(columna); break;
-    case Qt::Key_PageDown:
-    case Qt::Key_End: c.Last(); irA(columna); break;
-    default: break;
-    }
+    columnaTecla_ = GridEntrega->currentIndex().isValid() ? GridEntrega->currentIndex().column()
+                                                          : kColumnaCodigo;
+    teclas_.Tecla(tecla, modificadores);
 }
 
 void TfrmCapturaDevolucionManual::Devolver()
@@ -611,21 +598,11 @@ bool TfrmCapturaDevolucionManual::eventFilter(QObject* objeto, QEvent* evento)
         case Qt::Key_Escape: Salir(); return true;
         case Qt::Key_F10: Devolver(); return true;
         case Qt::Key_F2: BuscaArticuloRenglon(); return true;
-        case Qt::Key_Insert:
-        case Qt::Key_Delete:
-        case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Tab:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_F3:
+        default: break;
+        }
+        if (teclas_.Toma(k->key())) {
             TeclaRejilla(k->key(), k->modifiers());
             return true;
-        default: break;
         }
     }
     return QDialog::eventFilter(objeto, evento);

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QString>
 
+#include "core/search/CvnTeclasRejilla.h"
+
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -60,6 +62,8 @@ private:
     // discounts and rebate.
     QHash<QString, int> renglonVendido_;
     data::DataSetModel* modelo_ = nullptr;
+    TTeclasRejilla teclas_;
+    int columnaTecla_ = 0;   // the grid's column when the key came
 };
 
 // The capture over a movement of this branch; true when it closed with OK.

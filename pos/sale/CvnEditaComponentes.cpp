@@ -171,6 +171,7 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
             });
     edtBuscar->installEventFilter(this);
     GridComponentes->installEventFilter(this);
+    PreparaTeclas();
 }
 
 TfrmEditaComponentes::~TfrmEditaComponentes()
@@ -503,21 +504,14 @@ bool TfrmEditaComponentes::Guarda()
     return true;
 }
 
-void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
+void TfrmEditaComponentes::PreparaTeclas()
 {
-    data::DataSet& c = *DataGridComponentes;
-    const bool shiftCtrl = modificadores & (Qt::ShiftModifier | Qt::ControlModifier);
-    const int columna = GridComponentes->currentIndex().isValid()
-                            ? GridComponentes->currentIndex().column()
-                            : kColumnaCodigo;
-    auto irA = [&](int col) {
-        GridComponentes->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), col));
-    };
-    switch (tecla) {
-    case Qt::Key_Insert: return;
-    case Qt::Key_Delete:
-        if (shiftCtrl)
-            return;
+    teclas_.TeclasExtra = {Qt::Key_F3};
+    teclas_.AbajoSinArticuloQuieto = true;
+    teclas_.TieneArticulo = [this] { return !DataGridComponentes->FieldByName("CodArticulo").AsString().isEmpty(); };
+    teclas_.Guarda = [this] { return ValidaRenglon(true); };
+    teclas_.Borra = [this] {
+        data::DataSet& c = *DataGridComponentes;
         if (c.IsEmpty()) {
             c.Append();
         } else {
@@ -525,9 +519,10 @@ void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modific
             btnGuardar->setEnabled(true);
             CalculaTotal();
         }
-        return;
-    case Qt::Key_F11:
-    case Qt::Key_F12: {
+    };
+    // F11 one more, F12 one less (never below one)
+    teclas_.Cantidad = [this](int tecla) {
+        data::DataSet& c = *DataGridComponentes;
         if (c.IsEmpty())
             return;
         const double cantidad = c.FieldByName("Cantidad").AsFloat();
@@ -538,54 +533,52 @@ void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modific
         c.Post();
         ValidaRenglon(true);
         CalculaTotal();
-        return;
-    }
-    case Qt::Key_Escape: done(QDialog::Rejected); return;
-    case Qt::Key_Down:
-        if (c.FieldByName("CodArticulo").AsString().isEmpty())
-            return;
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Up:
-    case Qt::Key_Tab:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_F3: break;
-    default: return;
-    }
-    if (!ValidaRenglon(true))
-        return;
-    if (c.FieldByName("CodArticulo").AsString().isEmpty() && tecla != Qt::Key_Up)
-        return;
-    const bool ultimo = c.RecNo() >= c.RecordCount();
-    switch (tecla) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_F3:
-        if (!ultimo) {
-            c.Next();
-            irA(columna);
-        } else if (columna == kColumnaCodigo) {
-            irA(kColumnaCantidad);
-        } else {
-            c.Append();
-            irA(kColumnaCodigo);
+    };
+    teclas_.Mueve = [this](int tecla) {
+        data::DataSet& c = *DataGridComponentes;
+        const int columna = columnaTecla_;
+        auto irA = [&](int col) {
+            GridComponentes->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), col));
+        };
+        const bool ultimo = c.RecNo() >= c.RecordCount();
+        switch (tecla) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_F3:
+            if (!ultimo) {
+                c.Next();
+                irA(columna);
+            } else if (columna == kColumnaCodigo) {
+                irA(kColumnaCantidad);
+            } else {
+                c.Append();
+                irA(kColumnaCodigo);
+            }
+            break;
+        case Qt::Key_Down:
+            if (!ultimo)
+                c.Next();
+            break;
+        case Qt::Key_Up: c.Prior(); break;
+        case Qt::Key_PageUp:
+        case Qt::Key_Home: c.First(); break;
+        case Qt::Key_PageDown:
+        case Qt::Key_End: c.Last(); break;
+        default: break;
         }
-        break;
-    case Qt::Key_Down:
-        if (!ultimo)
-            c.Next();
-        break;
-    case Qt::Key_Up: c.Prior(); break;
-    case Qt::Key_PageUp:
-    case Qt::Key_Home: c.First(); break;
-    case Qt::Key_PageDown:
-    case Qt::Key_End: c.Last(); break;
-    default: break;
+        return true;
+    };
+}
+
+void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    if (tecla == Qt::Key_Escape) {
+        done(QDialog::Rejected);
+        return;
     }
+    columnaTecla_ = GridComponentes->currentIndex().isValid() ? GridComponentes->currentIndex().column()
+                                                              : kColumnaCodigo;
+    teclas_.Tecla(tecla, modificadores);
 }
 
 void TfrmEditaComponentes::done(int resultado)
@@ -656,25 +649,9 @@ bool TfrmEditaComponentes::eventFilter(QObject* objeto, QEvent* evento)
             btnBuscar->click();
             return true;
         }
-        switch (k->key()) {
-        case Qt::Key_Insert:
-        case Qt::Key_Delete:
-        case Qt::Key_F11:
-        case Qt::Key_F12:
-        case Qt::Key_Escape:
-        case Qt::Key_Down:
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Up:
-        case Qt::Key_Tab:
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-        case Qt::Key_Home:
-        case Qt::Key_End:
-        case Qt::Key_F3:
+        if (k->key() == Qt::Key_Escape || teclas_.Toma(k->key())) {
             TeclaRejilla(k->key(), k->modifiers());
             return true;
-        default: break;
         }
     }
     return QDialog::eventFilter(objeto, evento);

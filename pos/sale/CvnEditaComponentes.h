@@ -8,6 +8,8 @@
 #include <QString>
 #include <memory>
 
+#include "core/search/CvnTeclasRejilla.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -64,10 +66,13 @@ protected:
 private:
     void AntesDeGrabar(data::DataSet& c);
     bool ActualizaCostosKit(double promedio, double ultima, double reposicion, QString& error);
+    void PreparaTeclas();
     double ivaKit_ = 0, iepsKit_ = 0;
     bool calculando_ = true;
     QString direccion_ = QStringLiteral(" ASC");
     data::DataSetModel* modelo_ = nullptr;
+    TTeclasRejilla teclas_;
+    int columnaTecla_ = 0;   // the grid's column when the key came
 };
 
 // Shows the kit editor modally.

@@ -4,7 +4,8 @@
 // above "Desde" and "Hasta" dates and an optional status box, the list of
 // documents of the range on one of TDMVenta's views, and the dialog's own
 // scanner port. Built on TFrmBusquedaBase (keys of the search box and the
-// list, title colours, wheel, scanner wait).
+// list, title colours, wheel, scanner wait); the period row is the one the
+// back office's document windows show (CvnListaDocumentos.h).
 //
 // What a dialog gives, in its constructor:
 //   - the view it lists (Lista) and the grid columns (AgregaLista): grid
@@ -30,10 +31,12 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/search/CvnFrmBusqueda.h"
 #include "platform/data/DataSetModel.h"
 
+class QAction;
 class QComboBox;
 class QDateEdit;
 class QHBoxLayout;
@@ -106,6 +109,12 @@ protected:
     // A further read-only grid on a view.
     QTableView* AgregaDetalle(const char* nombre, data::Query* vista,
                               const QList<data::DataSetModel::Column>& columnas);
+    // The columns of a document's lines (article, quantity, price,
+    // discounts, notes, salespeople) after its number's column.
+    static QList<data::DataSetModel::Column> ColumnasLineas(const char* campoNumero,
+                                                            const QString& tituloNumero);
+    // An entry of the dialog's pop-up menu.
+    QAction* AgregaMenu(const char* nombre, const QString& texto, std::function<void()> accion);
 
     bool EventoControl(QObject* watched, QEvent* event) override;
     // Enter asks to select from any control (accept() decides).

@@ -1,5 +1,6 @@
-#include "pos/customers/CvnBuscaDocumentosBase.h"
+#include "core/search/CvnBuscaDocumentosBase.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
@@ -15,8 +16,10 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
+#include "core/search/CvnListaDocumentos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -62,18 +65,10 @@ QHBoxLayout* TFrmBuscaDocumentosBase::AgregaEncabezado(int limiteBusqueda)
     // box to the list, then meets them in the order they show.
     auto* fila = new QHBoxLayout;
     encabezado_ = fila;
-    auto fecha = [this, fila](const char* nombre, const QString& texto) {
-        auto* e = new QDateEdit(this);
-        e->setObjectName(QLatin1String(nombre));
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-        fila->addWidget(new QLabel(texto, this));
-        fila->addWidget(e);
-        e->installEventFilter(this);
-        return e;
-    };
-    dtpDesde = fecha("dtpDesde", QStringLiteral("Desde"));
-    dtpHasta = fecha("dtpHasta", QStringLiteral("Hasta"));
+    dtpDesde = AgregaFechaPeriodo(this, fila, "dtpDesde", QStringLiteral("Desde"));
+    dtpHasta = AgregaFechaPeriodo(this, fila, "dtpHasta", QStringLiteral("Hasta"));
+    dtpDesde->installEventFilter(this);
+    dtpHasta->installEventFilter(this);
     RegresaConEsc({dtpDesde, dtpHasta});
     connect(edtBuscar, &QLineEdit::textChanged, this, [this] {
         if (!fijando_ && !GridLista->hasFocus())
@@ -127,15 +122,44 @@ QTableView* TFrmBuscaDocumentosBase::AgregaDetalle(const char* nombre, data::Que
     return g;
 }
 
+QList<data::DataSetModel::Column> TFrmBuscaDocumentosBase::ColumnasLineas(const char* campoNumero,
+                                                                          const QString& tituloNumero)
+{
+    const QString moneda = gFormatoMoneda;
+    return {ColumnaRejilla(campoNumero, tituloNumero, 8, "#,##0"),
+            ColumnaRejilla("cod_articulo", QString::fromUtf8("Codigo Artículo"), 14),
+            ColumnaRejilla("cod_atributo1", QStringLiteral("Atributo1"), 6),
+            ColumnaRejilla("cod_atributo2", QStringLiteral("Atributo2"), 6),
+            ColumnaRejilla("NombreArticulo", QString::fromUtf8("Descripción"), 24),
+            ColumnaRejilla("cantidad", QStringLiteral("Cantidad"), 8),
+            ColumnaRejilla("precio", QStringLiteral("Precio"), 10, moneda),
+            ColumnaRejilla("total", QStringLiteral("Total"), 10, moneda),
+            ColumnaRejilla("descuento", QStringLiteral("%Desc.1"), 6, "#,##0.00"),
+            ColumnaRejilla("bonificacion", QStringLiteral("Bonifica"), 8, moneda),
+            ColumnaRejilla("descuento2", QStringLiteral("%Desc.2"), 6, "#,##0.00"),
+            ColumnaRejilla("observaciones", QStringLiteral("Observaciones"), 20),
+            ColumnaRejilla("cod_vendedor1", QStringLiteral("Vendedor1"), 6),
+            ColumnaRejilla("cod_vendedor2", QStringLiteral("Vendedor2"), 6)};
+}
+
+QAction* TFrmBuscaDocumentosBase::AgregaMenu(const char* nombre, const QString& texto,
+                                             std::function<void()> accion)
+{
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto* a = new QAction(texto, this);
+    a->setObjectName(QLatin1String(nombre));
+    connect(a, &QAction::triggered, this, std::move(accion));
+    addAction(a);
+    return a;
+}
+
 // --- list -----------------------------------------------------------------------------
 
 void TFrmBuscaDocumentosBase::FormShow()
 {
     ColumnaBusqueda = 0;
     Direccion = QStringLiteral(" DESC");
-    const QDate hoy = FechaServidor();
-    dtpDesde->setDate(hoy.addDays(-5));
-    dtpHasta->setDate(hoy);
+    FijaPeriodo(dtpDesde, dtpHasta, FechaServidor());
     AbreLista();
     MarcaColumnaBusqueda();
     CierraPuertoScaner();
