@@ -15,7 +15,7 @@
 
 #include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnListadosConteo.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -167,8 +167,8 @@ void TfrmBuscaConteo::AbreCaptura(QChar modo)
     ActualizaPanelUsuario();
     gModoEdicion = modo;
     recordadaFecha_ = modo == QLatin1Char('N') ? QDateTime() : FechaActual();
-    if (frmMenuCatalogos) {
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaConteo"));
+    if (VentanaCatalogos()) {
+        AbreFormaCatalogo(QStringLiteral("frmEditaConteo"));
         return;
     }
     auto* w = new TfrmEditaConteo;

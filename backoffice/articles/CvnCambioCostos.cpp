@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -191,8 +191,7 @@ void TfrmCambioCostos::AbreEditor(QChar modo)
         recordadaSucursal_ = Campo("sucursal");
         recordadoProvedor_ = Campo("cod_provedor");
     }
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
+    AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
 }
 
 void TfrmCambioCostos::Nuevo()

@@ -5,7 +5,7 @@
 // workstation's till makes its settings effective at once.
 #include <functional>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -3,7 +3,7 @@
 // and branch) holds which card. Opened under function 552; changes need 553,
 // which is also the function of its audit rows. Every saved or deleted card
 // goes to the change log ("mone") inside the save's transaction.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 

@@ -7,7 +7,7 @@
 // 260, the function of its audit rows.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;

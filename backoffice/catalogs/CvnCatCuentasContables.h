@@ -2,7 +2,7 @@
 // Accounting accounts: table cuentas_contables, one row per account code
 // and branch. Opened under function 232; changes need 233, which is also
 // the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;

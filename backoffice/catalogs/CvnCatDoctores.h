@@ -3,7 +3,7 @@
 // of controlled medicines. Opened under function 266; changes need 267,
 // which is also the function of its audit rows. A saved doctor is marked
 // for the next export (modificado 'S').
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 

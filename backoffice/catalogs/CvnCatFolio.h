@@ -3,7 +3,7 @@
 // created by the programs: here they are read and corrected, never added or
 // deleted (buttons, menu and keys off). Folios: functions 210 / 211; return
 // reasons: 230 / 231.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 

@@ -6,7 +6,7 @@
 // changes need 225, the function of every audit row the form writes.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;

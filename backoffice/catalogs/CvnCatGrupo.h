@@ -3,7 +3,7 @@
 // of the group. Opened under function 238; changes need 239, the function of
 // its audit rows. A user sees and edits only groups whose level is not above
 // his own, and gives no group a level above his own.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;

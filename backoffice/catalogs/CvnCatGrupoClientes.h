@@ -3,7 +3,7 @@
 // in units and amount per category definition and overall. Opened under
 // function 228; changes need 229, which is also the function of its audit
 // rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLabel;
 class QLineEdit;

@@ -2,7 +2,7 @@
 // Taxes catalogue: table impuestos (one-letter code, rate, IVA or IEPS,
 // accounting account). Opened under function 212; changes need 213, which
 // is also the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLabel;

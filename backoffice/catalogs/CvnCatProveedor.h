@@ -6,7 +6,7 @@
 // settings with it, all inside the save's transaction.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QCheckBox;

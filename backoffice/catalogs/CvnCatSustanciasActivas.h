@@ -2,7 +2,7 @@
 // Active substances catalogue: table sustancias_activas, the substances the
 // generic medicines are grouped by. Opened under function 264; changes need
 // 265, which is also the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 

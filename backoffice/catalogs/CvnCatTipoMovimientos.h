@@ -8,7 +8,7 @@
 #include <QMap>
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;

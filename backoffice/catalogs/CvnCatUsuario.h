@@ -7,7 +7,7 @@
 // nobody but the supervisor changes the supervisor.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QComboBox;

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "platform/report/Report.h"
 

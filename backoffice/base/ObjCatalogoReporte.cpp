@@ -1,7 +1,7 @@
 // The catalogue base form's list report: the additional filter (field from
 // the dataset's columns, one of six operators, the value converted to the
 // field's type and bound), the header band and the preview.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The catalogue base form: widgets, actions, enabling, navigation, closing,
 // keys and the grid search.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 #include <QAction>
 #include <QApplication>
