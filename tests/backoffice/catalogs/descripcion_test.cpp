@@ -1,0 +1,189 @@
+// What the catalogue forms share through their description, form by form:
+// Editar (F7) keeps the record's audit prefix for the change rows, a key that
+// reaches the grid while a record is changed keeps the key box off, and
+// Buscar (F8) opens the look-up over the form's own table.
+#include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <type_traits>
+
+#include "backoffice/catalogs/CvnCatCaja.h"
+#include "backoffice/catalogs/CvnCatCategoria.h"
+#include "backoffice/catalogs/CvnCatClientesMonedero.h"
+#include "backoffice/catalogs/CvnCatDoctores.h"
+#include "backoffice/catalogs/CvnCatFolio.h"
+#include "backoffice/catalogs/CvnCatGrupo.h"
+#include "backoffice/catalogs/CvnCatGrupoClientes.h"
+#include "backoffice/catalogs/CvnCatImpresora.h"
+#include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "platform/data/Query.h"
+#include "FuncionesClientes.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+struct CasoDescripcion {
+    const char* entrada;     // menu entry and component name of the form
+    const char* forma;
+    const char* campo;       // the record changed, by its key
+    const char* clave;
+    const char* cajaLlave;   // "" where the grid key does something of its own
+    int derecho;             // the right Editar checks
+    QString auditoria;       // the data of that check's audit row
+    QString busqueda;        // the title of the F8 look-up
+};
+
+template <class F>
+CasoDescripcion Caso();
+template <>
+CasoDescripcion Caso<TfrmCatDoctores>()
+{
+    return {"mnuDoctores", "frmCatDoctores", "cedula", "DX1", "dbeClave", 267, "Doctor: DX1 ",
+            "Búsqueda de Doctores"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatProveedor>()
+{
+    return {"mnuProveedores", "frmCatProveedor", "cod_provedor", "DP1", "dbeClave", 221, "Provedor: DP1 ",
+            "Búsqueda de Proveedores"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatGrupoClientes>()
+{
+    return {"mnuGruposClientes", "frmCatGrupoCliente", "num_grupo", "91", "dbeClave", 229, "Grupo: 91 ",
+            "Búsqueda de Grupos de clientes"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatClientesMonedero>()
+{
+    return {"mnuMonedero", "frmCatClientesMonedero", "id_tarjeta", "DT1", "dbeTarjeta", 553, "Id.Monedero: DT1 ",
+            "Búsqueda de Monederos de Clientes"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatImpresora>()
+{
+    return {"mnuImpresoras", "frmCatImpresora", "id_impresora", "DIMP", "", 205, "Impresora: DIMP ",
+            "Búsqueda de Impresoras"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatGrupo>()
+{
+    return {"mnuGruposUsuarios", "frmCatGrupo", "clave_grupo", "DG1", "", 239, "Grupo: DG1 ",
+            "Búsqueda de Grupos de Usuarios"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatTipoMovimientos>()
+{
+    return {"mnuTipoMovimientos", "frmCatTipoMovimientos", "codigo_movimiento", "ZD1", "", 241, "Movimiento: ZD1 ",
+            "Búsqueda de Tipos de Movimiento"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCategoriaDefinicion>()
+{
+    return {"mnuCategoriaDefinicion", "frmCatCategoriaDefinicion", "cod_definicion", "W", "", 217, "Definicion: W ",
+            "Búsqueda de Definición de Categorías"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatMotivoDevolucion>()
+{
+    return {"mnuMotivosDevolucion", "frmCatMotivoDevolucion", "cod_motivo", "W", "", 231, "Clave motivo: W ",
+            "Búsqueda de Motivos de Devolución"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCaja>()
+{
+    return {"mnuCajas", "frmCatCaja", "numero", "97", "", 207, "Caja: 97 ", "Búsqueda de Cajas"};
+}
+
+void SiembraDescripcion()
+{
+    for (int f : {204, 205, 206, 207, 216, 217, 220, 221, 228, 229, 230, 231, 238, 239, 240, 241, 266, 267, 552, 553})
+        prueba::SiembraFuncion(f, "FUNCION DE CATALOGO", true);
+    const struct {
+        const char* tabla;
+        const char* campo;
+        QVariant clave;
+        test::Valores resto;
+    } filas[] = {
+        {"doctores", "cedula", "DX1", {{"nombre", "DR DX1"}, {"modificado", "N"}}},
+        {"provedores_maestro", "cod_provedor", "DP1", {{"nombre", "PROVEEDOR DP1"}}},
+        {"clientes_grupos", "num_grupo", 91, {{"nombre", "GRUPO 91"}}},
+        {"clientes_monedero", "id_tarjeta", "DT1", {{"sucursal", "001"}, {"nombre", "TITULAR DT1"}}},
+        {"impresoras", "id_impresora", "DIMP", {{"nombre", "IMPRESORA D"}, {"tipo_impresora", "M"}}},
+        {"fun_grupos", "clave_grupo", "DG1", {{"descripcion", "GRUPO D"}, {"estatus", "5"}}},
+        {"movimientos_tipos", "codigo_movimiento", "ZD1", {{"descripcion", "MOVIMIENTO D"}}},
+        {"categorias_definicion", "cod_definicion", "W", {{"descripcion", "DEFINICION W"}}},
+        {"motivos_devolucion", "cod_motivo", "W", {{"descripcion", "MOTIVO W"}}},
+        {"cajas", "numero", 97, {{"nombre", "CAJA D"}}},
+    };
+    for (const auto& f : filas) {
+        ASSERT_EQ(test::Exec(QString("delete from %1 where %2 = '%3'")
+                                 .arg(f.tabla, f.campo, f.clave.toString())),
+                  "");
+        test::Valores fila = f.resto;
+        fila.prepend({QString::fromLatin1(f.campo), f.clave});
+        ASSERT_EQ(test::InsertaFila(f.tabla, fila), "");
+    }
+}
+
+template <class F>
+class Descripcion : public test::ArnesCatalogo<F, SiembraDescripcion> {
+protected:
+    void SetUp() override
+    {
+        if constexpr (std::is_same_v<F, TfrmCatCaja>)
+            TfrmCatCaja::ImpresorasSistema = [] { return QStringList{"COLA_TICKETS"}; };
+        test::ArnesCatalogo<F, SiembraDescripcion>::SetUp();
+    }
+    QString EntradaMenu() const override { return Caso<F>().entrada; }
+    QString NombreForma() const override { return Caso<F>().forma; }
+};
+
+using Formas = ::testing::Types<TfrmCatDoctores, TfrmCatProveedor, TfrmCatGrupoClientes,
+                                TfrmCatClientesMonedero, TfrmCatImpresora, TfrmCatGrupo,
+                                TfrmCatTipoMovimientos, TfrmCatCategoriaDefinicion,
+                                TfrmCatMotivoDevolucion, TfrmCatCaja>;
+TYPED_TEST_SUITE(Descripcion, Formas);
+
+TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
+{
+    const CasoDescripcion c = Caso<TypeParam>();
+    auto& f = *this->forma;
+    ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
+    const QString revision = QString("id_funcion = %1 and operacion = 'C' and datos = '%2'")
+                                 .arg(c.derecho)
+                                 .arg(c.auditoria);
+    const int revisiones = test::CuentaFilas("auditoria", revision);
+    {
+        Script script;
+        this->Tecla("F7");
+        EXPECT_EQ(f.Estado, "MODIFICA");
+        EXPECT_EQ(test::CuentaFilas("auditoria", revision), revisiones + 1);
+        if (*c.cajaLlave) {
+            auto* caja = this->template Control<QLineEdit>(c.cajaLlave);
+            caja->setEnabled(true);
+            QTest::keyClick(f.DBGrid, Qt::Key_Shift);
+            EXPECT_FALSE(caja->isEnabled());
+        }
+        f.sMnCancelarClick();
+        EXPECT_EQ(f.Estado, "");
+    }
+    Script script;
+    QString titulo;
+    script.Modal([&titulo](QDialog& d) {
+        titulo = d.windowTitle();
+        return int(QDialog::Rejected);
+    });
+    this->Tecla("F8");
+    EXPECT_EQ(titulo, c.busqueda);
+    EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
+    if (!f.Estado.isEmpty())
+        f.sMnCancelarClick();
+}
+
+} // namespace
