@@ -26,6 +26,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposEstado.h"
@@ -940,4 +941,45 @@ bool TFrmCatalogo::ModificaConAuditoria(Operacion op, int funcion)
     if (op == Operacion::Editar)
         gDatosAuditoria = TextoAuditoriaRegistro();
     return false;
+}
+
+void TFrmCatalogo::Describe(const Descripcion& descripcion)
+{
+    descripcion_ = descripcion;
+    Tabla = descripcion.tabla;
+    CamposLlave = descripcion.llave;
+    ConsultaBase = descripcion.consulta;
+    FuncionSeguridad = descripcion.derecho;
+    FuncionAuditoria = qint16(descripcion.derecho);
+}
+
+bool TFrmCatalogo::RehusaOperacion(Operacion op)
+{
+    if (descripcion_.etiqueta.isEmpty())
+        return false;
+    return ModificaConAuditoria(op, descripcion_.derecho);
+}
+
+QString TFrmCatalogo::TextoAuditoriaRegistro() const
+{
+    if (descripcion_.etiqueta.isEmpty() || CamposLlave.isEmpty())
+        return TextoAuditoria;
+    return descripcion_.etiqueta + ": " + datos_->FieldByName(CamposLlave.first()).AsString().trimmed() + " ";
+}
+
+bool TFrmCatalogo::BuscaConsulta(QString& codigo)
+{
+    if (descripcion_.busqueda.isEmpty())
+        return false;
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), descripcion_.busqueda, Tabla, codigo, descripcion);
+}
+
+void TFrmCatalogo::TeclaEnRejillaEnOperacion()
+{
+    if (!descripcion_.llaveFijaEnRejilla)
+        return;
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))
+            it.key()->setEnabled(false);
 }

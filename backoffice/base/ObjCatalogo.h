@@ -87,6 +87,26 @@ public:
     // listed shows its name.
     QHash<QString, QString> TitulosRejilla;
 
+    // What a catalogue is, given once by the descendant's constructor
+    // (before Inicia()). It sets the members above, and the hooks below fall
+    // back on it, so a form overrides only what is really its own.
+    struct Descripcion {
+        QString tabla;
+        QStringList llave;
+        QString consulta;           // the base SELECT
+        int derecho = 0;            // the right to change it, and of its audit rows
+        // "Doctor": the audit prefix is "Doctor: " + the first key + " ",
+        // and Editar keeps it for the change row (ModificaConAuditoria
+        // against derecho). Empty: the form's own hooks.
+        QString etiqueta;
+        // The title of the F8 look-up over the table; empty: none.
+        QString busqueda;
+        // A key that reaches the grid while a record is changed turns the
+        // key's boxes off.
+        bool llaveFijaEnRejilla = false;
+    };
+    void Describe(const Descripcion& descripcion);
+
     // --- the checks before a save ------------------------------------------------
     // A field a repeated key empties; valor gives what it takes instead.
     struct CampoLimpio {
@@ -270,7 +290,8 @@ protected:
 
     // --- hooks -------------------------------------------------------------
     // Before the rights check: true refuses (the hook shows why).
-    virtual bool RehusaOperacion(Operacion) { return false; }
+    // Described (etiqueta): ModificaConAuditoria against derecho.
+    virtual bool RehusaOperacion(Operacion op);
     // The common refusal hook: changes are checked against `funcion`, and an
     // edit keeps the record's audit prefix; nothing is refused.
     bool ModificaConAuditoria(Operacion op, int funcion);
@@ -290,13 +311,14 @@ protected:
     virtual void MuestraRegistro() {}
     // F8: a look-up that fills the template's key; false keeps the search
     // open for typing.
-    virtual bool BuscaConsulta(QString& codigo) { Q_UNUSED(codigo); return false; }
+    // Described (busqueda): the catalogue look-up over the table.
+    virtual bool BuscaConsulta(QString& codigo);
     virtual void SolicitaReporte() {}
     virtual QStringList ColumnasSecretas() const { return {}; }
     // The audit prefix of the current record ("Impuesto: B ").
-    virtual QString TextoAuditoriaRegistro() const { return TextoAuditoria; }
+    virtual QString TextoAuditoriaRegistro() const;
     // Any key that reaches the grid while a started operation is pending.
-    virtual void TeclaEnRejillaEnOperacion() {}
+    virtual void TeclaEnRejillaEnOperacion();
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -324,6 +346,7 @@ private:
     void ColoreaTitulos();
     void MuestraNumero(QLineEdit* caja, bool tecleando);
 
+    Descripcion descripcion_;
     data::Query* datos_ = nullptr;
     int escucha_ = -1;
     data::DataSetModel* modelo_ = nullptr;

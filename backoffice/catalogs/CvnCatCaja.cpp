@@ -58,11 +58,12 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatCaja");
     setWindowTitle(QStringLiteral("Catálogo de Cajas"));
-    Tabla = QStringLiteral("cajas");
-    CamposLlave = {QStringLiteral("numero")};
-    ConsultaBase = QStringLiteral("select * from cajas order by numero");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("cajas"),
+              .llave = {QStringLiteral("numero")},
+              .consulta = QStringLiteral("select * from cajas order by numero"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Caja"),
+              .busqueda = QStringLiteral("Cajas")});
 
     edtNumero = EditTexto("edtNumero", "numero");
     edtNombre = EditMayusculas("edtNombre", "nombre", 20);
@@ -216,8 +217,6 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
 
 QString TfrmCatCaja::Numero() const { return Datos()->FieldByName("numero").AsString().trimmed(); }
 
-QString TfrmCatCaja::TextoAuditoriaRegistro() const { return "Caja: " + Numero() + " "; }
-
 void TfrmCatCaja::LlenaImpresoras()
 {
     const QStringList sistema = ImpresorasSistema ? ImpresorasSistema() : QStringList();
@@ -264,13 +263,6 @@ void TfrmCatCaja::MuestraRegistro()
     if (Estado.isEmpty())
         edtNumero->setEnabled(true);
     mostrando_ = false;
-}
-
-bool TfrmCatCaja::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Caja: " + Numero() + " ";
-    return false;
 }
 
 bool TfrmCatCaja::DespuesDeIniciar(Operacion op)
@@ -323,13 +315,6 @@ void TfrmCatCaja::DespuesDeConfirmar()
 {
     if (Datos()->FieldByName("numero").AsInteger() == int(gCaja) && DMComun)
         DMComun->LocalizaCaja(gCaja, QString());
-}
-
-bool TfrmCatCaja::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cajas"), QStringLiteral("cajas"), codigo,
-                         descripcion);
 }
 
 void TfrmCatCaja::SolicitaReporte()

@@ -43,14 +43,11 @@ public:
     void LlenaImpresoras();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void DespuesDeConfirmar() override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 
 private:
     QString Numero() const;

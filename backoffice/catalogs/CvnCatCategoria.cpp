@@ -52,11 +52,12 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
 {
     setObjectName("frmCatCategoriaDefinicion");
     setWindowTitle(QStringLiteral("Catálogo Definición de Categorias"));
-    Tabla = QStringLiteral("categorias_definicion");
-    CamposLlave = {QStringLiteral("cod_definicion")};
-    ConsultaBase = QStringLiteral("select * from categorias_definicion order by cod_definicion");
-    FuncionSeguridad = kModificaDefiniciones;
-    FuncionAuditoria = kModificaDefiniciones;
+    Describe({.tabla = QStringLiteral("categorias_definicion"),
+              .llave = {QStringLiteral("cod_definicion")},
+              .consulta = QStringLiteral("select * from categorias_definicion order by cod_definicion"),
+              .derecho = kModificaDefiniciones,
+              .etiqueta = QStringLiteral("Definicion"),
+              .busqueda = QStringLiteral("Definición de Categorías")});
     edtCodigo = EditMayusculas("edtCodigo", "cod_definicion", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 15);
     AgregaRenglon(QStringLiteral("Código:"), edtCodigo);
@@ -83,18 +84,6 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaDef")));
 }
 
-QString TfrmCatCategoriaDefinicion::TextoAuditoriaRegistro() const
-{
-    return "Definicion: " + Codigo(*Datos(), "cod_definicion") + " ";
-}
-
-bool TfrmCatCategoriaDefinicion::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Definicion: " + Codigo(*Datos(), "cod_definicion") + " ";
-    return false;
-}
-
 bool TfrmCatCategoriaDefinicion::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -111,13 +100,6 @@ void TfrmCatCategoriaDefinicion::MuestraRegistro()
 {
     if (Estado.isEmpty())
         edtCodigo->setEnabled(true);
-}
-
-bool TfrmCatCategoriaDefinicion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Definición de Categorías"),
-                         QStringLiteral("categorias_definicion"), codigo, descripcion);
 }
 
 void TfrmCatCategoriaDefinicion::SolicitaReporte()

@@ -19,12 +19,9 @@ public:
     QLineEdit* edtDescripcion = nullptr;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 class TfrmCatCategoriaActualizacion : public TFrmCatalogo {

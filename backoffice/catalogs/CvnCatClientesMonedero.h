@@ -27,15 +27,11 @@ public:
     void TomaDatosCliente();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -20,11 +20,13 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
 {
     setObjectName("frmCatDoctores");
     setWindowTitle(QStringLiteral("Catálogo de Doctores"));
-    Tabla = QStringLiteral("doctores");
-    CamposLlave = {QStringLiteral("cedula")};
-    ConsultaBase = QStringLiteral("select * from doctores order by cedula");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("doctores"),
+              .llave = {QStringLiteral("cedula")},
+              .consulta = QStringLiteral("select * from doctores order by cedula"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Doctor"),
+              .busqueda = QStringLiteral("Doctores"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cedula", 20);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
@@ -74,15 +76,6 @@ void TfrmCatDoctores::LlenaRangoDoctores()
                QStringLiteral("select cedula, nombre from doctores order by cedula"));
 }
 
-QString TfrmCatDoctores::TextoAuditoriaRegistro() const
-{
-    return "Doctor: " + Datos()->FieldByName("cedula").AsString().trimmed() + " ";
-}
-
-void TfrmCatDoctores::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
-bool TfrmCatDoctores::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -102,13 +95,6 @@ bool TfrmCatDoctores::Valida(QString&, QWidget*&)
     // the head office takes every changed doctor on the next export
     Datos()->FieldByName("modificado").SetAsString(QStringLiteral("S"));
     return true;
-}
-
-bool TfrmCatDoctores::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
-                         QStringLiteral("doctores"), codigo, descripcion);
 }
 
 void TfrmCatDoctores::ConsultaDoctores()

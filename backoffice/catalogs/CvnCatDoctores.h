@@ -27,14 +27,9 @@ public:
     void LlenaRangoDoctores();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the licence of a record being changed stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaDoctores();

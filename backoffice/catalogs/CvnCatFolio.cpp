@@ -157,11 +157,12 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
 {
     setObjectName("frmCatMotivoDevolucion");
     setWindowTitle(QStringLiteral("Catálogo Motivos de Devolución"));
-    Tabla = QStringLiteral("motivos_devolucion");
-    CamposLlave = {QStringLiteral("cod_motivo")};
-    ConsultaBase = QStringLiteral("select * from motivos_devolucion order by cod_motivo");
-    FuncionSeguridad = kModificaMotivos;
-    FuncionAuditoria = kModificaMotivos;
+    Describe({.tabla = QStringLiteral("motivos_devolucion"),
+              .llave = {QStringLiteral("cod_motivo")},
+              .consulta = QStringLiteral("select * from motivos_devolucion order by cod_motivo"),
+              .derecho = kModificaMotivos,
+              .etiqueta = QStringLiteral("Clave motivo"),
+              .busqueda = QStringLiteral("Motivos de Devolución")});
 
     edtClave = EditMayusculas("edtClave", "cod_motivo", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -194,18 +195,6 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
     llena();
 }
 
-QString TfrmCatMotivoDevolucion::TextoAuditoriaRegistro() const
-{
-    return "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
-}
-
-bool TfrmCatMotivoDevolucion::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
-    return false;
-}
-
 bool TfrmCatMotivoDevolucion::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -222,13 +211,6 @@ void TfrmCatMotivoDevolucion::MuestraRegistro()
 {
     if (Estado.isEmpty())
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatMotivoDevolucion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
-                         QStringLiteral("motivos_devolucion"), codigo, descripcion);
 }
 
 void TfrmCatMotivoDevolucion::SolicitaReporte()

@@ -30,14 +30,11 @@ public:
     void AplicaNivel();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

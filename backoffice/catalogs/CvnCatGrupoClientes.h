@@ -32,12 +32,8 @@ public:
     void SumaLimites(bool unidades);
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

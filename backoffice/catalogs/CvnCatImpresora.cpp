@@ -23,11 +23,12 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatImpresora");
     setWindowTitle(QStringLiteral("Catálogo de Impresoras"));
-    Tabla = QStringLiteral("impresoras");
-    CamposLlave = {QStringLiteral("id_impresora")};
-    ConsultaBase = QStringLiteral("select * from impresoras order by id_impresora");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("impresoras"),
+              .llave = {QStringLiteral("id_impresora")},
+              .consulta = QStringLiteral("select * from impresoras order by id_impresora"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Impresora"),
+              .busqueda = QStringLiteral("Impresoras")});
 
     edtClave = EditMayusculas("edtClave", "id_impresora", 6);
     edtDescripcion = EditMayusculas("edtDescripcion", "nombre", 30);
@@ -84,15 +85,6 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
     llena();
 }
 
-QString TfrmCatImpresora::TextoAuditoriaRegistro() const { return "Impresora: " + Clave(*Datos()) + " "; }
-
-bool TfrmCatImpresora::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Impresora: " + Clave(*Datos()) + " ";
-    return false;
-}
-
 bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -123,13 +115,6 @@ void TfrmCatImpresora::MuestraRegistro()
         MuestraLista(cmbTipoImpresora, "tipo_impresora");
     if (Estado.isEmpty())
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatImpresora::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impresoras"), QStringLiteral("impresoras"), codigo,
-                         descripcion);
 }
 
 void TfrmCatImpresora::SolicitaReporte()

@@ -91,11 +91,13 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
                                     data::Quote(QString()),
                                 error);
     }
-    Tabla = QStringLiteral("provedores_maestro");
-    CamposLlave = {QStringLiteral("cod_provedor")};
-    ConsultaBase = QStringLiteral("select * from provedores_maestro order by cod_provedor");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("provedores_maestro"),
+              .llave = {QStringLiteral("cod_provedor")},
+              .consulta = QStringLiteral("select * from provedores_maestro order by cod_provedor"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Provedor"),
+              .busqueda = QStringLiteral("Proveedores"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cod_provedor", 6);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
@@ -603,15 +605,6 @@ void TfrmCatProveedor::LlenaFiltroReporte()
                QStringLiteral("select cod_provedor, nombre from provedores_maestro order by cod_provedor"));
 }
 
-QString TfrmCatProveedor::TextoAuditoriaRegistro() const
-{
-    return "Provedor: " + Datos()->FieldByName("cod_provedor").AsString().trimmed() + " ";
-}
-
-void TfrmCatProveedor::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
-bool TfrmCatProveedor::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo && TabMayoristas) {
@@ -767,13 +760,6 @@ void TfrmCatProveedor::AlCancelar(const QString& llaveTecleada)
     }
     if (!ok)
         ui::Message(error.isEmpty() ? con->LastError() : error, {}, ui::Icon::Error);
-}
-
-bool TfrmCatProveedor::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
-                         QStringLiteral("provedores_maestro"), codigo, descripcion);
 }
 
 void TfrmCatProveedor::ConsultaCuenta()

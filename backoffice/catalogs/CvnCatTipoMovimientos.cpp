@@ -75,11 +75,12 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
 {
     setObjectName("frmCatTipoMovimientos");
     setWindowTitle(QStringLiteral("Catálogo Tipo de Movimientos"));
-    Tabla = QStringLiteral("movimientos_tipos");
-    CamposLlave = {QStringLiteral("codigo_movimiento")};
-    ConsultaBase = QStringLiteral("select * from movimientos_tipos order by codigo_movimiento");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("movimientos_tipos"),
+              .llave = {QStringLiteral("codigo_movimiento")},
+              .consulta = QStringLiteral("select * from movimientos_tipos order by codigo_movimiento"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Movimiento"),
+              .busqueda = QStringLiteral("Tipos de Movimiento")});
 
     dbeClave = EditMayusculas("dbeClave", "codigo_movimiento", 4);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 30);
@@ -390,11 +391,6 @@ bool TfrmCatTipoMovimientos::Editando() const
            (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert);
 }
 
-QString TfrmCatTipoMovimientos::TextoAuditoriaRegistro() const
-{
-    return "Movimiento: " + Datos()->FieldByName("codigo_movimiento").AsString().trimmed() + " ";
-}
-
 void TfrmCatTipoMovimientos::LlenaTipos()
 {
     QStringList tipos{"V   VENTAS", "M  MOVIMIENTOS", "A   APARTADO", "S  MOSTRADOR"};
@@ -556,8 +552,6 @@ void TfrmCatTipoMovimientos::AplicaReglas(bool reponer)
     LlenaFormatos();
 }
 
-bool TfrmCatTipoMovimientos::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatTipoMovimientos::DespuesDeIniciar(Operacion op)
 {
     guardados_.clear();
@@ -643,13 +637,6 @@ void TfrmCatTipoMovimientos::DespuesDeConfirmar()
 void TfrmCatTipoMovimientos::AlCancelar(const QString&)
 {
     guardados_.clear();
-}
-
-bool TfrmCatTipoMovimientos::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Tipos de Movimiento"),
-                         QStringLiteral("movimientos_tipos"), codigo, descripcion);
 }
 
 void TfrmCatTipoMovimientos::SolicitaReporte()
