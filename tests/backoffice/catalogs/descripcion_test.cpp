@@ -12,13 +12,21 @@
 #include "backoffice/catalogs/CvnCatCaja.h"
 #include "backoffice/catalogs/CvnCatCategoria.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
+#include "backoffice/catalogs/CvnCatCorridas.h"
+#include "backoffice/catalogs/CvnCatCuentasContables.h"
 #include "backoffice/catalogs/CvnCatDoctores.h"
 #include "backoffice/catalogs/CvnCatFolio.h"
+#include "backoffice/catalogs/CvnCatFormaPago.h"
+#include "backoffice/catalogs/CvnCatFuncion.h"
 #include "backoffice/catalogs/CvnCatGrupo.h"
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnCatImpresora.h"
+#include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/catalogs/CvnCatSustanciasActivas.h"
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
+#include "backoffice/catalogs/CvnCatUsuario.h"
+#include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "FuncionesClientes.h"
 #include "support/corvanta/ArnesCatalogo.h"
@@ -36,6 +44,7 @@ struct CasoDescripcion {
     int derecho;             // the right Editar checks
     QString auditoria;       // the data of that check's audit row
     QString busqueda;        // the title of the F8 look-up
+    QString baja = {};       // non-empty: the data of the audit row deleting it leaves
 };
 
 template <class F>
@@ -99,10 +108,59 @@ CasoDescripcion Caso<TfrmCatCaja>()
 {
     return {"mnuCajas", "frmCatCaja", "numero", "97", "", 207, "Caja: 97 ", "Búsqueda de Cajas"};
 }
+template <>
+CasoDescripcion Caso<TfrmCatFolio>()
+{
+    return {"mnuFolios", "frmCatFolio", "id_folio", "DFL", "", 211, "Folio: DFL ", "Búsqueda de Folios"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatFuncion>()
+{
+    return {"mnuFunciones", "frmCatFuncion", "id_funcion", "991", "", 209, "Función: 991 ",
+            "Búsqueda de Funciones de seguridad"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatUsuario>()
+{
+    return {"mnuUsuarios", "frmCatUsuario", "clave_usuario", "DU1", "", 237, "Usuario: DU1 ",
+            "Búsqueda de Usuarios"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatImpuesto>()
+{
+    return {"mnuImpuestos", "frmCatImpuesto", "cod_impuesto", "Q", "edtClave", 213, "Impuesto: Q ",
+            "Búsqueda de Impuestos"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatFormaPago>()
+{
+    return {"mnuFormasPago", "frmCatFormaPago", "cod_pago", "DPG", "", 225, "Forma pago: DPG ",
+            "Búsqueda de Formas de Pago"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCuentasContables>()
+{
+    return {"mnuCuentasContables", "frmCatCuentasContables", "cuenta_poliza", "D9901", "edtSucursal", 233,
+            "Cuenta: D9901 ", "Búsqueda de Cuentas Contables"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCorridas>()
+{
+    return {"mnuCorridas", "frmCatCorridas", "cod_corrida", "DR", "", 260, "Corrida: DR ",
+            "Búsqueda de Corridas"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatSustanciasActivas>()
+{
+    // its Editar check keeps a capital A of its own
+    return {"mnuSustanciasActivas", "frmCatSustanciasActivas", "codigo_sustancia", "DSUS", "dbeClave", 265,
+            "Sustancia Activa: DSUS ", "Búsqueda de Sustancias Activas", "Sustancia activa: DSUS"};
+}
 
 void SiembraDescripcion()
 {
-    for (int f : {204, 205, 206, 207, 216, 217, 220, 221, 228, 229, 230, 231, 238, 239, 240, 241, 266, 267, 552, 553})
+    for (int f : {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 228, 229, 230, 231, 232,
+                  233, 236, 237, 238, 239, 240, 241, 259, 260, 264, 265, 266, 267, 552, 553})
         prueba::SiembraFuncion(f, "FUNCION DE CATALOGO", true);
     const struct {
         const char* tabla;
@@ -120,6 +178,15 @@ void SiembraDescripcion()
         {"categorias_definicion", "cod_definicion", "W", {{"descripcion", "DEFINICION W"}}},
         {"motivos_devolucion", "cod_motivo", "W", {{"descripcion", "MOTIVO W"}}},
         {"cajas", "numero", 97, {{"nombre", "CAJA D"}}},
+        {"folios", "id_folio", "DFL", {{"id_caja", 0}, {"folio", 1}, {"descripcion", "FOLIO D"}, {"folio_limite", 0}}},
+        {"fun_funciones", "id_funcion", 991, {{"descripcion", "FUNCION D"}, {"con_clave", "N"}}},
+        {"fun_usuarios", "clave_usuario", "DU1", {{"nombre", "USUARIO D"}, {"grupo", "DG1"}, {"estatus", "A"}}},
+        {"impuestos", "cod_impuesto", "Q", {{"descripcion", "IMPUESTO Q"}, {"porcentaje", 3}, {"iva_o_ieps", "E"}}},
+        {"pagos", "cod_pago", "DPG", {{"descripcion", "PAGO D"}, {"tipo_cambio", 1}}},
+        {"cuentas_contables", "cuenta_poliza", "D9901",
+         {{"descripcion", "CUENTA D"}, {"tipo_cuenta", "C"}, {"tipo_poliza", "I"}, {"sucursal", "001"}}},
+        {"categorias_corridas_maestro", "cod_corrida", "DR", {{"descripcion", "CORRIDA D"}}},
+        {"sustancias_activas", "codigo_sustancia", "DSUS", {{"nombre_sustancia", "SUSTANCIA D"}}},
     };
     for (const auto& f : filas) {
         ASSERT_EQ(test::Exec(QString("delete from %1 where %2 = '%3'")
@@ -131,6 +198,16 @@ void SiembraDescripcion()
     }
 }
 
+// The audit rows of that function and kind whose data is that text to the
+// letter (the row keeps it trimmed).
+QString Auditada(int funcion, const char* operacion, const QString& datos)
+{
+    return QString("id_funcion = %1 and operacion = '%2' and "
+                   "cast(datos as char character set utf8mb4) collate utf8mb4_bin = '%3'")
+        .arg(funcion)
+        .arg(operacion, datos.trimmed());
+}
+
 template <class F>
 class Descripcion : public test::ArnesCatalogo<F, SiembraDescripcion> {
 protected:
@@ -138,7 +215,14 @@ protected:
     {
         if constexpr (std::is_same_v<F, TfrmCatCaja>)
             TfrmCatCaja::ImpresorasSistema = [] { return QStringList{"COLA_TICKETS"}; };
+        // the sizes' menu entry is on with the attributes alone
+        gUsaAtributos = std::is_same_v<F, TfrmCatCorridas>;
         test::ArnesCatalogo<F, SiembraDescripcion>::SetUp();
+    }
+    void TearDown() override
+    {
+        test::ArnesCatalogo<F, SiembraDescripcion>::TearDown();
+        gUsaAtributos = false;
     }
     QString EntradaMenu() const override { return Caso<F>().entrada; }
     QString NombreForma() const override { return Caso<F>().forma; }
@@ -147,7 +231,9 @@ protected:
 using Formas = ::testing::Types<TfrmCatDoctores, TfrmCatProveedor, TfrmCatGrupoClientes,
                                 TfrmCatClientesMonedero, TfrmCatImpresora, TfrmCatGrupo,
                                 TfrmCatTipoMovimientos, TfrmCatCategoriaDefinicion,
-                                TfrmCatMotivoDevolucion, TfrmCatCaja>;
+                                TfrmCatMotivoDevolucion, TfrmCatCaja, TfrmCatFolio, TfrmCatFuncion,
+                                TfrmCatUsuario, TfrmCatImpuesto, TfrmCatFormaPago,
+                                TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas>;
 TYPED_TEST_SUITE(Descripcion, Formas);
 
 TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
@@ -155,9 +241,7 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     const CasoDescripcion c = Caso<TypeParam>();
     auto& f = *this->forma;
     ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
-    const QString revision = QString("id_funcion = %1 and operacion = 'C' and datos = '%2'")
-                                 .arg(c.derecho)
-                                 .arg(c.auditoria);
+    const QString revision = Auditada(c.derecho, "C", c.auditoria);
     const int revisiones = test::CuentaFilas("auditoria", revision);
     {
         Script script;
@@ -184,6 +268,16 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
     if (!f.Estado.isEmpty())
         f.sMnCancelarClick();
+    if (c.baja.isEmpty())
+        return;
+    ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
+    const QString baja = Auditada(c.derecho, "B", c.baja);
+    const int bajas = test::CuentaFilas("auditoria", baja);
+    Script borra;
+    this->Tecla("F6");
+    this->Tecla("F3");
+    EXPECT_EQ(f.Estado, "");
+    EXPECT_EQ(test::CuentaFilas("auditoria", baja), bajas + 1);
 }
 
 } // namespace
