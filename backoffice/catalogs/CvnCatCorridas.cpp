@@ -26,11 +26,12 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatCorridas");
     setWindowTitle(QStringLiteral("Catálogo de Corridas"));
-    Tabla = QStringLiteral("categorias_corridas_maestro");
-    CamposLlave = {QStringLiteral("cod_corrida")};
-    ConsultaBase = QStringLiteral("select * from categorias_corridas_maestro order by cod_corrida");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("categorias_corridas_maestro"),
+              .llave = {QStringLiteral("cod_corrida")},
+              .consulta = QStringLiteral("select * from categorias_corridas_maestro order by cod_corrida"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Corrida"),
+              .busqueda = QStringLiteral("Corridas")});
 
     dbeClave = EditMayusculas("dbeClave", "cod_corrida", 6);
     dbeNombre = EditMayusculas("dbeNombre", "descripcion", 30);
@@ -194,8 +195,6 @@ void TfrmCatCorridas::RevisaAtributos(QComboBox* lista)
     AbreAtributos();
 }
 
-bool TfrmCatCorridas::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatCorridas::DespuesDeIniciar(Operacion op)
 {
     altaEnCurso_ = op == Operacion::Nuevo;
@@ -341,13 +340,6 @@ void TfrmCatCorridas::AlCancelar(const QString& llave)
     }
     altaEnCurso_ = false;
     HabilitaPaginas();
-}
-
-bool TfrmCatCorridas::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Corridas"),
-                         QStringLiteral("categorias_corridas_maestro"), codigo, descripcion);
 }
 
 void TfrmCatCorridas::SolicitaReporte()

@@ -31,11 +31,12 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
 {
     setObjectName("frmCatCuentasContables");
     setWindowTitle(QStringLiteral("Catálogo de cuentas contables"));
-    Tabla = QStringLiteral("cuentas_contables");
-    CamposLlave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")};
-    ConsultaBase = QStringLiteral("select * from cuentas_contables order by cuenta_poliza");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("cuentas_contables"),
+              .llave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")},
+              .consulta = QStringLiteral("select * from cuentas_contables order by cuenta_poliza"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Cuenta"),
+              .llaveFijaEnRejilla = true});
 
     edtCuenta = EditMayusculas("edtCuenta", "cuenta_poliza", 20);
     edtSucursal = EditMayusculas("edtSucursal", "sucursal", 3);
@@ -121,19 +122,6 @@ void TfrmCatCuentasContables::LlenaRangoCuentas()
     LlenaRango(rango, *DMCorvanta->qryTemp,
                QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
 }
-
-QString TfrmCatCuentasContables::TextoAuditoriaRegistro() const
-{
-    return "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
-}
-
-void TfrmCatCuentasContables::TeclaEnRejillaEnOperacion()
-{
-    edtCuenta->setEnabled(false);
-    edtSucursal->setEnabled(false);
-}
-
-bool TfrmCatCuentasContables::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
 {

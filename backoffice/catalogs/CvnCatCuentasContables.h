@@ -30,15 +30,11 @@ public:
     void LlenaRangoCuentas();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the key of the record stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     // A percentage outside 0..100 is refused and set to 0.

@@ -27,11 +27,12 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFolio");
     setWindowTitle(QStringLiteral("Catálogo de Folios"));
-    Tabla = QStringLiteral("folios");
-    CamposLlave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")};
-    ConsultaBase = QStringLiteral("select * from folios order by id_folio");
-    FuncionSeguridad = kModificaFolios;
-    FuncionAuditoria = kModificaFolios;
+    Describe({.tabla = QStringLiteral("folios"),
+              .llave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")},
+              .consulta = QStringLiteral("select * from folios order by id_folio"),
+              .derecho = kModificaFolios,
+              .etiqueta = QStringLiteral("Folio"),
+              .busqueda = QStringLiteral("Folios")});
 
     edtClave = EditMayusculas("edtClave", "id_folio", 3);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -65,16 +66,12 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
 
-QString TfrmCatFolio::TextoAuditoriaRegistro() const { return "Folio: " + Codigo(*Datos(), "id_folio") + " "; }
-
 bool TfrmCatFolio::RehusaOperacion(Operacion op)
 {
     // the programs create the series; none is added or deleted here
     if (op == Operacion::Nuevo || op == Operacion::Borrar)
         return true;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Folio: " + Codigo(*Datos(), "id_folio") + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFolio::DespuesDeIniciar(Operacion op)
@@ -125,13 +122,6 @@ void TfrmCatFolio::MuestraRegistro()
         edtClave->setEnabled(true);
         edtCaja->setEnabled(true);
     }
-}
-
-bool TfrmCatFolio::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
-                         descripcion);
 }
 
 void TfrmCatFolio::SolicitaReporte()

@@ -24,9 +24,7 @@ protected:
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 class TfrmCatMotivoDevolucion : public TFrmCatalogo {

@@ -95,11 +95,12 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFormaPago");
     setWindowTitle(QStringLiteral("Catálogo de Formas de Pago"));
-    Tabla = QStringLiteral("pagos");
-    CamposLlave = {QStringLiteral("cod_pago")};
-    ConsultaBase = QStringLiteral("select * from pagos order by cod_pago");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("pagos"),
+              .llave = {QStringLiteral("cod_pago")},
+              .consulta = QStringLiteral("select * from pagos order by cod_pago"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Forma pago"),
+              .busqueda = QStringLiteral("Formas de Pago")});
 
     dbeClave = EditMayusculas("dbeClave", "cod_pago", 3);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 30);
@@ -322,11 +323,6 @@ bool TfrmCatFormaPago::Editando() const
     return Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
 }
 
-QString TfrmCatFormaPago::TextoAuditoriaRegistro() const
-{
-    return "Forma pago: " + Datos()->FieldByName("cod_pago").AsString().trimmed() + " ";
-}
-
 void TfrmCatFormaPago::Audita(const QString& operacion, QString texto)
 {
     DMComun->RegistraAuditoria(kFuncionModifica, gUsuario, operacion, texto);
@@ -421,10 +417,7 @@ bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
         MuestraMensaje(QStringLiteral("La forma de pago: EFE, no se puede borrar."));
         return true;
     }
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Forma pago: " + Datos()->FieldByName("cod_pago").AsString().trimmed() + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFormaPago::DespuesDeIniciar(Operacion op)
@@ -577,13 +570,6 @@ bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
 void TfrmCatFormaPago::DespuesDeConfirmar() { HabilitaAutorizacion(); }
 
 void TfrmCatFormaPago::AlCancelar(const QString&) { HabilitaAutorizacion(); }
-
-bool TfrmCatFormaPago::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Formas de Pago"), QStringLiteral("pagos"), codigo,
-                         descripcion);
-}
 
 void TfrmCatFormaPago::SolicitaReporte()
 {

@@ -61,9 +61,7 @@ protected:
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llave) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
     void TeclaEnRejillaEnOperacion() override;
 
 private:

@@ -22,9 +22,7 @@ protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 // Keeps the actions named off whatever the base form does with them: a

@@ -15,8 +15,6 @@
 
 namespace {
 constexpr int kFuncionModifica = 205;
-
-QString Clave(const data::Query& d) { return d.FieldByName("id_impresora").AsString().trimmed(); }
 } // namespace
 
 TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)

@@ -25,11 +25,13 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
 {
     setObjectName("frmCatImpuesto");
     setWindowTitle(QStringLiteral("Catálogo de Impuestos"));
-    Tabla = QStringLiteral("impuestos");
-    CamposLlave = {QStringLiteral("cod_impuesto")};
-    ConsultaBase = QStringLiteral("select * from impuestos order by cod_impuesto");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("impuestos"),
+              .llave = {QStringLiteral("cod_impuesto")},
+              .consulta = QStringLiteral("select * from impuestos order by cod_impuesto"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Impuesto"),
+              .busqueda = QStringLiteral("Impuestos"),
+              .llaveFijaEnRejilla = true});
 
     edtClave = EditMayusculas("edtClave", "cod_impuesto", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 15);
@@ -71,21 +73,12 @@ void TfrmCatImpuesto::LlenaRangoImpuestos()
                QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
 }
 
-QString TfrmCatImpuesto::TextoAuditoriaRegistro() const
-{
-    return "Impuesto: " + Datos()->FieldByName("cod_impuesto").AsString().trimmed() + " ";
-}
-
-void TfrmCatImpuesto::TeclaEnRejillaEnOperacion() { edtClave->setEnabled(false); }
-
 bool TfrmCatImpuesto::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
-    const QString codigo = Datos()->FieldByName("cod_impuesto").AsString().trimmed();
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Impuesto: " + codigo + " ";
+    TFrmCatalogo::RehusaOperacion(op);
     if (op != Operacion::Borrar)
         return false;
+    const QString codigo = Datos()->FieldByName("cod_impuesto").AsString().trimmed();
     // a tax still named by an article or a category stays
     QString descripcion;
     const QString tipo = cmbTipo->currentText().startsWith(QLatin1Char('I')) ? QStringLiteral("I")
@@ -125,13 +118,6 @@ void TfrmCatImpuesto::MuestraRegistro()
     if (!cuenta.isEmpty())
         DMCorvanta->DescripcionCuentaContable(cuenta, gSucursal, descripcion);
     lblDescripcionCuenta->setText(descripcion);
-}
-
-bool TfrmCatImpuesto::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impuestos"),
-                         QStringLiteral("impuestos"), codigo, descripcion);
 }
 
 void TfrmCatImpuesto::ConsultaImpuestos()

@@ -29,11 +29,7 @@ protected:
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the key of the record stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaImpuestos();

@@ -17,10 +17,7 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaSustancias();

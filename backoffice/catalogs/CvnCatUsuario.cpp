@@ -42,11 +42,12 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatUsuario");
     setWindowTitle(QStringLiteral("Catálogo de Usuarios"));
-    Tabla = QStringLiteral("fun_usuarios");
-    CamposLlave = {QStringLiteral("clave_usuario")};
-    ConsultaBase = QStringLiteral("select * from fun_usuarios order by clave_usuario");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("fun_usuarios"),
+              .llave = {QStringLiteral("clave_usuario")},
+              .consulta = QStringLiteral("select * from fun_usuarios order by clave_usuario"),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Usuario"),
+              .busqueda = QStringLiteral("Usuarios")});
     grupos_ = std::make_unique<data::Query>(DMComun->Conexion0());
 
     edtClave = EditMayusculas("edtClave", "clave_usuario", 6);
@@ -178,8 +179,6 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
 
 TfrmCatUsuario::~TfrmCatUsuario() = default;
 
-QString TfrmCatUsuario::TextoAuditoriaRegistro() const { return "Usuario: " + Clave(*Datos()) + " "; }
-
 QStringList TfrmCatUsuario::ColumnasSecretas() const
 {
     return {QStringLiteral("clave_secreta"), QStringLiteral("huella")};
@@ -277,9 +276,7 @@ bool TfrmCatUsuario::RehusaOperacion(Operacion op)
         MuestraMensaje(QStringLiteral("No se puede eliminar al usuario supervisor"));
         return true;
     }
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Usuario: " + clave + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 void TfrmCatUsuario::PreparaEdicion()
@@ -439,13 +436,6 @@ void TfrmCatUsuario::DespuesDeConfirmar()
 void TfrmCatUsuario::AlCancelar(const QString&)
 {
     Derechos->SinDerechosPropios = false;
-}
-
-bool TfrmCatUsuario::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Usuarios"), QStringLiteral("fun_usuarios"), codigo,
-                         descripcion);
 }
 
 void TfrmCatUsuario::LimpiaDedo()
