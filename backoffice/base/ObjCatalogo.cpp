@@ -533,6 +533,24 @@ void TFrmCatalogo::ConsultaF2(QLineEdit* caja, std::function<void()> consulta)
     connect(accion, &QAction::triggered, this, [consulta] { consulta(); });
 }
 
+bool TFrmCatalogo::EscogeDeCatalogo(QLineEdit* caja, const QString& campo, const QString& titulo,
+                                    const QString& tabla, const QString& filtro, bool fueraDeEdicion,
+                                    QString* descripcion)
+{
+    QString codigo = caja->text(), elegida;
+    if (!BuscaCatalogo(0, QString(), filtro, titulo, tabla, codigo, elegida))
+        return false;
+    if (datos_->State() == data::DataSetState::Edit || datos_->State() == data::DataSetState::Insert) {
+        datos_->FieldByName(campo).SetAsString(codigo.trimmed());
+        ligas_->Refresh();
+    } else if (fueraDeEdicion) {
+        caja->setText(codigo.trimmed());
+    }
+    if (descripcion)
+        *descripcion = elegida;
+    return true;
+}
+
 bool TFrmCatalogo::Rango::Todos() const { return todos->isChecked(); }
 QVariant TFrmCatalogo::Rango::Inicial() const { return inicial->currentData(); }
 QVariant TFrmCatalogo::Rango::Final() const { return final->currentData(); }

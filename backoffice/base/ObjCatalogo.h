@@ -256,6 +256,13 @@ public:
     void AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra = nullptr);
     // An F2 look-up box: "F2 Consulta" in panel 2 while focused, consulta on F2.
     void ConsultaF2(QLineEdit* caja, std::function<void()> consulta);
+    // The catalogue look-up of an F2 box bound to campo (BuscaCatalogo, from
+    // the box's text): the code chosen goes into the field while the record
+    // is being edited, otherwise into the box when fueraDeEdicion. False when
+    // nothing was chosen; descripcion gets the chosen description.
+    bool EscogeDeCatalogo(QLineEdit* caja, const QString& campo, const QString& titulo, const QString& tabla,
+                          const QString& filtro = {}, bool fueraDeEdicion = true,
+                          QString* descripcion = nullptr);
     // The range box of a report: "Todos ..." and two lists (whole key in the
     // item data) that keep the first not after the last.
     struct Rango {
@@ -270,6 +277,13 @@ public:
     };
     Rango CreaRango(const QString& todos, const QString& inicial, const QString& final,
                     const QString& prefijo);
+    // The list report's range on its own tab ("&Filtros del reporte"): made
+    // by CreaRango, its lists filled from select (as LlenaRango below, on
+    // the catalogue module's work query) whenever the tab is shown.
+    void RangoReporte(Rango& rango, const QString& todos, const QString& inicial, const QString& final,
+                      const QString& prefijo, const QString& select);
+    // Fills the lists of RangoReporte's range now.
+    void LlenaRangoReporte();
     // Items: (shown text, key).
     void LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items);
     // Items from a statement of two columns, code and description: shown as
@@ -347,6 +361,8 @@ private:
     void MuestraNumero(QLineEdit* caja, bool tecleando);
 
     Descripcion descripcion_;
+    Rango* rangoReporte_ = nullptr;
+    QString selectRango_;
     data::Query* datos_ = nullptr;
     int escucha_ = -1;
     data::DataSetModel* modelo_ = nullptr;

@@ -1,8 +1,11 @@
 // What the catalogue forms share through their description, form by form:
 // Editar (F7) keeps the record's audit prefix for the change rows, a key that
 // reaches the grid while a record is changed keeps the key box off, and
-// Buscar (F8) opens the look-up over the form's own table.
+// Buscar (F8) opens the look-up over the form's own table, and the report
+// range lists the table's rows as its tab shows.
+#include <QComboBox>
 #include <QDialog>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -46,6 +49,17 @@ struct CasoDescripcion {
     QString busqueda;        // the title of the F8 look-up
     QString baja = {};       // non-empty: the data of the audit row deleting it leaves
 };
+
+// The cases whose report range lists the table: its first list and the row.
+struct CasoRango {
+    const char* lista;
+    QString renglon;
+};
+template <class F>
+CasoRango Rango()
+{
+    return {"", {}};
+}
 
 template <class F>
 CasoDescripcion Caso();
@@ -157,6 +171,67 @@ CasoDescripcion Caso<TfrmCatSustanciasActivas>()
             "Sustancia Activa: DSUS ", "Búsqueda de Sustancias Activas", "Sustancia activa: DSUS"};
 }
 
+template <>
+CasoRango Rango<TfrmCatDoctores>()
+{
+    return {"cmbCedulaInicial", "DX1  DR DX1"};
+}
+template <>
+CasoRango Rango<TfrmCatProveedor>()
+{
+    return {"cmbProveedorInicial", "DP1  PROVEEDOR DP1"};
+}
+template <>
+CasoRango Rango<TfrmCatImpresora>()
+{
+    return {"cmbImpresoraInicial", "DIMP  IMPRESORA D"};
+}
+template <>
+CasoRango Rango<TfrmCatTipoMovimientos>()
+{
+    return {"cmbMovimientoInicial", "ZD1  MOVIMIENTO D"};
+}
+template <>
+CasoRango Rango<TfrmCatMotivoDevolucion>()
+{
+    return {"cmbMotivoInicial", "W  MOTIVO W"};
+}
+template <>
+CasoRango Rango<TfrmCatCaja>()
+{
+    return {"cmbCajaInicial", "97  CAJA D"};
+}
+template <>
+CasoRango Rango<TfrmCatFolio>()
+{
+    return {"cmbFolioInicial", "DFL  FOLIO D"};
+}
+template <>
+CasoRango Rango<TfrmCatUsuario>()
+{
+    return {"cmbUsuarioInicial", "DU1  USUARIO D"};
+}
+template <>
+CasoRango Rango<TfrmCatImpuesto>()
+{
+    return {"cmbImpuestoInicial", "Q  IMPUESTO Q"};
+}
+template <>
+CasoRango Rango<TfrmCatFormaPago>()
+{
+    return {"cmbFormaPagoInicial", "DPG  PAGO D"};
+}
+template <>
+CasoRango Rango<TfrmCatCuentasContables>()
+{
+    return {"cmbCuentaInicial", "D9901  CUENTA D"};
+}
+template <>
+CasoRango Rango<TfrmCatCorridas>()
+{
+    return {"cmbCorridaInicial", "DR  CORRIDA D"};
+}
+
 void SiembraDescripcion()
 {
     for (int f : {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 228, 229, 230, 231, 232,
@@ -241,6 +316,10 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     const CasoDescripcion c = Caso<TypeParam>();
     auto& f = *this->forma;
     ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
+    const CasoRango r = Rango<TypeParam>();
+    QComboBox* lista = *r.lista ? this->template Control<QComboBox>(r.lista) : nullptr;
+    if (lista)
+        EXPECT_GE(lista->findText(r.renglon), 0) << r.renglon.toStdString();
     const QString revision = Auditada(c.derecho, "C", c.auditoria);
     const int revisiones = test::CuentaFilas("auditoria", revision);
     {
@@ -268,6 +347,14 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     EXPECT_TRUE(script.Failures().isEmpty()) << script.Report().toStdString();
     if (!f.Estado.isEmpty())
         f.sMnCancelarClick();
+    if (lista) {
+        // the lists are read again each time their tab shows
+        ASSERT_EQ(test::Exec(QString("delete from %1 where %2 = '%3'").arg(f.Tabla, c.campo, c.clave)), "");
+        this->Tecla("Alt+F");
+        EXPECT_EQ(f.PageControl->currentWidget(), f.tabFiltroReporte);
+        EXPECT_LT(lista->findText(r.renglon), 0) << r.renglon.toStdString();
+        return;
+    }
     if (c.baja.isEmpty())
         return;
     ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
