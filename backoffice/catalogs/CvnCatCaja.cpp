@@ -178,16 +178,9 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
         q.Close();
     }
 
-    rango = CreaRango(QStringLiteral("Todas las cajas"), QStringLiteral("Caja Inicial:"),
-                      QStringLiteral("Caja Final:"), QStringLiteral("Caja"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp, QStringLiteral("select numero, nombre from cajas order by numero"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las cajas"), QStringLiteral("Caja Inicial:"),
+                 QStringLiteral("Caja Final:"), QStringLiteral("Caja"),
+                 QStringLiteral("select numero, nombre from cajas order by numero"));
     Revisiones = {
         Requerido("numero", edtNumero, QStringLiteral("Debe seleccionar la Clave.")),
         Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el Nombre de la caja.")),
@@ -211,7 +204,7 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCaja")));
     Datos()->Locate("numero", int(gCaja));
-    llena();
+    LlenaRangoReporte();
     MuestraRegistro();
 }
 

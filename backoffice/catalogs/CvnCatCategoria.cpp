@@ -171,14 +171,8 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
         gc->addWidget(e, fila++, 1);
         const QString campo = QString::fromLatin1(c.campo), filtro = QString::fromLatin1(c.filtro);
         ConsultaF2(e, [this, e, campo, filtro] {
-            QString codigo = e->text(), descripcion;
-            if (!BuscaCatalogo(0, QString(), filtro, QStringLiteral("Cuentas Contables"),
-                               QStringLiteral("cuentas_contables"), codigo, descripcion))
-                return;
-            if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-                Datos()->FieldByName(campo).SetAsString(codigo.trimmed());
-                Ligas()->Refresh();
-            }
+            EscogeDeCatalogo(e, campo, QStringLiteral("Cuentas Contables"), QStringLiteral("cuentas_contables"),
+                             filtro, false);
         });
     }
     g->addWidget(cuentas, 3, 0, 1, 2);
@@ -197,18 +191,10 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
         if (Estado.isEmpty())
             MuestraRegistro();
     });
-    rango = CreaRango(QStringLiteral("Todas las categorías"), QStringLiteral("Código Inicial:"),
-                      QStringLiteral("Código Final:"), QStringLiteral("Categoria"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   "select cod_categoria, descripcion from categorias_maestro where cod_definicion = " +
-                       data::Quote(Definicion) + " order by cod_categoria");
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las categorías"), QStringLiteral("Código Inicial:"),
+                 QStringLiteral("Código Final:"), QStringLiteral("Categoria"),
+                 "select cod_categoria, descripcion from categorias_maestro where cod_definicion = " +
+                 data::Quote(Definicion) + " order by cod_categoria");
     LlenaListas();
     Revisiones = {
         Requerido("cod_categoria", edtCategoria, QStringLiteral("Debe seleccionar la Categoría.")),
@@ -233,7 +219,7 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
                   {"cod_categoria", "descripcion"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaMaestro")));
-    llena();
+    LlenaRangoReporte();
 }
 
 bool TfrmCatCategoriaActualizacion::EsArticulo() const

@@ -94,18 +94,10 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
         dbeClave->setFocus();
     });
 
-    rango = CreaRango(QStringLiteral("Todas las corridas"), QStringLiteral("Corrida Inicial:"),
-                      QStringLiteral("Corrida Final:"), QStringLiteral("Corrida"));
+    RangoReporte(rango, QStringLiteral("Todas las corridas"), QStringLiteral("Corrida Inicial:"),
+                 QStringLiteral("Corrida Final:"), QStringLiteral("Corrida"),
+                 QStringLiteral("select cod_corrida, descripcion from categorias_corridas_maestro order by cod_corrida"));
     rango.todos->setObjectName("cbxRepTodasPromociones");
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_corrida, descripcion from categorias_corridas_maestro order by cod_corrida"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
     qryCorridasMaestro_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryCorridasMaestro_->SetName(QStringLiteral("qryCorridasMaestro"));
     Revisiones = {
@@ -120,7 +112,7 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_corrida", "descripcion"}),
     };
     Inicia(qryCorridasMaestro_.get());
-    llena();
+    LlenaRangoReporte();
     HabilitaPaginas();
 }
 

@@ -102,16 +102,12 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
                   {"cuenta_poliza", {"sucursal", [] { return gSucursal; }}}),
     };
 
-    rango = CreaRango(QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
-                      QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"));
+    RangoReporte(rango, QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
+                 QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"),
+                 QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
     connect(rango.todos, &QCheckBox::toggled, this, [this](bool todos) {
         if (!todos)
             rango.inicial->setFocus();
-    });
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoCuentas();
     });
     Inicia(DMCorvanta->qryCuentaContable.get());
     LlenaRangoCuentas();
@@ -119,8 +115,7 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
 
 void TfrmCatCuentasContables::LlenaRangoCuentas()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
+    LlenaRangoReporte();
 }
 
 bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
@@ -268,14 +263,8 @@ bool TfrmCatCuentasContables::BuscaConsulta(QString& codigo)
 
 void TfrmCatCuentasContables::ConsultaCuenta(QLineEdit* caja, const QString& campo)
 {
-    QString codigo = caja->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (EnEdicionDatos(*Datos())) {
-        Datos()->FieldByName(campo).SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    }
+    EscogeDeCatalogo(caja, campo, QStringLiteral("Cuentas Contables"), QStringLiteral("cuentas_contables"),
+                     QString(), false);
 }
 
 void TfrmCatCuentasContables::ConsultaSucursal()

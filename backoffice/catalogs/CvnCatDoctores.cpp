@@ -59,21 +59,16 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
                   [](const QStringList& k) { return DMCorvanta->ExisteDoctor(k[0]); }, {"cedula", "nombre"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
-                      QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoDoctores();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
+                 QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"),
+                 QStringLiteral("select cedula, nombre from doctores order by cedula"));
     Inicia(DMCorvanta->QryDoctores.get());
     LlenaRangoDoctores();
 }
 
 void TfrmCatDoctores::LlenaRangoDoctores()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cedula, nombre from doctores order by cedula"));
+    LlenaRangoReporte();
 }
 
 bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
@@ -99,16 +94,7 @@ bool TfrmCatDoctores::Valida(QString&, QWidget*&)
 
 void TfrmCatDoctores::ConsultaDoctores()
 {
-    QString codigo = dbeClave->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
-                       QStringLiteral("doctores"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cedula").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        dbeClave->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(dbeClave, QStringLiteral("cedula"), QStringLiteral("Doctores"), QStringLiteral("doctores"));
 }
 
 void TfrmCatDoctores::SolicitaReporte()

@@ -50,19 +50,11 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
                       descripcion);
     });
-    rango = CreaRango(QStringLiteral("Todos los folios"), QStringLiteral("Folio Inicial:"),
-                      QStringLiteral("Folio Final:"), QStringLiteral("Folio"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select distinct id_folio, descripcion from folios order by id_folio"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los folios"), QStringLiteral("Folio Inicial:"),
+                 QStringLiteral("Folio Final:"), QStringLiteral("Folio"),
+                 QStringLiteral("select distinct id_folio, descripcion from folios order by id_folio"));
     Inicia(ConsultaPropia(this, QStringLiteral("qryFolio")));
-    llena();
+    LlenaRangoReporte();
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
 
@@ -163,17 +155,9 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
                       QStringLiteral("motivos_devolucion"), codigo, descripcion);
     });
-    rango = CreaRango(QStringLiteral("Todos los motivos de devolución"), QStringLiteral("Clave Inicial:"),
-                      QStringLiteral("Clave Final:"), QStringLiteral("Motivo"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_motivo, descripcion from motivos_devolucion order by cod_motivo"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los motivos de devolución"), QStringLiteral("Clave Inicial:"),
+                 QStringLiteral("Clave Final:"), QStringLiteral("Motivo"),
+                 QStringLiteral("select cod_motivo, descripcion from motivos_devolucion order by cod_motivo"));
     Revisiones = {
         Requerido("cod_motivo", edtClave, QStringLiteral("Debe seleccionar la clave de la devolución.")),
         Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la descripción de la devolución.")),
@@ -182,7 +166,7 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
                   {"cod_motivo", "descripcion"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryDevolucion")));
-    llena();
+    LlenaRangoReporte();
 }
 
 bool TfrmCatMotivoDevolucion::DespuesDeIniciar(Operacion op)

@@ -268,17 +268,9 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
         Ligas()->Refresh();
     });
 
-    rango = CreaRango(QStringLiteral("Todas las formas de pago"), QStringLiteral("Forma Pago Inicial:"),
-                      QStringLiteral("Forma Pago Final:"), QStringLiteral("FormaPago"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_pago, descripcion from pagos order by cod_pago"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las formas de pago"), QStringLiteral("Forma Pago Inicial:"),
+                 QStringLiteral("Forma Pago Final:"), QStringLiteral("FormaPago"),
+                 QStringLiteral("select cod_pago, descripcion from pagos order by cod_pago"));
 
     qryPagos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryPagos_->SetName(QStringLiteral("qryPagos"));
@@ -305,7 +297,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_pago", "descripcion"}),
     };
     Inicia(qryPagos_.get());
-    llena();
+    LlenaRangoReporte();
     HabilitaAutorizacion();
 }
 

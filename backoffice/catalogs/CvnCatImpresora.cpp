@@ -63,24 +63,16 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
         if (Estado.isEmpty())
             MuestraRegistro();
     });
-    rango = CreaRango(QStringLiteral("Todas las impresoras"), QStringLiteral("Impresora Inicial:"),
-                      QStringLiteral("Impresora Final:"), QStringLiteral("Impresora"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select id_impresora, nombre from impresoras order by id_impresora"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las impresoras"), QStringLiteral("Impresora Inicial:"),
+                 QStringLiteral("Impresora Final:"), QStringLiteral("Impresora"),
+                 QStringLiteral("select id_impresora, nombre from impresoras order by id_impresora"));
     Revisiones = {
         Requerido("id_impresora", edtClave, QStringLiteral("Debe registrar la Clave.")),
         Duplicado({"id_impresora"}, edtClave, QStringLiteral("La impresora: %1, ya se encuentra registrada."),
                   [](const QStringList& k) { return DMCorvanta->ExisteImpresora(k[0]); }, {"id_impresora"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryImpresora")));
-    llena();
+    LlenaRangoReporte();
 }
 
 bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)

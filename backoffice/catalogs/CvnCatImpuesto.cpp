@@ -56,21 +56,16 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
                   {"cod_impuesto", "descripcion"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
-                      QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoImpuestos();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
+                 QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"),
+                 QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
     Inicia(DMCorvanta->qryImpuesto.get());
     LlenaRangoImpuestos();
 }
 
 void TfrmCatImpuesto::LlenaRangoImpuestos()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
+    LlenaRangoReporte();
 }
 
 bool TfrmCatImpuesto::RehusaOperacion(Operacion op)
@@ -129,15 +124,10 @@ void TfrmCatImpuesto::ConsultaImpuestos()
 
 void TfrmCatImpuesto::ConsultaCuentas()
 {
-    QString codigo = edtCuentaContable->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cuenta_contable").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    }
-    lblDescripcionCuenta->setText(descripcion);
+    QString descripcion;
+    if (EscogeDeCatalogo(edtCuentaContable, QStringLiteral("cuenta_contable"), QStringLiteral("Cuentas Contables"),
+                         QStringLiteral("cuentas_contables"), QString(), false, &descripcion))
+        lblDescripcionCuenta->setText(descripcion);
 }
 
 void TfrmCatImpuesto::SolicitaReporte()

@@ -159,13 +159,9 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_provedor", "nombre"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los proveedores"), QStringLiteral("Provedor Inicial:"),
-                      QStringLiteral("Provedor Final:"), QStringLiteral("Proveedor"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaFiltroReporte();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los proveedores"), QStringLiteral("Provedor Inicial:"),
+                 QStringLiteral("Provedor Final:"), QStringLiteral("Proveedor"),
+                 QStringLiteral("select cod_provedor, nombre from provedores_maestro order by cod_provedor"));
     if (gEsFarmacia)
         CreaPaginaMayoristas();
     Inicia(DMCorvanta->qryProveedor.get());
@@ -601,8 +597,7 @@ bool TfrmCatProveedor::GuardaImportacion(data::Connection& con, QString& error)
 
 void TfrmCatProveedor::LlenaFiltroReporte()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cod_provedor, nombre from provedores_maestro order by cod_provedor"));
+    LlenaRangoReporte();
 }
 
 bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
@@ -764,16 +759,8 @@ void TfrmCatProveedor::AlCancelar(const QString& llaveTecleada)
 
 void TfrmCatProveedor::ConsultaCuenta()
 {
-    QString codigo = DBEdit1->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QStringLiteral("O"), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cuenta_poliza").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        DBEdit1->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(DBEdit1, QStringLiteral("cuenta_poliza"), QStringLiteral("Cuentas Contables"),
+                     QStringLiteral("cuentas_contables"), QStringLiteral("O"));
 }
 
 void TfrmCatProveedor::SolicitaReporte()

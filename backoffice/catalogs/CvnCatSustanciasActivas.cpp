@@ -68,16 +68,8 @@ bool TfrmCatSustanciasActivas::DespuesDeIniciar(Operacion op)
 
 void TfrmCatSustanciasActivas::ConsultaSustancias()
 {
-    QString codigo = dbeClave->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sustancias Activas"),
-                       QStringLiteral("sustancias_activas"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("codigo_sustancia").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        dbeClave->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(dbeClave, QStringLiteral("codigo_sustancia"), QStringLiteral("Sustancias Activas"),
+                     QStringLiteral("sustancias_activas"));
 }
 
 void TfrmCatSustanciasActivas::SolicitaReporte()

@@ -311,8 +311,10 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
     });
 
     // reports
-    rango = CreaRango(QStringLiteral("Todos los movimientos"), QStringLiteral("Movimiento Inicial:"),
-                      QStringLiteral("Movimiento Final:"), QStringLiteral("Movimiento"));
+    RangoReporte(rango, QStringLiteral("Todos los movimientos"), QStringLiteral("Movimiento Inicial:"),
+                 QStringLiteral("Movimiento Final:"), QStringLiteral("Movimiento"),
+                 QStringLiteral("select codigo_movimiento, descripcion from movimientos_tipos order by "
+                                "codigo_movimiento"));
     {
         auto* caja = new QGroupBox(QStringLiteral("Reporte"));
         auto* h = new QHBoxLayout(caja);
@@ -325,16 +327,6 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
         h->addWidget(rbGenerales2);
         static_cast<QVBoxLayout*>(pnlFiltroReporte->layout())->insertWidget(1, caja);
     }
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select codigo_movimiento, descripcion from movimientos_tipos order by "
-                                  "codigo_movimiento"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
 
     qryTipos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryTipos_->SetName(QStringLiteral("qryTiposMovimiento"));
@@ -371,7 +363,7 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
                   {"codigo_movimiento", "descripcion"}),
     };
     Inicia(qryTipos_.get());
-    llena();
+    LlenaRangoReporte();
 }
 
 TfrmCatTipoMovimientos::~TfrmCatTipoMovimientos() = default;

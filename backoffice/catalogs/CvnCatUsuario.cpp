@@ -154,17 +154,9 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
             MuestraRegistro();
     });
 
-    rango = CreaRango(QStringLiteral("Todos los usuarios"), QStringLiteral("Usuario Inicial:"),
-                      QStringLiteral("Usuario Final:"), QStringLiteral("Usuario"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select clave_usuario, nombre from fun_usuarios order by clave_usuario"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los usuarios"), QStringLiteral("Usuario Inicial:"),
+                 QStringLiteral("Usuario Final:"), QStringLiteral("Usuario"),
+                 QStringLiteral("select clave_usuario, nombre from fun_usuarios order by clave_usuario"));
     lectorDisponible_ = gHuellaHabilitada && RegistradorHuellaDisponible();
     Revisiones = {
         Requerido("clave_usuario", edtClave, QStringLiteral("Debe seleccionar la clave.")),
@@ -174,7 +166,7 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
                   {"clave_usuario", "nombre"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryUsuario")));
-    llena();
+    LlenaRangoReporte();
 }
 
 TfrmCatUsuario::~TfrmCatUsuario() = default;
