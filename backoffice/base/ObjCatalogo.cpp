@@ -966,7 +966,9 @@ void TFrmCatalogo::Describe(const Descripcion& descripcion)
     descripcion_ = descripcion;
     Tabla = descripcion.tabla;
     CamposLlave = descripcion.llave;
-    ConsultaBase = descripcion.consulta;
+    ConsultaBase = descripcion.consulta.isEmpty() && !descripcion.llave.isEmpty()
+                       ? "select * from " + descripcion.tabla + " order by " + descripcion.llave.first()
+                       : descripcion.consulta;
     FuncionSeguridad = descripcion.derecho;
     FuncionAuditoria = qint16(descripcion.derecho);
 }

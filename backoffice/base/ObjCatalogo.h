@@ -93,7 +93,8 @@ public:
     struct Descripcion {
         QString tabla;
         QStringList llave;
-        QString consulta;           // the base SELECT
+        // The base SELECT; empty: every column of the table by its first key.
+        QString consulta;
         int derecho = 0;            // the right to change it, and of its audit rows
         // "Doctor": the audit prefix is "Doctor: " + the first key + " ",
         // and Editar keeps it for the change row (ModificaConAuditoria

@@ -60,7 +60,6 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Cajas"));
     Describe({.tabla = QStringLiteral("cajas"),
               .llave = {QStringLiteral("numero")},
-              .consulta = QStringLiteral("select * from cajas order by numero"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Caja"),
               .busqueda = QStringLiteral("Cajas")});

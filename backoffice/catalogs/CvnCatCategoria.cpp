@@ -54,7 +54,6 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
     setWindowTitle(QStringLiteral("Catálogo Definición de Categorias"));
     Describe({.tabla = QStringLiteral("categorias_definicion"),
               .llave = {QStringLiteral("cod_definicion")},
-              .consulta = QStringLiteral("select * from categorias_definicion order by cod_definicion"),
               .derecho = kModificaDefiniciones,
               .etiqueta = QStringLiteral("Definicion"),
               .busqueda = QStringLiteral("Definición de Categorías")});

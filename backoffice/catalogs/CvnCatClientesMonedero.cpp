@@ -34,7 +34,6 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
     setWindowTitle(QStringLiteral("Catálogo de Monederos de Clientes"));
     Describe({.tabla = QStringLiteral("clientes_monedero"),
               .llave = {QStringLiteral("id_tarjeta")},
-              .consulta = QStringLiteral("select * from clientes_monedero order by id_tarjeta"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Id.Monedero"),
               .busqueda = QStringLiteral("Monederos de Clientes"),

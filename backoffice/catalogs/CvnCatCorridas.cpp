@@ -28,7 +28,6 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Corridas"));
     Describe({.tabla = QStringLiteral("categorias_corridas_maestro"),
               .llave = {QStringLiteral("cod_corrida")},
-              .consulta = QStringLiteral("select * from categorias_corridas_maestro order by cod_corrida"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Corrida"),
               .busqueda = QStringLiteral("Corridas")});

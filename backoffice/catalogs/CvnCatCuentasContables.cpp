@@ -33,7 +33,6 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
     setWindowTitle(QStringLiteral("Catálogo de cuentas contables"));
     Describe({.tabla = QStringLiteral("cuentas_contables"),
               .llave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")},
-              .consulta = QStringLiteral("select * from cuentas_contables order by cuenta_poliza"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Cuenta"),
               .llaveFijaEnRejilla = true});

@@ -22,7 +22,6 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
     setWindowTitle(QStringLiteral("Catálogo de Doctores"));
     Describe({.tabla = QStringLiteral("doctores"),
               .llave = {QStringLiteral("cedula")},
-              .consulta = QStringLiteral("select * from doctores order by cedula"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Doctor"),
               .busqueda = QStringLiteral("Doctores"),

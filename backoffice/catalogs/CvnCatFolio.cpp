@@ -29,7 +29,6 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Folios"));
     Describe({.tabla = QStringLiteral("folios"),
               .llave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")},
-              .consulta = QStringLiteral("select * from folios order by id_folio"),
               .derecho = kModificaFolios,
               .etiqueta = QStringLiteral("Folio"),
               .busqueda = QStringLiteral("Folios")});
@@ -141,7 +140,6 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
     setWindowTitle(QStringLiteral("Catálogo Motivos de Devolución"));
     Describe({.tabla = QStringLiteral("motivos_devolucion"),
               .llave = {QStringLiteral("cod_motivo")},
-              .consulta = QStringLiteral("select * from motivos_devolucion order by cod_motivo"),
               .derecho = kModificaMotivos,
               .etiqueta = QStringLiteral("Clave motivo"),
               .busqueda = QStringLiteral("Motivos de Devolución")});

@@ -97,7 +97,6 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Formas de Pago"));
     Describe({.tabla = QStringLiteral("pagos"),
               .llave = {QStringLiteral("cod_pago")},
-              .consulta = QStringLiteral("select * from pagos order by cod_pago"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Forma pago"),
               .busqueda = QStringLiteral("Formas de Pago")});

@@ -53,7 +53,6 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Funciones"));
     Describe({.tabla = QStringLiteral("fun_funciones"),
               .llave = {QStringLiteral("id_funcion")},
-              .consulta = QStringLiteral("select * from fun_funciones order by id_funcion"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Función"),
               .busqueda = QStringLiteral("Funciones de seguridad")});

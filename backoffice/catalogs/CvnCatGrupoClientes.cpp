@@ -28,7 +28,6 @@ TfrmCatGrupoClientes::TfrmCatGrupoClientes(QWidget* parent) : TFrmCatalogo(paren
     setWindowTitle(QStringLiteral("Catálogo de Grupos de Clientes"));
     Describe({.tabla = QStringLiteral("clientes_grupos"),
               .llave = {QStringLiteral("num_grupo")},
-              .consulta = QStringLiteral("select * from clientes_grupos order by num_grupo"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Grupo"),
               .busqueda = QStringLiteral("Grupos de clientes"),

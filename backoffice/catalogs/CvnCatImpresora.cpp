@@ -23,7 +23,6 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Impresoras"));
     Describe({.tabla = QStringLiteral("impresoras"),
               .llave = {QStringLiteral("id_impresora")},
-              .consulta = QStringLiteral("select * from impresoras order by id_impresora"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Impresora"),
               .busqueda = QStringLiteral("Impresoras")});

@@ -27,7 +27,6 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
     setWindowTitle(QStringLiteral("Catálogo de Impuestos"));
     Describe({.tabla = QStringLiteral("impuestos"),
               .llave = {QStringLiteral("cod_impuesto")},
-              .consulta = QStringLiteral("select * from impuestos order by cod_impuesto"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Impuesto"),
               .busqueda = QStringLiteral("Impuestos"),

@@ -93,7 +93,6 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
     }
     Describe({.tabla = QStringLiteral("provedores_maestro"),
               .llave = {QStringLiteral("cod_provedor")},
-              .consulta = QStringLiteral("select * from provedores_maestro order by cod_provedor"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Provedor"),
               .busqueda = QStringLiteral("Proveedores"),

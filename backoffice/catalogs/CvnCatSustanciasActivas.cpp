@@ -21,7 +21,6 @@ TfrmCatSustanciasActivas::TfrmCatSustanciasActivas(QWidget* parent)
     setWindowTitle(QStringLiteral("Catálogo Sustancias Activas"));
     Describe({.tabla = QStringLiteral("sustancias_activas"),
               .llave = {QStringLiteral("codigo_sustancia")},
-              .consulta = QStringLiteral("select * from sustancias_activas order by codigo_sustancia"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Sustancia activa"),
               .busqueda = QStringLiteral("Sustancias Activas"),

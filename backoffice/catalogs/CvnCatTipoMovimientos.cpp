@@ -77,7 +77,6 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
     setWindowTitle(QStringLiteral("Catálogo Tipo de Movimientos"));
     Describe({.tabla = QStringLiteral("movimientos_tipos"),
               .llave = {QStringLiteral("codigo_movimiento")},
-              .consulta = QStringLiteral("select * from movimientos_tipos order by codigo_movimiento"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Movimiento"),
               .busqueda = QStringLiteral("Tipos de Movimiento")});

@@ -44,7 +44,6 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
     setWindowTitle(QStringLiteral("Catálogo de Usuarios"));
     Describe({.tabla = QStringLiteral("fun_usuarios"),
               .llave = {QStringLiteral("clave_usuario")},
-              .consulta = QStringLiteral("select * from fun_usuarios order by clave_usuario"),
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Usuario"),
               .busqueda = QStringLiteral("Usuarios")});
