@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "BaseBench.h"
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/startup/CvnPrograma.h"
 #include "core/util/CvnTiposSucursal.h"

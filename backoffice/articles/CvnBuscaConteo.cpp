@@ -15,7 +15,7 @@
 
 #include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnListadosConteo.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -98,8 +98,8 @@ void TfrmBuscaConteo::CargaLista()
 void TfrmBuscaConteo::MuestraEditor()
 {
     ActualizaPanelUsuario();
-    if (frmMenuCatalogos) {
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaConteo"));
+    if (VentanaCatalogos()) {
+        AbreFormaCatalogo(QStringLiteral("frmEditaConteo"));
         return;
     }
     auto* w = new TfrmEditaConteo;

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
@@ -117,8 +117,8 @@ void TfrmCambioCostos::CargaLista()
 void TfrmCambioCostos::MuestraEditor()
 {
     ActualizaPanelUsuario();
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
+    if (VentanaCatalogos())
+        AbreFormaCatalogo(QStringLiteral("frmEditaCambioPrecios"));
 }
 
 void TfrmCambioCostos::Elimina()

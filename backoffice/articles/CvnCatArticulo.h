@@ -22,7 +22,7 @@
 
 #include "backoffice/articles/CvnPreciosArticulo.h"
 #include "backoffice/articles/CvnValidaArticulo.h"
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;

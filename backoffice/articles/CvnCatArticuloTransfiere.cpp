@@ -12,8 +12,8 @@
 
 #include "backoffice/articles/CvnConsultaSatelite.h"
 #include "backoffice/articles/CvnTransfiereAtributos.h"
-#include "backoffice/shell/CvnCatalogos.h"
-#include "backoffice/shell/CvnRejillaDetalle.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
+#include "backoffice/base/CvnRejillaDetalle.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaMovimientos.h"
 #include "core/datamodule/CvnDMOperaTiposMov.h"

@@ -26,7 +26,7 @@
 #include "backoffice/articles/CvnDialogosArticulo.h"
 #include "backoffice/articles/CvnImprimeCodigoBarras.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/articles/CvnAplicaCambioCostos.h"
 #include "core/datamodule/CvnCamposCalculados.h"
 #include "core/datamodule/CvnDMComun.h"

@@ -58,11 +58,11 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatCaja");
     setWindowTitle(QStringLiteral("Catálogo de Cajas"));
-    Tabla = QStringLiteral("cajas");
-    CamposLlave = {QStringLiteral("numero")};
-    ConsultaBase = QStringLiteral("select * from cajas order by numero");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("cajas"),
+              .llave = {QStringLiteral("numero")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Caja"),
+              .busqueda = QStringLiteral("Cajas")});
 
     edtNumero = EditTexto("edtNumero", "numero");
     edtNombre = EditMayusculas("edtNombre", "nombre", 20);
@@ -177,16 +177,9 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
         q.Close();
     }
 
-    rango = CreaRango(QStringLiteral("Todas las cajas"), QStringLiteral("Caja Inicial:"),
-                      QStringLiteral("Caja Final:"), QStringLiteral("Caja"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp, QStringLiteral("select numero, nombre from cajas order by numero"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las cajas"), QStringLiteral("Caja Inicial:"),
+                 QStringLiteral("Caja Final:"), QStringLiteral("Caja"),
+                 QStringLiteral("select numero, nombre from cajas order by numero"));
     Revisiones = {
         Requerido("numero", edtNumero, QStringLiteral("Debe seleccionar la Clave.")),
         Requerido("nombre", edtNombre, QStringLiteral("Debe registrar el Nombre de la caja.")),
@@ -210,13 +203,11 @@ TfrmCatCaja::TfrmCatCaja(QWidget* parent) : TFrmCatalogo(parent)
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCaja")));
     Datos()->Locate("numero", int(gCaja));
-    llena();
+    LlenaRangoReporte();
     MuestraRegistro();
 }
 
 QString TfrmCatCaja::Numero() const { return Datos()->FieldByName("numero").AsString().trimmed(); }
-
-QString TfrmCatCaja::TextoAuditoriaRegistro() const { return "Caja: " + Numero() + " "; }
 
 void TfrmCatCaja::LlenaImpresoras()
 {
@@ -264,13 +255,6 @@ void TfrmCatCaja::MuestraRegistro()
     if (Estado.isEmpty())
         edtNumero->setEnabled(true);
     mostrando_ = false;
-}
-
-bool TfrmCatCaja::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Caja: " + Numero() + " ";
-    return false;
 }
 
 bool TfrmCatCaja::DespuesDeIniciar(Operacion op)
@@ -323,13 +307,6 @@ void TfrmCatCaja::DespuesDeConfirmar()
 {
     if (Datos()->FieldByName("numero").AsInteger() == int(gCaja) && DMComun)
         DMComun->LocalizaCaja(gCaja, QString());
-}
-
-bool TfrmCatCaja::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cajas"), QStringLiteral("cajas"), codigo,
-                         descripcion);
 }
 
 void TfrmCatCaja::SolicitaReporte()

@@ -5,7 +5,7 @@
 // workstation's till makes its settings effective at once.
 #include <functional>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -43,14 +43,11 @@ public:
     void LlenaImpresoras();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void DespuesDeConfirmar() override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 
 private:
     QString Numero() const;

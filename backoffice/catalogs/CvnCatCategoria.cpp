@@ -52,11 +52,11 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
 {
     setObjectName("frmCatCategoriaDefinicion");
     setWindowTitle(QStringLiteral("Catálogo Definición de Categorias"));
-    Tabla = QStringLiteral("categorias_definicion");
-    CamposLlave = {QStringLiteral("cod_definicion")};
-    ConsultaBase = QStringLiteral("select * from categorias_definicion order by cod_definicion");
-    FuncionSeguridad = kModificaDefiniciones;
-    FuncionAuditoria = kModificaDefiniciones;
+    Describe({.tabla = QStringLiteral("categorias_definicion"),
+              .llave = {QStringLiteral("cod_definicion")},
+              .derecho = kModificaDefiniciones,
+              .etiqueta = QStringLiteral("Definicion"),
+              .busqueda = QStringLiteral("Definición de Categorías")});
     edtCodigo = EditMayusculas("edtCodigo", "cod_definicion", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 15);
     AgregaRenglon(QStringLiteral("Código:"), edtCodigo);
@@ -83,18 +83,6 @@ TfrmCatCategoriaDefinicion::TfrmCatCategoriaDefinicion(QWidget* parent) : TFrmCa
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaDef")));
 }
 
-QString TfrmCatCategoriaDefinicion::TextoAuditoriaRegistro() const
-{
-    return "Definicion: " + Codigo(*Datos(), "cod_definicion") + " ";
-}
-
-bool TfrmCatCategoriaDefinicion::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Definicion: " + Codigo(*Datos(), "cod_definicion") + " ";
-    return false;
-}
-
 bool TfrmCatCategoriaDefinicion::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -111,13 +99,6 @@ void TfrmCatCategoriaDefinicion::MuestraRegistro()
 {
     if (Estado.isEmpty())
         edtCodigo->setEnabled(true);
-}
-
-bool TfrmCatCategoriaDefinicion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Definición de Categorías"),
-                         QStringLiteral("categorias_definicion"), codigo, descripcion);
 }
 
 void TfrmCatCategoriaDefinicion::SolicitaReporte()
@@ -189,14 +170,8 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
         gc->addWidget(e, fila++, 1);
         const QString campo = QString::fromLatin1(c.campo), filtro = QString::fromLatin1(c.filtro);
         ConsultaF2(e, [this, e, campo, filtro] {
-            QString codigo = e->text(), descripcion;
-            if (!BuscaCatalogo(0, QString(), filtro, QStringLiteral("Cuentas Contables"),
-                               QStringLiteral("cuentas_contables"), codigo, descripcion))
-                return;
-            if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-                Datos()->FieldByName(campo).SetAsString(codigo.trimmed());
-                Ligas()->Refresh();
-            }
+            EscogeDeCatalogo(e, campo, QStringLiteral("Cuentas Contables"), QStringLiteral("cuentas_contables"),
+                             filtro, false);
         });
     }
     g->addWidget(cuentas, 3, 0, 1, 2);
@@ -215,18 +190,10 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
         if (Estado.isEmpty())
             MuestraRegistro();
     });
-    rango = CreaRango(QStringLiteral("Todas las categorías"), QStringLiteral("Código Inicial:"),
-                      QStringLiteral("Código Final:"), QStringLiteral("Categoria"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   "select cod_categoria, descripcion from categorias_maestro where cod_definicion = " +
-                       data::Quote(Definicion) + " order by cod_categoria");
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las categorías"), QStringLiteral("Código Inicial:"),
+                 QStringLiteral("Código Final:"), QStringLiteral("Categoria"),
+                 "select cod_categoria, descripcion from categorias_maestro where cod_definicion = " +
+                 data::Quote(Definicion) + " order by cod_categoria");
     LlenaListas();
     Revisiones = {
         Requerido("cod_categoria", edtCategoria, QStringLiteral("Debe seleccionar la Categoría.")),
@@ -251,7 +218,7 @@ TfrmCatCategoriaActualizacion::TfrmCatCategoriaActualizacion(QWidget* parent)
                   {"cod_categoria", "descripcion"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryCategoriaMaestro")));
-    llena();
+    LlenaRangoReporte();
 }
 
 bool TfrmCatCategoriaActualizacion::EsArticulo() const

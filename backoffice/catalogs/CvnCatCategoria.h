@@ -3,7 +3,7 @@
 // categories of one definition (categorias_maestro, functions 218 / 219).
 // A categories window keeps the definition it was opened on: choosing
 // another one in the menu closes it and opens it again on the new one.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -19,12 +19,9 @@ public:
     QLineEdit* edtDescripcion = nullptr;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 class TfrmCatCategoriaActualizacion : public TFrmCatalogo {

@@ -7,7 +7,7 @@
 // rows.
 #include <QDateEdit>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -32,11 +32,12 @@ TfrmCatClientesMonedero::TfrmCatClientesMonedero(QWidget* parent) : TFrmCatalogo
 {
     setObjectName("frmCatClientesMonedero");
     setWindowTitle(QStringLiteral("Catálogo de Monederos de Clientes"));
-    Tabla = QStringLiteral("clientes_monedero");
-    CamposLlave = {QStringLiteral("id_tarjeta")};
-    ConsultaBase = QStringLiteral("select * from clientes_monedero order by id_tarjeta");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("clientes_monedero"),
+              .llave = {QStringLiteral("id_tarjeta")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Id.Monedero"),
+              .busqueda = QStringLiteral("Monederos de Clientes"),
+              .llaveFijaEnRejilla = true});
 
     dbeTarjeta = EditMayusculas("dbeTarjeta", "id_tarjeta", 20);
     dbeCliente = EditTexto("dbeCliente", "num_cliente");
@@ -143,15 +144,6 @@ bool TfrmCatClientesMonedero::eventFilter(QObject* objeto, QEvent* evento)
     return resultado;
 }
 
-QString TfrmCatClientesMonedero::TextoAuditoriaRegistro() const
-{
-    return "Id.Monedero: " + Datos()->FieldByName("id_tarjeta").AsString().trimmed() + " ";
-}
-
-void TfrmCatClientesMonedero::TeclaEnRejillaEnOperacion() { dbeTarjeta->setEnabled(false); }
-
-bool TfrmCatClientesMonedero::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatClientesMonedero::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo && Estado == QLatin1String("ALTA")) {
@@ -222,13 +214,6 @@ bool TfrmCatClientesMonedero::DespuesDelRenglon(data::Connection&, QString&)
         DMComun->RegistraModificacion(QStringLiteral("mone"), tarjeta_, QString(), accion,
                                       SucursalMatriz());
     return true;
-}
-
-bool TfrmCatClientesMonedero::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Monederos de Clientes"),
-                         QStringLiteral("clientes_monedero"), codigo, descripcion);
 }
 
 void TfrmCatClientesMonedero::SolicitaReporte()

@@ -3,7 +3,7 @@
 // and branch) holds which card. Opened under function 552; changes need 553,
 // which is also the function of its audit rows. Every saved or deleted card
 // goes to the change log ("mone") inside the save's transaction.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 
@@ -27,15 +27,11 @@ public:
     void TomaDatosCliente();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

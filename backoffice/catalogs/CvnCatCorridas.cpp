@@ -26,11 +26,11 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatCorridas");
     setWindowTitle(QStringLiteral("Catálogo de Corridas"));
-    Tabla = QStringLiteral("categorias_corridas_maestro");
-    CamposLlave = {QStringLiteral("cod_corrida")};
-    ConsultaBase = QStringLiteral("select * from categorias_corridas_maestro order by cod_corrida");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("categorias_corridas_maestro"),
+              .llave = {QStringLiteral("cod_corrida")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Corrida"),
+              .busqueda = QStringLiteral("Corridas")});
 
     dbeClave = EditMayusculas("dbeClave", "cod_corrida", 6);
     dbeNombre = EditMayusculas("dbeNombre", "descripcion", 30);
@@ -93,18 +93,10 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
         dbeClave->setFocus();
     });
 
-    rango = CreaRango(QStringLiteral("Todas las corridas"), QStringLiteral("Corrida Inicial:"),
-                      QStringLiteral("Corrida Final:"), QStringLiteral("Corrida"));
+    RangoReporte(rango, QStringLiteral("Todas las corridas"), QStringLiteral("Corrida Inicial:"),
+                 QStringLiteral("Corrida Final:"), QStringLiteral("Corrida"),
+                 QStringLiteral("select cod_corrida, descripcion from categorias_corridas_maestro order by cod_corrida"));
     rango.todos->setObjectName("cbxRepTodasPromociones");
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_corrida, descripcion from categorias_corridas_maestro order by cod_corrida"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
     qryCorridasMaestro_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryCorridasMaestro_->SetName(QStringLiteral("qryCorridasMaestro"));
     Revisiones = {
@@ -119,7 +111,7 @@ TfrmCatCorridas::TfrmCatCorridas(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_corrida", "descripcion"}),
     };
     Inicia(qryCorridasMaestro_.get());
-    llena();
+    LlenaRangoReporte();
     HabilitaPaginas();
 }
 
@@ -193,8 +185,6 @@ void TfrmCatCorridas::RevisaAtributos(QComboBox* lista)
     }
     AbreAtributos();
 }
-
-bool TfrmCatCorridas::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatCorridas::DespuesDeIniciar(Operacion op)
 {
@@ -341,13 +331,6 @@ void TfrmCatCorridas::AlCancelar(const QString& llave)
     }
     altaEnCurso_ = false;
     HabilitaPaginas();
-}
-
-bool TfrmCatCorridas::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Corridas"),
-                         QStringLiteral("categorias_corridas_maestro"), codigo, descripcion);
 }
 
 void TfrmCatCorridas::SolicitaReporte()

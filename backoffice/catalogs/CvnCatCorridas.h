@@ -7,7 +7,7 @@
 // 260, the function of its audit rows.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;
@@ -37,14 +37,13 @@ public:
 
 protected:
     bool DespuesDeIniciar(Operacion op) override;
-    bool RehusaOperacion(Operacion op) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llave) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
+    // the key as typed while adding or changing, not the described field
     QString TextoAuditoriaRegistro() const override;
     void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;

@@ -31,11 +31,11 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
 {
     setObjectName("frmCatCuentasContables");
     setWindowTitle(QStringLiteral("Catálogo de cuentas contables"));
-    Tabla = QStringLiteral("cuentas_contables");
-    CamposLlave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")};
-    ConsultaBase = QStringLiteral("select * from cuentas_contables order by cuenta_poliza");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("cuentas_contables"),
+              .llave = {QStringLiteral("cuenta_poliza"), QStringLiteral("sucursal")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Cuenta"),
+              .llaveFijaEnRejilla = true});
 
     edtCuenta = EditMayusculas("edtCuenta", "cuenta_poliza", 20);
     edtSucursal = EditMayusculas("edtSucursal", "sucursal", 3);
@@ -101,16 +101,12 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
                   {"cuenta_poliza", {"sucursal", [] { return gSucursal; }}}),
     };
 
-    rango = CreaRango(QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
-                      QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"));
+    RangoReporte(rango, QStringLiteral("Todas las cuentas"), QStringLiteral("Cuenta Inicial:"),
+                 QStringLiteral("Cuenta Final:"), QStringLiteral("Cuenta"),
+                 QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
     connect(rango.todos, &QCheckBox::toggled, this, [this](bool todos) {
         if (!todos)
             rango.inicial->setFocus();
-    });
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoCuentas();
     });
     Inicia(DMCorvanta->qryCuentaContable.get());
     LlenaRangoCuentas();
@@ -118,22 +114,8 @@ TfrmCatCuentasContables::TfrmCatCuentasContables(QWidget* parent)
 
 void TfrmCatCuentasContables::LlenaRangoCuentas()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cuenta_poliza, descripcion from cuentas_contables order by cuenta_poliza"));
+    LlenaRangoReporte();
 }
-
-QString TfrmCatCuentasContables::TextoAuditoriaRegistro() const
-{
-    return "Cuenta: " + Datos()->FieldByName("cuenta_poliza").AsString().trimmed() + " ";
-}
-
-void TfrmCatCuentasContables::TeclaEnRejillaEnOperacion()
-{
-    edtCuenta->setEnabled(false);
-    edtSucursal->setEnabled(false);
-}
-
-bool TfrmCatCuentasContables::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatCuentasContables::DespuesDeIniciar(Operacion op)
 {
@@ -280,14 +262,8 @@ bool TfrmCatCuentasContables::BuscaConsulta(QString& codigo)
 
 void TfrmCatCuentasContables::ConsultaCuenta(QLineEdit* caja, const QString& campo)
 {
-    QString codigo = caja->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (EnEdicionDatos(*Datos())) {
-        Datos()->FieldByName(campo).SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    }
+    EscogeDeCatalogo(caja, campo, QStringLiteral("Cuentas Contables"), QStringLiteral("cuentas_contables"),
+                     QString(), false);
 }
 
 void TfrmCatCuentasContables::ConsultaSucursal()

@@ -2,7 +2,7 @@
 // Accounting accounts: table cuentas_contables, one row per account code
 // and branch. Opened under function 232; changes need 233, which is also
 // the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -30,15 +30,11 @@ public:
     void LlenaRangoCuentas();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the key of the record stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     // A percentage outside 0..100 is refused and set to 0.

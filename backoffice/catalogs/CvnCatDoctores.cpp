@@ -20,11 +20,12 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
 {
     setObjectName("frmCatDoctores");
     setWindowTitle(QStringLiteral("Catálogo de Doctores"));
-    Tabla = QStringLiteral("doctores");
-    CamposLlave = {QStringLiteral("cedula")};
-    ConsultaBase = QStringLiteral("select * from doctores order by cedula");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("doctores"),
+              .llave = {QStringLiteral("cedula")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Doctor"),
+              .busqueda = QStringLiteral("Doctores"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cedula", 20);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
@@ -57,31 +58,17 @@ TfrmCatDoctores::TfrmCatDoctores(QWidget* parent)
                   [](const QStringList& k) { return DMCorvanta->ExisteDoctor(k[0]); }, {"cedula", "nombre"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
-                      QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoDoctores();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los doctores"), QStringLiteral("Cedula Inicial:"),
+                 QStringLiteral("Cedula Final:"), QStringLiteral("Cedula"),
+                 QStringLiteral("select cedula, nombre from doctores order by cedula"));
     Inicia(DMCorvanta->QryDoctores.get());
     LlenaRangoDoctores();
 }
 
 void TfrmCatDoctores::LlenaRangoDoctores()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cedula, nombre from doctores order by cedula"));
+    LlenaRangoReporte();
 }
-
-QString TfrmCatDoctores::TextoAuditoriaRegistro() const
-{
-    return "Doctor: " + Datos()->FieldByName("cedula").AsString().trimmed() + " ";
-}
-
-void TfrmCatDoctores::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
-bool TfrmCatDoctores::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatDoctores::DespuesDeIniciar(Operacion op)
 {
@@ -104,25 +91,9 @@ bool TfrmCatDoctores::Valida(QString&, QWidget*&)
     return true;
 }
 
-bool TfrmCatDoctores::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
-                         QStringLiteral("doctores"), codigo, descripcion);
-}
-
 void TfrmCatDoctores::ConsultaDoctores()
 {
-    QString codigo = dbeClave->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Doctores"),
-                       QStringLiteral("doctores"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cedula").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        dbeClave->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(dbeClave, QStringLiteral("cedula"), QStringLiteral("Doctores"), QStringLiteral("doctores"));
 }
 
 void TfrmCatDoctores::SolicitaReporte()

@@ -3,7 +3,7 @@
 // of controlled medicines. Opened under function 266; changes need 267,
 // which is also the function of its audit rows. A saved doctor is marked
 // for the next export (modificado 'S').
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 
@@ -27,14 +27,9 @@ public:
     void LlenaRangoDoctores();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the licence of a record being changed stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaDoctores();

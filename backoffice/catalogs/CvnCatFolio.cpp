@@ -27,11 +27,11 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFolio");
     setWindowTitle(QStringLiteral("Catálogo de Folios"));
-    Tabla = QStringLiteral("folios");
-    CamposLlave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")};
-    ConsultaBase = QStringLiteral("select * from folios order by id_folio");
-    FuncionSeguridad = kModificaFolios;
-    FuncionAuditoria = kModificaFolios;
+    Describe({.tabla = QStringLiteral("folios"),
+              .llave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")},
+              .derecho = kModificaFolios,
+              .etiqueta = QStringLiteral("Folio"),
+              .busqueda = QStringLiteral("Folios")});
 
     edtClave = EditMayusculas("edtClave", "id_folio", 3);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -49,32 +49,20 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
                       descripcion);
     });
-    rango = CreaRango(QStringLiteral("Todos los folios"), QStringLiteral("Folio Inicial:"),
-                      QStringLiteral("Folio Final:"), QStringLiteral("Folio"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select distinct id_folio, descripcion from folios order by id_folio"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los folios"), QStringLiteral("Folio Inicial:"),
+                 QStringLiteral("Folio Final:"), QStringLiteral("Folio"),
+                 QStringLiteral("select distinct id_folio, descripcion from folios order by id_folio"));
     Inicia(ConsultaPropia(this, QStringLiteral("qryFolio")));
-    llena();
+    LlenaRangoReporte();
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
-
-QString TfrmCatFolio::TextoAuditoriaRegistro() const { return "Folio: " + Codigo(*Datos(), "id_folio") + " "; }
 
 bool TfrmCatFolio::RehusaOperacion(Operacion op)
 {
     // the programs create the series; none is added or deleted here
     if (op == Operacion::Nuevo || op == Operacion::Borrar)
         return true;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Folio: " + Codigo(*Datos(), "id_folio") + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFolio::DespuesDeIniciar(Operacion op)
@@ -127,13 +115,6 @@ void TfrmCatFolio::MuestraRegistro()
     }
 }
 
-bool TfrmCatFolio::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Folios"), QStringLiteral("folios"), codigo,
-                         descripcion);
-}
-
 void TfrmCatFolio::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
@@ -157,11 +138,11 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
 {
     setObjectName("frmCatMotivoDevolucion");
     setWindowTitle(QStringLiteral("Catálogo Motivos de Devolución"));
-    Tabla = QStringLiteral("motivos_devolucion");
-    CamposLlave = {QStringLiteral("cod_motivo")};
-    ConsultaBase = QStringLiteral("select * from motivos_devolucion order by cod_motivo");
-    FuncionSeguridad = kModificaMotivos;
-    FuncionAuditoria = kModificaMotivos;
+    Describe({.tabla = QStringLiteral("motivos_devolucion"),
+              .llave = {QStringLiteral("cod_motivo")},
+              .derecho = kModificaMotivos,
+              .etiqueta = QStringLiteral("Clave motivo"),
+              .busqueda = QStringLiteral("Motivos de Devolución")});
 
     edtClave = EditMayusculas("edtClave", "cod_motivo", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -172,17 +153,9 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
         BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
                       QStringLiteral("motivos_devolucion"), codigo, descripcion);
     });
-    rango = CreaRango(QStringLiteral("Todos los motivos de devolución"), QStringLiteral("Clave Inicial:"),
-                      QStringLiteral("Clave Final:"), QStringLiteral("Motivo"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_motivo, descripcion from motivos_devolucion order by cod_motivo"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los motivos de devolución"), QStringLiteral("Clave Inicial:"),
+                 QStringLiteral("Clave Final:"), QStringLiteral("Motivo"),
+                 QStringLiteral("select cod_motivo, descripcion from motivos_devolucion order by cod_motivo"));
     Revisiones = {
         Requerido("cod_motivo", edtClave, QStringLiteral("Debe seleccionar la clave de la devolución.")),
         Requerido("descripcion", edtDescripcion, QStringLiteral("Debe registrar la descripción de la devolución.")),
@@ -191,19 +164,7 @@ TfrmCatMotivoDevolucion::TfrmCatMotivoDevolucion(QWidget* parent) : TFrmCatalogo
                   {"cod_motivo", "descripcion"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryDevolucion")));
-    llena();
-}
-
-QString TfrmCatMotivoDevolucion::TextoAuditoriaRegistro() const
-{
-    return "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
-}
-
-bool TfrmCatMotivoDevolucion::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Clave motivo: " + Codigo(*Datos(), "cod_motivo") + " ";
-    return false;
+    LlenaRangoReporte();
 }
 
 bool TfrmCatMotivoDevolucion::DespuesDeIniciar(Operacion op)
@@ -222,13 +183,6 @@ void TfrmCatMotivoDevolucion::MuestraRegistro()
 {
     if (Estado.isEmpty())
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatMotivoDevolucion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Motivos de Devolución"),
-                         QStringLiteral("motivos_devolucion"), codigo, descripcion);
 }
 
 void TfrmCatMotivoDevolucion::SolicitaReporte()

@@ -3,7 +3,7 @@
 // created by the programs: here they are read and corrected, never added or
 // deleted (buttons, menu and keys off). Folios: functions 210 / 211; return
 // reasons: 230 / 231.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 
@@ -24,9 +24,7 @@ protected:
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 class TfrmCatMotivoDevolucion : public TFrmCatalogo {
@@ -39,10 +37,7 @@ public:
     Rango rango;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };

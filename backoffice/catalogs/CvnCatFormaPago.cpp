@@ -95,11 +95,11 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFormaPago");
     setWindowTitle(QStringLiteral("Catálogo de Formas de Pago"));
-    Tabla = QStringLiteral("pagos");
-    CamposLlave = {QStringLiteral("cod_pago")};
-    ConsultaBase = QStringLiteral("select * from pagos order by cod_pago");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("pagos"),
+              .llave = {QStringLiteral("cod_pago")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Forma pago"),
+              .busqueda = QStringLiteral("Formas de Pago")});
 
     dbeClave = EditMayusculas("dbeClave", "cod_pago", 3);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 30);
@@ -267,17 +267,9 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
         Ligas()->Refresh();
     });
 
-    rango = CreaRango(QStringLiteral("Todas las formas de pago"), QStringLiteral("Forma Pago Inicial:"),
-                      QStringLiteral("Forma Pago Final:"), QStringLiteral("FormaPago"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select cod_pago, descripcion from pagos order by cod_pago"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las formas de pago"), QStringLiteral("Forma Pago Inicial:"),
+                 QStringLiteral("Forma Pago Final:"), QStringLiteral("FormaPago"),
+                 QStringLiteral("select cod_pago, descripcion from pagos order by cod_pago"));
 
     qryPagos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryPagos_->SetName(QStringLiteral("qryPagos"));
@@ -304,7 +296,7 @@ TfrmCatFormaPago::TfrmCatFormaPago(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_pago", "descripcion"}),
     };
     Inicia(qryPagos_.get());
-    llena();
+    LlenaRangoReporte();
     HabilitaAutorizacion();
 }
 
@@ -320,11 +312,6 @@ QString TfrmCatFormaPago::Clave() const
 bool TfrmCatFormaPago::Editando() const
 {
     return Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
-}
-
-QString TfrmCatFormaPago::TextoAuditoriaRegistro() const
-{
-    return "Forma pago: " + Datos()->FieldByName("cod_pago").AsString().trimmed() + " ";
 }
 
 void TfrmCatFormaPago::Audita(const QString& operacion, QString texto)
@@ -421,10 +408,7 @@ bool TfrmCatFormaPago::RehusaOperacion(Operacion op)
         MuestraMensaje(QStringLiteral("La forma de pago: EFE, no se puede borrar."));
         return true;
     }
-    FuncionSeguridad = kFuncionModifica;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Forma pago: " + Datos()->FieldByName("cod_pago").AsString().trimmed() + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFormaPago::DespuesDeIniciar(Operacion op)
@@ -577,13 +561,6 @@ bool TfrmCatFormaPago::DespuesDelRenglon(data::Connection&, QString& error)
 void TfrmCatFormaPago::DespuesDeConfirmar() { HabilitaAutorizacion(); }
 
 void TfrmCatFormaPago::AlCancelar(const QString&) { HabilitaAutorizacion(); }
-
-bool TfrmCatFormaPago::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Formas de Pago"), QStringLiteral("pagos"), codigo,
-                         descripcion);
-}
 
 void TfrmCatFormaPago::SolicitaReporte()
 {

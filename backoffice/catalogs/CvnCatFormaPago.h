@@ -6,7 +6,7 @@
 // changes need 225, the function of every audit row the form writes.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -61,9 +61,7 @@ protected:
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llave) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
     void TeclaEnRejillaEnOperacion() override;
 
 private:

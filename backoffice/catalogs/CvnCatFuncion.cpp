@@ -14,8 +14,6 @@
 
 namespace {
 constexpr int kFuncionModifica = 209;
-
-QString Clave(const data::Query& d) { return d.FieldByName("id_funcion").AsString().trimmed(); }
 } // namespace
 
 namespace {
@@ -53,11 +51,11 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatFuncion");
     setWindowTitle(QStringLiteral("Catálogo de Funciones"));
-    Tabla = QStringLiteral("fun_funciones");
-    CamposLlave = {QStringLiteral("id_funcion")};
-    ConsultaBase = QStringLiteral("select * from fun_funciones order by id_funcion");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("fun_funciones"),
+              .llave = {QStringLiteral("id_funcion")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Función"),
+              .busqueda = QStringLiteral("Funciones de seguridad")});
 
     edtClave = EditMayusculas("edtClave", "id_funcion", 5);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 60);
@@ -95,16 +93,12 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
 }
 
-QString TfrmCatFuncion::TextoAuditoriaRegistro() const { return "Función: " + Clave(*Datos()) + " "; }
-
 bool TfrmCatFuncion::RehusaOperacion(Operacion op)
 {
     // functions are the seeding's: none is added or deleted here
     if (op == Operacion::Nuevo || op == Operacion::Borrar)
         return true;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Función: " + Clave(*Datos()) + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFuncion::DespuesDeIniciar(Operacion op)
@@ -121,13 +115,6 @@ void TfrmCatFuncion::MuestraRegistro()
 {
     if (Estado.isEmpty())
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatFuncion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Funciones de seguridad"),
-                         QStringLiteral("fun_funciones"), codigo, descripcion);
 }
 
 void TfrmCatFuncion::SolicitaReporte()

@@ -3,7 +3,7 @@
 // for a password and is audited. Opened under function 208; changes need
 // 209, the function of its audit rows. Functions come from the seeding:
 // adding and deleting are off (buttons, menu and keys).
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -22,9 +22,7 @@ protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };
 
 // Keeps the actions named off whatever the base form does with them: a

@@ -10,7 +10,7 @@
 #include <QHash>
 #include <functional>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QDateTimeEdit;

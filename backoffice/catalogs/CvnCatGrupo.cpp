@@ -33,12 +33,13 @@ TfrmCatGrupo::TfrmCatGrupo(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatGrupo");
     setWindowTitle(QStringLiteral("Catálogo de Grupos"));
-    Tabla = QStringLiteral("fun_grupos");
-    CamposLlave = {QStringLiteral("clave_grupo")};
     // groups above the user's level are neither listed nor editable
-    ConsultaBase = ConsultaDelNivel();
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("fun_grupos"),
+              .llave = {QStringLiteral("clave_grupo")},
+              .consulta = ConsultaDelNivel(),
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Grupo"),
+              .busqueda = QStringLiteral("Grupos de Usuarios")});
 
     edtClave = EditMayusculas("edtClave", "clave_grupo", 6);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 60);
@@ -117,8 +118,6 @@ void TfrmCatGrupo::showEvent(QShowEvent* event)
     TFrmCatalogo::showEvent(event);
 }
 
-QString TfrmCatGrupo::TextoAuditoriaRegistro() const { return "Grupo: " + Clave(*Datos()) + " "; }
-
 void TfrmCatGrupo::AbreDerechos(bool ejecuta)
 {
     Derechos->Grupo = Clave(*Datos());
@@ -128,13 +127,6 @@ void TfrmCatGrupo::AbreDerechos(bool ejecuta)
     Derechos->Editable = Accion("Aceptar")->isEnabled() && Estado != QLatin1String("BAJA") &&
                          Estado != QLatin1String("BUSCANDO");
     ui::RunModal(*Derechos);
-}
-
-bool TfrmCatGrupo::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Grupo: " + Clave(*Datos()) + " ";
-    return false;
 }
 
 bool TfrmCatGrupo::DespuesDeIniciar(Operacion op)
@@ -198,13 +190,6 @@ void TfrmCatGrupo::MuestraRegistro()
     BtnFunOtorga->setEnabled(true);
     if (!edita)
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatGrupo::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de Usuarios"),
-                         QStringLiteral("fun_grupos"), codigo, descripcion);
 }
 
 void TfrmCatGrupo::SolicitaReporte()

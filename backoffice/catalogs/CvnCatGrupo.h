@@ -3,7 +3,7 @@
 // of the group. Opened under function 238; changes need 239, the function of
 // its audit rows. A user sees and edits only groups whose level is not above
 // his own, and gives no group a level above his own.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;
@@ -30,14 +30,11 @@ public:
     void AplicaNivel();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

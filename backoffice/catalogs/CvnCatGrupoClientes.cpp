@@ -26,11 +26,12 @@ TfrmCatGrupoClientes::TfrmCatGrupoClientes(QWidget* parent) : TFrmCatalogo(paren
 {
     setObjectName("frmCatGrupoCliente");
     setWindowTitle(QStringLiteral("Catálogo de Grupos de Clientes"));
-    Tabla = QStringLiteral("clientes_grupos");
-    CamposLlave = {QStringLiteral("num_grupo")};
-    ConsultaBase = QStringLiteral("select * from clientes_grupos order by num_grupo");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("clientes_grupos"),
+              .llave = {QStringLiteral("num_grupo")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Grupo"),
+              .busqueda = QStringLiteral("Grupos de clientes"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "num_grupo", 9);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 30);
@@ -168,15 +169,6 @@ bool TfrmCatGrupoClientes::eventFilter(QObject* objeto, QEvent* evento)
     return TFrmCatalogo::eventFilter(objeto, evento);
 }
 
-QString TfrmCatGrupoClientes::TextoAuditoriaRegistro() const
-{
-    return "Grupo: " + Datos()->FieldByName("num_grupo").AsString().trimmed() + " ";
-}
-
-void TfrmCatGrupoClientes::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
-bool TfrmCatGrupoClientes::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
 {
     if (op == Operacion::Nuevo) {
@@ -187,13 +179,6 @@ bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
         dbeNombre->setFocus();
     }
     return true;
-}
-
-bool TfrmCatGrupoClientes::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Grupos de clientes"),
-                         QStringLiteral("clientes_grupos"), codigo, descripcion);
 }
 
 void TfrmCatGrupoClientes::SolicitaReporte()

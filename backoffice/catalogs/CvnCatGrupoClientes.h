@@ -3,7 +3,7 @@
 // in units and amount per category definition and overall. Opened under
 // function 228; changes need 229, which is also the function of its audit
 // rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLabel;
 class QLineEdit;
@@ -32,12 +32,8 @@ public:
     void SumaLimites(bool unidades);
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -15,19 +15,17 @@
 
 namespace {
 constexpr int kFuncionModifica = 205;
-
-QString Clave(const data::Query& d) { return d.FieldByName("id_impresora").AsString().trimmed(); }
 } // namespace
 
 TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatImpresora");
     setWindowTitle(QStringLiteral("Catálogo de Impresoras"));
-    Tabla = QStringLiteral("impresoras");
-    CamposLlave = {QStringLiteral("id_impresora")};
-    ConsultaBase = QStringLiteral("select * from impresoras order by id_impresora");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("impresoras"),
+              .llave = {QStringLiteral("id_impresora")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Impresora"),
+              .busqueda = QStringLiteral("Impresoras")});
 
     edtClave = EditMayusculas("edtClave", "id_impresora", 6);
     edtDescripcion = EditMayusculas("edtDescripcion", "nombre", 30);
@@ -64,33 +62,16 @@ TfrmCatImpresora::TfrmCatImpresora(QWidget* parent) : TFrmCatalogo(parent)
         if (Estado.isEmpty())
             MuestraRegistro();
     });
-    rango = CreaRango(QStringLiteral("Todas las impresoras"), QStringLiteral("Impresora Inicial:"),
-                      QStringLiteral("Impresora Final:"), QStringLiteral("Impresora"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select id_impresora, nombre from impresoras order by id_impresora"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todas las impresoras"), QStringLiteral("Impresora Inicial:"),
+                 QStringLiteral("Impresora Final:"), QStringLiteral("Impresora"),
+                 QStringLiteral("select id_impresora, nombre from impresoras order by id_impresora"));
     Revisiones = {
         Requerido("id_impresora", edtClave, QStringLiteral("Debe registrar la Clave.")),
         Duplicado({"id_impresora"}, edtClave, QStringLiteral("La impresora: %1, ya se encuentra registrada."),
                   [](const QStringList& k) { return DMCorvanta->ExisteImpresora(k[0]); }, {"id_impresora"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryImpresora")));
-    llena();
-}
-
-QString TfrmCatImpresora::TextoAuditoriaRegistro() const { return "Impresora: " + Clave(*Datos()) + " "; }
-
-bool TfrmCatImpresora::RehusaOperacion(Operacion op)
-{
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Impresora: " + Clave(*Datos()) + " ";
-    return false;
+    LlenaRangoReporte();
 }
 
 bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
@@ -123,13 +104,6 @@ void TfrmCatImpresora::MuestraRegistro()
         MuestraLista(cmbTipoImpresora, "tipo_impresora");
     if (Estado.isEmpty())
         edtClave->setEnabled(true);
-}
-
-bool TfrmCatImpresora::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impresoras"), QStringLiteral("impresoras"), codigo,
-                         descripcion);
 }
 
 void TfrmCatImpresora::SolicitaReporte()

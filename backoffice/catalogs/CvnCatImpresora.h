@@ -2,7 +2,7 @@
 // Printer definitions (impresoras): the type and the control sequences the
 // raw printing sends. Opened under function 204; changes need 205, the
 // function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QCheckBox;
 class QComboBox;
@@ -20,11 +20,8 @@ public:
     Rango rango;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
 };

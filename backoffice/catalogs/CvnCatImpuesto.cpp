@@ -25,11 +25,12 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
 {
     setObjectName("frmCatImpuesto");
     setWindowTitle(QStringLiteral("Catálogo de Impuestos"));
-    Tabla = QStringLiteral("impuestos");
-    CamposLlave = {QStringLiteral("cod_impuesto")};
-    ConsultaBase = QStringLiteral("select * from impuestos order by cod_impuesto");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("impuestos"),
+              .llave = {QStringLiteral("cod_impuesto")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Impuesto"),
+              .busqueda = QStringLiteral("Impuestos"),
+              .llaveFijaEnRejilla = true});
 
     edtClave = EditMayusculas("edtClave", "cod_impuesto", 1);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 15);
@@ -54,38 +55,24 @@ TfrmCatImpuesto::TfrmCatImpuesto(QWidget* parent)
                   {"cod_impuesto", "descripcion"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
-                      QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaRangoImpuestos();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los impuestos"), QStringLiteral("Impuesto Inicial:"),
+                 QStringLiteral("Impuesto Final:"), QStringLiteral("Impuesto"),
+                 QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
     Inicia(DMCorvanta->qryImpuesto.get());
     LlenaRangoImpuestos();
 }
 
 void TfrmCatImpuesto::LlenaRangoImpuestos()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cod_impuesto, descripcion from impuestos order by cod_impuesto"));
+    LlenaRangoReporte();
 }
-
-QString TfrmCatImpuesto::TextoAuditoriaRegistro() const
-{
-    return "Impuesto: " + Datos()->FieldByName("cod_impuesto").AsString().trimmed() + " ";
-}
-
-void TfrmCatImpuesto::TeclaEnRejillaEnOperacion() { edtClave->setEnabled(false); }
 
 bool TfrmCatImpuesto::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
-    const QString codigo = Datos()->FieldByName("cod_impuesto").AsString().trimmed();
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Impuesto: " + codigo + " ";
+    TFrmCatalogo::RehusaOperacion(op);
     if (op != Operacion::Borrar)
         return false;
+    const QString codigo = Datos()->FieldByName("cod_impuesto").AsString().trimmed();
     // a tax still named by an article or a category stays
     QString descripcion;
     const QString tipo = cmbTipo->currentText().startsWith(QLatin1Char('I')) ? QStringLiteral("I")
@@ -127,13 +114,6 @@ void TfrmCatImpuesto::MuestraRegistro()
     lblDescripcionCuenta->setText(descripcion);
 }
 
-bool TfrmCatImpuesto::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Impuestos"),
-                         QStringLiteral("impuestos"), codigo, descripcion);
-}
-
 void TfrmCatImpuesto::ConsultaImpuestos()
 {
     QString codigo = edtClave->text(), descripcion;
@@ -143,15 +123,10 @@ void TfrmCatImpuesto::ConsultaImpuestos()
 
 void TfrmCatImpuesto::ConsultaCuentas()
 {
-    QString codigo = edtCuentaContable->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cuenta_contable").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    }
-    lblDescripcionCuenta->setText(descripcion);
+    QString descripcion;
+    if (EscogeDeCatalogo(edtCuentaContable, QStringLiteral("cuenta_contable"), QStringLiteral("Cuentas Contables"),
+                         QStringLiteral("cuentas_contables"), QString(), false, &descripcion))
+        lblDescripcionCuenta->setText(descripcion);
 }
 
 void TfrmCatImpuesto::SolicitaReporte()

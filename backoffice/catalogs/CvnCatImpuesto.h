@@ -2,7 +2,7 @@
 // Taxes catalogue: table impuestos (one-letter code, rate, IVA or IEPS,
 // accounting account). Opened under function 212; changes need 213, which
 // is also the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLabel;
@@ -29,11 +29,7 @@ protected:
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    // the key of the record stays as it is
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaImpuestos();

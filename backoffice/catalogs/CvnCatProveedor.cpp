@@ -91,11 +91,12 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
                                     data::Quote(QString()),
                                 error);
     }
-    Tabla = QStringLiteral("provedores_maestro");
-    CamposLlave = {QStringLiteral("cod_provedor")};
-    ConsultaBase = QStringLiteral("select * from provedores_maestro order by cod_provedor");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("provedores_maestro"),
+              .llave = {QStringLiteral("cod_provedor")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Provedor"),
+              .busqueda = QStringLiteral("Proveedores"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cod_provedor", 6);
     dbeNombre = EditMayusculas("dbeNombre", "nombre", 60);
@@ -157,13 +158,9 @@ TfrmCatProveedor::TfrmCatProveedor(QWidget* parent) : TFrmCatalogo(parent)
                   {"cod_provedor", "nombre"}),
     };
 
-    rango = CreaRango(QStringLiteral("Todos los proveedores"), QStringLiteral("Provedor Inicial:"),
-                      QStringLiteral("Provedor Final:"), QStringLiteral("Proveedor"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            LlenaFiltroReporte();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los proveedores"), QStringLiteral("Provedor Inicial:"),
+                 QStringLiteral("Provedor Final:"), QStringLiteral("Proveedor"),
+                 QStringLiteral("select cod_provedor, nombre from provedores_maestro order by cod_provedor"));
     if (gEsFarmacia)
         CreaPaginaMayoristas();
     Inicia(DMCorvanta->qryProveedor.get());
@@ -599,18 +596,8 @@ bool TfrmCatProveedor::GuardaImportacion(data::Connection& con, QString& error)
 
 void TfrmCatProveedor::LlenaFiltroReporte()
 {
-    LlenaRango(rango, *DMCorvanta->qryTemp,
-               QStringLiteral("select cod_provedor, nombre from provedores_maestro order by cod_provedor"));
+    LlenaRangoReporte();
 }
-
-QString TfrmCatProveedor::TextoAuditoriaRegistro() const
-{
-    return "Provedor: " + Datos()->FieldByName("cod_provedor").AsString().trimmed() + " ";
-}
-
-void TfrmCatProveedor::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
-bool TfrmCatProveedor::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
 
 bool TfrmCatProveedor::DespuesDeIniciar(Operacion op)
 {
@@ -769,25 +756,10 @@ void TfrmCatProveedor::AlCancelar(const QString& llaveTecleada)
         ui::Message(error.isEmpty() ? con->LastError() : error, {}, ui::Icon::Error);
 }
 
-bool TfrmCatProveedor::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Proveedores"),
-                         QStringLiteral("provedores_maestro"), codigo, descripcion);
-}
-
 void TfrmCatProveedor::ConsultaCuenta()
 {
-    QString codigo = DBEdit1->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QStringLiteral("O"), QStringLiteral("Cuentas Contables"),
-                       QStringLiteral("cuentas_contables"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("cuenta_poliza").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        DBEdit1->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(DBEdit1, QStringLiteral("cuenta_poliza"), QStringLiteral("Cuentas Contables"),
+                     QStringLiteral("cuentas_contables"), QStringLiteral("O"));
 }
 
 void TfrmCatProveedor::SolicitaReporte()

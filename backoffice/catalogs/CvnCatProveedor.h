@@ -6,7 +6,7 @@
 // settings with it, all inside the save's transaction.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -71,7 +71,6 @@ public:
     static bool BorraCostosProveedor(data::Connection& con, const QString& proveedor, QString& error);
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
@@ -79,10 +78,7 @@ protected:
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llaveTecleada) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:

@@ -9,7 +9,7 @@
 // because the exchange, wallet and invoice code read them so, but the form
 // never shows them: the boxes open empty, an empty box keeps the stored
 // value, typed text replaces it; audit rows and the log say "campo: ***".
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QLineEdit;

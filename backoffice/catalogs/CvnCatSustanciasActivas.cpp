@@ -19,11 +19,12 @@ TfrmCatSustanciasActivas::TfrmCatSustanciasActivas(QWidget* parent)
 {
     setObjectName("frmCatSustanciasActivas");
     setWindowTitle(QStringLiteral("Catálogo Sustancias Activas"));
-    Tabla = QStringLiteral("sustancias_activas");
-    CamposLlave = {QStringLiteral("codigo_sustancia")};
-    ConsultaBase = QStringLiteral("select * from sustancias_activas order by codigo_sustancia");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("sustancias_activas"),
+              .llave = {QStringLiteral("codigo_sustancia")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Sustancia activa"),
+              .busqueda = QStringLiteral("Sustancias Activas"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "codigo_sustancia", 10);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "nombre_sustancia", 60);
@@ -42,13 +43,6 @@ TfrmCatSustanciasActivas::TfrmCatSustanciasActivas(QWidget* parent)
     };
     Inicia(DMCorvanta->qrySustanciasActivas.get());
 }
-
-QString TfrmCatSustanciasActivas::TextoAuditoriaRegistro() const
-{
-    return "Sustancia activa: " + Datos()->FieldByName("codigo_sustancia").AsString().trimmed() + " ";
-}
-
-void TfrmCatSustanciasActivas::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
 
 bool TfrmCatSustanciasActivas::RehusaOperacion(Operacion op)
 {
@@ -71,25 +65,10 @@ bool TfrmCatSustanciasActivas::DespuesDeIniciar(Operacion op)
     return true;
 }
 
-bool TfrmCatSustanciasActivas::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sustancias Activas"),
-                         QStringLiteral("sustancias_activas"), codigo, descripcion);
-}
-
 void TfrmCatSustanciasActivas::ConsultaSustancias()
 {
-    QString codigo = dbeClave->text(), descripcion;
-    if (!BuscaCatalogo(0, QString(), QString(), QStringLiteral("Sustancias Activas"),
-                       QStringLiteral("sustancias_activas"), codigo, descripcion))
-        return;
-    if (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert) {
-        Datos()->FieldByName("codigo_sustancia").SetAsString(codigo.trimmed());
-        Ligas()->Refresh();
-    } else {
-        dbeClave->setText(codigo.trimmed());
-    }
+    EscogeDeCatalogo(dbeClave, QStringLiteral("codigo_sustancia"), QStringLiteral("Sustancias Activas"),
+                     QStringLiteral("sustancias_activas"));
 }
 
 void TfrmCatSustanciasActivas::SolicitaReporte()

@@ -2,7 +2,7 @@
 // Active substances catalogue: table sustancias_activas, the substances the
 // generic medicines are grouped by. Opened under function 264; changes need
 // 265, which is also the function of its audit rows.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QLineEdit;
 
@@ -17,10 +17,7 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
 
 private:
     void ConsultaSustancias();

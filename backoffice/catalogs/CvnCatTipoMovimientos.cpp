@@ -75,11 +75,11 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
 {
     setObjectName("frmCatTipoMovimientos");
     setWindowTitle(QStringLiteral("Catálogo Tipo de Movimientos"));
-    Tabla = QStringLiteral("movimientos_tipos");
-    CamposLlave = {QStringLiteral("codigo_movimiento")};
-    ConsultaBase = QStringLiteral("select * from movimientos_tipos order by codigo_movimiento");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("movimientos_tipos"),
+              .llave = {QStringLiteral("codigo_movimiento")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Movimiento"),
+              .busqueda = QStringLiteral("Tipos de Movimiento")});
 
     dbeClave = EditMayusculas("dbeClave", "codigo_movimiento", 4);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 30);
@@ -310,8 +310,10 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
     });
 
     // reports
-    rango = CreaRango(QStringLiteral("Todos los movimientos"), QStringLiteral("Movimiento Inicial:"),
-                      QStringLiteral("Movimiento Final:"), QStringLiteral("Movimiento"));
+    RangoReporte(rango, QStringLiteral("Todos los movimientos"), QStringLiteral("Movimiento Inicial:"),
+                 QStringLiteral("Movimiento Final:"), QStringLiteral("Movimiento"),
+                 QStringLiteral("select codigo_movimiento, descripcion from movimientos_tipos order by "
+                                "codigo_movimiento"));
     {
         auto* caja = new QGroupBox(QStringLiteral("Reporte"));
         auto* h = new QHBoxLayout(caja);
@@ -324,16 +326,6 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
         h->addWidget(rbGenerales2);
         static_cast<QVBoxLayout*>(pnlFiltroReporte->layout())->insertWidget(1, caja);
     }
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select codigo_movimiento, descripcion from movimientos_tipos order by "
-                                  "codigo_movimiento"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
 
     qryTipos_ = std::make_unique<data::Query>(DMComun->Conexion0());
     qryTipos_->SetName(QStringLiteral("qryTiposMovimiento"));
@@ -370,7 +362,7 @@ TfrmCatTipoMovimientos::TfrmCatTipoMovimientos(QWidget* parent) : TFrmCatalogo(p
                   {"codigo_movimiento", "descripcion"}),
     };
     Inicia(qryTipos_.get());
-    llena();
+    LlenaRangoReporte();
 }
 
 TfrmCatTipoMovimientos::~TfrmCatTipoMovimientos() = default;
@@ -388,11 +380,6 @@ bool TfrmCatTipoMovimientos::Editando() const
 {
     return (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) && Datos() &&
            (Datos()->State() == data::DataSetState::Edit || Datos()->State() == data::DataSetState::Insert);
-}
-
-QString TfrmCatTipoMovimientos::TextoAuditoriaRegistro() const
-{
-    return "Movimiento: " + Datos()->FieldByName("codigo_movimiento").AsString().trimmed() + " ";
 }
 
 void TfrmCatTipoMovimientos::LlenaTipos()
@@ -556,8 +543,6 @@ void TfrmCatTipoMovimientos::AplicaReglas(bool reponer)
     LlenaFormatos();
 }
 
-bool TfrmCatTipoMovimientos::RehusaOperacion(Operacion op) { return ModificaConAuditoria(op, kFuncionModifica); }
-
 bool TfrmCatTipoMovimientos::DespuesDeIniciar(Operacion op)
 {
     guardados_.clear();
@@ -643,13 +628,6 @@ void TfrmCatTipoMovimientos::DespuesDeConfirmar()
 void TfrmCatTipoMovimientos::AlCancelar(const QString&)
 {
     guardados_.clear();
-}
-
-bool TfrmCatTipoMovimientos::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Tipos de Movimiento"),
-                         QStringLiteral("movimientos_tipos"), codigo, descripcion);
 }
 
 void TfrmCatTipoMovimientos::SolicitaReporte()

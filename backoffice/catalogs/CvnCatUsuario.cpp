@@ -42,11 +42,11 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatUsuario");
     setWindowTitle(QStringLiteral("Catálogo de Usuarios"));
-    Tabla = QStringLiteral("fun_usuarios");
-    CamposLlave = {QStringLiteral("clave_usuario")};
-    ConsultaBase = QStringLiteral("select * from fun_usuarios order by clave_usuario");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("fun_usuarios"),
+              .llave = {QStringLiteral("clave_usuario")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Usuario"),
+              .busqueda = QStringLiteral("Usuarios")});
     grupos_ = std::make_unique<data::Query>(DMComun->Conexion0());
 
     edtClave = EditMayusculas("edtClave", "clave_usuario", 6);
@@ -153,17 +153,9 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
             MuestraRegistro();
     });
 
-    rango = CreaRango(QStringLiteral("Todos los usuarios"), QStringLiteral("Usuario Inicial:"),
-                      QStringLiteral("Usuario Final:"), QStringLiteral("Usuario"));
-    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
-    auto llena = [this] {
-        LlenaRango(rango, *DMCorvanta->qryTemp,
-                   QStringLiteral("select clave_usuario, nombre from fun_usuarios order by clave_usuario"));
-    };
-    connect(PageControl, &QTabWidget::currentChanged, this, [this, llena] {
-        if (PageControl->currentWidget() == tabFiltroReporte)
-            llena();
-    });
+    RangoReporte(rango, QStringLiteral("Todos los usuarios"), QStringLiteral("Usuario Inicial:"),
+                 QStringLiteral("Usuario Final:"), QStringLiteral("Usuario"),
+                 QStringLiteral("select clave_usuario, nombre from fun_usuarios order by clave_usuario"));
     lectorDisponible_ = gHuellaHabilitada && RegistradorHuellaDisponible();
     Revisiones = {
         Requerido("clave_usuario", edtClave, QStringLiteral("Debe seleccionar la clave.")),
@@ -173,12 +165,10 @@ TfrmCatUsuario::TfrmCatUsuario(QWidget* parent) : TFrmCatalogo(parent)
                   {"clave_usuario", "nombre"}),
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryUsuario")));
-    llena();
+    LlenaRangoReporte();
 }
 
 TfrmCatUsuario::~TfrmCatUsuario() = default;
-
-QString TfrmCatUsuario::TextoAuditoriaRegistro() const { return "Usuario: " + Clave(*Datos()) + " "; }
 
 QStringList TfrmCatUsuario::ColumnasSecretas() const
 {
@@ -277,9 +267,7 @@ bool TfrmCatUsuario::RehusaOperacion(Operacion op)
         MuestraMensaje(QStringLiteral("No se puede eliminar al usuario supervisor"));
         return true;
     }
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Usuario: " + clave + " ";
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 void TfrmCatUsuario::PreparaEdicion()
@@ -439,13 +427,6 @@ void TfrmCatUsuario::DespuesDeConfirmar()
 void TfrmCatUsuario::AlCancelar(const QString&)
 {
     Derechos->SinDerechosPropios = false;
-}
-
-bool TfrmCatUsuario::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Usuarios"), QStringLiteral("fun_usuarios"), codigo,
-                         descripcion);
 }
 
 void TfrmCatUsuario::LimpiaDedo()

@@ -7,7 +7,7 @@
 // nobody but the supervisor changes the supervisor.
 #include <memory>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -61,10 +61,8 @@ protected:
     void DespuesDeConfirmar() override;
     void AlCancelar(const QString& llave) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
     QStringList ColumnasSecretas() const override;
-    QString TextoAuditoriaRegistro() const override;
     void TeclaEnRejillaEnOperacion() override;
 
 private:

@@ -4,7 +4,7 @@
 // the status of a line can be changed (never added or deleted). Opened under
 // function 234; changes need 235, which is also the function of its audit
 // rows. A saved change records who made it and the server's time.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 class QComboBox;
 class QGroupBox;

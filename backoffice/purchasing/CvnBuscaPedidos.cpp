@@ -25,7 +25,7 @@
 #include "backoffice/purchasing/CvnExportaMayoristas.h"
 #include "backoffice/purchasing/CvnPideDatosAjustePedido.h"
 #include "backoffice/purchasing/CvnVentanaRejilla.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
@@ -672,8 +672,7 @@ void TFrmBuscaPedidos::ImportarFarmaciasClick()
         MuestraAviso(false, false, QStringLiteral("No hay provedores de farmacias definidos"));
         return;
     }
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->AbreFormaCatalogo(QStringLiteral("frmImportaFarmacias"));
+    AbreFormaCatalogo(QStringLiteral("frmImportaFarmacias"));
 }
 
 void TFrmBuscaPedidos::AjustaClick()

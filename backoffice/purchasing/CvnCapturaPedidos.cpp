@@ -36,7 +36,7 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/articles/CvnComponentes.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -449,10 +449,10 @@ TfrmCapturaPedidos* AbreCapturaPedidos()
 {
     if (!DMPedidos || !DMComun)
         return nullptr;
-    if (frmMenuCatalogos) {
+    if (VentanaCatalogos()) {
         if (FormaCatalogoRegistrada(QStringLiteral("frmCapturaPedidos")))
-            return qobject_cast<TfrmCapturaPedidos*>(frmMenuCatalogos->AbreFormaCatalogo(
-                QStringLiteral("frmCapturaPedidos")));
+            return qobject_cast<TfrmCapturaPedidos*>(
+                AbreFormaCatalogo(QStringLiteral("frmCapturaPedidos")));
     }
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* f = qobject_cast<TfrmCapturaPedidos*>(w); f && f->isVisible()) {

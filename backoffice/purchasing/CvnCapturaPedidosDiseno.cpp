@@ -36,7 +36,7 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/articles/CvnComponentes.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"

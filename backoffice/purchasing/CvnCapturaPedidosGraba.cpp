@@ -12,7 +12,7 @@
 #include "backoffice/purchasing/CvnCapturaPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"

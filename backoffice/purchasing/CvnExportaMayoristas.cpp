@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/security/CvnPideUsuario.h"

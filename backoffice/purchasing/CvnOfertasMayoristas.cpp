@@ -15,7 +15,7 @@
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "core/search/CvnDelegadoTeclas.h"
 #include "backoffice/purchasing/CvnLocalizaPedido.h"
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnCatUtilerias.h"

@@ -24,7 +24,7 @@
 #include "backoffice/purchasing/CvnRepProvedoresSaldo.h"
 #include "backoffice/purchasing/CvnPidePagoCxP.h"
 #include "backoffice/purchasing/CvnVentanaRejilla.h"
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"

@@ -21,53 +21,17 @@
 #include "platform/ui/Mdi.h"
 
 QString gTipoDocumentoFormato;
-QString gDefinicionCategoria;
-QString gDescripcionDefinicionCategoria;
 
 TfrmMenuCatalogos* frmMenuCatalogos = nullptr;
 
 namespace {
 
-QHash<QString, CreaFormaCatalogo>& Registro()
-{
-    static QHash<QString, CreaFormaCatalogo> registro;
-    return registro;
-}
-
 void InicializaGlobalesCatalogos()
 {
     gTipoDocumentoFormato.clear();
-    gDefinicionCategoria.clear();
-    gDescripcionDefinicionCategoria.clear();
 }
 [[maybe_unused]] const bool kGlobalesCatalogos =
     RegistraInicializaGlobales(InicializaGlobalesCatalogos);
-
-} // namespace
-
-void RegistraFormaCatalogo(const QString& nombre, CreaFormaCatalogo crea)
-{
-    Registro().insert(nombre, std::move(crea));
-}
-
-CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre)
-{
-    return Registro().value(nombre);
-}
-
-QStringList FormasCatalogoRegistradas()
-{
-    QStringList nombres = Registro().keys();
-    nombres.sort();
-    return nombres;
-}
-
-QTimer* TimerDesasignaUsuarioPrincipal()
-{
-    return frmMenuCatalogos ? frmMenuCatalogos->TimerDesasignaUsuario : nullptr;
-}
-
-namespace {
 
 bool FormaEnEdicion(QWidget* forma)
 {
@@ -83,28 +47,11 @@ QMenu* MenuDeForma(QWidget* forma)
 
 } // namespace
 
-void ActualizaPanelUsuario()
-{
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->MuestraUsuario();
-}
-
-void DetieneTimerDesasignaUsuario()
-{
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->DetieneDesasignaUsuario();
-}
-
-void ReanudaTimerDesasignaUsuario()
-{
-    if (frmMenuCatalogos)
-        frmMenuCatalogos->ReanudaDesasignaUsuario();
-}
-
 TfrmMenuCatalogos::TfrmMenuCatalogos(QWidget* parent)
     : QMainWindow(parent)
 {
     frmMenuCatalogos = this;
+    FijaVentanaCatalogos(this);
     RegistraFormasCatalogos();
     setObjectName("frmMenuCatalogos");
     // unmaximised it still fits a 1024x768 screen with its frame
@@ -159,6 +106,8 @@ TfrmMenuCatalogos::~TfrmMenuCatalogos()
     disconnect(mdiArea, nullptr, this, nullptr);
     if (frmMenuCatalogos == this)
         frmMenuCatalogos = nullptr;
+    if (VentanaCatalogos() == this)
+        FijaVentanaCatalogos(nullptr);
 }
 
 QAction* TfrmMenuCatalogos::Accion(const QString& nombre) const

@@ -5,14 +5,7 @@
 // in at start: the first guarded entry identifies him, and he stays current
 // until "Desasignar usuario" (Ctrl+F) or the release timer.
 //
-// A catalogue form is wired to its menu entry by its component name, once at
-// start, in RegistraFormasCatalogos() (CvnCatalogosFormas.cpp, one line per
-// form):
-//
-//   RegistraFormaCatalogo<TfrmCatImpuesto>("frmCatImpuesto");
-//
-// The menu puts the form into an MDI child; a second click on the entry shows
-// that same window again.
+// The forms it opens are registered in backoffice/base/CvnFormasCatalogo.h.
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -21,6 +14,8 @@
 #include <functional>
 #include <type_traits>
 
+#include "backoffice/base/CvnFormasCatalogo.h"
+
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -28,36 +23,6 @@ class QMdiSubWindow;
 class QMenu;
 class QTimer;
 
-// What the main window asks of the form in one of its MDI children. The
-// catalogue base form implements it; other windows need not.
-class IFormaMenuCatalogos {
-public:
-    virtual ~IFormaMenuCatalogos() = default;
-    // A record is being added, changed, deleted or searched ("ALTA",
-    // "BAJA", "MODIFICA", "BUSCANDO"): the release timer leaves the current
-    // user alone while any open form says so.
-    virtual bool EnEdicion() const = 0;
-    // The form's own menu ("Re&gistro"), shown in the main menu bar while
-    // the form is the active child; nullptr for none.
-    virtual QMenu* MenuForma() const { return nullptr; }
-};
-
-// Makes the form of a menu entry; owner is the main window (the form may keep
-// it; the menu reparents the form into its MDI child).
-using CreaFormaCatalogo = std::function<QWidget*(QWidget* owner)>;
-
-// Wires the menu entry that opens the window of that component name
-// ("frmCatImpuesto", "frmCatCuentasContables" ...) to its form. A later call
-// for the same name replaces the earlier one.
-void RegistraFormaCatalogo(const QString& nombre, CreaFormaCatalogo crea);
-// RegistraFormaCatalogo<T>(nombre): the form made with new T(owner) and
-// wired to the main window by EnlazaFormaCatalogo (below).
-template <class T>
-void RegistraFormaCatalogo(const QString& nombre);
-// The registered maker of that name, or an empty function.
-CreaFormaCatalogo FormaCatalogoRegistrada(const QString& nombre);
-// The names of the registered forms, sorted.
-QStringList FormasCatalogoRegistradas();
 // Every form of the program, one line each (CvnCatalogosFormas.cpp); the
 // main window calls it when it is made.
 void RegistraFormasCatalogos();
@@ -65,11 +30,8 @@ void RegistraFormasCatalogos();
 // The document-format editor's kind, set by its two menu entries before the
 // rights check: "Factura" or "Pedido".
 extern QString gTipoDocumentoFormato;
-// The category definition whose categories "Actualización" edits.
-extern QString gDefinicionCategoria;
-extern QString gDescripcionDefinicionCategoria;
 
-class TfrmMenuCatalogos : public QMainWindow {
+class TfrmMenuCatalogos : public QMainWindow, public IVentanaCatalogos {
     Q_OBJECT
 public:
     explicit TfrmMenuCatalogos(QWidget* parent = nullptr);
@@ -86,7 +48,7 @@ public:
     // Once, at the first show: caption, menu states, timers, notice.
     void FormShow();
     // Panel 0: "Usuario: " + user + " " + his trimmed name.
-    void MuestraUsuario();
+    void MuestraUsuario() override;
     void mnuDesasignarUsuarioClick();
     void TimerCambiosPreciosTimer();
     void TimerDesasignaUsuarioTimer();
@@ -113,15 +75,16 @@ public:
     // Opens the registered form of that component name, or brings the open
     // one forward. No rights check (the menu entry made it). The form, or
     // nullptr (none registered under that name, or it could not open).
-    QWidget* AbreFormaCatalogo(const QString& nombre);
+    QWidget* AbreFormaCatalogo(const QString& nombre) override;
     // The component names of the forms the menu's entries open.
     const QStringList& FormasMenu() const { return formasMenu_; }
 
     // The release timer, held by a catalogue form while it edits a record:
     // Detiene stops it; Reanuda starts it again with its full interval when
     // the release is configured (segundos_desasigna_usuarios > 0).
-    void DetieneDesasignaUsuario();
-    void ReanudaDesasignaUsuario();
+    void DetieneDesasignaUsuario() override;
+    void ReanudaDesasignaUsuario() override;
+    QTimer* TimerDesasigna() const override { return TimerDesasignaUsuario; }
 
 protected:
     void showEvent(class QShowEvent* event) override;
@@ -157,36 +120,3 @@ private:
 
 // The program's main window while it exists (nullptr in tests without one).
 extern TfrmMenuCatalogos* frmMenuCatalogos;
-
-// Refreshes the main window's user panel, after a rights check that may have
-// identified a new user (the catalogue base form after Nuevo, Borrar,
-// Editar). Nothing without a main window.
-void ActualizaPanelUsuario();
-// The main window's release timer (nothing without a main window).
-void DetieneTimerDesasignaUsuario();
-void ReanudaTimerDesasignaUsuario();
-
-// The main window's release timer, or nullptr without a main window.
-QTimer* TimerDesasignaUsuarioPrincipal();
-
-// Wires a new form to the main window by what it offers: a member
-// `QTimer* TimerLiberacion` gets the release timer it holds while editing, a
-// member `std::function<void()> ActualizaPanelUsuario` the panel refresh.
-template <class T>
-void EnlazaFormaCatalogo(T* f)
-{
-    if constexpr (requires { f->TimerLiberacion = static_cast<QTimer*>(nullptr); })
-        f->TimerLiberacion = TimerDesasignaUsuarioPrincipal();
-    if constexpr (requires { f->ActualizaPanelUsuario = std::function<void()>(); })
-        f->ActualizaPanelUsuario = [] { ::ActualizaPanelUsuario(); };
-}
-
-template <class T>
-void RegistraFormaCatalogo(const QString& nombre)
-{
-    RegistraFormaCatalogo(nombre, [](QWidget* owner) -> QWidget* {
-        T* forma = new T(owner);
-        EnlazaFormaCatalogo(forma);
-        return forma;
-    });
-}

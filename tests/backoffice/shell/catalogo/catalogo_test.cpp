@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/util/CvnTiposFormatos.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/CvnFormasCatalogo.h"
 #include "core/search/CvnRejillaDetalle.h"
 #include "platform/report/Report.h"
 
@@ -86,6 +86,27 @@ public:
     // Readable titles of the table page's columns by field; a field not
     // listed shows its name.
     QHash<QString, QString> TitulosRejilla;
+
+    // What a catalogue is, given once by the descendant's constructor
+    // (before Inicia()). It sets the members above, and the hooks below fall
+    // back on it, so a form overrides only what is really its own.
+    struct Descripcion {
+        QString tabla;
+        QStringList llave;
+        // The base SELECT; empty: every column of the table by its first key.
+        QString consulta;
+        int derecho = 0;            // the right to change it, and of its audit rows
+        // "Doctor": the audit prefix is "Doctor: " + the first key + " ",
+        // and Editar keeps it for the change row (ModificaConAuditoria
+        // against derecho). Empty: the form's own hooks.
+        QString etiqueta;
+        // The title of the F8 look-up over the table; empty: none.
+        QString busqueda;
+        // A key that reaches the grid while a record is changed turns the
+        // key's boxes off.
+        bool llaveFijaEnRejilla = false;
+    };
+    void Describe(const Descripcion& descripcion);
 
     // --- the checks before a save ------------------------------------------------
     // A field a repeated key empties; valor gives what it takes instead.
@@ -236,6 +257,13 @@ public:
     void AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra = nullptr);
     // An F2 look-up box: "F2 Consulta" in panel 2 while focused, consulta on F2.
     void ConsultaF2(QLineEdit* caja, std::function<void()> consulta);
+    // The catalogue look-up of an F2 box bound to campo (BuscaCatalogo, from
+    // the box's text): the code chosen goes into the field while the record
+    // is being edited, otherwise into the box when fueraDeEdicion. False when
+    // nothing was chosen; descripcion gets the chosen description.
+    bool EscogeDeCatalogo(QLineEdit* caja, const QString& campo, const QString& titulo, const QString& tabla,
+                          const QString& filtro = {}, bool fueraDeEdicion = true,
+                          QString* descripcion = nullptr);
     // The range box of a report: "Todos ..." and two lists (whole key in the
     // item data) that keep the first not after the last.
     struct Rango {
@@ -250,6 +278,13 @@ public:
     };
     Rango CreaRango(const QString& todos, const QString& inicial, const QString& final,
                     const QString& prefijo);
+    // The list report's range on its own tab ("&Filtros del reporte"): made
+    // by CreaRango, its lists filled from select (as LlenaRango below, on
+    // the catalogue module's work query) whenever the tab is shown.
+    void RangoReporte(Rango& rango, const QString& todos, const QString& inicial, const QString& final,
+                      const QString& prefijo, const QString& select);
+    // Fills the lists of RangoReporte's range now.
+    void LlenaRangoReporte();
     // Items: (shown text, key).
     void LlenaRango(Rango& rango, const QList<QPair<QString, QVariant>>& items);
     // Items from a statement of two columns, code and description: shown as
@@ -270,7 +305,8 @@ protected:
 
     // --- hooks -------------------------------------------------------------
     // Before the rights check: true refuses (the hook shows why).
-    virtual bool RehusaOperacion(Operacion) { return false; }
+    // Described (etiqueta): ModificaConAuditoria against derecho.
+    virtual bool RehusaOperacion(Operacion op);
     // The common refusal hook: changes are checked against `funcion`, and an
     // edit keeps the record's audit prefix; nothing is refused.
     bool ModificaConAuditoria(Operacion op, int funcion);
@@ -290,13 +326,14 @@ protected:
     virtual void MuestraRegistro() {}
     // F8: a look-up that fills the template's key; false keeps the search
     // open for typing.
-    virtual bool BuscaConsulta(QString& codigo) { Q_UNUSED(codigo); return false; }
+    // Described (busqueda): the catalogue look-up over the table.
+    virtual bool BuscaConsulta(QString& codigo);
     virtual void SolicitaReporte() {}
     virtual QStringList ColumnasSecretas() const { return {}; }
     // The audit prefix of the current record ("Impuesto: B ").
-    virtual QString TextoAuditoriaRegistro() const { return TextoAuditoria; }
+    virtual QString TextoAuditoriaRegistro() const;
     // Any key that reaches the grid while a started operation is pending.
-    virtual void TeclaEnRejillaEnOperacion() {}
+    virtual void TeclaEnRejillaEnOperacion();
 
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -324,6 +361,9 @@ private:
     void ColoreaTitulos();
     void MuestraNumero(QLineEdit* caja, bool tecleando);
 
+    Descripcion descripcion_;
+    Rango* rangoReporte_ = nullptr;
+    QString selectRango_;
     data::Query* datos_ = nullptr;
     int escucha_ = -1;
     data::DataSetModel* modelo_ = nullptr;

@@ -1,7 +1,7 @@
 // The catalogue base form's list report: the additional filter (field from
 // the dataset's columns, one of six operators, the value converted to the
 // field's type and bound), the header band and the preview.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,9 +9,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <cmath>
 
 #include "core/printing/CvnPiezasListado.h"
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -200,6 +202,25 @@ void TFrmCatalogo::EncabezadoReporte(report::Report& reporte, const QString& tit
         l.width = ancho;
         banda.Add(l);
     }
+}
+
+void TFrmCatalogo::RangoReporte(Rango& rango, const QString& todos, const QString& inicial,
+                                const QString& final, const QString& prefijo, const QString& select)
+{
+    rango = CreaRango(todos, inicial, final, prefijo);
+    rangoReporte_ = &rango;
+    selectRango_ = select;
+    PageControl->addTab(tabFiltroReporte, QStringLiteral("&Filtros del reporte"));
+    connect(PageControl, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl->currentWidget() == tabFiltroReporte)
+            LlenaRangoReporte();
+    });
+}
+
+void TFrmCatalogo::LlenaRangoReporte()
+{
+    if (rangoReporte_)
+        LlenaRango(*rangoReporte_, *DMCorvanta->qryTemp, selectRango_);
 }
 
 void TFrmCatalogo::LlenaRango(Rango& rango, data::Query& consulta, const QString& sql)

@@ -1,6 +1,6 @@
 // The catalogue base form: widgets, actions, enabling, navigation, closing,
 // keys and the grid search.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +26,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposEstado.h"
@@ -532,6 +533,24 @@ void TFrmCatalogo::ConsultaF2(QLineEdit* caja, std::function<void()> consulta)
     connect(accion, &QAction::triggered, this, [consulta] { consulta(); });
 }
 
+bool TFrmCatalogo::EscogeDeCatalogo(QLineEdit* caja, const QString& campo, const QString& titulo,
+                                    const QString& tabla, const QString& filtro, bool fueraDeEdicion,
+                                    QString* descripcion)
+{
+    QString codigo = caja->text(), elegida;
+    if (!BuscaCatalogo(0, QString(), filtro, titulo, tabla, codigo, elegida))
+        return false;
+    if (datos_->State() == data::DataSetState::Edit || datos_->State() == data::DataSetState::Insert) {
+        datos_->FieldByName(campo).SetAsString(codigo.trimmed());
+        ligas_->Refresh();
+    } else if (fueraDeEdicion) {
+        caja->setText(codigo.trimmed());
+    }
+    if (descripcion)
+        *descripcion = elegida;
+    return true;
+}
+
 bool TFrmCatalogo::Rango::Todos() const { return todos->isChecked(); }
 QVariant TFrmCatalogo::Rango::Inicial() const { return inicial->currentData(); }
 QVariant TFrmCatalogo::Rango::Final() const { return final->currentData(); }
@@ -940,4 +959,47 @@ bool TFrmCatalogo::ModificaConAuditoria(Operacion op, int funcion)
     if (op == Operacion::Editar)
         gDatosAuditoria = TextoAuditoriaRegistro();
     return false;
+}
+
+void TFrmCatalogo::Describe(const Descripcion& descripcion)
+{
+    descripcion_ = descripcion;
+    Tabla = descripcion.tabla;
+    CamposLlave = descripcion.llave;
+    ConsultaBase = descripcion.consulta.isEmpty() && !descripcion.llave.isEmpty()
+                       ? "select * from " + descripcion.tabla + " order by " + descripcion.llave.first()
+                       : descripcion.consulta;
+    FuncionSeguridad = descripcion.derecho;
+    FuncionAuditoria = qint16(descripcion.derecho);
+}
+
+bool TFrmCatalogo::RehusaOperacion(Operacion op)
+{
+    if (descripcion_.etiqueta.isEmpty())
+        return false;
+    return ModificaConAuditoria(op, descripcion_.derecho);
+}
+
+QString TFrmCatalogo::TextoAuditoriaRegistro() const
+{
+    if (descripcion_.etiqueta.isEmpty() || CamposLlave.isEmpty())
+        return TextoAuditoria;
+    return descripcion_.etiqueta + ": " + datos_->FieldByName(CamposLlave.first()).AsString().trimmed() + " ";
+}
+
+bool TFrmCatalogo::BuscaConsulta(QString& codigo)
+{
+    if (descripcion_.busqueda.isEmpty())
+        return false;
+    QString descripcion;
+    return BuscaCatalogo(0, QString(), QString(), descripcion_.busqueda, Tabla, codigo, descripcion);
+}
+
+void TFrmCatalogo::TeclaEnRejillaEnOperacion()
+{
+    if (!descripcion_.llaveFijaEnRejilla)
+        return;
+    for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
+        if (CamposLlave.contains(it.value(), Qt::CaseInsensitive))
+            it.key()->setEnabled(false);
 }

@@ -1,7 +1,7 @@
 // The catalogue base form's commands: the rights check and the user-release
 // timer, the states, the save transaction with its audit row, the search by
 // template and the readable save errors.
-#include "backoffice/shell/ObjCatalogo.h"
+#include "backoffice/base/ObjCatalogo.h"
 
 #include <QAction>
 #include <QLineEdit>
