@@ -14,6 +14,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPideFecha.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -410,11 +411,8 @@ bool TDMPedidos::ActualizaNumeroPedido(int idPedido, int idMovimiento, const QSt
                      " ,modificado='S'" + " where id_pedido= " + QE(idPedido) +
                      " and sucursal= " + Q(gSucursal),
                  error) ||
-        !Ejecuta(Conexion(),
-                 "update movimientos_maestro set" + QString(" num_pedido= ") + Q(referencia) +
-                     " where id_movimiento= " + QE(idMovimiento) + " and sucursal= " +
-                     Q(gSucursal),
-                 error))
+        !movimientos::FijaPedidoMovimiento(Conexion(), gSucursal, idMovimiento, referencia,
+                                           error))
         return false;
     DMComun->RegistraMovimientoModificado(idMovimiento, QStringLiteral("A"));
     return true;
