@@ -1,6 +1,9 @@
 #include "core/movements/CvnMovimientosOperaciones.h"
 
 #include <QStringList>
+#include <QVariant>
+#include <utility>
+#include <vector>
 
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
@@ -21,6 +24,22 @@ bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
 QString Prefijo(const data::Connection& conexion)
 {
     return data::dialect::DatePrefix(conexion.DatabaseKind());
+}
+
+// The row's columns that are given, each with its value.
+std::vector<std::pair<QString, QVariant>> Columnas(const TCostosFila& c)
+{
+    std::vector<std::pair<QString, QVariant>> columnas;
+    const auto agrega = [&columnas](const char* columna, const auto& valor) {
+        if (valor)
+            columnas.emplace_back(QLatin1String(columna), QVariant(*valor));
+    };
+    agrega("precio_venta", c.precioVenta);
+    agrega("costo_ultima_entrada", c.costoUltimaEntrada);
+    agrega("costo_promedio", c.costoPromedio);
+    agrega("costo_reposicion", c.costoReposicion);
+    agrega("cod_promocion", c.promocion);
+    return columnas;
 }
 
 } // namespace
@@ -106,16 +125,10 @@ bool FijaCostosFila(data::Connection& conexion, const QString& sucursal, const Q
                     const TCostosFila& costos, QString& error)
 {
     QStringList asigna;
-    const auto numero = [&asigna](const char* columna, const std::optional<double>& valor) {
-        if (valor)
-            asigna << QLatin1String(columna) + "=" + data::QuoteAsText(*valor);
-    };
-    numero("precio_venta", costos.precioVenta);
-    numero("costo_promedio", costos.costoPromedio);
-    numero("costo_ultima_entrada", costos.costoUltimaEntrada);
-    numero("costo_reposicion", costos.costoReposicion);
-    if (costos.promocion)
-        asigna << "cod_promocion=" + data::Quote(*costos.promocion);
+    for (const auto& [columna, valor] : Columnas(costos))
+        asigna << columna + "=" +
+                      (valor.typeId() == QMetaType::Double ? data::QuoteAsText(valor.toDouble())
+                                                           : data::Quote(valor.toString()));
     if (asigna.isEmpty())
         return true;
     return Ejecuta(conexion,
@@ -131,25 +144,9 @@ bool FijaCostosArchivo(const TEjecutaPreparada& ejecuta, const QString& sucursal
 {
     QStringList asigna;
     QVariantList valores;
-    if (costos.precioVenta) {
-        asigna << QStringLiteral("precio_venta = ?");
-        valores << *costos.precioVenta;
-    }
-    if (costos.costoUltimaEntrada) {
-        asigna << QStringLiteral("costo_ultima_entrada = ?");
-        valores << *costos.costoUltimaEntrada;
-    }
-    if (costos.costoPromedio) {
-        asigna << QStringLiteral("costo_promedio = ?");
-        valores << *costos.costoPromedio;
-    }
-    if (costos.costoReposicion) {
-        asigna << QStringLiteral("costo_reposicion = ?");
-        valores << *costos.costoReposicion;
-    }
-    if (costos.promocion) {
-        asigna << QStringLiteral("cod_promocion = ?");
-        valores << *costos.promocion;
+    for (const auto& [columna, valor] : Columnas(costos)) {
+        asigna << columna + QStringLiteral(" = ?");
+        valores << valor;
     }
     if (asigna.isEmpty())
         return true;
