@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -575,25 +576,18 @@ bool TfrmImportaFarmacias::GrabaArticulo(bool existente)
                                              "cod_atributo1 = '' and cod_atributo2 = '' and sucursal = ?"),
                               {r.articulo, gSucursal}, f, error));
         if (ok && !f.isEmpty() && (!r.filaExistencia || *r.filaExistencia)) {
-            QStringList asigna;
-            QVariantList valores;
-            if (enLinea) {
-                asigna << QStringLiteral("precio_venta = ?");
-                valores << r.precioNuevo;
-            }
-            if (ultimo) {
-                asigna << QStringLiteral("costo_ultima_entrada = ?");
-                valores << r.costoUltimo;
-            }
-            if (medio) {
-                asigna << QStringLiteral("costo_promedio = ?");
-                valores << r.costoPromedio;
-            }
-            asigna << QStringLiteral("cod_promocion = ?");
-            valores << r.promocion << r.articulo << gSucursal;
-            ok = articulo(Ejecuta(QStringLiteral("update articulos_existencias set ") + asigna.join(QStringLiteral(", "))
-                                      + QStringLiteral(" where cod_articulo = ? and sucursal = ?"),
-                                  valores, error));
+            movimientos::TCostosFila costos;
+            if (enLinea)
+                costos.precioVenta = r.precioNuevo;
+            if (ultimo)
+                costos.costoUltimaEntrada = r.costoUltimo;
+            if (medio)
+                costos.costoPromedio = r.costoPromedio;
+            costos.promocion = r.promocion;
+            const auto ejecuta = [this](const QString& sql, const QVariantList& valores, QString& e) {
+                return Ejecuta(sql, valores, e);
+            };
+            ok = articulo(movimientos::FijaCostosArchivo(ejecuta, gSucursal, r.articulo, costos, error));
         } else if (ok) {
             const QDateTime nunca(QDate(1900, 1, 1), QTime(0, 0));
             ok = articulo(Ejecuta(

@@ -18,6 +18,7 @@
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/dialogs/CvnPreguntaSN.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -481,12 +482,16 @@ bool TfrmCatArticulo::GuardaExistenciaPrincipal(data::Connection& conexion, QStr
         "," + " fecha_ultima_salida = " + fecha(dtpSalida) + "," + " fecha_ultima_venta = " + fecha(dtpVenta) + "," +
         " fecha_ultima_compra = " + fecha(dtpCompra) + "," + " fecha_ultimo_cambio_precio = " +
         fecha(dtpCambioPrecio) + "," + " maximo = " + cuatro("maximo") + "," + " reorden = " + cuatro("reorden") +
-        "," + " costo_promedio = " + numero("costo_promedio") + "," + " costo_ultima_entrada= " +
-        numero("costo_ultima_entrada") + "," + " costo_reposicion= " + numero("costo_reposicion") + "," +
-        " loc_fisica1= " + texto("loc_fisica1") + "," + " loc_fisica2= " + texto("loc_fisica2") + "," +
+        "," + " loc_fisica1= " + texto("loc_fisica1") + "," + " loc_fisica2= " + texto("loc_fisica2") + "," +
         " precio_venta = " + numero("precio_venta") + " WHERE cod_articulo = " + data::Quote(codigo) +
         " AND  sucursal = " + data::Quote(gSucursal) + " AND  cod_atributo1 = " + "''" + " AND cod_atributo2 = " + "''";
     if (!EjecutaEn(conexion, sql, error))
+        return false;
+    movimientos::TCostosFila costos;
+    costos.costoPromedio = e.FieldByName("costo_promedio").AsFloat();
+    costos.costoUltimaEntrada = e.FieldByName("costo_ultima_entrada").AsFloat();
+    costos.costoReposicion = e.FieldByName("costo_reposicion").AsFloat();
+    if (!movimientos::FijaCostosFila(conexion, gSucursal, codigo, costos, error))
         return false;
     QString cambios;
     DMComun->CamposModificados(e, cambios);

@@ -179,13 +179,13 @@ public:
     bool GrabaPedido();
 
     // --- stock (CvnDMPedidosInventario.cpp) ------------------------------------------
-    // Applying: the supplier costs and the articles' active mark (the stock
-    // and costs move with the movement, GeneraMovimientoPedido). Reopening:
-    // stock back by the opposite kind with the costs of before.
-    bool AfectaInventarioPedido(int idPedido, int idMovimiento, const QDateTime& fecha,
-                                bool afectando, const QString& tipo, QString& error);
-    bool GeneraMovimientoPedido(int idPedido, const QString& referencia, const QDateTime& fecha,
+    // Closing: the lines, built once, give the supplier costs, the articles'
+    // active mark and the movement that moves stock and costs. Reopening:
+    // the same, then the stock back against the type with the costs of
+    // before the movement.
+    bool CierraInventarioPedido(int idPedido, const QString& referencia, const QDateTime& fecha,
                                 int& idMovimiento, QString& error);
+    bool RegresaInventarioPedido(int idMovimiento, const QDateTime& fecha, QString& error);
     bool BorraMovimientoPedido(int idMovimiento, int idPedido, QString& error);
     bool RecalculaCostosExistencias(int idPedido, const QDateTime& desde, QString& error);
     // A closed entry order moved to another day (fecha; the same date keeps

@@ -4,6 +4,7 @@
 #include "backoffice/purchasing/CvnDMPedidosInterno.h"
 #include "core/datamodule/CvnDMOperaMovimientos.h"
 #include "core/movements/CvnMovimientos.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/movements/CvnTransaccion.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
@@ -24,11 +25,7 @@ bool TDMPedidos::AjustaPedidoCerrado(int idPedido, const QString& sucursal, int 
         return false;
     // the dates move inside the transaction: a failure leaves them too
     if (fecha != anterior) {
-        if (!Ejecuta(con,
-                     Prefijo() + "UPDATE movimientos_maestro set fecha_hora_movim=" +
-                         data::Quote(fecha) + " WHERE id_movimiento=" + data::Quote(idMovimiento) +
-                         " AND sucursal=" + Q(sucursal),
-                     error) ||
+        if (!movimientos::FijaFechaMovimiento(con, sucursal, idMovimiento, fecha, error) ||
             !Ejecuta(con,
                      Prefijo() + "UPDATE pedidos_maestro set fecha_hora_pedido=" +
                          data::Quote(fecha) + ", fecha_hora_captura=" + data::Quote(fecha) +

@@ -14,6 +14,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPideFecha.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/movements/CvnTransaccion.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -208,15 +209,11 @@ bool TDMPedidos::InsertaRenglonPedido(const QString& codigo, const QString& atri
     error.clear();
     costo = Local(costo, TipoCambio);
     neto = Local(neto, TipoCambio);
-    if (EsEntrada()) {
-        neto = -neto;
-        iva = -iva;
-        ieps = -ieps;
-    } else {
-        pedida = -pedida;
-        recibida = -recibida;
-        sinCargo = -sinCargo;
-    }
+    const TSignosPedido signos = SignosPedido(EsEntrada());
+    for (double* v : {&neto, &iva, &ieps})
+        *v *= signos.importe;
+    for (double* v : {&pedida, &recibida, &sinCargo})
+        *v *= signos.cantidad;
     ++contador;
     if (idComponente == 0 && esComponente == QLatin1String("S"))
         idComponente = contador;
@@ -410,11 +407,8 @@ bool TDMPedidos::ActualizaNumeroPedido(int idPedido, int idMovimiento, const QSt
                      " ,modificado='S'" + " where id_pedido= " + QE(idPedido) +
                      " and sucursal= " + Q(gSucursal),
                  error) ||
-        !Ejecuta(Conexion(),
-                 "update movimientos_maestro set" + QString(" num_pedido= ") + Q(referencia) +
-                     " where id_movimiento= " + QE(idMovimiento) + " and sucursal= " +
-                     Q(gSucursal),
-                 error))
+        !movimientos::FijaPedidoMovimiento(Conexion(), gSucursal, idMovimiento, referencia,
+                                           error))
         return false;
     DMComun->RegistraMovimientoModificado(idMovimiento, QStringLiteral("A"));
     return true;
@@ -610,9 +604,7 @@ bool TDMPedidos::GrabaPedido()
             }
             EstatusPedido = QStringLiteral("C");
             if (error.isEmpty() && mueve &&
-                AfectaInventarioPedido(idPedido, 0, fechaMovimiento, true, tipoMovim, error) &&
-                GeneraMovimientoPedido(idPedido, NumPedido, fechaMovimiento, idMovimiento,
-                                       error)) {
+                CierraInventarioPedido(idPedido, NumPedido, fechaMovimiento, idMovimiento, error)) {
                 estado = QStringLiteral("CERRADO");
                 if (fechaMovimiento.date() < hoy.date())
                     RecalculaCostosExistencias(idPedido, fechaMovimiento, error);
@@ -621,11 +613,7 @@ bool TDMPedidos::GrabaPedido()
                 BorraMovimientoPedido(0, idPedido, error);
         } else {
             EstatusPedido = QStringLiteral("A");
-            if (mueve &&
-                AfectaInventarioPedido(idPedido, idMovimiento, fechaMovimiento, false,
-                                       tipoMovim == QLatin1String("E") ? QStringLiteral("S")
-                                                                       : QStringLiteral("E"),
-                                       error) &&
+            if (mueve && RegresaInventarioPedido(idMovimiento, fechaMovimiento, error) &&
                 BorraMovimientoPedido(idMovimiento, idPedido, error)) {
                 dm.RegistraModificacion(QStringLiteral("eped"), QString::number(idPedido),
                                         QString(), QStringLiteral("B"),

@@ -24,6 +24,17 @@ QString General(const char* campo);
 // The quantity a line's amount is taken on: received or supplied on a closed
 // order and in receive mode, ordered otherwise.
 double CantidadRenglon(const data::DataSet& g, const QString& estatus);
+// The signs of an order's stored lines and of its movement, decided here
+// only: an entry type keeps its quantities and negates its amounts, an exit
+// the other way round.
+struct TSignosPedido {
+    double cantidad = 1;
+    double importe = 1;
+};
+inline TSignosPedido SignosPedido(bool entrada)
+{
+    return entrada ? TSignosPedido{1, -1} : TSignosPedido{-1, 1};
+}
 // One statement on the connection; false and its error text.
 bool Ejecuta(data::Connection& con, const QString& sql, QString& error);
 // The date prefix of the database kind, and a trimmed text literal.

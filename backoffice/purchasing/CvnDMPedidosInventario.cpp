@@ -56,22 +56,42 @@ struct TLineasPedido {
 
 namespace {
 
+// What the lines are built from, handed in rather than read from the data
+// modules: the movement type, the kit lines and the switches.
+struct TArmadoLineas {
+    bool entrada = false;       // the type moves stock in (tipo_movim 'E')
+    bool afectando = true;      // false: the reversal of a closed order
+    QString afectaCostos;       // the type's afecta_costos
+    QDateTime antesDe;          // reversal: each row takes the costs of before this
+    data::DataSet* componentes = nullptr;   // the kit lines
+    QString sucursal;
+    bool usaAtributos = false;
+    bool gratisAfectanCosto = false;        // free pieces lower the cost
+    int decimales = 2;
+};
+
+// The stock moves the type's way, or against it in the reversal.
+TEfectoExistencia Efecto(const TArmadoLineas& p)
+{
+    return p.entrada == p.afectando ? TEfectoExistencia::Entrada : TEfectoExistencia::Salida;
+}
+
 // The currency conversion of a cost into the article's currency.
 double CostoMonedaArticulo(double costo, const QString& monedaArticulo,
-                           const QString& monedaPedido, double tipoCambio)
+                           const QString& monedaPedido, double tipoCambio, int decimales)
 {
     if (!monedaArticulo.isEmpty() && monedaArticulo != monedaPedido) {
         double tc = 0;
         TipoCambioFormaPago(monedaArticulo, tc);
-        return tc != 0 ? RedondeaDecimales(Decimales(), costo / tc) : costo;
+        return tc != 0 ? RedondeaDecimales(decimales, costo / tc) : costo;
     }
     if (monedaArticulo.isEmpty() && !monedaPedido.isEmpty())
-        return RedondeaDecimales(Decimales(), costo * tipoCambio);
+        return RedondeaDecimales(decimales, costo * tipoCambio);
     return costo;
 }
 
-bool LeeArticulos(TDMPedidos& pd, const QStringList& codigos, TDatosArticulos& datos,
-                  QString& error)
+bool LeeArticulos(TDMPedidos& pd, const QString& sucursal, const QStringList& codigos,
+                  TDatosArticulos& datos, QString& error)
 {
     if (codigos.isEmpty())
         return true;
@@ -88,7 +108,7 @@ bool LeeArticulos(TDMPedidos& pd, const QStringList& codigos, TDatosArticulos& d
         datos.moneda.insert(q.FieldByName("cod_articulo").AsString().trimmed().toUpper(),
                             q.FieldByName("moneda").AsString().trimmed());
     q.SetSQL("select cod_articulo, cod_atributo1, cod_atributo2, piezas_por_empaque from "
-             "articulos_existencias where sucursal=" + data::Quote(gSucursal) +
+             "articulos_existencias where sucursal=" + data::Quote(sucursal) +
              " and cod_articulo in (" + lista + ")");
     if (!q.Open()) {
         error = q.LastError();
@@ -102,23 +122,17 @@ bool LeeArticulos(TDMPedidos& pd, const QStringList& codigos, TDatosArticulos& d
     return true;
 }
 
-} // namespace
-
 // Builds the lines: quantities, amounts and signs of the movement, the
 // stock effect and the costs each one writes.
-static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
-                       const QDateTime& antesDe, TLineasPedido& r, QString& error)
+bool ArmaLineas(TDMPedidos& pd, const TArmadoLineas& p, TLineasPedido& r, QString& error)
 {
     data::DataSet& g = *pd.DataGridPedido;
     g.CheckBrowseMode();
-    data::DataSet& comp = *DMComun->DataGridComponentes;
-    const data::DataSet& tipoMov = *DMComun->DataTipoMov;
-    const QString afecta = Txt(tipoMov, "afecta_costos").trimmed();
-    const bool promedio = afecta == QLatin1String("A") || afecta == QLatin1String("P");
-    const bool ultima = afecta == QLatin1String("A") || afecta == QLatin1String("U");
-    const bool entradaTipo = pd.EsEntrada();
-    const TEfectoExistencia efecto =
-        tipo == QLatin1String("E") ? TEfectoExistencia::Entrada : TEfectoExistencia::Salida;
+    data::DataSet* comp = p.componentes && p.componentes->Active() ? p.componentes : nullptr;
+    const bool promedio = p.afectaCostos == QLatin1String("A") || p.afectaCostos == QLatin1String("P");
+    const bool ultima = p.afectaCostos == QLatin1String("A") || p.afectaCostos == QLatin1String("U");
+    const TSignosPedido signos = SignosPedido(p.entrada);
+    const TEfectoExistencia efecto = Efecto(p);
     const double tc = pd.TipoCambio;
     auto local = [tc](double v) { return tc != 1 ? RedondeaMultiplo(v * tc, 0.01) : v; };
 
@@ -130,12 +144,12 @@ static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
         if (!c.isEmpty())
             codigos << c;
     }
-    if (comp.Active())
-        for (comp.First(); !comp.Eof(); comp.Next())
-            codigos << Txt(comp, "CodArticulo").trimmed();
+    if (comp)
+        for (comp->First(); !comp->Eof(); comp->Next())
+            codigos << Txt(*comp, "CodArticulo").trimmed();
     codigos.removeDuplicates();
     TDatosArticulos datos;
-    if (!LeeArticulos(pd, codigos, datos, error))
+    if (!LeeArticulos(pd, p.sucursal, codigos, datos, error))
         return false;
 
     auto agrega = [&](const QString& codigo, const QString& a1, const QString& a2,
@@ -151,22 +165,23 @@ static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
         l.agrupado = componente || matriz;
         l.efecto = efecto;
         l.cantidadExistencia = std::abs(cantidad) + std::abs(gratis);
-        l.cantidad = entradaTipo ? cantidad : -cantidad;
-        l.cuantosGratis = entradaTipo ? gratis : -gratis;
+        l.cantidad = signos.cantidad * cantidad;
+        l.cuantosGratis = signos.cantidad * gratis;
         const QString moneda = datos.moneda.value(codigo.trimmed().toUpper());
         double piezas = datos.piezas.value(Llave(codigo, a1, a2), 0);
-        if (piezas <= 0 || !gUsaAtributos || (a1.isEmpty() && a2.isEmpty()))
+        if (piezas <= 0 || !p.usaAtributos || (a1.isEmpty() && a2.isEmpty()))
             piezas = 1;
-        const double costo = CostoMonedaArticulo(precio, moneda, pd.MonedaPedido, tc);
+        const double costo =
+            CostoMonedaArticulo(precio, moneda, pd.MonedaPedido, tc, p.decimales);
         double factor = 1;
-        if (gEsFarmacia && pd.GratisAfectanCosto && gratis != 0 && cantidad + gratis != 0)
+        if (p.gratisAfectanCosto && gratis != 0 && cantidad + gratis != 0)
             factor = cantidad / (cantidad + gratis);
-        if (afectando) {
+        if (p.afectando) {
             if (!componente)
                 l.costoEntrada = movimientos::TCostoEntrada{costo, !matriz, factor, promedio,
                                                             ultima};
         } else {
-            l.costoRestaura = movimientos::TCostoRestaura{antesDe, promedio, ultima};
+            l.costoRestaura = movimientos::TCostoRestaura{p.antesDe, promedio, ultima};
         }
         x.costoProvedor = (matriz ? costo : costo / piezas) * factor;
         x.componente = componente;
@@ -222,68 +237,64 @@ static bool ArmaLineas(TDMPedidos& pd, bool afectando, const QString& tipo,
             TRenglonMovimiento& l = r.lineas[k].renglon;
             l.precio = local(precio);
             l.ptjeDescuento = Num(g, "Descuento");
-            l.bonificacion = local(Num(g, "Bonificacion"));
+            l.bonificacion = signos.importe * local(Num(g, "Bonificacion"));
             l.codigoIva = Txt(g, "cod_iva");
             l.codigoIeps = Txt(g, "cod_ieps");
             l.departamento = Txt(g, "CodDepto");
             l.observaciones = QuitaDiagonalInversa(Txt(g, "Observaciones"));
             l.idMovimCancela = Ent(g, "Id_movim_recuperado");
-            if (entradaTipo) {
-                l.totalNeto = -l.totalNeto;
-                l.bonificacion = -l.bonificacion;
-                l.valorDescuentos = -l.valorDescuentos;
-                l.valorIva = -l.valorIva;
-                l.valorIeps = -l.valorIeps;
-            }
+            for (double* v : {&l.totalNeto, &l.valorDescuentos, &l.valorIva, &l.valorIeps})
+                *v *= signos.importe;
         }
         const size_t primeraDeLinea = inicio;
         const int grupo = Ent(g, "Id_componente");
-        if (TieneComponentes(Txt(g, "Tiene_componentes")) && grupo > 0 && comp.Active()) {
+        if (TieneComponentes(Txt(g, "Tiene_componentes")) && grupo > 0 && comp) {
             const double costoKit = r.lineas[primeraDeLinea].costoProvedor;
-            comp.SetSort("IdComponente");
-            for (comp.First(); !comp.Eof(); comp.Next()) {
-                if (Ent(comp, "IdComponente") != grupo || Num(comp, "Cantidad") <= 0)
+            comp->SetSort("IdComponente");
+            for (comp->First(); !comp->Eof(); comp->Next()) {
+                if (Ent(*comp, "IdComponente") != grupo || Num(*comp, "Cantidad") <= 0)
                     continue;
                 TLineasPedido::TLinea& c =
-                    agrega(Txt(comp, "CodArticulo").trimmed(), Txt(comp, "CodAtributo1").trimmed(),
-                           Txt(comp, "CodAtributo2").trimmed(), Num(comp, "Cantidad"), 0, false,
+                    agrega(Txt(*comp, "CodArticulo").trimmed(), Txt(*comp, "CodAtributo1").trimmed(),
+                           Txt(*comp, "CodAtributo2").trimmed(), Num(*comp, "Cantidad"), 0, false,
                            true, 0);
                 c.renglon.articuloBase = codigo;
-                c.renglon.departamento = Txt(comp, "CodDepto");
+                c.renglon.departamento = Txt(*comp, "CodDepto");
                 c.costoProvedor = costoKit;
             }
-            comp.SetSort(QString());
+            comp->SetSort(QString());
         }
     }
     return true;
 }
 
-bool TDMPedidos::AfectaInventarioPedido(int idPedido, int idMovimiento, const QDateTime& fecha,
-                                        bool afectando, const QString& tipo, QString& error)
-{
-    error.clear();
-    (void)idPedido;
-    if (tipo != QLatin1String("E") && tipo != QLatin1String("S"))
-        return true;
-    data::Connection& con = Conexion();
-    QDateTime antesDe;
-    if (!afectando) {
-        data::Query q(&con);
-        q.SetSQL("select fecha_hora_movim from movimientos_maestro where id_movimiento=" +
-                 data::Quote(idMovimiento) + " and sucursal=" + data::Quote(gSucursal));
-        if (!q.Open()) {
-            error = q.LastError();
-            return false;
-        }
-        antesDe = q.IsEmpty() ? fecha : q.FieldByName("fecha_hora_movim").AsDateTime();
-    }
-    TLineasPedido lineas;
-    if (!ArmaLineas(*this, afectando, tipo, antesDe, lineas, error))
-        return false;
-    const QString afecta = Txt(*DMComun->DataTipoMov, "afecta_costos").trimmed();
-    const QString provedor = CodProvedor.trimmed();
+} // namespace
 
-    // the supplier's costs; an insert refused is no fault
+namespace {
+
+// The one place the lines' inputs are read from the data modules and globals.
+TArmadoLineas Armado(const TDMPedidos& pd, bool afectando, const QDateTime& antesDe)
+{
+    TArmadoLineas p;
+    p.entrada = pd.EsEntrada();
+    p.afectando = afectando;
+    p.afectaCostos = Txt(*DMComun->DataTipoMov, "afecta_costos").trimmed();
+    p.antesDe = antesDe;
+    p.componentes = DMComun->DataGridComponentes.get();
+    p.sucursal = gSucursal;
+    p.usaAtributos = gUsaAtributos;
+    p.gratisAfectanCosto = gEsFarmacia && pd.GratisAfectanCosto;
+    p.decimales = Decimales();
+    return p;
+}
+
+// The supplier's cost of each article (updated on closing when the type
+// takes the last cost; a row missing is inserted, and an insert refused is
+// no fault), then the articles received are active again.
+bool ActualizaProvedorYActivos(data::Connection& con, const QString& provedor,
+                               const TLineasPedido& lineas, const TArmadoLineas& p,
+                               QString& error)
+{
     if (!provedor.isEmpty()) {
         QStringList codigos;
         for (const TLineasPedido::TLinea& x : lineas.lineas)
@@ -300,8 +311,8 @@ bool TDMPedidos::AfectaInventarioPedido(int idPedido, int idMovimiento, const QD
         }
         for (q.First(); q.Active() && !q.Eof(); q.Next())
             conCosto.insert(q.FieldByName("cod_articulo_base").AsString().trimmed().toUpper());
-        const bool actualiza =
-            afectando && (afecta == QLatin1String("A") || afecta == QLatin1String("U"));
+        const bool actualiza = p.afectando && (p.afectaCostos == QLatin1String("A") ||
+                                               p.afectaCostos == QLatin1String("U"));
         for (const TLineasPedido::TLinea& x : lineas.lineas) {
             const QString codigo = x.renglon.articulo;
             if (conCosto.contains(codigo.trimmed().toUpper())) {
@@ -321,53 +332,54 @@ bool TDMPedidos::AfectaInventarioPedido(int idPedido, int idMovimiento, const QD
             }
         }
     }
-    // the articles received are active again
     QStringList codigos;
     for (const TLineasPedido::TLinea& x : lineas.lineas)
         codigos << x.renglon.articulo;
     codigos.removeDuplicates();
-    if (!codigos.isEmpty() &&
-        !Ejecuta(con,
-                 data::dialect::DatePrefix(con.DatabaseKind()) +
-                     " update articulos_maestro set  activo='S' where cod_articulo in (" +
-                     data::QuoteList(codigos) + ")",
-                 error))
-        return false;
-    if (afectando)
-        return true;   // the stock moves with the movement (GeneraMovimientoPedido)
+    return codigos.isEmpty() ||
+           Ejecuta(con,
+                   data::dialect::DatePrefix(con.DatabaseKind()) +
+                       " update articulos_maestro set  activo='S' where cod_articulo in (" +
+                       data::QuoteList(codigos) + ")",
+                   error);
+}
 
-    movimientos::TMovimiento m;
-    m.sucursal = gSucursal;
-    m.fechaHora = fecha;
-    for (const TLineasPedido::TLinea& x : lineas.lineas)
-        m.renglones.push_back(x.renglon);
+// A receipt dates its rows' last purchase, a supply their last entry; both
+// must find the rows they move.
+movimientos::TOpcionesMovimiento OpcionesPedido(const QString& provedor)
+{
     movimientos::TOpcionesMovimiento o = OpcionesMovimiento();
     o.campoFechaEntrada = provedor.isEmpty() ? QStringLiteral("fecha_ultima_entrada")
                                              : QStringLiteral("fecha_ultima_compra");
     o.campoFechaSalida = QStringLiteral("fecha_ultima_salida");
     o.exigeExistencia = true;
-    return movimientos::AplicaExistencias(con, m, error, o);
+    return o;
 }
 
-bool TDMPedidos::GeneraMovimientoPedido(int idPedido, const QString& referencia,
+} // namespace
+
+bool TDMPedidos::CierraInventarioPedido(int idPedido, const QString& referencia,
                                         const QDateTime& fecha, int& idMovimiento,
                                         QString& error)
 {
     error.clear();
-    const data::DataSet& tipoMov = *DMComun->DataTipoMov;
-    const QString tipo = Txt(tipoMov, "tipo_movim").trimmed();
+    const TArmadoLineas armado = Armado(*this, true, QDateTime());
     TLineasPedido lineas;
-    if (!ArmaLineas(*this, true, tipo, QDateTime(), lineas, error))
+    data::Connection& con = Conexion();
+    if (!ArmaLineas(*this, armado, lineas, error) ||
+        !ActualizaProvedorYActivos(con, CodProvedor.trimmed(), lineas, armado, error))
         return false;
+
+    const TSignosPedido signos = SignosPedido(armado.entrada);
+    const data::DataSet& tipoMov = *DMComun->DataTipoMov;
     const data::DataSet& p = *DataPedido;
     double bonifica = Num(p, "BonificaFinVenta"), total = Num(p, "Total"), iva = Num(p, "Iva"),
            ieps = Num(p, "Ieps");
-    if (TipoCambio != 1)
-        for (double* v : {&bonifica, &total, &iva, &ieps})
+    for (double* v : {&bonifica, &total, &iva, &ieps}) {
+        if (TipoCambio != 1)
             *v = RedondeaMultiplo(*v * TipoCambio, 0.01);
-    if (EsEntrada())
-        for (double* v : {&bonifica, &total, &iva, &ieps})
-            *v = -*v;
+        *v *= signos.importe;
+    }
     movimientos::TMovimiento m;
     m.sucursal = gSucursal.trimmed();
     m.tipoOpera = Txt(tipoMov, "tipo_de_operacion").trimmed();
@@ -410,12 +422,7 @@ bool TDMPedidos::GeneraMovimientoPedido(int idPedido, const QString& referencia,
             }
         }
     }
-    movimientos::TOpcionesMovimiento o = OpcionesMovimiento();
-    o.campoFechaEntrada = CodProvedor.trimmed().isEmpty() ? QStringLiteral("fecha_ultima_entrada")
-                                                          : QStringLiteral("fecha_ultima_compra");
-    o.campoFechaSalida = QStringLiteral("fecha_ultima_salida");
-    o.exigeExistencia = true;
-    if (!movimientos::EscribeMovimiento(Conexion(), m, error, o)) {
+    if (!movimientos::EscribeMovimiento(con, m, error, OpcionesPedido(CodProvedor.trimmed()))) {
         idMovimiento = 0;
         return false;
     }
@@ -425,6 +432,30 @@ bool TDMPedidos::GeneraMovimientoPedido(int idPedido, const QString& referencia,
     return true;
 }
 
+bool TDMPedidos::RegresaInventarioPedido(int idMovimiento, const QDateTime& fecha, QString& error)
+{
+    error.clear();
+    data::Connection& con = Conexion();
+    data::Query q(&con);
+    q.SetSQL("select fecha_hora_movim from movimientos_maestro where id_movimiento=" +
+             data::Quote(idMovimiento) + " and sucursal=" + data::Quote(gSucursal));
+    if (!q.Open()) {
+        error = q.LastError();
+        return false;
+    }
+    const QDateTime antesDe = q.IsEmpty() ? fecha : q.FieldByName("fecha_hora_movim").AsDateTime();
+    const TArmadoLineas armado = Armado(*this, false, antesDe);
+    TLineasPedido lineas;
+    if (!ArmaLineas(*this, armado, lineas, error) ||
+        !ActualizaProvedorYActivos(con, CodProvedor.trimmed(), lineas, armado, error))
+        return false;
+    movimientos::TMovimiento m;
+    m.sucursal = gSucursal;
+    m.fechaHora = fecha;
+    for (const TLineasPedido::TLinea& x : lineas.lineas)
+        m.renglones.push_back(x.renglon);
+    return movimientos::AplicaExistencias(con, m, error, OpcionesPedido(CodProvedor.trimmed()));
+}
 bool TDMPedidos::BorraMovimientoPedido(int idMovimiento, int idPedido, QString& error)
 {
     error.clear();

@@ -6,6 +6,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/movements/CvnMovimientos.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -277,23 +278,24 @@ bool TDMComun::ActualizaFacturaMovimiento(const QString& sucursal, int idMovimie
                                           const QDateTime& fechaHoraFactura, QString& error)
 {
     error.clear();
-    QString sql = data::dialect::DatePrefix(TipoBase()) + " update movimientos_maestro set " +
-                  " num_factura=" + data::Quote(numFactura) + "," +
-                  " num_factura_fin=" + data::Quote(numFacturaFin) + ",";
-    if (numCliente != 0)
-        sql += " num_cliente=" + data::Quote(numCliente) + "," +
-               " sucursal_cliente=" + data::Quote(sucursalCliente) + ",";
-    sql += " serie_factura=" + data::Quote(serie) + "," +
-           " fecha_hora_factura=" + data::Quote(fechaHoraFactura) + "," +
-           " concepto_factura=" + data::Quote(QuitaDiagonalInversa(concepto)) + "," +
-           " observaciones_factura=" + data::Quote(QuitaDiagonalInversa(observaciones)) +
-           " where id_movimiento=" + data::Quote(idMovimiento) +
-           " and sucursal=" + data::Quote(sucursal);
-    ADOCommand->SetConnection(ConexionPrincipal(*this));
-    if (!ADOCommand->Execute(sql)) {
-        error = ADOCommand->LastError();
+    data::Connection* conexion = ConexionPrincipal(*this);
+    if (!conexion) {
+        error = QStringLiteral("No hay una conexión asignada");
         return false;
     }
+    movimientos::TFacturaDeMovimiento f;
+    f.sucursal = sucursal;
+    f.idMovimiento = idMovimiento;
+    f.numFactura = numFactura;
+    f.numFacturaFin = numFacturaFin;
+    f.numCliente = numCliente;
+    f.sucursalCliente = sucursalCliente;
+    f.serie = serie;
+    f.concepto = QuitaDiagonalInversa(concepto);
+    f.observaciones = QuitaDiagonalInversa(observaciones);
+    f.fechaHora = fechaHoraFactura;
+    if (!movimientos::MarcaFacturado(*conexion, f, error))
+        return false;
     RegistraMovimientoModificado(idMovimiento, QStringLiteral("A"));
     return true;
 }

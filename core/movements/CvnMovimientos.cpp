@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <cmath>
 
-#include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/movements/CvnMovimientosModificados.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Connection.h"

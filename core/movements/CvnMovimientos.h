@@ -12,8 +12,6 @@
 #include <optional>
 #include <vector>
 
-#include "core/datamodule/CvnDMOperaArticulos.h"
-
 namespace data {
 class Connection;
 }

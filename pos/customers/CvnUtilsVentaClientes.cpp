@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/movements/CvnMovimientos.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnRedondeo.h"
 #include "core/datamodule/CvnDMOperaPuntos.h"
@@ -415,17 +416,12 @@ bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& men
                 if (g.FieldByName("Id_movim_recuperado").AsInteger() != cuenta)
                     return true;
                 suma += g.FieldByName("ImporteDescuentoMonedero").AsFloat();
-                const QString actualiza =
-                    "update movimientos_detalle SET ptje_descuento_monedero=" +
-                    data::Quote(g.FieldByName("PtjeDescuentoMonedero").AsFloat()) +
-                    ", importe_descuento_monedero=" +
-                    data::Quote(g.FieldByName("ImporteDescuentoMonedero").AsFloat()) +
-                    " where id_movimiento=" + data::Quote(cuenta) +
-                    " and sucursal=" + Txt(gSucursal) +
-                    " and id_articulo=" + data::Quote(g.FieldByName("Id_artic_recuperado").AsInteger());
                 QString error;
                 // The posting goes on; the failure is left in the daily log.
-                if (!Ejecuta(actualiza, error))
+                if (!movimientos::FijaDescuentoMonedero(
+                        Conexion(), gSucursal, cuenta, g.FieldByName("Id_artic_recuperado").AsInteger(),
+                        g.FieldByName("PtjeDescuentoMonedero").AsFloat(),
+                        g.FieldByName("ImporteDescuentoMonedero").AsFloat(), error))
                     MuestraAviso(true, true,
                                  "No se actualizó el descuento de monedero del movimiento " +
                                      QString::number(cuenta) + ": " + error);

@@ -3,10 +3,12 @@
 #include "pos/sale/CvnDMVentasFacturas.h"
 
 #include <cmath>
+#include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnMovimientos.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEstatusOrden.h"
 #include "core/util/CvnFormato.h"
@@ -22,24 +24,19 @@
 
 namespace {
 
-// Runs on the first run-time connection (the posting's transaction); the
-// error comes back and is logged without being shown.
-bool EjecutaEnlace(const QString& sql, QString& error)
+// On the first run-time connection (the posting's transaction); the error
+// comes back and is logged without being shown.
+bool EnEnlace(QString& error, const std::function<bool(data::Connection&)>& escribe)
 {
-    data::Command& comando = *DMComun->ADOCommand;
-    comando.SetConnection(DMComun->Conexion0());
-    if (comando.Execute(sql))
+    data::Connection* conexion = DMComun->Conexion0();
+    if (!conexion)
+        error = QStringLiteral("No hay una conexión asignada");
+    else if (escribe(*conexion))
         return true;
-    error = comando.LastError();
     if (error.isEmpty())
         error = "Sin conexión a la base de datos";
     MuestraAviso(true, true, error);
     return false;
-}
-
-QString Monto(double valor)
-{
-    return data::Quote(NumeroATextoSQL(valor));
 }
 
 QString Letra(const data::DataSet& c, const char* campo)
@@ -209,16 +206,9 @@ bool TDMVenta::RegistraFacturaMovimiento(const QString& sucursal, const QString&
     f.cfdSelloCadena = version20 ? gCfdSello : gCfdSelloCadena;
     f.cfdSelloSat = gCfdSelloSAT;
     error.clear();
-    // on the posting's connection, in its transaction; logged, not shown
-    data::Connection* conexion = DMComun->Conexion0();
-    if (!conexion)
-        error = QStringLiteral("No hay una conexión asignada");
-    else if (movimientos::EscribeMovimientoFactura(*conexion, f, error))
-        return true;
-    if (error.isEmpty())
-        error = "Sin conexión a la base de datos";
-    MuestraAviso(true, true, error);
-    return false;
+    return EnEnlace(error, [&](data::Connection& c) {
+        return movimientos::EscribeMovimientoFactura(c, f, error);
+    });
 }
 
 bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,
@@ -226,13 +216,10 @@ bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,
                                         QString& error)
 {
     error.clear();
-    return EjecutaEnlace("update movimientos_facturas set  total_factura=" + Monto(total) +
-                             ",iva_factura=" + Monto(iva) + ",ieps_factura=" + Monto(ieps) +
-                             " where id_movimiento=" + data::QuoteAsText(idMovimiento) +
-                             " and sucursal=" + data::Quote(gSucursal) +
-                             " and serie_documento=" + data::Quote(serie) +
-                             " and num_documento=" + data::QuoteAsText(numeroDocumento),
-                         error);
+    return EnEnlace(error, [&](data::Connection& c) {
+        return movimientos::FijaImportesFactura(c, gSucursal, serie, idMovimiento,
+                                                numeroDocumento, total, iva, ieps, error);
+    });
 }
 
 bool TDMVenta::CancelaFacturasRecuperadas(QString& error)
@@ -241,21 +228,17 @@ bool TDMVenta::CancelaFacturasRecuperadas(QString& error)
     data::DataSet& f = *DataFacturasRecuperadas;
     if (!f.Active())
         return true;
+    data::Connection* conexion = DMComun->Conexion0();
     for (f.First(); !f.Eof(); f.Next()) {
-        data::Command& comando = *DMComun->ADOCommand;
-        comando.SetConnection(DMComun->Conexion0());
-        const QString sql =
-            "update movimientos_facturas set  estatus=" + data::Quote("C") +
-            " where serie_documento=" + data::Quote(f.FieldByName("Serie").AsString()) +
-            " and num_documento>=" + data::QuoteAsText(f.FieldByName("NumeroInicial").AsInteger()) +
-            " and num_documento<=" + data::QuoteAsText(f.FieldByName("NumeroFinal").AsInteger()) +
-            " and sucursal=" + data::Quote(gSucursal);
-        if (!comando.Execute(sql)) {
-            error = comando.LastError();
-            if (error.isEmpty())
-                error = "Sin conexión a la base de datos";
-            return false;
-        }
+        if (!conexion)
+            error = QStringLiteral("No hay una conexión asignada");
+        else if (movimientos::CancelaFacturas(*conexion, gSucursal, f.FieldByName("Serie").AsString(),
+                                              f.FieldByName("NumeroInicial").AsInteger(),
+                                              f.FieldByName("NumeroFinal").AsInteger(), error))
+            continue;
+        if (error.isEmpty())
+            error = "Sin conexión a la base de datos";
+        return false;
     }
     return true;
 }

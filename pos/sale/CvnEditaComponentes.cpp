@@ -19,6 +19,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
+#include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnServicios.h"
@@ -432,15 +433,13 @@ bool TfrmEditaComponentes::ValidaRenglon(bool duplicados)
 bool TfrmEditaComponentes::ActualizaCostosKit(double promedio, double ultima, double reposicion,
                                               QString& error)
 {
-    return Ejecuta("update articulos_existencias set" + QStringLiteral(" precio_venta=") +
-                       data::Quote(NumeroATextoSQL(Total)) +
-                       ",costo_promedio=" + data::Quote(NumeroATextoSQL(promedio)) +
-                       ",costo_ultima_entrada=" + data::Quote(NumeroATextoSQL(ultima)) +
-                       ",costo_reposicion=" + data::Quote(NumeroATextoSQL(reposicion)) +
-                       " where cod_articulo=" + data::Quote(Kit) + " and cod_atributo1=" +
-                       data::Quote("") + " and cod_atributo2=" + data::Quote("") +
-                       " and sucursal=" + data::Quote(gSucursal),
-                   error);
+    // on the connection whose transaction Guarda holds
+    movimientos::TCostosFila costos;
+    costos.precioVenta = Total;
+    costos.costoPromedio = promedio;
+    costos.costoUltimaEntrada = ultima;
+    costos.costoReposicion = reposicion;
+    return movimientos::FijaCostosFila(*DMComun->Conexion0(), gSucursal, Kit, costos, error);
 }
 
 bool TfrmEditaComponentes::Guarda()
