@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "platform/report/Report.h"
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 class QButtonGroup;
 class QCheckBox;

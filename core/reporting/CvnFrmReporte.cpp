@@ -1,4 +1,4 @@
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 #include <algorithm>
 #include <functional>
@@ -51,9 +51,9 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabOrder.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 #include "core/util/CvnTiposFormatos.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace {
 
