@@ -120,12 +120,18 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
 {
     using report::Align;
     using report::BandKind;
+    // the engine's size unless the table names one (the back office's listings print smaller)
+    const auto letra = [&t](report::Item i) {
+        if (t.puntos > 0)
+            i.font.pointSize = t.puntos;
+        return i;
+    };
     QList<const TColumna*> columnas;
     for (const TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || bandera(c.visibleSi))
             columnas << &c;
-    auto suma = [](const TColumna& c, const QString& nombre, const QString& mascara) {
-        report::Item i = TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara);
+    auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
+        report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
         if (c.valor)
             i.expression = c.valor;
         return i;
@@ -133,14 +139,15 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
     for (const TTituloSuperior& superior : t.titulosSuperiores)
-        titulos.Add(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
-                                          Align::Center, true));
+        titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
+                                                Align::Center, true)));
     const double arriba = t.titulosSuperiores.isEmpty() ? 0 : 18;
     for (const TColumna* c : columnas) {
         if (c->titulo.isEmpty())
             continue;
-        report::Item i =
-            TfrmRepBase::Etiqueta("", textos(c->titulo), c->left, c->ancho, c->alinea, true);
+        report::Item i = letra(TfrmRepBase::Etiqueta("", textos(c->titulo), c->left,
+                                                     c->anchoTitulo > 0 ? c->anchoTitulo : c->ancho,
+                                                     c->alineaTitulo.value_or(c->alinea), true));
         i.top = arriba;
         // a title of several words wider than its column takes a second line
         // at its blanks, never the next column
@@ -163,7 +170,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         report::Band& encabezado =
             reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
         if (!g.texto.isEmpty()) {
-            report::Item texto = TfrmRepBase::Campo("", 0, g.anchoTexto);
+            report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoTexto));
             texto.name = "TituloGrupo" + QString::number(n);
             texto.font.bold = g.negrita;
             texto.expression = [plantilla = g.texto](const report::DataSource& fila) {
@@ -172,7 +179,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             encabezado.Add(texto);
         }
         for (const TCampoGrupo& campo : g.encabezado) {
-            report::Item i = TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho);
+            report::Item i = letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho));
             i.font.bold = g.negrita;
             encabezado.Add(i);
         }
@@ -182,7 +189,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     for (const TColumna* c : columnas) {
         if (c->campo.isEmpty() && !c->valor)
             continue;
-        report::Item i = TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea);
+        report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
         if (c->valor)
             i.expression = c->valor;
         detalle.Add(i);
@@ -198,7 +205,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         report::Band& pie =
             reporte.AddBand(BandKind::GroupFooter, g.altoPie, "pieGrupo" + QString::number(n), n);
         if (!g.pie.isEmpty()) {
-            report::Item texto = TfrmRepBase::Campo("", 0, g.anchoPie);
+            report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoPie));
             texto.name = "TotalGrupo" + QString::number(n);
             texto.expression = [plantilla = g.pie](const report::DataSource& fila) {
                 return QVariant(TextoDeFila(plantilla, fila));
@@ -213,7 +220,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     const TResumen& r = t.resumen;
     report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");
     if (!r.texto.isEmpty())
-        resumen.Add(TfrmRepBase::Etiqueta("", r.texto, 0, r.ancho, Align::Left, true));
+        resumen.Add(letra(TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, Align::Left, true)));
     for (const TColumna* c : columnas)
         if (c->sumaTotal)
             resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
@@ -221,7 +228,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     if (!r.leyenda.isEmpty()) {
         double top = 8;
         for (const QString& linea : r.leyenda) {
-            report::Item i = TfrmRepBase::Etiqueta("", linea, 0, 200);
+            report::Item i = letra(TfrmRepBase::Etiqueta("", linea, 0, 200));
             i.top = top;
             resumen.Add(i);
             top += 16;
