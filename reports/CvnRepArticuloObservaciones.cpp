@@ -1,7 +1,11 @@
 #include "reports/CvnRepArticuloObservaciones.h"
 
+#include <QCheckBox>
+
 #include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
 #include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace {
 
@@ -16,7 +20,7 @@ QString Empleado(const report::DataSource& d)
 
 QVariant Unidades(const report::DataSource& d)
 {
-    return -d.Value("cantidad").toDouble();
+    return reportes::CantidadReporte(-d.Value("cantidad").toDouble());
 }
 
 } // namespace
@@ -31,8 +35,6 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
         .orientacion = report::Orientation::Landscape,
         .parametros = {TParametro::Sucursales, TParametro::Articulos, TParametro::TiposMovimiento},
         .tipos = "VAT",
-        // the branch range has no "Todos"
-        .rangoSucursalFijo = true,
         // the branch range always filters; kit components never listed
         .sentencia =
             {
@@ -67,15 +69,36 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                 {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 410,
                  .ancho = 200},
                 {.campo = "observaciones", .titulo = "Observaciones", .left = 615, .ancho = 170},
-                // the units and their total each with the quantity mask of its own value
-                {.titulo = "Unidades", .left = 790, .ancho = 70, .mascara = "[cantidad]",
-                 .alinea = Align::Right, .sumaTotal = "[cantidad]", .valor = Unidades},
+                {.titulo = "Unidades", .left = 790, .ancho = 70, .alinea = Align::Right,
+                 .valor = Unidades},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Venta Neta", .left = 865,
                  .ancho = 95, .mascara = "#,##0.00", .alinea = Align::Right,
                  .sumaTotal = "#,##0.00"},
             },
         .altoDetalle = 17,
         .resumen = {.alto = 22, .topFaltantes = 24},
+        // the branch range has no "Todos"
+        .alMostrar =
+            [](TfrmRepBase& f) {
+                f.cbxTodosSucursal->setChecked(false);
+                f.cbxTodosSucursal->hide();
+                f.HabilitaSucursales();
+            },
+        // the units total takes the mask of its own value
+        .disena =
+            [](report::Report& r, TfrmRepBase&) {
+                report::Band* resumen = r.FindBand("resumen");
+                report::Item total = TfrmRepBase::Suma("QRTotalCantidad", QString(), 790, 70,
+                                                       QString());
+                total.expression = [](const report::DataSource& d) {
+                    return QVariant(-d.Value("cantidad").toDouble());
+                };
+                resumen->Add(total);
+                resumen->beforePrint = [](report::PrintContext& c) {
+                    if (report::Item* i = c.Item("QRTotalCantidad"); i && DMComun)
+                        DMComun->MascaraCantidad(i->mask, c.SumValue("QRTotalCantidad"));
+                };
+            },
     };
     return tabla;
 }
