@@ -124,6 +124,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     const auto letra = [&t](report::Item i) {
         if (t.puntos > 0)
             i.font.pointSize = t.puntos;
+        if (t.altoTexto > 0)
+            i.height = t.altoTexto;
         return i;
     };
     QList<const TColumna*> columnas;
@@ -152,7 +154,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         // a title of several words wider than its column takes a second line
         // at its blanks, never the next column
         const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const bool partible = palabras.size() > 1 &&
+        const bool partible = t.titulosPartidos && palabras.size() > 1 &&
                               std::all_of(palabras.begin(), palabras.end(), [&i](const QString& p) {
                                   return report::WrapLines(p, i.font, i.width).size() == 1;
                               });

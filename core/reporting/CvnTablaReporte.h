@@ -225,6 +225,8 @@ struct TTablaReporte {
     double altoColumnas = 20;
     double altoDetalle = 16;
     double puntos = 0;               // > 0: the size of the layout's texts (else the engine's)
+    double altoTexto = 0;            // > 0: the height of their boxes (else the engine's)
+    bool titulosPartidos = true;     // a title of several words may wrap at its blanks
     QList<TGrupo> grupos{};            // up to two, outer first
     TResumen resumen{};
 

@@ -1,7 +1,8 @@
 // The column layout of a report table without its window: the size the
 // table names reaches every text it lays out, a title may take a width and
-// an alignment of its own, the summary caption stands where the table puts
-// it, and a table that names nothing keeps the engine's defaults.
+// an alignment of its own or keep to one line, the summary caption stands
+// where the table puts it, and a table that names nothing keeps the
+// engine's defaults.
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -65,6 +66,22 @@ TEST(DisenaColumnas, SinTamanoQuedanLosDelMotor)
     for (const auto& b : d.r.Bands())
         for (const report::Item& i : b->items)
             EXPECT_EQ(i.font.pointSize, report::Font{}.pointSize) << i.name.toStdString();
+}
+
+// A title of several words wraps at its blanks unless the table keeps its
+// titles on one line, in boxes of the table's height.
+TEST(DisenaColumnas, TitulosPartidosOEnUnaLinea)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "total", .titulo = "Total por Pagar", .left = 0, .ancho = 120}};
+    EXPECT_EQ(Diseno(t).Banda(BandKind::ColumnHeader).items.at(0).kind, report::ItemKind::Memo);
+    t.titulosPartidos = false;
+    t.altoTexto = 14;
+    const Diseno d(t);
+    const report::Item& titulo = d.Banda(BandKind::ColumnHeader).items.at(0);
+    EXPECT_EQ(titulo.kind, report::ItemKind::Label);
+    EXPECT_EQ(titulo.height, 14);
+    EXPECT_EQ(d.Banda(BandKind::Detail).items.at(0).height, 14);
 }
 
 TEST(DisenaColumnas, TituloYResumenDondeLaTablaDice)
