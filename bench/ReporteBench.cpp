@@ -7,8 +7,8 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/report/Output.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 
 TInicioReporteBench::TInicioReporteBench()

@@ -19,8 +19,8 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepCteFactura.h"
 

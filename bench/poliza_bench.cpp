@@ -15,7 +15,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 #include "reports/CvnPolizaContable.h"
 
 namespace {

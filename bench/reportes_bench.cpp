@@ -18,8 +18,8 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 
 namespace {

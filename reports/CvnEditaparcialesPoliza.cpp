@@ -25,7 +25,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Format.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/datamodule/CvnDMOperaPromociones.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 namespace reportes {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "platform/data/Connection.h"
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 class QObject;
 

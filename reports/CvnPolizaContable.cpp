@@ -14,7 +14,7 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 
 namespace poliza {
 

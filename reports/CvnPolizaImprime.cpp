@@ -15,7 +15,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Composite.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 namespace poliza {
 

@@ -6,7 +6,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "pos/customers/CvnBuscaMostrador.h"
 #include "pos/cut/CvnBuscaCortes.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRepArticuloObservaciones.h"
 #include "reports/CvnRepAuditoria.h"
 #include "reports/CvnRepConcentradorEstatus.h"

@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 class QWidget;
 class TfrmRepBase;

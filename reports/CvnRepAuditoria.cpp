@@ -9,8 +9,8 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 const reportes::TTablaReporte& TablaAuditoria()
 {

@@ -10,8 +10,8 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace reportes {
 

@@ -10,7 +10,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 const reportes::TTablaReporte& TablaCorteFinDia()
 {

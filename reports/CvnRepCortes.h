@@ -1,7 +1,7 @@
 #pragma once
 // Cash-cut reports: the end-of-day cut over a range, sales by cut and
 // movement type, and cash shortages and surpluses.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 // "Reporte de corte de fin de día": hands the range to CorteFinDia; no
 // statement or layout of its own.

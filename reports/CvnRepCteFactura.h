@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaCteFactura();
 

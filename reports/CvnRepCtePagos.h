@@ -6,7 +6,7 @@
 #include <QPair>
 #include <memory>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 class QCheckBox;
 class QTableView;

@@ -14,7 +14,7 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRepClientesRango.h"
 
 namespace {

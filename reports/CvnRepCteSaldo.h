@@ -4,7 +4,7 @@
 // buckets of N days, per document or per customer (through this till's work
 // table tmp_saldos_<till>).
 #include "platform/data/Connection.h"
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaCteSaldo();
 

@@ -10,7 +10,7 @@
 #include <QString>
 
 #include "platform/data/Connection.h"
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 const TTablaReporte& TablaEspecialesBalance();

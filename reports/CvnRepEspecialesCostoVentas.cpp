@@ -11,10 +11,10 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Dialect.h"
 #include "platform/report/Report.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnPiezasUtilidad.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnRepClientesRango.h"
 
 namespace {

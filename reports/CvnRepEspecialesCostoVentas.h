@@ -3,6 +3,6 @@
 // sale without taxes, their average or last cost, the profit and the profit
 // percentage, per article within supplier or category groups (optionally by
 // day or month, branch and attributes) or summed per supplier or category.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaEspecialesCostoVentas();

@@ -10,7 +10,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/TPString.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 // Every movement line of a period by department and by article and

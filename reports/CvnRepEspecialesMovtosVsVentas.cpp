@@ -14,8 +14,8 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace {
 

@@ -2,6 +2,6 @@
 // "Reporte de movimientos de almacén vs. ventas": per article, what the
 // warehouse issued (closed SBT orders) and took back (closed DTB orders)
 // against what the shops sold, with the difference.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaEspecialesMovtosVsVentas();

@@ -19,11 +19,11 @@
 #include "platform/data/Query.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnPiezasUtilidad.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 #include "reports/CvnRepClientesRango.h"
 
 namespace {

@@ -4,6 +4,6 @@
 // suppliers or categories (summed), or within each of the first N supplier
 // or category groups its first N articles (broken down), each line with
 // its share of the listed sales ("% V.N."), cost, profit and percentage.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaEspecialesOrdenVenta();

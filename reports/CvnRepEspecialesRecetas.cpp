@@ -19,8 +19,8 @@
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace {
 

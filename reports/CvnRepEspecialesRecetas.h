@@ -3,6 +3,6 @@
 // prescription or batch data over whole days: sales with their
 // prescription and doctor, purchases with batch, expiry and supplier, or
 // both in one list.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaEspecialesRecetas();

@@ -17,9 +17,9 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "reports/CvnExistenciasAFecha.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnPiezasExistencias.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace reportes {
 

@@ -2,7 +2,7 @@
 #include <QDateTime>
 #include <QString>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 

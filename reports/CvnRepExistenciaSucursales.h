@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 // Stock of each article at the end of a chosen day per branch, with cost,

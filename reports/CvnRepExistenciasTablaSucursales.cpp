@@ -18,7 +18,7 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/CvnExistenciasAFecha.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnPiezasExistencias.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 // One line per article (or article and attribute pair) with a stock column

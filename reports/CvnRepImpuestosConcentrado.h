@@ -5,7 +5,7 @@
 // taxes may be chosen.
 #include <QString>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaImpuestosConcentrado();
 

@@ -18,8 +18,8 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRepClientesRango.h"
 
 namespace {

@@ -51,7 +51,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 #include "reports/CvnEditaparcialesPoliza.h"
 #include "reports/CvnPolizaExporta.h"
 #include "reports/CvnPolizaImprime.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Sales reports of the cash-cut detail.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 // "Reporte de ventas por forma de pago": amounts and number of payments per
 // tender and branch over the period, for the chosen branches and types.

@@ -8,7 +8,7 @@
 // the layaway advances and, under profile 002, the wallet recharges.
 #include <QString>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaVentasArtXCat();
 

@@ -4,6 +4,6 @@
 // net amount and of the units; optionally by branch, by attributes, with
 // kit components, free items and an hour-of-day window; the layaway
 // advances of the period and, under profile 002, the wallet recharges.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaVentasArticulo();

@@ -17,8 +17,8 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
-#include "reports/CvnFrmReporte.h"
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 namespace reportes {
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <array>
 
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaVentasHoraDiaSemana();
 

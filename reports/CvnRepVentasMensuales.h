@@ -5,6 +5,6 @@
 // cost and price amounts of the units and the gross and net sales; per
 // article, or grouped by supplier or a category level; the summary adds the
 // layaway advances of the period.
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaVentasMensuales();

@@ -19,7 +19,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Query.h"
 #include "core/util/TPString.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "platform/ui/Mdi.h"
 

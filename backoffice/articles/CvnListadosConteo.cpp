@@ -16,6 +16,7 @@
 
 #include "backoffice/articles/CvnSugiereConteo.h"
 #include "core/articles/CvnAplicaConteo.h"
+#include "core/reporting/CvnDisenoReporte.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -87,22 +88,31 @@ report::Item Campo(double x, double ancho, const QString& campo, const QString& 
     return i;
 }
 
-// Company, logo and the heading lines; the column titles; the footer of every page.
-// The detail band of a listing's article row: its key (article and
-// attributes) and its description.
-report::Band& RenglonArticulo(report::Report& r, double alto, double anchoLlave, double xDescripcion,
-                              double anchoDescripcion)
+// A column of a listing, titled in bold with its title wrapping within the
+// title's room; amounts align right.
+reportes::TColumna Columna(const QString& titulo, double x, double ancho, const QString& campo = {},
+                           const QString& mascara = {})
 {
-    report::Band& d = r.AddBand(report::BandKind::Detail, alto);
-    report::Item llave = Campo(0, anchoLlave, QString());
-    llave.expression = Llave();
-    d.Add(llave);
-    d.Add(Campo(xDescripcion, anchoDescripcion, "descripcion_larga"));
-    return d;
+    return {.campo = campo, .titulo = titulo, .left = x, .ancho = ancho, .mascara = mascara,
+            .alinea = mascara.isEmpty() ? report::Align::Left : report::Align::Right, .altoTitulo = 16,
+            .alineaTitulo = report::Align::Left};
 }
 
-void Marco(report::Report& r, const QStringList& encabezado, const QList<QPair<double, QString>>& titulos, double ancho)
+// The first two columns of a listing's article row: its key (article and
+// attributes) and its description.
+QList<reportes::TColumna> ColumnasArticulo(double anchoLlave, double xDescripcion, double anchoDescripcion)
 {
+    reportes::TColumna llave = Columna(QString::fromUtf8("Código"), 0, anchoLlave);
+    llave.valor = Llave();
+    return {llave, Columna(QString::fromUtf8("Descripción"), xDescripcion, anchoDescripcion, "descripcion_larga")};
+}
+
+// Company, logo and the heading lines; the footer of every page; then the
+// listing's table at 8 points, each title running up to the next one (the
+// last to the page's edge). The summary band comes back.
+report::Band& Marco(report::Report& r, const QStringList& encabezado, reportes::TTablaReporte& t)
+{
+    const double ancho = r.page.ContentWidth();
     report::Band& cabeza = r.AddBand(report::BandKind::PageHeader, 36 + 14 * encabezado.size());
     if (!gImagenLogo.isNull()) {
         report::Item logo;
@@ -115,14 +125,6 @@ void Marco(report::Report& r, const QStringList& encabezado, const QList<QPair<d
     cabeza.Add(Texto(70, 0, 500, gNombreEmpresa, true));
     for (int i = 0; i < encabezado.size(); ++i)
         cabeza.Add(Texto(70, 16 + 14 * i, ancho - 70, encabezado.at(i), i == 0));
-    report::Band& columnas = r.AddBand(report::BandKind::ColumnHeader, 16);
-    for (int i = 0; i < titulos.size(); ++i) {
-        const double fin = i + 1 < titulos.size() ? titulos.at(i + 1).first : ancho;
-        report::Item t = Texto(titulos.at(i).first, 0, fin - titulos.at(i).first - 4, titulos.at(i).second, true);
-        // a title wider than its column goes on two lines, not over the next one
-        t.kind = report::ItemKind::Memo;
-        columnas.Add(t);
-    }
     report::Band& pie = r.AddBand(report::BandKind::PageFooter, 16);
     report::Item fecha = Texto(0, 0, 300, QString::fromUtf8("Fecha emisión:  "));
     fecha.kind = report::ItemKind::SystemData;
@@ -135,6 +137,17 @@ void Marco(report::Report& r, const QStringList& encabezado, const QList<QPair<d
     hoja.width = 120;
     pie.Add(hoja);
     r.SetClock([] { return AhoraReloj(); });
+
+    for (qsizetype i = 0; i < t.columnas.size(); ++i) {
+        const double fin = i + 1 < t.columnas.size() ? t.columnas.at(i + 1).left : ancho;
+        t.columnas[i].anchoTitulo = fin - t.columnas.at(i).left - 4;
+    }
+    t.puntos = 8;
+    t.altoColumnas = 16;
+    t.resumen.alto = 18;
+    double faltantes = 0;
+    return reportes::DisenaColumnas(
+        r, t, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
 }
 
 QString FechaLarga(const QDateTime& f) { return FormateaFechaHora(QStringLiteral("dd mmm yyyy hh:mm"), f); }
@@ -168,22 +181,23 @@ report::Document ListadoGeneralConteo(data::Query& filas, const QDateTime& fecha
 {
     report::Report r;
     r.title = QStringLiteral("Listado general de conteos");
-    const double ancho = r.page.ContentWidth();
+    const QString mascara = MascaraConteo();
+    reportes::TTablaReporte t;
+    t.columnas = ColumnasArticulo(125, 130, 300);
+    for (int n = 1; n <= 3; ++n) {
+        reportes::TColumna c = Columna("Conteo " + QString::number(n), 360 + 80 * n, 75,
+                                       "conteo" + QString::number(n), mascara);
+        c.sumaTotal = mascara;
+        t.columnas << c;
+    }
+    t.altoDetalle = 14;
+    t.resumen.texto = QStringLiteral("Total");
+    t.resumen.left = 130;
+    t.resumen.ancho = 100;
     Marco(r,
           {"Listado general de conteos del " + FechaLarga(fecha) + "   Cantidades " + kFiltrosCantidad.value(filtro),
            "Sucursal: " + Sucursal()},
-          {{0, QString::fromUtf8("Código")}, {130, QString::fromUtf8("Descripción")}, {440, "Conteo 1"},
-           {520, "Conteo 2"}, {600, "Conteo 3"}},
-          ancho);
-    const QString mascara = MascaraConteo();
-    report::Band& d = RenglonArticulo(r, 14, 125, 130, 300);
-    report::Band& s = r.AddBand(report::BandKind::Summary, 18);
-    s.Add(Texto(130, 0, 100, QStringLiteral("Total"), true));
-    for (int n = 1; n <= 3; ++n) {
-        const QString c = "conteo" + QString::number(n);
-        d.Add(Campo(360 + 80 * n, 75, c, mascara));
-        s.Add(Campo(360 + 80 * n, 75, c, mascara, report::ItemKind::Sum));
-    }
+          t);
     report::DataSetSource fuente(filas);
     return r.Run(fuente);
 }
@@ -233,30 +247,33 @@ report::Document ListadoComparativoConteo(data::Query& filas, const TComparativo
     report::Report r;
     r.title = QStringLiteral("Listado comparativo de conteos");
     r.page.orientation = report::Orientation::Landscape;
-    const double ancho = r.page.ContentWidth();
     QString articulos = QStringLiteral("Todos");
     if (!c.todos)
         articulos = Palabra(c.desde) == Palabra(c.hasta) ? Palabra(c.desde) : Palabra(c.desde) + " al " + Palabra(c.hasta);
-    Marco(r,
-          {"Listado comparativo de conteos del " + FechaLarga(c.fecha) + "   Conteos " + kFiltrosConteo.value(c.filtro) +
-               "   Sucursal: " + Sucursal(),
-           "Articulo : " + articulos +
-               (c.noContados ? "    incluye articulos no contados" : "    incluye solo los articulos contados")},
-          {{0, QString::fromUtf8("Código")}, {110, QString::fromUtf8("Descripción")}, {330, "Existencia Inicial"},
-           {410, "Existencia Actual"}, {490, "Conteo 1"}, {560, "Diferencia Conteo 1"}, {640, "Conteo 2"},
-           {710, "Diferencia Conteo 2"}, {790, "Conteo 3"}, {860, "Diferencia Conteo 3"}},
-          ancho);
     const QString mascara = MascaraConteo();
-    report::Band& d = RenglonArticulo(r, 14, 105, 110, 215);
-    report::Band& s = r.AddBand(report::BandKind::Summary, 18);
-    s.Add(Texto(110, 0, 100, QStringLiteral("Total"), true));
+    reportes::TTablaReporte t;
+    t.columnas = ColumnasArticulo(105, 110, 215);
     const QStringList columnas = {"existencia_inicial", "existencia_actual", "conteo1", "diferencia1",
                                   "conteo2", "diferencia2", "conteo3", "diferencia3"};
+    const QStringList titulos = {"Existencia Inicial", "Existencia Actual", "Conteo 1", "Diferencia Conteo 1",
+                                 "Conteo 2", "Diferencia Conteo 2", "Conteo 3", "Diferencia Conteo 3"};
     for (int i = 0; i < columnas.size(); ++i) {
         const double x = i < 2 ? 330 + 80 * i : 490 + 150 * ((i - 2) / 2) + 70 * ((i - 2) % 2);
-        d.Add(Campo(x, 65, columnas.at(i), mascara));
-        s.Add(Campo(x, 65, columnas.at(i), mascara, report::ItemKind::Sum));
+        reportes::TColumna k = Columna(titulos.at(i), x, 65, columnas.at(i), mascara);
+        k.sumaTotal = mascara;
+        t.columnas << k;
     }
+    t.altoDetalle = 14;
+    t.resumen.texto = QStringLiteral("Total");
+    t.resumen.left = 110;
+    t.resumen.ancho = 100;
+    report::Band& s =
+        Marco(r,
+              {"Listado comparativo de conteos del " + FechaLarga(c.fecha) + "   Conteos " +
+                   kFiltrosConteo.value(c.filtro) + "   Sucursal: " + Sucursal(),
+               "Articulo : " + articulos +
+                   (c.noContados ? "    incluye articulos no contados" : "    incluye solo los articulos contados")},
+              t);
     for (int n = 1; n <= 3; ++n) {
         report::Item hay = Campo(0, 1, "hay" + QString::number(n), {}, report::ItemKind::Sum);
         hay.visible = false;
@@ -267,7 +284,7 @@ report::Document ListadoComparativoConteo(data::Query& filas, const TComparativo
         for (int n = 1; n <= 3; ++n)
             if (p.SumValue("hay" + QString::number(n) + "_suma") <= 0)
                 for (const char* c : {"conteo", "diferencia"})
-                    if (report::Item* i = p.Item(QString::fromLatin1(c) + QString::number(n) + "_suma"))
+                    if (report::Item* i = p.Item("Suma_" + QString::fromLatin1(c) + QString::number(n)))
                         i->visible = false;
     };
     report::DataSetSource fuente(filas);
@@ -317,21 +334,23 @@ report::Document ListadoTomaInventario(data::Query& filas, const QList<TFiltroTo
 {
     report::Report r;
     r.title = QStringLiteral("Listado para toma de inventario");
-    const double ancho = r.page.ContentWidth();
     QString linea;
     for (const TFiltroToma& f : filtros)
         linea += f.nombre + " " + Palabra(f.inicial) + " a " + Palabra(f.final) + "  ";
+    reportes::TTablaReporte t;
+    t.columnas = ColumnasArticulo(125, 130, 285);
+    t.columnas << Columna("Precio Vta", 420, 70, "precio_venta", "###,##0.00")
+               << Columna("Existencia", 500, 70, "existencia", "#,##0") << Columna("Conteo", 580, 65)
+               << Columna("Diferencia", 650, 65);
+    // the sheet has no totals
     Marco(r,
           {"Listado para toma de inventario del " +
                FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(HoyReloj(), QTime())) + "   Sucursal: " +
                Sucursal(),
            linea.trimmed()},
-          {{0, QString::fromUtf8("Código")}, {130, QString::fromUtf8("Descripción")}, {420, "Precio Vta"},
-           {500, "Existencia"}, {580, "Conteo"}, {650, "Diferencia"}},
-          ancho);
-    report::Band& d = RenglonArticulo(r, 16, 125, 130, 285);
-    d.Add(Campo(420, 70, "precio_venta", "###,##0.00"));
-    d.Add(Campo(500, 70, "existencia", "#,##0"));
+          t)
+        .enabled = false;
+    report::Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     for (double x : {580.0, 650.0}) {
         report::Item caja;
         caja.kind = report::ItemKind::Frame;
@@ -390,35 +409,35 @@ report::Document HojaConteo(const QList<TRenglonHoja>& renglones, int conteo, co
 {
     report::Report r;
     r.title = QStringLiteral("Listado para toma de inventario");
-    const double ancho = r.page.ContentWidth();
+    reportes::TTablaReporte t;
+    t.columnas = {Columna(QString::fromUtf8("Código"), 0, 125, "llave"),
+                  Columna(QString::fromUtf8("Descripción"), 130, 285, "descripcion"),
+                  Columna("Precio Vta", 420, 70, "precio", gFormatoImporte),
+                  Columna("Existencia", 500, 70, "existencia", "#,##0"), Columna("Conteo", 580, 65),
+                  Columna("Cantidad", 650, 70, "cantidad", "#,##0")};
+    t.columnas[3].sumaTotal = gFormatoCantidad;
+    t.columnas[5].sumaTotal = gFormatoCantidad;
+    t.resumen.texto = QStringLiteral("Total");
+    t.resumen.left = 130;
+    t.resumen.ancho = 100;
     Marco(r,
           {"Listado para toma de inventario   Conteo: " + QString::number(conteo) + "    " + FechaLarga(fecha),
            "Sucursal : " + sucursal},
-          {{0, QString::fromUtf8("Código")}, {130, QString::fromUtf8("Descripción")}, {420, "Precio Vta"},
-           {500, "Existencia"}, {580, "Conteo"}, {650, "Cantidad"}},
-          ancho);
-    report::Band& d = r.AddBand(report::BandKind::Detail, 16);
-    d.Add(Campo(0, 125, "llave"));
-    d.Add(Campo(130, 285, "descripcion"));
-    d.Add(Campo(420, 70, "precio", gFormatoImporte));
-    d.Add(Campo(500, 70, "existencia", "#,##0"));
+          t);
+    report::Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     report::Item caja;
     caja.kind = report::ItemKind::Frame;
     caja.left = 580;
     caja.width = 65;
     caja.height = 14;
-    d.Add(caja);
-    d.Add(Campo(650, 70, "cantidad", "#,##0"));
+    // the box for the count stands before the quantity, as on the sheet
+    d.items.insert(d.items.end() - 1, caja);
     // each quantity with its own mask (fractions only where there are)
     d.beforePrint = [](report::PrintContext& p) {
         for (const char* c : {"existencia", "cantidad"})
             if (report::Item* i = p.Item(QString::fromLatin1(c)))
                 i->mask = MascaraCantidad(p.Value(QString::fromLatin1(c)).toDouble());
     };
-    report::Band& s = r.AddBand(report::BandKind::Summary, 18);
-    s.Add(Texto(130, 0, 100, QStringLiteral("Total"), true));
-    s.Add(Campo(500, 70, "existencia", gFormatoCantidad, report::ItemKind::Sum));
-    s.Add(Campo(650, 70, "cantidad", gFormatoCantidad, report::ItemKind::Sum));
     FuenteHoja fuente(renglones);
     return r.Run(fuente);
 }

@@ -15,6 +15,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/printing/CvnPiezasListado.h"
+#include "core/reporting/CvnDisenoReporte.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaBusqueda.h"
@@ -256,37 +257,43 @@ report::Document Acumulado(const TOpcionesSaldoProvedores& o, data::DataSet& fil
     report::Report r;
     r.title = QStringLiteral("Reporte de saldos pro proveedor");
     Titulo(r, o, QStringLiteral("Reporte de saldos por proveedor"));
-    report::Band& c = r.AddBand(BandKind::ColumnHeader, 18, QStringLiteral("Columnas"));
-    c.Add(Etiqueta({}, "Proveedor", 0, 70, 0, Align::Left, true));
-    c.Add(Etiqueta({}, "Nombre", 75, 260, 0, Align::Left, true));
-    c.Add(Etiqueta({}, "Total Facturas", 340, 125, 0, Align::Right, true));
-    c.Add(Etiqueta({}, "Total Pagado", 470, 125, 0, Align::Right, true));
-    c.Add(Etiqueta({}, "Total por Pagar", 600, 120, 0, Align::Right, true));
-    report::Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("Detalle"));
-    d.Add(Campo("cod_provedor", 0, 70));
-    d.Add(Campo("nombre", 75, 260));
-    d.Add(Campo("total_facturas", 340, 125, QStringLiteral("#,##0.00"), Align::Right));
-    d.Add(Campo("total_pagado", 470, 125, QStringLiteral("#,##0.00"), Align::Right));
-    d.Add(Campo("resta_pagar", 600, 120, QStringLiteral("#,##0.00"), Align::Right));
-    auto t = std::make_shared<TTotales>();
-    d.beforePrint = [t](PrintContext& ctx) {
-        t->factura += Fijo(ctx.Value("total_facturas").toDouble());
-        t->pagado += Fijo(ctx.Value("total_pagado").toDouble());
-        t->resta += Fijo(ctx.Value("resta_pagar").toDouble());
-    };
-    report::Band& s = r.AddBand(BandKind::Summary, 22, QStringLiteral("Resumen"));
-    s.Add(Etiqueta({}, "Total general", 0, 300, 0, Align::Left, true));
+    const QString importe = QStringLiteral("#,##0.00");
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "cod_provedor", .titulo = "Proveedor", .left = 0, .ancho = 70},
+                  {.campo = "nombre", .titulo = "Nombre", .left = 75, .ancho = 260},
+                  {.campo = "total_facturas", .titulo = "Total Facturas", .left = 340, .ancho = 125,
+                   .mascara = importe, .alinea = Align::Right},
+                  {.campo = "total_pagado", .titulo = "Total Pagado", .left = 470, .ancho = 125,
+                   .mascara = importe, .alinea = Align::Right},
+                  {.campo = "resta_pagar", .titulo = "Total por Pagar", .left = 600, .ancho = 120,
+                   .mascara = importe, .alinea = Align::Right}};
+    t.altoColumnas = 18;
+    t.altoDetalle = 14;
+    t.puntos = 8;
+    t.altoTexto = 14;
+    t.titulosPartidos = false;
+    t.resumen = {.texto = "Total general", .ancho = 300, .alto = 22};
+    double faltantes = 0;
+    // the totals are summed here, in ten-thousandths, not by the layout
+    report::Band& s = reportes::DisenaColumnas(
+        r, t, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
     s.Add(Etiqueta("numFactura", {}, 340, 125, 0, Align::Right, true));
     s.Add(Etiqueta("numPagado", {}, 470, 125, 0, Align::Right, true));
     s.Add(Etiqueta("numResta", {}, 600, 120, 0, Align::Right, true));
-    s.beforePrint = [t](PrintContext& ctx) {
-        Monto(ctx, "numFactura", t->factura);
-        Monto(ctx, "numPagado", t->pagado);
-        Monto(ctx, "numResta", t->resta);
-        for (const char* n : {"numFactura", "numPagado", "numResta"})
-            ctx.Item(n)->mask = QStringLiteral("#,##0.00");
+    auto total = std::make_shared<TTotales>();
+    r.FindBand(QStringLiteral("qrdetail"))->beforePrint = [total](PrintContext& ctx) {
+        total->factura += Fijo(ctx.Value("total_facturas").toDouble());
+        total->pagado += Fijo(ctx.Value("total_pagado").toDouble());
+        total->resta += Fijo(ctx.Value("resta_pagar").toDouble());
     };
-    s.afterPrint = [t](PrintContext&, bool) { *t = {}; };
+    s.beforePrint = [total, importe](PrintContext& ctx) {
+        Monto(ctx, "numFactura", total->factura);
+        Monto(ctx, "numPagado", total->pagado);
+        Monto(ctx, "numResta", total->resta);
+        for (const char* n : {"numFactura", "numPagado", "numResta"})
+            ctx.Item(n)->mask = importe;
+    };
+    s.afterPrint = [total](PrintContext&, bool) { *total = {}; };
     PieFechaHoja(r);
     r.SetClock([] { return AhoraReloj(); });
     r.SetFormatter([](const QVariant& v, const QString& mascara) {

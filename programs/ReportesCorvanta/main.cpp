@@ -3,7 +3,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/startup/CvnPrograma.h"
 #include "pos/sale/CvnDMVentas.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 #include "reports/CvnReportes.h"
 
 int main(int argc, char** argv)

@@ -17,7 +17,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 #include "support/corvanta/ModuloSembrado.h"
 
 namespace test {

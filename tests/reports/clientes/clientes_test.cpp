@@ -29,7 +29,7 @@
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepCteFactura.h"
 #include "reports/CvnRepCtePagos.h"

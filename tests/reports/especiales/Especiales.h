@@ -18,7 +18,7 @@
 #include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Query.h"
 #include "platform/report/Output.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/reports/ModuloReporte.h"

@@ -20,7 +20,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/files/Zip.h"
 #include "platform/report/Output.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnRepEspecialesBalance.h"
 #include "reports/CvnRepMovimientosArtXCat.h"

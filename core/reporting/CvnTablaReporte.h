@@ -152,6 +152,8 @@ struct TColumna {
     report::Expression valor{};        // a computed column (instead of campo)
     double altoTitulo = 0;           // > 0: the title wraps within that height
     QString visibleSi{};               // a parameter flag: shown only when it holds
+    double anchoTitulo = 0;          // > 0: the title's own width (else the column's)
+    std::optional<report::Align> alineaTitulo{};   // the title's own alignment
 };
 
 // A title over several columns (a first row of the column header).
@@ -185,6 +187,7 @@ struct TGrupo {
 
 struct TResumen {
     QString texto{};                   // bold caption at the left ("" = none)
+    double left = 0;                   // where the caption starts
     double ancho = 200;
     double alto = 24;
     double topFaltantes = 24;        // where the missing-days list goes
@@ -221,6 +224,9 @@ struct TTablaReporte {
     QList<TColumna> columnas{};
     double altoColumnas = 20;
     double altoDetalle = 16;
+    double puntos = 0;               // > 0: the size of the layout's texts (else the engine's)
+    double altoTexto = 0;            // > 0: the height of their boxes (else the engine's)
+    bool titulosPartidos = true;     // a title of several words may wrap at its blanks
     QList<TGrupo> grupos{};            // up to two, outer first
     TResumen resumen{};
 

@@ -26,8 +26,8 @@
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
-#include "reports/CvnDMReporte.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 namespace reportes {
 

@@ -1,4 +1,4 @@
-#include "reports/CvnPiezasReporte.h"
+#include "core/reporting/CvnPiezasReporte.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,7 +9,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
-#include "reports/CvnFrmReporte.h"
+#include "core/reporting/CvnFrmReporte.h"
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaParametros.h"
@@ -18,7 +18,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/report/Report.h"
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 
 namespace reportes {
 

@@ -1,4 +1,4 @@
-#include "reports/CvnDMReporte.h"
+#include "core/reporting/CvnDMReporte.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>

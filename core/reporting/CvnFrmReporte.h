@@ -9,6 +9,12 @@
 // is closed and the report's work table, if it has one, is dropped, also
 // when the run failed. While a report window exists the mouse wheel moves
 // the focused grid or list one row per step.
+// The window is split by concern: CvnFrmReporte.cpp the window and the run,
+// CvnFrmReporteParametros.cpp the parameter page's groups and ranges,
+// CvnFrmReporteSentencia.cpp the statement's :names and the heading's
+// {fields}, CvnFrmReporteDiseno.cpp the layout and the print (the column
+// layout itself in CvnDisenoReporte.h), CvnFrmReporteExistencias.cpp the
+// stock reports' parameters.
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
@@ -20,7 +26,7 @@
 #include <memory>
 
 #include "platform/report/Report.h"
-#include "reports/CvnTablaReporte.h"
+#include "core/reporting/CvnTablaReporte.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -1,0 +1,411 @@
+#include "core/reporting/CvnFrmReporte.h"
+#include "core/reporting/CvnDisenoReporte.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "core/datamodule/CvnDMCatalogo.h"
+#include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaDia.h"
+#include "core/datamodule/CvnDMOperaSucursales.h"
+#include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnCatUtilerias.h"
+#include "core/search/CvnRejillaTiposMovimiento.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
+#include "core/util/CvnUtilsFormatos.h"
+#include "core/util/TPString.h"
+#include "platform/data/DataSetModel.h"
+#include "platform/data/Query.h"
+#include "platform/data/Sql.h"
+#include "platform/report/Metrics.h"
+#include "platform/report/Output.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TabOrder.h"
+#include "core/reporting/CvnDMReporte.h"
+#include "core/util/CvnTiposFormatos.h"
+#include "core/reporting/CvnPiezasReporte.h"
+
+QString FormateaValorReporte(const QVariant& valor, const QString& mascara)
+{
+    if (valor.isNull() || !valor.isValid())
+        return {};
+    const QMetaType::Type tipo = QMetaType::Type(valor.typeId());
+    if (tipo == QMetaType::QDateTime || tipo == QMetaType::QDate) {
+        const QDateTime fh = tipo == QMetaType::QDate ? QDateTime(valor.toDate(), QTime(0, 0))
+                                                      : valor.toDateTime();
+        return FormateaFechaHora(mascara.isEmpty() ? QStringLiteral("dd/mm/yyyy") : mascara, fh);
+    }
+    const bool numero = tipo == QMetaType::Double || tipo == QMetaType::Int ||
+                        tipo == QMetaType::LongLong || tipo == QMetaType::UInt ||
+                        tipo == QMetaType::ULongLong || tipo == QMetaType::Float;
+    // the system's own masks, read when the report runs
+    if (numero && mascara == QLatin1String("[cantidad]"))
+        return reportes::CantidadReporte(valor.toDouble());
+    if (numero && mascara == QLatin1String("[importe]"))
+        return FormateaNumero(gFormatoImporte, valor.toDouble());
+    if (numero && !mascara.isEmpty())
+        return FormateaNumero(mascara, valor.toDouble());
+    if (numero && (tipo == QMetaType::Double || tipo == QMetaType::Float))
+        return QString::number(valor.toDouble(), 'g', 15);
+    return valor.toString();
+}
+
+namespace reportes {
+
+QString Rellena(const QString& plantilla, const std::function<QString(const QString&)>& valor)
+{
+    QString r;
+    for (qsizetype i = 0; i < plantilla.size(); ++i) {
+        const qsizetype fin = plantilla.indexOf(QLatin1Char('}'), i);
+        if (plantilla[i] == QLatin1Char('{') && fin > i) {
+            r += valor(plantilla.mid(i + 1, fin - i - 1));
+            i = fin;
+        } else {
+            r += plantilla[i];
+        }
+    }
+    return r;
+}
+
+QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
+{
+    return Rellena(plantilla, [&fila](const QString& campo) {
+        const qsizetype dosPuntos = campo.indexOf(QLatin1Char(':'));
+        if (dosPuntos < 0)
+            return fila.Value(campo).toString();
+        QVariant valor = fila.Value(campo.left(dosPuntos));
+        if (valor.typeId() == QMetaType::QString) {
+            const QDate dia = QDate::fromString(valor.toString().trimmed(), QStringLiteral("dd/MM/yyyy"));
+            if (dia.isValid())
+                valor = dia;
+        }
+        return FormateaValorReporte(valor, campo.mid(dosPuntos + 1));
+    });
+}
+
+report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
+                             const std::function<QString(const QString&)>& textos,
+                             const std::function<bool(const QString&)>& bandera, double& faltantes)
+{
+    using report::Align;
+    using report::BandKind;
+    // the engine's size unless the table names one (the back office's listings print smaller)
+    const auto letra = [&t](report::Item i) {
+        if (t.puntos > 0)
+            i.font.pointSize = t.puntos;
+        if (t.altoTexto > 0)
+            i.height = t.altoTexto;
+        return i;
+    };
+    QList<const TColumna*> columnas;
+    for (const TColumna& c : t.columnas)
+        if (c.visibleSi.isEmpty() || bandera(c.visibleSi))
+            columnas << &c;
+    auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
+        report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
+        if (c.valor)
+            i.expression = c.valor;
+        return i;
+    };
+
+    report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
+    for (const TTituloSuperior& superior : t.titulosSuperiores)
+        titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
+                                                Align::Center, true)));
+    const double arriba = t.titulosSuperiores.isEmpty() ? 0 : 18;
+    for (const TColumna* c : columnas) {
+        if (c->titulo.isEmpty())
+            continue;
+        report::Item i = letra(TfrmRepBase::Etiqueta("", textos(c->titulo), c->left,
+                                                     c->anchoTitulo > 0 ? c->anchoTitulo : c->ancho,
+                                                     c->alineaTitulo.value_or(c->alinea), true));
+        i.top = arriba;
+        // a title of several words wider than its column takes a second line
+        // at its blanks, never the next column
+        const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool partible = t.titulosPartidos && palabras.size() > 1 &&
+                              std::all_of(palabras.begin(), palabras.end(), [&i](const QString& p) {
+                                  return report::WrapLines(p, i.font, i.width).size() == 1;
+                              });
+        if (c->altoTitulo > 0 || partible)
+            i.kind = report::ItemKind::Memo;
+        if (c->altoTitulo > 0)
+            i.height = c->altoTitulo;
+        titulos.Add(i);
+    }
+
+    const int grupos = int(std::min<qsizetype>(t.grupos.size(), 2));
+    for (int n = 0; n < grupos; ++n) {
+        const TGrupo& g = t.grupos[n];
+        reporte.SetGroup(n, g.campo);
+        report::Band& encabezado =
+            reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
+        if (!g.texto.isEmpty()) {
+            report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoTexto));
+            texto.name = "TituloGrupo" + QString::number(n);
+            texto.font.bold = g.negrita;
+            texto.expression = [plantilla = g.texto](const report::DataSource& fila) {
+                return QVariant(TextoDeFila(plantilla, fila));
+            };
+            encabezado.Add(texto);
+        }
+        for (const TCampoGrupo& campo : g.encabezado) {
+            report::Item i = letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho));
+            i.font.bold = g.negrita;
+            encabezado.Add(i);
+        }
+    }
+
+    report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    for (const TColumna* c : columnas) {
+        if (c->campo.isEmpty() && !c->valor)
+            continue;
+        report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
+        if (c->valor)
+            i.expression = c->valor;
+        detalle.Add(i);
+    }
+
+    const bool sumasGrupo = std::any_of(columnas.begin(), columnas.end(), [](const auto* c) {
+        return c->sumaGrupo.has_value();
+    });
+    for (int n = 0; n < grupos; ++n) {
+        const TGrupo& g = t.grupos[n];
+        if (g.pie.isEmpty() && !sumasGrupo)
+            continue;
+        report::Band& pie =
+            reporte.AddBand(BandKind::GroupFooter, g.altoPie, "pieGrupo" + QString::number(n), n);
+        if (!g.pie.isEmpty()) {
+            report::Item texto = letra(TfrmRepBase::Campo("", 0, g.anchoPie));
+            texto.name = "TotalGrupo" + QString::number(n);
+            texto.expression = [plantilla = g.pie](const report::DataSource& fila) {
+                return QVariant(TextoDeFila(plantilla, fila));
+            };
+            pie.Add(texto);
+        }
+        for (const TColumna* c : columnas)
+            if (c->sumaGrupo)
+                pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+    }
+
+    const TResumen& r = t.resumen;
+    report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");
+    if (!r.texto.isEmpty())
+        resumen.Add(letra(TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, Align::Left, true)));
+    for (const TColumna* c : columnas)
+        if (c->sumaTotal)
+            resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
+    faltantes = r.topFaltantes;
+    if (!r.leyenda.isEmpty()) {
+        double top = 8;
+        for (const QString& linea : r.leyenda) {
+            report::Item i = letra(TfrmRepBase::Etiqueta("", linea, 0, 200));
+            i.top = top;
+            resumen.Add(i);
+            top += 16;
+        }
+        resumen.height = top;
+        faltantes = top + 4;
+    }
+    return resumen;
+}
+
+} // namespace reportes
+
+void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
+{
+    FFaltantes.clear();
+    const QString faltantes = SentenciaFaltantes(desdeDonde);
+    if (!faltantes.isEmpty() && DMComun && DMReporte) {
+        // A failing statement leaves the list empty without a message, but
+        // goes to the daily log with its text.
+        QString error;
+        const bool valida = DMComun->AbreConsulta(false, true, *DMReporte->qryTemp, faltantes, error);
+        DMReporte->qryTemp->Close();
+        if (valida) {
+            // one branch: that branch at both ends
+            const QString ini = CodigoCombo(*cmbSucursalIni);
+            const QString fin = Usa(reportes::TParametro::Sucursales) ? CodigoCombo(*cmbSucursalFin)
+                                                                      : ini;
+            ListaFechasFaltantes(data::Fragment(faltantes), ini, fin, FFaltantes,
+                                 dtpFechaIni->date(), dtpFechaFin->date());
+        }
+    }
+    report::Report reporte;
+    const reportes::TTablaReporte& t = Diseno();
+    reporte.title = Textos(t.titulo);
+    reporte.page.orientation = t.orientacion;
+    reporte.SetFormatter(FormateaValorReporte);
+    reporte.SetClock(&AhoraReloj);
+
+    // title: company, logo, report name, heading lines, "Obtenido en:"
+    const double ancho = reporte.page.ContentWidth();
+    report::Band& titulo = reporte.AddBand(
+        t.encabezadoCadaHoja ? report::BandKind::PageHeader : report::BandKind::Title, 0,
+        "qrpageheader");
+    double top = 0;
+    report::Item empresa = Etiqueta("QRLblEmpresa", gNombreEmpresa, 0, ancho,
+                                    report::Align::Center, true);
+    empresa.font.pointSize = 12;
+    empresa.height = 20;
+    titulo.Add(empresa);
+    if (!gImagenLogo.isNull()) {
+        report::Item logo;
+        logo.name = "QRImgLogoEmpresa";
+        logo.kind = report::ItemKind::Image;
+        logo.image = gImagenLogo;
+        logo.width = 96;
+        logo.height = 48;
+        titulo.Add(logo);
+    }
+    top += 22;
+    report::Item nombre = Etiqueta("QRLblNombreReporte", Textos(t.titulo), 0, ancho,
+                                   report::Align::Center, true);
+    nombre.top = top;
+    titulo.Add(nombre);
+    top += 26;
+    for (const reportes::TLinea& l : t.encabezado) {
+        report::Item linea = Etiqueta(l.nombre, Textos(l.texto), 0, ancho);
+        linea.top = top;
+        titulo.Add(linea);
+        top += 17;
+    }
+    report::Item obtenido = Etiqueta("QRObtenidoEn", "Obtenido en: " + gSucursal + " " + gNombreSucursal,
+                                     0, ancho);
+    obtenido.top = top;
+    obtenido.font.pointSize = 7;
+    titulo.Add(obtenido);
+    top += 20;
+    titulo.height = top;
+
+    DisenaReporte(reporte);
+
+    report::Band& pie = reporte.AddBand(report::BandKind::PageFooter, 20, "qrpagefooter");
+    report::Item fecha;
+    fecha.name = "QRSysFecha";
+    fecha.kind = report::ItemKind::SystemData;
+    fecha.system = report::SystemData::DateTime;
+    fecha.text = QString::fromUtf8("Fecha emisión:  ");
+    fecha.width = 300;
+    fecha.font.pointSize = 8;
+    pie.Add(fecha);
+    report::Item hoja;
+    hoja.name = "QRSysHoja";
+    hoja.kind = report::ItemKind::SystemData;
+    hoja.system = report::SystemData::PageNumber;
+    hoja.text = "Hoja:  ";
+    hoja.left = ancho - 100;
+    hoja.width = 100;
+    hoja.align = report::Align::Right;
+    hoja.font.pointSize = 8;
+    pie.Add(hoja);
+
+    report::DataSetSource fuente(*qryMOvimientos);
+    Documento = reporte.Run(fuente);
+    Documento.title = Textos(t.titulo);
+
+    QString impresora;
+    if (!t.impresoraDefault && DMComun && DMComun->DataCajas && DMComun->DataCajas->Active())
+        impresora = QuitaEspacios(DMComun->DataCajas->FieldByName("impresora_reportes").AsString());
+    NombreImpresora = report::ResolvePrinter(impresora);
+    if (conVistaPrevia)
+        report::Preview(Documento, NombreImpresora, this);
+    if (t.despues)
+        t.despues(*this);
+    PageControl->setCurrentIndex(0);
+}
+
+void TfrmRepBase::DisenaReporte(report::Report& reporte)
+{
+    const reportes::TTablaReporte& t = Diseno();
+    double faltantes = 0;
+    report::Band& resumen = reportes::DisenaColumnas(
+        reporte, t, [this](const QString& texto) { return Textos(texto); },
+        [this](const QString& nombre) { return Bandera(nombre); }, faltantes);
+    AgregaFaltantes(resumen, faltantes);
+
+    if (t.disena)
+        t.disena(reporte, *this);
+}
+
+report::Item TfrmRepBase::Etiqueta(const QString& nombre, const QString& texto, double left,
+                                   double width, report::Align align, bool negrita)
+{
+    report::Item i;
+    i.name = nombre;
+    i.kind = report::ItemKind::Label;
+    i.text = texto;
+    i.left = left;
+    i.width = width;
+    i.align = align;
+    i.font.bold = negrita;
+    return i;
+}
+
+report::Item TfrmRepBase::Campo(const QString& campo, double left, double width,
+                                const QString& mascara, report::Align align)
+{
+    report::Item i;
+    i.name = campo;
+    i.kind = report::ItemKind::Field;
+    i.field = campo;
+    i.left = left;
+    i.width = width;
+    i.mask = mascara;
+    i.align = align;
+    return i;
+}
+
+report::Item TfrmRepBase::Suma(const QString& nombre, const QString& campo, double left,
+                               double width, const QString& mascara)
+{
+    report::Item i = Campo(campo, left, width, mascara, report::Align::Right);
+    i.name = nombre;
+    i.kind = report::ItemKind::Sum;
+    return i;
+}
+
+void TfrmRepBase::AgregaFaltantes(report::Band& resumen, double top)
+{
+    report::Item memo;
+    memo.name = "QRInfoNoProcesados";
+    memo.kind = report::ItemKind::Memo;
+    memo.text = FFaltantes.join("\n");
+    memo.top = top;
+    memo.width = 700;
+    memo.height = 16;
+    memo.font.pointSize = 8;
+    resumen.Add(memo);
+    resumen.height = std::max(resumen.height, top + 16);
+}

@@ -1,0 +1,110 @@
+// The column layout of a report table without its window: the size the
+// table names reaches every text it lays out, a title may take a width and
+// an alignment of its own or keep to one line, the summary caption stands
+// where the table puts it, and a table that names nothing keeps the
+// engine's defaults.
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+#include "core/reporting/CvnDisenoReporte.h"
+
+namespace {
+
+using report::Align;
+using report::BandKind;
+
+reportes::TTablaReporte Tabla()
+{
+    reportes::TTablaReporte t;
+    t.titulosSuperiores = {{.texto = "Ventas", .left = 0, .ancho = 300}};
+    t.columnas = {{.campo = "codigo", .titulo = "Codigo", .left = 0, .ancho = 60},
+                  {.campo = "importe", .titulo = "Importe", .left = 100, .ancho = 80, .mascara = "#,##0.00",
+                   .alinea = Align::Right, .sumaGrupo = "#,##0.00", .sumaTotal = "#,##0.00",
+                   .anchoTitulo = 120, .alineaTitulo = Align::Left}};
+    t.grupos = {{.campo = "sucursal", .encabezado = {{.campo = "sucursal"}}, .pie = "Total {sucursal}",
+                 .texto = "Sucursal {sucursal}"}};
+    t.resumen = {.texto = "Total", .left = 40, .ancho = 90, .leyenda = {"* nota"}};
+    return t;
+}
+
+struct Diseno {
+    report::Report r;
+    double faltantes = 0;
+    explicit Diseno(const reportes::TTablaReporte& t)
+    {
+        reportes::DisenaColumnas(
+            r, t, [](const QString& s) { return s; }, [](const QString&) { return true; }, faltantes);
+    }
+    const report::Band& Banda(BandKind tipo) const
+    {
+        for (const auto& b : r.Bands())
+            if (b->kind == tipo)
+                return *b;
+        throw std::runtime_error("sin banda");
+    }
+};
+
+TEST(DisenaColumnas, ElTamanoDeLaTablaLlegaATodosLosTextos)
+{
+    reportes::TTablaReporte t = Tabla();
+    t.puntos = 8;
+    const Diseno d(t);
+    int textos = 0;
+    for (const auto& b : d.r.Bands())
+        for (const report::Item& i : b->items) {
+            EXPECT_EQ(i.font.pointSize, 8) << b->name.toStdString() << " " << i.name.toStdString();
+            ++textos;
+        }
+    // superior title, 2 titles, group text and field, 2 rows, group caption
+    // and sum, summary caption, sum and note
+    EXPECT_EQ(textos, 12);
+}
+
+TEST(DisenaColumnas, SinTamanoQuedanLosDelMotor)
+{
+    const Diseno d(Tabla());
+    for (const auto& b : d.r.Bands())
+        for (const report::Item& i : b->items)
+            EXPECT_EQ(i.font.pointSize, report::Font{}.pointSize) << i.name.toStdString();
+}
+
+// A title of several words wraps at its blanks unless the table keeps its
+// titles on one line, in boxes of the table's height.
+TEST(DisenaColumnas, TitulosPartidosOEnUnaLinea)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "total", .titulo = "Total por Pagar", .left = 0, .ancho = 120}};
+    EXPECT_EQ(Diseno(t).Banda(BandKind::ColumnHeader).items.at(0).kind, report::ItemKind::Memo);
+    t.titulosPartidos = false;
+    t.altoTexto = 14;
+    const Diseno d(t);
+    const report::Item& titulo = d.Banda(BandKind::ColumnHeader).items.at(0);
+    EXPECT_EQ(titulo.kind, report::ItemKind::Label);
+    EXPECT_EQ(titulo.height, 14);
+    EXPECT_EQ(d.Banda(BandKind::Detail).items.at(0).height, 14);
+}
+
+TEST(DisenaColumnas, TituloYResumenDondeLaTablaDice)
+{
+    const Diseno d(Tabla());
+    const report::Band& titulos = d.Banda(BandKind::ColumnHeader);
+    ASSERT_EQ(titulos.items.size(), 3u);
+    // the first title keeps its column's box; the second its own
+    EXPECT_EQ(titulos.items[1].width, 60);
+    EXPECT_EQ(titulos.items[1].align, Align::Left);
+    EXPECT_EQ(titulos.items[2].left, 100);
+    EXPECT_EQ(titulos.items[2].width, 120);
+    EXPECT_EQ(titulos.items[2].align, Align::Left);
+    // the amount itself stays right-aligned in its own width
+    const report::Band& detalle = d.Banda(BandKind::Detail);
+    ASSERT_EQ(detalle.items.size(), 2u);
+    EXPECT_EQ(detalle.items[1].width, 80);
+    EXPECT_EQ(detalle.items[1].align, Align::Right);
+    const report::Band& resumen = d.Banda(BandKind::Summary);
+    ASSERT_FALSE(resumen.items.empty());
+    EXPECT_EQ(resumen.items[0].text, "Total");
+    EXPECT_EQ(resumen.items[0].left, 40);
+    EXPECT_EQ(resumen.items[0].width, 90);
+}
+
+} // namespace
