@@ -11,6 +11,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TGrupoRadio;
+namespace exporta {
+struct TTipoMovimiento;
+}
 
 class TfrmExportaMovimientos : public QWidget {
     Q_OBJECT
@@ -38,9 +41,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // The days of a table's date column for the branch (for price changes
-    // every supplier), from `desde` on when given.
-    void CargaFechas(const QString& tabla, const QString& columna, bool porSucursal, const QDate& desde);
+    // The days the kind's date column holds for the branch (for price
+    // changes every supplier), from `desde` on when given.
+    void CargaFechas(const exporta::TTipoMovimiento& tipo, const QDate& desde);
     QString Tipo() const;
     bool mostrada_ = false;
 };
