@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -125,20 +126,32 @@ QString ColumnaPeriodo(const TTipoMovimiento& tipo, const char* alias = "")
     return QLatin1String(alias) + QLatin1String(tipo.periodo);
 }
 
+using TBloquesPeriodo =
+    std::function<QList<BloqueSql>(const Periodo& p, const TTipoMovimiento& tipo, const QString& suc)>;
+
+// A period kind of one branch into its file: a period that cannot be read
+// fails the run before any block.
+bool CorrePeriodo(const char* clave, const QString& desde, const QString& hasta, const QString& sucursal,
+                  bool agregar, bool excel, const TBloquesPeriodo& bloques)
+{
+    TCorridaExporta corrida;
+    const Periodo p = PeriodoDe(desde, hasta);
+    if (!PeriodoValido(corrida, p, desde, hasta))
+        return false;
+    const TTipoMovimiento& tipo = TipoMovimiento(clave);
+    const QString suc = Sucursal(sucursal);
+    return Corre(Archivo(tipo, suc), bloques(p, tipo, suc), agregar, excel, corrida);
+}
+
 } // namespace
 
 bool ExportaConteos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,
                     int numeroConteo, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const TTipoMovimiento& tipo = TipoMovimiento("Conteos");
-    const QString suc = Sucursal(sucursal);
     const QString conteo = numeroConteo > 0 ? QString::number(numeroConteo) : QString();
-    return Corre(Archivo(tipo, suc),
-                 {{QStringLiteral("conteos_maestro"),
+    return CorrePeriodo("Conteos", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&conteo](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        return {{QStringLiteral("conteos_maestro"),
                    Prefijo() + QStringLiteral("select * from conteos_maestro where ") + p.Condicion(ColumnaPeriodo(tipo))
                        + (conteo.isEmpty() ? QString() : QStringLiteral(" and conteo= ") + data::Quote(conteo))
                        + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha")},
@@ -147,8 +160,8 @@ bool ExportaConteos(const QString& fechaDesde, const QString& fechaHasta, const 
                        + QStringLiteral(" a.fecha = b.fecha and a.sucursal = b.sucursal and a.conteo = b.conteo where ")
                        + p.Condicion(ColumnaPeriodo(tipo, "b.")) + CondicionSucursal(QStringLiteral("b.sucursal"), suc)
                        + (conteo.isEmpty() ? QString() : QStringLiteral(" and b.conteo= ") + data::Quote(conteo))
-                       + QStringLiteral(" order by a.fecha, a.sucursal")}},
-                 agregar, excel, corrida);
+                       + QStringLiteral(" order by a.fecha, a.sucursal")}};
+    });
 }
 
 bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,
@@ -259,39 +272,30 @@ bool ExportaCambiosPrecios(const QString& desde, const QString& hasta, const QSt
 bool ExportaCortes(const QString& fechaDesde, const QString& fechaHasta, const QString& cajero,
                    const QString& sucursal, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const TTipoMovimiento& tipo = TipoMovimiento("Cortes");
-    const QString suc = Sucursal(sucursal);
-    const QString condicion =
-        QStringLiteral(" where ") + p.Condicion(ColumnaPeriodo(tipo))
-        + (cajero.trimmed().compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0
-               ? QString()
-               : QStringLiteral(" and cajero_corte = ") + data::Quote(cajero.trimmed()))
-        + CondicionSucursal(QStringLiteral("sucursal"), suc);
-    QList<BloqueSql> bloques{
-        {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from cortes_resumen") + condicion
-                                               + QStringLiteral(" order by fecha_hora_corte, cajero_corte")},
-        {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from cortes_detalle") + condicion
-                                               + QStringLiteral(" order by fecha_hora_movim, cajero_corte"), true},
-        {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from cortes_entregas") + condicion
-                                                + QStringLiteral(" order by fecha_hora_corte, cajero_corte"), true}};
-    return Corre(Archivo(tipo, suc), bloques, agregar, excel, corrida);
+    return CorrePeriodo("Cortes", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&cajero](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        const QString condicion =
+            QStringLiteral(" where ") + p.Condicion(ColumnaPeriodo(tipo))
+            + (cajero.trimmed().compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0
+                   ? QString()
+                   : QStringLiteral(" and cajero_corte = ") + data::Quote(cajero.trimmed()))
+            + CondicionSucursal(QStringLiteral("sucursal"), suc);
+        return {
+            {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from cortes_resumen") + condicion
+                                                   + QStringLiteral(" order by fecha_hora_corte, cajero_corte")},
+            {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from cortes_detalle") + condicion
+                                                   + QStringLiteral(" order by fecha_hora_movim, cajero_corte"), true},
+            {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from cortes_entregas") + condicion
+                                                    + QStringLiteral(" order by fecha_hora_corte, cajero_corte"), true}};
+    });
 }
 
 bool ExportaClienteCobrar(const QString& fechaDesde, const QString& fechaHasta,
                           const QString& sucursal, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const TTipoMovimiento& tipo = TipoMovimiento("Cobrar");
-    const QString suc = Sucursal(sucursal);
-    return Corre(Archivo(tipo, suc),
-                 {{QStringLiteral("clientes_cobrar_detalle"),
+    return CorrePeriodo("Cobrar", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        return {{QStringLiteral("clientes_cobrar_detalle"),
                    Prefijo() + QStringLiteral("select * from clientes_cobrar_detalle where ")
                        + p.Condicion(ColumnaPeriodo(tipo)) + CondicionSucursal(QStringLiteral("sucursal"), suc)
                        + QStringLiteral(" order by fecha_opera")},
@@ -300,38 +304,35 @@ bool ExportaClienteCobrar(const QString& fechaDesde, const QString& fechaHasta,
                        + QStringLiteral(" where ccd.sucursal=ccm.sucursal and ccd.numero_cliente=ccm.numero_cliente")
                        + QStringLiteral(" and ccd.sucursal_cliente=ccm.sucursal_cliente and ccd.id_movim_opera=ccm.id_movim_opera and ")
                        + p.Condicion(ColumnaPeriodo(tipo)) + CondicionSucursal(QStringLiteral("ccm.sucursal"), suc)
-                       + QStringLiteral(" order by fecha_opera, ccm.sucursal")}},
-                 agregar, excel, corrida);
+                       + QStringLiteral(" order by fecha_opera, ccm.sucursal")}};
+    });
 }
 
 bool ExportaMovimientos(const QString& fechaDesde, const QString& fechaHasta,
                         const QString& tipoMovimiento, const QString& sucursal, bool agregar,
                         bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const TTipoMovimiento& clase = TipoMovimiento("Movimientos");
-    const QString suc = Sucursal(sucursal);
     const QString tipo = tipoMovimiento.trimmed().section(QLatin1Char(' '), 0, 0);
     const bool todos = tipo.isEmpty() || tipo.compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0;
-    auto renglones = [&](const QString& tabla) {
-        return Prefijo() + QStringLiteral("select a.* from ") + tabla
-               + QStringLiteral(" a Inner join movimientos_maestro b on a.id_movimiento = b.id_movimiento and a.sucursal = b.sucursal where ")
-               + p.Condicion(ColumnaPeriodo(clase, "b."))
-               + (todos ? QString() : QStringLiteral(" and b.cod_movimiento = ") + data::Quote(tipo))
-               + CondicionSucursal(QStringLiteral("b.sucursal"), suc) + QStringLiteral(" order by a.id_movimiento, a.sucursal");
-    };
-    QList<BloqueSql> bloques{
-        {QStringLiteral("movimientos_maestro"),
-         Prefijo() + QStringLiteral("select * from movimientos_maestro where ") + p.Condicion(ColumnaPeriodo(clase))
-             + (todos ? QString() : QStringLiteral(" and cod_movimiento = ") + data::Quote(tipo))
-             + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha_hora_movim")},
-        {QStringLiteral("movimientos_detalle"), renglones(QStringLiteral("movimientos_detalle"))}};
-    if (gUsaMonedero)
-        bloques.append({QStringLiteral("movimientos_monedero"), renglones(QStringLiteral("movimientos_monedero"))});
-    return Corre(Archivo(clase, suc), bloques, agregar, excel, corrida);
+    return CorrePeriodo("Movimientos", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&](const Periodo& p, const TTipoMovimiento& clase, const QString& suc) {
+        auto renglones = [&](const QString& tabla) {
+            return Prefijo() + QStringLiteral("select a.* from ") + tabla
+                   + QStringLiteral(" a Inner join movimientos_maestro b on a.id_movimiento = b.id_movimiento and a.sucursal = b.sucursal where ")
+                   + p.Condicion(ColumnaPeriodo(clase, "b."))
+                   + (todos ? QString() : QStringLiteral(" and b.cod_movimiento = ") + data::Quote(tipo))
+                   + CondicionSucursal(QStringLiteral("b.sucursal"), suc) + QStringLiteral(" order by a.id_movimiento, a.sucursal");
+        };
+        QList<BloqueSql> bloques{
+            {QStringLiteral("movimientos_maestro"),
+             Prefijo() + QStringLiteral("select * from movimientos_maestro where ") + p.Condicion(ColumnaPeriodo(clase))
+                 + (todos ? QString() : QStringLiteral(" and cod_movimiento = ") + data::Quote(tipo))
+                 + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha_hora_movim")},
+            {QStringLiteral("movimientos_detalle"), renglones(QStringLiteral("movimientos_detalle"))}};
+        if (gUsaMonedero)
+            bloques.append({QStringLiteral("movimientos_monedero"), renglones(QStringLiteral("movimientos_monedero"))});
+        return bloques;
+    });
 }
 
 bool ExportaPlanCompras(const QString& operacion, const QString& anoDesde, const QString& anoHasta,
