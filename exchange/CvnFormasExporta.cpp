@@ -7,6 +7,15 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/ui/TabOrder.h"
 
+void TFormaExporta::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
 void OrdenaTabVisual(QWidget& forma)
 {
     ui::SetTabOrder(ui::VisualOrder(forma.layout()));

@@ -4,11 +4,26 @@
 // entry.
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QPushButton;
 class QVBoxLayout;
 class QWidget;
 class TGrupoRadio;
+
+// An export screen: it fills itself (FormShow) the first time it shows,
+// when the program's settings are read.
+class TFormaExporta : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual void FormShow() = 0;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool mostrada_ = false;
+};
 
 // Tab follows the window's layouts: top to bottom, left to right along a
 // row. Radio items made after the other controls would otherwise come last.

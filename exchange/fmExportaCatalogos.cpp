@@ -42,7 +42,7 @@ int TfrmExportaCatalogos::FuncionSeguridad(const QString& item)
     return tipo ? tipo->funcion : 0;
 }
 
-TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
+TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : TFormaExporta(parent)
 {
     setObjectName(QStringLiteral("frmExportaCatalogos"));
     setWindowTitle(QStringLiteral("Exporta Datos"));
@@ -117,15 +117,6 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     connect(cbxTodoClasificacion, &QCheckBox::clicked, this, [this] { cbxTodoClasificacionClick(); });
     connect(btnExcepciones, &QPushButton::clicked, this, [] { MuestraExcepciones(); });
     connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
-}
-
-void TfrmExportaCatalogos::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 QString TfrmExportaCatalogos::Item() const { return rdgSeleccionArchivos->ItemSeleccionado(); }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "exchange/CvnFormasExporta.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -13,7 +15,7 @@ class QLineEdit;
 class QPushButton;
 class TGrupoRadio;
 
-class TfrmExportaCatalogos : public QWidget {
+class TfrmExportaCatalogos : public TFormaExporta {
     Q_OBJECT
 public:
     explicit TfrmExportaCatalogos(QWidget* parent = nullptr);
@@ -38,7 +40,7 @@ public:
     QPushButton* btnExporta;
     QPushButton* btnSalir;
 
-    void FormShow();
+    void FormShow() override;
     void rdgSeleccionArchivosClick();
     void rgpClasificacionClick();
     void cbxTodoClasificacionClick();
@@ -50,12 +52,10 @@ public:
     static int FuncionSeguridad(const QString& item);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LlenaRango();
     void LlenaSucursales(bool casaMatriz);
     QString Item() const;
-    bool mostrada_ = false;
 };

@@ -70,7 +70,7 @@ int TfrmExportaMovimientos::FuncionSeguridad(const QString& tipo)
     return t ? t->funcion : 0;
 }
 
-TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent)
+TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : TFormaExporta(parent)
 {
     setObjectName(QStringLiteral("frmExportaMovimientos"));
     setWindowTitle(QStringLiteral("Exporta Movimientos"));
@@ -109,15 +109,6 @@ TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent
     connect(cbxSucursal, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbxSucursalClick(); });
     connect(chbExportaPlano, &QCheckBox::clicked, this, [this] { chbExportaPlanoClick(); });
     connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
-}
-
-void TfrmExportaMovimientos::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
 }
 
 QString TfrmExportaMovimientos::Tipo() const { return rdgSeleccionArchivos->ItemSeleccionado(); }

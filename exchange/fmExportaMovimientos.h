@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "exchange/CvnFormasExporta.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -15,7 +17,7 @@ namespace exporta {
 struct TTipoMovimiento;
 }
 
-class TfrmExportaMovimientos : public QWidget {
+class TfrmExportaMovimientos : public TFormaExporta {
     Q_OBJECT
 public:
     explicit TfrmExportaMovimientos(QWidget* parent = nullptr);
@@ -30,20 +32,16 @@ public:
     QPushButton* btnExporta;
     QPushButton* btnSalir;
 
-    void FormShow();
+    void FormShow() override;
     void rdgSeleccionArchivosClick();
     void cbxSucursalClick();
     void chbExportaPlanoClick();
     void btnExportaClick();
     static int FuncionSeguridad(const QString& tipo);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // The days the kind's date column holds for the branch (for price
     // changes every supplier), from `desde` on when given.
     void CargaFechas(const exporta::TTipoMovimiento& tipo, const QDate& desde);
     QString Tipo() const;
-    bool mostrada_ = false;
 };
