@@ -42,14 +42,12 @@ int TfrmExportaCatalogos::FuncionSeguridad(const QString& item)
     return tipo ? tipo->funcion : 0;
 }
 
-TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : TFormaExporta(parent)
+TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent)
+    : TFormaExporta(parent, "frmExportaCatalogos", QStringLiteral("Exporta Datos"),
+                    QStringLiteral(" Selección de Catálogos"))
 {
-    setObjectName(QStringLiteral("frmExportaCatalogos"));
-    setWindowTitle(QStringLiteral("Exporta Datos"));
-    auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogos"), {}, -1);
+    QVBoxLayout* layout = &Cuerpo();
     rdgSeleccionArchivos->FijaColumnas(3);
-    layout->addWidget(rdgSeleccionArchivos);
 
     grbFiltros = new QGroupBox(QStringLiteral(" Filtros "), this);
     grbFiltros->setObjectName(QStringLiteral("grbFiltros"));
@@ -110,16 +108,12 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : TFormaExporta(pare
     fila->addWidget(grbSucursales);
     layout->addLayout(fila);
 
-    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
+    TerminaForma();
 
-    connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { rgpClasificacionClick(); });
     connect(cbxTodoClasificacion, &QCheckBox::clicked, this, [this] { cbxTodoClasificacionClick(); });
     connect(btnExcepciones, &QPushButton::clicked, this, [] { MuestraExcepciones(); });
-    connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
 }
-
-QString TfrmExportaCatalogos::Item() const { return rdgSeleccionArchivos->ItemSeleccionado(); }
 
 void TfrmExportaCatalogos::FormShow()
 {
@@ -163,13 +157,13 @@ void TfrmExportaCatalogos::cbxTodoClasificacionClick()
     edtClasificacionFin->setEnabled(!todos);
     if (!todos)
         edtClasificacionIni->setFocus();
-    else if (Es(TipoCatalogo(Item()), TPropio::Articulos))
+    else if (Es(TipoCatalogo(Seleccion()), TPropio::Articulos))
         LlenaRango();
 }
 
 void TfrmExportaCatalogos::rgpClasificacionClick()
 {
-    if (Es(TipoCatalogo(Item()), TPropio::Articulos))
+    if (Es(TipoCatalogo(Seleccion()), TPropio::Articulos))
         LlenaRango();
 }
 
@@ -219,7 +213,7 @@ void TfrmExportaCatalogos::LlenaRango()
 {
     QLineEdit& a = *edtClasificacionIni;
     QLineEdit& b = *edtClasificacionFin;
-    const TTipoCatalogo* tipo = TipoCatalogo(Item());
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
     if (!tipo)
         return;
     if (tipo->propio == TPropio::Generales) {
@@ -248,7 +242,7 @@ void TfrmExportaCatalogos::LlenaRango()
 
 void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
 {
-    const TTipoCatalogo* tipo = TipoCatalogo(Item());
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
     rdgOperacion->setEnabled(true);
     rdgAppend->setEnabled(true);
     grbFiltros->setEnabled(true);
@@ -291,7 +285,7 @@ void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
 
 void TfrmExportaCatalogos::BuscaEnEdit(QLineEdit* edit)
 {
-    const TTipoCatalogo* tipo = TipoCatalogo(Item());
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
     QString resultado = edit->text();
     switch (tipo ? tipo->propio : TPropio::Generales) {
     case TPropio::Categorias:
@@ -337,7 +331,7 @@ bool TfrmExportaCatalogos::eventFilter(QObject* watched, QEvent* event)
 void TfrmExportaCatalogos::btnExportaClick()
 {
     gRegistrosExportados = 0;
-    const QString item = Item();
+    const QString item = Seleccion();
     const bool permitido = TieneDerecho(gUsuario, FuncionSeguridad(item));
     if (frmMenuExporta)
         frmMenuExporta->MuestraUsuario();

@@ -20,7 +20,6 @@ class TfrmExportaCatalogos : public TFormaExporta {
 public:
     explicit TfrmExportaCatalogos(QWidget* parent = nullptr);
 
-    TGrupoRadio* rdgSeleccionArchivos;
     QGroupBox* grbFiltros;
     TGrupoRadio* rgpClasificacion;
     QCheckBox* cbxTodoClasificacion;
@@ -35,16 +34,12 @@ public:
     QLabel *lblOrigen, *lblDestino;
     QComboBox* cmbSucursalOrigen;
     QComboBox* cmbSucursalDestino;
-    TGrupoRadio* rdgAppend;
-    TGrupoRadio* rdgFormatoExporta;
-    QPushButton* btnExporta;
-    QPushButton* btnSalir;
 
     void FormShow() override;
-    void rdgSeleccionArchivosClick();
+    void rdgSeleccionArchivosClick() override;
     void rgpClasificacionClick();
     void cbxTodoClasificacionClick();
-    void btnExportaClick();
+    void btnExportaClick() override;
     // F2 in a range edit.
     void BuscaEnEdit(QLineEdit* edit);
 
@@ -57,5 +52,4 @@ protected:
 private:
     void LlenaRango();
     void LlenaSucursales(bool casaMatriz);
-    QString Item() const;
 };

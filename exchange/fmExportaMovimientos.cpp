@@ -70,13 +70,11 @@ int TfrmExportaMovimientos::FuncionSeguridad(const QString& tipo)
     return t ? t->funcion : 0;
 }
 
-TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : TFormaExporta(parent)
+TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent)
+    : TFormaExporta(parent, "frmExportaMovimientos", QStringLiteral("Exporta Movimientos"),
+                    QStringLiteral(" Selección de Catálogo"))
 {
-    setObjectName(QStringLiteral("frmExportaMovimientos"));
-    setWindowTitle(QStringLiteral("Exporta Movimientos"));
-    auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogo"), {}, -1);
-    layout->addWidget(rdgSeleccionArchivos);
+    QVBoxLayout* layout = &Cuerpo();
     GroupBox2 = new QGroupBox(QStringLiteral("Filtros"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* filtros = new QGridLayout(GroupBox2);
@@ -103,15 +101,11 @@ TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : TFormaExporta(
     chbExportaPlano->hide();
     filtros->addWidget(chbExportaPlano, 4, 0, 1, 2);
     layout->addWidget(GroupBox2);
-    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
+    TerminaForma();
 
-    connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(cbxSucursal, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbxSucursalClick(); });
     connect(chbExportaPlano, &QCheckBox::clicked, this, [this] { chbExportaPlanoClick(); });
-    connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
 }
-
-QString TfrmExportaMovimientos::Tipo() const { return rdgSeleccionArchivos->ItemSeleccionado(); }
 
 void TfrmExportaMovimientos::FormShow()
 {
@@ -161,7 +155,7 @@ void TfrmExportaMovimientos::CargaFechas(const TTipoMovimiento& tipo, const QDat
 
 void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
 {
-    const TTipoMovimiento* tipo = TipoMovimientoItem(Tipo());
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
     cbxSucursal->clear();
     if (Es(tipo, "Precios")) {
         cbxSucursal->addItem(QStringLiteral("       Todos"));
@@ -235,7 +229,7 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
 
 void TfrmExportaMovimientos::cbxSucursalClick()
 {
-    const TTipoMovimiento* tipo = TipoMovimientoItem(Tipo());
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
     // the counts and the payroll keep the days they listed
     if (!tipo || Es(tipo, "Conteos") || Es(tipo, "Nomina"))
         return;
@@ -261,7 +255,7 @@ void TfrmExportaMovimientos::chbExportaPlanoClick()
 void TfrmExportaMovimientos::btnExportaClick()
 {
     gRegistrosExportados = 0;
-    const TTipoMovimiento* tipo = TipoMovimientoItem(Tipo());
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
     const bool permitido = TieneDerecho(gUsuario, tipo ? tipo->funcion : 0);
     if (frmMenuExporta)
         frmMenuExporta->MuestraUsuario();

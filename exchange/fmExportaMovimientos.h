@@ -22,26 +22,20 @@ class TfrmExportaMovimientos : public TFormaExporta {
 public:
     explicit TfrmExportaMovimientos(QWidget* parent = nullptr);
 
-    TGrupoRadio* rdgSeleccionArchivos;
     QGroupBox* GroupBox2;
     QLabel *Label2, *lblFechaFinal, *lblFiltro3, *lblSucursal;
     QComboBox *cbxInicial, *cbxFinal, *cbxFiltro, *cbxSucursal;
     QCheckBox* chbExportaPlano;
-    TGrupoRadio* rdgAppend;
-    TGrupoRadio* rdgFormatoExporta;
-    QPushButton* btnExporta;
-    QPushButton* btnSalir;
 
     void FormShow() override;
-    void rdgSeleccionArchivosClick();
+    void rdgSeleccionArchivosClick() override;
     void cbxSucursalClick();
     void chbExportaPlanoClick();
-    void btnExportaClick();
+    void btnExportaClick() override;
     static int FuncionSeguridad(const QString& tipo);
 
 private:
     // The days the kind's date column holds for the branch (for price
     // changes every supplier), from `desde` on when given.
     void CargaFechas(const exporta::TTipoMovimiento& tipo, const QDate& desde);
-    QString Tipo() const;
 };
