@@ -469,6 +469,31 @@ QString TextoNumero(const QVariant& v, data::ColumnKind kind)
     return NumeroATextoSQL(v.toDouble());
 }
 
+// Every row of the block that passes the exceptions, until the run is
+// stopped: `escribe` writes the row at the cursor (false: the block fails).
+template <typename F>
+bool Recorre(Bloque& b, int& registros, F&& escribe)
+{
+    while (b.cursor.Next()) {
+        if (b.corrida.Cancelada())
+            break;
+        if (!b.PasaExcepciones()) {
+            b.corrida.Estatus(registros);
+            continue;
+        }
+        if (!escribe())
+            return false;
+        ++registros;
+        b.Escrito();
+        b.corrida.Estatus(registros);
+    }
+    if (!b.cursor.LastError().isEmpty()) {
+        b.error = b.cursor.LastError();
+        return false;
+    }
+    return true;
+}
+
 bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
 {
     const QList<data::Column>& cols = b.cursor.Columns();
@@ -487,13 +512,7 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
     linea += QStringLiteral("\r\n");
     if (!escribe(linea))
         return false;
-    while (b.cursor.Next()) {
-        if (b.corrida.Cancelada())
-            break;
-        if (!b.PasaExcepciones()) {
-            b.corrida.Estatus(registros);
-            continue;
-        }
+    const bool ok = Recorre(b, registros, [&] {
         linea = b.operacion;
         for (int i = 0; i < cols.size(); ++i) {
             linea += sep;
@@ -539,17 +558,9 @@ bool EscribeTexto(Bloque& b, QFile& archivo, int& registros)
             }
         }
         linea += QStringLiteral("\r\n");
-        if (!escribe(linea))
-            return false;
-        ++registros;
-        b.Escrito();
-        b.corrida.Estatus(registros);
-    }
-    if (!b.cursor.LastError().isEmpty()) {
-        b.error = b.cursor.LastError();
-        return false;
-    }
-    return escribe(QStringLiteral("*FIN*") + sep + QString::number(registros) + QStringLiteral("\r\n"));
+        return escribe(linea);
+    });
+    return ok && escribe(QStringLiteral("*FIN*") + sep + QString::number(registros) + QStringLiteral("\r\n"));
 }
 
 files::Cell CeldaFecha(const QVariant& v, data::ColumnKind kind)
@@ -585,13 +596,7 @@ bool EscribeHoja(Bloque& b, files::Workbook& libro, int& registros)
             encabezado << files::Cell::Text(c.name);
         hoja->rows.append(encabezado);
     }
-    while (b.cursor.Next()) {
-        if (b.corrida.Cancelada())
-            break;
-        if (!b.PasaExcepciones()) {
-            b.corrida.Estatus(registros);
-            continue;
-        }
+    return Recorre(b, registros, [&] {
         QList<files::Cell> renglon;
         if (!b.operacion.isEmpty())
             renglon << files::Cell::Text(b.operacion);
@@ -617,15 +622,8 @@ bool EscribeHoja(Bloque& b, files::Workbook& libro, int& registros)
                 renglon << files::Cell::Text(v.toString());
         }
         hoja->rows.append(renglon);
-        ++registros;
-        b.Escrito();
-        b.corrida.Estatus(registros);
-    }
-    if (!b.cursor.LastError().isEmpty()) {
-        b.error = b.cursor.LastError();
-        return false;
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The catalogue exports: one SELECT per table of the catalogue, each a block
-// of one file.
+// of one file. Most kinds are only their entry in the table of kinds; the
+// ones here build statements of their own.
 #include "exchange/CvnExporta.h"
 
 #include "core/datamodule/CvnDMComun.h"
@@ -8,6 +9,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "exchange/CvnClavesIntercambio.h"
 #include "exchange/CvnExportaInterno.h"
+#include "exchange/CvnTiposExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Dialect.h"
@@ -94,14 +96,6 @@ bool Catalogo(const QString& base, const QString& operacion, const QList<BloqueS
     return Termina(corrida, ok);
 }
 
-bool Simple(const QString& base, const QString& tabla, const QString& llave,
-            const QString& operacion, const QString& desde, const QString& hasta, bool agregar,
-            bool excel, const QString& orden = {})
-{
-    return Catalogo(base, operacion, {PorLlave(tabla, tabla, llave, desde, hasta, orden)}, agregar,
-                    excel);
-}
-
 } // namespace
 
 bool ExportaGenerales(const QString& operacion, const QString& desde, const QString& hasta,
@@ -115,20 +109,6 @@ bool ExportaGenerales(const QString& operacion, const QString& desde, const QStr
                     agregar, excel);
 }
 
-bool ExportaDefCategorias(const QString& operacion, const QString& desde, const QString& hasta,
-                          bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("DefCategorias"), QStringLiteral("categorias_definicion"),
-                  QStringLiteral("cod_definicion"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaCategorias(const QString& operacion, const QString& desde, const QString& hasta,
-                       bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("Categorias"), QStringLiteral("categorias_maestro"),
-                  QStringLiteral("cod_definicion"), operacion, desde, hasta, agregar, excel);
-}
-
 bool ExportaClientes(const QString& operacion, const QString& desde, const QString& hasta,
                      const QString& sucursalDesde, const QString& sucursalHasta, bool agregar,
                      bool excel, bool soloModificados)
@@ -140,42 +120,6 @@ bool ExportaClientes(const QString& operacion, const QString& desde, const QStri
                         + QStringLiteral(" order by numero_cliente,sucursal");
     return Catalogo(QStringLiteral("Clientes"), operacion, {{QStringLiteral("clientes"), sql}},
                     agregar, excel);
-}
-
-bool ExportaClientesGrupos(const QString& operacion, const QString& desde, const QString& hasta,
-                           bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("ClientesGrupos"), QStringLiteral("clientes_grupos"),
-                  QStringLiteral("num_grupo"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaFunUsuarios(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("funUsuarios"), QStringLiteral("fun_usuarios"),
-                  QStringLiteral("clave_usuario"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaFunGrupos(const QString& operacion, const QString& desde, const QString& hasta,
-                      bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("funGrupos"), QStringLiteral("fun_grupos"),
-                  QStringLiteral("clave_grupo"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaFunDerechos(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("funDerechos"), QStringLiteral("fun_derechos"),
-                  QStringLiteral("clave"), operacion, desde, hasta, agregar, excel,
-                  QStringLiteral("grupo_usuario, clave"));
-}
-
-bool ExportaFunFunciones(const QString& operacion, const QString& desde, const QString& hasta,
-                         bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("funFunciones"), QStringLiteral("fun_funciones"),
-                  QStringLiteral("id_funcion"), operacion, desde, hasta, agregar, excel);
 }
 
 bool ExportaPromociones(const QString& operacion, const QString& desde, const QString& hasta,
@@ -205,44 +149,6 @@ bool ExportaPromociones(const QString& operacion, const QString& desde, const QS
     return Termina(corrida, ok);
 }
 
-bool ExportaPagos(const QString& operacion, const QString& desde, const QString& hasta,
-                  bool agregar, bool excel)
-{
-    QList<BloqueSql> bloques;
-    for (const char* t : {"pagos", "pagos_restringidos", "pagos_restringidos_clientes"})
-        bloques << PorLlave(QLatin1String(t), QLatin1String(t), QStringLiteral("cod_pago"), desde, hasta);
-    return Catalogo(QStringLiteral("Pagos"), operacion, bloques, agregar, excel);
-}
-
-bool ExportaProveedores(const QString& operacion, const QString& desde, const QString& hasta,
-                        bool agregar, bool excel)
-{
-    QList<BloqueSql> bloques{PorLlave(QStringLiteral("provedores_maestro"),
-                                      QStringLiteral("provedores_maestro"),
-                                      QStringLiteral("cod_provedor"), desde, hasta)};
-    if (gEsFarmacia)
-        for (const char* t : {"importacion_farmacias", "importacion_descuentos",
-                              "importacion_rangos_promociones",
-                              "importacion_excepciones_rangos_promociones"})
-            bloques << PorLlave(QLatin1String(t), QLatin1String(t), QStringLiteral("cod_provedor"),
-                                desde, hasta);
-    return Catalogo(QStringLiteral("Proveedores"), operacion, bloques, agregar, excel);
-}
-
-bool ExportaProveedoresCosto(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("ProveedoresCosto"), QStringLiteral("provedores_costos"),
-                  QStringLiteral("cod_provedor"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaMovimientosTipo(const QString& operacion, const QString& desde, const QString& hasta,
-                            bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("movimientosTipo"), QStringLiteral("movimientos_tipos"),
-                  QStringLiteral("codigo_movimiento"), operacion, desde, hasta, agregar, excel);
-}
-
 bool ExportaSucursales(const QString& operacion, const QString& desde, const QString& hasta,
                        bool agregar, bool excel)
 {
@@ -255,95 +161,37 @@ bool ExportaSucursales(const QString& operacion, const QString& desde, const QSt
                     agregar, excel);
 }
 
-bool ExportaImpuestos(const QString& operacion, const QString& desde, const QString& hasta,
-                      bool agregar, bool excel)
-{
-    return Catalogo(QStringLiteral("Impuestos"), operacion,
-                    {PorLlave(QStringLiteral("Impuestos"), QStringLiteral("impuestos"),
-                              QStringLiteral("cod_impuesto"), desde, hasta)},
-                    agregar, excel);
-}
+// --- the kinds that are only their entry in the table of kinds ------------------
 
-bool ExportaImpresoras(const QString& operacion, const QString& desde, const QString& hasta,
-                       bool agregar, bool excel)
-{
-    return Catalogo(QStringLiteral("Impresoras"), operacion,
-                    {PorLlave(QStringLiteral("Impresoras"), QStringLiteral("impresoras"),
-                              QStringLiteral("id_impresora"), desde, hasta)},
-                    agregar, excel);
-}
+#define CVN_TIPO(rutina, archivo)                                                                \
+    bool rutina(const QString& operacion, const QString& desde, const QString& hasta, bool agregar, \
+                bool excel)                                                                      \
+    {                                                                                            \
+        return ExportaTipoCatalogo(TipoCatalogoArchivo(archivo), operacion, desde, hasta, agregar, \
+                                   excel);                                                       \
+    }
 
-bool ExportaMotivosDevolucion(const QString& operacion, const QString& desde,
-                              const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("MotivosDevolucion"), QStringLiteral("motivos_devolucion"),
-                  QStringLiteral("cod_motivo"), operacion, desde, hasta, agregar, excel);
-}
+CVN_TIPO(ExportaDefCategorias, "DefCategorias")
+CVN_TIPO(ExportaCategorias, "Categorias")
+CVN_TIPO(ExportaClientesGrupos, "ClientesGrupos")
+CVN_TIPO(ExportaFunUsuarios, "funUsuarios")
+CVN_TIPO(ExportaFunGrupos, "funGrupos")
+CVN_TIPO(ExportaFunDerechos, "funDerechos")
+CVN_TIPO(ExportaFunFunciones, "funFunciones")
+CVN_TIPO(ExportaPagos, "Pagos")
+CVN_TIPO(ExportaProveedores, "Proveedores")
+CVN_TIPO(ExportaProveedoresCosto, "ProveedoresCosto")
+CVN_TIPO(ExportaMovimientosTipo, "movimientosTipo")
+CVN_TIPO(ExportaImpuestos, "Impuestos")
+CVN_TIPO(ExportaImpresoras, "Impresoras")
+CVN_TIPO(ExportaMotivosDevolucion, "MotivosDevolucion")
+CVN_TIPO(ExportaCuentasContables, "CuentasContables")
+CVN_TIPO(ExportaCorridas, "Corridas")
+CVN_TIPO(ExportaConcentradorProcesos, "ConcentradorProcesos")
+CVN_TIPO(ExportaClientesMonedero, "ClientesMonedero")
+CVN_TIPO(ExportaSustanciasActivas, "SustanciasActivas")
+CVN_TIPO(ExportaDoctores, "Doctores")
+CVN_TIPO(ExportaExcepcionesImportacion, "ExcepcionesImportacion")
+CVN_TIPO(ExportaImportacionAutomatica, "ImportacionAutomatica")
 
-bool ExportaCuentasContables(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("CuentasContables"), QStringLiteral("cuentas_contables"),
-                  QStringLiteral("cuenta_poliza"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaCorridas(const QString& operacion, const QString& desde, const QString& hasta,
-                     bool agregar, bool excel)
-{
-    BloqueSql detalle = PorLlave(QStringLiteral("categorias_corridas_detalle"),
-                                 QStringLiteral("categorias_corridas_detalle"),
-                                 QStringLiteral("cod_corrida"), desde, hasta);
-    detalle.siempre = true;
-    return Catalogo(QStringLiteral("Corridas"), operacion,
-                    {PorLlave(QStringLiteral("categorias_corridas_maestro"),
-                              QStringLiteral("categorias_corridas_maestro"),
-                              QStringLiteral("cod_corrida"), desde, hasta),
-                     detalle},
-                    agregar, excel);
-}
-
-bool ExportaConcentradorProcesos(const QString& operacion, const QString& desde,
-                                 const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("ConcentradorProcesos"), QStringLiteral("concentrador_procesos"),
-                  QStringLiteral("tabla"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaClientesMonedero(const QString& operacion, const QString& desde,
-                             const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("ClientesMonedero"), QStringLiteral("clientes_monedero"),
-                  QStringLiteral("id_tarjeta"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaSustanciasActivas(const QString& operacion, const QString& desde,
-                              const QString& hasta, bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("SustanciasActivas"), QStringLiteral("sustancias_activas"),
-                  QStringLiteral("codigo_sustancia"), operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaDoctores(const QString& operacion, const QString& desde, const QString& hasta,
-                     bool agregar, bool excel)
-{
-    return Simple(QStringLiteral("Doctores"), QStringLiteral("doctores"), QStringLiteral("cedula"),
-                  operacion, desde, hasta, agregar, excel);
-}
-
-bool ExportaExcepcionesImportacion(const QString& operacion, const QString&, const QString&,
-                                   bool agregar, bool excel)
-{
-    return Catalogo(QStringLiteral("ExcepcionesImportacion"), operacion,
-                    {{QStringLiteral("importacion_excepciones"),
-                      QStringLiteral("select * from importacion_excepciones ")}},
-                    agregar, excel);
-}
-
-bool ExportaImportacionAutomatica(const QString& operacion, const QString&, const QString&,
-                                  bool agregar, bool excel)
-{
-    return Catalogo(QStringLiteral("ImportacionAutomatica"), operacion,
-                    {{QStringLiteral("importacion_automatica"),
-                      QStringLiteral("select * from importacion_automatica ")}},
-                    agregar, excel);
-}
+#undef CVN_TIPO

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -13,6 +14,7 @@
 #include "core/util/CvnUtilsNumeros.h"
 #include "exchange/CvnExportaInterno.h"
 #include "exchange/CvnPideFormaExportar.h"
+#include "exchange/CvnTiposExporta.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Cursor.h"
 #include "platform/data/Dialect.h"
@@ -112,39 +114,64 @@ QString Sucursal(const QString& sucursal)
     return sucursal.trimmed().isEmpty() ? gSucursal : sucursal.trimmed();
 }
 
+// The kind's file: its prefix, the branch (and what follows), the extension.
+QString Archivo(const TTipoMovimiento& tipo, const QString& sucursal)
+{
+    return QLatin1String(tipo.archivo) + sucursal + gExtensionArchivos;
+}
+
+// The kind's period column, of the table under `alias` when given.
+QString ColumnaPeriodo(const TTipoMovimiento& tipo, const char* alias = "")
+{
+    return QLatin1String(alias) + QLatin1String(tipo.periodo);
+}
+
+using TBloquesPeriodo =
+    std::function<QList<BloqueSql>(const Periodo& p, const TTipoMovimiento& tipo, const QString& suc)>;
+
+// A period kind of one branch into its file: a period that cannot be read
+// fails the run before any block.
+bool CorrePeriodo(const char* clave, const QString& desde, const QString& hasta, const QString& sucursal,
+                  bool agregar, bool excel, const TBloquesPeriodo& bloques)
+{
+    TCorridaExporta corrida;
+    const Periodo p = PeriodoDe(desde, hasta);
+    if (!PeriodoValido(corrida, p, desde, hasta))
+        return false;
+    const TTipoMovimiento& tipo = TipoMovimiento(clave);
+    const QString suc = Sucursal(sucursal);
+    return Corre(Archivo(tipo, suc), bloques(p, tipo, suc), agregar, excel, corrida);
+}
+
 } // namespace
 
 bool ExportaConteos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,
                     int numeroConteo, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const QString suc = Sucursal(sucursal);
     const QString conteo = numeroConteo > 0 ? QString::number(numeroConteo) : QString();
-    return Corre(QStringLiteral("Conteos-") + suc + gExtensionArchivos,
-                 {{QStringLiteral("conteos_maestro"),
-                   Prefijo() + QStringLiteral("select * from conteos_maestro where ") + p.Condicion(QStringLiteral("fecha"))
+    return CorrePeriodo("Conteos", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&conteo](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        return {{QStringLiteral("conteos_maestro"),
+                   Prefijo() + QStringLiteral("select * from conteos_maestro where ") + p.Condicion(ColumnaPeriodo(tipo))
                        + (conteo.isEmpty() ? QString() : QStringLiteral(" and conteo= ") + data::Quote(conteo))
                        + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha")},
                   {QStringLiteral("conteos_detalle"),
                    Prefijo() + QStringLiteral("select a.* from conteos_detalle a Inner join conteos_maestro b on")
                        + QStringLiteral(" a.fecha = b.fecha and a.sucursal = b.sucursal and a.conteo = b.conteo where ")
-                       + p.Condicion(QStringLiteral("b.fecha")) + CondicionSucursal(QStringLiteral("b.sucursal"), suc)
+                       + p.Condicion(ColumnaPeriodo(tipo, "b.")) + CondicionSucursal(QStringLiteral("b.sucursal"), suc)
                        + (conteo.isEmpty() ? QString() : QStringLiteral(" and b.conteo= ") + data::Quote(conteo))
-                       + QStringLiteral(" order by a.fecha, a.sucursal")}},
-                 agregar, excel, corrida);
+                       + QStringLiteral(" order by a.fecha, a.sucursal")}};
+    });
 }
 
 bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const QString& sucursal,
                     int numeroPedido, bool pideOpciones, bool exportaArticulos, bool& agregar,
                     bool& excel)
 {
+    const TTipoMovimiento& tipo = TipoMovimiento("Pedidos");
     const QString suc = Sucursal(sucursal);
-    const QString archivo = QStringLiteral("Pedidos-") + suc
-                            + (numeroPedido > 0 ? QLatin1Char('-') + QString::number(numeroPedido) : QString())
-                            + gExtensionArchivos;
+    const QString archivo =
+        Archivo(tipo, suc + (numeroPedido > 0 ? QLatin1Char('-') + QString::number(numeroPedido) : QString()));
     bool articulos = exportaArticulos;
     if (pideOpciones && !PideFormaExportar(archivo, numeroPedido, agregar, excel, articulos))
         return false;
@@ -173,10 +200,10 @@ bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const 
                        + data::Quote(QString()) + QStringLiteral("))");
             };
             filtroMaestro = Prefijo() + QStringLiteral("select * from pedidos_maestro where ")
-                            + p.Condicion(QStringLiteral("fecha_hora_pedido"))
+                            + p.Condicion(ColumnaPeriodo(tipo))
                             + CondicionSucursal(QStringLiteral("sucursal"), suc) + traspasos(QString())
                             + QStringLiteral(" order by fecha_hora_pedido");
-            filtroRenglones = QStringLiteral(" where ") + p.Condicion(QStringLiteral("b.fecha_hora_pedido"))
+            filtroRenglones = QStringLiteral(" where ") + p.Condicion(ColumnaPeriodo(tipo, "b."))
                               + CondicionSucursal(QStringLiteral("b.sucursal"), suc) + traspasos(QStringLiteral("b."));
         }
         auto renglones = [&](const QString& tabla) {
@@ -216,7 +243,8 @@ bool ExportaPedidos(const QString& fechaDesde, const QString& fechaHasta, const 
 bool ExportaCambiosPrecios(const QString& desde, const QString& hasta, const QString& proveedor,
                            bool pideOpciones, bool& agregar, bool& excel)
 {
-    const QString archivo = QStringLiteral("CostosPrecios-") + gSucursal + gExtensionArchivos;
+    const TTipoMovimiento& tipo = TipoMovimiento("Precios");
+    const QString archivo = Archivo(tipo, gSucursal);
     bool articulos = false;
     if (pideOpciones && !PideFormaExportar(archivo, 0, agregar, excel, articulos))
         return false;
@@ -228,14 +256,14 @@ bool ExportaCambiosPrecios(const QString& desde, const QString& hasta, const QSt
     return Corre(archivo,
                  {{QStringLiteral("cambios_costos_maestro"),
                    Prefijo() + QStringLiteral("select * from cambios_costos_maestro where ")
-                       + p.Condicion(QStringLiteral("fecha_cambio"))
+                       + p.Condicion(ColumnaPeriodo(tipo))
                        + (prov.isEmpty() ? QString() : QStringLiteral(" and cod_provedor= ") + data::Quote(prov))
                        + QStringLiteral(" order by fecha_cambio")},
                   {QStringLiteral("cambios_costos_detalle"),
                    Prefijo() + QStringLiteral("select a.* from cambios_costos_detalle a Inner join cambios_costos_maestro b on")
                        + QStringLiteral(" a.fecha_cambio = b.fecha_cambio")
                        + (prov.isEmpty() ? QString() : QStringLiteral(" and a.cod_provedor = b.cod_provedor"))
-                       + QStringLiteral(" where ") + p.Condicion(QStringLiteral("b.fecha_cambio"))
+                       + QStringLiteral(" where ") + p.Condicion(ColumnaPeriodo(tipo, "b."))
                        + (prov.isEmpty() ? QString() : QStringLiteral(" and b.cod_provedor = ") + data::Quote(prov))
                        + QStringLiteral(" order by a.fecha_cambio, a.cod_provedor")}},
                  agregar, excel, corrida);
@@ -244,89 +272,81 @@ bool ExportaCambiosPrecios(const QString& desde, const QString& hasta, const QSt
 bool ExportaCortes(const QString& fechaDesde, const QString& fechaHasta, const QString& cajero,
                    const QString& sucursal, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const QString suc = Sucursal(sucursal);
-    const QString condicion =
-        QStringLiteral(" where ") + p.Condicion(QStringLiteral("fecha_hora_corte"))
-        + (cajero.trimmed().compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0
-               ? QString()
-               : QStringLiteral(" and cajero_corte = ") + data::Quote(cajero.trimmed()))
-        + CondicionSucursal(QStringLiteral("sucursal"), suc);
-    QList<BloqueSql> bloques{
-        {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from cortes_resumen") + condicion
-                                               + QStringLiteral(" order by fecha_hora_corte, cajero_corte")},
-        {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from cortes_detalle") + condicion
-                                               + QStringLiteral(" order by fecha_hora_movim, cajero_corte"), true},
-        {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from cortes_entregas") + condicion
-                                                + QStringLiteral(" order by fecha_hora_corte, cajero_corte"), true}};
-    return Corre(QStringLiteral("Cortes-") + suc + gExtensionArchivos, bloques, agregar, excel, corrida);
+    return CorrePeriodo("Cortes", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&cajero](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        const QString condicion =
+            QStringLiteral(" where ") + p.Condicion(ColumnaPeriodo(tipo))
+            + (cajero.trimmed().compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0
+                   ? QString()
+                   : QStringLiteral(" and cajero_corte = ") + data::Quote(cajero.trimmed()))
+            + CondicionSucursal(QStringLiteral("sucursal"), suc);
+        return {
+            {QStringLiteral("Cortes_resumen"), Prefijo() + QStringLiteral("select * from cortes_resumen") + condicion
+                                                   + QStringLiteral(" order by fecha_hora_corte, cajero_corte")},
+            {QStringLiteral("Cortes_detalle"), Prefijo() + QStringLiteral("select * from cortes_detalle") + condicion
+                                                   + QStringLiteral(" order by fecha_hora_movim, cajero_corte"), true},
+            {QStringLiteral("Cortes_entregas"), Prefijo() + QStringLiteral("select * from cortes_entregas") + condicion
+                                                    + QStringLiteral(" order by fecha_hora_corte, cajero_corte"), true}};
+    });
 }
 
 bool ExportaClienteCobrar(const QString& fechaDesde, const QString& fechaHasta,
                           const QString& sucursal, bool agregar, bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const QString suc = Sucursal(sucursal);
-    return Corre(QStringLiteral("ClienteCobrar-") + suc + gExtensionArchivos,
-                 {{QStringLiteral("clientes_cobrar_detalle"),
+    return CorrePeriodo("Cobrar", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [](const Periodo& p, const TTipoMovimiento& tipo, const QString& suc) -> QList<BloqueSql> {
+        return {{QStringLiteral("clientes_cobrar_detalle"),
                    Prefijo() + QStringLiteral("select * from clientes_cobrar_detalle where ")
-                       + p.Condicion(QStringLiteral("fecha_opera")) + CondicionSucursal(QStringLiteral("sucursal"), suc)
+                       + p.Condicion(ColumnaPeriodo(tipo)) + CondicionSucursal(QStringLiteral("sucursal"), suc)
                        + QStringLiteral(" order by fecha_opera")},
                   {QStringLiteral("clientes_cobrar_maestro"),
                    Prefijo() + QStringLiteral("select ccm.* from clientes_cobrar_maestro ccm, clientes_cobrar_detalle ccd")
                        + QStringLiteral(" where ccd.sucursal=ccm.sucursal and ccd.numero_cliente=ccm.numero_cliente")
                        + QStringLiteral(" and ccd.sucursal_cliente=ccm.sucursal_cliente and ccd.id_movim_opera=ccm.id_movim_opera and ")
-                       + p.Condicion(QStringLiteral("fecha_opera")) + CondicionSucursal(QStringLiteral("ccm.sucursal"), suc)
-                       + QStringLiteral(" order by fecha_opera, ccm.sucursal")}},
-                 agregar, excel, corrida);
+                       + p.Condicion(ColumnaPeriodo(tipo)) + CondicionSucursal(QStringLiteral("ccm.sucursal"), suc)
+                       + QStringLiteral(" order by fecha_opera, ccm.sucursal")}};
+    });
 }
 
 bool ExportaMovimientos(const QString& fechaDesde, const QString& fechaHasta,
                         const QString& tipoMovimiento, const QString& sucursal, bool agregar,
                         bool excel)
 {
-    TCorridaExporta corrida;
-    const Periodo p = PeriodoDe(fechaDesde, fechaHasta);
-    if (!PeriodoValido(corrida, p, fechaDesde, fechaHasta))
-        return false;
-    const QString suc = Sucursal(sucursal);
     const QString tipo = tipoMovimiento.trimmed().section(QLatin1Char(' '), 0, 0);
     const bool todos = tipo.isEmpty() || tipo.compare(QLatin1String("TODOS"), Qt::CaseInsensitive) == 0;
-    auto renglones = [&](const QString& tabla) {
-        return Prefijo() + QStringLiteral("select a.* from ") + tabla
-               + QStringLiteral(" a Inner join movimientos_maestro b on a.id_movimiento = b.id_movimiento and a.sucursal = b.sucursal where ")
-               + p.Condicion(QStringLiteral("b.fecha_hora_movim"))
-               + (todos ? QString() : QStringLiteral(" and b.cod_movimiento = ") + data::Quote(tipo))
-               + CondicionSucursal(QStringLiteral("b.sucursal"), suc) + QStringLiteral(" order by a.id_movimiento, a.sucursal");
-    };
-    QList<BloqueSql> bloques{
-        {QStringLiteral("movimientos_maestro"),
-         Prefijo() + QStringLiteral("select * from movimientos_maestro where ") + p.Condicion(QStringLiteral("fecha_hora_movim"))
-             + (todos ? QString() : QStringLiteral(" and cod_movimiento = ") + data::Quote(tipo))
-             + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha_hora_movim")},
-        {QStringLiteral("movimientos_detalle"), renglones(QStringLiteral("movimientos_detalle"))}};
-    if (gUsaMonedero)
-        bloques.append({QStringLiteral("movimientos_monedero"), renglones(QStringLiteral("movimientos_monedero"))});
-    return Corre(QStringLiteral("MovMaestro-") + suc + gExtensionArchivos, bloques, agregar, excel, corrida);
+    return CorrePeriodo("Movimientos", fechaDesde, fechaHasta, sucursal, agregar, excel,
+                        [&](const Periodo& p, const TTipoMovimiento& clase, const QString& suc) {
+        auto renglones = [&](const QString& tabla) {
+            return Prefijo() + QStringLiteral("select a.* from ") + tabla
+                   + QStringLiteral(" a Inner join movimientos_maestro b on a.id_movimiento = b.id_movimiento and a.sucursal = b.sucursal where ")
+                   + p.Condicion(ColumnaPeriodo(clase, "b."))
+                   + (todos ? QString() : QStringLiteral(" and b.cod_movimiento = ") + data::Quote(tipo))
+                   + CondicionSucursal(QStringLiteral("b.sucursal"), suc) + QStringLiteral(" order by a.id_movimiento, a.sucursal");
+        };
+        QList<BloqueSql> bloques{
+            {QStringLiteral("movimientos_maestro"),
+             Prefijo() + QStringLiteral("select * from movimientos_maestro where ") + p.Condicion(ColumnaPeriodo(clase))
+                 + (todos ? QString() : QStringLiteral(" and cod_movimiento = ") + data::Quote(tipo))
+                 + CondicionSucursal(QStringLiteral("sucursal"), suc) + QStringLiteral(" order by fecha_hora_movim")},
+            {QStringLiteral("movimientos_detalle"), renglones(QStringLiteral("movimientos_detalle"))}};
+        if (gUsaMonedero)
+            bloques.append({QStringLiteral("movimientos_monedero"), renglones(QStringLiteral("movimientos_monedero"))});
+        return bloques;
+    });
 }
 
 bool ExportaPlanCompras(const QString& operacion, const QString& anoDesde, const QString& anoHasta,
                         const QString& sucursalDesde, const QString& sucursalHasta, bool agregar,
                         bool excel, bool soloModificados)
 {
+    const TTipoMovimiento& tipo = TipoMovimiento("PlanCompras");
     TCorridaExporta corrida;
     const QString sql = QStringLiteral("select * from plan_compras where ")
-                        + Entre(QStringLiteral("ano_plan"), anoDesde, anoHasta) + QStringLiteral(" and ")
+                        + Entre(ColumnaPeriodo(tipo), anoDesde, anoHasta) + QStringLiteral(" and ")
                         + Entre(QStringLiteral("sucursal"), sucursalDesde, sucursalHasta)
                         + (soloModificados ? QStringLiteral(" and modificado = ") + data::Quote("S") : QString())
                         + QStringLiteral(" order by ano_plan,sucursal");
-    const bool ok = CorreBloques(corrida, QStringLiteral("PlanCompras_") + gSucursal + gExtensionArchivos,
+    const bool ok = CorreBloques(corrida, Archivo(tipo, gSucursal),
                                  operacion, {{QStringLiteral("plan_compras"), sql}}, agregar, excel);
     return Termina(corrida, ok);
 }

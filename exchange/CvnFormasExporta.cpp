@@ -7,6 +7,35 @@
 #include "core/search/CvnCatUtilerias.h"
 #include "platform/ui/TabOrder.h"
 
+TFormaExporta::TFormaExporta(QWidget* parent, const char* nombre, const QString& titulo,
+                             const QString& tituloLista)
+    : QWidget(parent)
+{
+    setObjectName(QLatin1String(nombre));
+    setWindowTitle(titulo);
+    cuerpo_ = new QVBoxLayout(this);
+    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", tituloLista, {}, -1);
+    cuerpo_->addWidget(rdgSeleccionArchivos);
+}
+
+void TFormaExporta::TerminaForma()
+{
+    OpcionesExporta(*this, *cuerpo_, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
+    connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
+    connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
+}
+
+QString TFormaExporta::Seleccion() const { return rdgSeleccionArchivos->ItemSeleccionado(); }
+
+void TFormaExporta::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (!mostrada_) {
+        mostrada_ = true;
+        FormShow();
+    }
+}
+
 void OrdenaTabVisual(QWidget& forma)
 {
     ui::SetTabOrder(ui::VisualOrder(forma.layout()));

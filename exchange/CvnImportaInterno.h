@@ -144,6 +144,13 @@ QString Cita(const QString& texto);
 // SiguienteCampo by position: the field at `desde`, which moves past it.
 void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
 
+// --- readers (CvnImportaLectores.cpp) -------------------------------------------
+// Each reads one file into its rows and hands them to their appliers; a
+// stopping error goes to corrida.error.
+void ImportaArchivoTexto(TCorrida& c, const QString& archivo);
+// tabla: the first sheet (the entry point's table).
+void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla);
+
 // --- values -------------------------------------------------------------------
 // The SQL literal of a field for its column: texts quoted, numbers strict
 // with '.', dates as the file writes them. An empty number or date is the

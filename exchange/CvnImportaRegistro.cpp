@@ -1,6 +1,8 @@
 // The generic applier: a row is matched by its table's unique key and
-// deleted, updated or inserted, with the rules of single tables.
+// deleted, updated or inserted; what single tables do apart from that is
+// their entry in the table of rules below.
 #include <QHash>
+#include <map>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -16,19 +18,249 @@ namespace importa {
 
 namespace {
 
-bool EmpiezaCon(const QString& t, const char* prefijo) { return t.startsWith(QLatin1String(prefijo)); }
+// --- what each table does apart from the common path ------------------------------
 
-// Tables whose branch columns are taken as the file has them.
-bool ExentaSucursal(const QString& t)
+enum Bandera : unsigned {
+    kOmitida = 1 << 0,          // its rows are never applied
+    kSucursalDelArchivo = 1 << 1,   // branch columns taken as the file has them
+    kSoloAltas = 1 << 2,        // a row already here is left as it is
+    kSinLote = 1 << 3,          // each row is written before the next is read
+    kArticulo = 1 << 4,         // article code checks, exceptions, deletion check
+    kCategoriasPropias = 1 << 5,    // the row carries its article's categories
+    kClientes = 1 << 6,         // customer numbering and branch ownership
+};
+
+// A row's values after the branch rule, before its literals are made.
+using TAjusta = void (*)(TCorrida& c, const TBloque& b, const QString& sucursalLlave, QStringList& v);
+// Deletes the row (condicion over its key) and counts it.
+using TBaja = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& condicion);
+// Right before the row is written.
+using TAntes = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r);
+// The row went in (or waits in the batch).
+using TEscrito = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion& clas);
+// A code that stops the file when it is not valid.
+using TValidaCodigo = bool (*)(const QString& codigo, QString& mensaje);
+
+// A column the file never overwrites when the generales switch says "N":
+// the branch keeps its own value.
+struct TInterruptor {
+    const char* columna;
+    const char* interruptor;
+};
+
+// A table takes every rule whose name matches it: the whole name, its
+// start (Prefijo) or a part of it (Parte).
+struct TRegla {
+    enum Como { Igual, Prefijo, Parte };
+    const char* nombre;
+    Como como = Igual;
+    unsigned banderas = 0;
+    QList<TInterruptor> interruptores = {};
+    TAjusta ajusta = nullptr;
+    const char* columnaValidada = nullptr;
+    TValidaCodigo valida = nullptr;
+    const char* fueraDeBusqueda = nullptr;   // a key column the look-up leaves out
+    TBaja baja = nullptr;
+    TAntes antes = nullptr;
+    TEscrito escrito = nullptr;
+
+    bool Aplica(const QString& t) const
+    {
+        const QLatin1String n(nombre);
+        return como == Igual ? t == n : como == Prefijo ? t.startsWith(n) : t.contains(n);
+    }
+};
+
+// The rules of one table, folded from every rule that matches it.
+struct TReglas {
+    unsigned banderas = 0;
+    QList<TInterruptor> interruptores;
+    QList<TAjusta> ajustes;
+    QList<std::pair<QString, TValidaCodigo>> validaciones;
+    QString fueraDeBusqueda;
+    TBaja baja = nullptr;
+    QList<TAntes> antes;
+    QList<TEscrito> escritos;
+    bool Tiene(unsigned bandera) const { return (banderas & bandera) != 0; }
+};
+
+void AjustaArticuloMaestro(TCorrida&, const TBloque& b, const QString&, QStringList& v)
 {
-    static const QStringList exentas{
-        QStringLiteral("CLIENTES"), QStringLiteral("PLAN_COMPRAS"), QStringLiteral("CUENTAS_CONTABLES"),
-        QStringLiteral("CUENTAS_CONTABLES_MOVIMIENTOS"), QStringLiteral("PAGOS_RESTRINGIDOS_CLIENTES"),
-        QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"), QStringLiteral("PROMOCIONES_FIN_VENTA"),
-        QStringLiteral("CLIENTES_MONEDERO"), QStringLiteral("PROMOCIONES_EXCEPCIONES"),
-        QStringLiteral("CONCENTRADOR_ESTATUS"), QStringLiteral("CLIENTES_COBRAR_MAESTRO"),
-        QStringLiteral("CLIENTES_COBRAR_DETALLE")};
-    return exentas.contains(t) || t.contains(QLatin1String("CONTEOS_")) || t.contains(QLatin1String("MOVIMIENTOS_"));
+    // the lengths of the article's own columns
+    static const std::pair<const char*, int> largos[] = {
+        {"COD_ARTICULO", 20}, {"DESCRIPCION_CORTA", 30}, {"DESCRIPCION_LARGA", 60}};
+    for (const auto& [columna, largo] : largos) {
+        const int i = b.Indice(QLatin1String(columna));
+        if (i >= 0)
+            v[i] = v[i].left(largo).trimmed();
+    }
+}
+
+void AjustaGenerales(TCorrida&, const TBloque& b, const QString&, QStringList& v)
+{
+    const int i = b.Indice(QStringLiteral("IMPORTA_SEPARADOR"));
+    if (i >= 0 && v[i] == QLatin1String("TAB"))
+        v[i] = QStringLiteral("\t");
+}
+
+// What one end sends, the other receives.
+void AjustaConcentrador(TCorrida&, const TBloque& b, const QString&, QStringList& v)
+{
+    const int i = b.Indice(QStringLiteral("PROCESO"));
+    if (i >= 0)
+        v[i] = v[i] == QLatin1String("E") ? QStringLiteral("R") : QStringLiteral("E");
+}
+
+// A cost change arrives pending and as this branch's, but for this
+// branch's own rows coming back when there is a head office.
+void AjustaCambiosCostos(TCorrida& c, const TBloque& b, const QString& sucursalLlave, QStringList& v)
+{
+    if (!c.Matriz().isEmpty() && sucursalLlave == gSucursal)
+        return;
+    for (int i = 0; i < b.columnas.size(); ++i) {
+        const QString& m = b.columnas[i].mayus;
+        if ((m == QLatin1String("ESTATUS_COSTOS") || m == QLatin1String("ESTATUS_PRECIOS")) && v[i] == QLatin1String("A"))
+            v[i] = QStringLiteral("S");
+        if (m == QLatin1String("SUCURSAL"))
+            v[i] = gSucursal;
+    }
+}
+
+// A deleted promotion is cancelled on its articles once the file is in.
+void BajaPromocion(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& condicion)
+{
+    TPromocionPendiente promocion;
+    promocion.accion = QStringLiteral("Cancelar");
+    promocion.codigo = r.Campo(b, QStringLiteral("COD_PROMOCION"));
+    data::Cursor p(&c.con);
+    if (!c.Abre(p, QStringLiteral("select cod_artic, cod_prove, cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6 from promociones")
+                       + condicion))
+        return;
+    if (p.Next())
+        for (int i = 0; i < 8; ++i)
+            promocion.valores << p.Value(i).toString();
+    if (c.Borra(b.tabla, condicion)) {
+        ++gRegistrosImportados;
+        if (!promocion.valores.isEmpty())
+            c.promociones << promocion;
+    }
+}
+
+void EscritaPromocion(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion&)
+{
+    TPromocionPendiente promocion;
+    promocion.accion = QStringLiteral("Aplicar");
+    promocion.codigo = r.Campo(b, QStringLiteral("COD_PROMOCION"));
+    for (const char* col : {"COD_ARTIC", "COD_PROVE", "COD_CATE1", "COD_CATE2", "COD_CATE3", "COD_CATE4",
+                            "COD_CATE5", "COD_CATE6"})
+        promocion.valores << r.Campo(b, QLatin1String(col));
+    c.promociones << promocion;
+}
+
+// An article brings the categories it names when they are missing here.
+void EscritoArticuloMaestro(TCorrida& c, const TBloque&, const TRenglon&, const TClasificacion& clas)
+{
+    for (int d = 0; d < 6; ++d)
+        CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d], d == 0 ? clas.iva : QString(),
+                                d == 0 ? clas.ieps : QString());
+}
+
+// A new cost change opens the journal that the user reviews.
+void AntesCambiosCostos(TCorrida& c, const TBloque& b, const TRenglon& r)
+{
+    const QDateTime fecha = QDateTime::fromString(r.Campo(b, QStringLiteral("FECHA_CAMBIO")),
+                                                  QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    if (fecha.isValid() && fecha != gFechaCambioCostosImportacion) {
+        gFechaCambioCostosImportacion = fecha;
+        c.Memo(QStringLiteral("Revise cambios de precios y costos del ")
+               + data::FormatDateTime(QStringLiteral("dd MMM yyyy hh:mm"), fecha));
+        QDateTime f = fecha;
+        RegistraCambioPreciosMaestro(c, QStringLiteral("P"), f);
+    }
+}
+
+const QList<TRegla>& Reglas()
+{
+    static const QList<TRegla> reglas{
+        // granted counters stay local
+        {"PROMOCIONES_OTORGADAS", TRegla::Igual, kOmitida},
+        {"ARTICULOS_", TRegla::Prefijo, kArticulo},
+        {.nombre = "ARTICULOS_MAESTRO", .banderas = kCategoriasPropias, .ajusta = AjustaArticuloMaestro,
+         .escrito = EscritoArticuloMaestro},
+        {"CLIENTES", TRegla::Igual, kSucursalDelArchivo | kSinLote | kClientes,
+         {{"CUENTA_CONTABLE", "importa_cuentas_clientes"}}},
+        {"PLAN_COMPRAS", TRegla::Igual, kSucursalDelArchivo},
+        {"CUENTAS_CONTABLES", TRegla::Igual, kSucursalDelArchivo},
+        {"CUENTAS_CONTABLES_MOVIMIENTOS", TRegla::Igual, kSucursalDelArchivo},
+        {"PAGOS_RESTRINGIDOS_CLIENTES", TRegla::Igual, kSucursalDelArchivo},
+        {"ARTICULOS_PRECIOS_VARIABLES", TRegla::Igual, kSucursalDelArchivo},
+        {"PROMOCIONES_FIN_VENTA", TRegla::Igual, kSucursalDelArchivo},
+        {"CLIENTES_MONEDERO", TRegla::Igual, kSucursalDelArchivo},
+        {"PROMOCIONES_EXCEPCIONES", TRegla::Igual, kSucursalDelArchivo},
+        {"CONCENTRADOR_ESTATUS", TRegla::Igual, kSucursalDelArchivo},
+        {"CLIENTES_COBRAR_MAESTRO", TRegla::Igual, kSucursalDelArchivo},
+        {"CLIENTES_COBRAR_DETALLE", TRegla::Igual, kSucursalDelArchivo},
+        {"CONTEOS_", TRegla::Parte, kSucursalDelArchivo},
+        {"MOVIMIENTOS_", TRegla::Parte, kSucursalDelArchivo},
+        // the points of a movement are fixed, and the local state of a
+        // points row says whether they were added to the customer already
+        {"CLIENTES_PUNTOS", TRegla::Igual, kSoloAltas},
+        {"PROMOCIONES", TRegla::Prefijo, kSinLote},
+        {.nombre = "PROMOCIONES", .baja = BajaPromocion, .escrito = EscritaPromocion},
+        {.nombre = "GENERALES", .banderas = kSinLote, .ajusta = AjustaGenerales},
+        {.nombre = "CONCENTRADOR_PROCESOS", .banderas = kSinLote, .ajusta = AjustaConcentrador},
+        {.nombre = "CAMBIOS_COSTOS_MAESTRO", .banderas = kSinLote, .antes = AntesCambiosCostos},
+        {.nombre = "CAMBIOS_COSTOS_", .como = TRegla::Prefijo, .ajusta = AjustaCambiosCostos},
+        // the receivables' status is not part of the look-up nor of the update
+        {.nombre = "CLIENTES_COBRAR_", .como = TRegla::Parte, .banderas = kSinLote, .fueraDeBusqueda = "ESTATUS"},
+        {"CATEGORIAS_", TRegla::Prefijo, kSinLote},
+        {.nombre = "CATEGORIAS_DEFINICION", .columnaValidada = "COD_DEFINICION",
+         .valida = ValidaCodigoDefinicionCategoria},
+        {.nombre = "CATEGORIAS_MAESTRO",
+         .interruptores = {{"CUENTA_POLIZA_VENTAS", "importa_cuentas_categorias"},
+                           {"CUENTA_INGRESOS", "importa_cuentas_categorias"},
+                           {"CUENTA_COMPRAS", "importa_cuentas_categorias"}},
+         .columnaValidada = "COD_CATEGORIA", .valida = ValidaCodigoCategoria},
+        {"IMPUESTOS", TRegla::Igual, 0, {{"CUENTA_CONTABLE", "importa_cuentas_impuestos"}}},
+        {"PROVEDORES_MAESTRO", TRegla::Igual, 0, {{"CUENTA_POLIZA", "importa_cuentas_proveedores"}}},
+        {"PAGOS", TRegla::Igual, 0, {{"CUENTA_POLIZA", "importa_cuentas_pagos"}}},
+        {"MOVIMIENTOS_TIPOS", TRegla::Igual, 0, {{"CUENTA_POLIZA", "importa_cuentas_movimientos"}}},
+        {"FUN_USUARIOS", TRegla::Igual, 0,
+         {{"CLAVE_SECRETA", "importa_password_usuarios"},
+          {"CUENTA_FALTANTE", "importa_cuentas_usuarios"},
+          {"CUENTA_SOBRANTE", "importa_cuentas_usuarios"}}},
+    };
+    return reglas;
+}
+
+// The folded rules of a table (upper case), made once per table name; a
+// map, so that a reference held stays good while others are added.
+const TReglas& ReglasDe(const QString& t)
+{
+    static std::map<QString, TReglas> cache;
+    auto it = cache.find(t);
+    if (it != cache.end())
+        return it->second;
+    TReglas r;
+    for (const TRegla& regla : Reglas()) {
+        if (!regla.Aplica(t))
+            continue;
+        r.banderas |= regla.banderas;
+        r.interruptores += regla.interruptores;
+        if (regla.ajusta)
+            r.ajustes << regla.ajusta;
+        if (regla.valida)
+            r.validaciones.append({QLatin1String(regla.columnaValidada), regla.valida});
+        if (regla.fueraDeBusqueda)
+            r.fueraDeBusqueda = QLatin1String(regla.fueraDeBusqueda);
+        if (regla.baja)
+            r.baja = regla.baja;
+        if (regla.antes)
+            r.antes << regla.antes;
+        if (regla.escrito)
+            r.escritos << regla.escrito;
+    }
+    return cache.emplace(t, std::move(r)).first->second;
 }
 
 bool EsSucursal(const QString& columna)
@@ -36,30 +268,12 @@ bool EsSucursal(const QString& columna)
     return columna == QLatin1String("SUCURSAL") || columna == QLatin1String("SUC_CLIENTE");
 }
 
-// The generales switch that keeps a branch's own value of a column.
-bool ColumnaImportable(const TCorrida& c, const QString& tabla, const QString& columna)
+// A column the row's update writes: not one a switch keeps.
+bool ColumnaImportable(const TCorrida& c, const TReglas& reglas, const QString& columna)
 {
-    struct Regla {
-        const char* tabla;
-        const char* columna;
-        const char* interruptor;
-    };
-    static const Regla reglas[] = {
-        {"IMPUESTOS", "CUENTA_CONTABLE", "importa_cuentas_impuestos"},
-        {"CATEGORIAS_MAESTRO", "CUENTA_POLIZA_VENTAS", "importa_cuentas_categorias"},
-        {"CATEGORIAS_MAESTRO", "CUENTA_INGRESOS", "importa_cuentas_categorias"},
-        {"CATEGORIAS_MAESTRO", "CUENTA_COMPRAS", "importa_cuentas_categorias"},
-        {"PROVEDORES_MAESTRO", "CUENTA_POLIZA", "importa_cuentas_proveedores"},
-        {"PAGOS", "CUENTA_POLIZA", "importa_cuentas_pagos"},
-        {"CLIENTES", "CUENTA_CONTABLE", "importa_cuentas_clientes"},
-        {"MOVIMIENTOS_TIPOS", "CUENTA_POLIZA", "importa_cuentas_movimientos"},
-        {"FUN_USUARIOS", "CLAVE_SECRETA", "importa_password_usuarios"},
-        {"FUN_USUARIOS", "CUENTA_FALTANTE", "importa_cuentas_usuarios"},
-        {"FUN_USUARIOS", "CUENTA_SOBRANTE", "importa_cuentas_usuarios"},
-    };
-    for (const Regla& r : reglas)
-        if (tabla == QLatin1String(r.tabla) && columna == QLatin1String(r.columna))
-            return c.General(QLatin1String(r.interruptor)).trimmed().toUpper() != QLatin1String("N");
+    for (const TInterruptor& i : reglas.interruptores)
+        if (columna == QLatin1String(i.columna))
+            return c.General(QLatin1String(i.interruptor)).trimmed().toUpper() != QLatin1String("N");
     return true;
 }
 
@@ -70,19 +284,11 @@ bool Escrita(const TBloque& b, const TColumna& col)
     return !col.omitida && !intercambio::EsColumnaClave(b.mayus, col.mayus);
 }
 
-// Tables whose rows never change once written: a row already here is left
-// as it is. The points of a movement are fixed, and the local state of a
-// points row says whether they were added to the customer already.
-bool SoloAltas(const QString& t) { return t == QLatin1String("CLIENTES_PUNTOS"); }
-
 // Tables whose rows may wait for one key look-up and one multi-row insert:
 // no rule of theirs needs the row written before the next one is read.
-bool Agrupable(const TBloque& b)
+bool Agrupable(const TBloque& b, const TReglas& reglas)
 {
-    const QString& t = b.mayus;
-    if (t == QLatin1String("CLIENTES") || EmpiezaCon(t, "PROMOCIONES") || t == QLatin1String("GENERALES")
-        || t == QLatin1String("CONCENTRADOR_PROCESOS") || t == QLatin1String("CAMBIOS_COSTOS_MAESTRO")
-        || t.contains(QLatin1String("CLIENTES_COBRAR_")) || EmpiezaCon(t, "CATEGORIAS_"))
+    if (reglas.Tiene(kSinLote))
         return false;
     for (const TColumna& col : b.columnas)
         if (col.llave && col.tipo != data::ColumnKind::Text && col.tipo != data::ColumnKind::Integer
@@ -131,7 +337,7 @@ void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStr
         return;
     const bool hay = existe.Next();
     existe.Close();
-    if (hay && SoloAltas(b.mayus))
+    if (hay && ReglasDe(b.mayus).Tiene(kSoloAltas))
         return;
     if (hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, columnas, {valores}))
         ++gRegistrosImportados;
@@ -143,7 +349,7 @@ QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList&
 {
     QStringList asignaciones;
     for (int i = 0; i < columnas.size(); ++i)
-        if (ColumnaImportable(c, b.mayus, columnas[i]))
+        if (ColumnaImportable(c, ReglasDe(b.mayus), columnas[i]))
             asignaciones << columnas[i] + QStringLiteral(" = ") + literales[i];
     return asignaciones;
 }
@@ -195,7 +401,7 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
-            if (!SoloAltas(b.mayus)
+            if (!ReglasDe(b.mayus).Tiene(kSoloAltas)
                 && c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
                             p.condicion))
                 ++gRegistrosImportados;
@@ -227,11 +433,12 @@ void TerminaBloque(TCorrida& c, const TBloque&) { VaciaLote(c); }
 void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     const QString& t = b.mayus;
-    if (t == QLatin1String("PROMOCIONES_OTORGADAS"))
-        return;   // granted counters stay local
-    const bool articulos = EmpiezaCon(t, "ARTICULOS_");
-    const bool clientes = t == QLatin1String("CLIENTES");
-    const bool exenta = ExentaSucursal(t);
+    const TReglas& reglas = ReglasDe(t);
+    if (reglas.Tiene(kOmitida))
+        return;
+    const bool articulos = reglas.Tiene(kArticulo);
+    const bool clientes = reglas.Tiene(kClientes);
+    const bool exenta = reglas.Tiene(kSucursalDelArchivo);
     const int n = b.columnas.size();
 
     // the row's key branch: the file's value of a branch key column
@@ -247,12 +454,6 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     TClasificacion clas;
     QString alterno, clienteSucursal;
     bool conAlterno = false;
-    const bool costosLocales = t.startsWith(QLatin1String("CAMBIOS_COSTOS_")) && !c.Matriz().isEmpty()
-                               && sucursalLlave == gSucursal;
-    const bool concentrador = t == QLatin1String("CONCENTRADOR_PROCESOS");
-    const bool generales = t == QLatin1String("GENERALES");
-    const bool maestro = t == QLatin1String("ARTICULOS_MAESTRO");
-    const bool costos = t.startsWith(QLatin1String("CAMBIOS_COSTOS_")) && !costosLocales;
     const bool perfil034 = clientes && DMComun && DMComun->EsPerfil034();
     for (int i = 0; i < n; ++i) {
         const QString& m = b.columnas[i].mayus;
@@ -260,24 +461,6 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             clas.Asigna(t, m, v[i]);
         if (!exenta && EsSucursal(m))
             v[i] = c.EsMatriz() && !sucursalLlave.isEmpty() ? sucursalLlave : gSucursal;
-        if (concentrador && m == QLatin1String("PROCESO"))
-            v[i] = v[i] == QLatin1String("E") ? QStringLiteral("R") : QStringLiteral("E");
-        if (generales && m == QLatin1String("IMPORTA_SEPARADOR") && v[i] == QLatin1String("TAB"))
-            v[i] = QStringLiteral("\t");
-        if (maestro) {
-            if (m == QLatin1String("COD_ARTICULO"))
-                v[i] = v[i].left(20).trimmed();
-            else if (m == QLatin1String("DESCRIPCION_CORTA"))
-                v[i] = v[i].left(30).trimmed();
-            else if (m == QLatin1String("DESCRIPCION_LARGA"))
-                v[i] = v[i].left(60).trimmed();
-        }
-        if (costos) {
-            if ((m == QLatin1String("ESTATUS_COSTOS") || m == QLatin1String("ESTATUS_PRECIOS")) && v[i] == QLatin1String("A"))
-                v[i] = QStringLiteral("S");
-            if (m == QLatin1String("SUCURSAL"))
-                v[i] = gSucursal;
-        }
         if (clientes) {
             if (m == QLatin1String("CODIGO_ALTERNO") && perfil034) {
                 alterno = v[i];
@@ -290,6 +473,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             }
         }
     }
+    for (TAjusta ajusta : reglas.ajustes)
+        ajusta(c, b, sucursalLlave, v);
     if (clientes && clienteSucursal.isEmpty())
         clienteSucursal = gClientesCentralizados ? gSucursalClientes : gSucursal;
     const bool porAlterno = conAlterno && !alterno.trimmed().isEmpty();
@@ -297,22 +482,18 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     // codes that stop the file
     if (articulos && r.operacion != QLatin1String("B") && !ValidaCodigoArticuloImportado(c, clas.articulo))
         return;
-    if (r.operacion != QLatin1String("B")) {
-        QString mensaje;
-        const int def = t == QLatin1String("CATEGORIAS_DEFINICION") ? b.Indice(QStringLiteral("COD_DEFINICION")) : -1;
-        if (def >= 0 && !ValidaCodigoDefinicionCategoria(v[def], mensaje)) {
-            c.error = mensaje;
-            return;
+    if (r.operacion != QLatin1String("B"))
+        for (const auto& [columna, valida] : reglas.validaciones) {
+            const int i = b.Indice(columna);
+            QString mensaje;
+            if (i >= 0 && !valida(v[i], mensaje)) {
+                c.error = mensaje;
+                return;
+            }
         }
-        const int cat = t == QLatin1String("CATEGORIAS_MAESTRO") ? b.Indice(QStringLiteral("COD_CATEGORIA")) : -1;
-        if (cat >= 0 && !ValidaCodigoCategoria(v[cat], mensaje)) {
-            c.error = mensaje;
-            return;
-        }
-    }
 
     // literals by column type (a batched row keeps its texts plain)
-    const bool agrupa = Agrupable(b) && !porAlterno;
+    const bool agrupa = Agrupable(b, reglas) && !porAlterno;
     QStringList lit(n);
     for (int i = 0; i < n; ++i) {
         if (!Escrita(b, b.columnas[i]) && !b.columnas[i].llave)
@@ -327,9 +508,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             return;
     }
 
-    // match condition over the key; the receivables' status is not part of
-    // the look-up nor of the update
-    const bool cobrar = t.contains(QLatin1String("CLIENTES_COBRAR_"));
+    // match condition over the key, and the look-up's (which may leave a
+    // key column out)
     QStringList terminos, terminosBusca;
     for (const QString& k : b.llaves) {
         const int i = b.Indice(k);
@@ -339,7 +519,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
         const QString termino = Termino(b.columnas[i], lit[i]);
         terminos << termino;
-        if (!(cobrar && k == QLatin1String("ESTATUS")))
+        if (k != reglas.fueraDeBusqueda)
             terminosBusca << termino;
     }
     QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
@@ -348,7 +528,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     // rows this installation does not take
     if (gHayExcepcionesArticulos && articulos) {
-        if (t == QLatin1String("ARTICULOS_MAESTRO")) {
+        if (reglas.Tiene(kCategoriasPropias)) {
             if (!c.ArticuloSinExcepcion(QString(), clas.Categorias()))
                 return;
         } else {
@@ -369,8 +549,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
 
     if (r.operacion == QLatin1String("B")) {
         VaciaLote(c);
-        QString sentencia = QStringLiteral("B");
         if (articulos) {
+            QString sentencia = QStringLiteral("B");
             QString sucursal = gSucursal;
             const int s = b.Indice(QStringLiteral("SUCURSAL"));
             if (s >= 0 && b.columnas[s].llave && !exenta)
@@ -379,24 +559,10 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             if (sentencia.isEmpty() || !c.error.isEmpty())
                 return;
         }
-        TPromocionPendiente promocion;
-        const bool promociones = t == QLatin1String("PROMOCIONES");
-        if (promociones) {
-            promocion.accion = QStringLiteral("Cancelar");
-            promocion.codigo = r.Campo(b, QStringLiteral("COD_PROMOCION"));
-            data::Cursor p(&c.con);
-            if (!c.Abre(p, QStringLiteral("select cod_artic, cod_prove, cod_cate1, cod_cate2, cod_cate3, cod_cate4, cod_cate5, cod_cate6 from promociones")
-                               + condicion))
-                return;
-            if (p.Next())
-                for (int i = 0; i < 8; ++i)
-                    promocion.valores << p.Value(i).toString();
-        }
-        if (c.Borra(b.tabla, condicion)) {
+        if (reglas.baja)
+            reglas.baja(c, b, r, condicion);
+        else if (c.Borra(b.tabla, condicion))
             ++gRegistrosImportados;
-            if (promociones && !promocion.valores.isEmpty())
-                c.promociones << promocion;
-        }
         return;
     }
 
@@ -414,7 +580,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             columnas << col.mayus;   // a batch has them once
         valores << (agrupa && Plano(col) ? v[i] : lit[i]);
         // a batched row makes its assignments only when it is found
-        if (!agrupa && ColumnaImportable(c, t, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
+        if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
     }
 
@@ -447,10 +613,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         actual.llaves.insert(llave);
         actual.renglones.append({llave, condicion, valores,
                                  b.llaves.size() == 1 ? lit[b.Indice(b.llaves.first())] : QString()});
-        if (t == QLatin1String("ARTICULOS_MAESTRO"))
-            for (int d = 0; d < 6; ++d)
-                CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d],
-                                        d == 0 ? clas.iva : QString(), d == 0 ? clas.ieps : QString());
+        for (TEscrito escrito : reglas.escritos)
+            escrito(c, b, r, clas);
         return;
     }
     VaciaLote(c);
@@ -469,7 +633,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         sucursalLocal = existe.Value(1).toString();
     }
     existe.Close();
-    if (hay && SoloAltas(t))
+    if (hay && reglas.Tiene(kSoloAltas))
         return;
 
     if (clientes) {
@@ -500,36 +664,16 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
         }
     }
 
-    if (t == QLatin1String("CAMBIOS_COSTOS_MAESTRO")) {
-        const QDateTime fecha = QDateTime::fromString(r.Campo(b, QStringLiteral("FECHA_CAMBIO")),
-                                                      QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        if (fecha.isValid() && fecha != gFechaCambioCostosImportacion) {
-            gFechaCambioCostosImportacion = fecha;
-            c.Memo(QStringLiteral("Revise cambios de precios y costos del ")
-                   + data::FormatDateTime(QStringLiteral("dd MMM yyyy hh:mm"), fecha));
-            QDateTime f = fecha;
-            RegistraCambioPreciosMaestro(c, QStringLiteral("P"), f);
-        }
-    }
+    for (TAntes antes : reglas.antes)
+        antes(c, b, r);
 
-    const bool ok = hay ? c.Actualiza(b.tabla, asignaciones, hay && t.contains(QLatin1String("CLIENTES_COBRAR_")) ? condicionBusca : condicion)
+    const bool ok = hay ? c.Actualiza(b.tabla, asignaciones, reglas.fueraDeBusqueda.isEmpty() ? condicion : condicionBusca)
                         : c.Inserta(b.tabla, columnas, {valores});
     if (!ok)
         return;
     ++gRegistrosImportados;
-    if (t == QLatin1String("ARTICULOS_MAESTRO"))
-        for (int d = 0; d < 6; ++d)
-            CreaCategoriasFaltantes(c, QString::number(d + 1), clas.categorias[d], d == 0 ? clas.iva : QString(),
-                                    d == 0 ? clas.ieps : QString());
-    if (t == QLatin1String("PROMOCIONES")) {
-        TPromocionPendiente promocion;
-        promocion.accion = QStringLiteral("Aplicar");
-        promocion.codigo = r.Campo(b, QStringLiteral("COD_PROMOCION"));
-        for (const char* col : {"COD_ARTIC", "COD_PROVE", "COD_CATE1", "COD_CATE2", "COD_CATE3", "COD_CATE4",
-                                "COD_CATE5", "COD_CATE6"})
-            promocion.valores << r.Campo(b, QLatin1String(col));
-        c.promociones << promocion;
-    }
+    for (TEscrito escrito : reglas.escritos)
+        escrito(c, b, r, clas);
 }
 
 } // namespace importa

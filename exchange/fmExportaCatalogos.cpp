@@ -23,46 +23,31 @@
 #include "exchange/CvnExcepciones.h"
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnFormasExporta.h"
+#include "exchange/CvnTiposExporta.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
+using namespace exporta;
+
 namespace {
 
-struct ItemCatalogo {
-    const char* item;
-    int funcion;
-};
-
-const ItemCatalogo kItems[] = {
-    {"Generales", 652}, {"Definición de Categorías", 600}, {"Categorías", 602}, {"Artículos", 604},
-    {"Clientes", 606}, {"Clientes Grupos", 608}, {"Usuarios", 610}, {"Usuarios Grupos", 612},
-    {"Usuarios Derechos", 614}, {"Usuarios Funciones", 616}, {"Promociones", 618}, {"Forma de Pago", 620},
-    {"Proveedores", 622}, {"Proveedores Costos", 626}, {"Tipos Movimiento", 628}, {"Sucursales", 640},
-    {"Impuestos", 644}, {"Impresoras", 646}, {"Motivos Devolución", 648}, {"Cuentas Contables", 650},
-    {"Corridas", 654}, {"Excepciones Importación", 656}, {"Importaciones automáticas", 665},
-    {"Concentrador Procesos", 669}, {"Sustancias activas", 661}, {"Doctores", 667},
-    {"Monederos clientes", 671},
-};
+bool Es(const TTipoCatalogo* tipo, TPropio propio) { return tipo && tipo->propio == propio; }
 
 } // namespace
 
 int TfrmExportaCatalogos::FuncionSeguridad(const QString& item)
 {
-    for (const ItemCatalogo& i : kItems)
-        if (item == QString::fromUtf8(i.item))
-            return i.funcion;
-    return 0;
+    const TTipoCatalogo* tipo = TipoCatalogo(item);
+    return tipo ? tipo->funcion : 0;
 }
 
-TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
+TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent)
+    : TFormaExporta(parent, "frmExportaCatalogos", QStringLiteral("Exporta Datos"),
+                    QStringLiteral(" Selección de Catálogos"))
 {
-    setObjectName(QStringLiteral("frmExportaCatalogos"));
-    setWindowTitle(QStringLiteral("Exporta Datos"));
-    auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogos"), {}, -1);
+    QVBoxLayout* layout = &Cuerpo();
     rdgSeleccionArchivos->FijaColumnas(3);
-    layout->addWidget(rdgSeleccionArchivos);
 
     grbFiltros = new QGroupBox(QStringLiteral(" Filtros "), this);
     grbFiltros->setObjectName(QStringLiteral("grbFiltros"));
@@ -123,41 +108,19 @@ TfrmExportaCatalogos::TfrmExportaCatalogos(QWidget* parent) : QWidget(parent)
     fila->addWidget(grbSucursales);
     layout->addLayout(fila);
 
-    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
+    TerminaForma();
 
-    connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(rgpClasificacion, &TGrupoRadio::Click, this, [this](int) { rgpClasificacionClick(); });
     connect(cbxTodoClasificacion, &QCheckBox::clicked, this, [this] { cbxTodoClasificacionClick(); });
     connect(btnExcepciones, &QPushButton::clicked, this, [] { MuestraExcepciones(); });
-    connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
 }
-
-void TfrmExportaCatalogos::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
-}
-
-QString TfrmExportaCatalogos::Item() const { return rdgSeleccionArchivos->ItemSeleccionado(); }
 
 void TfrmExportaCatalogos::FormShow()
 {
     QStringList items;
-    for (const ItemCatalogo& i : kItems) {
-        const QString item = QString::fromUtf8(i.item);
-        if (item == QLatin1String("Concentrador Procesos") && gEnlaceConcentrador <= 0)
-            continue;
-        if (item == QLatin1String("Sustancias activas") && !gEsFarmacia)
-            continue;
-        if (item == QLatin1String("Doctores") && !(gEsFarmacia && DMComun && DMComun->EsPerfil027()))
-            continue;
-        if (item == QLatin1String("Monederos clientes") && !gUsaMonedero)
-            continue;
-        items << item;
-    }
+    for (const TTipoCatalogo& tipo : TiposCatalogo())
+        if (!tipo.visible || tipo.visible())
+            items << QString::fromUtf8(tipo.item);
     rdgSeleccionArchivos->FijaItems(items);
     gSucursalDestino.clear();
     grbSucursales->hide();
@@ -194,13 +157,13 @@ void TfrmExportaCatalogos::cbxTodoClasificacionClick()
     edtClasificacionFin->setEnabled(!todos);
     if (!todos)
         edtClasificacionIni->setFocus();
-    else if (Item() == QString::fromUtf8("Artículos"))
+    else if (Es(TipoCatalogo(Seleccion()), TPropio::Articulos))
         LlenaRango();
 }
 
 void TfrmExportaCatalogos::rgpClasificacionClick()
 {
-    if (Item() == QString::fromUtf8("Artículos"))
+    if (Es(TipoCatalogo(Seleccion()), TPropio::Articulos))
         LlenaRango();
 }
 
@@ -250,8 +213,10 @@ void TfrmExportaCatalogos::LlenaRango()
 {
     QLineEdit& a = *edtClasificacionIni;
     QLineEdit& b = *edtClasificacionFin;
-    const QString item = Item();
-    if (item == QLatin1String("Generales")) {
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
+    if (!tipo)
+        return;
+    if (tipo->propio == TPropio::Generales) {
         QString autoinc;
         if (DMComun) {
             data::Query q(DMComun->ADOConnectionCorvanta.get());
@@ -261,7 +226,7 @@ void TfrmExportaCatalogos::LlenaRango()
         }
         a.setText(autoinc);
         b.setText(autoinc);
-    } else if (item == QString::fromUtf8("Artículos")) {
+    } else if (tipo->propio == TPropio::Articulos) {
         const int c = rgpClasificacion->ItemIndex();
         if (c <= 0)
             PrimerUltimoArticulo(a, b);
@@ -269,59 +234,15 @@ void TfrmExportaCatalogos::LlenaRango()
             PrimerUltimoProveedor(a, b);
         else
             PrimeraUltimaCategoria(c - 1, a, b);
-    } else if (item == QLatin1String("Proveedores") || item == QLatin1String("Proveedores Costos"))
+    } else if (tipo->propio == TPropio::Proveedores)
         PrimerUltimoProveedor(a, b);
-    else if (item == QLatin1String("Promociones"))
-        PrimerUltimoCatalogo("promociones", "cod_promocion", "descripcion", "cod_promocion", a, b);
-    else if (item == QLatin1String("Clientes"))
-        PrimerUltimoCatalogo("clientes", "numero_cliente", "nombre", "numero_cliente", a, b);
-    else if (item == QString::fromUtf8("Excepciones Importación"))
-        PrimerUltimoCatalogo("importacion_excepciones", "cod_provedor, id_categoria, cod_categoria", "", "cod_provedor", a, b);
-    else if (item == QString::fromUtf8("Definición de Categorías"))
-        PrimerUltimoCatalogo("categorias_definicion", "cod_definicion", "descripcion", "cod_definicion", a, b);
-    else if (item == QString::fromUtf8("Categorías"))
-        PrimerUltimoCatalogo("categorias_maestro", "cod_definicion, cod_categoria", "descripcion", "cod_definicion", a, b);
-    else if (item == QLatin1String("Clientes Grupos"))
-        PrimerUltimoCatalogo("clientes_grupos", "num_grupo", "nombre", "num_grupo", a, b);
-    else if (item == QLatin1String("Usuarios"))
-        PrimerUltimoCatalogo("fun_usuarios", "clave_usuario", "nombre", "clave_usuario", a, b);
-    else if (item == QLatin1String("Usuarios Grupos"))
-        PrimerUltimoCatalogo("fun_grupos", "clave_grupo", "descripcion", "clave_grupo", a, b);
-    else if (item == QLatin1String("Usuarios Derechos"))
-        PrimerUltimoCatalogo("fun_derechos", "grupo_usuario, clave, funcion", "", "grupo_usuario", a, b);
-    else if (item == QLatin1String("Usuarios Funciones"))
-        PrimerUltimoCatalogo("fun_funciones", "id_funcion", "descripcion", "id_funcion", a, b);
-    else if (item == QLatin1String("Forma de Pago"))
-        PrimerUltimoCatalogo("pagos", "cod_pago", "descripcion", "cod_pago", a, b);
-    else if (item == QLatin1String("Tipos Movimiento"))
-        PrimerUltimoCatalogo("movimientos_tipos", "codigo_movimiento", "descripcion", "codigo_movimiento", a, b);
-    else if (item == QLatin1String("Sucursales"))
-        PrimerUltimoCatalogo("sucursales", "id_sucursal", "nombre", "id_sucursal", a, b);
-    else if (item == QLatin1String("Impuestos"))
-        PrimerUltimoCatalogo("impuestos", "cod_impuesto", "descripcion", "cod_impuesto", a, b);
-    else if (item == QLatin1String("Impresoras"))
-        PrimerUltimoCatalogo("impresoras", "id_impresora", "nombre", "id_impresora", a, b);
-    else if (item == QString::fromUtf8("Motivos Devolución"))
-        PrimerUltimoCatalogo("motivos_devolucion", "cod_motivo", "descripcion", "cod_motivo", a, b);
-    else if (item == QLatin1String("Cuentas Contables"))
-        PrimerUltimoCatalogo("cuentas_contables", "cuenta_poliza", "descripcion", "cuenta_poliza", a, b);
-    else if (item == QLatin1String("Corridas"))
-        PrimerUltimoCatalogo("categorias_corridas_maestro", "cod_corrida", "descripcion", "cod_corrida", a, b);
-    else if (item == QLatin1String("Sustancias activas"))
-        PrimerUltimoCatalogo("sustancias_activas", "codigo_sustancia", "nombre_sustancia", "codigo_sustancia", a, b);
-    else if (item == QLatin1String("Doctores"))
-        PrimerUltimoCatalogo("doctores", "cedula", "nombre", "cedula", a, b);
-    else if (item == QString::fromUtf8("Importaciones automáticas"))
-        PrimerUltimoCatalogo("importacion_automatica", "id_proceso", "tabla", "id_proceso", a, b);
-    else if (item == QLatin1String("Concentrador Procesos"))
-        PrimerUltimoCatalogo("concentrador_procesos", "tabla", "", "tabla", a, b);
-    else if (item == QLatin1String("Monederos clientes"))
-        PrimerUltimoCatalogo("clientes_monedero", "id_tarjeta", "", "id_tarjeta", a, b);
+    else if (!tipo->rango.tabla.Texto().isEmpty())
+        PrimerUltimoCatalogo(tipo->rango.tabla, tipo->rango.llave, tipo->rango.descripcion, tipo->rango.orden, a, b);
 }
 
 void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
 {
-    const QString item = Item();
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
     rdgOperacion->setEnabled(true);
     rdgAppend->setEnabled(true);
     grbFiltros->setEnabled(true);
@@ -333,29 +254,28 @@ void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
     cbxTodoClasificacion->setEnabled(true);
     edtClasificacionIni->setEnabled(!cbxTodoClasificacion->isChecked());
     edtClasificacionFin->setEnabled(!cbxTodoClasificacion->isChecked());
-    if (FuncionSeguridad(item) == 0) {
+    if (!tipo) {
         MuestraAviso(false, false, QStringLiteral("Proceso no implementado"));
         return;
     }
-    const bool fija = item == QLatin1String("Generales") || item == QString::fromUtf8("Excepciones Importación");
-    if (fija) {
+    if (tipo->propio == TPropio::Generales || tipo->propio == TPropio::Fijo) {
         rdgOperacion->FijaItemIndex(0);
         rdgAppend->FijaItemIndex(1);
         rdgOperacion->setEnabled(false);
         rdgAppend->setEnabled(false);
     }
-    if (item == QLatin1String("Generales")) {
+    if (tipo->propio == TPropio::Generales) {
         grbFiltros->setEnabled(false);
         cbxTodoClasificacion->setChecked(true);
-    } else if (item == QString::fromUtf8("Artículos")) {
+    } else if (tipo->propio == TPropio::Articulos) {
         chkModificados->show();
         chbExportaPlano->show();
         rgpClasificacion->setEnabled(true);
         btnExcepciones->setEnabled(true);
         LlenaSucursales(true);
-    } else if (item == QLatin1String("Promociones")) {
+    } else if (tipo->propio == TPropio::Promociones) {
         LlenaSucursales(true);
-    } else if (item == QLatin1String("Clientes")) {
+    } else if (tipo->propio == TPropio::Clientes) {
         LlenaSucursales(false);
         chkModificados->show();
     }
@@ -365,19 +285,13 @@ void TfrmExportaCatalogos::rdgSeleccionArchivosClick()
 
 void TfrmExportaCatalogos::BuscaEnEdit(QLineEdit* edit)
 {
-    const QString item = Item();
-    const QString texto = PrimeraPalabraExporta(edit->text());
+    const TTipoCatalogo* tipo = TipoCatalogo(Seleccion());
     QString resultado = edit->text();
-    auto catalogo = [&](const QString& tabla, const QString& titulo, bool soloClave = false) {
-        QString codigo = texto, descripcion;
-        if (BuscaCatalogo(0, QString(), QString(), titulo, tabla, codigo, descripcion))
-            resultado = soloClave ? codigo : codigo + QStringLiteral("  ") + descripcion;
-    };
-    if (item == QString::fromUtf8("Definición de Categorías"))
-        catalogo(QStringLiteral("categorias_definicion"), QStringLiteral("Definicion de Categorias"));
-    else if (item == QString::fromUtf8("Categorías"))
+    switch (tipo ? tipo->propio : TPropio::Generales) {
+    case TPropio::Categorias:
         SeleccionaCategoria(0, QString(), edit->text(), QStringLiteral("Categorias"), resultado);
-    else if (item == QString::fromUtf8("Artículos")) {
+        break;
+    case TPropio::Articulos: {
         const int c = rgpClasificacion->ItemIndex();
         if (c <= 0)
             SeleccionaArticulo(edit->text(), resultado);
@@ -385,37 +299,21 @@ void TfrmExportaCatalogos::BuscaEnEdit(QLineEdit* edit)
             SeleccionaProveedor(edit->text(), resultado);
         else
             SeleccionaCategoria(0, QString::number(c - 1), edit->text(), rgpClasificacion->ItemSeleccionado(), resultado);
-    } else if (item == QLatin1String("Clientes"))
+        break;
+    }
+    case TPropio::Clientes:
         SeleccionaCliente(edit->text(), resultado);
-    else if (item == QLatin1String("Proveedores") || item == QLatin1String("Proveedores Costos"))
+        break;
+    case TPropio::Proveedores:
         SeleccionaProveedor(edit->text(), resultado);
-    else if (item == QLatin1String("Monederos clientes"))
-        catalogo(QStringLiteral("clientes_monedero"), QStringLiteral("Monederos clientes"), true);
-    else {
-        static const QList<std::pair<const char*, std::pair<const char*, const char*>>> tablas{
-            {"Clientes Grupos", {"clientes_grupos", "Grupos de Clientes"}},
-            {"Usuarios", {"fun_usuarios", "Usuarios"}},
-            {"Usuarios Grupos", {"fun_grupos", "Grupos de Usuarios"}},
-            {"Usuarios Derechos", {"fun_derechos", "Derechos Usuarios"}},
-            {"Usuarios Funciones", {"fun_funciones", "Funciones"}},
-            {"Promociones", {"promociones", "Promociones"}},
-            {"Forma de Pago", {"pagos", "Forma de Pago"}},
-            {"Tipos Movimiento", {"movimientos_tipos", "Tipos de Movimiento"}},
-            {"Sucursales", {"sucursales", "Sucursales"}},
-            {"Impuestos", {"impuestos", "Impuestos"}},
-            {"Impresoras", {"impresoras", "Impresoras"}},
-            {"Motivos Devolución", {"motivos_devolucion", "Motivos Devolución"}},
-            {"Cuentas Contables", {"cuentas_contables", "Cuentas Contables"}},
-            {"Corridas", {"categorias_corridas_maestro", "Corridas"}},
-            {"Excepciones Importación", {"importacion_excepciones", "Excepciones Importación Exportación"}},
-            {"Sustancias activas", {"sustancias_activas", "Sustancias Activas"}},
-            {"Doctores", {"doctores", "Doctores"}},
-            {"Importaciones automáticas", {"importacion_automatica", "Importaciones Automáticas"}},
-            {"Concentrador Procesos", {"concentrador_procesos", "Concentrador Procesos"}},
-        };
-        for (const auto& [nombre, datos] : tablas)
-            if (item == QString::fromUtf8(nombre))
-                catalogo(QLatin1String(datos.first), QString::fromUtf8(datos.second));
+        break;
+    default:
+        if (tipo && tipo->titulo) {
+            QString codigo = PrimeraPalabraExporta(edit->text()), descripcion;
+            if (BuscaCatalogo(0, QString(), QString(), QString::fromUtf8(tipo->titulo), tipo->rango.tabla.Texto(),
+                              codigo, descripcion))
+                resultado = tipo->soloClave ? codigo : codigo + QStringLiteral("  ") + descripcion;
+        }
     }
     edit->setText(resultado);
 }
@@ -433,7 +331,7 @@ bool TfrmExportaCatalogos::eventFilter(QObject* watched, QEvent* event)
 void TfrmExportaCatalogos::btnExportaClick()
 {
     gRegistrosExportados = 0;
-    const QString item = Item();
+    const QString item = Seleccion();
     const bool permitido = TieneDerecho(gUsuario, FuncionSeguridad(item));
     if (frmMenuExporta)
         frmMenuExporta->MuestraUsuario();
@@ -451,41 +349,22 @@ void TfrmExportaCatalogos::btnExportaClick()
     const bool agregar = gAgregarExportacion, excel = gExcelExportacion;
     const QString origen = PrimeraPalabraExporta(cmbSucursalOrigen->currentText());
     const QString destino = PrimeraPalabraExporta(cmbSucursalDestino->currentText());
-    using Rutina = bool (*)(const QString&, const QString&, const QString&, bool, bool);
-    static const QList<std::pair<const char*, Rutina>> rutinas{
-        {"Generales", ExportaGenerales}, {"Definición de Categorías", ExportaDefCategorias},
-        {"Categorías", ExportaCategorias}, {"Clientes Grupos", ExportaClientesGrupos},
-        {"Usuarios", ExportaFunUsuarios}, {"Usuarios Grupos", ExportaFunGrupos},
-        {"Usuarios Derechos", ExportaFunDerechos}, {"Usuarios Funciones", ExportaFunFunciones},
-        {"Forma de Pago", ExportaPagos}, {"Proveedores", ExportaProveedores},
-        {"Proveedores Costos", ExportaProveedoresCosto}, {"Tipos Movimiento", ExportaMovimientosTipo},
-        {"Sucursales", ExportaSucursales}, {"Impuestos", ExportaImpuestos}, {"Impresoras", ExportaImpresoras},
-        {"Motivos Devolución", ExportaMotivosDevolucion}, {"Cuentas Contables", ExportaCuentasContables},
-        {"Corridas", ExportaCorridas}, {"Excepciones Importación", ExportaExcepcionesImportacion},
-        {"Importaciones automáticas", ExportaImportacionAutomatica},
-        {"Concentrador Procesos", ExportaConcentradorProcesos}, {"Sustancias activas", ExportaSustanciasActivas},
-        {"Doctores", ExportaDoctores}, {"Monederos clientes", ExportaClientesMonedero},
-    };
-    bool hecho = false;
-    if (item == QString::fromUtf8("Artículos")) {
+    const TTipoCatalogo* tipo = TipoCatalogo(item);
+    bool hecho = true;
+    if (Es(tipo, TPropio::Articulos)) {
         const int c = rgpClasificacion->ItemIndex();
         if (chbExportaPlano->isChecked())
             ExportaArticulosConcentrados(c, op, desde, hasta, origen, destino, agregar, excel, chkModificados->isChecked(), 0);
         else
             ExportaArticulos(c, op, desde, hasta, origen, destino, agregar, excel, chkModificados->isChecked(), 0);
-        hecho = true;
-    } else if (item == QLatin1String("Clientes")) {
+    } else if (Es(tipo, TPropio::Clientes)) {
         ExportaClientes(op, desde, hasta, origen, origen, agregar, excel, chkModificados->isChecked());
-        hecho = true;
-    } else if (item == QLatin1String("Promociones")) {
+    } else if (Es(tipo, TPropio::Promociones)) {
         ExportaPromociones(op, desde, hasta, origen, destino, agregar, excel);
-        hecho = true;
+    } else if (tipo && (tipo->rutina || !tipo->bloques.isEmpty())) {
+        ExportaTipoCatalogo(*tipo, op, desde, hasta, agregar, excel);
     } else {
-        for (const auto& [nombre, rutina] : rutinas)
-            if (item == QString::fromUtf8(nombre)) {
-                rutina(op, desde, hasta, agregar, excel);
-                hecho = true;
-            }
+        hecho = false;
     }
     QApplication::restoreOverrideCursor();
     if (!hecho)

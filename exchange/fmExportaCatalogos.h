@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "exchange/CvnFormasExporta.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -13,12 +15,11 @@ class QLineEdit;
 class QPushButton;
 class TGrupoRadio;
 
-class TfrmExportaCatalogos : public QWidget {
+class TfrmExportaCatalogos : public TFormaExporta {
     Q_OBJECT
 public:
     explicit TfrmExportaCatalogos(QWidget* parent = nullptr);
 
-    TGrupoRadio* rdgSeleccionArchivos;
     QGroupBox* grbFiltros;
     TGrupoRadio* rgpClasificacion;
     QCheckBox* cbxTodoClasificacion;
@@ -33,16 +34,12 @@ public:
     QLabel *lblOrigen, *lblDestino;
     QComboBox* cmbSucursalOrigen;
     QComboBox* cmbSucursalDestino;
-    TGrupoRadio* rdgAppend;
-    TGrupoRadio* rdgFormatoExporta;
-    QPushButton* btnExporta;
-    QPushButton* btnSalir;
 
-    void FormShow();
-    void rdgSeleccionArchivosClick();
+    void FormShow() override;
+    void rdgSeleccionArchivosClick() override;
     void rgpClasificacionClick();
     void cbxTodoClasificacionClick();
-    void btnExportaClick();
+    void btnExportaClick() override;
     // F2 in a range edit.
     void BuscaEnEdit(QLineEdit* edit);
 
@@ -50,12 +47,9 @@ public:
     static int FuncionSeguridad(const QString& item);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LlenaRango();
     void LlenaSucursales(bool casaMatriz);
-    QString Item() const;
-    bool mostrada_ = false;
 };

@@ -22,19 +22,17 @@
 #include "exchange/CvnExporta.h"
 #include "exchange/CvnFormasExporta.h"
 #include "exchange/CvnExportaVentasNomina.h"
+#include "exchange/CvnTiposExporta.h"
 #include "exchange/fmMenuExporta.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
+using namespace exporta;
+
 namespace {
 
-const char* const kMovimientos = "Movimientos Inventario";
-const char* const kCortes = "Cortes de Cajeros";
-const char* const kCobrar = "Clientes Cargos y Abonos";
-const char* const kPrecios = "Cambio Costos y Precios";
-const char* const kConteos = "Conteos de inventario";
-const char* const kNomina = "Movimientos Clientes Brelto";
+bool Es(const TTipoMovimiento* tipo, const char* clave) { return tipo && qstrcmp(tipo->clave, clave) == 0; }
 
 QComboBox* Lista(QWidget* padre, const char* nombre)
 {
@@ -68,26 +66,15 @@ bool EsCasaMatriz()
 
 int TfrmExportaMovimientos::FuncionSeguridad(const QString& tipo)
 {
-    if (tipo == QLatin1String(kMovimientos) || tipo == QLatin1String(kNomina))
-        return 630;
-    if (tipo == QLatin1String(kCortes))
-        return 634;
-    if (tipo == QLatin1String(kCobrar))
-        return 636;
-    if (tipo == QLatin1String(kPrecios))
-        return 642;
-    if (tipo == QLatin1String(kConteos))
-        return 658;
-    return 0;
+    const TTipoMovimiento* t = TipoMovimientoItem(tipo);
+    return t ? t->funcion : 0;
 }
 
-TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent)
+TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent)
+    : TFormaExporta(parent, "frmExportaMovimientos", QStringLiteral("Exporta Movimientos"),
+                    QStringLiteral(" Selección de Catálogo"))
 {
-    setObjectName(QStringLiteral("frmExportaMovimientos"));
-    setWindowTitle(QStringLiteral("Exporta Movimientos"));
-    auto* layout = new QVBoxLayout(this);
-    rdgSeleccionArchivos = GrupoExporta(this, "rdgSeleccionArchivos", QStringLiteral(" Selección de Catálogo"), {}, -1);
-    layout->addWidget(rdgSeleccionArchivos);
+    QVBoxLayout* layout = &Cuerpo();
     GroupBox2 = new QGroupBox(QStringLiteral("Filtros"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     auto* filtros = new QGridLayout(GroupBox2);
@@ -114,40 +101,29 @@ TfrmExportaMovimientos::TfrmExportaMovimientos(QWidget* parent) : QWidget(parent
     chbExportaPlano->hide();
     filtros->addWidget(chbExportaPlano, 4, 0, 1, 2);
     layout->addWidget(GroupBox2);
-    OpcionesExporta(*this, *layout, rdgAppend, rdgFormatoExporta, btnExporta, btnSalir);
+    TerminaForma();
 
-    connect(rdgSeleccionArchivos, &TGrupoRadio::Click, this, [this](int) { rdgSeleccionArchivosClick(); });
     connect(cbxSucursal, QOverload<int>::of(&QComboBox::activated), this, [this](int) { cbxSucursalClick(); });
     connect(chbExportaPlano, &QCheckBox::clicked, this, [this] { chbExportaPlanoClick(); });
-    connect(btnExporta, &QPushButton::clicked, this, [this] { btnExportaClick(); });
 }
-
-void TfrmExportaMovimientos::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (!mostrada_) {
-        mostrada_ = true;
-        FormShow();
-    }
-}
-
-QString TfrmExportaMovimientos::Tipo() const { return rdgSeleccionArchivos->ItemSeleccionado(); }
 
 void TfrmExportaMovimientos::FormShow()
 {
     btnExporta->setEnabled(false);
-    QStringList tipos{QLatin1String(kMovimientos), QLatin1String(kCortes), QLatin1String(kCobrar),
-                      QLatin1String(kPrecios), QLatin1String(kConteos)};
-    if (DMComun && DMComun->EsPerfil034())
-        tipos << QLatin1String(kNomina);
+    QStringList tipos;
+    for (const TTipoMovimiento& t : TiposMovimiento())
+        if (t.item && (!t.visible || t.visible()))
+            tipos << QString::fromUtf8(t.item);
     rdgSeleccionArchivos->FijaItems(tipos);
     OrdenaTabVisual(*this);
     rdgSeleccionArchivos->setFocus();
 }
 
-void TfrmExportaMovimientos::CargaFechas(const QString& tabla, const QString& columna, bool porSucursal,
-                                         const QDate& desde)
+void TfrmExportaMovimientos::CargaFechas(const TTipoMovimiento& tipo, const QDate& desde)
 {
+    const QString tabla = QLatin1String(tipo.tablaFechas);
+    const QString columna = QLatin1String(tipo.columnaFechas);
+    const bool porSucursal = tipo.fechasPorSucursal;
     cbxInicial->clear();
     cbxFinal->clear();
     if (!DMComun)
@@ -179,9 +155,9 @@ void TfrmExportaMovimientos::CargaFechas(const QString& tabla, const QString& co
 
 void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
 {
-    const QString tipo = Tipo();
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
     cbxSucursal->clear();
-    if (tipo == QLatin1String(kPrecios)) {
+    if (Es(tipo, "Precios")) {
         cbxSucursal->addItem(QStringLiteral("       Todos"));
         LlenaLista(cbxSucursal, QStringLiteral("Select * from provedores_maestro order by cod_provedor"),
                    QStringLiteral("cod_provedor"), QStringLiteral("nombre"));
@@ -214,7 +190,12 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
     lblSucursal->setText(QStringLiteral("Sucursal: "));
     lblFiltro3->hide();
     cbxFiltro->hide();
-    if (tipo == QLatin1String(kMovimientos)) {
+    if (!tipo) {
+        MuestraAviso(false, false, QStringLiteral("Proceso no implementado"));
+        return;
+    }
+    CargaFechas(*tipo, limite);
+    if (Es(tipo, "Movimientos")) {
         lblFiltro3->setText(QStringLiteral("Tipo Movimiento: "));
         cbxFiltro->clear();
         cbxFiltro->addItem(QStringLiteral("Todos "));
@@ -223,9 +204,8 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
         cbxFiltro->setCurrentIndex(0);
         lblFiltro3->show();
         cbxFiltro->show();
-        CargaFechas(QStringLiteral("movimientos_maestro"), QStringLiteral("fecha_hora_movim"), true, limite);
         chbExportaPlano->show();
-    } else if (tipo == QLatin1String(kCortes)) {
+    } else if (Es(tipo, "Cortes")) {
         lblFiltro3->setText(QStringLiteral("Cajero: "));
         cbxFiltro->clear();
         cbxFiltro->addItem(QStringLiteral("Todos "));
@@ -234,41 +214,29 @@ void TfrmExportaMovimientos::rdgSeleccionArchivosClick()
         cbxFiltro->setCurrentIndex(0);
         lblFiltro3->show();
         cbxFiltro->show();
-        CargaFechas(QStringLiteral("cortes_detalle"), QStringLiteral("fecha_hora_movim"), true, limite);
-    } else if (tipo == QLatin1String(kCobrar)) {
-        CargaFechas(QStringLiteral("clientes_cobrar_detalle"), QStringLiteral("fecha_opera"), true, limite);
-    } else if (tipo == QLatin1String(kPrecios)) {
+    } else if (Es(tipo, "Precios")) {
         lblSucursal->setText(QStringLiteral("Provedor: "));
-        CargaFechas(QStringLiteral("cambios_costos_maestro"), QStringLiteral("fecha_cambio"), false, limite);
-    } else if (tipo == QLatin1String(kConteos)) {
-        CargaFechas(QStringLiteral("conteos_maestro"), QStringLiteral("fecha"), true, limite);
-    } else if (tipo == QLatin1String(kNomina)) {
-        CargaFechas(QStringLiteral("movimientos_maestro"), QStringLiteral("fecha_hora_movim"), true, limite);
+    } else if (Es(tipo, "Nomina")) {
         const QString formato = gFormatoExportaBrelto.trimmed();
         rdgFormatoExporta->setEnabled(!formato.isEmpty());
         rdgFormatoExporta->FijaItemIndex(formato.compare(QLatin1String("EXCEL"), Qt::CaseInsensitive) == 0 ? 1 : 0);
         rdgAppend->FijaItemIndex(0);
         rdgAppend->setEnabled(false);
         cbxFinal->setEnabled(false);
-    } else {
-        MuestraAviso(false, false, QStringLiteral("Proceso no implementado"));
-        return;
     }
-    btnExporta->setEnabled(tipo != QLatin1String(kPrecios) || cbxInicial->count() > 0);
+    btnExporta->setEnabled(!Es(tipo, "Precios") || cbxInicial->count() > 0);
 }
 
 void TfrmExportaMovimientos::cbxSucursalClick()
 {
-    const QString tipo = Tipo();
-    if (tipo == QLatin1String(kMovimientos))
-        CargaFechas(QStringLiteral("movimientos_maestro"), QStringLiteral("fecha_hora_movim"), true, {});
-    else if (tipo == QLatin1String(kCortes))
-        CargaFechas(QStringLiteral("cortes_detalle"), QStringLiteral("fecha_hora_movim"), true, {});
-    else if (tipo == QLatin1String(kCobrar)) {
-        CargaFechas(QStringLiteral("clientes_cobrar_detalle"), QStringLiteral("fecha_opera"), true, {});
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
+    // the counts and the payroll keep the days they listed
+    if (!tipo || Es(tipo, "Conteos") || Es(tipo, "Nomina"))
+        return;
+    CargaFechas(*tipo, {});
+    if (Es(tipo, "Cobrar")) {
         btnExporta->setEnabled(true);
-    } else if (tipo == QLatin1String(kPrecios)) {
-        CargaFechas(QStringLiteral("cambios_costos_maestro"), QStringLiteral("fecha_cambio"), false, {});
+    } else if (Es(tipo, "Precios")) {
         lblSucursal->setText(QStringLiteral("Provedor: "));
         lblFiltro3->setText(QStringLiteral("Tipo Movimiento: "));
         lblFiltro3->hide();
@@ -287,8 +255,8 @@ void TfrmExportaMovimientos::chbExportaPlanoClick()
 void TfrmExportaMovimientos::btnExportaClick()
 {
     gRegistrosExportados = 0;
-    const QString tipo = Tipo();
-    const bool permitido = TieneDerecho(gUsuario, FuncionSeguridad(tipo));
+    const TTipoMovimiento* tipo = TipoMovimientoItem(Seleccion());
+    const bool permitido = TieneDerecho(gUsuario, tipo ? tipo->funcion : 0);
     if (frmMenuExporta)
         frmMenuExporta->MuestraUsuario();
     if (!permitido)
@@ -303,23 +271,23 @@ void TfrmExportaMovimientos::btnExportaClick()
     const QString sucursal = PrimeraPalabraExporta(cbxSucursal->currentText());
     const QString filtro = PrimeraPalabraExporta(cbxFiltro->currentText());
     const bool agregar = gAgregarExportacion, excel = gExcelExportacion;
-    if (tipo == QLatin1String(kMovimientos)) {
+    if (Es(tipo, "Movimientos")) {
         if (chbExportaPlano->isChecked()) {
             auto ymd = [](const QString& t) { return FechaExporta(t).toString(QStringLiteral("yyyyMMdd")); };
             ExportaMovimientosInventario(ymd(desde), ymd(hasta), filtro, sucursal, 0, excel);
         } else {
             ExportaMovimientos(desde, hasta, filtro, sucursal, agregar, excel);
         }
-    } else if (tipo == QLatin1String(kCortes)) {
+    } else if (Es(tipo, "Cortes")) {
         ExportaCortes(desde, hasta, filtro, sucursal, agregar, excel);
-    } else if (tipo == QLatin1String(kCobrar)) {
+    } else if (Es(tipo, "Cobrar")) {
         ExportaClienteCobrar(desde, hasta, sucursal, agregar, excel);
-    } else if (tipo == QLatin1String(kPrecios)) {
+    } else if (Es(tipo, "Precios")) {
         // the whole last day: the period ends before the next day begins
         ExportaCambiosPrecios(desde, hasta, sucursal, false, gAgregarExportacion, gExcelExportacion);
-    } else if (tipo == QLatin1String(kConteos)) {
+    } else if (Es(tipo, "Conteos")) {
         ExportaConteos(desde, hasta, sucursal, 0, agregar, excel);
-    } else if (tipo == QLatin1String(kNomina)) {
+    } else if (Es(tipo, "Nomina")) {
         ExportaVentasNomina(desde, sucursal, 0, agregar, excel);
     } else {
         MuestraAviso(false, false, QStringLiteral("Proceso no implementado"));

@@ -5,42 +5,37 @@
 #include <QString>
 #include <QWidget>
 
+#include "exchange/CvnFormasExporta.h"
+
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class TGrupoRadio;
+namespace exporta {
+struct TTipoMovimiento;
+}
 
-class TfrmExportaMovimientos : public QWidget {
+class TfrmExportaMovimientos : public TFormaExporta {
     Q_OBJECT
 public:
     explicit TfrmExportaMovimientos(QWidget* parent = nullptr);
 
-    TGrupoRadio* rdgSeleccionArchivos;
     QGroupBox* GroupBox2;
     QLabel *Label2, *lblFechaFinal, *lblFiltro3, *lblSucursal;
     QComboBox *cbxInicial, *cbxFinal, *cbxFiltro, *cbxSucursal;
     QCheckBox* chbExportaPlano;
-    TGrupoRadio* rdgAppend;
-    TGrupoRadio* rdgFormatoExporta;
-    QPushButton* btnExporta;
-    QPushButton* btnSalir;
 
-    void FormShow();
-    void rdgSeleccionArchivosClick();
+    void FormShow() override;
+    void rdgSeleccionArchivosClick() override;
     void cbxSucursalClick();
     void chbExportaPlanoClick();
-    void btnExportaClick();
+    void btnExportaClick() override;
     static int FuncionSeguridad(const QString& tipo);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
-    // The days of a table's date column for the branch (for price changes
-    // every supplier), from `desde` on when given.
-    void CargaFechas(const QString& tabla, const QString& columna, bool porSucursal, const QDate& desde);
-    QString Tipo() const;
-    bool mostrada_ = false;
+    // The days the kind's date column holds for the branch (for price
+    // changes every supplier), from `desde` on when given.
+    void CargaFechas(const exporta::TTipoMovimiento& tipo, const QDate& desde);
 };

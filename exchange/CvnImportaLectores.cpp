@@ -1,0 +1,530 @@
+// The readers of the exchange files: the fields of a text row, the tagged
+// text form (.txt) and the workbooks (.xlsx, .xls). Each hands its rows to
+// the applier of their table; the run around them is in CvnImporta.cpp.
+#include <QFile>
+#include <QFileInfo>
+#include <cmath>
+
+#include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/TPString.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "exchange/CvnImportaInterno.h"
+#include "platform/files/Encoding.h"
+#include "platform/files/Workbook.h"
+
+// --- fields ------------------------------------------------------------------------
+
+namespace importa {
+
+// The field that starts at `desde` of a row that ends with a separator;
+// desde moves past it. What SiguienteCampo takes off the front of a row,
+// without moving the rest of the row each time.
+namespace {
+
+// QuitaEspacios of renglon[inicio, fin) without the copy in between.
+QString Recorta(const QString& renglon, qsizetype inicio, qsizetype fin)
+{
+    while (inicio < fin && renglon.at(inicio).unicode() < 33)
+        ++inicio;
+    while (fin > inicio && renglon.at(fin - 1).unicode() < 33)
+        --fin;
+    return renglon.mid(inicio, fin - inicio);
+}
+
+} // namespace
+
+QString Cita(const QString& texto)
+{
+    // a garbled line may be megabytes long: the memo and the day's log get
+    // its start only
+    constexpr qsizetype kMaximo = 60;
+    return texto.size() <= kMaximo ? texto : texto.left(kMaximo) + QChar(0x2026);
+}
+
+void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo)
+{
+    const QChar sep = gSeparadorCampos;
+    if (desde < renglon.size() && renglon.at(desde) == QLatin1Char('"')) {
+        const QChar fin[2] = {QLatin1Char('"'), sep};
+        const qsizetype cierre = renglon.indexOf(QStringView(fin, 2), desde + 1);
+        if (cierre >= 0) {
+            campo = Recorta(renglon, desde + 1, cierre);
+            desde = cierre + 2;
+            return;
+        }
+    }
+    const qsizetype fin = renglon.indexOf(sep, desde);
+    if (fin < 0) {
+        campo = Recorta(renglon, desde, renglon.size());
+        desde = renglon.size();
+    } else {
+        campo = Recorta(renglon, desde, fin);
+        desde = fin + 1;
+    }
+}
+
+} // namespace importa
+
+void SiguienteCampo(QString& renglon, QString& campo)
+{
+    qsizetype desde = 0;
+    importa::CampoDesde(renglon, desde, campo);
+    renglon.remove(0, desde);
+}
+
+void SiguienteCampoComa(QString& texto, QString& elemento)
+{
+    const qsizetype fin = texto.indexOf(QLatin1Char(','));
+    if (fin < 0) {
+        elemento = texto;
+        texto.clear();
+    } else {
+        elemento = texto.left(fin);
+        texto.remove(0, fin + 1);
+    }
+    elemento = QuitaEspacios(elemento);
+}
+
+// --- readers ------------------------------------------------------------------------------
+
+namespace importa {
+
+namespace {
+
+const QString kDatosNoIdentificados = QStringLiteral(
+    "Datos no identificados. Verifique el caracter separador que esta programado en la tabla de generales/importación");
+
+void Despacha(TCorrida& c, const TBloque& b, const TRenglon& r, bool combinado)
+{
+    const QString& t = b.mayus;
+    if (combinado)
+        AplicaArticuloCombinado(c, b, r);
+    else if (t == QLatin1String("ARTICULOS_EXISTENCIAS"))
+        AplicaExistencias(c, b, r);
+    else if (t == QLatin1String("CLIENTE_FRECUENTE"))
+        AplicaRegistroSimple(c, b, r);
+    else if (t.contains(QLatin1String("PEDIDOS_")))
+        AplicaPedido(c, b, r);
+    else
+        AplicaRegistro(c, b, r);
+}
+
+bool Permitida(TCorrida& c, const QString& tabla)
+{
+    if (c.permitidas.contains(tabla.trimmed().toUpper()))
+        return true;
+    c.error = QStringLiteral("Tabla ") + Cita(tabla) + QStringLiteral(" no permitida en archivo de ") + c.tablaEntrada;
+    return false;
+}
+
+const QString kNoEsWindows1252 = QStringLiteral("El archivo no está en Windows-1252");
+
+// A table line is never longer than a table name can be (64 characters),
+// with a few blanks after it; a longer one is not read on.
+constexpr qint64 kMaxLineaTabla = 64 + 8;
+
+// The bytes of an exchange file are Windows-1252: no byte-order mark, no
+// NUL (UTF-16 without its mark), and not multi-byte UTF-8 throughout, which
+// would be stored garbled ("PIÑA" as "PIÃ‘A"). Read in pieces, never whole.
+bool EsWindows1252(QFile& f)
+{
+    const QByteArray inicio = f.peek(3);
+    if (inicio.startsWith("\xEF\xBB\xBF") || inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF"))
+        return false;
+    int pendientes = 0;     // continuation bytes due
+    bool multibyte = false, invalido = false;
+    while (!f.atEnd()) {
+        const QByteArray pedazo = f.read(1 << 20);
+        if (pedazo.isEmpty())
+            break;
+        for (const char ch : pedazo) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b == 0)
+                return false;
+            if (invalido || b < 0x80) {
+                invalido = invalido || pendientes > 0;
+                pendientes = 0;
+                continue;
+            }
+            if (pendientes > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    if (--pendientes == 0)
+                        multibyte = true;
+                } else
+                    invalido = true;
+            } else if (b >= 0xC2 && b <= 0xDF)
+                pendientes = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+                pendientes = 2;
+            else if (b >= 0xF0 && b <= 0xF4)
+                pendientes = 3;
+            else
+                invalido = true;
+        }
+    }
+    return invalido || pendientes > 0 || !multibyte;
+}
+
+// "*FIN*" closes a block; the export writes after it the separator and the
+// block's row count. -1: no count (a block of the old form), -2: not a
+// count.
+qint64 CuentaFin(const QString& linea, const QString& sep)
+{
+    QString resto = linea.mid(5);
+    if (resto.startsWith(sep))
+        resto.remove(0, sep.size());
+    resto = QuitaEspacios(resto);
+    if (resto.isEmpty())
+        return -1;
+    bool ok = false;
+    const qint64 n = resto.toLongLong(&ok);
+    return ok && n >= 0 ? n : -2;
+}
+
+// The end of a file of counted blocks: "*FIN ARCHIVO*", its blocks and its
+// rows.
+bool LeeFinArchivo(const QString& linea, const QString& sep, qint64& bloques, qint64& renglones)
+{
+    QString resto = linea.mid(kFinArchivo.size()) + sep, campo;
+    qsizetype desde = 0;
+    CampoDesde(resto, desde, campo);   // what stood between the mark and the separator
+    bool ok1 = false, ok2 = false;
+    CampoDesde(resto, desde, campo);
+    bloques = campo.toLongLong(&ok1);
+    CampoDesde(resto, desde, campo);
+    renglones = campo.toLongLong(&ok2);
+    return ok1 && ok2 && desde >= resto.size();
+}
+
+// The fields of a row that ends with a separator, from `desde`.
+int CuentaCampos(const QString& renglon, qsizetype desde)
+{
+    int n = 0;
+    QString campo;
+    while (desde < renglon.size()) {
+        CampoDesde(renglon, desde, campo);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
+        return;
+    }
+    if (!EsWindows1252(f)) {
+        c.error = kNoEsWindows1252;
+        return;
+    }
+    if (!f.seek(0)) {
+        c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
+        return;
+    }
+    const QString sep(gSeparadorCampos);
+    enum class Estado { Tabla, Encabezado, Renglones, Fin } estado = Estado::Tabla;
+    TBloque b;
+    int ultimos = 0;
+    int campos = 0;             // fields of the block's header line
+    qint64 bloques = 0, renglones = 0;
+    bool contados = false;      // blocks with their counts: the file's end line is due
+    QString ultimaTabla;
+    auto donde = [&] {
+        return QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(c.lineas)
+               + QLatin1Char(')');
+    };
+    // line by line: a file is never held whole
+    while (c.error.isEmpty() && !c.Detenida()) {
+        QByteArray crudo = f.readLine(estado == Estado::Tabla || estado == Estado::Fin ? kMaxLineaTabla + 2 : 0);
+        if (crudo.isEmpty()) {
+            if (!f.atEnd() || f.error() != QFileDevice::NoError)
+                c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
+            break;
+        }
+        ++c.lineas;
+        if (!crudo.endsWith('\n') && !f.atEnd()) {
+            c.error = QStringLiteral("Línea ") + QString::number(c.lineas)
+                      + QStringLiteral(" demasiado larga para un nombre de tabla");
+            break;
+        }
+        if (crudo.endsWith('\n'))
+            crudo.chop(1);
+        if (crudo.endsWith('\r'))
+            crudo.chop(1);
+        const QString linea = files::FromWindows1252(crudo);
+        crudo.clear();
+        if (QuitaEspacios(linea).isEmpty())
+            continue;
+        switch (estado) {
+        case Estado::Tabla: {
+            if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
+                qint64 nb = 0, nr = 0;
+                if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
+                    c.error = QStringLiteral("Archivo incompleto: el fin de archivo anuncia ") + QString::number(nb)
+                              + QStringLiteral(" bloque(s) y ") + QString::number(nr)
+                              + QStringLiteral(" renglón(es), se leyeron ") + QString::number(bloques)
+                              + QStringLiteral(" y ") + QString::number(renglones);
+                estado = Estado::Fin;
+                break;
+            }
+            QString resto = QuitaEspacios(linea).toUpper() + sep, tabla;
+            SiguienteCampo(resto, tabla);
+            if (!Permitida(c, tabla) || !c.Describe(tabla, b))
+                break;
+            b.renglones = 0;
+            ultimaTabla = tabla;
+            estado = Estado::Encabezado;
+            break;
+        }
+        case Estado::Encabezado: {
+            const QString resto = linea + sep;
+            qsizetype desde = 0;
+            QString campo;
+            CampoDesde(resto, desde, campo);   // "Operacion"
+            bool ok = !b.columnas.isEmpty();
+            for (const TColumna& col : std::as_const(b.columnas)) {
+                CampoDesde(resto, desde, campo);
+                if (campo.toUpper() != col.mayus) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (!ok) {
+                c.error = kDatosNoIdentificados;
+                break;
+            }
+            campos = 1 + b.columnas.size() + CuentaCampos(resto, desde);
+            estado = Estado::Renglones;
+            break;
+        }
+        case Estado::Renglones: {
+            if (linea.left(5).toUpper() == QLatin1String("*FIN*")) {
+                const qint64 cuenta = CuentaFin(linea, sep);
+                if (cuenta >= 0) {
+                    contados = true;
+                    if (cuenta != b.renglones) {
+                        c.error = QStringLiteral("Archivo incompleto: el bloque anuncia ") + QString::number(cuenta)
+                                  + QStringLiteral(" renglón(es), se leyeron ") + QString::number(b.renglones)
+                                  + donde();
+                        break;
+                    }
+                }
+                TerminaBloque(c, b);
+                estado = Estado::Tabla;
+                ultimos = b.renglones;
+                ++bloques;
+                renglones += b.renglones;
+                if (!f.atEnd() && c.error.isEmpty() && !c.Detenida())
+                    c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + b.tabla);
+                break;
+            }
+            ++b.renglones;
+            c.Estatus(QStringLiteral("Importando ") + b.tabla + QLatin1Char(' ') + QString::number(b.renglones));
+            TRenglon r;
+            r.linea = c.lineas;
+            const QString resto = linea + sep;
+            qsizetype desde = 0;
+            CampoDesde(resto, desde, r.operacion);
+            r.campos.resize(b.columnas.size());
+            int n = 1;
+            for (int i = 0; i < b.columnas.size() && desde < resto.size(); ++i, ++n)
+                CampoDesde(resto, desde, r.campos[i]);
+            n += CuentaCampos(resto, desde);
+            // a short row would make its missing columns 0 or empty
+            if (n != campos) {
+                c.error = QStringLiteral("Renglón con ") + QString::number(n) + QStringLiteral(" campos, se esperaban ")
+                          + QString::number(campos) + donde();
+                break;
+            }
+            Despacha(c, b, r, false);
+            break;
+        }
+        case Estado::Fin:
+            c.error = QStringLiteral("Texto después del fin de archivo (línea ") + QString::number(c.lineas)
+                      + QLatin1Char(')');
+            break;
+        }
+    }
+    if (c.error.isEmpty() && !c.Detenida()) {
+        if (estado == Estado::Encabezado || estado == Estado::Renglones)
+            c.error = QStringLiteral("Falta el fin (*FIN*) del bloque de tabla ") + Cita(ultimaTabla);
+        else if (estado == Estado::Tabla && contados)
+            // cut after a block: what is missing would pass unnoticed
+            c.error = QStringLiteral("Archivo incompleto");
+    }
+    if (estado == Estado::Renglones && c.error.isEmpty())
+        TerminaBloque(c, b);
+    c.Memo(QString::number(c.lineas) + QStringLiteral(" lineas leidas, ")
+           + QString::number(estado == Estado::Renglones || estado == Estado::Encabezado ? b.renglones : ultimos)
+           + QStringLiteral(" registros actualizados de tabla ") + Cita(ultimaTabla));
+}
+
+namespace {
+
+QString TextoCelda(const files::Cell& celda)
+{
+    switch (celda.kind) {
+    case files::CellKind::Number: {
+        if (celda.number == std::floor(celda.number) && std::abs(celda.number) < 1e15)
+            return QString::number(static_cast<qint64>(celda.number));
+        QString t = QString::number(celda.number, 'f', 10);
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char('.')))
+            t.chop(1);
+        return t;
+    }
+    case files::CellKind::Date:
+        return celda.date.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case files::CellKind::Text:
+        return QuitaEspacios(celda.text);
+    default:
+        return {};
+    }
+}
+
+QString SiguienteHoja(const QString& hoja, bool combinado)
+{
+    const QString h = hoja.toUpper();
+    if (h == QLatin1String("ARTICULOS_MAESTRO"))
+        return combinado ? QString() : QStringLiteral("ARTICULOS_EXISTENCIAS");
+    if (h == QLatin1String("ARTICULOS_SERIES"))
+        return gEsFarmacia ? QStringLiteral("ARTICULOS_GENERICOS") : QString();
+    if (h == QLatin1String("PROVEDORES_MAESTRO"))
+        return gEsFarmacia ? QStringLiteral("IMPORTACION_FARMACIAS") : QString();
+    if (h == QLatin1String("MOVIMIENTOS_DETALLE"))
+        return gUsaMonedero ? QStringLiteral("MOVIMIENTOS_MONEDERO") : QString();
+    static const QHash<QString, QString> cadena{
+        {QStringLiteral("ARTICULOS_EXISTENCIAS"), QStringLiteral("ARTICULOS_COMPONENTES")},
+        {QStringLiteral("ARTICULOS_COMPONENTES"), QStringLiteral("ARTICULOS_PRECIOS_VARIABLES")},
+        {QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"), QStringLiteral("ARTICULOS_SERIES")},
+        {QStringLiteral("PAGOS"), QStringLiteral("PAGOS_RESTRINGIDOS")},
+        {QStringLiteral("PAGOS_RESTRINGIDOS"), QStringLiteral("PAGOS_RESTRINGIDOS_CLIENTES")},
+        {QStringLiteral("IMPORTACION_FARMACIAS"), QStringLiteral("IMPORTACION_DESCUENTOS")},
+        {QStringLiteral("IMPORTACION_DESCUENTOS"), QStringLiteral("IMPORTACION_RANGOS_PROMOCIONES")},
+        {QStringLiteral("IMPORTACION_RANGOS_PROMOCIONES"), QStringLiteral("IMPORTACION_EXCEPCIONES_RANGOS_PROMOCIONES")},
+        {QStringLiteral("CORTES_RESUMEN"), QStringLiteral("CORTES_DETALLE")},
+        {QStringLiteral("CORTES_DETALLE"), QStringLiteral("CORTES_ENTREGAS")},
+        {QStringLiteral("MOVIMIENTOS_MAESTRO"), QStringLiteral("MOVIMIENTOS_DETALLE")},
+        {QStringLiteral("PEDIDOS_MAESTRO"), QStringLiteral("PEDIDOS_DETALLE")},
+        {QStringLiteral("PEDIDOS_DETALLE"), QStringLiteral("PEDIDOS_ATRIBUTOS")},
+        {QStringLiteral("CAMBIOS_COSTOS_MAESTRO"), QStringLiteral("CAMBIOS_COSTOS_DETALLE")},
+        {QStringLiteral("CATEGORIAS_CORRIDAS_MAESTRO"), QStringLiteral("CATEGORIAS_CORRIDAS_DETALLE")},
+        {QStringLiteral("CONTEOS_MAESTRO"), QStringLiteral("CONTEOS_DETALLE")},
+        {QStringLiteral("PROMOCIONES"), QStringLiteral("PROMOCIONES_OTORGADAS")},
+        {QStringLiteral("PROMOCIONES_OTORGADAS"), QStringLiteral("PROMOCIONES_FIN_VENTA")},
+        {QStringLiteral("PROMOCIONES_FIN_VENTA"), QStringLiteral("PROMOCIONES_EXCEPCIONES")},
+        {QStringLiteral("CLIENTES_COBRAR_DETALLE"), QStringLiteral("CLIENTES_COBRAR_MAESTRO")},
+    };
+    return cadena.value(h);
+}
+
+const files::Sheet* Hoja(const files::Workbook& libro, const QString& nombre)
+{
+    const QString buscado = nombre.left(files::kMaxSheetName);
+    for (const files::Sheet& s : libro.sheets)
+        if (s.name.left(files::kMaxSheetName).compare(buscado, Qt::CaseInsensitive) == 0)
+            return &s;
+    return nullptr;
+}
+
+} // namespace
+
+void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla)
+{
+    files::Workbook libro;
+    QString e;
+    const bool xls = QFileInfo(archivo).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    bool leido = false;
+    try {
+        leido = xls ? files::ReadXlsWorkbook(archivo, libro, e) : files::ReadWorkbook(archivo, libro, e);
+    } catch (const std::bad_alloc&) {
+        // whatever slipped past the reader's limits ends this file, not the program
+        libro = files::Workbook();
+        e = QStringLiteral("Libro demasiado grande: ") + archivo;
+    }
+    if (!leido) {
+        c.error = e;
+        return;
+    }
+    QString nombre = tabla;
+    while (!nombre.isEmpty() && c.error.isEmpty() && !c.Detenida()) {
+        const files::Sheet* hoja = Hoja(libro, nombre);
+        if (!hoja) {
+            c.error = QStringLiteral("No existe la hoja ") + Cita(nombre) + QStringLiteral(" en el archivo ") + archivo;
+            return;
+        }
+        if (!Permitida(c, nombre))
+            return;
+        TBloque tablaBase;
+        if (!c.Describe(nombre, tablaBase))
+            return;
+        QStringList encabezado;
+        if (!hoja->rows.isEmpty())
+            for (const files::Cell& celda : hoja->rows.first())
+                encabezado << TextoCelda(celda);
+        if (encabezado.size() < 2) {
+            c.error = kDatosNoIdentificados;
+            return;
+        }
+        const bool combinado = tablaBase.mayus == QLatin1String("ARTICULOS_MAESTRO")
+                               && encabezado.contains(QStringLiteral("cod_atributo1"), Qt::CaseInsensitive);
+        // the row's columns in the sheet's order, each as the table has it
+        TBloque b = tablaBase;
+        b.excel = true;
+        b.columnas.clear();
+        for (int i = 1; i < encabezado.size(); ++i) {
+            const int k = tablaBase.Indice(encabezado[i].toUpper());
+            if (k >= 0)
+                b.columnas << tablaBase.columnas[k];
+            else if (combinado) {
+                TColumna otra;
+                otra.nombre = encabezado[i];
+                otra.mayus = encabezado[i].toUpper();
+                otra.tipo = data::ColumnKind::Text;
+                b.columnas << otra;
+            } else {
+                c.error = QStringLiteral("Columna ") + Cita(encabezado[i]) + QStringLiteral(" no existe en la tabla ")
+                          + tablaBase.tabla;
+                return;
+            }
+        }
+        const int total = hoja->rows.size() - 1;
+        for (int n = 1; n < hoja->rows.size() && c.error.isEmpty() && !c.Detenida(); ++n) {
+            ++b.renglones;
+            c.Estatus(QStringLiteral("Importando ") + hoja->name + QLatin1Char(' ') + QString::number(b.renglones)
+                      + QStringLiteral(" de ") + QString::number(total));
+            const QList<files::Cell>& celdas = hoja->rows[n];
+            TRenglon r;
+            r.linea = n + 1;
+            // a sheet leaves out the empty cells at a row's end, but a value
+            // under no column of the header belongs nowhere
+            int usadas = int(celdas.size());
+            while (usadas > 0 && TextoCelda(celdas[usadas - 1]).isEmpty())
+                --usadas;
+            if (usadas > encabezado.size()) {
+                c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
+                          + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
+                          + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
+                          + QLatin1Char(')');
+                break;
+            }
+            r.operacion = celdas.isEmpty() ? QString() : TextoCelda(celdas[0]);
+            for (int i = 1; i <= b.columnas.size(); ++i)
+                r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
+            Despacha(c, b, r, combinado);
+        }
+        if (c.error.isEmpty())
+            TerminaBloque(c, b);
+        c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + hoja->name);
+        nombre = c.error.isEmpty() ? SiguienteHoja(nombre, combinado) : QString();
+    }
+}
+
+} // namespace importa
