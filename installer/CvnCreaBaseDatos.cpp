@@ -337,16 +337,15 @@ bool TCreaBaseDatos::CreaBaseDatos()
             const QString nombre = Nombre();
             const QString dir = AgregaDiagonal(DirectorioBaseDatos, QLatin1Char('\\'));
             // the name is a checked identifier, quoted all the same
-            const auto q = [kind](const QString& n) { return data::dialect::QuoteName(kind, n); };
             ADOQuery->SetSQL(data::dialect::Pick(
                 kind,
-                QStringLiteral("CREATE DataBase ") + q(nombre) + QStringLiteral(" ON") +
-                    QStringLiteral(" (NAME = ") + q(nombre + QStringLiteral("_dat")) + QStringLiteral(",") +
+                QStringLiteral("CREATE DataBase ") + data::dialect::QuoteName(kind, nombre) + QStringLiteral(" ON") +
+                    QStringLiteral(" (NAME = ") + data::dialect::QuoteName(kind, nombre + QStringLiteral("_dat")) + QStringLiteral(",") +
                     QStringLiteral(" FILENAME = ") + data::Quote(dir + nombre + QStringLiteral("_dat.mdf")) +
                     QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") +
-                    q(nombre + QStringLiteral("_log")) + QStringLiteral(",") + QStringLiteral(" FILENAME = ") +
+                    data::dialect::QuoteName(kind, nombre + QStringLiteral("_log")) + QStringLiteral(",") + QStringLiteral(" FILENAME = ") +
                     data::Quote(dir + nombre + QStringLiteral("_log.ldf")) + QStringLiteral(")"),
-                QStringLiteral("CREATE SCHEMA ") + q(nombre) +
+                QStringLiteral("CREATE SCHEMA ") + data::dialect::QuoteName(kind, nombre) +
                     QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci")));
             ok = ADOQuery->ExecSQL();
             if (ok)

@@ -42,16 +42,15 @@ QString PrimeraPalabra(const QString& texto)
 
 QString Dia(const QDate& f) { return FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(f, QTime(0, 0))); }
 
-QString QDia(const QDate& f) { return data::Quote(f.toString(QStringLiteral("yyyy/MM/dd"))); }
 
 QString Condiciones(const TOpcionesSaldoProvedores& o)
 {
     QString c;
     // the day after the final date is out: "<", so a midnight invoice is in one report only
     if (!o.todasFechas)
-        c += " AND fecha_factura >= " + QDia(o.fechaIni) + " AND fecha_factura < " + QDia(o.fechaFin.addDays(1));
+        c += " AND fecha_factura >= " + data::QuoteDay(o.fechaIni) + " AND fecha_factura < " + data::QuoteDay(o.fechaFin.addDays(1));
     if (!o.todasVence)
-        c += " AND fecha_vence < " + QDia(o.fechaVence.addDays(1));
+        c += " AND fecha_vence < " + data::QuoteDay(o.fechaVence.addDays(1));
     if (!o.todasSucursales)
         c += QStringLiteral(" AND ") + "pxp" + ".sucursal >= " + data::Quote(PrimeraPalabra(o.sucursalIni)) +
              " AND " + "pxp" + ".sucursal <= " + data::Quote(PrimeraPalabra(o.sucursalFin));

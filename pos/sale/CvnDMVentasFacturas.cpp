@@ -37,11 +37,6 @@ bool EjecutaEnlace(const QString& sql, QString& error)
     return false;
 }
 
-QString Monto(double valor)
-{
-    return data::Quote(NumeroATextoSQL(valor));
-}
-
 QString Letra(const data::DataSet& c, const char* campo)
 {
     const QString t = c.FieldByName(QLatin1String(campo)).AsString().trimmed();
@@ -226,8 +221,8 @@ bool TDMVenta::ActualizaImportesFactura(const QString& serie, int idMovimiento,
                                         QString& error)
 {
     error.clear();
-    return EjecutaEnlace("update movimientos_facturas set  total_factura=" + Monto(total) +
-                             ",iva_factura=" + Monto(iva) + ",ieps_factura=" + Monto(ieps) +
+    return EjecutaEnlace("update movimientos_facturas set  total_factura=" + data::QuoteAsText(total) +
+                             ",iva_factura=" + data::QuoteAsText(iva) + ",ieps_factura=" + data::QuoteAsText(ieps) +
                              " where id_movimiento=" + data::QuoteAsText(idMovimiento) +
                              " and sucursal=" + data::Quote(gSucursal) +
                              " and serie_documento=" + data::Quote(serie) +
