@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Connection.h"
@@ -42,7 +43,7 @@ QString NombreTipoPoliza(QChar tipo)
 
 double Moneda(double valor)
 {
-    return std::round(valor * 10000.0) / 10000.0;
+    return redondeo::Redondea(valor, redondeo::kCuatroDecimales);
 }
 
 TPolizaContable::TPolizaContable(data::Connection* conexion, data::DataSet& parciales_)

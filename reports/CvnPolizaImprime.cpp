@@ -7,6 +7,7 @@
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
@@ -72,7 +73,7 @@ TEstadisticos ObtieneEstadisticos(data::Connection* conexion, const QString& suc
         if (!q.Open() || q.IsEmpty())
             return 0.0;
         return q.FieldByName("total_neto").AsFloat() -
-               std::round(q.FieldByName("importe_descuento_monedero").AsFloat() * 100) / 100;
+               redondeo::Redondea(q.FieldByName("importe_descuento_monedero").AsFloat(), redondeo::kDosDecimales);
     };
     auto clientes = [&](const QDateTime& desde, const QDateTime& hasta) {
         return int(Suma(q, P + " SELECT count(id_movimiento) num_clientes"

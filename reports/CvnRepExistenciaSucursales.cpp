@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -415,7 +416,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
             valorCosto += copia->FieldByName("valor_costo").AsFloat();
             valorPrecio += copia->FieldByName("existencia").AsFloat() * precio;
         }
-        auto cuatro = [](double v) { return std::round(v * 10000) / 10000; };
+        auto cuatro = [](double v) { return redondeo::Redondea(v, redondeo::kCuatroDecimales); };
         q.Edit();
         q.FieldByName("existencia").SetAsFloat(cuatro(existencia));
         q.FieldByName("valor_costo").SetAsFloat(cuatro(valorCosto));

@@ -13,6 +13,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -279,7 +280,7 @@ struct TTotales {
 
 double Moneda(double v)
 {
-    return std::round(v * 10000) / 10000;
+    return redondeo::Redondea(v, redondeo::kCuatroDecimales);
 }
 
 double Division(double importe, double unidades)
