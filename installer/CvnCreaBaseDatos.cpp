@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsConexion.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -471,7 +472,7 @@ bool TCreaBaseDatos::CreaUsuarioSupervisor()
     if (!Ejecuta(QStringLiteral("insert into fun_usuarios (clave_usuario, clave_secreta, nombre, "
                                 "grupo, estatus, fecha_expira) values ('00',") +
                  data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
-                 data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")")))
+                 data::Quote(AhoraReloj().addDays(365)) + QStringLiteral(")")))
         return false;
     for (const UsuarioInicial& u : kUsuariosIniciales) {
         const QString clave = CifraClaveUsuario(ClaveSupervisor);
@@ -602,7 +603,7 @@ bool TCreaBaseDatos::InsertaMotivosDevolucion()
 
 bool TCreaBaseDatos::InsertaPromociones()
 {
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(HoyReloj(), QTime(0, 0));
     const QString formato = QStringLiteral("yyyy/MM/dd hh:mm");
     return Inserta(data::dialect::DatePrefix(Tipo()) +
                        QStringLiteral("insert into promociones (cod_promocion,descripcion,fecha_hora_inicio,"

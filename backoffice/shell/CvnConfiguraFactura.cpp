@@ -27,6 +27,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
@@ -672,7 +673,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
 
     int numero = 12345, id = 56789, hojas = 0;
     QString mensaje;
-    ImprimeDocumento(QString(), numero, id, false, false, true, QDateTime::currentDateTime(), hojas, mensaje);
+    ImprimeDocumento(QString(), numero, id, false, false, true, AhoraReloj(), hojas, mensaje);
     if (!mensaje.isEmpty())
         MuestraAviso(false, false, mensaje);
 }
@@ -750,7 +751,7 @@ void TfrmConfiguraFactura::VistaPreviaPedido()
     p.UsuarioPedido = QStringLiteral("00");
     p.MonedaPedido.clear();
     p.TipoCambio = 1;
-    p.FechaPedido = p.FechaCaptura = QDateTime::currentDateTime();
+    p.FechaPedido = p.FechaCaptura = AhoraReloj();
     p.DataGridPedido->EmptyDataSet();
     p.DataGridSeries->EmptyDataSet();
     p.CargaImpuestosPedido();

@@ -16,6 +16,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -27,7 +28,7 @@ QDate FechaServidor()
     QDateTime ahora;
     if (DMComun)
         DMComun->FechaHoraServidor(ahora);
-    return ahora.isValid() ? ahora.date() : QDate::currentDate();
+    return ahora.isValid() ? ahora.date() : HoyReloj();
 }
 
 namespace {

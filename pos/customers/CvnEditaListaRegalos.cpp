@@ -24,6 +24,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -290,8 +291,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
             return;
         }
         // the events of a range: today by default
-        dtpInicial->setDate(QDate::currentDate());
-        dtpFinal->setDate(QDate::currentDate());
+        dtpInicial->setDate(HoyReloj());
+        dtpFinal->setDate(HoyReloj());
         edtIdEvento->clear();
         Paginas->setCurrentWidget(pagReporte);
         dtpInicial->setFocus();
@@ -405,7 +406,7 @@ bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
 void TfrmEditaListaRegalos::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    dtpFecha->setDate(QDate::currentDate());
+    dtpFecha->setDate(HoyReloj());
     edtEvento->setFocus();
 }
 
@@ -472,7 +473,7 @@ bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
             }
         }
     } else {
-        dtpFecha->setDate(QDate::currentDate());
+        dtpFecha->setDate(HoyReloj());
         edtEvento->clear();
     }
     LlenaRejilla();
