@@ -39,7 +39,7 @@ QString NoInventario()
 
 QString Round(Kind k)
 {
-    return dialect::Pick(k, "round (", "round(");
+    return dialect::Call(k, "round");
 }
 
 bool CostoValido(const QString& costo)
@@ -182,14 +182,13 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o, QList<TAvance>* pasos
             if (pasos)
                 pasos->append({grupo, columna, {}, 0, 0});
             const QString sub = Primero(k, c.valor + " ", xn + c.condiciones, orden);
-            if (k == Kind::MySql)
-                s << " UPDATE " + T + " tr1 SET tr1." + columna + " = " + sub + " WHERE tr1." +
-                         columna + " is NULL" + filas;
-            else
-                s << p + " UPDATE " + T + " SET " + columna + " = " + sub + " FROM " + T +
-                         " tr1, movimientos_detalle md, movimientos_maestro mm WHERE mm.id_movimiento "
-                         "= md.id_movimiento AND mm.sucursal = md.sucursal" + atributos +
-                         Rango(o, "md") + filas + " and tr1." + columna + " is NULL";
+            s << dialect::Pick(k,
+                               p + " UPDATE " + T + " SET " + columna + " = " + sub + " FROM " + T +
+                                   " tr1, movimientos_detalle md, movimientos_maestro mm WHERE mm.id_movimiento "
+                                   "= md.id_movimiento AND mm.sucursal = md.sucursal" + atributos +
+                                   Rango(o, "md") + filas + " and tr1." + columna + " is NULL",
+                               " UPDATE " + T + " tr1 SET tr1." + columna + " = " + sub + " WHERE tr1." +
+                                   columna + " is NULL" + filas);
         }
     };
     primeras(TPaso::CompletaSinAtributos, "md.existencia_articulo-md.cantidad", x1, sinAtributos,

@@ -49,7 +49,7 @@ QString SinBlancoAgregados(const QString& sql)
 
 QString PorTipo(data::Kind tipo, const QString& sqlServer)
 {
-    return tipo == data::Kind::MySql ? SinBlancoAgregados(sqlServer) : sqlServer;
+    return data::dialect::Pick(tipo, sqlServer, SinBlancoAgregados(sqlServer));
 }
 
 QString UneImpuestoCosto()

@@ -61,7 +61,7 @@ QString Periodo(const TConsulta& c)
 
 QString Suma(Kind k)
 {
-    return dialect::Pick(k, "sum (", "sum(");
+    return dialect::Aggregate(k, "sum");
 }
 
 // A line's class: 1 an entry, -1 an exit, 0 the 'N' types, which move no
@@ -142,7 +142,7 @@ QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columna
                                    {"cod_atributo2", 6, "cod_atributo2"},
                                    {"sucursal", 3, "sucursal"},
                                    {"nombre", 60, "nombre_articulo"}};
-    if (k == Kind::MySql) {
+    if (!dialect::NamedConstraints(k)) {
         QString s = "CREATE TABLE " + t + " (";
         for (const Texto& x : textos)
             s += QString::fromLatin1(x.nombre) + " varchar(" + QString::number(x.largo) + ")" + collate +

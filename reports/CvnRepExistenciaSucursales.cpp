@@ -290,9 +290,9 @@ bool Prepara(TfrmRepBase& f)
 QString Arma(TfrmRepBase& f, QString&)
 {
     const data::Kind k = TipoBase();
-    const QString suma = data::dialect::Pick(k, "sum (", "sum(");
-    const QString promedio = data::dialect::Pick(k, "avg (", "avg(");
-    const QString redondea = data::dialect::Pick(k, "round (", "round(");
+    const QString suma = data::dialect::Aggregate(k, "sum");
+    const QString promedio = data::dialect::Aggregate(k, "avg");
+    const QString redondea = data::dialect::Call(k, "round");
     const QString tabla = f.TablaTrabajo("tmp_reporte_sucursales_");
     const int n = f.ProcesarPor();
     QStringList llaves;

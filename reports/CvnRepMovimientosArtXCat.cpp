@@ -210,8 +210,8 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     const bool sucursal = PorSucursal(f);
     const bool articulos = Articulos(f);
     const bool atributos = Atributos(f);
-    const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
-    const QString redondea = data::dialect::Pick(k, "round (", "round(");
+    const QString suma = data::dialect::Aggregate(k, "SUM");
+    const QString redondea = data::dialect::Call(k, "round");
     const QString medidas = suma + "cantidad) cantidad_articulo, " + redondea + suma + "precio-  0  ),2) as "
                             "total_costo, " + redondea + suma + "-total_neto),2) as total_importe_costo ";
     QString rangos;

@@ -337,9 +337,10 @@ QString SentenciaSaldoProvedores(const TOpcionesSaldoProvedores& o, bool detalla
                " GROUP by pxp.cod_provedor,nombre" + " ORDER BY cod_provedor";
     }
     // MariaDB types a union by both parts: typed constants where the payable row has no payment
-    const bool my = tipo == data::Kind::MySql;
-    const QString fechaPago = my ? data::dialect::Filler(tipo, data::dialect::FillerKind::DateTime) : QStringLiteral("''");
-    const QString importe = my ? data::dialect::Filler(tipo, data::dialect::FillerKind::Number) : QStringLiteral("''");
+    const QString fechaPago =
+        data::dialect::Pick(tipo, QStringLiteral("''"), data::dialect::Filler(tipo, data::dialect::FillerKind::DateTime));
+    const QString importe =
+        data::dialect::Pick(tipo, QStringLiteral("''"), data::dialect::Filler(tipo, data::dialect::FillerKind::Number));
     return prefijo +
            "SELECT pxp.id_pedido, pxp.sucursal, pxp.cod_provedor, pro.nombre, num_factura, total_factura, total_pagado, "
            "round (total_factura-total_pagado,2) as resta_pagar, fecha_factura, fecha_vence, estatus," +

@@ -129,7 +129,7 @@ QString Renglones(const TOpcionesReportePedidos& o, data::Kind t)
            PiezaE(o) + PiezaF() + "WHERE " + PiezaD(o) + PiezaS(o) + PiezaM(o) + PiezaR(o) + PiezaB(o) +
            (o.clasificacion == 0 ? QStringLiteral(" order by pm.num_pedido") : QStringLiteral(" order by pd.id_pedido")) +
            // on MariaDB the lines of an order keep their own order only when asked
-           (t == data::Kind::MySql ? QStringLiteral(",pd.id_pedido,pd.id_articulo") : QString());
+           data::dialect::Pick(t, QString(), QStringLiteral(",pd.id_pedido,pd.id_articulo"));
 }
 
 const char* const kColumnasPedido =
@@ -167,8 +167,8 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
     s += ",pm.id_pedido";
     // MariaDB hands the grouped lines of an order back in no fixed order:
     // they follow the article there, so a reprint reads the same
-    if (t == data::Kind::MySql && o.desglosarArticulos)
-        s += ",pd.codigo_articulo,pd.cod_atributo1,pd.cod_atributo2";
+    if (o.desglosarArticulos)
+        s += data::dialect::Pick(t, QString(), QStringLiteral(",pd.codigo_articulo,pd.cod_atributo1,pd.cod_atributo2"));
     return s;
 }
 

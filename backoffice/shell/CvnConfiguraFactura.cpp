@@ -552,6 +552,14 @@ bool HayFilas(const QString& sql)
     return hay;
 }
 
+// Two articles with a tax code, for the sample invoice.
+QString ArticulosDePrueba(data::Kind tipo)
+{
+    const QString vacio = data::Quote(QString());
+    return data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                               "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2");
+}
+
 } // namespace
 
 void TfrmConfiguraFactura::VistaPreviaFactura()
@@ -562,8 +570,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
         MuestraAviso(false, false, QStringLiteral("Programe un tipo de movimiento para imprimir facturas"));
         return;
     }
-    if (!HayFilas(data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                      "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2"))) {
+    if (!HayFilas(ArticulosDePrueba(tipo))) {
         MuestraAviso(false, false, QString::fromUtf8("Defina un artículo para la prueba"));
         return;
     }
@@ -616,9 +623,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
     data::Query& articulos = *DMCorvanta->qryTemp;
     QString error;
     if (!DMComun->AbreConsulta(true, true, articulos,
-                               data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                                   "select * from articulos_maestro where cod_iva<>" + vacio +
-                                                       " limit 0,2"),
+                               ArticulosDePrueba(tipo),
                                error))
         return;
     struct Muestra {
@@ -706,9 +711,7 @@ void TfrmConfiguraFactura::VistaPreviaPedido()
         data::Query& q = *DMCorvanta->qryTemp;
         QString error;
         if (DMComun->AbreConsulta(true, true, q,
-                                  data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                                      "select * from articulos_maestro where cod_iva<>" + vacio +
-                                                          " limit 0,2"),
+                                  ArticulosDePrueba(tipo),
                                   error))
             for (q.First(); !q.Eof(); q.Next())
                 muestras << Muestra{q.FieldByName("cod_articulo").AsString(), q.FieldByName("cod_iva").AsString(),

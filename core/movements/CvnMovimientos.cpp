@@ -638,7 +638,7 @@ bool CreaTablaRenglones(data::Connection& conexion, const QString& nombre, QStri
     // MariaDB's float is single precision: quantities and costs would lose
     // their cents and a weighed row its grams; double is SQL Server's float
     const auto numero = [k](const char* c) {
-        return QLatin1String(c) + (k == data::Kind::MySql ? " double" : " float") + " NOT NULL DEFAULT 0";
+        return QLatin1String(c) + (" " + data::dialect::DoubleType(k)) + " NOT NULL DEFAULT 0";
     };
     const QString columnas =
         "id_articulo " + data::dialect::IdentityType(k) + ", sucursal " + texto(3) +
