@@ -368,7 +368,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     // the table's own name (names are case sensitive on this server), its
     // identity columns and its unique indexes, all bound
     data::Query q(&con);
-    if (tipo == data::Kind::MySql) {
+    if (data::dialect::TableNamesCaseSensitive(tipo)) {
         q.SetSQL(QStringLiteral("select table_name from information_schema.tables where table_schema = database() and upper(table_name) = :t"));
         q.SetParam(QStringLiteral("t"), mayus);
         if (!q.Open() || q.IsEmpty()) {
@@ -455,7 +455,7 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
         };
         std::pair<double, double> l;
         if (t == QLatin1String("tinyint"))
-            l = tipo == data::Kind::SqlServer ? std::pair(0.0, 255.0) : entero(8);
+            l = data::dialect::TinyIntUnsigned(tipo) ? std::pair(0.0, 255.0) : entero(8);
         else if (t == QLatin1String("smallint"))
             l = entero(16);
         else if (t == QLatin1String("mediumint"))

@@ -64,12 +64,6 @@ bool Graba(TCorrida& c, const QString& tabla, const TValores& llave, const TValo
     return c.Inserta(tabla, columnas, {valores});
 }
 
-QString Texto(const QString& t) { return data::Quote(t); }
-QString Numero(double v) { return data::Quote(v); }
-QString Entero(qint64 v) { return data::Quote(v); }
-QString Fecha(const QDate& d) { return data::Quote(d.isValid() ? d : QDate(1900, 1, 1)); }
-QString FechaHora(const QDateTime& d) { return data::Quote(d.isValid() ? d : QDateTime(QDate(1900, 1, 1), QTime(0, 0))); }
-
 QString SiVacio(const QString& t, const char* omision) { return t.isEmpty() ? QString::fromLatin1(omision) : t; }
 
 TLlave Llave(const QString& texto)
@@ -94,7 +88,7 @@ QString ValidaImpuestosArticulo(TCorrida& c, const QString& iva, const QString& 
         return QStringLiteral("Articulo sin categoria 1 definida");
     QVariantList f;
     if (!Fila(c, QStringLiteral("select cod_iva, cod_ieps from categorias_maestro where cod_definicion = '1' and cod_categoria = ")
-                     + Texto(categoria1),
+                     + data::Quote(categoria1),
               f))
         return QStringLiteral("Categoria 1 ") + categoria1 + QStringLiteral(" no existe");
     if (iva.trimmed() != f[0].toString().trimmed())
@@ -123,7 +117,7 @@ bool CreaImpuesto(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
         && c.Inserta(QStringLiteral("impuestos"),
                      {QStringLiteral("cod_impuesto"), QStringLiteral("descripcion"), QStringLiteral("porcentaje"),
                       QStringLiteral("iva_o_ieps"), QStringLiteral("id_fiscal")},
-                     {{Texto(codigo), Texto(descripcion), Numero(porcentaje), Texto(QString(tipo)), Entero(1)}})) {
+                     {{data::Quote(codigo), data::Quote(descripcion), data::Quote(porcentaje), data::Quote(QString(tipo)), data::Quote(1)}})) {
         c.AnotaImpuesto(codigo);
         return true;
     }
@@ -134,8 +128,8 @@ bool CreaImpuesto(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
 bool BuscaImpuestoPorcentaje(TCorrida& c, QChar tipo, double porcentaje, QString& codigo)
 {
     QVariantList f;
-    if (Fila(c, QStringLiteral("select cod_impuesto from impuestos where round(porcentaje, 2) = round(") + Numero(porcentaje)
-                    + QStringLiteral(", 2) and iva_o_ieps = ") + Texto(QString(tipo)) + QStringLiteral(" order by cod_impuesto"),
+    if (Fila(c, QStringLiteral("select cod_impuesto from impuestos where round(porcentaje, 2) = round(") + data::Quote(porcentaje)
+                    + QStringLiteral(", 2) and iva_o_ieps = ") + data::Quote(QString(tipo)) + QStringLiteral(" order by cod_impuesto"),
              f)) {
         codigo = f[0].toString().trimmed();
         return true;

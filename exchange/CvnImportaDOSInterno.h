@@ -43,11 +43,6 @@ bool Fila(TCorrida& c, const QString& sql, QVariantList& fila);
 // Updates the row of the key when it exists, else inserts key + fields.
 bool Graba(TCorrida& c, const QString& tabla, const TValores& llave, const TValores& campos, bool existe);
 
-QString Texto(const QString& t);
-QString Numero(double v);
-QString Entero(qint64 v);
-QString Fecha(const QDate& d);          // invalid: the empty date
-QString FechaHora(const QDateTime& d);
 QString SiVacio(const QString& t, const char* omision);
 
 } // namespace dos

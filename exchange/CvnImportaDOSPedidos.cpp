@@ -13,6 +13,7 @@
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOSInterno.h"
 #include "platform/files/Encoding.h"
+#include "platform/data/Sql.h"
 
 namespace importa {
 
@@ -91,7 +92,7 @@ void ClienteDOS(TArchivoDOS& a)
             c.Memo(QStringLiteral("Codigo alterno de cliente indefinido. Linea ") + QString::number(a.lineas));
             return;
         }
-        hay = Fila(c, select + QStringLiteral("codigo_alterno = ") + Texto(alterno), f);
+        hay = Fila(c, select + QStringLiteral("codigo_alterno = ") + data::Quote(alterno), f);
         if (!hay) {
             QString origen = CampoDOS(l, 1, 3);
             if (origen != gSucursal && !c.EsMatriz()) {
@@ -104,13 +105,13 @@ void ClienteDOS(TArchivoDOS& a)
                 return;
         }
     } else if (numero > 0) {
-        hay = Fila(c, select + QStringLiteral("numero_cliente = ") + Entero(numero) + QStringLiteral(" and sucursal = ")
-                          + Texto(gSucursal),
+        hay = Fila(c, select + QStringLiteral("numero_cliente = ") + data::Quote(numero) + QStringLiteral(" and sucursal = ")
+                          + data::Quote(gSucursal),
                    f);
     } else if (!rfc.isEmpty()) {
-        hay = Fila(c, select + QStringLiteral("rfc = ") + Texto(rfc), f);
+        hay = Fila(c, select + QStringLiteral("rfc = ") + data::Quote(rfc), f);
     } else if (!tarjeta.isEmpty()) {
-        hay = Fila(c, select + QStringLiteral("tarjeta_cf = ") + Texto(tarjeta), f);
+        hay = Fila(c, select + QStringLiteral("tarjeta_cf = ") + data::Quote(tarjeta), f);
     }
     if (!c.error.isEmpty())
         return;
@@ -118,7 +119,7 @@ void ClienteDOS(TArchivoDOS& a)
         numero = f[0].toInt();
         sucursal = f[1].toString().trimmed();
     }
-    const TValores llave{{QStringLiteral("numero_cliente"), Entero(numero)}, {QStringLiteral("sucursal"), Texto(sucursal)}};
+    const TValores llave{{QStringLiteral("numero_cliente"), data::Quote(numero)}, {QStringLiteral("sucursal"), data::Quote(sucursal)}};
     if (a.Borra()) {
         if (hay && c.Borra(QStringLiteral("clientes"), Donde(llave)))
             ++a.actualizados;
@@ -135,7 +136,7 @@ void ClienteDOS(TArchivoDOS& a)
         const QString crudo = campos::Crudo(l, desde, largo);
         QString v;
         switch (k.tipo) {
-        case TTipoCampo::Texto: v = Texto(QuitaEspacios(crudo)); break;
+        case TTipoCampo::Texto: v = data::Quote(QuitaEspacios(crudo)); break;
         case TTipoCampo::Numero: {
             double n = 0;
             if (!LeeImporteDOS(crudo, 2, n)) {
@@ -143,11 +144,11 @@ void ClienteDOS(TArchivoDOS& a)
                           + QString::fromLatin1(k.columna);
                 return;
             }
-            v = Numero(n);
+            v = data::Quote(n);
             break;
         }
-        case TTipoCampo::Entero: v = Entero(LeeEnteroDOS(crudo)); break;
-        case TTipoCampo::Fecha: v = Fecha(LeeFechaDOS(crudo)); break;
+        case TTipoCampo::Entero: v = data::Quote(LeeEnteroDOS(crudo)); break;
+        case TTipoCampo::Fecha: v = data::QuoteDateOr1900(LeeFechaDOS(crudo)); break;
         }
         valores << qMakePair(QString::fromLatin1(k.columna), v);
     }
@@ -155,19 +156,19 @@ void ClienteDOS(TArchivoDOS& a)
     if (layoutA ? (estatus != QLatin1String("A") && estatus != QLatin1String("N") && estatus != QLatin1String("S"))
                 : estatus.isEmpty())
         estatus = QStringLiteral("A");
-    valores << qMakePair(QStringLiteral("status"), Texto(estatus));
+    valores << qMakePair(QStringLiteral("status"), data::Quote(estatus));
     if (!layoutA || l.size() >= 672)
-        valores << qMakePair(QStringLiteral("tipo_cliente"), Texto(campo(672, 1, 772, 1).toUpper()));
-    valores << qMakePair(QStringLiteral("modificado"), Texto(QStringLiteral("S")));
+        valores << qMakePair(QStringLiteral("tipo_cliente"), data::Quote(campo(672, 1, 772, 1).toUpper()));
+    valores << qMakePair(QStringLiteral("modificado"), data::Quote(QStringLiteral("S")));
     TValores llaveFinal = llave;
     if (!layoutA) {
         const QString leida = CampoDOS(l, 449, 3);
         // a new customer is keyed by the file's branch; a found one moves to it
         if (!leida.isEmpty() && leida != sucursal) {
             if (hay)
-                valores << qMakePair(QStringLiteral("sucursal"), Texto(leida));
+                valores << qMakePair(QStringLiteral("sucursal"), data::Quote(leida));
             else
-                llaveFinal[1].second = Texto(leida);
+                llaveFinal[1].second = data::Quote(leida);
         }
     }
     if (Graba(c, QStringLiteral("clientes"), llaveFinal, valores, hay))
@@ -291,16 +292,16 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         if (numerico && id > 0) {
             // an order named by the line: an open one of this branch
             QVariantList p;
-            if (!Fila(c, QStringLiteral("select estatus from pedidos_maestro where id_pedido = ") + Entero(id)
-                             + QStringLiteral(" and sucursal = ") + Texto(gSucursal),
+            if (!Fila(c, QStringLiteral("select estatus from pedidos_maestro where id_pedido = ") + data::Quote(id)
+                             + QStringLiteral(" and sucursal = ") + data::Quote(gSucursal),
                       p)
                 || p[0].toString().trimmed() != QLatin1String("A")) {
                 if (c.error.isEmpty())
                     c.Memo(QStringLiteral("Error en numero pedido ") + QString::number(id));
                 continue;
             }
-            Fila(c, QStringLiteral("select max(id_articulo) from pedidos_detalle where id_pedido = ") + Entero(id)
-                        + QStringLiteral(" and sucursal = ") + Texto(gSucursal),
+            Fila(c, QStringLiteral("select max(id_articulo) from pedidos_detalle where id_pedido = ") + data::Quote(id)
+                        + QStringLiteral(" and sucursal = ") + data::Quote(gSucursal),
                  p);
             actual = id;
             renglon = p.isEmpty() ? 0 : p[0].toInt();
@@ -322,11 +323,11 @@ void ImportaPedidosDOS(TArchivoDOS& a)
                                   QStringLiteral("total_iva"), QStringLiteral("total_ieps"), QStringLiteral("usuario"),
                                   QStringLiteral("observaciones_pedido"), QStringLiteral("caja_pedido"),
                                   QStringLiteral("id_movimiento"), QStringLiteral("modificado"), QStringLiteral("exportado")},
-                                 {{Entero(nuevo), Texto(gSucursal), Texto(QString::number(nuevo)), Entero(0), Texto(QString()),
-                                   FechaHora(fecha), FechaHora(fecha), Texto(movimiento), Texto(QStringLiteral("A")),
-                                   Texto(provedor), Texto(origen), Texto(destino), Numero(1), Numero(0), Numero(0),
-                                   Numero(0), Numero(0), Numero(0), Texto(texto7879), Texto(observaciones),
-                                   Entero(gCaja), Entero(0), Texto(QStringLiteral("S")), Texto(QStringLiteral("N"))}})) {
+                                 {{data::Quote(nuevo), data::Quote(gSucursal), data::Quote(QString::number(nuevo)), data::Quote(0), data::Quote(QString()),
+                                   data::QuoteDateTimeOr1900(fecha), data::QuoteDateTimeOr1900(fecha), data::Quote(movimiento), data::Quote(QStringLiteral("A")),
+                                   data::Quote(provedor), data::Quote(origen), data::Quote(destino), data::Quote(1), data::Quote(0), data::Quote(0),
+                                   data::Quote(0), data::Quote(0), data::Quote(0), data::Quote(texto7879), data::Quote(observaciones),
+                                   data::Quote(gCaja), data::Quote(0), data::Quote(QStringLiteral("S")), data::Quote(QStringLiteral("N"))}})) {
                 actual = creado = nuevo;
                 renglon = 0;
             } else {
@@ -346,10 +347,10 @@ void ImportaPedidosDOS(TArchivoDOS& a)
                        QStringLiteral("cantidad_recibe_surte"), QStringLiteral("cantidad_sin_cargo"), QStringLiteral("precio"),
                        QStringLiteral("total_neto"), QStringLiteral("valor_iva"), QStringLiteral("valor_ieps"),
                        QStringLiteral("precio_venta_cierre")},
-                      {{Entero(actual), Texto(gSucursal), Entero(renglon), Texto(articulo.codigo),
-                        Texto(articulo.atributo1), Texto(articulo.atributo2), Entero(0), Entero(0), Texto(articulo.codigo),
-                        Texto(QStringLiteral("N")), Numero(cantidad), Numero(0), Numero(0), Numero(precio), Numero(0),
-                        Numero(0), Numero(0), Numero(0)}})) {
+                      {{data::Quote(actual), data::Quote(gSucursal), data::Quote(renglon), data::Quote(articulo.codigo),
+                        data::Quote(articulo.atributo1), data::Quote(articulo.atributo2), data::Quote(0), data::Quote(0), data::Quote(articulo.codigo),
+                        data::Quote(QStringLiteral("N")), data::Quote(cantidad), data::Quote(0), data::Quote(0), data::Quote(precio), data::Quote(0),
+                        data::Quote(0), data::Quote(0), data::Quote(0)}})) {
             ++a.actualizados;
             ultimo = grupo;
         }

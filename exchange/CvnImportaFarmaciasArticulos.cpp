@@ -641,8 +641,8 @@ bool TfrmImportaFarmacias::Upserta(const QString& tabla, const QStringList& colu
     const QString sql = data::dialect::Upsert(tipo, tabla, inserta, asigna.join(QStringLiteral(", ")),
                                               condicion.join(QStringLiteral(" and ")));
     // the values in the order their marks stand in each kind's form
-    const QVariantList v = tipo == data::Kind::MySql ? valores + valoresActualiza
-                                                     : valoresLlave + valoresActualiza + valoresLlave + valores;
+    const QVariantList v = data::dialect::PickValue<QVariantList>(
+        tipo, valoresLlave + valoresActualiza + valoresLlave + valores, valores + valoresActualiza);
     return Ejecuta(sql, v, error);
 }
 

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsConexion.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -337,16 +338,15 @@ bool TCreaBaseDatos::CreaBaseDatos()
             const QString nombre = Nombre();
             const QString dir = AgregaDiagonal(DirectorioBaseDatos, QLatin1Char('\\'));
             // the name is a checked identifier, quoted all the same
-            const auto q = [kind](const QString& n) { return data::dialect::QuoteName(kind, n); };
             ADOQuery->SetSQL(data::dialect::Pick(
                 kind,
-                QStringLiteral("CREATE DataBase ") + q(nombre) + QStringLiteral(" ON") +
-                    QStringLiteral(" (NAME = ") + q(nombre + QStringLiteral("_dat")) + QStringLiteral(",") +
+                QStringLiteral("CREATE DataBase ") + data::dialect::QuoteName(kind, nombre) + QStringLiteral(" ON") +
+                    QStringLiteral(" (NAME = ") + data::dialect::QuoteName(kind, nombre + QStringLiteral("_dat")) + QStringLiteral(",") +
                     QStringLiteral(" FILENAME = ") + data::Quote(dir + nombre + QStringLiteral("_dat.mdf")) +
                     QStringLiteral(")") + QStringLiteral(" LOG ON") + QStringLiteral(" (NAME = ") +
-                    q(nombre + QStringLiteral("_log")) + QStringLiteral(",") + QStringLiteral(" FILENAME = ") +
+                    data::dialect::QuoteName(kind, nombre + QStringLiteral("_log")) + QStringLiteral(",") + QStringLiteral(" FILENAME = ") +
                     data::Quote(dir + nombre + QStringLiteral("_log.ldf")) + QStringLiteral(")"),
-                QStringLiteral("CREATE SCHEMA ") + q(nombre) +
+                QStringLiteral("CREATE SCHEMA ") + data::dialect::QuoteName(kind, nombre) +
                     QStringLiteral(" CHARACTER SET latin1 COLLATE latin1_general_ci")));
             ok = ADOQuery->ExecSQL();
             if (ok)
@@ -472,7 +472,7 @@ bool TCreaBaseDatos::CreaUsuarioSupervisor()
     if (!Ejecuta(QStringLiteral("insert into fun_usuarios (clave_usuario, clave_secreta, nombre, "
                                 "grupo, estatus, fecha_expira) values ('00',") +
                  data::Quote(cifrada) + QStringLiteral(",'SUPERVISOR','','A',") +
-                 data::Quote(QDateTime::currentDateTime().addDays(365)) + QStringLiteral(")")))
+                 data::Quote(AhoraReloj().addDays(365)) + QStringLiteral(")")))
         return false;
     for (const UsuarioInicial& u : kUsuariosIniciales) {
         const QString clave = CifraClaveUsuario(ClaveSupervisor);
@@ -603,7 +603,7 @@ bool TCreaBaseDatos::InsertaMotivosDevolucion()
 
 bool TCreaBaseDatos::InsertaPromociones()
 {
-    const QDateTime hoy(QDate::currentDate(), QTime(0, 0));
+    const QDateTime hoy(HoyReloj(), QTime(0, 0));
     const QString formato = QStringLiteral("yyyy/MM/dd hh:mm");
     return Inserta(data::dialect::DatePrefix(Tipo()) +
                        QStringLiteral("insert into promociones (cod_promocion,descripcion,fecha_hora_inicio,"

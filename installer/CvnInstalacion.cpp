@@ -11,6 +11,7 @@
 
 #include "core/security/CvnClaves.h"
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnUtilsClaves.h"
@@ -387,7 +388,7 @@ void TInstalacion::Ejecuta(bool& creaBase, bool& accesoDirecto)
 void TInstalacion::GuardaBitacora()
 {
     const QString ruta = AgregaDiagonal(Parametros.directorioTrabajo) + QStringLiteral("InstalaCorvanta_") +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyMMddHHmm")) +
+                         AhoraReloj().toString(QStringLiteral("yyMMddHHmm")) +
                          QStringLiteral(".log");
     QFile archivo(ruta);
     // owner only from the start; any failure is left alone, as the log is

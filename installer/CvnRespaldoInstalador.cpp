@@ -9,6 +9,7 @@
 #include "core/backup/CvnRespalda.h"
 #include "core/dialogs/CvnAvisoSinPausa.h"
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnUtilsConexion.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -271,7 +272,7 @@ bool GeneraRespaldo(const TDatosRespaldo& d, bool sinSalto, QString& mensaje, QS
     const bool sqlServer = d.tipo == data::Kind::SqlServer;
     const QString archivo = NombreArchivoRespaldo(d.directorioRespaldo, d.baseDatos,
                                                   sqlServer ? QStringLiteral(".bck") : QStringLiteral(".sql"),
-                                                  QDateTime::currentDateTime());
+                                                  AhoraReloj());
     const QString error = sqlServer ? RespaldaSQLServer(d, archivo) : RespaldaMySQL(d, archivo);
     if (!error.isEmpty()) {
         // a dump cut short is no backup

@@ -13,16 +13,6 @@ namespace {
 using data::Kind;
 namespace dialect = data::dialect;
 
-QString Q(const QString& texto)
-{
-    return data::Quote(texto);
-}
-
-QString Vacio()
-{
-    return data::Quote("");
-}
-
 // "(SELECT top 1 columna ... ORDER BY ...)" / "(SELECT columna ... LIMIT 1)".
 QString Primero(Kind k, const QString& columna, const QString& desde, const QString& orden)
 {
@@ -34,22 +24,22 @@ QString Rango(const TOpciones& o, const QString& alias)
     if (o.sucursalIni.isEmpty() && o.sucursalFin.isEmpty())
         return {};
     const QString campo = alias.isEmpty() ? QStringLiteral("sucursal") : alias + ".sucursal";
-    return " AND " + campo + " >= " + Q(o.sucursalIni) + " AND " + campo + " <= " + Q(o.sucursalFin);
+    return " AND " + campo + " >= " + data::Quote(o.sucursalIni) + " AND " + campo + " <= " + data::Quote(o.sucursalFin);
 }
 
 QString Componente()
 {
-    return " AND es_un_componente=" + Q("N");
+    return " AND es_un_componente=" + data::Quote("N");
 }
 
 QString NoInventario()
 {
-    return " AND mm.tipo_opera <> " + Q("M");
+    return " AND mm.tipo_opera <> " + data::Quote("M");
 }
 
 QString Round(Kind k)
 {
-    return dialect::Pick(k, "round (", "round(");
+    return dialect::Call(k, "round");
 }
 
 bool CostoValido(const QString& costo)
@@ -79,7 +69,7 @@ QString SentenciaCreaTabla(Kind k, const QString& tabla)
                                                dialect::WorkCollate(k)
                                          : QStringLiteral("float");
         partes << QString::fromLatin1(c.nombre).leftJustified(17) + tipo + " DEFAULT (" +
-                      Q(QString::fromLatin1(c.defecto)) + ")";
+                      data::Quote(QString::fromLatin1(c.defecto)) + ")";
     }
     return "CREATE TABLE " + tabla + "(" + partes.join(",") + ")";
 }
@@ -87,8 +77,8 @@ QString SentenciaCreaTabla(Kind k, const QString& tabla)
 QStringList SentenciasSucursal(Kind k, const TOpciones& o, const QString& sucursal)
 {
     const QString T = o.tabla;
-    const QString E = Vacio();
-    const QString B = Q(sucursal);
+    const QString E = data::Quote("");
+    const QString B = data::Quote(sucursal);
     const QString D = data::Quote(o.hasta);
     const QString L = QStringLiteral(" ORDER BY fecha_hora_movim DESC, md.id_articulo DESC");
     auto asignaciones = [&](const QString& existencia, const QString& desde) {
@@ -117,11 +107,11 @@ QStringList SentenciasSucursal(Kind k, const TOpciones& o, const QString& sucurs
         // article and attribute pair, instead of three look-ups per row
         const QString orden = " ORDER BY mm.fecha_hora_movim DESC, md.id_articulo DESC)";
         const QString grupo = "md.codigo_articulo, md.cod_atributo1, md.cod_atributo2";
-        const QString vende = "md.es_un_componente = " + Q("N") + " AND mm.tipo_opera <> " + Q("M");
+        const QString vende = "md.es_un_componente = " + data::Quote("N") + " AND mm.tipo_opera <> " + data::Quote("M");
         QStringList columnas = {"MAX(CASE WHEN n = 1 THEN existencia END) existencia"};
         QStringList asigna = {T + ".existencia = x.existencia"};
         if (!o.costo.isEmpty()) {
-            columnas << "MAX(CASE WHEN nc = 1 AND es_un_componente = " + Q("N") + " THEN costo END) costo";
+            columnas << "MAX(CASE WHEN nc = 1 AND es_un_componente = " + data::Quote("N") + " THEN costo END) costo";
             asigna << T + ".costo = x.costo";
         }
         if (o.precio) {
@@ -153,12 +143,12 @@ QStringList SentenciasSucursal(Kind k, const TOpciones& o, const QString& sucurs
 QStringList SentenciasCompleta(Kind k, const TOpciones& o, QList<TAvance>* pasos)
 {
     const QString T = o.tabla;
-    const QString E = Vacio();
+    const QString E = data::Quote("");
     const QString D = data::Quote(o.hasta);
     const QString p = dialect::DatePrefix(k);
     const QString x = " FROM movimientos_detalle md, movimientos_maestro mm, articulos_maestro am  "
                       "WHERE mm.id_movimiento = md.id_movimiento AND mm.sucursal = md.sucursal AND "
-                      "md.codigo_articulo=am.cod_articulo AND am.inventariable=" + Q("S");
+                      "md.codigo_articulo=am.cod_articulo AND am.inventariable=" + data::Quote("S");
     const QString orden = QStringLiteral(" ORDER BY fecha_hora_movim,md.id_articulo");
     const QString sinAtributos = " AND md.cod_atributo1= " + E + " AND md.cod_atributo2= " + E;
     const QString conAtributos =
@@ -192,14 +182,13 @@ QStringList SentenciasCompleta(Kind k, const TOpciones& o, QList<TAvance>* pasos
             if (pasos)
                 pasos->append({grupo, columna, {}, 0, 0});
             const QString sub = Primero(k, c.valor + " ", xn + c.condiciones, orden);
-            if (k == Kind::MySql)
-                s << " UPDATE " + T + " tr1 SET tr1." + columna + " = " + sub + " WHERE tr1." +
-                         columna + " is NULL" + filas;
-            else
-                s << p + " UPDATE " + T + " SET " + columna + " = " + sub + " FROM " + T +
-                         " tr1, movimientos_detalle md, movimientos_maestro mm WHERE mm.id_movimiento "
-                         "= md.id_movimiento AND mm.sucursal = md.sucursal" + atributos +
-                         Rango(o, "md") + filas + " and tr1." + columna + " is NULL";
+            s << dialect::Pick(k,
+                               p + " UPDATE " + T + " SET " + columna + " = " + sub + " FROM " + T +
+                                   " tr1, movimientos_detalle md, movimientos_maestro mm WHERE mm.id_movimiento "
+                                   "= md.id_movimiento AND mm.sucursal = md.sucursal" + atributos +
+                                   Rango(o, "md") + filas + " and tr1." + columna + " is NULL",
+                               " UPDATE " + T + " tr1 SET tr1." + columna + " = " + sub + " WHERE tr1." +
+                                   columna + " is NULL" + filas);
         }
     };
     primeras(TPaso::CompletaSinAtributos, "md.existencia_articulo-md.cantidad", x1, sinAtributos,

@@ -7,6 +7,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/data/Dialect.h"
@@ -30,15 +31,7 @@ double PorcentajeUtilidad(int calculo, double neto, double costo)
 
 double RedondeaPar(double valor)
 {
-    // four decimals first, as a currency value holds it, then to cents
-    const qint64 diezmilesimos = std::llround(valor * 10000);
-    qint64 centavos = diezmilesimos / 100;
-    const qint64 resto = diezmilesimos % 100;
-    if (resto > 50 || (resto == 50 && centavos % 2 != 0))
-        ++centavos;
-    else if (resto < -50 || (resto == -50 && centavos % 2 != 0))
-        --centavos;
-    return double(centavos) / 100;
+    return redondeo::Redondea(valor, redondeo::kCentavosPar);
 }
 
 double Participacion(double parte, double total)
@@ -56,7 +49,7 @@ QString SinBlancoAgregados(const QString& sql)
 
 QString PorTipo(data::Kind tipo, const QString& sqlServer)
 {
-    return tipo == data::Kind::MySql ? SinBlancoAgregados(sqlServer) : sqlServer;
+    return data::dialect::Pick(tipo, sqlServer, SinBlancoAgregados(sqlServer));
 }
 
 QString UneImpuestoCosto()

@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaPagos.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Connection.h"
@@ -42,7 +43,7 @@ QString NombreTipoPoliza(QChar tipo)
 
 double Moneda(double valor)
 {
-    return std::round(valor * 10000.0) / 10000.0;
+    return redondeo::Redondea(valor, redondeo::kCuatroDecimales);
 }
 
 TPolizaContable::TPolizaContable(data::Connection* conexion, data::DataSet& parciales_)
@@ -747,20 +748,19 @@ void TPolizaContable::RegistraAnticipo(const QString& codigo, const QString& art
     q.SetSQL("select * from " + tablaAnticipos + " where cod_movimiento=" + Quote(codigo) +
              " and cod_articulo=" + Quote(articulo));
     QString sql;
-    auto n = [](double v) { return Quote(NumeroATextoSQL(v)); };
     if (!q.Open() || q.IsEmpty()) {
         sql = "INSERT INTO " + tablaAnticipos + " Values (" + Quote(codigo) + "," +
-              Quote(articulo) + "," + n(cantidad) + "," +
-              (importe >= 0 ? n(0) + "," + n(0) + "," + n(iva) + "," + n(importe)
-                            : n(iva) + "," + n(importe) + "," + n(0) + "," + n(0)) +
+              Quote(articulo) + "," + data::QuoteAsText(cantidad) + "," +
+              (importe >= 0 ? data::QuoteAsText(0) + "," + data::QuoteAsText(0) + "," + data::QuoteAsText(iva) + "," + data::QuoteAsText(importe)
+                            : data::QuoteAsText(iva) + "," + data::QuoteAsText(importe) + "," + data::QuoteAsText(0) + "," + data::QuoteAsText(0)) +
               ")";
     } else {
-        sql = "update " + tablaAnticipos + " set cantidad=cantidad+" + n(cantidad) +
-              (importe >= 0 ? ",iva_anticipo_recibido=iva_anticipo_recibido+" + n(iva) +
-                                  ",total_anticipo_recibido=total_anticipo_recibido+" + n(importe)
-                            : ",iva_anticipo_aplicado=iva_anticipo_aplicado+" + n(iva) +
+        sql = "update " + tablaAnticipos + " set cantidad=cantidad+" + data::QuoteAsText(cantidad) +
+              (importe >= 0 ? ",iva_anticipo_recibido=iva_anticipo_recibido+" + data::QuoteAsText(iva) +
+                                  ",total_anticipo_recibido=total_anticipo_recibido+" + data::QuoteAsText(importe)
+                            : ",iva_anticipo_aplicado=iva_anticipo_aplicado+" + data::QuoteAsText(iva) +
                                   ",total_anticipo_aplicado=total_anticipo_aplicado+" +
-                                  n(importe)) +
+                                  data::QuoteAsText(importe)) +
               " where cod_movimiento=" + Quote(codigo) + " and cod_articulo=" + Quote(articulo);
     }
     q.Close();

@@ -7,6 +7,7 @@
 #include "core/datamodule/CvnDMOperaTiposMov.h"
 #include "core/printing/CvnPiezasListado.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
@@ -22,11 +23,6 @@ namespace poliza {
 using data::Quote;
 
 namespace {
-
-QString Fecha(const QDateTime& f)
-{
-    return Quote(f.toString("yyyy/MM/dd hh:mm:ss"));
-}
 
 double Suma(data::Query& q, const QString& sql, const QString& campo)
 {
@@ -68,7 +64,7 @@ TEstadisticos ObtieneEstadisticos(data::Connection* conexion, const QString& suc
                           " FROM movimientos_maestro mm, movimientos_detalle md, "
                           "articulos_maestro am  WHERE mm.id_movimiento = md.id_movimiento"
                           " AND   mm.sucursal = md.sucursal AND   mm.fecha_hora_corte >= " +
-                      Fecha(desde) + " AND   mm.fecha_hora_corte <= " + Fecha(hasta) +
+                      data::QuoteDateTime(desde) + " AND   mm.fecha_hora_corte <= " + data::QuoteDateTime(hasta) +
                       " AND   mm.tipo_opera <> " + Quote("M") + " AND   md.total_neto " + signo +
                       B + " AND   md.codigo_articulo = am.cod_articulo";
         if (perfil002)
@@ -77,12 +73,12 @@ TEstadisticos ObtieneEstadisticos(data::Connection* conexion, const QString& suc
         if (!q.Open() || q.IsEmpty())
             return 0.0;
         return q.FieldByName("total_neto").AsFloat() -
-               std::round(q.FieldByName("importe_descuento_monedero").AsFloat() * 100) / 100;
+               redondeo::Redondea(q.FieldByName("importe_descuento_monedero").AsFloat(), redondeo::kDosDecimales);
     };
     auto clientes = [&](const QDateTime& desde, const QDateTime& hasta) {
         return int(Suma(q, P + " SELECT count(id_movimiento) num_clientes"
                                " FROM movimientos_maestro mm WHERE fecha_hora_corte >= " +
-                               Fecha(desde) + " AND   fecha_hora_corte <=" + Fecha(hasta) +
+                               data::QuoteDateTime(desde) + " AND   fecha_hora_corte <=" + data::QuoteDateTime(hasta) +
                                " AND   tipo_opera <> " + Quote("M") + B,
                         "num_clientes"));
     };

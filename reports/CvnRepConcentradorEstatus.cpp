@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMComunConcentrador.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/TPString.h"
@@ -88,7 +89,7 @@ void Controles(TfrmRepBase&, QBoxLayout& pagina)
 
 void AlMostrar(TfrmRepBase& f)
 {
-    QDateTime servidor = QDateTime::currentDateTime();
+    QDateTime servidor = AhoraReloj();
     if (DMComun)
         DMComun->FechaHoraServidor(servidor);
     f.dtpFechaIni->setDate(servidor.date());

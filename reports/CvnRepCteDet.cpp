@@ -32,9 +32,8 @@ QString Montos(data::Kind k, bool agrupa)
 {
     auto monto = [&](const QString& expresion, const QString& nombre) {
         const QString e = agrupa ? "SUM(" + expresion + ")" : expresion;
-        if (k == data::Kind::MySql)
-            return "round(" + e + " ,2) as " + nombre + ",";
-        return "Convert(decimal(18,2),round(" + e + " ,2)) as " + nombre + ",";
+        return data::dialect::Pick(k, "Convert(decimal(18,2),round(" + e + " ,2)) as " + nombre + ",",
+                                   "round(" + e + " ,2) as " + nombre + ",");
     };
     return monto("total_neto", "total_sin_descuento") + monto("valor_descuentos", "descuentos") +
            monto("total_neto - :impuesto_neto", "total_neto_sin_impuestos");

@@ -169,7 +169,7 @@ QString SelectAgrupado(data::Kind k, bool articulos)
     if (!articulos)
         return sql;
     // the article lines: their document's day and kind, no amounts of their own
-    const QString nada = k == data::Kind::MySql ? "NULL" : "''";
+    const QString nada = data::dialect::Pick(k, "''", "NULL");
     return sql + kDesde + " :condiciones_facturas" + " UNION ALL " + cabeza + nada + " num_cliente," +
            " md.codigo_articulo, " + " am.descripcion_larga, " + "'' rfc," + nada + " tipo_cambio," +
            "'' estatus," + nada + " subtotal," + nada + " totalimpuesto," + nada + " totaliva," + nada +

@@ -361,7 +361,7 @@ const TTablaReporte& AntiguedadConcentrada()
                     const data::Kind k = TipoBase();
                     // MariaDB's float is single precision and would lose the
                     // cents of large balances; double is SQL Server's float
-                    const QString monto = k == data::Kind::MySql ? " double NOT NULL" : " float NOT NULL";
+                    const QString monto = " " + data::dialect::DoubleType(k) + " NOT NULL";
                     if (!DMComun->EjecutaSQL(
                             true, true,
                             "CREATE TABLE " + tabla +

@@ -28,16 +28,6 @@ namespace {
 using data::Kind;
 namespace dialect = data::dialect;
 
-QString Q(const QString& texto)
-{
-    return data::Quote(texto);
-}
-
-QString Vacio()
-{
-    return data::Quote("");
-}
-
 // The grouping key of an article: none, its supplier or its category.
 QString ColumnaClave(int agrupacion)
 {
@@ -53,10 +43,10 @@ QString Filtros(const TConsulta& c)
 {
     QString s;
     if (c.porSucursal)
-        s += " AND mm.sucursal >= " + Q(c.sucursalIni) + " AND mm.sucursal <= " + Q(c.sucursalFin);
+        s += " AND mm.sucursal >= " + data::Quote(c.sucursalIni) + " AND mm.sucursal <= " + data::Quote(c.sucursalFin);
     if (c.porArticulo)
-        s += " AND  md.codigo_articulo >= " + Q(c.articuloIni) + " AND  md.codigo_articulo <= " +
-             Q(c.articuloFin);
+        s += " AND  md.codigo_articulo >= " + data::Quote(c.articuloIni) + " AND  md.codigo_articulo <= " +
+             data::Quote(c.articuloFin);
     // the grid's types are both the filter and the columns, "Todos" too
     if (!c.tipos.isEmpty())
         s += " AND mm.cod_movimiento IN ( " + c.tipos + ")";
@@ -71,14 +61,14 @@ QString Periodo(const TConsulta& c)
 
 QString Suma(Kind k)
 {
-    return dialect::Pick(k, "sum (", "sum(");
+    return dialect::Aggregate(k, "sum");
 }
 
 // A line's class: 1 an entry, -1 an exit, 0 the 'N' types, which move no
 // stock and so count as neither.
 QString Clase()
 {
-    return "CASE WHEN mt.tipo_movim = " + Q("E") + " THEN 1 WHEN mt.tipo_movim = " + Q("N") +
+    return "CASE WHEN mt.tipo_movim = " + data::Quote("E") + " THEN 1 WHEN mt.tipo_movim = " + data::Quote("N") +
            " THEN 0 ELSE -1 END clase";
 }
 
@@ -125,10 +115,10 @@ QString DesdeDonde(Kind, const TConsulta& c)
         "md.sucursal and am.cod_articulo=md.codigo_articulo and mm.cod_movimiento=mt.codigo_movimiento"
         " and md.codigo_articulo=ae.cod_articulo and md.cod_atributo1=ae.cod_atributo1 and "
         "md.cod_atributo2=ae.cod_atributo2 and md.sucursal=ae.sucursal and" + Periodo(c) +
-        " AND ae.sucursal >= " + Q(c.sucursalIni) + " AND ae.sucursal <= " + Q(c.sucursalFin);
+        " AND ae.sucursal >= " + data::Quote(c.sucursalIni) + " AND ae.sucursal <= " + data::Quote(c.sucursalFin);
     const QString clave = ColumnaClave(c.agrupacion);
     if (!clave.isEmpty() && c.porClave)
-        s += " AND " + clave + " >= " + Q(c.claveIni) + " AND " + clave + " <= " + Q(c.claveFin);
+        s += " AND " + clave + " >= " + data::Quote(c.claveIni) + " AND " + clave + " <= " + data::Quote(c.claveFin);
     return s + Filtros(c);
 }
 
@@ -138,7 +128,7 @@ QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columna
     for (const QString& m : Medidas(columnas))
         numeros << m;
     const QString cero = data::Quote("0");
-    const QString vacio = Vacio();
+    const QString vacio = data::Quote("");
     const QString collate = dialect::WorkCollate(k);
     struct Texto {
         const char* nombre;
@@ -152,7 +142,7 @@ QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columna
                                    {"cod_atributo2", 6, "cod_atributo2"},
                                    {"sucursal", 3, "sucursal"},
                                    {"nombre", 60, "nombre_articulo"}};
-    if (k == Kind::MySql) {
+    if (!dialect::NamedConstraints(k)) {
         QString s = "CREATE TABLE " + t + " (";
         for (const Texto& x : textos)
             s += QString::fromLatin1(x.nombre) + " varchar(" + QString::number(x.largo) + ")" + collate +
@@ -176,7 +166,7 @@ QString SentenciaCreaTabla(Kind k, const QString& t, const QList<TTipo>& columna
 
 QString SentenciaLlena(Kind k, const TConsulta& c)
 {
-    const QString E = Vacio();
+    const QString E = data::Quote("");
     auto suma = [&](const QString& condicion, const QString& valor) {
         return "COALESCE(SUM(CASE WHEN " + condicion + " THEN " + valor + " ELSE 0 END),0)";
     };
@@ -190,7 +180,7 @@ QString SentenciaLlena(Kind k, const TConsulta& c)
     }
     for (const TTipo& t : c.columnas) {
         columnas << t.Columna();
-        sumas << suma("cod_movimiento = " + Q(t.codigo), "cantidad");
+        sumas << suma("cod_movimiento = " + data::Quote(t.codigo), "cantidad");
     }
     columnas << QStringLiteral("tot_entrada") << QStringLiteral("costo_entrada")
              << QStringLiteral("tot_salida") << QStringLiteral("costo_salida")
@@ -237,12 +227,12 @@ QString SentenciaLlena(Kind k, const TConsulta& c)
                            ") x GROUP BY codigo_articulo, cod_atributo1, cod_atributo2, sucursal";
     QString donde = " WHERE am.cod_articulo = l.codigo_articulo AND ae.cod_articulo = l.codigo_articulo"
                     " AND ae.cod_atributo1 = l.cod_atributo1 AND ae.cod_atributo2 = l.cod_atributo2"
-                    " AND ae.sucursal = l.sucursal AND ae.sucursal >= " + Q(c.sucursalIni) +
-                    " AND ae.sucursal <= " + Q(c.sucursalFin);
+                    " AND ae.sucursal = l.sucursal AND ae.sucursal >= " + data::Quote(c.sucursalIni) +
+                    " AND ae.sucursal <= " + data::Quote(c.sucursalFin);
     if (!clave.isEmpty()) {
         donde += " AND " + clave + " IS NOT NULL";
         if (c.porClave)
-            donde += " AND " + clave + " >= " + Q(c.claveIni) + " AND " + clave + " <= " + Q(c.claveFin);
+            donde += " AND " + clave + " >= " + data::Quote(c.claveIni) + " AND " + clave + " <= " + data::Quote(c.claveFin);
     }
     // the opening stock: the last running stock less the period's entries and exits
     return dialect::DatePrefix(k) + "INSERT INTO " + c.tabla + " (" + columnas.join(",") +
@@ -274,13 +264,13 @@ QString SentenciaFilas(Kind k, const QString& tabla, const QList<TTipo>& columna
 
 QString SentenciaExistenciaHoy(Kind k, const TConsulta& c)
 {
-    const QString E = Vacio();
+    const QString E = data::Quote("");
     QString s = "select " + Suma(k) + "existencia) as existencia_total from articulos_existencias "
                 " where existencia<>0 and cod_articulo<>" + E + " and cod_atributo1=" + E +
                 " and cod_atributo2=" + E;
     if (c.porArticulo)
-        s += " and cod_articulo >= " + Q(c.articuloIni) + " and cod_articulo <= " + Q(c.articuloFin);
-    return s + " AND sucursal >= " + Q(c.sucursalIni) + " AND sucursal <= " + Q(c.sucursalFin);
+        s += " and cod_articulo >= " + data::Quote(c.articuloIni) + " and cod_articulo <= " + data::Quote(c.articuloFin);
+    return s + " AND sucursal >= " + data::Quote(c.sucursalIni) + " AND sucursal <= " + data::Quote(c.sucursalFin);
 }
 
 } // namespace balance

@@ -8,6 +8,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/TPString.h"
 #include "platform/data/Sql.h"
 #include "core/reporting/CvnFrmReporte.h"
@@ -29,7 +30,7 @@ struct TSaldos {
 
 double Moneda(double v)
 {
-    return std::round(v * 10000) / 10000;
+    return redondeo::Redondea(v, redondeo::kCuatroDecimales);
 }
 
 QString Cantidad(double v)

@@ -156,7 +156,7 @@ bool ValorInventario(TfrmRepBase& f, const QDate& fecha, double& valor)
     const existencias::TResultado r = reportes::CalculaExistencias(f, o);
     if (r.fin != existencias::TFin::Completo)
         return false;
-    return Lee("select " + data::dialect::Pick(k, "sum (", "sum(") + "valor_costo) valor_costo from " +
+    return Lee("select " + data::dialect::Aggregate(k, "sum") + "valor_costo) valor_costo from " +
                    tabla,
                [&valor](data::Query& q) { valor = q.Fields(0).AsFloat(); });
 }
@@ -183,7 +183,7 @@ bool Prepara(TfrmRepBase& f)
         return false;
 
     f.Avance(0, QString::fromUtf8("Obteniendo información de operaciones de crédito"));
-    const QString suma = data::dialect::Pick(k, "sum (", "sum(");
+    const QString suma = data::dialect::Aggregate(k, "sum");
     if (!Lee(p + "select " + suma + "case when importe_opera >= 0 then importe_opera else 0 end) "
                  "importe_cargos, " + suma + "case when importe_opera < 0 then importe_opera else 0 "
                  "end) importe_abonos, " + suma + "case when estatus=" + data::Quote("L") +

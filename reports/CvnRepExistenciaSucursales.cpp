@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -289,9 +290,9 @@ bool Prepara(TfrmRepBase& f)
 QString Arma(TfrmRepBase& f, QString&)
 {
     const data::Kind k = TipoBase();
-    const QString suma = data::dialect::Pick(k, "sum (", "sum(");
-    const QString promedio = data::dialect::Pick(k, "avg (", "avg(");
-    const QString redondea = data::dialect::Pick(k, "round (", "round(");
+    const QString suma = data::dialect::Aggregate(k, "sum");
+    const QString promedio = data::dialect::Aggregate(k, "avg");
+    const QString redondea = data::dialect::Call(k, "round");
     const QString tabla = f.TablaTrabajo("tmp_reporte_sucursales_");
     const int n = f.ProcesarPor();
     QStringList llaves;
@@ -415,7 +416,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
             valorCosto += copia->FieldByName("valor_costo").AsFloat();
             valorPrecio += copia->FieldByName("existencia").AsFloat() * precio;
         }
-        auto cuatro = [](double v) { return std::round(v * 10000) / 10000; };
+        auto cuatro = [](double v) { return redondeo::Redondea(v, redondeo::kCuatroDecimales); };
         q.Edit();
         q.FieldByName("existencia").SetAsFloat(cuatro(existencia));
         q.FieldByName("valor_costo").SetAsFloat(cuatro(valorCosto));

@@ -74,7 +74,7 @@ QString SentenciaMatriz(data::Kind k, const QString& t, const QStringList& colum
     const QString cero = data::Quote("0");
     const QString vacio = data::Quote("");
     const QString collate = data::dialect::WorkCollate(k);
-    if (k == data::Kind::MySql) {
+    if (!data::dialect::NamedConstraints(k)) {
         QString s = "CREATE TABLE " + t + " (clave_categoria varchar(6)" + collate +
                     " NOT NULL DEFAULT " + vacio + ", cod_articulo varchar(20)" + collate +
                     " NOT NULL DEFAULT " + vacio + ", cod_atributo1 varchar(6)" + collate +
@@ -227,7 +227,7 @@ QString Arma(TfrmRepBase& f, QString&)
 {
     const data::Kind k = TipoBase();
     const QString matriz = f.TablaTrabajo("tmp_existencias_sucursales_");
-    const QString suma = data::dialect::Pick(k, "sum (", "sum(");
+    const QString suma = data::dialect::Aggregate(k, "sum");
     const QString filtro = f.FiltroExistencia();
     QStringList cumple;
     if (!filtro.isEmpty())

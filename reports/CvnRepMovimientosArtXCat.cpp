@@ -13,6 +13,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -209,8 +210,8 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
     const bool sucursal = PorSucursal(f);
     const bool articulos = Articulos(f);
     const bool atributos = Atributos(f);
-    const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
-    const QString redondea = data::dialect::Pick(k, "round (", "round(");
+    const QString suma = data::dialect::Aggregate(k, "SUM");
+    const QString redondea = data::dialect::Call(k, "round");
     const QString medidas = suma + "cantidad) cantidad_articulo, " + redondea + suma + "precio-  0  ),2) as "
                             "total_costo, " + redondea + suma + "-total_neto),2) as total_importe_costo ";
     QString rangos;
@@ -279,7 +280,7 @@ struct TTotales {
 
 double Moneda(double v)
 {
-    return std::round(v * 10000) / 10000;
+    return redondeo::Redondea(v, redondeo::kCuatroDecimales);
 }
 
 double Division(double importe, double unidades)

@@ -69,7 +69,7 @@ void LlenaRangoTarjetas(TfrmRepBase& f)
 
 QString Titular(data::Kind k)
 {
-    const QString numero = k == data::Kind::MySql ? "CAST(cm.num_cliente AS CHAR)" : "CAST(cm.num_cliente AS varchar(10))";
+    const QString numero = data::dialect::Pick(k, "CAST(cm.num_cliente AS varchar(10))", "CAST(cm.num_cliente AS CHAR)");
     return "CASE WHEN cm.id_tarjeta IS NULL THEN '' ELSE " +
            data::dialect::Concat(k, {"cm.nombre", "'  ('", numero, "' / '", "cm.sucursal", "')'"}) +
            " END titular";

@@ -136,7 +136,7 @@ QString Sentencia(TfrmRepBase& f, QString& desdeDonde)
 
     if (!Detallado(f)) {
         const QString caso = "case when es_un_componente = " + data::Quote("N") + " then ";
-        const QString suma = data::dialect::Pick(k, "SUM (", "SUM(");
+        const QString suma = data::dialect::Aggregate(k, "SUM");
         desdeDonde = DesdeDonde(f, c, " AND m.sucursal >= :sucursal_ini AND m.sucursal <= :sucursal_fin", false);
         return data::dialect::DatePrefix(k) + "SELECT " + columnaFecha + grupoSucursal + c.columnas +
                " nombre,tipo_articulo,es_un_componente, " + caso + suma + "cantidad) else 0 end cantidad_articulo, " +

@@ -10,6 +10,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -153,7 +154,7 @@ struct TTotales {
 
 double Redondea4(double valor)
 {
-    return std::round(valor * 10000.0) / 10000.0;
+    return redondeo::Redondea(valor, redondeo::kCuatroDecimales);
 }
 
 // A share of a total; 0 when the total is 0.

@@ -24,6 +24,7 @@
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -204,7 +205,7 @@ void TfrmCatArticulo::CreaAtributos()
         mensaje = x.mensaje;
         columna = x.columna;
         if (x.ok && d.FieldByName("precio_venta").AsFloat() != d.FieldByName("precio_venta").OldValue().toDouble())
-            d.FieldByName("fecha_ultimo_cambio_precio").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+            d.FieldByName("fecha_ultimo_cambio_precio").SetAsDateTime(QDateTime(HoyReloj(), QTime(0, 0)));
         return x.ok;
     };
     qryAtr1->AlEscribir = [](QChar op, const QVariantMap& r, QString& error) {

@@ -20,6 +20,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -245,7 +246,7 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
     data::Query& d = *Datos();
     if (Estado == QLatin1String("MODIFICA") && qryExistencia->Active() &&
         qryExistencia->FieldByName("precio_venta").AsFloat() != PrecioAlEditar)
-        dtpCambioPrecio->setDate(QDate::currentDate());
+        dtpCambioPrecio->setDate(HoyReloj());
 
     DatosArticulo a;
     a.alta = Estado == QLatin1String("ALTA");

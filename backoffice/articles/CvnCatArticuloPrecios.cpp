@@ -19,6 +19,7 @@
 #include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -199,7 +200,7 @@ void TfrmCatArticulo::btnAsignarPreciosClick()
     GrabaRenglonesPendientes();
     QString error;
     if (!AsignaPreciosArticulo(*DMComun->Conexion0(), codigo, precio, importe, promocion, edtPromocion->text().trimmed(),
-                               QDate::currentDate(), error))
+                               HoyReloj(), error))
         ui::Message(error, {}, ui::Icon::Error);
     if (QryExi->Active()) {
         QryExi->Close();

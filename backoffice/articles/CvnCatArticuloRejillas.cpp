@@ -25,6 +25,7 @@
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -478,7 +479,7 @@ void TfrmCatArticulo::CreaRejillaPreciosVariables()
         d.FieldByName("num_grupo_clientes").SetAsInteger(0);
         for (const char* c : {"cantidad_minima", "cantidad_maxima", "precio_venta", "proximo_precio"})
             d.FieldByName(QString::fromLatin1(c)).SetAsFloat(0);
-        d.FieldByName("fecha_hora_nuevo_precio").SetAsDateTime(QDateTime::currentDateTime());
+        d.FieldByName("fecha_hora_nuevo_precio").SetAsDateTime(AhoraReloj());
         d.FieldByName("cod_promocion").SetAsString(QString());
     };
     dbgPrecioVariable->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
@@ -557,7 +558,7 @@ void TfrmCatArticulo::CreaRejillaSeries()
         d.FieldByName("id_venta").SetAsInteger(0);
         d.FieldByName("id_pedido").SetAsInteger(0);
         d.FieldByName("disponible").SetAsString(QStringLiteral("S"));
-        d.FieldByName("fecha_entrada").SetAsDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+        d.FieldByName("fecha_entrada").SetAsDateTime(QDateTime(HoyReloj(), QTime(0, 0)));
     };
     dbgSeries->Valida = [this, columnas](data::DataSet& d, QString& mensaje, int& columna) {
         const ResultadoRenglon r = ValidaSerie(

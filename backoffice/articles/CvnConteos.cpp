@@ -16,7 +16,6 @@
 
 namespace {
 
-QString Fecha(const QDateTime& f) { return data::QuoteMinute(f); }
 
 bool Ejecuta(data::Connection& c, const QString& sql, QString& error)
 {
@@ -52,7 +51,7 @@ QString InsertaLinea(const TLlaveConteo& llave, const TLineaConteo& l)
 {
     return "insert INTO conteos_detalle (sucursal,fecha,conteo,cod_articulo,cod_atributo1,cod_atributo2,cantidad,"
            "loc_fisica1,loc_fisica2,usuario,existencia) Values (" +
-           data::QuoteTrimmed(llave.sucursal) + "," + Fecha(llave.fecha) + "," +
+           data::QuoteTrimmed(llave.sucursal) + "," + data::QuoteMinute(llave.fecha) + "," +
            data::Quote(QString::number(llave.conteo)) + "," + data::QuoteTrimmed(l.articulo) + "," +
            data::QuoteTrimmed(l.atributo1) + "," + data::QuoteTrimmed(l.atributo2) + "," +
            data::QuoteAsText(l.cantidad) + ",'','',''," + data::QuoteAsText(l.existencia) + ")";
@@ -62,7 +61,7 @@ QString InsertaLinea(const TLlaveConteo& llave, const TLineaConteo& l)
 
 QString TLlaveConteo::Condicion(const QString& tb) const
 {
-    return " WHERE " + tb + "sucursal = " + data::QuoteTrimmed(sucursal) + " AND " + tb + "fecha = " + Fecha(fecha) +
+    return " WHERE " + tb + "sucursal = " + data::QuoteTrimmed(sucursal) + " AND " + tb + "fecha = " + data::QuoteMinute(fecha) +
            " AND " + tb + "conteo = " + data::Quote(QString::number(conteo));
 }
 
@@ -73,7 +72,7 @@ bool InsertaEncabezadoConteo(data::Connection& c, const TLlaveConteo& llave, con
     // a header stored by another till meanwhile is this count's header
     return Ejecuta(c,
                    prefijo + " insert INTO conteos_maestro (sucursal,fecha,conteo,estatus,cod_movimiento) select " +
-                       data::QuoteTrimmed(llave.sucursal) + "," + Fecha(llave.fecha) + "," +
+                       data::QuoteTrimmed(llave.sucursal) + "," + data::QuoteMinute(llave.fecha) + "," +
                        data::Quote(QString::number(llave.conteo)) + "," + data::Quote("A") + "," +
                        data::QuoteTrimmed(operacion) + data::dialect::Pick(c.DatabaseKind(), QString(), " from dual") +
                        " where not exists (select * from conteos_maestro" + llave.Condicion() + ")",

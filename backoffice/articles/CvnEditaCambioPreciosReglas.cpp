@@ -221,7 +221,7 @@ QString SentenciaSugiereCambio(data::Kind tipo, const QString& sucursal, const Q
         // MariaDB has no FULL OUTER JOIN; the WHERE on am drops the rows it
         // would add, so a LEFT JOIN gives the same rows
         sql = inicio +
-              data::dialect::Pick(tipo, QStringLiteral("FULL OUTER JOIN"), QStringLiteral("LEFT JOIN")) +
+              data::dialect::FullJoin(tipo) +
               " provedores_costos as pc ON am.cod_articulo = pc.cod_articulo_base AND " +
               "am.cod_provedor = pc.cod_provedor " + "WHERE (am.cod_provedor >= " + ini +
               ") AND (am.cod_provedor <= " + fin + ") " + "UNION ALL " +

@@ -39,7 +39,6 @@
 
 namespace {
 
-QString Minuto(const QDateTime& f) { return data::QuoteMinute(f); }
 QString Palabra(const QString& t) { return t.trimmed().section(QLatin1Char(' '), 0, 0); }
 
 // A quantity mask: with fractions where the installation sells by weight.
@@ -167,7 +166,7 @@ QString SentenciaGeneralConteo(data::Kind tipo, const QString& sucursal, const Q
                " AND cdT.fecha = cd.fecha AND cdT.sucursal = cd.sucursal AND cdT.conteo = " +
                QString::number(n) + ") conteo" + QString::number(n);
     sql += " FROM conteos_detalle cd , articulos_maestro am WHERE cd.cod_articulo = am.cod_articulo AND cd.sucursal=" +
-           data::Quote(sucursal.trimmed()) + " AND cd.fecha= " + Minuto(fecha);
+           data::Quote(sucursal.trimmed()) + " AND cd.fecha= " + data::QuoteMinute(fecha);
     // the combo's items are conditions of their own, never its text
     if (filtro == 0)
         sql += " AND cd.cantidad > 0";
@@ -224,7 +223,7 @@ QString SentenciaComparativoConteo(data::Kind tipo, const TComparativoConteo& c)
            " FROM articulos_existencias ae, articulos_maestro am, conteos_detalle cd"
            " WHERE ae.cod_articulo = cd.cod_articulo AND ae.cod_atributo1 = cd.cod_atributo1"
            " AND ae.cod_atributo2 = cd.cod_atributo2 AND ae.cod_articulo = am.cod_articulo AND cd.sucursal=ae.sucursal "
-           " AND cd.sucursal=" + b + " AND cd.fecha= " + Minuto(c.fecha) + rango +
+           " AND cd.sucursal=" + b + " AND cd.fecha= " + data::QuoteMinute(c.fecha) + rango +
            (operador.isEmpty() ? QString() : " AND cd.cantidad " + operador + " cd.existencia") +
            " GROUP by cd.cod_articulo,cd.cod_atributo1,cd.cod_atributo2,descripcion_larga,cd.existencia,ae.existencia";
     if (c.noContados) {
@@ -237,7 +236,7 @@ QString SentenciaComparativoConteo(data::Kind tipo, const TComparativoConteo& c)
                data::Quote("S") + rango + (operador.isEmpty() ? QString() : " AND 0 " + operador + " ae.existencia") +
                " and (ae.cod_atributo1<>'' or am.cod_subcate1='')";
         for (int n = 1; n <= 3; ++n)
-            sql += SinConteo("ae", Minuto(c.fecha), n, "c" + QString::number(n));
+            sql += SinConteo("ae", data::QuoteMinute(c.fecha), n, "c" + QString::number(n));
     }
     return sql + " ORDER BY 1, 2, 3";
 }

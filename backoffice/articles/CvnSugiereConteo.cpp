@@ -35,7 +35,7 @@ QString SentenciaSugiereConteo(data::Kind tipo, int clase, const QString& sucurs
     } else if (clase == 1) {
         // the article's main supplier in the range, or a supplier it is bought
         // from that is not its main one
-        sql += data::dialect::Pick(tipo, QStringLiteral("FULL OUTER JOIN"), QStringLiteral("LEFT JOIN")) +
+        sql += data::dialect::FullJoin(tipo) +
                " provedores_costos as pc ON am.cod_articulo = pc.cod_articulo_base AND am.cod_provedor = pc.cod_provedor "
                "WHERE (am.cod_provedor >= " + a + ") AND (am.cod_provedor <= " + z + ") " + renglon +
                " UNION ALL SELECT pc.cod_provedor, pc.cod_articulo_base, " + columnas +

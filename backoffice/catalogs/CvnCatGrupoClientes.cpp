@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnRedondeo.h"
 #include "platform/data/FieldBinding.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -154,7 +155,7 @@ void TfrmCatGrupoClientes::SumaLimites(bool unidades)
     if (unidades)
         d.FieldByName(total).SetAsInteger(qRound(suma));
     else
-        d.FieldByName(total).SetAsFloat(qRound64(suma * 100) / 100.0);
+        d.FieldByName(total).SetAsFloat(redondeo::Redondea(suma, redondeo::kDosDecimalesEnteros));
     Ligas()->Refresh();
 }
 

@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -254,7 +255,7 @@ TRejillaFinVenta::TRejillaFinVenta(QWidget* parent) : TRejillaDetalle(parent)
         d.FieldByName("cantidad_venta_maxima").SetAsInteger(10000);
         d.FieldByName("porcentaje_descuento").SetAsFloat(0);
         d.FieldByName("importe_bonificacion").SetAsFloat(0);
-        const QDateTime ahora = QDateTime::currentDateTime();
+        const QDateTime ahora = AhoraReloj();
         d.FieldByName("fecha_hora_inicio").SetAsDateTime(ahora);
         d.FieldByName("fecha_hora_fin").SetAsDateTime(ahora.addDays(30));
         d.FieldByName("aplicar_con_otras_promociones").SetAsString(QStringLiteral("M"));

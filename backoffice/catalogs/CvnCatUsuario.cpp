@@ -18,6 +18,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnClaves.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsHuellas.h"
@@ -300,7 +301,7 @@ bool TfrmCatUsuario::DespuesDeIniciar(Operacion op)
         int dias = 0;
         if (DMComun->DataGenerales && DMComun->DataGenerales->Active())
             dias = DMComun->DataGenerales->FieldByName("frecuencia_cambio_clave").AsInteger();
-        dtpFechaExpira->setDate(QDate::currentDate().addDays(dias));
+        dtpFechaExpira->setDate(HoyReloj().addDays(dias));
         BtnRegistraHuella->setEnabled(lectorDisponible_);
         RgbDedos->setEnabled(lectorDisponible_);
         edtClave->setEnabled(true);

@@ -80,11 +80,6 @@ QString Prefijo()
     return data::dialect::DatePrefix(TipoBase());
 }
 
-QString Q(const QString& texto)
-{
-    return data::Quote(texto.trimmed());
-}
-
 } // namespace pedidos
 
 using namespace pedidos;

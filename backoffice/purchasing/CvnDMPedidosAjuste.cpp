@@ -30,15 +30,15 @@ bool TDMPedidos::AjustaPedidoCerrado(int idPedido, const QString& sucursal, int 
                      Prefijo() + "UPDATE pedidos_maestro set fecha_hora_pedido=" +
                          data::Quote(fecha) + ", fecha_hora_captura=" + data::Quote(fecha) +
                          " WHERE id_pedido=" + data::Quote(idPedido) + " AND sucursal=" +
-                         Q(sucursal),
+                         data::QuoteTrimmed(sucursal),
                      error))
             return false;
     }
     data::Query& q = *QryPedidos;
     q.SetConnection(&con);
     q.SetSQL(Prefijo() + "SELECT * FROM pedidos_detalle " + " WHERE id_pedido=" +
-             data::Quote(idPedido) + " AND sucursal=" + Q(sucursal) +
-             (articulo.isEmpty() ? QString() : " AND codigo_articulo=" + Q(articulo)));
+             data::Quote(idPedido) + " AND sucursal=" + data::QuoteTrimmed(sucursal) +
+             (articulo.isEmpty() ? QString() : " AND codigo_articulo=" + data::QuoteTrimmed(articulo)));
     if (!q.Open()) {
         error = q.LastError();
         return false;

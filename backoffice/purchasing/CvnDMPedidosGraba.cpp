@@ -34,9 +34,6 @@ using namespace pedidos;
 
 namespace {
 
-QString Q(double valor) { return data::Quote(valor); }
-QString QE(qint64 valor) { return data::Quote(valor); }
-QString QF(const QDateTime& fecha) { return data::QuoteDateTimeOrZero(fecha); }
 QString Caja() { return QString::number(int(gCaja)); }
 QString MenosCaja() { return QString::number(-int(gCaja)); }
 
@@ -65,8 +62,8 @@ bool TDMPedidos::LocalizaPedidoMaestro(int idPedido, const QString& sucursal, QS
 {
     error.clear();
     if (!Abre(*DataPedidoMaestro, Conexion(),
-              Prefijo() + " select * from pedidos_maestro where" + " id_pedido=" + QE(idPedido) +
-                  " and sucursal=" + Q(sucursal) + " order by id_pedido,sucursal",
+              Prefijo() + " select * from pedidos_maestro where" + " id_pedido=" + data::Quote(idPedido) +
+                  " and sucursal=" + data::QuoteTrimmed(sucursal) + " order by id_pedido,sucursal",
               error))
         return false;
     return !DataPedidoMaestro->IsEmpty();
@@ -76,8 +73,8 @@ bool TDMPedidos::LocalizaPedidoDetalle(int idPedido, const QString& sucursal)
 {
     QString error;
     if (!Abre(*DataPedidoDetalle, Conexion(),
-              Prefijo() + " select * from pedidos_detalle where" + " id_pedido=" + QE(idPedido) +
-                  " and sucursal=" + Q(sucursal) + " order by id_pedido,sucursal,id_articulo",
+              Prefijo() + " select * from pedidos_detalle where" + " id_pedido=" + data::Quote(idPedido) +
+                  " and sucursal=" + data::QuoteTrimmed(sucursal) + " order by id_pedido,sucursal,id_articulo",
               error)) {
         MuestraAviso(false, true, error);
         return false;
@@ -94,14 +91,14 @@ bool TDMPedidos::LocalizaAtributosPedido(int idPedido, int idAtributo, bool todo
     if (idAtributo <= 0 && !todos)
         return false;
     QString sql = Prefijo() + " select * from pedidos_atributos where" + " id_pedido=" +
-                  QE(idPedido) + " and sucursal=" + Q(sucursal);
+                  data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(sucursal);
     if (idAtributo > 0)
-        sql += " and id_atributo=" + QE(idAtributo);
-    sql += " and cod_articulo=" + Q(articulo);
+        sql += " and id_atributo=" + data::Quote(idAtributo);
+    sql += " and cod_articulo=" + data::QuoteTrimmed(articulo);
     if (!atributo1.isEmpty())
-        sql += " and cod_atributo1=" + Q(atributo1);
+        sql += " and cod_atributo1=" + data::QuoteTrimmed(atributo1);
     if (!atributo2.isEmpty())
-        sql += " and cod_atributo2=" + Q(atributo2);
+        sql += " and cod_atributo2=" + data::QuoteTrimmed(atributo2);
     sql += " order by id_pedido,sucursal";
     if (!Abre(*DataPedidoAtributos, Conexion(), sql, error))
         return false;
@@ -117,8 +114,8 @@ bool TDMPedidos::CargaAtributosPedido(int idPedido, QString& error)
         return true;
     data::Query q(&Conexion());
     if (!Abre(q, Conexion(),
-              "select * from pedidos_atributos where id_pedido=" + QE(idPedido) +
-                  " and sucursal=" + Q(gSucursal) + " order by id_atributo, cod_articulo, "
+              "select * from pedidos_atributos where id_pedido=" + data::Quote(idPedido) +
+                  " and sucursal=" + data::QuoteTrimmed(gSucursal) + " order by id_atributo, cod_articulo, "
                   "cod_atributo1, cod_atributo2",
               error))
         return false;
@@ -160,14 +157,14 @@ bool TDMPedidos::InsertaPedidoMaestro(const QString& referencia, const QString& 
         "cod_provedor, sucursal_origen, sucursal_destino, tipo_cambio, descuento_pedido, "
         "bonifica_pedido, total_pedido, total_iva, total_ieps, usuario, observaciones_pedido, "
         "caja_pedido, id_movimiento, modificado, exportado) Values (" +
-        QE(nuevoNumero) + "," + Q(gSucursal) + "," + Q(referencia) + "," + QE(pedidoOrigen) +
-        "," + Q(sucursalOrigen) + "," + QF(fechaPedido) + "," + QF(fechaCaptura) + "," +
-        Q(CodMovimiento) + "," + Q(estatus) + "," + Q(provedor) + "," + Q(SucursalOrigen) + "," +
-        Q(SucursalDestino) + "," + Q(TipoCambio) + "," + Q(descuento) + "," +
-        Q(Local(bonificacion, TipoCambio)) + "," + Q(Local(total, TipoCambio)) + "," +
-        Q(Local(iva, TipoCambio)) + "," + Q(Local(ieps, TipoCambio)) + "," + Q(UsuarioPedido) +
-        "," + data::Quote(QuitaDiagonalInversa(observaciones)) + "," + QE(valorCaja) + "," +
-        QE(idMovimiento) + ",'S','N')";
+        data::Quote(nuevoNumero) + "," + data::QuoteTrimmed(gSucursal) + "," + data::QuoteTrimmed(referencia) + "," + data::Quote(pedidoOrigen) +
+        "," + data::QuoteTrimmed(sucursalOrigen) + "," + data::QuoteDateTimeOrZero(fechaPedido) + "," + data::QuoteDateTimeOrZero(fechaCaptura) + "," +
+        data::QuoteTrimmed(CodMovimiento) + "," + data::QuoteTrimmed(estatus) + "," + data::QuoteTrimmed(provedor) + "," + data::QuoteTrimmed(SucursalOrigen) + "," +
+        data::QuoteTrimmed(SucursalDestino) + "," + data::Quote(TipoCambio) + "," + data::Quote(descuento) + "," +
+        data::Quote(Local(bonificacion, TipoCambio)) + "," + data::Quote(Local(total, TipoCambio)) + "," +
+        data::Quote(Local(iva, TipoCambio)) + "," + data::Quote(Local(ieps, TipoCambio)) + "," + data::QuoteTrimmed(UsuarioPedido) +
+        "," + data::Quote(QuitaDiagonalInversa(observaciones)) + "," + data::Quote(valorCaja) + "," +
+        data::Quote(idMovimiento) + ",'S','N')";
     return Ejecuta(Conexion(), sql, error);
 }
 
@@ -177,20 +174,20 @@ bool TDMPedidos::ActualizaPedidoMaestro(int idPedido, int idMovimiento,
     error.clear();
     const data::DataSet& p = *DataPedido;
     const QString sql =
-        Prefijo() + "update pedidos_maestro set" + " num_pedido= " + Q(NumPedido) +
-        ", fecha_hora_pedido= " + QF(FechaPedido) + ", fecha_hora_captura= " + QF(fechaCaptura) +
-        ", cod_movimiento= " + Q(CodMovimiento) + ", estatus= " + Q(EstatusPedido) +
-        ", cod_provedor= " + Q(CodProvedor) + ", sucursal_origen= " + Q(SucursalOrigen) +
-        ", sucursal_destino= " + Q(SucursalDestino) + ", tipo_cambio= " + Q(TipoCambio) +
-        ", descuento_pedido= " + Q(Num(p, "DescuentoFinVenta")) +
-        ", bonifica_pedido= " + Q(Local(Num(p, "BonificaFinVenta"), TipoCambio)) +
-        ", total_pedido= " + Q(Local(Num(p, "Total"), TipoCambio)) +
-        ", total_iva= " + Q(Local(Num(p, "Iva"), TipoCambio)) +
-        ", total_ieps= " + Q(Local(Num(p, "Ieps"), TipoCambio)) + ", usuario= " + Q(UsuarioPedido) +
+        Prefijo() + "update pedidos_maestro set" + " num_pedido= " + data::QuoteTrimmed(NumPedido) +
+        ", fecha_hora_pedido= " + data::QuoteDateTimeOrZero(FechaPedido) + ", fecha_hora_captura= " + data::QuoteDateTimeOrZero(fechaCaptura) +
+        ", cod_movimiento= " + data::QuoteTrimmed(CodMovimiento) + ", estatus= " + data::QuoteTrimmed(EstatusPedido) +
+        ", cod_provedor= " + data::QuoteTrimmed(CodProvedor) + ", sucursal_origen= " + data::QuoteTrimmed(SucursalOrigen) +
+        ", sucursal_destino= " + data::QuoteTrimmed(SucursalDestino) + ", tipo_cambio= " + data::Quote(TipoCambio) +
+        ", descuento_pedido= " + data::Quote(Num(p, "DescuentoFinVenta")) +
+        ", bonifica_pedido= " + data::Quote(Local(Num(p, "BonificaFinVenta"), TipoCambio)) +
+        ", total_pedido= " + data::Quote(Local(Num(p, "Total"), TipoCambio)) +
+        ", total_iva= " + data::Quote(Local(Num(p, "Iva"), TipoCambio)) +
+        ", total_ieps= " + data::Quote(Local(Num(p, "Ieps"), TipoCambio)) + ", usuario= " + data::QuoteTrimmed(UsuarioPedido) +
         ", observaciones_pedido= " + data::Quote(QuitaDiagonalInversa(ObservacionesPedido)) +
-        ", caja_pedido= " + MenosCaja() + ", id_movimiento=" + QE(idMovimiento) +
-        ", modificado='S'" + " where id_pedido= " + QE(idPedido) + " and sucursal= " +
-        Q(gSucursal);
+        ", caja_pedido= " + MenosCaja() + ", id_movimiento=" + data::Quote(idMovimiento) +
+        ", modificado='S'" + " where id_pedido= " + data::Quote(idPedido) + " and sucursal= " +
+        data::QuoteTrimmed(gSucursal);
     if (!Ejecuta(Conexion(), sql, error))
         return false;
     return LocalizaPedidoMaestro(idPedido, gSucursal, error) || error.isEmpty();
@@ -223,11 +220,11 @@ bool TDMPedidos::InsertaRenglonPedido(const QString& codigo, const QString& atri
         "cod_atributo1, cod_atributo2, id_atributo, id_componente, cod_articulo_base, "
         "es_un_componente, cantidad_pedida, cantidad_recibe_surte, cantidad_sin_cargo, precio, "
         "total_neto, valor_iva, valor_ieps, precio_venta_cierre) Values (" +
-        QE(idPedido) + "," + Q(gSucursal) + "," + QE(contador) + "," + Q(codigo) + "," +
-        Q(atributo1) + "," + Q(atributo2) + "," + QE(idAtributo) + "," + QE(idComponente) + "," +
-        Q(articuloBase) + "," + Q(esComponente) + "," + Q(pedida) + "," + Q(recibida) + "," +
-        Q(sinCargo) + "," + Q(costo) + "," + Q(neto) + "," + Q(iva) + "," + Q(ieps) + "," +
-        Q(precioVenta) + ")";
+        data::Quote(idPedido) + "," + data::QuoteTrimmed(gSucursal) + "," + data::Quote(contador) + "," + data::QuoteTrimmed(codigo) + "," +
+        data::QuoteTrimmed(atributo1) + "," + data::QuoteTrimmed(atributo2) + "," + data::Quote(idAtributo) + "," + data::Quote(idComponente) + "," +
+        data::QuoteTrimmed(articuloBase) + "," + data::QuoteTrimmed(esComponente) + "," + data::Quote(pedida) + "," + data::Quote(recibida) + "," +
+        data::Quote(sinCargo) + "," + data::Quote(costo) + "," + data::Quote(neto) + "," + data::Quote(iva) + "," + data::Quote(ieps) + "," +
+        data::Quote(precioVenta) + ")";
     return Ejecuta(Conexion(), sql, error);
 }
 
@@ -289,12 +286,12 @@ bool TDMPedidos::GrabaDetallePedido(int idPedido, int pedidoOrigen, QString& err
                         a.RowValue(i, a.FieldByName("cantidad_recibe_surte").Index()).toDouble());
                 if (falta <= 0)
                     continue;
-                filas << "(" + QE(idPedido) + "," + Q(gSucursal) + "," + QE(idAtributo) + "," +
-                             Q(codigo) + "," +
-                             Q(a.RowValue(i, a.FieldByName("cod_atributo1").Index()).toString()) +
+                filas << "(" + data::Quote(idPedido) + "," + data::QuoteTrimmed(gSucursal) + "," + data::Quote(idAtributo) + "," +
+                             data::QuoteTrimmed(codigo) + "," +
+                             data::QuoteTrimmed(a.RowValue(i, a.FieldByName("cod_atributo1").Index()).toString()) +
                              "," +
-                             Q(a.RowValue(i, a.FieldByName("cod_atributo2").Index()).toString()) +
-                             "," + QE(falta) + ",0," + Caja() + ")";
+                             data::QuoteTrimmed(a.RowValue(i, a.FieldByName("cod_atributo2").Index()).toString()) +
+                             "," + data::Quote(falta) + ",0," + Caja() + ")";
             }
             if (!filas.isEmpty())
                 Ejecuta(Conexion(),
@@ -317,8 +314,8 @@ bool TDMPedidos::AsignaAtributosPedido(int idPedido, QString& error)
     // The stored rows of the order, and this till's rows of an order not yet
     // numbered, give way to the rows the module holds.
     if (!Ejecuta(Conexion(),
-                 "delete from pedidos_atributos where sucursal= " + Q(gSucursal) +
-                     " and (id_pedido= " + QE(idPedido) + " or (id_pedido=0 and caja_edicion=" +
+                 "delete from pedidos_atributos where sucursal= " + data::QuoteTrimmed(gSucursal) +
+                     " and (id_pedido= " + data::Quote(idPedido) + " or (id_pedido=0 and caja_edicion=" +
                      MenosCaja() + "))",
                  error))
         return false;
@@ -335,12 +332,12 @@ bool TDMPedidos::AsignaAtributosPedido(int idPedido, QString& error)
         if (vistos.contains(llave))
             continue;
         vistos.insert(llave);
-        filas << "(" + QE(idPedido) + "," + Q(gSucursal) + "," + QE(v(i, "id_atributo").toInt()) +
-                     "," + Q(v(i, "cod_articulo").toString()) + "," +
-                     Q(v(i, "cod_atributo1").toString()) + "," +
-                     Q(v(i, "cod_atributo2").toString()) + "," +
-                     QE(v(i, "cantidad_pedida").toInt()) + "," +
-                     QE(v(i, "cantidad_recibe_surte").toInt()) + "," + Caja() + ")";
+        filas << "(" + data::Quote(idPedido) + "," + data::QuoteTrimmed(gSucursal) + "," + data::Quote(v(i, "id_atributo").toInt()) +
+                     "," + data::QuoteTrimmed(v(i, "cod_articulo").toString()) + "," +
+                     data::QuoteTrimmed(v(i, "cod_atributo1").toString()) + "," +
+                     data::QuoteTrimmed(v(i, "cod_atributo2").toString()) + "," +
+                     data::Quote(v(i, "cantidad_pedida").toInt()) + "," +
+                     data::Quote(v(i, "cantidad_recibe_surte").toInt()) + "," + Caja() + ")";
     }
     if (filas.isEmpty())
         return true;
@@ -368,16 +365,16 @@ bool TDMPedidos::BorraAtributosPedido(int idAtributo, QString& error)
     // a new order (and nothing of another till's) goes now.
     if (gModoEdicion == QLatin1Char('N') || (idAtributo == 0 && gModoEdicion != QLatin1Char('B'))) {
         QString sql = "delete from pedidos_atributos where  caja_edicion=" + MenosCaja() +
-                      " and sucursal=" + Q(gSucursal);
+                      " and sucursal=" + data::QuoteTrimmed(gSucursal);
         if (idAtributo > 0)
-            sql += " and id_atributo=" + QE(idAtributo);
+            sql += " and id_atributo=" + data::Quote(idAtributo);
         return Ejecuta(Conexion(), sql, error);
     }
     if (gModoEdicion == QLatin1Char('B'))
         return Ejecuta(Conexion(),
-                       "delete from pedidos_atributos where  id_pedido=" + QE(IdPedidoActual) +
-                           " and sucursal=" + Q(gSucursal) +
-                           (idAtributo > 0 ? " and id_atributo=" + QE(idAtributo) : QString()),
+                       "delete from pedidos_atributos where  id_pedido=" + data::Quote(IdPedidoActual) +
+                           " and sucursal=" + data::QuoteTrimmed(gSucursal) +
+                           (idAtributo > 0 ? " and id_atributo=" + data::Quote(idAtributo) : QString()),
                        error);
     return true;
 }
@@ -386,7 +383,7 @@ bool TDMPedidos::BorraPedidoMaestro(int idPedido, QString& error)
 {
     return Ejecuta(Conexion(),
                    Prefijo() + "delete from pedidos_maestro where " + " id_pedido=" +
-                       QE(idPedido) + " and sucursal=" + Q(gSucursal),
+                       data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(gSucursal),
                    error);
 }
 
@@ -394,7 +391,7 @@ bool TDMPedidos::BorraPedidoDetalle(int idPedido, QString& error)
 {
     return Ejecuta(Conexion(),
                    Prefijo() + "delete from pedidos_detalle where " + " id_pedido=" +
-                       QE(idPedido) + " and sucursal=" + Q(gSucursal),
+                       data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(gSucursal),
                    error);
 }
 
@@ -403,9 +400,9 @@ bool TDMPedidos::ActualizaNumeroPedido(int idPedido, int idMovimiento, const QSt
 {
     error.clear();
     if (!Ejecuta(Conexion(),
-                 "update pedidos_maestro set" + QString(" num_pedido= ") + Q(referencia) +
-                     " ,modificado='S'" + " where id_pedido= " + QE(idPedido) +
-                     " and sucursal= " + Q(gSucursal),
+                 "update pedidos_maestro set" + QString(" num_pedido= ") + data::QuoteTrimmed(referencia) +
+                     " ,modificado='S'" + " where id_pedido= " + data::Quote(idPedido) +
+                     " and sucursal= " + data::QuoteTrimmed(gSucursal),
                  error) ||
         !movimientos::FijaPedidoMovimiento(Conexion(), gSucursal, idMovimiento, referencia,
                                            error))
@@ -420,10 +417,10 @@ void TDMPedidos::MarcaCajaPedido(int valorCaja, int idPedido)
         return;
     QString error;
     if (!Ejecuta(Conexion(),
-                 "update pedidos_maestro set" + QString(" caja_pedido= ") + QE(valorCaja) +
-                     (valorCaja < 0 ? " where id_pedido= " + QE(idPedido)
-                                    : " where caja_pedido= " + QE(-valorCaja)) +
-                     " and sucursal= " + Q(gSucursal),
+                 "update pedidos_maestro set" + QString(" caja_pedido= ") + data::Quote(valorCaja) +
+                     (valorCaja < 0 ? " where id_pedido= " + data::Quote(idPedido)
+                                    : " where caja_pedido= " + data::Quote(-valorCaja)) +
+                     " and sucursal= " + data::QuoteTrimmed(gSucursal),
                  error))
         MuestraAviso(false, true, error);
 }
@@ -569,8 +566,8 @@ bool TDMPedidos::GrabaPedido()
                  data::dialect::LockedSelect(TipoBase(), "estatus, id_movimiento, "
                                                          "fecha_hora_captura, caja_pedido",
                                              "pedidos_maestro",
-                                             " where id_pedido=" + QE(idPedido) +
-                                                 " and sucursal=" + Q(gSucursal),
+                                             " where id_pedido=" + data::Quote(idPedido) +
+                                                 " and sucursal=" + data::QuoteTrimmed(gSucursal),
                                              data::dialect::LockHint::Row),
                  error) &&
             !q.IsEmpty()) {

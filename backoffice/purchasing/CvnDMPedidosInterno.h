@@ -37,9 +37,8 @@ inline TSignosPedido SignosPedido(bool entrada)
 }
 // One statement on the connection; false and its error text.
 bool Ejecuta(data::Connection& con, const QString& sql, QString& error);
-// The date prefix of the database kind, and a trimmed text literal.
+// The date prefix of the database kind.
 QString Prefijo();
-QString Q(const QString& texto);
 
 // The articles, this branch's stock rows and the supplier cost rows of a
 // stored order's lines, read once when the order is loaded so that the

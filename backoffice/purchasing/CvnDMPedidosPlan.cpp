@@ -19,11 +19,6 @@ using namespace pedidos;
 
 namespace {
 
-QString QN(double valor) { return data::Quote(valor); }
-QString QD(const QDate& fecha)
-{
-    return data::Quote(fecha.isValid() ? fecha : QDate(1900, 1, 1));
-}
 
 // One order's plan row as it is accumulated and written.
 struct TPlanPedido {
@@ -115,7 +110,7 @@ bool TDMPedidos::GrabaCuentaPorPagar(int idPedido, QString& error)
     data::Query q(&con);
     q.SetSQL(data::dialect::LockedSelect(TipoBase(), "cod_provedor", "pedidos_por_pagar",
                                          " where id_pedido=" + data::Quote(idPedido) +
-                                             " and sucursal=" + Q(gSucursal),
+                                             " and sucursal=" + data::QuoteTrimmed(gSucursal),
                                          data::dialect::LockHint::RangeRow));
     if (!q.Open()) {
         error = q.LastError();
@@ -131,19 +126,19 @@ bool TDMPedidos::GrabaCuentaPorPagar(int idPedido, QString& error)
                          "insert INTO pedidos_por_pagar (id_pedido, sucursal, cod_provedor, "
                          "num_factura, total_factura, total_pagado, fecha_factura, fecha_vence, "
                          "dias_vence, estatus, importe_pago) Values (" +
-                         data::Quote(idPedido) + "," + Q(gSucursal) + "," + Q(CodProvedor) + "," +
-                         Q(NumFactura) + "," + QN(ImporteFactura) + ",0," + QD(FechaFactura) +
-                         "," + QD(FechaVence) + "," + data::Quote(DiasCredito) + ",'A',0)",
+                         data::Quote(idPedido) + "," + data::QuoteTrimmed(gSucursal) + "," + data::QuoteTrimmed(CodProvedor) + "," +
+                         data::QuoteTrimmed(NumFactura) + "," + data::Quote(ImporteFactura) + ",0," + data::QuoteDateOr1900(FechaFactura) +
+                         "," + data::QuoteDateOr1900(FechaVence) + "," + data::Quote(DiasCredito) + ",'A',0)",
                      error);
     } else {
         // supplier, invoice number and what was paid stay
         ok = Ejecuta(con,
                      Prefijo() + "update pedidos_por_pagar set" + " fecha_factura= " +
-                         QD(FechaFactura) + "," + " fecha_vence= " + QD(FechaVence) + "," +
+                         data::QuoteDateOr1900(FechaFactura) + "," + " fecha_vence= " + data::QuoteDateOr1900(FechaVence) + "," +
                          " dias_vence= " + data::Quote(DiasCredito) + "," + " total_factura= " +
-                         QN(ImporteFactura) + "," + " estatus= 'A'" + " where id_pedido= " +
-                         data::Quote(idPedido) + " and sucursal= " + Q(gSucursal) +
-                         " and cod_provedor= " + Q(Txt(q, "cod_provedor")),
+                         data::Quote(ImporteFactura) + "," + " estatus= 'A'" + " where id_pedido= " +
+                         data::Quote(idPedido) + " and sucursal= " + data::QuoteTrimmed(gSucursal) +
+                         " and cod_provedor= " + data::QuoteTrimmed(Txt(q, "cod_provedor")),
                      error);
     }
     return ok && t.Confirma(error);
@@ -165,8 +160,8 @@ bool TDMPedidos::ExisteOtroPedidoEnPlan(const QString& ano, const QString& sucur
     data::Query& q = *QueryPlanComprasTemp;
     const bool ok = DMComun->AbreConsulta(
         false, true, q,
-        "select * from plan_compras " + QString(" where ano_plan=") + Q(ano) +
-            " and sucursal=" + Q(sucursal) + " and folio_plan=" + data::Quote(folio) +
+        "select * from plan_compras " + QString(" where ano_plan=") + data::QuoteTrimmed(ano) +
+            " and sucursal=" + data::QuoteTrimmed(sucursal) + " and folio_plan=" + data::Quote(folio) +
             " and id_pedido<>" + data::Quote(idPedido),
         texto);
     // a failed look-up must not let a folio through
@@ -182,7 +177,7 @@ bool TDMPedidos::BorraPlanComprasPedido(int idPedido, QString& error)
     error.clear();
     return Ejecuta(Conexion(),
                    Prefijo() + "delete from plan_compras where " + " id_pedido=" +
-                       data::Quote(idPedido) + " and sucursal=" + Q(gSucursal),
+                       data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(gSucursal),
                    error);
 }
 
@@ -207,7 +202,7 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         " round(pd.cantidad_recibe_surte * pd.precio_venta_cierre,2) valor_venta"
         " FROM pedidos_maestro pm, pedidos_detalle pd,provedores_maestro pr"
         " WHERE pm.id_pedido = pd.id_pedido AND pm.sucursal=pd.sucursal AND pm.sucursal=" +
-        Q(sucursal) + " AND pm.cod_provedor=pr.cod_provedor AND pm.cod_provedor<>''" +
+        data::QuoteTrimmed(sucursal) + " AND pm.cod_provedor=pr.cod_provedor AND pm.cod_provedor<>''" +
         " AND pm.cod_movimiento='080'" + seleccion + " AND pd.es_un_componente<>'S'" +
         " order by pm.id_pedido, pd.id_articulo";
     const QString encabezado =
@@ -219,7 +214,7 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         " round(0,2) valor_venta"
         " FROM pedidos_maestro pm, provedores_maestro pr"
         " WHERE pm.sucursal=" +
-        Q(sucursal) + " AND pm.cod_provedor=pr.cod_provedor AND pm.cod_provedor<>''" +
+        data::QuoteTrimmed(sucursal) + " AND pm.cod_provedor=pr.cod_provedor AND pm.cod_provedor<>''" +
         " AND pm.cod_movimiento='080'" + seleccion + " order by pm.id_pedido";
     data::Query& q = *QueryCalculaPlanCompras;
     bool modoDetalle = true;
@@ -239,7 +234,7 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
         data::Query& aux = *QueryPlanComprasAux;
         if (!DMComun->AbreConsulta(false, false, aux,
                                    "select * from plan_compras " + QString(" where sucursal=") +
-                                       Q(sucursal) + " and id_pedido=" +
+                                       data::QuoteTrimmed(sucursal) + " and id_pedido=" +
                                        data::Quote(p.idPedido),
                                    error))
             break;
@@ -309,39 +304,39 @@ bool TDMPedidos::GeneraPlanCompras(int idPedido, const QString& ano, const QDate
                   "imp_ieps_25_cervezas, imp_ieps_25_bebidas, imp_ieps_20, imp_iva, "
                   "imp_total_con_impuestos, imp_valor_venta, ptje_utilidad, ok_contabilidad, "
                   "fecha_vencimiento, imp_a_pagar, pagos_pac, modificado) Values (" +
-                  Q(anoPlan) + "," + Q(p.sucursal) + "," + data::Quote(folioPlan) + "," +
-                  data::Quote(p.idPedido) + "," + QD(recibido) + "," + Q(p.provedor) + "," +
-                  Q(p.nombre) + "," + data::Quote(p.plazo) + "," + QD(revision) + "," +
-                  Q(estado) + "," + Q(factura) + "," + QN(importe) + "," + QN(p.recibido) + "," +
-                  QN(p.tasa0) + "," + QN(p.gravadas) + "," + QN(p.ieps50) + "," + QN(p.ieps30) +
-                  "," + QN(p.ieps25Vinos) + "," + QN(p.ieps25Cervezas) + "," +
-                  QN(p.ieps25Bebidas) + "," + QN(p.ieps20) + "," + QN(p.iva) + "," +
-                  QN(p.totalConImpuestos) + "," + QN(p.valorVenta) + "," + QN(p.utilidad) +
-                  ",''," + QD(vence) + "," + QN(p.aPagar) + ",'','S')";
+                  data::QuoteTrimmed(anoPlan) + "," + data::QuoteTrimmed(p.sucursal) + "," + data::Quote(folioPlan) + "," +
+                  data::Quote(p.idPedido) + "," + data::QuoteDateOr1900(recibido) + "," + data::QuoteTrimmed(p.provedor) + "," +
+                  data::QuoteTrimmed(p.nombre) + "," + data::Quote(p.plazo) + "," + data::QuoteDateOr1900(revision) + "," +
+                  data::QuoteTrimmed(estado) + "," + data::QuoteTrimmed(factura) + "," + data::Quote(importe) + "," + data::Quote(p.recibido) + "," +
+                  data::Quote(p.tasa0) + "," + data::Quote(p.gravadas) + "," + data::Quote(p.ieps50) + "," + data::Quote(p.ieps30) +
+                  "," + data::Quote(p.ieps25Vinos) + "," + data::Quote(p.ieps25Cervezas) + "," +
+                  data::Quote(p.ieps25Bebidas) + "," + data::Quote(p.ieps20) + "," + data::Quote(p.iva) + "," +
+                  data::Quote(p.totalConImpuestos) + "," + data::Quote(p.valorVenta) + "," + data::Quote(p.utilidad) +
+                  ",''," + data::QuoteDateOr1900(vence) + "," + data::Quote(p.aPagar) + ",'','S')";
         } else {
-            sql = Prefijo() + "update plan_compras set " + "estatus=" + Q(estado) +
-                  ",ano_plan=" + Q(anoPlan) + ",folio_plan=" + data::Quote(folioPlan) +
-                  ",cod_provedor=" + Q(p.provedor) + ",nombre_provedor=" + Q(p.nombre) +
-                  ",plazo=" + data::Quote(p.plazo) + ",fecha_recibido=" + QD(recibido) +
-                  ",fecha_revision=" + QD(revision) + ",fecha_vencimiento=" + QD(vence) +
-                  ",factura_remision=" + Q(factura) + ",imp_a_pagar=" + QN(p.aPagar) +
-                  ",imp_factura=" + QN(importe) + ",imp_recibido=" + QN(p.recibido) +
-                  ",imp_compras_tasa0=" + QN(p.tasa0) + ",imp_compras_gravadas=" +
-                  QN(p.gravadas) + ",imp_ieps_50=" + QN(p.ieps50) + ",imp_ieps_30=" +
-                  QN(p.ieps30) + ",imp_ieps_20=" + QN(p.ieps20) + ",imp_ieps_25_vinos=" +
-                  QN(p.ieps25Vinos) + ",imp_ieps_25_cervezas=" + QN(p.ieps25Cervezas) +
-                  ",imp_ieps_25_bebidas=" + QN(p.ieps25Bebidas) + ",imp_iva=" + QN(p.iva) +
-                  ",imp_total_con_impuestos=" + QN(p.totalConImpuestos) + ",imp_valor_venta=" +
-                  QN(p.valorVenta) + ",ptje_utilidad=" + QN(p.utilidad) + ",modificado='S'" +
-                  " where ano_plan=" + Q(anoAntes) + " and sucursal=" + Q(sucursal) +
+            sql = Prefijo() + "update plan_compras set " + "estatus=" + data::QuoteTrimmed(estado) +
+                  ",ano_plan=" + data::QuoteTrimmed(anoPlan) + ",folio_plan=" + data::Quote(folioPlan) +
+                  ",cod_provedor=" + data::QuoteTrimmed(p.provedor) + ",nombre_provedor=" + data::QuoteTrimmed(p.nombre) +
+                  ",plazo=" + data::Quote(p.plazo) + ",fecha_recibido=" + data::QuoteDateOr1900(recibido) +
+                  ",fecha_revision=" + data::QuoteDateOr1900(revision) + ",fecha_vencimiento=" + data::QuoteDateOr1900(vence) +
+                  ",factura_remision=" + data::QuoteTrimmed(factura) + ",imp_a_pagar=" + data::Quote(p.aPagar) +
+                  ",imp_factura=" + data::Quote(importe) + ",imp_recibido=" + data::Quote(p.recibido) +
+                  ",imp_compras_tasa0=" + data::Quote(p.tasa0) + ",imp_compras_gravadas=" +
+                  data::Quote(p.gravadas) + ",imp_ieps_50=" + data::Quote(p.ieps50) + ",imp_ieps_30=" +
+                  data::Quote(p.ieps30) + ",imp_ieps_20=" + data::Quote(p.ieps20) + ",imp_ieps_25_vinos=" +
+                  data::Quote(p.ieps25Vinos) + ",imp_ieps_25_cervezas=" + data::Quote(p.ieps25Cervezas) +
+                  ",imp_ieps_25_bebidas=" + data::Quote(p.ieps25Bebidas) + ",imp_iva=" + data::Quote(p.iva) +
+                  ",imp_total_con_impuestos=" + data::Quote(p.totalConImpuestos) + ",imp_valor_venta=" +
+                  data::Quote(p.valorVenta) + ",ptje_utilidad=" + data::Quote(p.utilidad) + ",modificado='S'" +
+                  " where ano_plan=" + data::QuoteTrimmed(anoAntes) + " and sucursal=" + data::QuoteTrimmed(sucursal) +
                   " and id_pedido=" + data::Quote(p.idPedido) +
                   " and folio_plan=" + data::Quote(folioAntes);
         }
         if (!Ejecuta(con, sql, error) ||
             !Ejecuta(con,
                      "update pedidos_maestro set" + QString(" num_pedido= ") +
-                         Q(QString::number(folioPlan)) + " where id_pedido= " +
-                         data::Quote(p.idPedido) + " and sucursal= " + Q(sucursal),
+                         data::QuoteTrimmed(QString::number(folioPlan)) + " where id_pedido= " +
+                         data::Quote(p.idPedido) + " and sucursal= " + data::QuoteTrimmed(sucursal),
                      error) ||
             !t.Confirma(error))
             break;

@@ -91,7 +91,7 @@ bool TDMPedidos::PrecargaRenglones(int idPedido, const QString& sucursal, QStrin
     TerminaPrecarga();
     auto pre = std::make_unique<TPrecargaRenglones>();
     const QString lineas = "(select codigo_articulo from pedidos_detalle where id_pedido=" +
-                           data::Quote(idPedido) + " and sucursal=" + Q(sucursal) + ")";
+                           data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(sucursal) + ")";
     auto abre = [&](std::unique_ptr<data::Query>& q, const QString& sql) {
         q = std::make_unique<data::Query>(&Conexion());
         q->SetSQL(sql);

@@ -43,16 +43,15 @@ QString PrimeraPalabra(const QString& texto)
 
 QString Dia(const QDate& f) { return FormateaFechaHora(QStringLiteral("dd mmm yyyy"), QDateTime(f, QTime(0, 0))); }
 
-QString QDia(const QDate& f) { return data::Quote(f.toString(QStringLiteral("yyyy/MM/dd"))); }
 
 QString Condiciones(const TOpcionesSaldoProvedores& o)
 {
     QString c;
     // the day after the final date is out: "<", so a midnight invoice is in one report only
     if (!o.todasFechas)
-        c += " AND fecha_factura >= " + QDia(o.fechaIni) + " AND fecha_factura < " + QDia(o.fechaFin.addDays(1));
+        c += " AND fecha_factura >= " + data::QuoteDay(o.fechaIni) + " AND fecha_factura < " + data::QuoteDay(o.fechaFin.addDays(1));
     if (!o.todasVence)
-        c += " AND fecha_vence < " + QDia(o.fechaVence.addDays(1));
+        c += " AND fecha_vence < " + data::QuoteDay(o.fechaVence.addDays(1));
     if (!o.todasSucursales)
         c += QStringLiteral(" AND ") + "pxp" + ".sucursal >= " + data::Quote(PrimeraPalabra(o.sucursalIni)) +
              " AND " + "pxp" + ".sucursal <= " + data::Quote(PrimeraPalabra(o.sucursalFin));
@@ -345,9 +344,10 @@ QString SentenciaSaldoProvedores(const TOpcionesSaldoProvedores& o, bool detalla
                " GROUP by pxp.cod_provedor,nombre" + " ORDER BY cod_provedor";
     }
     // MariaDB types a union by both parts: typed constants where the payable row has no payment
-    const bool my = tipo == data::Kind::MySql;
-    const QString fechaPago = my ? data::dialect::Filler(tipo, data::dialect::FillerKind::DateTime) : QStringLiteral("''");
-    const QString importe = my ? data::dialect::Filler(tipo, data::dialect::FillerKind::Number) : QStringLiteral("''");
+    const QString fechaPago =
+        data::dialect::Pick(tipo, QStringLiteral("''"), data::dialect::Filler(tipo, data::dialect::FillerKind::DateTime));
+    const QString importe =
+        data::dialect::Pick(tipo, QStringLiteral("''"), data::dialect::Filler(tipo, data::dialect::FillerKind::Number));
     return prefijo +
            "SELECT pxp.id_pedido, pxp.sucursal, pxp.cod_provedor, pro.nombre, num_factura, total_factura, total_pagado, "
            "round (total_factura-total_pagado,2) as resta_pagar, fecha_factura, fecha_vence, estatus," +

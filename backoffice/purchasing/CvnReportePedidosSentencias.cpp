@@ -14,21 +14,16 @@ QString PrimeraPalabra(const QString& texto)
     return ExtraeCampo(texto.trimmed(), QStringLiteral(" "), 1).trimmed();
 }
 
-QString Q(const QString& texto) { return data::Quote(texto); }
-
-// "yyyy/mm/dd" of the date, quoted.
-QString QFecha(const QDate& fecha) { return data::Quote(fecha.toString(QStringLiteral("yyyy/MM/dd"))); }
-
 QString PiezaD(const TOpcionesReportePedidos& o)
 {
     const QString c = o.cerrados ? QStringLiteral("pm.fecha_hora_captura") : QStringLiteral("pm.fecha_hora_pedido");
-    return c + ">=" + QFecha(o.fechaIni) + " AND " + c + "<" + QFecha(o.fechaFin.addDays(1)) + " ";
+    return c + ">=" + data::QuoteDay(o.fechaIni) + " AND " + c + "<" + data::QuoteDay(o.fechaFin.addDays(1)) + " ";
 }
 
 QString PiezaS(const TOpcionesReportePedidos& o)
 {
-    return o.cerrados ? "AND pm.estatus=" + Q("C") + " AND pd.cantidad_recibe_surte<>0"
-                      : "AND pm.estatus=" + Q("A");
+    return o.cerrados ? "AND pm.estatus=" + data::Quote("C") + " AND pd.cantidad_recibe_surte<>0"
+                      : "AND pm.estatus=" + data::Quote("A");
 }
 
 QString PiezaM(const TOpcionesReportePedidos& o)
@@ -40,15 +35,15 @@ QString PiezaM(const TOpcionesReportePedidos& o)
 
 QString PiezaB(const TOpcionesReportePedidos& o)
 {
-    return " AND pm.sucursal=" + Q(o.sucursal);
+    return " AND pm.sucursal=" + data::Quote(o.sucursal);
 }
 
 QString PiezaR(const TOpcionesReportePedidos& o)
 {
     QString r;
     if (!o.todoClasificacion && o.clasificacion >= 0) {
-        const QString x = Q(PrimeraPalabra(o.rangoIni));
-        const QString y = Q(PrimeraPalabra(o.rangoFin));
+        const QString x = data::Quote(PrimeraPalabra(o.rangoIni));
+        const QString y = data::Quote(PrimeraPalabra(o.rangoFin));
         QString c;
         switch (o.clasificacion) {
         case 0: c = QStringLiteral("pm.num_pedido"); break;
@@ -62,11 +57,11 @@ QString PiezaR(const TOpcionesReportePedidos& o)
     const QString k = o.TipoFiltro();
     if (k.isEmpty())
         return r;
-    const QString x = Q(PrimeraPalabra(o.filtroIni));
+    const QString x = data::Quote(PrimeraPalabra(o.filtroIni));
     const QString fin = PrimeraPalabra(o.filtroFin);
     const QString c = k == QLatin1String("P") ? QStringLiteral("pm.cod_provedor") : "cod_cate" + k;
     if (!fin.isEmpty())
-        r += " AND " + c + " >=" + x + " AND " + c + " <=" + Q(fin) + " ";
+        r += " AND " + c + " >=" + x + " AND " + c + " <=" + data::Quote(fin) + " ";
     else
         r += " AND " + c + " =" + x + " ";
     return r;
@@ -99,25 +94,25 @@ QString PiezaQ(data::Kind t)
 
 QString General(const TOpcionesReportePedidos& o, data::Kind t)
 {
-    const QString est = o.cerrados ? Q("C") : Q("A");
+    const QString est = o.cerrados ? data::Quote("C") : data::Quote("A");
     const QString suma = data::dialect::Aggregate(t, QStringLiteral("sum"));
-    return data::dialect::DatePrefix(t) + " select case when estatus=" + Q("C") + " then " +
+    return data::dialect::DatePrefix(t) + " select case when estatus=" + data::Quote("C") + " then " +
            data::dialect::DmyTextOfColumn(t, "fecha_hora_captura") + " else " +
            data::dialect::DmyTextOfColumn(t, "fecha_hora_pedido") + " end fecha," +
-           " sucursal,id_pedido,num_pedido," + " case when estatus=" + Q("C") + " then " + Q("Cerrado") +
-           " else " + Q("Abierto") + " end estatus," +
+           " sucursal,id_pedido,num_pedido," + " case when estatus=" + data::Quote("C") + " then " + data::Quote("Cerrado") +
+           " else " + data::Quote("Abierto") + " end estatus," +
            " tipo_movim,cod_movimiento,descripcion,cod_provedor,sucursal_origen,sucursal_destino," +
-           " case when cod_provedor <> " + Q("") +
+           " case when cod_provedor <> " + data::Quote("") +
            " then (select nombre from provedores_maestro where pm.cod_provedor=cod_provedor) else cod_provedor end provedor," +
-           " case when sucursal_origen <> " + Q("") +
+           " case when sucursal_origen <> " + data::Quote("") +
            " then (select nombre from sucursales where pm.sucursal_origen=id_sucursal) else sucursal_origen end suc_origen," +
-           " case when sucursal_destino <> " + Q("") +
+           " case when sucursal_destino <> " + data::Quote("") +
            " then (select nombre from sucursales where pm.sucursal_destino=id_sucursal) else sucursal_destino end suc_destino," +
            " observaciones_pedido,total_iva,total_ieps,total_pedido," + " (select " + suma +
            "cantidad_pedida) from pedidos_detalle pd where pm.id_pedido=pd.id_pedido and pm.sucursal=pd.sucursal and es_un_componente=" +
-           Q("N") + ") as cantidad_pedida," + " (select " + suma +
+           data::Quote("N") + ") as cantidad_pedida," + " (select " + suma +
            "cantidad_recibe_surte) from pedidos_detalle pd where pm.id_pedido=pd.id_pedido and pm.sucursal=pd.sucursal and es_un_componente=" +
-           Q("N") + ") as cantidad_recibe_surte" + " from pedidos_maestro pm, movimientos_tipos mt" +
+           data::Quote("N") + ") as cantidad_recibe_surte" + " from pedidos_maestro pm, movimientos_tipos mt" +
            " where pm.cod_movimiento=mt.codigo_movimiento and " + PiezaD(o) + " AND pm.estatus=" + est +
            PiezaM(o) + PiezaB(o) + " order by " + OrdenGeneral(o);
 }
@@ -134,7 +129,7 @@ QString Renglones(const TOpcionesReportePedidos& o, data::Kind t)
            PiezaE(o) + PiezaF() + "WHERE " + PiezaD(o) + PiezaS(o) + PiezaM(o) + PiezaR(o) + PiezaB(o) +
            (o.clasificacion == 0 ? QStringLiteral(" order by pm.num_pedido") : QStringLiteral(" order by pd.id_pedido")) +
            // on MariaDB the lines of an order keep their own order only when asked
-           (t == data::Kind::MySql ? QStringLiteral(",pd.id_pedido,pd.id_articulo") : QString());
+           data::dialect::Pick(t, QString(), QStringLiteral(",pd.id_pedido,pd.id_articulo"));
 }
 
 const char* const kColumnasPedido =
@@ -161,7 +156,7 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
          "abs (pd.valor_iva)),2) as valor_iva," + "round (" + SUM + "pd.precio_venta_cierre),2) as precio_venta ";
     s += PiezaF();
     s += prov ? QStringLiteral("INNER JOIN provedores_maestro pr ON pm.cod_provedor = pr.cod_provedor")
-              : "INNER JOIN categorias_maestro cm ON am.cod_cate" + n + "= cm.cod_categoria and cm.cod_definicion=" + Q(n);
+              : "INNER JOIN categorias_maestro cm ON am.cod_cate" + n + "= cm.cod_categoria and cm.cod_definicion=" + data::Quote(n);
     s += " WHERE " + PiezaD(o) + PiezaS(o) + PiezaM(o) + PiezaR(o) + PiezaB(o);
     s += prov ? QStringLiteral(" GROUP by pm.cod_provedor,pr.nombre") : " GROUP by am.cod_cate" + n + ",cm.descripcion";
     s += QString::fromLatin1(kColumnasPedido);
@@ -172,8 +167,8 @@ QString GrupoPedido(const TOpcionesReportePedidos& o, data::Kind t)
     s += ",pm.id_pedido";
     // MariaDB hands the grouped lines of an order back in no fixed order:
     // they follow the article there, so a reprint reads the same
-    if (t == data::Kind::MySql && o.desglosarArticulos)
-        s += ",pd.codigo_articulo,pd.cod_atributo1,pd.cod_atributo2";
+    if (o.desglosarArticulos)
+        s += data::dialect::Pick(t, QString(), QStringLiteral(",pd.codigo_articulo,pd.cod_atributo1,pd.cod_atributo2"));
     return s;
 }
 
@@ -216,7 +211,7 @@ QString Clasificado(const TOpcionesReportePedidos& o, data::Kind t)
          PiezaE(o);
     s += QString::fromLatin1(kJoins);
     s += i == 3 ? "INNER JOIN provedores_maestro pr ON " + T + C + "= pr.cod_provedor "
-                : "INNER JOIN categorias_maestro cm ON " + T + C + "= cm.cod_categoria " + " AND cm.cod_definicion=" + Q(n);
+                : "INNER JOIN categorias_maestro cm ON " + T + C + "= cm.cod_categoria " + " AND cm.cod_definicion=" + data::Quote(n);
     s += "WHERE " + PiezaD(o) + PiezaS(o) + PiezaM(o) + PiezaR(o) + PiezaB(o) + " GROUP BY " + T + C +
          (i == 3 ? QStringLiteral(",pr.nombre ") : QStringLiteral(",cm.descripcion")) + PiezaE(o) + " ORDER BY " + T + C;
     return s;

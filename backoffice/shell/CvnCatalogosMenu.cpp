@@ -16,6 +16,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
+#include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
 #include "exchange/CvnImportacionAutomatica.h"
 #include "pos/sale/CvnPreciosProgramados.h"
@@ -260,7 +261,7 @@ void TfrmMenuCatalogos::showEvent(QShowEvent* event)
 void TfrmMenuCatalogos::FormShow()
 {
     setWindowTitle(QString::fromUtf8("Catálogos Corvanta ") +
-                   (TipoBase() == data::Kind::MySql ? "MySQL" : "") + " " + TituloVentana(true));
+                   data::dialect::Pick(TipoBase(), QString(), "MySQL") + " " + TituloVentana(true));
     gUsuario.clear();
     gNombreUsuario.clear();
 

@@ -27,6 +27,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/search/CvnCatUtilerias.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
@@ -551,6 +552,14 @@ bool HayFilas(const QString& sql)
     return hay;
 }
 
+// Two articles with a tax code, for the sample invoice.
+QString ArticulosDePrueba(data::Kind tipo)
+{
+    const QString vacio = data::Quote(QString());
+    return data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
+                               "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2");
+}
+
 } // namespace
 
 void TfrmConfiguraFactura::VistaPreviaFactura()
@@ -561,8 +570,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
         MuestraAviso(false, false, QStringLiteral("Programe un tipo de movimiento para imprimir facturas"));
         return;
     }
-    if (!HayFilas(data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                      "select * from articulos_maestro where cod_iva<>" + vacio + " limit 0,2"))) {
+    if (!HayFilas(ArticulosDePrueba(tipo))) {
         MuestraAviso(false, false, QString::fromUtf8("Defina un artículo para la prueba"));
         return;
     }
@@ -615,9 +623,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
     data::Query& articulos = *DMCorvanta->qryTemp;
     QString error;
     if (!DMComun->AbreConsulta(true, true, articulos,
-                               data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                                   "select * from articulos_maestro where cod_iva<>" + vacio +
-                                                       " limit 0,2"),
+                               ArticulosDePrueba(tipo),
                                error))
         return;
     struct Muestra {
@@ -672,7 +678,7 @@ void TfrmConfiguraFactura::VistaPreviaFactura()
 
     int numero = 12345, id = 56789, hojas = 0;
     QString mensaje;
-    ImprimeDocumento(QString(), numero, id, false, false, true, QDateTime::currentDateTime(), hojas, mensaje);
+    ImprimeDocumento(QString(), numero, id, false, false, true, AhoraReloj(), hojas, mensaje);
     if (!mensaje.isEmpty())
         MuestraAviso(false, false, mensaje);
 }
@@ -705,9 +711,7 @@ void TfrmConfiguraFactura::VistaPreviaPedido()
         data::Query& q = *DMCorvanta->qryTemp;
         QString error;
         if (DMComun->AbreConsulta(true, true, q,
-                                  data::dialect::Pick(tipo, "select top 2 * from articulos_maestro where cod_iva<>" + vacio,
-                                                      "select * from articulos_maestro where cod_iva<>" + vacio +
-                                                          " limit 0,2"),
+                                  ArticulosDePrueba(tipo),
                                   error))
             for (q.First(); !q.Eof(); q.Next())
                 muestras << Muestra{q.FieldByName("cod_articulo").AsString(), q.FieldByName("cod_iva").AsString(),
@@ -750,7 +754,7 @@ void TfrmConfiguraFactura::VistaPreviaPedido()
     p.UsuarioPedido = QStringLiteral("00");
     p.MonedaPedido.clear();
     p.TipoCambio = 1;
-    p.FechaPedido = p.FechaCaptura = QDateTime::currentDateTime();
+    p.FechaPedido = p.FechaCaptura = AhoraReloj();
     p.DataGridPedido->EmptyDataSet();
     p.DataGridSeries->EmptyDataSet();
     p.CargaImpuestosPedido();

@@ -5,6 +5,7 @@
 #include "backoffice/shell/CvnDepuracionCatalogo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Sql.h"
@@ -324,7 +325,7 @@ QDate FechaMaximaDepuracion()
     if (DMComun)
         DMComun->FechaHoraServidor(ahora);
     if (!ahora.isValid())
-        ahora = QDateTime::currentDateTime();
+        ahora = AhoraReloj();
     const int dias = DMCorvanta ? DMCorvanta->DiasSinDepurar() : 0;
     return ahora.date().addDays(-dias);
 }

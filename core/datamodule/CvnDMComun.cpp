@@ -8,6 +8,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -402,7 +403,7 @@ bool TDMComun::ConectaPrincipal()
 
 void TDMComun::FechaHoraServidor(QDateTime& fechaHora)
 {
-    fechaHora = QDateTime::currentDateTime();
+    fechaHora = AhoraReloj();
     data::Query& q = *QueryFechaDB;
     q.SetConnection(Conexion0() ? Conexion0() : ADOConnectionCorvanta.get());
     q.SetSQL(data::dialect::ServerDateTimeSelect(TipoBase()));

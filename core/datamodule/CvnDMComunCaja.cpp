@@ -9,6 +9,7 @@
 #include "core/startup/CvnCaja.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnRedondeo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -100,7 +101,7 @@ QStringList ValoresGeneralesDefault()
         v << N;
     v << nada << nada << N << N << "A" << S << S << S << S << N << nada << nada << nada << nada
       << N << S << S << "$" << "PESOS" << "M.N." << "," << N << N
-      << QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
+      << AhoraReloj().toString(QStringLiteral("yyyy/MM/dd hh:mm"));
     // importa_existencia ... importa_max_min_reorden
     for (int i = 0; i < 11; ++i)
         v << N;

@@ -67,7 +67,7 @@ void TDMComun::RegistraAuditoria(qint16 idFuncion, const QString& usuario,
     bool reintentado = false;
     // MySQL's column keeps whole seconds: a millisecond step would only
     // collide again
-    qint64 paso = TipoBase() == data::Kind::MySql ? 1000 : 1;
+    qint64 paso = data::dialect::DateTimeStepMs(TipoBase());
     QDateTime ocupadoAntes;
     QString error;
     for (;;) {

@@ -8,6 +8,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnDialogos.h"
+#include "core/util/CvnReloj.h"
 #include "platform/ui/Dialogs.h"
 
 TFrmPideFecha* FrmPideFecha = nullptr;
@@ -34,7 +35,7 @@ bool PideFecha(const QString& titulo, QDate& fecha)
     forma.setWindowTitle(titulo);
     QDate inicial = fecha;
     if (inicial.isNull()) {
-        QDateTime servidor = QDateTime::currentDateTime();
+        QDateTime servidor = AhoraReloj();
         if (DMComun)
             DMComun->FechaHoraServidor(servidor);
         inicial = servidor.date();

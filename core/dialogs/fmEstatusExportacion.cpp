@@ -13,6 +13,7 @@
 #include <QWheelEvent>
 
 #include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -81,7 +82,7 @@ void TfrmEstatusExportacion::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     archivoEstatus_ = gDirectorioTrabajo +
-                      QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
+                      AhoraReloj().toString(QStringLiteral("yyyyMMdd_hhmmss")) +
                       QStringLiteral("_EstatusProceso.txt");
     Memo1->appendPlainText("Estatus se guarda en: " + archivoEstatus_);
     Memo1->setFocus();

@@ -23,11 +23,6 @@ const QString kSinTransaccion =
 // SQL Server takes at most 1000 rows in one values list
 constexpr int kRenglonesPorSentencia = 500;
 
-QString Num(double valor) { return data::QuoteAsText(valor); }
-QString Ent(qint64 valor) { return data::QuoteAsText(valor); }
-QString Txt(const QString& texto) { return data::QuoteTrimmed(texto); }
-QString Fecha(const QDateTime& fechaHora) { return data::QuoteDateTimeOrZero(fechaHora); }
-
 QString S(const data::DataSet& d, const char* campo)
 {
     return d.FieldByName(QLatin1String(campo)).AsString();
@@ -112,7 +107,7 @@ struct TCatalogo {
         data::Query q(&w.conexion);
         if (!w.Abre(q, "select cod_articulo, cod_atributo1, cod_atributo2, existencia, "
                        "costo_promedio, costo_ultima_entrada, piezas_por_empaque from "
-                       "articulos_existencias where sucursal=" + Txt(sucursal) +
+                       "articulos_existencias where sucursal=" + data::QuoteTrimmed(sucursal) +
                            " and cod_articulo in (" + data::QuoteList(codigos) + ")"))
             return false;
         for (q.First(); !q.Eof(); q.Next())
@@ -160,11 +155,11 @@ struct TExistencias {
             if (c.promedio) {
                 fila.costoPromedio = CostoPromedio(fila.costoPromedio, fila.existencia, cantidad,
                                                    costo, w.opciones.decimalesCosto);
-                sql += " costo_promedio=" + Num(fila.costoPromedio) + ",";
+                sql += " costo_promedio=" + data::QuoteAsText(fila.costoPromedio) + ",";
             }
             if (c.ultimaEntrada) {
                 fila.costoUltimo = costo;
-                sql += " costo_ultima_entrada=" + Num(costo) + ",";
+                sql += " costo_ultima_entrada=" + data::QuoteAsText(costo) + ",";
             }
         } else if (l.costoRestaura) {
             const TCostoRestaura& c = *l.costoRestaura;
@@ -177,7 +172,7 @@ struct TExistencias {
                 data::Quote(w.sucursal) +
                 " and md.codigo_articulo=" + data::Quote(l.articulo) +
                 " and md.cod_atributo1=" + data::Quote(a1) + " and md.cod_atributo2=" +
-                data::Quote(a2) + " and mm.fecha_hora_movim < " + Fecha(c.antesDe) +
+                data::Quote(a2) + " and mm.fecha_hora_movim < " + data::QuoteDateTimeOrZero(c.antesDe) +
                 " order by mm.fecha_hora_movim desc, md.id_movimiento desc, md.id_articulo desc";
             const data::Kind tipo = w.conexion.DatabaseKind();
             if (!w.Abre(q, data::dialect::Pick(
@@ -189,11 +184,11 @@ struct TExistencias {
                 return true;   // nothing before it: the row keeps its costs
             if (c.promedio) {
                 fila.costoPromedio = F(q, "costo_promedio");
-                sql += " costo_promedio=" + Num(fila.costoPromedio) + ",";
+                sql += " costo_promedio=" + data::QuoteAsText(fila.costoPromedio) + ",";
             }
             if (c.ultimaEntrada) {
                 fila.costoUltimo = F(q, "costo_ultima_entrada");
-                sql += " costo_ultima_entrada=" + Num(fila.costoUltimo) + ",";
+                sql += " costo_ultima_entrada=" + data::QuoteAsText(fila.costoUltimo) + ",";
             }
         }
         return true;
@@ -217,12 +212,12 @@ struct TExistencias {
         const bool entrada = l.efecto == TEfectoExistencia::Entrada;
         if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " +
                        (entrada ? w.opciones.campoFechaEntrada : w.opciones.campoFechaSalida) +
-                       "=" + Fecha(m.fechaHora) + ", existencia=existencia" +
-                       (entrada ? "+" : "-") + Num(cantidad) +
+                       "=" + data::QuoteDateTimeOrZero(m.fechaHora) + ", existencia=existencia" +
+                       (entrada ? "+" : "-") + data::QuoteAsText(cantidad) +
                        " where cod_articulo=" + data::Quote(l.articulo) +
                        " and cod_atributo1=" + data::Quote(l.atributo1) +
                        " and cod_atributo2=" + data::Quote(l.atributo2) +
-                       " and sucursal=" + Txt(m.sucursal)))
+                       " and sucursal=" + data::QuoteTrimmed(m.sucursal)))
             return false;
         e->existencia += entrada ? cantidad : -cantidad;
         if (!marcados.contains(l.articulo))
@@ -254,9 +249,9 @@ struct TExistencias {
         const double signado = entrada ? cantidad : -cantidad;
         // the movement's own date-time: every row of one operation shares it
         const QString fechas =
-            " fecha_hora_actualizacion=" + Fecha(m.fechaHora) + ", " +
+            " fecha_hora_actualizacion=" + data::QuoteDateTimeOrZero(m.fechaHora) + ", " +
             (entrada ? w.opciones.campoFechaEntrada : w.opciones.campoFechaSalida) + "=" +
-            Fecha(m.fechaHora);
+            data::QuoteDateTimeOrZero(m.fechaHora);
         const QString signo = entrada ? QStringLiteral("+") : QStringLiteral("-");
         double factor = 1;
         const double costoLinea = l.costoEntrada ? l.costoEntrada->costo : 0;
@@ -270,11 +265,11 @@ struct TExistencias {
                             costos))
                     return false;
                 if (!w.Ejecuta(w.prefijo + " update articulos_existencias set " + costos +
-                               fechas + ", existencia=existencia" + signo + Num(cantidad) +
+                               fechas + ", existencia=existencia" + signo + data::QuoteAsText(cantidad) +
                                " where cod_articulo=" + data::Quote(codigo) +
                                " and cod_atributo1=" + data::Quote(a1) +
                                " and cod_atributo2=" + data::Quote(a2) +
-                               " and sucursal=" + Txt(m.sucursal)))
+                               " and sucursal=" + data::QuoteTrimmed(m.sucursal)))
                     return false;
                 e->existencia += signado;
             }
@@ -290,8 +285,8 @@ struct TExistencias {
         }
         QString sql = w.prefijo + " update articulos_existencias set " + costos + fechas;
         if (inventariable)
-            sql += ", existencia=existencia" + signo + Num(piezas);
-        sql += " where sucursal=" + Txt(m.sucursal) + " and cod_articulo=" + data::Quote(codigo) +
+            sql += ", existencia=existencia" + signo + data::QuoteAsText(piezas);
+        sql += " where sucursal=" + data::QuoteTrimmed(m.sucursal) + " and cod_articulo=" + data::Quote(codigo) +
                " and cod_atributo1=" + data::Quote(QString()) +
                " and cod_atributo2=" + data::Quote(QString());
         if (!w.Ejecuta(sql))
@@ -342,16 +337,16 @@ bool InsertaMaestro(TEscritura& w, const TMovimiento& m)
         "descuento_fin_venta, bonifica_fin_venta, total_movimiento, total_iva, total_ieps, "
         "fecha_hora_corte, cajero_corte, folio_corte, concepto_factura, "
         "observaciones_factura) values (" +
-        Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + data::Quote(m.tipoOpera) + "," +
-        Ent(m.numDocumento) + "," + Fecha(m.fechaHora) + "," + Ent(m.caja) + "," +
-        Txt(m.codigoMovimiento) + "," + Txt(m.serieFactura) + "," + Ent(m.numFactura) + "," +
-        Ent(m.numFacturaFin) + "," + Fecha(m.fechaHoraFactura) + "," + Ent(m.numCliente) + "," +
-        data::Quote(m.sucursalCliente) + "," + Txt(m.vendedor) + "," + Txt(m.proveedor) + "," +
-        Txt(m.sucursalOrigen) + "," + Txt(m.sucursalDestino) + "," + Txt(m.numPedido) + "," +
-        Num(m.tipoCambio) + "," + data::Quote(m.moneda) + "," + Num(m.descuentoFinVenta) + "," +
-        Num(m.bonificaFinVenta) + "," + Num(m.total) + "," + Num(m.totalIva) + "," +
-        Num(m.totalIeps) + "," + Fecha(m.fechaHoraCorte) + "," + Txt(m.cajeroCorte) + "," +
-        Ent(m.folioCorte) + "," + data::Quote(m.conceptoFactura) + "," +
+        data::QuoteAsText(m.idMovimiento) + "," + data::QuoteTrimmed(m.sucursal) + "," + data::Quote(m.tipoOpera) + "," +
+        data::QuoteAsText(m.numDocumento) + "," + data::QuoteDateTimeOrZero(m.fechaHora) + "," + data::QuoteAsText(m.caja) + "," +
+        data::QuoteTrimmed(m.codigoMovimiento) + "," + data::QuoteTrimmed(m.serieFactura) + "," + data::QuoteAsText(m.numFactura) + "," +
+        data::QuoteAsText(m.numFacturaFin) + "," + data::QuoteDateTimeOrZero(m.fechaHoraFactura) + "," + data::QuoteAsText(m.numCliente) + "," +
+        data::Quote(m.sucursalCliente) + "," + data::QuoteTrimmed(m.vendedor) + "," + data::QuoteTrimmed(m.proveedor) + "," +
+        data::QuoteTrimmed(m.sucursalOrigen) + "," + data::QuoteTrimmed(m.sucursalDestino) + "," + data::QuoteTrimmed(m.numPedido) + "," +
+        data::QuoteAsText(m.tipoCambio) + "," + data::Quote(m.moneda) + "," + data::QuoteAsText(m.descuentoFinVenta) + "," +
+        data::QuoteAsText(m.bonificaFinVenta) + "," + data::QuoteAsText(m.total) + "," + data::QuoteAsText(m.totalIva) + "," +
+        data::QuoteAsText(m.totalIeps) + "," + data::QuoteDateTimeOrZero(m.fechaHoraCorte) + "," + data::QuoteTrimmed(m.cajeroCorte) + "," +
+        data::QuoteAsText(m.folioCorte) + "," + data::Quote(m.conceptoFactura) + "," +
         data::Quote(m.observacionesFactura) + ")";
     return w.Ejecuta(sql);
 }
@@ -383,19 +378,19 @@ QString FilaDetalle(const TMovimiento& m, const TRenglonMovimiento& l, int idCom
         iva = a->iva;
         ieps = a->ieps;
     }
-    return "(" + Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + Ent(l.idArticulo) + "," +
-           Ent(l.idMovimCancela) + "," + Txt(l.motivoCancela) + "," + Txt(l.articulo) + "," +
-           Txt(l.atributo1) + "," + Txt(l.atributo2) + "," + data::Quote(departamento) + "," +
-           Ent(idComponente) + "," + Txt(l.articuloBase) + "," +
+    return "(" + data::QuoteAsText(m.idMovimiento) + "," + data::QuoteTrimmed(m.sucursal) + "," + data::QuoteAsText(l.idArticulo) + "," +
+           data::QuoteAsText(l.idMovimCancela) + "," + data::QuoteTrimmed(l.motivoCancela) + "," + data::QuoteTrimmed(l.articulo) + "," +
+           data::QuoteTrimmed(l.atributo1) + "," + data::QuoteTrimmed(l.atributo2) + "," + data::Quote(departamento) + "," +
+           data::QuoteAsText(idComponente) + "," + data::QuoteTrimmed(l.articuloBase) + "," +
            data::Quote(l.esComponente ? QStringLiteral("S") : QStringLiteral("N")) + "," +
-           Num(l.cantidad) + "," + Num(l.precio) + "," + Num(l.totalNeto) + "," +
-           Num(l.ptjeDescuento) + "," + Num(l.bonificacion) + "," + Num(l.valorDescuentos) + "," +
-           Num(l.valorIva) + "," + Num(l.valorIeps) + "," + data::Quote(iva) + "," +
-           data::Quote(ieps) + "," + data::Quote(l.observaciones) + "," + Ent(l.numeroRecibo) +
-           "," + Txt(l.vendedor1) + "," + Txt(l.vendedor2) + "," + Num(existencia) + "," +
-           Num(existenciaAtributo) + "," + Num(costoPromedio) + "," + Num(costoUltimo) + "," +
-           Num(l.cuantosGratis) + ",'0'," + Ent(l.puntos) + "," + Num(l.ptjeDescuento2) + "," +
-           Num(l.ptjeDescuentoMonedero) + "," + Num(l.importeDescuentoMonedero) + ")";
+           data::QuoteAsText(l.cantidad) + "," + data::QuoteAsText(l.precio) + "," + data::QuoteAsText(l.totalNeto) + "," +
+           data::QuoteAsText(l.ptjeDescuento) + "," + data::QuoteAsText(l.bonificacion) + "," + data::QuoteAsText(l.valorDescuentos) + "," +
+           data::QuoteAsText(l.valorIva) + "," + data::QuoteAsText(l.valorIeps) + "," + data::Quote(iva) + "," +
+           data::Quote(ieps) + "," + data::Quote(l.observaciones) + "," + data::QuoteAsText(l.numeroRecibo) +
+           "," + data::QuoteTrimmed(l.vendedor1) + "," + data::QuoteTrimmed(l.vendedor2) + "," + data::QuoteAsText(existencia) + "," +
+           data::QuoteAsText(existenciaAtributo) + "," + data::QuoteAsText(costoPromedio) + "," + data::QuoteAsText(costoUltimo) + "," +
+           data::QuoteAsText(l.cuantosGratis) + ",'0'," + data::QuoteAsText(l.puntos) + "," + data::QuoteAsText(l.ptjeDescuento2) + "," +
+           data::QuoteAsText(l.ptjeDescuentoMonedero) + "," + data::QuoteAsText(l.importeDescuentoMonedero) + ")";
 }
 
 bool InsertaDetalles(TEscritura& w, const QStringList& filas)
@@ -425,14 +420,14 @@ bool InsertaReceta(TEscritura& w, const TMovimiento& m, const TRenglonMovimiento
         w.prefijo +
         "insert into movimientos_control_recetas (id_movimiento, sucursal, id_articulo, "
         "cedula_doctor, fecha_receta, lote_recibido, fecha_caducidad, id_receta) values (" +
-        Ent(m.idMovimiento) + "," + Txt(m.sucursal) + "," + Ent(l.idArticulo) + "," +
-        Txt(r.cedulaDoctor) + "," +
+        data::QuoteAsText(m.idMovimiento) + "," + data::QuoteTrimmed(m.sucursal) + "," + data::QuoteAsText(l.idArticulo) + "," +
+        data::QuoteTrimmed(r.cedulaDoctor) + "," +
         data::Quote(r.fechaReceta.isValid() ? r.fechaReceta.toString("yyyy/MM/dd")
                                             : QStringLiteral("1899/12/30")) +
-        "," + Txt(r.lote) + "," +
+        "," + data::QuoteTrimmed(r.lote) + "," +
         (r.lote.trimmed().isEmpty() && r.fechaCaducidad.isEmpty() ? QStringLiteral("'1899/12/30'")
-                                                                  : Txt(r.fechaCaducidad)) +
-        "," + Ent(r.idReceta) + ")");
+                                                                  : data::QuoteTrimmed(r.fechaCaducidad)) +
+        "," + data::QuoteAsText(r.idReceta) + ")");
 }
 
 // The numbering lock's statement: every till of the database queues on the
@@ -642,7 +637,7 @@ bool CreaTablaRenglones(data::Connection& conexion, const QString& nombre, QStri
     // MariaDB's float is single precision: quantities and costs would lose
     // their cents and a weighed row its grams; double is SQL Server's float
     const auto numero = [k](const char* c) {
-        return QLatin1String(c) + (k == data::Kind::MySql ? " double" : " float") + " NOT NULL DEFAULT 0";
+        return QLatin1String(c) + (" " + data::dialect::DoubleType(k)) + " NOT NULL DEFAULT 0";
     };
     const QString columnas =
         "id_articulo " + data::dialect::IdentityType(k) + ", sucursal " + texto(3) +
@@ -680,8 +675,8 @@ bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& m, const 
     const data::Kind k = conexion.DatabaseKind();
     const QString t = data::dialect::TemporaryTable(k, tabla);
     TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(k), m.sucursal};
-    const QString b = Txt(m.sucursal);
-    const QString d = Fecha(m.fechaHora);
+    const QString b = data::QuoteTrimmed(m.sucursal);
+    const QString d = data::QuoteDateTimeOrZero(m.fechaHora);
     const QString entrada = opciones.campoFechaEntrada, salida = opciones.campoFechaSalida;
 
     // each row moves by its line: the line and the stock change are one figure
@@ -719,7 +714,7 @@ bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& m, const 
     }
     if (!InsertaMaestro(w, m))
         return false;
-    const QString n = Ent(m.idMovimiento);
+    const QString n = data::QuoteAsText(m.idMovimiento);
     if (!w.Ejecuta(
             " INSERT INTO movimientos_detalle  (id_movimiento,sucursal,id_articulo,codigo_articulo,"
             "cod_atributo1,cod_atributo2, cod_depto,cod_articulo_base,es_un_componente,id_componente,"
@@ -754,9 +749,9 @@ bool EscribeMovimientoMonedero(data::Connection& conexion, const TMovimientoMone
         data::dialect::DatePrefix(conexion.DatabaseKind()) +
         " insert into movimientos_monedero (id_movimiento,sucursal,fecha,id_monedero,"
         "nombre_opera,importe,saldo,autorizacion,id_opera,modificado) values (" +
-        Ent(m.idMovimiento) + "," + data::Quote(m.sucursal) + "," + Fecha(m.fecha) + "," +
-        data::Quote(m.tarjeta) + "," + data::Quote(m.nombreOpera) + "," + Num(m.importe) + "," +
-        Num(m.saldo) + "," + data::Quote(m.autorizacion.left(6)) + "," +
+        data::QuoteAsText(m.idMovimiento) + "," + data::Quote(m.sucursal) + "," + data::QuoteDateTimeOrZero(m.fecha) + "," +
+        data::Quote(m.tarjeta) + "," + data::Quote(m.nombreOpera) + "," + data::QuoteAsText(m.importe) + "," +
+        data::QuoteAsText(m.saldo) + "," + data::Quote(m.autorizacion.left(6)) + "," +
         data::Quote(m.idOpera.left(20)) + "," + data::Quote(QStringLiteral("S")) + ")";
     if (conexion.Execute(sql))
         return true;
@@ -773,10 +768,10 @@ bool EscribeMovimientoFactura(data::Connection& conexion, const TMovimientoFactu
         "serie_documento,num_documento,estatus,total_factura,iva_factura,ieps_factura,"
         "cfd_version,cfd_UUID,cfd_fecha,cfd_certificado,cfd_ano_aprobacion,"
         "cfd_num_aprobacion,cfd_sello_cadena,cfd_sello_sat) values (" +
-        Ent(f.idMovimiento) + "," + data::Quote(f.sucursal) + "," + data::Quote(f.tipoMovimiento) +
+        data::QuoteAsText(f.idMovimiento) + "," + data::Quote(f.sucursal) + "," + data::Quote(f.tipoMovimiento) +
         "," + data::Quote(f.serie.isEmpty() ? QStringLiteral("FAC") : f.serie) + "," +
-        Ent(f.numDocumento) + "," + data::Quote(QStringLiteral("N")) + "," + Num(f.total) + "," +
-        Num(f.iva) + "," + Num(f.ieps) + "," + data::Quote(f.cfdVersion) + "," +
+        data::QuoteAsText(f.numDocumento) + "," + data::Quote(QStringLiteral("N")) + "," + data::QuoteAsText(f.total) + "," +
+        data::QuoteAsText(f.iva) + "," + data::QuoteAsText(f.ieps) + "," + data::Quote(f.cfdVersion) + "," +
         data::Quote(f.cfdUUID) + "," + data::Quote(f.cfdFecha) + "," +
         data::Quote(f.cfdCertificado) + "," + data::Quote(f.cfdAnoAprobacion) + "," +
         data::Quote(f.cfdNumAprobacion) + "," + data::Quote(f.cfdSelloCadena) + "," +
@@ -798,7 +793,7 @@ bool BorraMovimiento(data::Connection& conexion, const QString& sucursal, int id
     TOpcionesMovimiento opciones;
     TEscritura w{conexion, opciones, error, QString(), sucursal};
     const QString donde =
-        " where id_movimiento=" + Ent(idMovimiento) + " and sucursal=" + Txt(sucursal);
+        " where id_movimiento=" + data::QuoteAsText(idMovimiento) + " and sucursal=" + data::QuoteTrimmed(sucursal);
     QStringList tablas{"movimientos_detalle", "movimientos_maestro",
                        "concentrador_modificados_movimientos"};
     if (recetas)
@@ -857,7 +852,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     QHash<QString, TSaldo> saldos;
     if (!w.Abre(q, "select cod_atributo1, cod_atributo2, existencia, costo_promedio, "
                    "costo_ultima_entrada, piezas_por_empaque from articulos_existencias where "
-                   "sucursal=" + Txt(sucursal) + " and cod_articulo=" + data::Quote(articulo)))
+                   "sucursal=" + data::QuoteTrimmed(sucursal) + " and cod_articulo=" + data::Quote(articulo)))
         return false;
     for (q.First(); !q.Eof(); q.Next()) {
         TSaldo s{S(q, "cod_atributo1"), S(q, "cod_atributo2")};
@@ -878,7 +873,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     saldo(QString(), QString()).factor = 1;
 
     // the lines from the date on, of the types that move stock
-    const QString delArticulo = " and md.sucursal=" + Txt(sucursal) +
+    const QString delArticulo = " and md.sucursal=" + data::QuoteTrimmed(sucursal) +
                                 " and md.codigo_articulo=" + data::Quote(articulo);
     if (!w.Abre(q, w.prefijo +
                        " select md.id_movimiento, md.id_articulo, md.cod_atributo1, "
@@ -887,7 +882,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
                        "movimientos_tipos mt where mm.id_movimiento = md.id_movimiento and "
                        "mm.sucursal = md.sucursal and mt.codigo_movimiento = mm.cod_movimiento "
                        "and mt.tipo_movim in ('E','S')" +
-                       delArticulo + " and mm.fecha_hora_movim >= " + Fecha(desde) +
+                       delArticulo + " and mm.fecha_hora_movim >= " + data::QuoteDateTimeOrZero(desde) +
                        " order by mm.fecha_hora_movim, md.id_movimiento, md.id_articulo"))
         return false;
     std::vector<TLineaRecalculo> lineas;
@@ -918,7 +913,7 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
     // now less what the later lines moved
     const QString antes = " from movimientos_detalle md, movimientos_maestro mm where "
                           "mm.id_movimiento = md.id_movimiento and mm.sucursal = md.sucursal" +
-                          delArticulo + " and mm.fecha_hora_movim < " + Fecha(desde);
+                          delArticulo + " and mm.fecha_hora_movim < " + data::QuoteDateTimeOrZero(desde);
     const QString orden =
         " order by mm.fecha_hora_movim desc, md.id_movimiento desc, md.id_articulo desc";
     const QString columnas = "md.existencia_articulo, md.existencia_atributo, md.costo_promedio, "
@@ -990,21 +985,21 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
         base.tocado = true;
         QStringList columnas;
         if (opciones.recalculaExistencia)
-            columnas << "existencia_articulo=" + Num(base.existencia);
+            columnas << "existencia_articulo=" + data::QuoteAsText(base.existencia);
         if (par) {
             par->existencia += l.cantidad;
             par->tocado = true;
             if (opciones.recalculaExistencia)
-                columnas << "existencia_atributo=" + Num(par->existencia);
+                columnas << "existencia_atributo=" + data::QuoteAsText(par->existencia);
         }
         const TSaldo& costos = par ? *par : base;
         if (opciones.recalculaCostos)
-            columnas << "costo_promedio=" + Num(costos.promedio)
-                     << "costo_ultima_entrada=" + Num(costos.ultima);
+            columnas << "costo_promedio=" + data::QuoteAsText(costos.promedio)
+                     << "costo_ultima_entrada=" + data::QuoteAsText(costos.ultima);
         if (!columnas.isEmpty() &&
             !w.Ejecuta("update movimientos_detalle set " + columnas.join(QStringLiteral(", ")) +
-                       " where id_movimiento=" + Ent(l.idMovimiento) + " and sucursal=" +
-                       Txt(sucursal) + " and id_articulo=" + Ent(l.idArticulo)))
+                       " where id_movimiento=" + data::QuoteAsText(l.idMovimiento) + " and sucursal=" +
+                       data::QuoteTrimmed(sucursal) + " and id_articulo=" + data::QuoteAsText(l.idArticulo)))
             return false;
         ++recorridas;
         if (opciones.avanceRecalculo &&
@@ -1016,16 +1011,16 @@ bool RecalculaExistencias(data::Connection& conexion, const QString& sucursal,
             continue;
         QStringList columnas;
         if (opciones.recalculaCostos)
-            columnas << "costo_promedio=" + Num(s.promedio)
-                     << "costo_ultima_entrada=" + Num(s.ultima);
+            columnas << "costo_promedio=" + data::QuoteAsText(s.promedio)
+                     << "costo_ultima_entrada=" + data::QuoteAsText(s.ultima);
         if (opciones.recalculaExistencia)
-            columnas << "existencia=" + Num(s.existencia);
+            columnas << "existencia=" + data::QuoteAsText(s.existencia);
         if (!columnas.isEmpty() &&
             !w.Ejecuta(w.prefijo + " update articulos_existencias set " +
                        columnas.join(QStringLiteral(", ")) + " where cod_articulo=" +
                        data::Quote(articulo) + " and cod_atributo1=" + data::Quote(s.a1) +
                        " and cod_atributo2=" + data::Quote(s.a2) + " and sucursal=" +
-                       Txt(sucursal)))
+                       data::QuoteTrimmed(sucursal)))
             return false;
     }
     return true;

@@ -180,7 +180,7 @@ QString SumasVenta(data::Kind tipo, const TTerminosImpuesto& t, const QString& m
     return "CASE WHEN es_un_componente= " + data::Quote("S") +
            " then SUM((cantidad*-1)) ELSE 0 END cantidad_componente, CASE WHEN es_un_componente= " +
            data::Quote("N") + " then SUM(cantidad) ELSE 0 END cantidad_articulo, CASE WHEN es_un_componente= " +
-           data::Quote("N") + " then 1 ELSE 2 END orden, " + data::dialect::Pick(tipo, "SUM (", "SUM(") +
+           data::Quote("N") + " then 1 ELSE 2 END orden, " + data::dialect::Aggregate(tipo, "SUM") +
            "total_neto + valor_descuentos + " + t.total + ") total_con_impuesto, " +
            "round(SUM(total_neto),2 ) as total_sin_descuento, "
            "round(SUM(valor_descuentos + importe_descuento_monedero),2) as descuentos, " +

@@ -21,6 +21,7 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/fmEstatusExportacion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposImpresora.h"
@@ -230,7 +231,7 @@ void TFrmBuscaCambiosPrecios::FormShow()
     Orden = QStringLiteral(" order by fecha_cambio");
     Direccion = QStringLiteral(" DESC");
     QDateTime ultimo;
-    const QDate desde = UltimoCambioImportado(QString(), ultimo) ? ultimo.date() : QDate::currentDate();
+    const QDate desde = UltimoCambioImportado(QString(), ultimo) ? ultimo.date() : HoyReloj();
     DTPDesde->setDate(desde);
     DTPHasta->setDate(desde);
     CargaCambios();

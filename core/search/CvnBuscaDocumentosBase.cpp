@@ -18,6 +18,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnListaDocumentos.h"
 #include "core/search/CvnRejillaBusqueda.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Dialect.h"
@@ -30,7 +31,7 @@ QDate FechaServidor()
     QDateTime ahora;
     if (DMComun)
         DMComun->FechaHoraServidor(ahora);
-    return ahora.isValid() ? ahora.date() : QDate::currentDate();
+    return ahora.isValid() ? ahora.date() : HoyReloj();
 }
 
 namespace {

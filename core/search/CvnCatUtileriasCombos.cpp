@@ -95,23 +95,22 @@ QString TextoRenglonCombo(const data::DataSet& datos)
 
 QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, data::Kind tipo)
 {
-    const auto q = [](const QString& v) { return data::Quote(v); };
     if (palabra.startsWith(QLatin1String("CATEG"))) {
         const QString definicion = palabra == QLatin1String("CATEGORIA") ? parametro : palabra.mid(5);
         return "SELECT cod_categoria,descripcion FROM categorias_maestro WHERE cod_definicion = " +
-               q(definicion) + " ORDER BY cod_categoria";
+               data::Quote(definicion) + " ORDER BY cod_categoria";
     }
     if (palabra == QLatin1String("ATRIB"))
         return "SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > " +
-               q("6") + " ORDER BY cod_definicion";
+               data::Quote("6") + " ORDER BY cod_definicion";
     if (palabra == QLatin1String("CATDEPTO")) {
-        const QString iva = data::dialect::Concat(tipo, {q("IVA = "), QStringLiteral("cod_iva")});
+        const QString iva = data::dialect::Concat(tipo, {data::Quote("IVA = "), QStringLiteral("cod_iva")});
         const QString ieps =
-            data::dialect::Concat(tipo, {q("IEPS = "), QStringLiteral("cod_ieps")});
-        return "SELECT cod_categoria,descripcion ,  CASE WHEN cod_iva = " + q("") + " then " +
-               q("IVA = ") + "     ELSE " + iva + "   END CodIva," + "  CASE" +
-               "  WHEN cod_ieps = " + q("") + " then " + q("") + "  ELSE " + ieps +
-               " END CodIPES" + " FROM categorias_maestro" + " WHERE cod_definicion = " + q("1") +
+            data::dialect::Concat(tipo, {data::Quote("IEPS = "), QStringLiteral("cod_ieps")});
+        return "SELECT cod_categoria,descripcion ,  CASE WHEN cod_iva = " + data::Quote("") + " then " +
+               data::Quote("IVA = ") + "     ELSE " + iva + "   END CodIva," + "  CASE" +
+               "  WHEN cod_ieps = " + data::Quote("") + " then " + data::Quote("") + "  ELSE " + ieps +
+               " END CodIPES" + " FROM categorias_maestro" + " WHERE cod_definicion = " + data::Quote("1") +
                " ORDER BY cod_categoria";
     }
     if (palabra == QLatin1String("MOV"))
@@ -119,14 +118,14 @@ QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, 
             "SELECT codigo_movimiento,descripcion FROM movimientos_tipos ORDER BY codigo_movimiento");
     if (palabra == QLatin1String("MOVE") || palabra == QLatin1String("MOVS"))
         return "SELECT codigo_movimiento, descripcion FROM movimientos_tipos WHERE tipo_de_operacion= " +
-               q("M") + " and tipo_movim= " + q(palabra == QLatin1String("MOVE") ? "E" : "S") +
+               data::Quote("M") + " and tipo_movim= " + data::Quote(palabra == QLatin1String("MOVE") ? "E" : "S") +
                " ORDER BY codigo_movimiento";
     if (palabra == QLatin1String("TIPMOV"))
         return "SELECT codigo_movimiento,descripcion FROM movimientos_tipos WHERE tipo_de_operacion IN ( " +
-               q("V") + "," + q("A") + "," + q("T") + ")" + " ORDER BY codigo_movimiento";
+               data::Quote("V") + "," + data::Quote("A") + "," + data::Quote("T") + ")" + " ORDER BY codigo_movimiento";
     if (palabra == QLatin1String("IMPIVA") || palabra == QLatin1String("IMPIEPS"))
         return "SELECT cod_impuesto,descripcion FROM impuestos WHERE iva_o_ieps = " +
-               q(palabra == QLatin1String("IMPIVA") ? "I" : "E") + " ORDER BY cod_impuesto";
+               data::Quote(palabra == QLatin1String("IMPIVA") ? "I" : "E") + " ORDER BY cod_impuesto";
     if (palabra == QLatin1String("IMP"))
         return QStringLiteral("SELECT cod_impuesto,descripcion FROM impuestos ORDER BY cod_impuesto");
     if (palabra == QLatin1String("PROMO"))
@@ -147,7 +146,7 @@ QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, 
             "SELECT numero_cliente, sucursal, nombre FROM clientes ORDER BY numero_cliente");
     if (palabra == QLatin1String("CLIFILTROSUC"))
         return "SELECT numero_cliente, sucursal, nombre FROM clientes WHERE grupo_pertenece = " +
-               q(parametro) + " ORDER BY numero_cliente";
+               data::Quote(parametro) + " ORDER BY numero_cliente";
     if (palabra == QLatin1String("GPO"))
         return QStringLiteral("SELECT num_grupo, nombre FROM clientes_grupos ORDER BY num_grupo");
     if (palabra == QLatin1String("CTACONT"))
@@ -162,7 +161,7 @@ QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, 
         return QStringLiteral(
             "SELECT cod_articulo, descripcion_corta FROM articulos_maestro ORDER BY cod_articulo");
     if (palabra == QLatin1String("SUC"))
-        return "SELECT id_sucursal, nombre FROM sucursales WHERE id_sucursal<>" + q("") +
+        return "SELECT id_sucursal, nombre FROM sucursales WHERE id_sucursal<>" + data::Quote("") +
                " ORDER BY id_sucursal";
     if (palabra == QLatin1String("ORD"))
         return QStringLiteral(
@@ -182,7 +181,7 @@ QString SentenciaComboPalabra(const QString& palabra, const QString& parametro, 
             "SELECT clave_grupo, estatus, descripcion FROM fun_grupos ORDER BY estatus desc");
     if (palabra == QLatin1String("GPOUSUFIL"))
         return "SELECT clave_grupo, estatus, descripcion FROM fun_grupos  WHERE estatus <= " +
-               q(parametro.trimmed()) + " ORDER BY estatus desc";
+               data::Quote(parametro.trimmed()) + " ORDER BY estatus desc";
     if (palabra == QLatin1String("IMPRESOR"))
         return QStringLiteral(
             "SELECT id_impresora,tipo_impresora,nombre FROM impresoras ORDER BY id_impresora");

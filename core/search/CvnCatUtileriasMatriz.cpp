@@ -41,18 +41,17 @@ void ReporteMatricial(bool niega, bool porSucursal, const QString& sucursal,
     if (!DMCorvanta->CreaTablaMatricial())
         return;
     const QString tabla = DMCorvanta->TablaMatricial();
-    const auto q = [](const QString& v) { return data::Quote(v); };
 
     QString sql = "INSERT INTO " + tabla + " SELECT cod_atributo1,cod_atributo2,0," +
-                  (porSucursal ? QStringLiteral("sucursal") : q("") + " sucursal") +
+                  (porSucursal ? QStringLiteral("sucursal") : data::Quote("") + " sucursal") +
                   " FROM articulos_existencias ae, categorias_maestro cm" +
                   (!definicion1.isEmpty() ? QStringLiteral(" WHERE ae.cod_atributo1 = cm.cod_categoria ")
                                           : QStringLiteral(" WHERE ae.cod_atributo2 = cm.cod_categoria "));
     if (porSucursal)
-        sql += " AND ae.sucursal= " + q(sucursal);
-    sql += " AND ae.cod_articulo = " + q(articulo) + " AND (ae.cod_atributo1 <> " + q("") +
-           " OR ae.cod_atributo2 <> " + q("") + ")" + " AND cm.cod_definicion = " +
-           q(!definicion1.isEmpty() ? definicion1 : definicion2);
+        sql += " AND ae.sucursal= " + data::Quote(sucursal);
+    sql += " AND ae.cod_articulo = " + data::Quote(articulo) + " AND (ae.cod_atributo1 <> " + data::Quote("") +
+           " OR ae.cod_atributo2 <> " + data::Quote("") + ")" + " AND cm.cod_definicion = " +
+           data::Quote(!definicion1.isEmpty() ? definicion1 : definicion2);
     if (!porSucursal)
         sql += QStringLiteral(" GROUP by ae.cod_atributo1, ae.cod_atributo2");
     QString error;
@@ -70,11 +69,11 @@ void ReporteMatricial(bool niega, bool porSucursal, const QString& sucursal,
                 n = -n;
             QString actualiza = "UPDATE " + tabla + " SET existencia = existencia + " +
                                 QString::number(n) + " WHERE atributo1 = " +
-                                q(datos.FieldByName(QStringLiteral("cod_atributo1")).AsString().left(10).trimmed()) +
+                                data::Quote(datos.FieldByName(QStringLiteral("cod_atributo1")).AsString().left(10).trimmed()) +
                                 " AND   atributo2 = " +
-                                q(datos.FieldByName(QStringLiteral("cod_atributo2")).AsString());
+                                data::Quote(datos.FieldByName(QStringLiteral("cod_atributo2")).AsString());
             if (porSucursal)
-                actualiza += " AND sucursal=" + q(sucursal);
+                actualiza += " AND sucursal=" + data::Quote(sucursal);
             ok = DMComun->EjecutaSQL(true, true, actualiza, error);
             datos.Next();
         }
@@ -100,12 +99,12 @@ void ReporteMatricial(bool niega, bool porSucursal, const QString& sucursal,
     }
     QString pivote = QStringLiteral("SELECT atributo%1 ").arg(renglon) + AliasColumna(titulo) + ",";
     for (const QString& v : valores)
-        pivote += QStringLiteral(" SUM(CASE atributo%1 WHEN ").arg(columna) + q(v) +
-                  " THEN existencia ELSE 0 END) as " + q(v) + ",";
+        pivote += QStringLiteral(" SUM(CASE atributo%1 WHEN ").arg(columna) + data::Quote(v) +
+                  " THEN existencia ELSE 0 END) as " + data::Quote(v) + ",";
     QuitaUltimoCaracter(pivote, pivote);
     pivote += " FROM " + tabla;
     if (porSucursal)
-        pivote += " WHERE sucursal= " + q(sucursal);
+        pivote += " WHERE sucursal= " + data::Quote(sucursal);
     pivote += QStringLiteral(" GROUP BY atributo%1").arg(renglon);
     if (!Abre(matriz, pivote))
         return;

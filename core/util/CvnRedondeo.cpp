@@ -42,10 +42,11 @@ qint64 Cociente(qint64 m, qint64 u, Mitad mitad)
     return q;
 }
 
-double PorMicras(double valor, const Regla& r)
+// Read to 10^-lectura first, then to the step in integers.
+double PorEnteros(double valor, const Regla& r, int lectura)
 {
-    const qint64 m = std::llround(valor * 1e6);
-    const qint64 u = std::llround(r.paso * Potencia(6 - r.decimales));
+    const qint64 m = std::llround(valor * Potencia(lectura));
+    const qint64 u = std::llround(r.paso * Potencia(lectura - r.decimales));
     const qint64 n = Cociente(m, u, r.mitad);
     return double(n) * r.paso / Potencia(r.decimales);
 }
@@ -69,14 +70,20 @@ double Redondea(double valor, const Regla& regla)
     case Lectura::Decimal:
         return PorDecimales(valor, regla.decimales);
     case Lectura::Micras:
-        return PorMicras(valor, regla);
+        return PorEnteros(valor, regla, 6);
+    case Lectura::Diezmilesimas:
+        return PorEnteros(valor, regla, 4);
     case Lectura::Binaria:
+    case Lectura::Entera:
         break;
     }
     if (regla.paso <= 0)
         return valor;
     const double escala = Potencia(regla.decimales);
-    return Entero(valor * escala / regla.paso, regla.mitad) * regla.paso / escala;
+    const double q = valor * escala / regla.paso;
+    if (regla.lectura == Lectura::Entera)
+        return double(qRound64(q)) * regla.paso / escala;
+    return Entero(q, regla.mitad) * regla.paso / escala;
 }
 
 } // namespace redondeo

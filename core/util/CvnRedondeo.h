@@ -18,6 +18,12 @@ enum class Lectura {
     // 1.00499999...) does not make an exact half less than one; the result
     // is the double nearest to the decimal. Up to 9.2e12 and 6 decimals.
     Micras,
+    // As Binaria, but the whole number is an integer (qRound64), so that a
+    // value that rounds to zero gives +0, never -0.
+    Entera,
+    // First to the ten-thousandth, as a currency column holds it, then
+    // as Micras.
+    Diezmilesimas,
     // By its exact decimal digits, after a third decimal of 5 has pushed the
     // value 0.001 away from zero. Steps of one unit of the last decimal
     // (paso 1), halves away from zero.
@@ -43,6 +49,16 @@ inline constexpr Regla kCincoCentavos{5, 2, Mitad::AlejaDeCero, Lectura::Micras}
 inline constexpr Regla kEnteroPar{1, 0, Mitad::AlPar};
 // A stored version read back from a single-precision float: 4 decimals.
 inline constexpr Regla kVersion{1, 4};
+// The double as it is to cents and to ten-thousandths (amounts as a
+// currency column holds them); cents through an integer; millionths (sums
+// without binary noise, as the cents' rule reads them).
+inline constexpr Regla kDosDecimales{1, 2};
+inline constexpr Regla kCuatroDecimales{1, 4};
+inline constexpr Regla kDosDecimalesEnteros{1, 2, Mitad::AlejaDeCero, Lectura::Entera};
+inline constexpr Regla kSeisDecimales{1, 6, Mitad::AlejaDeCero, Lectura::Micras};
+// Percentages of the margin reports: cents, halves to the even one, read
+// as a currency value first.
+inline constexpr Regla kCentavosPar{1, 2, Mitad::AlPar, Lectura::Diezmilesimas};
 // Amounts with a configured number of decimals.
 constexpr Regla Decimales(int decimales)
 {

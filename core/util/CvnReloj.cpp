@@ -20,6 +20,11 @@ QDate HoyReloj()
     return AhoraReloj().date();
 }
 
+QTime HoraReloj()
+{
+    return AhoraReloj().time();
+}
+
 void PausaReloj(int milisegundos)
 {
     if (Reloj.Pausa)

@@ -17,7 +17,8 @@ extern TReloj Reloj;
 
 // The current local date and time.
 QDateTime AhoraReloj();
-// Its date.
+// Its date and its time of day.
 QDate HoyReloj();
+QTime HoraReloj();
 // Waits the milliseconds given.
 void PausaReloj(int milisegundos);

@@ -362,8 +362,7 @@ QString ArmaCadenaConexion(const QString& servidor, const QString& baseDatos,
         c += QStringLiteral("Integrated Security=SSPI;");
     c += QStringLiteral("Data Source=") + data::AdoValue(servidor) + ParteUsuarioConexion(usuario)
          + ParteClaveConexion(clave);
-    if (TipoBase() == data::Kind::SqlServer)
-        c += QStringLiteral(";Initial Catalog=") + data::AdoValue(baseDatos);
+    c += data::dialect::Pick(TipoBase(), QStringLiteral(";Initial Catalog=") + data::AdoValue(baseDatos), QString());
     return c;
 }
 

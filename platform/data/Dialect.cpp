@@ -112,7 +112,27 @@ QString DmyTextOfColumn(Kind kind, const QString& column)
 
 QString Aggregate(Kind kind, const QString& name)
 {
+    return Call(kind, name);
+}
+
+QString Call(Kind kind, const QString& name)
+{
     return name + (kind == Kind::MySql ? QStringLiteral("(") : QStringLiteral(" ("));
+}
+
+QString FullJoin(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("LEFT JOIN") : QStringLiteral("FULL OUTER JOIN");
+}
+
+QString DoubleType(Kind kind)
+{
+    return kind == Kind::MySql ? QStringLiteral("double") : QStringLiteral("float");
+}
+
+int DateTimeStepMs(Kind kind)
+{
+    return kind == Kind::MySql ? 1000 : 1;
 }
 
 QString DayMonthYearOfColumn(Kind kind, const QString& column)

@@ -49,6 +49,26 @@ QString DmyTextOfColumn(Kind kind, const QString& column);
 // The opening of an aggregate call: SQL Server takes "sum (" with a blank,
 // MariaDB refuses a blank between an aggregate's name and its parenthesis.
 QString Aggregate(Kind kind, const QString& name);
+// The same opening for any function: "round (" / "round(".
+QString Call(Kind kind, const QString& name);
+// A full outer join; MySQL has none, and the statements that would take
+// one keep the rows of the left side there: "FULL OUTER JOIN" / "LEFT JOIN".
+QString FullJoin(Kind kind);
+// The type of a double-precision column: SQL Server's float is double,
+// MySQL's float is single precision: "float" / "double".
+QString DoubleType(Kind kind);
+// Milliseconds between two date-times a datetime column keeps apart (MySQL's
+// keeps whole seconds): 1 / 1000.
+int DateTimeStepMs(Kind kind);
+// True where tinyint holds 0 to 255 (SQL Server); MySQL's is signed.
+inline bool TinyIntUnsigned(Kind kind) { return kind == Kind::SqlServer; }
+// True where table names are case sensitive (MySQL on Linux): a name that
+// comes from outside is looked up in the catalogue for its own spelling.
+inline bool TableNamesCaseSensitive(Kind kind) { return kind == Kind::MySql; }
+// True where a work table's defaults and key are named constraints
+// ([DF_table_column], [PK_table] added after the create, SQL Server); MySQL
+// writes them inline.
+inline bool NamedConstraints(Kind kind) { return kind == Kind::SqlServer; }
 // The day of a column as "yyyymmdd" (convert (char (8), c, 112)), its month
 // as "yyyymm" (convert (char (6), c, 112)) and its time of day as
 // "hh:mm:ss" (convert (char (8), c, 108)): texts that sort as they read.
@@ -163,6 +183,13 @@ QString Filler(Kind kind, FillerKind filler);
 // a server function with no common form): the caller keeps both texts side
 // by side and gets the one of its kind.
 inline const QString& Pick(Kind kind, const QString& sqlServer, const QString& mySql)
+{
+    return kind == Kind::MySql ? mySql : sqlServer;
+}
+// The same for what goes with the statements: the values in the order of
+// each kind's form, limits that differ.
+template <class T>
+T PickValue(Kind kind, const T& sqlServer, const T& mySql)
 {
     return kind == Kind::MySql ? mySql : sqlServer;
 }

@@ -123,6 +123,26 @@ QString QuoteMinute(const QDateTime& value)
     return Quote(value.toString(QStringLiteral("yyyy/MM/dd hh:mm")));
 }
 
+QString QuoteDay(const QDate& value)
+{
+    return Quote(value.toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+QString QuoteDateTime(const QDateTime& value)
+{
+    return Quote(DateTimeText(value));
+}
+
+QString QuoteDateOr1900(const QDate& value)
+{
+    return Quote(value.isValid() ? value : QDate(1900, 1, 1));
+}
+
+QString QuoteDateTimeOr1900(const QDateTime& value)
+{
+    return Quote(value.isValid() ? value : QDateTime(QDate(1900, 1, 1), QTime(0, 0)));
+}
+
 bool IsIdentifier(const QString& name)
 {
     if (name.isEmpty())

@@ -51,6 +51,13 @@ QString QuoteAsText(qint64 value);
 inline QString QuoteAsText(int value) { return QuoteAsText(static_cast<qint64>(value)); }
 // 'yyyy/MM/dd hh:mm' (to the minute).
 QString QuoteMinute(const QDateTime& value);
+// 'yyyy/MM/dd' and 'yyyy/MM/dd hh:mm:ss' as texts: '' when invalid (where
+// Quote gives NULL).
+QString QuoteDay(const QDate& value);
+QString QuoteDateTime(const QDateTime& value);
+// The empty date of the older tables, 1900/01/01, when invalid.
+QString QuoteDateOr1900(const QDate& value);
+QString QuoteDateTimeOr1900(const QDateTime& value);
 
 // A piece of SQL that is not a value: a condition, an order or a column list
 // that a caller or the configuration hands over and that goes into a

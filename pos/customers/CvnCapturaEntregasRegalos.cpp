@@ -19,6 +19,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"
@@ -372,7 +373,7 @@ void TfrmCapturaEntregas::Carga()
             u.descripcion = descripcion;
             u.cantidad = QString::number(i) + " de " + QString::number(n);
             u.unidad = ++numerados[llave];
-            u.fecha = QDate::currentDate();
+            u.fecha = HoyReloj();
             data::Query r(DMComun->Conexion0());
             if (Consulta(r, "select * from cotiza_entrega_detalle where num_cotiza=" + Quote(Cotizacion)
                                 + " and cod_articulo=" + Quote(articulo) + " and cod_atributo1=" + Quote(atributo1)

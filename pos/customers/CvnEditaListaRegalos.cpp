@@ -24,6 +24,7 @@
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -51,7 +52,6 @@ namespace {
 
 enum Columna { cArticulo, cAtrib1, cAtrib2, cDescripcion, cPrecio, cExistencia, cSolicitada, cComprar };
 
-QString Dia(const QDate& d) { return Quote(d.toString(QStringLiteral("yyyy/MM/dd"))); }
 
 QString Cantidad(double v)
 {
@@ -93,7 +93,7 @@ QString SentenciaReporteMesaRegalos(const QDate& desde, const QDate& hasta, cons
           " as cantidad_regalada"
           " from mesa_regalos_maestro mrm, mesa_regalos_solicitados mrs"
           " left join articulos_maestro am on am.cod_articulo=mrs.cod_articulo"
-          " where fecha_evento >= " + Dia(desde) + " and fecha_evento < " + Dia(hasta.addDays(1))
+          " where fecha_evento >= " + data::QuoteDay(desde) + " and fecha_evento < " + data::QuoteDay(hasta.addDays(1))
         + " and mrm.id_evento=mrs.id_evento";
     if (!evento.trimmed().isEmpty())
         sql += " and mrm.id_evento=" + Quote(evento.trimmed());
@@ -261,8 +261,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     mnuBusca = accion("mnuBusca", "F2 Busca", "Busca", Qt::Key_F2, [this] {
         if (edtIdEvento->hasFocus()) {
             QString codigo = edtIdEvento->text(), descripcion;
-            const QString condicion = " and fecha_evento >= " + Dia(dtpInicial->date()) + " and fecha_evento < "
-                + Dia(dtpFinal->date().addDays(1));
+            const QString condicion = " and fecha_evento >= " + data::QuoteDay(dtpInicial->date()) + " and fecha_evento < "
+                + data::QuoteDay(dtpFinal->date().addDays(1));
             if (BuscaCatalogo(2, QString(), condicion,
                               "Eventos con lista de regalos del "
                                   + FormateaFechaHora("dd mmm yyyy", QDateTime(dtpInicial->date(), QTime(0, 0)))
@@ -291,8 +291,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
             return;
         }
         // the events of a range: today by default
-        dtpInicial->setDate(QDate::currentDate());
-        dtpFinal->setDate(QDate::currentDate());
+        dtpInicial->setDate(HoyReloj());
+        dtpFinal->setDate(HoyReloj());
         edtIdEvento->clear();
         Paginas->setCurrentWidget(pagReporte);
         dtpInicial->setFocus();
@@ -388,7 +388,7 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
 
 bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
 {
-    const QString condicion = " and fecha_evento >= " + Dia(dia) + " and fecha_evento < " + Dia(dia.addDays(1));
+    const QString condicion = " and fecha_evento >= " + data::QuoteDay(dia) + " and fecha_evento < " + data::QuoteDay(dia.addDays(1));
     QString codigo, descripcion;
     if (!BuscaCatalogo(2, QString(), condicion,
                        "Eventos con lista de regalos del dia "
@@ -406,7 +406,7 @@ bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
 void TfrmEditaListaRegalos::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    dtpFecha->setDate(QDate::currentDate());
+    dtpFecha->setDate(HoyReloj());
     edtEvento->setFocus();
 }
 
@@ -473,7 +473,7 @@ bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
             }
         }
     } else {
-        dtpFecha->setDate(QDate::currentDate());
+        dtpFecha->setDate(HoyReloj());
         edtEvento->clear();
     }
     LlenaRejilla();
@@ -721,7 +721,7 @@ bool TfrmEditaListaRegalos::NuevoEvento()
             bool ok = DMComun->EjecutaSQL(false, true,
                                           data::dialect::DatePrefix(k)
                                               + "insert INTO mesa_regalos_maestro values (" + Quote(candidato)
-                                              + "," + Dia(fecha) + "," + Quote(festejado) + ",'','A')",
+                                              + "," + data::QuoteDay(fecha) + "," + Quote(festejado) + ",'','A')",
                                           error);
             // the key holds the date too: the code alone must be unique
             data::Query cuenta(&c);
@@ -768,7 +768,7 @@ bool TfrmEditaListaRegalos::EditaEvento()
     QString error;
     if (!DMComun->EjecutaSQL(true, true,
                              data::dialect::DatePrefix(TipoBase()) + "update mesa_regalos_maestro set "
-                                 + " fecha_evento=" + Dia(fecha) + ",cod_festejado=" + Quote(festejado)
+                                 + " fecha_evento=" + data::QuoteDay(fecha) + ",cod_festejado=" + Quote(festejado)
                                  + " where id_evento=" + Quote(Evento),
                              error))
         return false;

@@ -298,9 +298,8 @@ QString TFrmPideCliente::SentenciaBusqueda(bool inicial, QString& valor, QString
     if (!condiciones.isEmpty())
         sql += " where " + condiciones.join(QStringLiteral(" and "));
     if (inicial)
-        sql += tipo == data::Kind::SqlServer ? " order by numero_cliente" + Direccion
-                                             : " order by numero_cliente desc" +
-                                                   data::dialect::Limit(tipo, 200);
+        sql += data::dialect::Pick(tipo, " order by numero_cliente" + Direccion,
+                                   " order by numero_cliente desc" + data::dialect::Limit(tipo, 200));
     else
         sql += " order by " + (CampoBusqueda().isEmpty() ? QStringLiteral("numero_cliente")
                                                          : CampoBusqueda()) +

@@ -13,6 +13,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Connection.h"
@@ -77,7 +78,7 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     setObjectName("FrmPideAltasDestinatariosListaRegalos");
     setWindowTitle(QStringLiteral("Datos Gererales del Festejado"));
     edtNumero = Caja("edtNumero", 13, true);
-    dtpFecha = new QDateEdit(fecha.isValid() ? fecha : QDate::currentDate());
+    dtpFecha = new QDateEdit(fecha.isValid() ? fecha : HoyReloj());
     dtpFecha->setObjectName("dtpFecha");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     edtNombre = Caja("edtNombre", 60, true);

@@ -18,6 +18,7 @@
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/security/CvnPideUsuario.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
@@ -230,7 +231,7 @@ void TFrmPideDatosReceta::Prepara(bool editable)
     if (cedula.isEmpty())
         cedula = gUltimaCedulaReceta;
     if (!gUltimaFechaReceta.isValid())
-        gUltimaFechaReceta = QDate::currentDate();
+        gUltimaFechaReceta = HoyReloj();
     QDate fecha = renglon.FieldByName("FechaReceta").AsDate();
     if (!fecha.isValid())
         fecha = gUltimaFechaReceta;

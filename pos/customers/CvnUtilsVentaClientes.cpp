@@ -20,8 +20,8 @@ namespace {
 
 QString Cliente()
 {
-    return " where numero_cliente=" + Ent(EnteroVenta("NumeroCliente")) +
-           " and sucursal=" + Txt(CampoVenta("SucursalCliente").trimmed());
+    return " where numero_cliente=" + data::QuoteAsText(EnteroVenta("NumeroCliente")) +
+           " and sucursal=" + data::Quote(CampoVenta("SucursalCliente").trimmed());
 }
 
 // The customer's row read again inside the posting's transaction, locked
@@ -49,15 +49,15 @@ bool InsertaDetalleCuenta(int idMovimiento, const QDateTime& fechaHora, int foli
                           const QString& saldoAfecta, double importe, QString& mensaje)
 {
     const Columnas columnas = {
-        {"sucursal", Txt(gSucursal.trimmed())},
-        {"numero_cliente", Ent(EnteroVenta("NumeroCliente"))},
-        {"sucursal_cliente", Txt(CampoVenta("SucursalCliente"))},
-        {"id_movim_opera", Ent(idMovimiento)},
-        {"fecha_opera", Txt(fechaHora.toString("yyyy/MM/dd hh:mm:ss"))},
-        {"folio_movimiento", Ent(folio)},
-        {"cod_movimiento", Txt(Tipo("codigo_movimiento"))},
-        {"saldo_afecta", Txt(saldoAfecta.trimmed())},
-        {"importe_opera", Num(importe)},
+        {"sucursal", data::Quote(gSucursal.trimmed())},
+        {"numero_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+        {"sucursal_cliente", data::Quote(CampoVenta("SucursalCliente"))},
+        {"id_movim_opera", data::QuoteAsText(idMovimiento)},
+        {"fecha_opera", data::Quote(fechaHora.toString("yyyy/MM/dd hh:mm:ss"))},
+        {"folio_movimiento", data::QuoteAsText(folio)},
+        {"cod_movimiento", data::Quote(Tipo("codigo_movimiento"))},
+        {"saldo_afecta", data::Quote(saldoAfecta.trimmed())},
+        {"importe_opera", data::QuoteAsText(importe)},
     };
     return Ejecuta(Insert("clientes_cobrar_detalle", columnas), mensaje);
 }
@@ -66,15 +66,15 @@ bool InsertaCuenta(int idMovimiento, QChar estatus, double cargo, double abonado
                    double tipoCambio, QString& mensaje)
 {
     const Columnas columnas = {
-        {"sucursal", Txt(gSucursal.trimmed())},
-        {"numero_cliente", Ent(EnteroVenta("NumeroCliente"))},
-        {"sucursal_cliente", Txt(CampoVenta("SucursalCliente"))},
-        {"id_movim_opera", Ent(idMovimiento)},
-        {"estatus", Txt(QString(estatus))},
-        {"importe_cargo", Num(cargo)},
-        {"importe_abonado", Num(abonado)},
-        {"importe_cargo_dolares", Num(dolares)},
-        {"tipo_cambio", Num(tipoCambio)},
+        {"sucursal", data::Quote(gSucursal.trimmed())},
+        {"numero_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+        {"sucursal_cliente", data::Quote(CampoVenta("SucursalCliente"))},
+        {"id_movim_opera", data::QuoteAsText(idMovimiento)},
+        {"estatus", data::Quote(QString(estatus))},
+        {"importe_cargo", data::QuoteAsText(cargo)},
+        {"importe_abonado", data::QuoteAsText(abonado)},
+        {"importe_cargo_dolares", data::QuoteAsText(dolares)},
+        {"tipo_cambio", data::QuoteAsText(tipoCambio)},
     };
     return Ejecuta(Insert("clientes_cobrar_maestro", columnas), mensaje);
 }
@@ -101,12 +101,12 @@ bool AbonaCuenta(int idMovimiento, double pago, bool esAbono, QString& mensaje)
         RedondeaDecimales(decimales, c.FieldByName("importe_abonado").AsFloat() + pago);
     const double cargo = RedondeaDecimales(decimales, std::abs(c.FieldByName("importe_cargo").AsFloat()));
     const QChar estatus = std::abs(pagado) < cargo ? QChar('P') : (esAbono ? QChar('C') : QChar('L'));
-    const Columnas columnas = {{"estatus", Txt(QString(estatus))},
-                               {"importe_abonado", Num(pagado)}};
+    const Columnas columnas = {{"estatus", data::Quote(QString(estatus))},
+                               {"importe_abonado", data::QuoteAsText(pagado)}};
     return Ejecuta(data::dialect::DatePrefix(TipoBase()) + " update clientes_cobrar_maestro set" + Asignaciones(columnas) +
-                       " where numero_cliente=" + Ent(EnteroVenta("NumeroCliente")) +
-                       " and sucursal_cliente=" + Txt(CampoVenta("SucursalCliente")) +
-                       " and id_movim_opera=" + Ent(idMovimiento),
+                       " where numero_cliente=" + data::QuoteAsText(EnteroVenta("NumeroCliente")) +
+                       " and sucursal_cliente=" + data::Quote(CampoVenta("SucursalCliente")) +
+                       " and id_movim_opera=" + data::QuoteAsText(idMovimiento),
                    mensaje);
 }
 
@@ -271,15 +271,15 @@ bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
     int contador = 1;
     auto filaPuntos = [&](int puntos) {
         const Columnas columnas = {
-            {"tarjeta_cf", Txt(fila.FieldByName("tarjeta_cf").AsString())},
-            {"sucursal_opera", Txt(gSucursal)},
-            {"id_movimiento", Ent(idMovimiento)},
-            {"id_opera_cf", Ent(contador++)},
-            {"fecha_movimiento", Fec(fechaHora)},
-            {"estatus", Txt("A")},
-            {"puntos", Ent(puntos)},
-            {"saldo_anterior", Ent(acumulados - utilizados)},
-            {"modificado", Txt("S")},
+            {"tarjeta_cf", data::Quote(fila.FieldByName("tarjeta_cf").AsString())},
+            {"sucursal_opera", data::Quote(gSucursal)},
+            {"id_movimiento", data::QuoteAsText(idMovimiento)},
+            {"id_opera_cf", data::QuoteAsText(contador++)},
+            {"fecha_movimiento", data::QuoteDateTimeOrZero(fechaHora)},
+            {"estatus", data::Quote("A")},
+            {"puntos", data::QuoteAsText(puntos)},
+            {"saldo_anterior", data::QuoteAsText(acumulados - utilizados)},
+            {"modificado", data::Quote("S")},
         };
         return Ejecuta(Insert("clientes_puntos", columnas), mensaje);
     };
@@ -330,21 +330,21 @@ bool ActualizaClienteVenta(int idMovimiento, int folio, QString& mensaje,
     Columnas columnas;
     for (int i = 0; i < 3; ++i) {
         const QString n = QString::number(i + 1);
-        columnas.push_back({"ano_compra" + n, Ent(cubetas[i].ano)});
-        columnas.push_back({"veces_compra" + n, Ent(cubetas[i].veces)});
-        columnas.push_back({"total_compra" + n, Num(cubetas[i].total)});
+        columnas.push_back({"ano_compra" + n, data::QuoteAsText(cubetas[i].ano)});
+        columnas.push_back({"veces_compra" + n, data::QuoteAsText(cubetas[i].veces)});
+        columnas.push_back({"total_compra" + n, data::QuoteAsText(cubetas[i].total)});
     }
     if (redimidos != 0)
-        columnas.push_back({"puntos_utilizados", Ent(utilizados + redimidos)});
+        columnas.push_back({"puntos_utilizados", data::QuoteAsText(utilizados + redimidos)});
     if (ganados != 0) {
-        columnas.push_back({"puntos_acumulados", Ent(acumulados + ganados)});
-        columnas.push_back({"fecha_acumula", Fec(fechaHora)});
+        columnas.push_back({"puntos_acumulados", data::QuoteAsText(acumulados + ganados)});
+        columnas.push_back({"fecha_acumula", data::QuoteDateTimeOrZero(fechaHora)});
     }
-    columnas.push_back({"saldo_actual1", Num(saldo1)});
-    columnas.push_back({"saldo_actual2", Num(saldo2)});
-    columnas.push_back({"status", Txt(estatus)});
-    columnas.push_back({"fecha_ult_compra", Fec(fechaHora)});
-    columnas.push_back({"modificado", Txt("S")});
+    columnas.push_back({"saldo_actual1", data::QuoteAsText(saldo1)});
+    columnas.push_back({"saldo_actual2", data::QuoteAsText(saldo2)});
+    columnas.push_back({"status", data::Quote(estatus)});
+    columnas.push_back({"fecha_ult_compra", data::QuoteDateTimeOrZero(fechaHora)});
+    columnas.push_back({"modificado", data::Quote("S")});
     if (!Ejecuta(data::dialect::DatePrefix(TipoBase()) + " update clientes SET" + Asignaciones(columnas) + Cliente(), mensaje))
         return false;
     transaccion.Termina(true);
@@ -386,14 +386,14 @@ bool RegistraAbonosCliente(int folio, QDateTime& fechaHoraMonedero, QString& men
     const QString afecta = Tipo("afectar_saldo_cliente");
     QString sql = data::dialect::DatePrefix(TipoBase()) + " update clientes SET";
     if (afecta == "1" || afecta == "2")
-        sql += " saldo_actual" + afecta + "=saldo_actual" + afecta + "+" + Num(total) + ",";
+        sql += " saldo_actual" + afecta + "=saldo_actual" + afecta + "+" + data::QuoteAsText(total) + ",";
     const data::Query& c = *DMComun->DataClientes;
     const int decimales = Decimales();
     if (c.FieldByName("status").AsString().trimmed() == "S" &&
         RedondeaDecimales(decimales, c.FieldByName("saldo_actual1").AsFloat()) >= 0 &&
         RedondeaDecimales(decimales, c.FieldByName("saldo_actual2").AsFloat()) >= 0)
-        sql += " status=" + Txt("A") + ",";
-    sql += " modificado=" + Txt("S") + Cliente();
+        sql += " status=" + data::Quote("A") + ",";
+    sql += " modificado=" + data::Quote("S") + Cliente();
     if (!Ejecuta(sql, mensaje))
         return false;
 
@@ -452,17 +452,17 @@ bool RegistraRegalosAdquiridos(int idMovimiento, QString& mensaje, const QDateTi
             return true;
         const Llave l = LlaveRenglon(g);
         const Columnas columnas = {
-            {"id_evento", Txt(evento)},
-            {"cod_articulo", Txt(l.codigo)},
-            {"cod_atributo1", Txt(l.atributo1)},
-            {"cod_atributo2", Txt(l.atributo2)},
-            {"sucursal_compra", Txt(gSucursal)},
-            {"fecha_compra", Fec(fechaHora)},
+            {"id_evento", data::Quote(evento)},
+            {"cod_articulo", data::Quote(l.codigo)},
+            {"cod_atributo1", data::Quote(l.atributo1)},
+            {"cod_atributo2", data::Quote(l.atributo2)},
+            {"sucursal_compra", data::Quote(gSucursal)},
+            {"fecha_compra", data::QuoteDateTimeOrZero(fechaHora)},
             {"id_movimiento", data::Quote(idMovimiento)},
             {"cantidad", data::Quote(devolucion ? -cantidad : cantidad)},
-            {"nombre_quien_regala", Txt(QString())},
-            {"fecha_entrega", Fec(FechaCero())},
-            {"estatus_entrega", Txt("N")},
+            {"nombre_quien_regala", data::Quote(QString())},
+            {"fecha_entrega", data::QuoteDateTimeOrZero(FechaCero())},
+            {"estatus_entrega", data::Quote("N")},
         };
         ok = Ejecuta(Insert("mesa_regalos_adquiridos", columnas), mensaje);
         return ok;

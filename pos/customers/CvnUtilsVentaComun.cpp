@@ -52,26 +52,6 @@ QString Asignaciones(const Columnas& columnas)
     return pares.join(',');
 }
 
-QString Txt(const QString& texto)
-{
-    return data::Quote(texto);
-}
-
-QString Num(double valor)
-{
-    return data::Quote(NumeroATextoSQL(valor));
-}
-
-QString Ent(qint64 valor)
-{
-    return data::QuoteAsText(valor);
-}
-
-QString Fec(const QDateTime& valor)
-{
-    return data::Quote(valor.isValid() ? valor : FechaCero());
-}
-
 QDateTime FechaCero()
 {
     return QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0));

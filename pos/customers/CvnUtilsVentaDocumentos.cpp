@@ -35,27 +35,27 @@ void MarcaRenglon(data::DataSet& g, QChar tipo, int folio)
 
 QString Tr(const data::DataSet& c, const char* campo)
 {
-    return Txt(c.FieldByName(QLatin1String(campo)).AsString().trimmed());
+    return data::Quote(c.FieldByName(QLatin1String(campo)).AsString().trimmed());
 }
 
 QString Nm(const data::DataSet& c, const char* campo)
 {
-    return Num(c.FieldByName(QLatin1String(campo)).AsFloat());
+    return data::QuoteAsText(c.FieldByName(QLatin1String(campo)).AsFloat());
 }
 
 QString En(const data::DataSet& c, const char* campo)
 {
-    return Ent(c.FieldByName(QLatin1String(campo)).AsInteger());
+    return data::QuoteAsText(c.FieldByName(QLatin1String(campo)).AsInteger());
 }
 
 QString TV(const char* campo)
 {
-    return Txt(CampoVenta(campo).trimmed());
+    return data::Quote(CampoVenta(campo).trimmed());
 }
 
 QString NV(const char* campo)
 {
-    return Num(NumeroVenta(campo));
+    return data::QuoteAsText(NumeroVenta(campo));
 }
 
 // The price, note and seller columns that close a document line; a component
@@ -67,14 +67,14 @@ void AgregaPreciosRenglon(Columnas& columnas, const data::DataSet& g, const data
     const QString v = QLatin1String(vendedor);
     columnas.insert(columnas.end(), {
         {"precio", c ? Nm(*c, "Precio") : Nm(g, "Precio")},
-        {"total", c ? Num(0) : Nm(g, "Total")},
-        {"descuento", c ? Num(0) : Nm(g, "Descuento1")},
-        {"bonificacion", c ? Num(0) : Nm(g, "Bonificacion")},
+        {"total", c ? data::QuoteAsText(0) : Nm(g, "Total")},
+        {"descuento", c ? data::QuoteAsText(0) : Nm(g, "Descuento1")},
+        {"bonificacion", c ? data::QuoteAsText(0) : Nm(g, "Bonificacion")},
         {"observaciones", Tr(g, "Observaciones")},
         {"numero_recibo", En(g, "Numero_recibo")},
         {v + "1", Tr(g, "Num_vendedor1")},
         {v + "2", Tr(g, "Num_vendedor2")},
-        {"descuento2", c ? Num(0) : Nm(g, "Descuento2")},
+        {"descuento2", c ? data::QuoteAsText(0) : Nm(g, "Descuento2")},
     });
 }
 
@@ -111,31 +111,31 @@ bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c
         atributo2 = l.atributo2;
     }
     Columnas columnas = {
-        {"numero_orden", Ent(o.numero)},
-        {"id_orden", Ent(o.id)},
-        {"estatus_orden", Txt(QString(o.estatus))},
+        {"numero_orden", data::QuoteAsText(o.numero)},
+        {"id_orden", data::QuoteAsText(o.id)},
+        {"estatus_orden", data::Quote(QString(o.estatus))},
         {"numero_alterno", Tr(g, "NumOrdenAlterno")},
-        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
-        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
-        {"fecha_hora_recibe", Fec(o.recibe)},
-        {"folio_venta_recibe", Ent(o.folio)},
+        {"num_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", data::Quote(CampoVenta("SucursalCliente"))},
+        {"fecha_hora_recibe", data::QuoteDateTimeOrZero(o.recibe)},
+        {"folio_venta_recibe", data::QuoteAsText(o.folio)},
         {"cajero_recibe", TV("Cajero")},
-        {"anticipo_recibe", Num(o.anticipo)},
-        {"caja_recibe", Ent(CajaActual())},
-        {"opera_recibe", Txt(Tipo("codigo_movimiento"))},
-        {"fecha_hora_entrega", Fec(o.entrega)},
-        {"folio_venta_entrega", Ent(0)},
-        {"cajero_entrega", Txt(QString())},
-        {"caja_entrega", Ent(0)},
-        {"opera_entrega", Txt(QString())},
+        {"anticipo_recibe", data::QuoteAsText(o.anticipo)},
+        {"caja_recibe", data::QuoteAsText(CajaActual())},
+        {"opera_recibe", data::Quote(Tipo("codigo_movimiento"))},
+        {"fecha_hora_entrega", data::QuoteDateTimeOrZero(o.entrega)},
+        {"folio_venta_entrega", data::QuoteAsText(0)},
+        {"cajero_entrega", data::Quote(QString())},
+        {"caja_entrega", data::QuoteAsText(0)},
+        {"opera_entrega", data::Quote(QString())},
         {"descuento_fin_venta", NV("DescuentoFinVenta")},
         {"bonifica_fin_venta", NV("BonificaFinVenta")},
-        {"quien_modifica", Txt(QString())},
-        {"fecha_hora_modifica", Fec(FechaCero())},
+        {"quien_modifica", data::Quote(QString())},
+        {"fecha_hora_modifica", data::QuoteDateTimeOrZero(FechaCero())},
         {"cantidad_articulos", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
-        {"cod_articulo", Txt(codigo)},
-        {"cod_atributo1", Txt(atributo1)},
-        {"cod_atributo2", Txt(atributo2)},
+        {"cod_articulo", data::Quote(codigo)},
+        {"cod_atributo1", data::Quote(atributo1)},
+        {"cod_atributo2", data::Quote(atributo2)},
     };
     AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
     return Ejecuta(Insert("ordenes_servicio", columnas), mensaje);
@@ -155,17 +155,17 @@ bool ActualizaOrden(int numero, int folio, const QDateTime& fechaHora, double re
     } else if ((clase == 'V' || clase == 'J') && salidaSinPago && numero > 0) {
         estatus = 'I';
     }
-    Columnas columnas = {{"estatus_orden", Txt(QString(estatus))}};
+    Columnas columnas = {{"estatus_orden", data::Quote(QString(estatus))}};
     if (salidaSinPago && !devolucion)
-        columnas.push_back({"anticipo_recibe", Num(recibido)});
+        columnas.push_back({"anticipo_recibe", data::QuoteAsText(recibido)});
     else
-        columnas.push_back({"fecha_hora_entrega", Fec(fechaHora)});
-    columnas.push_back({"opera_entrega", Txt(Tipo("codigo_movimiento"))});
-    columnas.push_back({"folio_venta_entrega", Ent(folio)});
-    columnas.push_back({"caja_entrega", Ent(CajaActual())});
+        columnas.push_back({"fecha_hora_entrega", data::QuoteDateTimeOrZero(fechaHora)});
+    columnas.push_back({"opera_entrega", data::Quote(Tipo("codigo_movimiento"))});
+    columnas.push_back({"folio_venta_entrega", data::QuoteAsText(folio)});
+    columnas.push_back({"caja_entrega", data::QuoteAsText(CajaActual())});
     columnas.push_back({"cajero_entrega", TV("Cajero")});
     return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update ordenes_servicio SET" + Asignaciones(columnas) +
-                       " where numero_orden=" + Ent(numero),
+                       " where numero_orden=" + data::QuoteAsText(numero),
                    mensaje);
 }
 
@@ -202,17 +202,17 @@ bool InsertaPagosApartado(int numero, int folio, const QDateTime& fechaHora, QSt
         if (EsDevolucion())
             importe = -importe;
         const Columnas columnas = {
-            {"num_apartado", Ent(numero)},
-            {"fecha_hora_movim", Fec(fechaHora)},
+            {"num_apartado", data::QuoteAsText(numero)},
+            {"fecha_hora_movim", data::QuoteDateTimeOrZero(fechaHora)},
             {"cod_pago", Tr(f, "Sigla")},
-            {"id_pago", Ent(++id)},
-            {"importe_pago", Num(importe)},
-            {"cod_movimiento", Txt(Tipo("codigo_movimiento"))},
-            {"folio_movimiento", Ent(folio)},
-            {"sucursal", Txt(gSucursal.trimmed())},
-            {"fecha_hora_corte", Fec(gFechaHoraCorte)},
+            {"id_pago", data::QuoteAsText(++id)},
+            {"importe_pago", data::QuoteAsText(importe)},
+            {"cod_movimiento", data::Quote(Tipo("codigo_movimiento"))},
+            {"folio_movimiento", data::QuoteAsText(folio)},
+            {"sucursal", data::Quote(gSucursal.trimmed())},
+            {"fecha_hora_corte", data::QuoteDateTimeOrZero(gFechaHoraCorte)},
             {"cajero_corte", TV("Cajero")},
-            {"folio_corte", Ent(gFolioCorte)},
+            {"folio_corte", data::QuoteAsText(gFolioCorte)},
         };
         ok = Ejecuta(Insert("apartados_pagos", columnas), mensaje);
     }
@@ -233,26 +233,26 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
             return true;
         const Llave l = LlaveRenglon(g);
         Columnas columnas = {
-            {"num_cotiza", Ent(numero)},
-            {"id_cotiza", Ent(++id)},
+            {"num_cotiza", data::QuoteAsText(numero)},
+            {"id_cotiza", data::QuoteAsText(++id)},
             {"cantidad", Nm(g, "Cantidad")},
-            {"cod_articulo", Txt(l.codigo)},
-            {"cod_atributo1", Txt(l.atributo1)},
-            {"cod_atributo2", Txt(l.atributo2)},
-            {"cod_depto", Txt(l.depto)},
+            {"cod_articulo", data::Quote(l.codigo)},
+            {"cod_atributo1", data::Quote(l.atributo1)},
+            {"cod_atributo2", data::Quote(l.atributo2)},
+            {"cod_depto", data::Quote(l.depto)},
         };
         AgregaPreciosRenglon(columnas, g, nullptr, "cod_vendedor");
         ok = Ejecuta(Insert("cotiza_detalle", columnas), mensaje);
         if (ok)
             ok = RecorreComponentes(g, [&](const data::DataSet& c) {
                 Columnas componente = {
-                    {"num_cotiza", Ent(numero)},
-                    {"id_cotiza", Ent(++id)},
+                    {"num_cotiza", data::QuoteAsText(numero)},
+                    {"id_cotiza", data::QuoteAsText(++id)},
                     {"cantidad", Nm(c, "Cantidad")},
                     {"cod_articulo", Tr(c, "CodArticulo")},
                     {"cod_atributo1", Tr(c, "CodAtributo1")},
                     {"cod_atributo2", Tr(c, "CodAtributo2")},
-                    {"cod_depto", Txt(QString())},
+                    {"cod_depto", data::Quote(QString())},
                 };
                 AgregaPreciosRenglon(componente, g, &c, "cod_vendedor");
                 return Ejecuta(Insert("cotiza_detalle", componente), mensaje);
@@ -274,17 +274,17 @@ bool ActualizaEstatusMostrador(int numeroOperacion, int folioCobro, QChar estatu
                                QString& mensaje)
 {
     const Columnas columnas = {
-        {"estatus_operacion", Txt(QString(estatus))},
-        {"fecha_hora_cobro", Fec(fechaHora)},
-        {"opera_cobro", Txt(codigoMovimiento)},
-        {"numero_folio_cobro", Ent(folioCobro)},
-        {"caja_cobro", Ent(CajaActual())},
-        {"cajero_cobro", Txt(gUsuario)},
+        {"estatus_operacion", data::Quote(QString(estatus))},
+        {"fecha_hora_cobro", data::QuoteDateTimeOrZero(fechaHora)},
+        {"opera_cobro", data::Quote(codigoMovimiento)},
+        {"numero_folio_cobro", data::QuoteAsText(folioCobro)},
+        {"caja_cobro", data::QuoteAsText(CajaActual())},
+        {"cajero_cobro", data::Quote(gUsuario)},
         {"descuento_fin_venta", NV("DescuentoFinVenta")},
         {"bonifica_fin_venta", NV("BonificaFinVenta")},
     };
     return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update mostrador_maestro SET" + Asignaciones(columnas) +
-                       " where numero_operacion=" + Ent(numeroOperacion),
+                       " where numero_operacion=" + data::QuoteAsText(numeroOperacion),
                    mensaje);
 }
 
@@ -309,22 +309,22 @@ bool RegistraMostrador(int numeroOperacion, QString& mensaje, const QDateTime& f
 {
     if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
         !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from mostrador_maestro where numero_operacion=" +
-                     Ent(numeroOperacion),
+                     data::QuoteAsText(numeroOperacion),
                  mensaje))
         return false;
     const Columnas columnas = {
-        {"numero_operacion", Ent(numeroOperacion)},
-        {"fecha_hora_operacion", Fec(fechaHora)},
-        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
-        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+        {"numero_operacion", data::QuoteAsText(numeroOperacion)},
+        {"fecha_hora_operacion", data::QuoteDateTimeOrZero(fechaHora)},
+        {"num_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", data::Quote(CampoVenta("SucursalCliente"))},
         {"num_vendedor", TV("CodigoVendedor")},
-        {"caja_operacion", Ent(CajaActual())},
-        {"estatus_operacion", Txt("P")},
-        {"fecha_hora_cobro", Fec(FechaCero())},
-        {"opera_cobro", Txt(QString())},
-        {"numero_folio_cobro", Ent(0)},
-        {"caja_cobro", Ent(0)},
-        {"cajero_cobro", Txt(QString())},
+        {"caja_operacion", data::QuoteAsText(CajaActual())},
+        {"estatus_operacion", data::Quote("P")},
+        {"fecha_hora_cobro", data::QuoteDateTimeOrZero(FechaCero())},
+        {"opera_cobro", data::Quote(QString())},
+        {"numero_folio_cobro", data::QuoteAsText(0)},
+        {"caja_cobro", data::QuoteAsText(0)},
+        {"cajero_cobro", data::Quote(QString())},
         {"descuento_fin_venta", NV("DescuentoFinVenta")},
         {"bonifica_fin_venta", NV("BonificaFinVenta")},
     };
@@ -335,7 +335,7 @@ bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
 {
     if (numeroOperacion == gFolioMostradorRecuperado && numeroOperacion > 0 &&
         !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from mostrador_detalle where numero_operacion=" +
-                     Ent(numeroOperacion),
+                     data::QuoteAsText(numeroOperacion),
                  mensaje))
         return false;
     bool ok = true;
@@ -344,13 +344,13 @@ bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
             return true;
         const Llave l = LlaveRenglon(g);
         Columnas columnas = {
-            {"numero_operacion", Ent(numeroOperacion)},
+            {"numero_operacion", data::QuoteAsText(numeroOperacion)},
             {"id_articulo", En(g, "IdRenglonVenta")},
             {"cantidad", Nm(g, "Cantidad")},
-            {"cod_articulo", Txt(l.codigo)},
-            {"cod_atributo1", Txt(l.atributo1)},
-            {"cod_atributo2", Txt(l.atributo2)},
-            {"cod_depto", Txt(l.depto)},
+            {"cod_articulo", data::Quote(l.codigo)},
+            {"cod_atributo1", data::Quote(l.atributo1)},
+            {"cod_atributo2", data::Quote(l.atributo2)},
+            {"cod_depto", data::Quote(l.depto)},
         };
         AgregaPreciosRenglon(columnas, g, nullptr, "num_vendedor");
         ok = Ejecuta(Insert("mostrador_detalle", columnas), mensaje);
@@ -439,17 +439,17 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
         if (estatus != 'P')
             DMComun->FechaHoraServidor(entrega);
         const Columnas columnas = {
-            {"num_apartado", Ent(numeroApartado)},
-            {"fecha_hora_recibe", Fec(fechaHora)},
-            {"estatus", Txt(QString(estatus))},
-            {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
-            {"sucursal_cliente", Txt(CampoVenta("SucursalCliente"))},
+            {"num_apartado", data::QuoteAsText(numeroApartado)},
+            {"fecha_hora_recibe", data::QuoteDateTimeOrZero(fechaHora)},
+            {"estatus", data::Quote(QString(estatus))},
+            {"num_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+            {"sucursal_cliente", data::Quote(CampoVenta("SucursalCliente"))},
             {"cod_vendedor", TV("CodigoVendedor")},
-            {"fecha_hora_entrega", Fec(entrega)},
+            {"fecha_hora_entrega", data::QuoteDateTimeOrZero(entrega)},
             {"descuento_fin_venta", NV("DescuentoFinVenta")},
             {"bonifica_fin_venta", NV("BonificaFinVenta")},
             {"total_apartado", NV("Total")},
-            {"total_abonado", Num(TotalAbonado(estatus))},
+            {"total_abonado", data::QuoteAsText(TotalAbonado(estatus))},
         };
         if (!Ejecuta(Insert("apartados_maestro", columnas), mensaje))
             return false;
@@ -457,13 +457,13 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
         numeroApartado = gFolioApartadoRecuperado;
         Columnas columnas = {
             {"total_apartado", NV("Total")},
-            {"total_abonado", Num(TotalAbonado(estatus))},
-            {"estatus", Txt(QString(estatus))},
+            {"total_abonado", data::QuoteAsText(TotalAbonado(estatus))},
+            {"estatus", data::Quote(QString(estatus))},
         };
         if (estatus != 'P')
-            columnas.push_back({"fecha_hora_entrega", Fec(fechaHora)});
+            columnas.push_back({"fecha_hora_entrega", data::QuoteDateTimeOrZero(fechaHora)});
         if (!Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update apartados_maestro SET" + Asignaciones(columnas) +
-                         " where num_apartado=" + Ent(numeroApartado),
+                         " where num_apartado=" + data::QuoteAsText(numeroApartado),
                      mensaje))
             return false;
     }
@@ -471,7 +471,7 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
         return false;
     if (recuperado &&
         !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from apartados_articulos where num_apartado=" +
-                     Ent(numeroApartado),
+                     data::QuoteAsText(numeroApartado),
                  mensaje))
         return false;
 
@@ -484,12 +484,12 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
                                   c->FieldByName("CodAtributo2").AsString().trimmed(), {}}
                           : LlaveRenglon(g);
         Columnas columnas = {
-            {"num_apartado", Ent(numero)},
-            {"id_apartado", Ent(++id)},
+            {"num_apartado", data::QuoteAsText(numero)},
+            {"id_apartado", data::QuoteAsText(++id)},
             {"cantidad", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
-            {"cod_articulo", Txt(l.codigo)},
-            {"cod_atributo1", Txt(l.atributo1)},
-            {"cod_atributo2", Txt(l.atributo2)},
+            {"cod_articulo", data::Quote(l.codigo)},
+            {"cod_atributo1", data::Quote(l.atributo1)},
+            {"cod_atributo2", data::Quote(l.atributo2)},
         };
         AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
         return Ejecuta(Insert("apartados_articulos", columnas), mensaje);
@@ -531,24 +531,24 @@ bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int nu
         }
         numeroCotizacion = primero;
         const Columnas columnas = {
-            {"num_cotiza", Ent(numeroCotizacion)},
+            {"num_cotiza", data::QuoteAsText(numeroCotizacion)},
             {"cod_movimiento",
-             Txt(DMComun->DataTipoMov->FieldByName("codigo_movimiento").AsString())},
-            {"fecha_hora_cotiza", Fec(fechaHora)},
-            {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
-            {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+             data::Quote(DMComun->DataTipoMov->FieldByName("codigo_movimiento").AsString())},
+            {"fecha_hora_cotiza", data::QuoteDateTimeOrZero(fechaHora)},
+            {"num_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+            {"suc_cliente", data::Quote(CampoVenta("SucursalCliente"))},
             {"cod_vendedor", TV("CodigoVendedor")},
             {"descuento_fin_venta", NV("DescuentoFinVenta")},
             {"bonifica_fin_venta", NV("BonificaFinVenta")},
             {"total_cotiza", NV("Total")},
-            {"serie_factura", Txt(QString())},
-            {"num_factura", Ent(0)},
-            {"fecha_hora_factura", Fec(FechaCero())},
+            {"serie_factura", data::Quote(QString())},
+            {"num_factura", data::QuoteAsText(0)},
+            {"fecha_hora_factura", data::QuoteDateTimeOrZero(FechaCero())},
             {"concepto_factura", TV("ConceptoFactura")},
             {"observaciones_factura", TV("ObservacionesFactura")},
-            {"tipo_cambio", Num(gTipoCambio)},
-            {"id_movimiento_cobro", Ent(idMovimientoCobro)},
-            {"estatus_entregas", Txt("N")},
+            {"tipo_cambio", data::QuoteAsText(gTipoCambio)},
+            {"id_movimiento_cobro", data::QuoteAsText(idMovimientoCobro)},
+            {"estatus_entregas", data::Quote("N")},
         };
         if (!Ejecuta(Insert("cotiza_maestro", columnas), mensaje))
             return false;
@@ -567,7 +567,7 @@ bool RegistraCotizacion(const QString& serieFactura, int numerosReservar, int nu
     if (clase == 'T' || borrada)
         return mensaje.isEmpty();
     if (recuperada && !Ejecuta(data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_detalle where num_cotiza=" +
-                                   Ent(numeroCotizacion),
+                                   data::QuoteAsText(numeroCotizacion),
                                mensaje))
         return false;
     return EscribeDetalleCotizacion(numeroCotizacion, mensaje) && mensaje.isEmpty();
@@ -579,23 +579,23 @@ bool ActualizaCotizacion(int numeroCotizacion, int numeroFactura, int idMovimien
 {
     Columnas columnas = {
         {"cod_vendedor", TV("CodigoVendedor")},
-        {"num_cliente", Ent(EnteroVenta("NumeroCliente"))},
-        {"suc_cliente", Txt(CampoVenta("SucursalCliente"))},
+        {"num_cliente", data::QuoteAsText(EnteroVenta("NumeroCliente"))},
+        {"suc_cliente", data::Quote(CampoVenta("SucursalCliente"))},
         {"descuento_fin_venta", NV("DescuentoFinVenta")},
         {"bonifica_fin_venta", NV("BonificaFinVenta")},
         {"total_cotiza", NV("Total")},
         {"concepto_factura", TV("ConceptoFactura")},
         {"observaciones_factura", TV("ObservacionesFactura")},
-        {"tipo_cambio", Num(gTipoCambio)},
-        {"id_movimiento_cobro", Ent(idMovimientoCobro)},
+        {"tipo_cambio", data::QuoteAsText(gTipoCambio)},
+        {"id_movimiento_cobro", data::QuoteAsText(idMovimientoCobro)},
     };
     if (numeroFactura > 0 && fechaHoraFactura.isValid() && fechaHoraFactura > FechaCero()) {
-        columnas.push_back({"serie_factura", Txt(serieFactura.trimmed())});
-        columnas.push_back({"num_factura", Ent(numeroFactura)});
-        columnas.push_back({"fecha_hora_factura", Fec(fechaHoraFactura)});
+        columnas.push_back({"serie_factura", data::Quote(serieFactura.trimmed())});
+        columnas.push_back({"num_factura", data::QuoteAsText(numeroFactura)});
+        columnas.push_back({"fecha_hora_factura", data::QuoteDateTimeOrZero(fechaHoraFactura)});
     }
     return Ejecuta(data::dialect::DatePrefix(TipoBase()) + "update cotiza_maestro SET" + Asignaciones(columnas) +
-                       " where num_cotiza=" + Ent(numeroCotizacion),
+                       " where num_cotiza=" + data::QuoteAsText(numeroCotizacion),
                    mensaje);
 }
 
@@ -604,7 +604,7 @@ bool BorraCotizacion(int numeroCotizacion, QString& mensaje)
     TransaccionPropia transaccion;
     if (!transaccion.Inicio(mensaje))
         return false;
-    const QString donde = " where num_cotiza=" + Ent(numeroCotizacion);
+    const QString donde = " where num_cotiza=" + data::QuoteAsText(numeroCotizacion);
     const QString sentencias[] = {
         data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_maestro" + donde,
         data::dialect::DatePrefix(TipoBase()) + " delete from cotiza_detalle" + donde,

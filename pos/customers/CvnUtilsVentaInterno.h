@@ -27,11 +27,6 @@ QString Insert(const QString& tabla, const Columnas& columnas);
 // " c1='v1', c2='v2'" (the statement form of updates).
 QString Asignaciones(const Columnas& columnas);
 
-// Quoted literals as the writers store them.
-QString Txt(const QString& texto);        // 'text' as given
-QString Num(double valor);                // '12.5'
-QString Ent(qint64 valor);                // '12'
-QString Fec(const QDateTime& valor);      // 'yyyy/MM/dd hh:mm:ss'
 QDateTime FechaCero();                    // 1899/12/30 00:00:00
 
 // Current operation type's column (trimmed text) / number.

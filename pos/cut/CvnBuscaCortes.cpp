@@ -21,6 +21,7 @@
 #include "core/dialogs/CvnResultadoModal.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -231,7 +232,7 @@ void TFrmBuscaCortes::showEvent(QShowEvent* evento)
                             : QStringLiteral("Búsqueda de cortes de caja pendientes de obtener"));
     QDateTime hoy;
     DMComun->FechaHoraServidor(hoy);
-    DTPDesde->setDate(hoy.isValid() ? hoy.date() : QDate::currentDate());
+    DTPDesde->setDate(hoy.isValid() ? hoy.date() : HoyReloj());
     lblDesde->setVisible(cerrados);
     DTPDesde->setVisible(cerrados);
     GridCortes->setColumnHidden(4, !cerrados);

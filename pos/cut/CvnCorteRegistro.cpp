@@ -12,6 +12,7 @@
 #include "core/datamodule/CvnDMOperaFolios.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnTransaccion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
@@ -454,7 +455,7 @@ bool RegistraOperacion(const QString& codigo, const QString& usuario, int& folio
     r.usuario = usuario.trimmed();
     r.importe = importe;
     r.cambio = cambio;
-    r.inicio = QTime::currentTime();
+    r.inicio = HoraReloj();
     r.operacionCaja = EsOperacionCaja(r.codigo);
     r.global = gFacturaGlobalRecuperada || gGenerandoNotaCreditoGlobal ||
                gNotaCreditoGlobalRecuperada;

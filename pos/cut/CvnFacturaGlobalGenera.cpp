@@ -29,11 +29,6 @@ QString FechaTexto(const QDateTime& f, const char* formato)
     return FormateaFechaHora(QLatin1String(formato), f);
 }
 
-QString Hms(const QDateTime& f)
-{
-    return data::Quote(f.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-}
-
 const QString kExclusiones = QStringLiteral(
     " and tipo_opera<>'M' and tipo_opera<>'J' and cod_movimiento<>'FAFD' and "
     "cod_movimiento<>'FAFM' and cod_movimiento<>'NCFD' and cod_movimiento<>'NCFM'");
@@ -161,7 +156,7 @@ void Encabezado(const QString& concepto, const QString& observaciones)
 
 QString Periodo(const QDateTime& desde, const QDateTime& hasta)
 {
-    return " and fecha_hora_corte>=" + Hms(desde) + " and fecha_hora_corte<=" + Hms(hasta);
+    return " and fecha_hora_corte>=" + data::QuoteDateTime(desde) + " and fecha_hora_corte<=" + data::QuoteDateTime(hasta);
 }
 
 void Limites(QDateTime& desde, QDateTime& hasta)
@@ -191,7 +186,7 @@ bool AbreTicketsFacturadosPeriodo(bool soloUno, QString& error, const QDateTime&
         " FROM movimientos_maestro mm, movimientos_detalle md" +
         " WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal" +
         " and mm.sucursal=" + data::QuoteTrimmed(gSucursal) + kExclusiones + " and total_neto<>0" +
-        " and fecha_hora_factura>=" + Hms(desde) + " and fecha_hora_factura<=" + Hms(hasta) +
+        " and fecha_hora_factura>=" + data::QuoteDateTime(desde) + " and fecha_hora_factura<=" + data::QuoteDateTime(hasta) +
         // sold on an earlier day than invoiced
         data::dialect::Pick(tipo,
                             " and convert(char(10),fecha_hora_movim,120) < convert(char(10), "

@@ -9,6 +9,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnResultadoModal.h"
+#include "core/util/CvnReloj.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/cut/CvnBuscaCortes.h"
 
@@ -69,7 +70,7 @@ bool PideFechasPropia(const QString& titulo, QDate& desde, QDate& hasta)
     QDateTime hoy;
     if (DMComun)
         DMComun->FechaHoraServidor(hoy);
-    const QDate fecha = hoy.isValid() ? hoy.date() : QDate::currentDate();
+    const QDate fecha = hoy.isValid() ? hoy.date() : HoyReloj();
     forma.DTPFechaInicial->setDate(fecha);
     forma.DTpFechaFinal->setDate(fecha);
     const int r = ui::RunModal(forma);

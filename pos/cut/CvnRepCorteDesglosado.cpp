@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnRedondeo.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -241,7 +242,7 @@ bool TfrmRepCorteDesglosado::Genera(const QString& cajero, const QString& sucurs
         textos_.insert(q.RecNo(),
                        Cancelaciones(q.FieldByName("id_movimiento").AsInteger(), importe));
     }
-    TotalDevoluciones = std::round(TotalDevoluciones * 10000) / 10000;
+    TotalDevoluciones = redondeo::Redondea(TotalDevoluciones, redondeo::kCuatroDecimales);
 
     report::Report reporte;
     reporte.title = QStringLiteral("Reporte de corte desglosado");

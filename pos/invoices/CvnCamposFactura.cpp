@@ -4,6 +4,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -122,8 +123,8 @@ const QList<Campo>& Catalogo()
 {
     static const QList<Campo> campos = {
         // document
-        {"@.Fecha_dia_factura", [](const Contexto& c) { return c.Fecha(QDateTime::currentDateTime()); }},
-        {"@.Hora_dia_factura", [](const Contexto& c) { return c.Fecha(QDateTime::currentDateTime()); }},
+        {"@.Fecha_dia_factura", [](const Contexto& c) { return c.Fecha(AhoraReloj()); }},
+        {"@.Hora_dia_factura", [](const Contexto& c) { return c.Fecha(AhoraReloj()); }},
         {"@.Codigo_vendedor_factura", TextoDe("v", "CodigoVendedor")},
         {"@.Nombre_vendedor_factura", TextoDe("v", "NombreVendedor")},
         {"@.Codigo_cajero_factura", TextoDe("v", "Cajero")},
@@ -370,7 +371,7 @@ const QList<Campo>& Catalogo()
         {"@.Leyenda_promociones_por_pagos", [](const Contexto&) { return gLeyendaPromocion; }},
         {"@.Fecha_condiciones_credito",
          [](const Contexto& c) {
-             return c.t.leyendaCredito.isEmpty() ? QString() : c.Fecha(QDateTime::currentDateTime());
+             return c.t.leyendaCredito.isEmpty() ? QString() : c.Fecha(AhoraReloj());
          }},
         {"@.Total_importe_condiciones_credito",
          [](const Contexto& c) { return c.t.leyendaCredito.isEmpty() ? QString() : c.Numero(c.H().total); }},

@@ -6,6 +6,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnCorreoElectronico.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "platform/data/Query.h"
@@ -89,7 +90,7 @@ bool EnviaCorreoComprobante(const QString& destinatario, bool reimpresion, QStri
     c.ClienteRfc = campo(cl, "rfc");
     c.Remitente = remitente;
     c.CiudadSucursal = campo(s, "ciudad");
-    c.Hoy = QDate::currentDate();
+    c.Hoy = HoyReloj();
     AgregaEstatusComprobante("Enviando Correo a " + destinatario, kColorEsperaComprobante);
     const bool enviado =
         EnviaCorreo(AsuntoCorreoComprobante(c), CuerpoCorreoComprobante(c), gCfdArchivoPDF, gCfdArchivoFirmado,

@@ -108,7 +108,6 @@ bool TFrmPagos::EscribeVentaPendiente(QString& mensaje)
         }
     }
     // 2. the row
-    auto texto = [](const QString& t) { return data::Quote(t.trimmed()); };
     const QString sql =
         data::dialect::DatePrefix(TipoBase()) +
         "insert INTO ventas_pendientes (id_caja, cajero, fecha_hora, CodigoOperacion, "
@@ -116,15 +115,15 @@ bool TFrmPagos::EscribeVentaPendiente(QString& mensaje)
         "FolioVentaRecuperado, FolioMostradorRecuperado, FolioOrdenServicioRecuperado, "
         "FolioApartadoRecuperado, FolioCotizacionRecuperado, FormaSumarComponentesEnOrdenes, "
         "TotalVenta, ImprimirTicketFactura) Values (" +
-        data::QuoteAsText(int(gCaja)) + "," + texto(cajero) + "," +
+        data::QuoteAsText(int(gCaja)) + "," + data::QuoteTrimmed(cajero) + "," +
         data::Quote(ahora.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))) + "," +
-        texto(TipoMov("codigo_movimiento")) + "," + data::QuoteAsText(gContadorIdComponentes) + "," +
+        data::QuoteTrimmed(TipoMov("codigo_movimiento")) + "," + data::QuoteAsText(gContadorIdComponentes) + "," +
         data::QuoteAsText(gContadorArticuloRegistrado) + "," + data::QuoteAsText(gIdMovimientoRecuperado) +
         "," + data::QuoteAsText(gFolioVentaRecuperado) + "," + data::QuoteAsText(gFolioMostradorRecuperado) +
         "," + data::QuoteAsText(gFolioOrdenServicioRecuperado) + "," +
         data::QuoteAsText(gFolioApartadoRecuperado) + "," + data::QuoteAsText(gFolioCotizacionRecuperado) +
-        "," + texto(gFormaSumarComponentesEnOrdenes) + "," + data::Quote(NumeroATextoSQL(N(V(), "Total"))) +
-        "," + texto(gImprimirTicketFactura) + ")";
+        "," + data::QuoteTrimmed(gFormaSumarComponentesEnOrdenes) + "," + data::Quote(NumeroATextoSQL(N(V(), "Total"))) +
+        "," + data::QuoteTrimmed(gImprimirTicketFactura) + ")";
     data::Connection& c = *DMComun->Conexion0();
     if (!c.Execute(sql)) {
         mensaje = c.LastError();
@@ -139,7 +138,7 @@ bool TFrmPagos::EscribeVentaPendiente(QString& mensaje)
         if (!QFile::rename(temporales[i], final)) {
             mensaje = QStringLiteral("No se pudo escribir el archivo ") + final;
             c.Execute("delete from ventas_pendientes where id_caja=" + data::QuoteAsText(int(gCaja)) +
-                      " and cajero=" + texto(cajero) + " and fecha_hora=" +
+                      " and cajero=" + data::QuoteTrimmed(cajero) + " and fecha_hora=" +
                       data::Quote(ahora.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss"))));
             deshaz();
             return false;

@@ -32,7 +32,6 @@ namespace {
 using consultaventas::Abre;
 using consultaventas::CalculaDetalle;
 using consultaventas::CalculaPagos;
-using consultaventas::FechaHora;
 using consultaventas::Lectura;
 using consultaventas::TipoMov;
 
@@ -218,7 +217,7 @@ void TFrmBuscaVentas::ConsultaMovimientos()
     Abre(*QryMovMaestro,
          data::dialect::DatePrefix(TipoBase()) + " select * " + " from movimientos_maestro" +
              " where sucursal= " + data::Quote(gSucursal) + " and fecha_hora_movim>=" +
-             FechaHora(desde) + " and fecha_hora_movim<" +
+             data::QuoteDateTime(desde) + " and fecha_hora_movim<" +
              data::Quote(DTPHasta->date().addDays(1).toString(QStringLiteral("yyyy/MM/dd"))) +
              tipos + Clausula + Direccion);
     QApplication::restoreOverrideCursor();
@@ -260,11 +259,11 @@ void TFrmBuscaVentas::MuestraDetalles()
                              " and (id_movimiento=" + id + " or id_movim_cancela=" + id + ")");
     Abre(*QryCortes, data::dialect::DatePrefix(TipoBase()) + " select * " + " from cortes_detalle where" + " sucursal=" +
                          data::Quote(sucursal) + " and fecha_hora_corte=" +
-                         FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) +
+                         data::QuoteDateTime(m.FieldByName("fecha_hora_corte").AsDateTime()) +
                          " and cajero_corte=" + data::Quote(m.FieldByName("cajero_corte").AsString()) +
                          " and folio_corte=" + data::QuoteAsText(m.FieldByName("folio_corte").AsInteger()) +
                          " and fecha_hora_movim=" +
-                         FechaHora(m.FieldByName("fecha_hora_movim").AsDateTime()) +
+                         data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                          " and id_movimiento=" + id);
 }
 

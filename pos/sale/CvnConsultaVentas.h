@@ -15,11 +15,6 @@
 
 namespace consultaventas {
 
-inline QString FechaHora(const QDateTime& valor)
-{
-    return data::Quote(valor.toString(QStringLiteral("yyyy/MM/dd hh:mm:ss")));
-}
-
 // A field of the current movement kind.
 inline QString TipoMov(const char* campo)
 {

@@ -34,7 +34,7 @@ namespace {
 // millionth, as the cents' rule reads them).
 double SinRuido(double valor)
 {
-    return double(std::llround(valor * 1e6)) / 1e6;
+    return redondeo::Redondea(valor, redondeo::kSeisDecimales);
 }
 
 const data::DataSet* TipoMov()

@@ -51,7 +51,6 @@ QString TFrmRecuperaVentas::Clausula = QStringLiteral(" order by sucursal,fecha_
 namespace {
 
 using consultaventas::Abre;
-using consultaventas::FechaHora;
 using consultaventas::Rejilla;
 using consultaventas::TipoMov;
 
@@ -294,12 +293,12 @@ void TFrmRecuperaVentas::MuestraMovimiento()
                       " order by codigo_articulo,cod_atributo1,cod_atributo2,id_movim_cancela");
     Abre(*QryCortes, data::dialect::DatePrefix(TipoBase()) + " select * " + " from cortes_detalle where" + " sucursal=" +
                          sucursal + " and fecha_hora_corte=" +
-                         FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) +
+                         data::QuoteDateTime(m.FieldByName("fecha_hora_corte").AsDateTime()) +
                          " and cajero_corte=" + data::Quote(m.FieldByName("cajero_corte").AsString()) +
                          " and folio_corte=" +
                          QString::number(m.FieldByName("folio_corte").AsInteger()) +
                          " and fecha_hora_movim=" +
-                         FechaHora(m.FieldByName("fecha_hora_movim").AsDateTime()) +
+                         data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                          " and id_movimiento=" + id);
 }
 
@@ -732,10 +731,10 @@ void TFrmRecuperaVentas::CargaPagosRecuperados()
     data::Query q(DMComun->Conexion0());
     Abre(q, data::dialect::DatePrefix(TipoBase()) + " select * from cortes_detalle where" + " sucursal=" +
                 data::Quote(gSucursal) + " and fecha_hora_corte=" +
-                FechaHora(m.FieldByName("fecha_hora_corte").AsDateTime()) + " and cajero_corte=" +
+                data::QuoteDateTime(m.FieldByName("fecha_hora_corte").AsDateTime()) + " and cajero_corte=" +
                 data::Quote(m.FieldByName("cajero_corte").AsString()) + " and folio_corte=" +
                 QString::number(m.FieldByName("folio_corte").AsInteger()) +
-                " and fecha_hora_movim=" + FechaHora(m.FieldByName("fecha_hora_movim").AsDateTime()) +
+                " and fecha_hora_movim=" + data::QuoteDateTime(m.FieldByName("fecha_hora_movim").AsDateTime()) +
                 " and id_movimiento=" + QString::number(m.FieldByName("id_movimiento").AsInteger()));
     data::DataSet& fp = *DMVenta->DataFormasPago;
     for (q.First(); !q.Eof(); q.Next()) {

@@ -35,6 +35,7 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -1098,7 +1099,7 @@ void TfrmVentas::StatusBar1Click()
 void TfrmVentas::TimerRelojTimer()
 {
     LblReloj->setText(FormateaFechaHora(QStringLiteral("dd mmm yyyy   HH:mm:ss"),
-                                        QDateTime::currentDateTime()));
+                                        AhoraReloj()));
 }
 
 // The window's timers and panel 2 as the scheduled-price routines see them.

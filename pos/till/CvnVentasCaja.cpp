@@ -14,6 +14,7 @@
 #include "core/dialogs/CvnPideFecha.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -300,7 +301,7 @@ bool TfrmVentas::FacturaGlobal(QObject* sender, bool mes)
     }
     QDateTime ahora;
     DMComun->FechaHoraServidor(ahora);
-    const QDateTime local = QDateTime::currentDateTime();
+    const QDateTime local = AhoraReloj();
     QDate fecha = mes ? FechaPropuestaFacturaMes(ahora.date()) : ahora.date();
     QDate desde, hasta;
     CierraScanner();

@@ -52,6 +52,9 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
          "select top 1 cod_articulo, len (cod_articulo) longitud from articulos_maestro "
          "order by len (cod_articulo) desc"},
         {dialect::Pick(k, "uno", "otro"), "uno"},
+        {dialect::Call(k, "round") + dialect::Aggregate(k, "SUM") + "x),2)", "round (SUM (x),2)"},
+        {dialect::FullJoin(k), "FULL OUTER JOIN"},
+        {dialect::DoubleType(k), "float"},
         {dialect::DateLiteral(QDate(2024, 2, 29)), "'2024/02/29'"},
         {dialect::DateTimeLiteral(QDateTime(QDate(2024, 2, 29), QTime(23, 5, 9))), "'2024/02/29 23:05:09'"},
     };
@@ -62,6 +65,11 @@ TEST(Dialect, SqlServerFormsAsTheSystemSendsThem)
     EXPECT_EQ(dialect::DatePrefixDMY(Kind::MySql), "");
     EXPECT_EQ(dialect::Top(Kind::MySql, 5), "");
     EXPECT_EQ(dialect::Limit(Kind::MySql, 5), " limit 5");
+    EXPECT_EQ(dialect::DateTimeStepMs(k), 1);
+    EXPECT_TRUE(dialect::TinyIntUnsigned(k));
+    EXPECT_FALSE(dialect::TableNamesCaseSensitive(k));
+    EXPECT_TRUE(dialect::NamedConstraints(k));
+    EXPECT_EQ(dialect::PickValue(k, 1, 1000), 1);
 }
 
 // The locking reads keep each kind's text as the callers sent it: the hint
@@ -224,6 +232,19 @@ TEST_F(DialectMySql, TopLimitConcatIsNullAndDates)
               "03/03/2024 23:05:09");
     // zero-padded codes compare as numbers: 5 <= 70 is false as text
     EXPECT_EQ(Row("select " + dialect::ZeroPadded(k, "'70'", 6) + " as c"), "000070");
+    // MariaDB refuses a blank before a call's parenthesis; double keeps the cents of big amounts
+    EXPECT_EQ(Row("select case when " + dialect::Call(k, "round") + dialect::Aggregate(k, "sum") +
+                  "id) / 4, 2) = 1.5 then 'si' else 'no' end from dial_filas"),
+              "si");
+    datatest::Exec("DROP TABLE IF EXISTS dial_doble");
+    datatest::Exec("CREATE TABLE dial_doble (v " + dialect::DoubleType(k) + " NOT NULL)");
+    datatest::Exec("INSERT INTO dial_doble VALUES (123456789012.34)");
+    EXPECT_EQ(Count("select v from dial_doble where abs(v - 123456789012.34) < 0.001"), 1);
+    EXPECT_EQ(Count("select a.id from dial_filas a " + dialect::FullJoin(k) + " dial_filas b on a.id = b.id"), 3);
+    EXPECT_EQ(dialect::DateTimeStepMs(k), 1000);
+    EXPECT_FALSE(dialect::TinyIntUnsigned(k));
+    EXPECT_FALSE(dialect::NamedConstraints(k));
+    EXPECT_EQ(dialect::PickValue(k, 1, 1000), 1000);
     EXPECT_EQ(Row("select " + dialect::DayKeyOfColumn(k, "fecha") + ", " +
                   dialect::MonthKeyOfColumn(k, "fecha") + ", " + dialect::TimeTextOfColumn(k, "fecha") +
                   " from dial_filas where id = 1"),

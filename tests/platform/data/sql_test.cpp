@@ -31,6 +31,31 @@ TEST(Quote, DoublesSingleQuotesAndNothingElse)
     EXPECT_EQ(data::dialect::QuoteName(data::Kind::SqlServer, "dbo.articulos"), "[dbo].[articulos]");
 }
 
+// The date shapes differ only in what an invalid value becomes.
+TEST(Quote, DayAndDateTimeShapesAndTheirEmptyValues)
+{
+    const QDate dia(2024, 3, 9);
+    const QDateTime hora(dia, QTime(7, 5, 1));
+    const struct {
+        QString obtenido, esperado;
+    } casos[] = {
+        {data::QuoteDay(dia), "'2024/03/09'"},
+        {data::QuoteDay(QDate()), "''"},
+        {data::QuoteDateTime(hora), "'2024/03/09 07:05:01'"},
+        {data::QuoteDateTime(QDateTime()), "''"},
+        {data::QuoteDateOr1900(dia), "'2024/03/09'"},
+        {data::QuoteDateOr1900(QDate()), "'1900/01/01'"},
+        {data::QuoteDateTimeOr1900(hora), "'2024/03/09 07:05:01'"},
+        {data::QuoteDateTimeOr1900(QDateTime()), "'1900/01/01 00:00:00'"},
+        {data::QuoteDateTimeOrZero(QDateTime()), "'1899/12/30 00:00:00'"},
+        {data::QuoteMinute(hora), "'2024/03/09 07:05'"},
+        {data::QuoteAsText(12.5), "'12.5'"},
+        {data::QuoteAsText(7), "'7'"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(c.obtenido, c.esperado);
+}
+
 // Texts that have broken quoting somewhere: they must come back unchanged,
 // whether written as quoted SQL text or through a dataset's write-back.
 const QStringList& HardTexts()

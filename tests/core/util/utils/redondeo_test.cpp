@@ -61,6 +61,24 @@ double CincoCentavos(double valor)
 
 double Version(double valor) { return std::round(valor * 10000.0) / 10000.0; }
 
+double DosDecimales(double valor) { return std::round(valor * 100) / 100; }
+
+double DosDecimalesEnteros(double valor) { return qRound64(valor * 100) / 100.0; }
+
+double SinRuido(double valor) { return double(std::llround(valor * 1e6)) / 1e6; }
+
+double CentavosPar(double valor)
+{
+    const qint64 diezmilesimos = std::llround(valor * 10000);
+    qint64 centavos = diezmilesimos / 100;
+    const qint64 resto = diezmilesimos % 100;
+    if (resto > 50 || (resto == 50 && centavos % 2 != 0))
+        ++centavos;
+    else if (resto < -50 || (resto == -50 && centavos % 2 != 0))
+        --centavos;
+    return double(centavos) / 100;
+}
+
 } // namespace antes
 
 bool Igual(double a, double b)
@@ -106,6 +124,17 @@ TEST(Redondeo, EveryRuleGivesWhatItsFormerRoutineGave)
         EXPECT_EQ(int(Redondea(x, redondeo::kEnteroPar)), int(std::nearbyint(x)))
             << cual.toStdString();
         EXPECT_TRUE(Igual(Redondea(x, redondeo::kVersion), antes::Version(x))) << cual.toStdString();
+        EXPECT_TRUE(Igual(Redondea(x, redondeo::kCuatroDecimales), antes::Version(x))) << cual.toStdString();
+        if (std::abs(x) < 9e12) {
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kDosDecimales), antes::DosDecimales(x)))
+                << cual.toStdString();
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kDosDecimalesEnteros), antes::DosDecimalesEnteros(x)))
+                << cual.toStdString();
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kSeisDecimales), antes::SinRuido(x)))
+                << cual.toStdString();
+            EXPECT_TRUE(Igual(Redondea(x, redondeo::kCentavosPar), antes::CentavosPar(x)))
+                << cual.toStdString();
+        }
         // the millionths fit a 64-bit integer up to 9.2e12
         if (std::abs(x) < 9e12) {
             EXPECT_TRUE(Igual(Redondea(x, redondeo::kCentavos), antes::Centavos(x)))
@@ -140,6 +169,12 @@ TEST(Redondeo, RulesDifferOnHalvesAndNoise)
         {3.5, redondeo::kEnteroPar, 4},
         {-2.5, redondeo::kEnteroPar, -2},
         {2.5, redondeo::Decimales(0), 3},
+        // margin percentages: read to ten-thousandths, then halves to even
+        {1.125, redondeo::kCentavosPar, 1.12},
+        {1.135, redondeo::kCentavosPar, 1.14},
+        {1.014951, redondeo::kCentavosPar, 1.02},
+        {1.014951, redondeo::kCentavos, 1.01},
+        {-1.125, redondeo::kCentavosPar, -1.12},
         // versions read back from a single-precision float
         {2.6800000667, redondeo::kVersion, 2.68},
         // big amounts keep their cents
