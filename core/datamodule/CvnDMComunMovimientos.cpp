@@ -283,17 +283,16 @@ bool TDMComun::ActualizaFacturaMovimiento(const QString& sucursal, int idMovimie
         error = QStringLiteral("No hay una conexión asignada");
         return false;
     }
-    movimientos::TFacturaDeMovimiento f;
-    f.sucursal = sucursal;
-    f.idMovimiento = idMovimiento;
-    f.numFactura = numFactura;
-    f.numFacturaFin = numFacturaFin;
-    f.numCliente = numCliente;
-    f.sucursalCliente = sucursalCliente;
-    f.serie = serie;
-    f.concepto = QuitaDiagonalInversa(concepto);
-    f.observaciones = QuitaDiagonalInversa(observaciones);
-    f.fechaHora = fechaHoraFactura;
+    const movimientos::TFacturaDeMovimiento f{.sucursal = sucursal,
+                                              .idMovimiento = idMovimiento,
+                                              .numFactura = numFactura,
+                                              .numFacturaFin = numFacturaFin,
+                                              .numCliente = numCliente,
+                                              .sucursalCliente = sucursalCliente,
+                                              .serie = serie,
+                                              .concepto = QuitaDiagonalInversa(concepto),
+                                              .observaciones = QuitaDiagonalInversa(observaciones),
+                                              .fechaHora = fechaHoraFactura};
     if (!movimientos::MarcaFacturado(*conexion, f, error))
         return false;
     RegistraMovimientoModificado(idMovimiento, QStringLiteral("A"));

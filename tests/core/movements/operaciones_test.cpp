@@ -43,15 +43,8 @@ TEST_F(OperacionesMovimiento, HeaderChangesTouchOnlyTheBranchsMovement)
     ASSERT_TRUE(movimientos::FijaFechaMovimiento(con, "001", 5,
                                                  QDateTime(QDate(2024, 3, 2), QTime(8, 15)), error))
         << error.toStdString();
-    movimientos::TFacturaDeMovimiento f;
-    f.sucursal = "001";
-    f.idMovimiento = 5;
-    f.numFactura = 100;
-    f.numFacturaFin = 101;
-    f.serie = "B";
-    f.concepto = "VENTA";
-    f.observaciones = "O'Hara";
-    f.fechaHora = QDateTime(QDate(2024, 3, 3), QTime(9, 0));
+    movimientos::TFacturaDeMovimiento f{"001", 5, 100, 101, 0, "", "B", "VENTA", "O'Hara",
+                                        QDateTime(QDate(2024, 3, 3), QTime(9, 0))};
     // no customer given: the movement keeps its own
     ASSERT_TRUE(movimientos::MarcaFacturado(con, f, error)) << error.toStdString();
     const QString fila = "select concat_ws('|', num_pedido, fecha_hora_movim, num_factura, "
