@@ -2,7 +2,8 @@
 // Editar (F7) keeps the record's audit prefix for the change rows, a key that
 // reaches the grid while a record is changed keeps the key box off, and
 // Buscar (F8) opens the look-up over the form's own table, and the report
-// range lists the table's rows as its tab shows.
+// range lists the table's rows as its tab shows and bounds the listing (F9).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QTabWidget>
@@ -31,6 +32,7 @@
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
 #include "FuncionesClientes.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -54,6 +56,7 @@ struct CasoDescripcion {
 struct CasoRango {
     const char* lista;
     QString renglon;
+    bool informe = true;   // F9 lists the record within a range of it alone
 };
 template <class F>
 CasoRango Rango()
@@ -229,7 +232,7 @@ CasoRango Rango<TfrmCatCuentasContables>()
 template <>
 CasoRango Rango<TfrmCatCorridas>()
 {
-    return {"cmbCorridaInicial", "DR  CORRIDA D"};
+    return {"cmbCorridaInicial", "DR  CORRIDA D", false};
 }
 
 void SiembraDescripcion()
@@ -320,6 +323,18 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     QComboBox* lista = *r.lista ? this->template Control<QComboBox>(r.lista) : nullptr;
     if (lista)
         EXPECT_GE(lista->findText(r.renglon), 0) << r.renglon.toStdString();
+    if (lista && r.informe) {
+        const QString prefijo = QString::fromLatin1(r.lista).mid(3).chopped(7);
+        this->template Control<QCheckBox>("cbxTodos" + prefijo)->setChecked(false);
+        for (QComboBox* l : {lista, this->template Control<QComboBox>("cmb" + prefijo + "Final")})
+            l->setCurrentIndex(l->findText(r.renglon));
+        Script informe;
+        informe.Modal(0);   // the preview
+        this->Tecla("F9");
+        ASSERT_TRUE(f.UltimoReporte);
+        const QString descripcion = r.renglon.section("  ", 1);
+        EXPECT_TRUE(report::TextOf(*f.UltimoReporte).contains(descripcion)) << descripcion.toStdString();
+    }
     const QString revision = Auditada(c.derecho, "C", c.auditoria);
     const int revisiones = test::CuentaFilas("auditoria", revision);
     {
