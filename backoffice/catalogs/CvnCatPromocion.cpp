@@ -1133,10 +1133,7 @@ void TfrmCatPromocion::LlenaRangoPromociones()
 void TfrmCatPromocion::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    const bool abierta =
-        AbreDatosReporte(q, QStringLiteral("SELECT * FROM  promociones p"),
-                         QStringLiteral(" WHERE cod_promocion >= :inicial AND   cod_promocion <= :final"), rango,
-                         QStringLiteral("p"), QStringLiteral(" ORDER BY cod_promocion"));
+    const bool abierta = AbreDatosDelRango(q, rango, QStringLiteral("p"));
     if (!abierta) {
         q.Close();
         return;

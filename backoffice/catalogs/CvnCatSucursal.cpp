@@ -454,9 +454,7 @@ void TfrmCatSucursal::LlenaRangoSucursales()
 void TfrmCatSucursal::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  sucursales s"),
-                          QStringLiteral(" WHERE id_sucursal >= :inicial AND   id_sucursal <= :final"), rango,
-                          QStringLiteral("s"), QStringLiteral(" ORDER BY id_sucursal")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("s")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de sucursales");
