@@ -421,6 +421,9 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     });
     connect(rango.todos, &QCheckBox::clicked, this, [this] { LlenaRangoPromociones(); });
 
+    Revisiones = {
+        Regla([this](QString& mensaje, QWidget*& control) { return RevisaPromocion(mensaje, control); }),
+    };
     Inicia(DMCorvanta->qryPromocion.get());
     LlenaClasificaciones();
     MuestraCategoriasCriterio();
@@ -774,7 +777,13 @@ void TfrmCatPromocion::HabilitaRejillas()
                                                     : QAbstractItemView::NoEditTriggers);
 }
 
-bool TfrmCatPromocion::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatPromocion::Valida(QString&, QWidget*&)
+{
+    GuardaCamposPromocion();
+    return true;
+}
+
+bool TfrmCatPromocion::RevisaPromocion(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
     PromocionCapturada p;
@@ -788,7 +797,6 @@ bool TfrmCatPromocion::Valida(QString& mensaje, QWidget*& control)
     p.codigoExiste = p.alta && !p.codigo.trimmed().isEmpty() && DMCorvanta->ExistePromocion(p.codigo.trimmed());
     switch (ValidaPromocion(p, mensaje)) {
     case CampoPromocion::Ninguno:
-        GuardaCamposPromocion();
         return true;
     case CampoPromocion::Codigo:
         if (p.codigoExiste) {

@@ -147,6 +147,7 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
+    // after the checks: the fields the save writes by hand
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
@@ -159,6 +160,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The captured promotion's checks (ValidaPromocion), the faulty field
+    // emptied.
+    bool RevisaPromocion(QString& mensaje, QWidget*& control);
     void CompletaCriterio(QLineEdit* caja, int definicion);   // 0 article, -1 supplier, -2 gift
     void CompletaClasificacion();
     void RevisaNumeroAlSalir(QObject* campo);
