@@ -15,6 +15,7 @@
 
 #include "backoffice/catalogs/CvnCatCaja.h"
 #include "backoffice/catalogs/CvnCatCategoria.h"
+#include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
 #include "backoffice/catalogs/CvnCatCorridas.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
@@ -27,6 +28,7 @@
 #include "backoffice/catalogs/CvnCatImpresora.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/catalogs/CvnCatSucursal.h"
 #include "backoffice/catalogs/CvnCatSustanciasActivas.h"
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
@@ -57,8 +59,7 @@ struct CasoRango {
     const char* lista;
     QString renglon;
     bool informe = true;   // F9 lists the record within a range of it alone
-};
-template <class F>
+};template <class F>
 CasoRango Rango()
 {
     return {"", {}};
@@ -235,9 +236,22 @@ CasoRango Rango<TfrmCatCorridas>()
     return {"cmbCorridaInicial", "DR  CORRIDA D", false};
 }
 
+template <>
+CasoDescripcion Caso<TfrmCatSucursal>()
+{
+    return {"mnuSucursales", "frmCatSucursal", "id_sucursal", "D99", "", 201, "Sucursal: D99 ",
+            "Búsqueda de Sucursales"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCliente>()
+{
+    return {"mnuClientes", "frmCatCliente", "numero_cliente", "9901", "", 227, "Cliente: 9901 ",
+            "Búsqueda de Clientes"};
+}
+
 void SiembraDescripcion()
 {
-    for (int f : {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 228, 229, 230, 231, 232,
+    for (int f : {200, 201, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 226, 227, 228, 229, 230, 231, 232,
                   233, 236, 237, 238, 239, 240, 241, 259, 260, 264, 265, 266, 267, 552, 553})
         prueba::SiembraFuncion(f, "FUNCION DE CATALOGO", true);
     const struct {
@@ -265,6 +279,8 @@ void SiembraDescripcion()
          {{"descripcion", "CUENTA D"}, {"tipo_cuenta", "C"}, {"tipo_poliza", "I"}, {"sucursal", "001"}}},
         {"categorias_corridas_maestro", "cod_corrida", "DR", {{"descripcion", "CORRIDA D"}}},
         {"sustancias_activas", "codigo_sustancia", "DSUS", {{"nombre_sustancia", "SUSTANCIA D"}}},
+        {"sucursales", "id_sucursal", "D99", {{"nombre", "SUCURSAL D"}}},
+        {"clientes", "numero_cliente", 9901, {{"sucursal", "001"}, {"nombre", "CLIENTE D"}}},
     };
     for (const auto& f : filas) {
         ASSERT_EQ(test::Exec(QString("delete from %1 where %2 = '%3'")
@@ -311,7 +327,8 @@ using Formas = ::testing::Types<TfrmCatDoctores, TfrmCatProveedor, TfrmCatGrupoC
                                 TfrmCatTipoMovimientos, TfrmCatCategoriaDefinicion,
                                 TfrmCatMotivoDevolucion, TfrmCatCaja, TfrmCatFolio, TfrmCatFuncion,
                                 TfrmCatUsuario, TfrmCatImpuesto, TfrmCatFormaPago,
-                                TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas>;
+                                TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas,
+                                TfrmCatSucursal, TfrmCatCliente>;
 TYPED_TEST_SUITE(Descripcion, Formas);
 
 TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
