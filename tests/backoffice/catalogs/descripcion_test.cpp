@@ -27,6 +27,7 @@
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnCatImpresora.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
+#include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
 #include "backoffice/catalogs/CvnCatSucursal.h"
 #include "backoffice/catalogs/CvnCatSustanciasActivas.h"
@@ -248,11 +249,23 @@ CasoDescripcion Caso<TfrmCatCliente>()
     return {"mnuClientes", "frmCatCliente", "numero_cliente", "9901", "", 227, "Cliente: 9901 ",
             "Búsqueda de Clientes"};
 }
+template <>
+CasoDescripcion Caso<TfrmCatPromocion>()
+{
+    return {"mnuPromociones", "frmCatPromocion", "cod_promocion", "DPR", "dbeClave", 215, "Promoción: DPR ",
+            "Búsqueda de Promociones"};
+}
+template <>
+CasoRango Rango<TfrmCatPromocion>()
+{
+    return {"cmbPromocionInicial", "DPR  PROMO D"};
+}
 
 void SiembraDescripcion()
 {
-    for (int f : {200, 201, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 226, 227, 228, 229, 230, 231, 232,
-                  233, 236, 237, 238, 239, 240, 241, 259, 260, 264, 265, 266, 267, 552, 553})
+    for (int f : {200, 201, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 220, 221,
+                  224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 236, 237, 238, 239, 240, 241, 259, 260,
+                  264, 265, 266, 267, 552, 553})
         prueba::SiembraFuncion(f, "FUNCION DE CATALOGO", true);
     const struct {
         const char* tabla;
@@ -280,6 +293,8 @@ void SiembraDescripcion()
         {"categorias_corridas_maestro", "cod_corrida", "DR", {{"descripcion", "CORRIDA D"}}},
         {"sustancias_activas", "codigo_sustancia", "DSUS", {{"nombre_sustancia", "SUSTANCIA D"}}},
         {"sucursales", "id_sucursal", "D99", {{"nombre", "SUCURSAL D"}}},
+        {"promociones", "cod_promocion", "DPR",
+         {{"descripcion", "PROMO D"}, {"forma_aplicar", "M"}, {"dias_semana", "LMXJVSD"}}},
         {"clientes", "numero_cliente", 9901, {{"sucursal", "001"}, {"nombre", "CLIENTE D"}}},
     };
     for (const auto& f : filas) {
@@ -328,7 +343,7 @@ using Formas = ::testing::Types<TfrmCatDoctores, TfrmCatProveedor, TfrmCatGrupoC
                                 TfrmCatMotivoDevolucion, TfrmCatCaja, TfrmCatFolio, TfrmCatFuncion,
                                 TfrmCatUsuario, TfrmCatImpuesto, TfrmCatFormaPago,
                                 TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas,
-                                TfrmCatSucursal, TfrmCatCliente>;
+                                TfrmCatSucursal, TfrmCatCliente, TfrmCatPromocion>;
 TYPED_TEST_SUITE(Descripcion, Formas);
 
 TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
