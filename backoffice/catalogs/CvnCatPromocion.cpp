@@ -160,11 +160,12 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatPromocion");
     setWindowTitle(QStringLiteral("Catálogo de Promociones"));
-    Tabla = QStringLiteral("promociones");
-    CamposLlave = {QStringLiteral("cod_promocion")};
-    ConsultaBase = QStringLiteral("select * from promociones order by cod_promocion");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("promociones"),
+              .llave = {QStringLiteral("cod_promocion")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Promoción"),
+              .busqueda = QStringLiteral("Promociones"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cod_promocion", 6);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 60);
@@ -728,16 +729,11 @@ QString TfrmCatPromocion::TextoAuditoriaRegistro() const
     return "Promoción: " + (codigo_.isEmpty() ? Codigo() : codigo_) + " ";
 }
 
-void TfrmCatPromocion::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
 bool TfrmCatPromocion::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
     codigo_.clear();
     paginaAntes_ = PageControl->currentWidget();
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatPromocion::DespuesDeIniciar(Operacion op)
@@ -870,13 +866,6 @@ bool TfrmCatPromocion::DespuesDelRenglon(data::Connection&, QString& error)
     if (!accion.isEmpty())
         DMComun->RegistraModificacion(QStringLiteral("prom"), codigo_, QString(), accion, SucursalMatriz());
     return true;
-}
-
-bool TfrmCatPromocion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"), QStringLiteral("promociones"),
-                         codigo, descripcion);
 }
 
 // --- side lists ---------------------------------------------------------------------------------

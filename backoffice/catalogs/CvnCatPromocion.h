@@ -153,10 +153,9 @@ protected:
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
     void AlCancelar(const QString& llaveTecleada) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
+    // the code kept for the steps after a save, once the data set moved on
     QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
