@@ -297,6 +297,10 @@ public:
     bool AbreDatosReporte(data::Query& consulta, const QString& select,
                           const QString& condicionRango, const Rango& rango,
                           const QString& alias, const QString& orden);
+    // The same over every column of the form's table within rango by its
+    // first key, ordered by that key; alias names the table for the
+    // additional filter.
+    bool AbreDatosDelRango(data::Query& consulta, const Rango& rango, const QString& alias);
 
 protected:
     // The descendant's constructor calls this last: opens the data set, the

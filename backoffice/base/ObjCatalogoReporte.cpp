@@ -235,6 +235,14 @@ void TFrmCatalogo::LlenaRango(Rango& rango, data::Query& consulta, const QString
     LlenaRango(rango, items);
 }
 
+bool TFrmCatalogo::AbreDatosDelRango(data::Query& consulta, const Rango& rango, const QString& alias)
+{
+    const QString llave = CamposLlave.value(0);
+    return AbreDatosReporte(consulta, "SELECT * FROM  " + Tabla + (alias == Tabla ? QString() : " " + alias),
+                            " WHERE " + llave + " >= :inicial AND   " + llave + " <= :final", rango, alias,
+                            " ORDER BY " + llave);
+}
+
 bool TFrmCatalogo::AbreDatosReporte(data::Query& consulta, const QString& select,
                                     const QString& condicionRango, const Rango& rango,
                                     const QString& alias, const QString& orden)

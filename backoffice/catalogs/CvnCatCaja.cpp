@@ -313,9 +313,7 @@ void TfrmCatCaja::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
     // the whole till number bounds the range (tills 100 and up included)
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  cajas c"),
-                          QStringLiteral(" WHERE numero >= :inicial AND   numero <= :final"), rango, QStringLiteral("c"),
-                          QStringLiteral(" ORDER BY numero")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("c")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Configuración de Cajas");

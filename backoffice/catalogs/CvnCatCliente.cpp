@@ -80,11 +80,10 @@ TfrmCatCliente::TfrmCatCliente(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatCliente");
     setWindowTitle(QStringLiteral("Catálogo de Clientes"));
-    Tabla = QStringLiteral("clientes");
-    CamposLlave = {QStringLiteral("numero_cliente"), QStringLiteral("sucursal")};
-    ConsultaBase = QStringLiteral("select * from clientes order by numero_cliente");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("clientes"),
+              .llave = {QStringLiteral("numero_cliente"), QStringLiteral("sucursal")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Cliente")});
 
     // --- key panel ------------------------------------------------------------------
     dbeClave = EditTexto("dbeClave", "numero_cliente");
@@ -435,11 +434,6 @@ void TfrmCatCliente::LlenaRangoClientes()
 
 // --- commands ----------------------------------------------------------------------------------------------
 
-QString TfrmCatCliente::TextoAuditoriaRegistro() const
-{
-    return "Cliente: " + Datos()->FieldByName("numero_cliente").AsString().trimmed() + " ";
-}
-
 void TfrmCatCliente::TeclaEnRejillaEnOperacion()
 {
     HabilitaPaneles();
@@ -448,14 +442,11 @@ void TfrmCatCliente::TeclaEnRejillaEnOperacion()
 
 bool TfrmCatCliente::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
     data::Query& d = *Datos();
     const bool hay = d.Active() && !d.IsEmpty();
     limite1_ = hay && op != Operacion::Nuevo ? d.FieldByName("limite_credito1").AsFloat() : 0;
     limite2_ = hay && op != Operacion::Nuevo ? d.FieldByName("limite_credito2").AsFloat() : 0;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatCliente::DespuesDeIniciar(Operacion op)

@@ -219,10 +219,7 @@ bool TfrmCatClientesMonedero::DespuesDelRenglon(data::Connection&, QString&)
 void TfrmCatClientesMonedero::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    const bool abierta =
-        AbreDatosReporte(q, QStringLiteral("SELECT * FROM clientes_monedero c"),
-                         QStringLiteral(" WHERE id_tarjeta >= :inicial AND   id_tarjeta <= :final"),
-                         rango, QStringLiteral("c"), QStringLiteral(" ORDER BY id_tarjeta"));
+    const bool abierta = AbreDatosDelRango(q, rango, QStringLiteral("c"));
     if (!abierta) {
         q.Close();
         return;

@@ -281,9 +281,7 @@ void TfrmCatCuentasContables::ConsultaSucursal()
 void TfrmCatCuentasContables::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  cuentas_contables c"),
-                          QStringLiteral(" WHERE cuenta_poliza >= :inicial AND cuenta_poliza <= :final"), rango,
-                          QStringLiteral("c"), QStringLiteral(" ORDER BY cuenta_poliza")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("c")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Cuentas Contables");

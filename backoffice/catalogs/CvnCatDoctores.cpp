@@ -99,9 +99,7 @@ void TfrmCatDoctores::ConsultaDoctores()
 void TfrmCatDoctores::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  doctores c"),
-                          QStringLiteral(" WHERE cedula >= :inicial AND   cedula <= :final"), rango,
-                          QStringLiteral("c"), QStringLiteral(" ORDER BY cedula")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("c")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Doctores");

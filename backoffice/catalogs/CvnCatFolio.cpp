@@ -118,9 +118,7 @@ void TfrmCatFolio::MuestraRegistro()
 void TfrmCatFolio::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  folios f"),
-                          QStringLiteral(" WHERE id_folio >= :inicial AND   id_folio <= :final"), rango,
-                          QStringLiteral("f"), QStringLiteral(" ORDER BY id_folio")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("f")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Folios de Operaciones");
@@ -188,9 +186,7 @@ void TfrmCatMotivoDevolucion::MuestraRegistro()
 void TfrmCatMotivoDevolucion::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  motivos_devolucion"),
-                          QStringLiteral(" WHERE cod_motivo >= :inicial AND   cod_motivo <= :final"), rango,
-                          QStringLiteral("motivos_devolucion"), QStringLiteral(" ORDER BY cod_motivo")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("motivos_devolucion")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de motivos de devolución");

@@ -565,9 +565,7 @@ void TfrmCatFormaPago::AlCancelar(const QString&) { HabilitaAutorizacion(); }
 void TfrmCatFormaPago::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  pagos p"),
-                          QStringLiteral(" WHERE p.cod_pago >= :inicial AND   p.cod_pago <= :final"), rango,
-                          QStringLiteral("p"), QStringLiteral(" ORDER BY cod_pago")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("p")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Formas de Pago");

@@ -431,6 +431,24 @@ TfrmCatGeneral::TfrmCatGeneral(QWidget* parent)
     cmbSucursales->installEventFilter(this);
     cmbMatriz->installEventFilter(this);
 
+    Revisiones = {
+        Regla([this](QString& mensaje, QWidget*& control) { return RevisaSucursal(mensaje, control); }),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            for (int i = 0; i < kLimites; ++i)
+                if (!RevisaLimite(i, mensaje, control))
+                    return false;
+            return true;
+        }),
+        Regla([this](QString& mensaje, QWidget*& control) {
+            QString error;
+            if (ValidaRFC(Datos()->FieldByName("rfc").AsString(), error))
+                return true;
+            mensaje = error;
+            PageControl->setCurrentWidget(TbShtReg);
+            control = findChild<QWidget*>("edtRfc");
+            return false;
+        }),
+    };
     Inicia(DMCorvanta->qryGeneral.get());
     LlenaListas();
     MuestraRegistro();
@@ -564,24 +582,6 @@ bool TfrmCatGeneral::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     return TFrmCatalogo::eventFilter(objeto, evento);
-}
-
-bool TfrmCatGeneral::Valida(QString& mensaje, QWidget*& control)
-{
-    data::Query& d = *Datos();
-    if (!RevisaSucursal(mensaje, control))
-        return false;
-    for (int i = 0; i < kLimites; ++i)
-        if (!RevisaLimite(i, mensaje, control))
-            return false;
-    QString error;
-    if (!ValidaRFC(d.FieldByName("rfc").AsString(), error)) {
-        mensaje = error;
-        PageControl->setCurrentWidget(TbShtReg);
-        control = findChild<QWidget*>("edtRfc");
-        return false;
-    }
-    return true;
 }
 
 void TfrmCatGeneral::EscribeControlesNoLigados()

@@ -185,9 +185,7 @@ bool TfrmCatGrupoClientes::DespuesDeIniciar(Operacion op)
 void TfrmCatGrupoClientes::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  clientes_grupos c"),
-                          QStringLiteral(" WHERE num_grupo >= :inicial AND   num_grupo <= :final"),
-                          rango, QStringLiteral("c"), QStringLiteral(" ORDER BY num_grupo")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("c")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catàlogo de Grupos de Clientes");

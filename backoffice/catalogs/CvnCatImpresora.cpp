@@ -109,9 +109,7 @@ void TfrmCatImpresora::MuestraRegistro()
 void TfrmCatImpresora::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  impresoras i"),
-                          QStringLiteral(" WHERE id_impresora >= :inicial AND   id_impresora <= :final"), rango,
-                          QStringLiteral("i"), QStringLiteral(" ORDER BY id_impresora")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("i")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Impresoras");

@@ -132,9 +132,7 @@ void TfrmCatImpuesto::ConsultaCuentas()
 void TfrmCatImpuesto::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  impuestos i"),
-                          QStringLiteral(" WHERE cod_impuesto >= :inicial AND   cod_impuesto <= :final"), rango,
-                          QStringLiteral("i"), QStringLiteral(" ORDER BY cod_impuesto")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("i")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Impuestos");

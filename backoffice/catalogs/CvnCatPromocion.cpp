@@ -160,11 +160,12 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmCatPromocion");
     setWindowTitle(QStringLiteral("Catálogo de Promociones"));
-    Tabla = QStringLiteral("promociones");
-    CamposLlave = {QStringLiteral("cod_promocion")};
-    ConsultaBase = QStringLiteral("select * from promociones order by cod_promocion");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("promociones"),
+              .llave = {QStringLiteral("cod_promocion")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Promoción"),
+              .busqueda = QStringLiteral("Promociones"),
+              .llaveFijaEnRejilla = true});
 
     dbeClave = EditMayusculas("dbeClave", "cod_promocion", 6);
     dbeDescripcion = EditMayusculas("dbeDescripcion", "descripcion", 60);
@@ -421,6 +422,9 @@ TfrmCatPromocion::TfrmCatPromocion(QWidget* parent) : TFrmCatalogo(parent)
     });
     connect(rango.todos, &QCheckBox::clicked, this, [this] { LlenaRangoPromociones(); });
 
+    Revisiones = {
+        Regla([this](QString& mensaje, QWidget*& control) { return RevisaPromocion(mensaje, control); }),
+    };
     Inicia(DMCorvanta->qryPromocion.get());
     LlenaClasificaciones();
     MuestraCategoriasCriterio();
@@ -725,16 +729,11 @@ QString TfrmCatPromocion::TextoAuditoriaRegistro() const
     return "Promoción: " + (codigo_.isEmpty() ? Codigo() : codigo_) + " ";
 }
 
-void TfrmCatPromocion::TeclaEnRejillaEnOperacion() { dbeClave->setEnabled(false); }
-
 bool TfrmCatPromocion::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
     codigo_.clear();
     paginaAntes_ = PageControl->currentWidget();
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
+    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatPromocion::DespuesDeIniciar(Operacion op)
@@ -774,7 +773,13 @@ void TfrmCatPromocion::HabilitaRejillas()
                                                     : QAbstractItemView::NoEditTriggers);
 }
 
-bool TfrmCatPromocion::Valida(QString& mensaje, QWidget*& control)
+bool TfrmCatPromocion::Valida(QString&, QWidget*&)
+{
+    GuardaCamposPromocion();
+    return true;
+}
+
+bool TfrmCatPromocion::RevisaPromocion(QString& mensaje, QWidget*& control)
 {
     data::Query& d = *Datos();
     PromocionCapturada p;
@@ -788,7 +793,6 @@ bool TfrmCatPromocion::Valida(QString& mensaje, QWidget*& control)
     p.codigoExiste = p.alta && !p.codigo.trimmed().isEmpty() && DMCorvanta->ExistePromocion(p.codigo.trimmed());
     switch (ValidaPromocion(p, mensaje)) {
     case CampoPromocion::Ninguno:
-        GuardaCamposPromocion();
         return true;
     case CampoPromocion::Codigo:
         if (p.codigoExiste) {
@@ -862,13 +866,6 @@ bool TfrmCatPromocion::DespuesDelRenglon(data::Connection&, QString& error)
     if (!accion.isEmpty())
         DMComun->RegistraModificacion(QStringLiteral("prom"), codigo_, QString(), accion, SucursalMatriz());
     return true;
-}
-
-bool TfrmCatPromocion::BuscaConsulta(QString& codigo)
-{
-    QString descripcion;
-    return BuscaCatalogo(0, QString(), QString(), QStringLiteral("Promociones"), QStringLiteral("promociones"),
-                         codigo, descripcion);
 }
 
 // --- side lists ---------------------------------------------------------------------------------
@@ -1133,10 +1130,7 @@ void TfrmCatPromocion::LlenaRangoPromociones()
 void TfrmCatPromocion::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    const bool abierta =
-        AbreDatosReporte(q, QStringLiteral("SELECT * FROM  promociones p"),
-                         QStringLiteral(" WHERE cod_promocion >= :inicial AND   cod_promocion <= :final"), rango,
-                         QStringLiteral("p"), QStringLiteral(" ORDER BY cod_promocion"));
+    const bool abierta = AbreDatosDelRango(q, rango, QStringLiteral("p"));
     if (!abierta) {
         q.Close();
         return;

@@ -147,18 +147,21 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
+    // after the checks: the fields the save writes by hand
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool DespuesDelRenglon(data::Connection& conexion, QString& error) override;
     void AlCancelar(const QString& llaveTecleada) override;
     void MuestraRegistro() override;
-    bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
+    // the code kept for the steps after a save, once the data set moved on
     QString TextoAuditoriaRegistro() const override;
-    void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The captured promotion's checks (ValidaPromocion), the faulty field
+    // emptied.
+    bool RevisaPromocion(QString& mensaje, QWidget*& control);
     void CompletaCriterio(QLineEdit* caja, int definicion);   // 0 article, -1 supplier, -2 gift
     void CompletaClasificacion();
     void RevisaNumeroAlSalir(QObject* campo);

@@ -765,9 +765,7 @@ void TfrmCatProveedor::ConsultaCuenta()
 void TfrmCatProveedor::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  provedores_maestro p"),
-                          QStringLiteral(" WHERE cod_provedor >= :inicial AND   cod_provedor <= :final"),
-                          rango, QStringLiteral("p"), QStringLiteral(" ORDER BY cod_provedor")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("p")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de Proveedores");

@@ -113,11 +113,10 @@ TfrmCatSucursal::TfrmCatSucursal(QWidget* parent)
 {
     setObjectName("frmCatSucursal");
     setWindowTitle(QStringLiteral("Catálogo de Sucursales"));
-    Tabla = QStringLiteral("sucursales");
-    CamposLlave = {QStringLiteral("id_sucursal")};
-    ConsultaBase = QStringLiteral("select * from sucursales order by id_sucursal");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("sucursales"),
+              .llave = {QStringLiteral("id_sucursal")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Sucursal")});
 
     edtClave = EditMayusculas("edtClave", "id_sucursal", 3);
     edtNombre = EditMayusculas("edtNombre", "nombre", 30);
@@ -392,11 +391,6 @@ QStringList TfrmCatSucursal::ColumnasSecretas() const
     return columnas;
 }
 
-QString TfrmCatSucursal::TextoAuditoriaRegistro() const
-{
-    return "Sucursal: " + Datos()->FieldByName("id_sucursal").AsString().trimmed() + " ";
-}
-
 void TfrmCatSucursal::EligeArchivo(const char* campo, const QString& titulo, const QString& filtro,
                                    const QString& inicio, bool carpeta)
 {
@@ -454,9 +448,7 @@ void TfrmCatSucursal::LlenaRangoSucursales()
 void TfrmCatSucursal::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  sucursales s"),
-                          QStringLiteral(" WHERE id_sucursal >= :inicial AND   id_sucursal <= :final"), rango,
-                          QStringLiteral("s"), QStringLiteral(" ORDER BY id_sucursal")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("s")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catálogo de sucursales");
@@ -557,12 +549,10 @@ void TfrmCatSucursal::MuestraRegistro()
 
 bool TfrmCatSucursal::RehusaOperacion(Operacion op)
 {
-    FuncionSeguridad = kFuncionModifica;
-    const QString clave = Datos()->FieldByName("id_sucursal").AsString().trimmed();
-    if (op == Operacion::Editar)
-        gDatosAuditoria = "Sucursal: " + clave + " ";
+    TFrmCatalogo::RehusaOperacion(op);
     if (op != Operacion::Borrar)
         return false;
+    const QString clave = Datos()->FieldByName("id_sucursal").AsString().trimmed();
     data::Query& q = *DMCorvanta->qryTemp;
     QString error;
     bool usada = false;

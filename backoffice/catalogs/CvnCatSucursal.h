@@ -58,7 +58,6 @@ protected:
     void AlCancelar(const QString& llaveTecleada) override;
     void MuestraRegistro() override;
     QStringList ColumnasSecretas() const override;
-    QString TextoAuditoriaRegistro() const override;
     void SolicitaReporte() override;
     bool BuscaConsulta(QString& codigo) override;
 

@@ -633,9 +633,7 @@ void TfrmCatTipoMovimientos::AlCancelar(const QString&)
 void TfrmCatTipoMovimientos::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  movimientos_tipos m"),
-                          QStringLiteral(" WHERE m.codigo_movimiento >= :inicial AND   m.codigo_movimiento <= :final"),
-                          rango, QStringLiteral("m"), QStringLiteral(" ORDER BY codigo_movimiento")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("m")))
         return;
     const bool primero = rbGenerales1->isChecked();
     QList<ColumnaLeyenda> columnas;

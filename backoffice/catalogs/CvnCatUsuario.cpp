@@ -455,9 +455,7 @@ void TfrmCatUsuario::RegistraHuellaClick()
 void TfrmCatUsuario::SolicitaReporte()
 {
     data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosReporte(q, QStringLiteral("SELECT * FROM  fun_usuarios u"),
-                          QStringLiteral(" WHERE clave_usuario >= :inicial AND clave_usuario <= :final"), rango,
-                          QStringLiteral("u"), QStringLiteral(" ORDER BY clave_usuario")))
+    if (!AbreDatosDelRango(q, rango, QStringLiteral("u")))
         return;
     report::Report r;
     r.title = QStringLiteral("Catalogo de Usuarios");

@@ -2,7 +2,8 @@
 // Editar (F7) keeps the record's audit prefix for the change rows, a key that
 // reaches the grid while a record is changed keeps the key box off, and
 // Buscar (F8) opens the look-up over the form's own table, and the report
-// range lists the table's rows as its tab shows.
+// range lists the table's rows as its tab shows and bounds the listing (F9).
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QTabWidget>
@@ -14,6 +15,7 @@
 
 #include "backoffice/catalogs/CvnCatCaja.h"
 #include "backoffice/catalogs/CvnCatCategoria.h"
+#include "backoffice/catalogs/CvnCatCliente.h"
 #include "backoffice/catalogs/CvnCatClientesMonedero.h"
 #include "backoffice/catalogs/CvnCatCorridas.h"
 #include "backoffice/catalogs/CvnCatCuentasContables.h"
@@ -25,12 +27,15 @@
 #include "backoffice/catalogs/CvnCatGrupoClientes.h"
 #include "backoffice/catalogs/CvnCatImpresora.h"
 #include "backoffice/catalogs/CvnCatImpuesto.h"
+#include "backoffice/catalogs/CvnCatPromocion.h"
 #include "backoffice/catalogs/CvnCatProveedor.h"
+#include "backoffice/catalogs/CvnCatSucursal.h"
 #include "backoffice/catalogs/CvnCatSustanciasActivas.h"
 #include "backoffice/catalogs/CvnCatTipoMovimientos.h"
 #include "backoffice/catalogs/CvnCatUsuario.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
+#include "platform/report/Output.h"
 #include "FuncionesClientes.h"
 #include "support/corvanta/ArnesCatalogo.h"
 
@@ -54,8 +59,8 @@ struct CasoDescripcion {
 struct CasoRango {
     const char* lista;
     QString renglon;
-};
-template <class F>
+    bool informe = true;   // F9 lists the record within a range of it alone
+};template <class F>
 CasoRango Rango()
 {
     return {"", {}};
@@ -229,13 +234,38 @@ CasoRango Rango<TfrmCatCuentasContables>()
 template <>
 CasoRango Rango<TfrmCatCorridas>()
 {
-    return {"cmbCorridaInicial", "DR  CORRIDA D"};
+    return {"cmbCorridaInicial", "DR  CORRIDA D", false};
+}
+
+template <>
+CasoDescripcion Caso<TfrmCatSucursal>()
+{
+    return {"mnuSucursales", "frmCatSucursal", "id_sucursal", "D99", "", 201, "Sucursal: D99 ",
+            "Búsqueda de Sucursales"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatCliente>()
+{
+    return {"mnuClientes", "frmCatCliente", "numero_cliente", "9901", "", 227, "Cliente: 9901 ",
+            "Búsqueda de Clientes"};
+}
+template <>
+CasoDescripcion Caso<TfrmCatPromocion>()
+{
+    return {"mnuPromociones", "frmCatPromocion", "cod_promocion", "DPR", "dbeClave", 215, "Promoción: DPR ",
+            "Búsqueda de Promociones"};
+}
+template <>
+CasoRango Rango<TfrmCatPromocion>()
+{
+    return {"cmbPromocionInicial", "DPR  PROMO D"};
 }
 
 void SiembraDescripcion()
 {
-    for (int f : {204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 216, 217, 220, 221, 224, 225, 228, 229, 230, 231, 232,
-                  233, 236, 237, 238, 239, 240, 241, 259, 260, 264, 265, 266, 267, 552, 553})
+    for (int f : {200, 201, 204, 205, 206, 207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 220, 221,
+                  224, 225, 226, 227, 228, 229, 230, 231, 232, 233, 236, 237, 238, 239, 240, 241, 259, 260,
+                  264, 265, 266, 267, 552, 553})
         prueba::SiembraFuncion(f, "FUNCION DE CATALOGO", true);
     const struct {
         const char* tabla;
@@ -262,6 +292,10 @@ void SiembraDescripcion()
          {{"descripcion", "CUENTA D"}, {"tipo_cuenta", "C"}, {"tipo_poliza", "I"}, {"sucursal", "001"}}},
         {"categorias_corridas_maestro", "cod_corrida", "DR", {{"descripcion", "CORRIDA D"}}},
         {"sustancias_activas", "codigo_sustancia", "DSUS", {{"nombre_sustancia", "SUSTANCIA D"}}},
+        {"sucursales", "id_sucursal", "D99", {{"nombre", "SUCURSAL D"}}},
+        {"promociones", "cod_promocion", "DPR",
+         {{"descripcion", "PROMO D"}, {"forma_aplicar", "M"}, {"dias_semana", "LMXJVSD"}}},
+        {"clientes", "numero_cliente", 9901, {{"sucursal", "001"}, {"nombre", "CLIENTE D"}}},
     };
     for (const auto& f : filas) {
         ASSERT_EQ(test::Exec(QString("delete from %1 where %2 = '%3'")
@@ -308,7 +342,8 @@ using Formas = ::testing::Types<TfrmCatDoctores, TfrmCatProveedor, TfrmCatGrupoC
                                 TfrmCatTipoMovimientos, TfrmCatCategoriaDefinicion,
                                 TfrmCatMotivoDevolucion, TfrmCatCaja, TfrmCatFolio, TfrmCatFuncion,
                                 TfrmCatUsuario, TfrmCatImpuesto, TfrmCatFormaPago,
-                                TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas>;
+                                TfrmCatCuentasContables, TfrmCatCorridas, TfrmCatSustanciasActivas,
+                                TfrmCatSucursal, TfrmCatCliente, TfrmCatPromocion>;
 TYPED_TEST_SUITE(Descripcion, Formas);
 
 TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
@@ -320,6 +355,18 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     QComboBox* lista = *r.lista ? this->template Control<QComboBox>(r.lista) : nullptr;
     if (lista)
         EXPECT_GE(lista->findText(r.renglon), 0) << r.renglon.toStdString();
+    if (lista && r.informe) {
+        const QString prefijo = QString::fromLatin1(r.lista).mid(3).chopped(7);
+        this->template Control<QCheckBox>("cbxTodos" + prefijo)->setChecked(false);
+        for (QComboBox* l : {lista, this->template Control<QComboBox>("cmb" + prefijo + "Final")})
+            l->setCurrentIndex(l->findText(r.renglon));
+        Script informe;
+        informe.Modal(0);   // the preview
+        this->Tecla("F9");
+        ASSERT_TRUE(f.UltimoReporte);
+        const QString descripcion = r.renglon.section("  ", 1);
+        EXPECT_TRUE(report::TextOf(*f.UltimoReporte).contains(descripcion)) << descripcion.toStdString();
+    }
     const QString revision = Auditada(c.derecho, "C", c.auditoria);
     const int revisiones = test::CuentaFilas("auditoria", revision);
     {
