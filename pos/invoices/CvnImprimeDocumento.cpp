@@ -169,12 +169,12 @@ struct Trabajo {
             gCfdUUIDCancela = q.FieldByName("cfd_UUID").AsString();
     }
 
-    void Datos(TDatosDocumentoGrafico& d) const
+    // What the graphic document and the fiscal voucher are both given.
+    template <class TDatos>
+    void DatosComunes(TDatos& d) const
     {
-        d.vistaPrevia = gImpresora.vista_previa;
         d.idsRecuperados = texto.impresion.idsRecuperados;
         d.impresora = impresora;
-        d.modoImpresora = modo;
         d.abreviaturaMoneda = abreviatura;
         d.importeLetra = ImporteLetra();
         d.leyendaCredito = leyendaCredito;
@@ -188,6 +188,13 @@ struct Trabajo {
         d.descuento1 = H().descuento1;
         d.bruto = H().bruto;
         d.fechaHora = fechaHora;
+    }
+
+    void Datos(TDatosDocumentoGrafico& d) const
+    {
+        d.vistaPrevia = gImpresora.vista_previa;
+        d.modoImpresora = modo;
+        DatosComunes(d);
     }
 
     // The number of a CFD document, in a transaction of its own unless the
@@ -240,22 +247,8 @@ struct Trabajo {
         d.prepara = prepara;
         d.desglosaIeps = desglosaIeps;
         d.idMovimiento = idMovimiento;
-        d.total = H().total;
-        d.ieps = H().ieps;
-        d.iva = H().iva;
-        d.bonificacion = H().bonificacion;
-        d.descuento2 = H().descuento2;
-        d.descuento1 = H().descuento1;
-        d.bruto = H().bruto;
-        d.idsRecuperados = texto.impresion.idsRecuperados;
-        d.abreviaturaMoneda = abreviatura;
-        d.importeLetra = ImporteLetra();
-        d.leyendaCredito = leyendaCredito;
-        d.leyendaPago = leyendaPago;
         d.tipo = tipo;
-        d.impresora = impresora;
-        d.titulo = titulo;
-        d.fechaHora = fechaHora;
+        DatosComunes(d);
         // leaving the status window after a failure fails with no further message
         correcto = GeneraComprobanteFiscal(d, mensaje) && mensaje.isEmpty();
         venta.DataTaxFactura->EmptyDataSet();
