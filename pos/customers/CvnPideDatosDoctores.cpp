@@ -16,20 +16,10 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnCajasDireccion.h"
 
 using data::Quote;
-
-namespace {
-
-QLineEdit* Caja(const char* nombre, int ancho)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(ancho);
-    return e;
-}
-
-} // namespace
+using cajas_direccion::Caja;
 
 TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEditable,
                                              bool permiteBuscar, const QString& cedula,
@@ -62,16 +52,9 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     formaDoctor->addRow(QStringLiteral("Cedula Profesional"), edtCedula);
     filaDoctor->addLayout(formaDoctor);
     filaDoctor->addWidget(btnBusca);
-    auto* grupoDireccion = new QGroupBox(QStringLiteral("Dirección"));
-    auto* formaDireccion = new QFormLayout(grupoDireccion);
-    formaDireccion->addRow(QStringLiteral("Nombre"), edtNombre);
-    formaDireccion->addRow(QStringLiteral("Calle"), edtCalle);
-    formaDireccion->addRow(QStringLiteral("Colonia"), edtColonia);
-    formaDireccion->addRow(QStringLiteral("Delegación"), edtDelegacion);
-    formaDireccion->addRow(QStringLiteral("Ciudad"), edtCiudad);
-    formaDireccion->addRow(QStringLiteral("C.Postal"), edtCodPostal);
-    formaDireccion->addRow(QStringLiteral("Teléfono"), edtTelefonos);
-    formaDireccion->addRow(QStringLiteral("Universidad"), edtUniversidad);
+    auto* grupoDireccion = cajas_direccion::Grupo({edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
+                                                    edtCodPostal, edtTelefonos, edtUniversidad},
+                                                   QStringLiteral("Universidad"));
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btnAceptar);
@@ -217,10 +200,8 @@ bool TFrmPideAltasDoctores::Guarda()
             sql += QString::fromLatin1(columnas[i]) + Quote(cajas[i]->text().trimmed()) + ",";
         sql += " modificado='S' WHERE cedula=" + Quote(cedula);
     } else {
-        sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO doctores Values (" + Quote(cedula);
-        for (QLineEdit* c : cajas)
-            sql += "," + Quote(c->text().trimmed());
-        sql += QStringLiteral(",'S')");
+        sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO doctores Values (" + Quote(cedula)
+            + cajas_direccion::Valores(cajas) + QStringLiteral(",'S')");
     }
     if (!DMComun->EjecutaSQL(true, true, sql, error))
         return false;
