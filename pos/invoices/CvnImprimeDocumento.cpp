@@ -229,16 +229,26 @@ struct Trabajo {
             mensaje = error;
     }
 
-    void Electronico(bool prepara)
+    // The sums, payment legends, document kind and title of an invoice, and
+    // the UUID it cancels; false when the lines could not be summed (a
+    // failure after that is left in mensaje).
+    bool PreparaFactura()
     {
-        correcto = false;
         if (!SumaTodo())
-            return;
+            return false;
         LeyendasPago(venta, fechaHora, leyendaPago, leyendaCredito);
         tipo = TipoDocumento(venta);
         titulo = TituloDocumento(tipo, mensaje);
         if (mensaje.isEmpty())
             UUIDCancela();
+        return true;
+    }
+
+    void Electronico(bool prepara)
+    {
+        correcto = false;
+        if (!PreparaFactura())
+            return;
         if (prepara && gEsFormatoCFD && mensaje.isEmpty())
             FolioCFD();
         if (!mensaje.isEmpty())
@@ -257,13 +267,8 @@ struct Trabajo {
     void FacturaGrafica(int numero)
     {
         correcto = false;
-        if (!SumaTodo())
+        if (!PreparaFactura())
             return;
-        LeyendasPago(venta, fechaHora, leyendaPago, leyendaCredito);
-        tipo = TipoDocumento(venta);
-        titulo = TituloDocumento(tipo, mensaje);
-        if (mensaje.isEmpty())
-            UUIDCancela();
         if (mensaje.isEmpty()) {
             QString serie = TipoMov("serie_facturacion");
             gCfdSerie = serie.isEmpty() ? QStringLiteral("FAC") : serie;
