@@ -1,8 +1,10 @@
 #include "pos/customers/CvnCajasDireccion.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "platform/data/Sql.h"
 
@@ -23,6 +25,20 @@ QLineEdit* Caja(const char* nombre, int ancho, bool mayusculas)
             e->setCursorPosition(p);
         });
     return e;
+}
+
+QPushButton* Boton(const char* nombre, const QString& texto)
+{
+    auto* b = new QPushButton(texto);
+    b->setObjectName(QString::fromLatin1(nombre));
+    return b;
+}
+
+QAction* Accion(QWidget* dialogo, const QString& texto, int tecla)
+{
+    auto* a = new QAction(texto, dialogo);
+    a->setShortcut(tecla);
+    return a;
 }
 
 QGroupBox* Grupo(const QList<QLineEdit*>& cajas, const QString& ultima)

@@ -1,13 +1,17 @@
 #pragma once
-// The address boxes of the data dialogs of delivery recipients, gift-registry
-// honorees and doctors: name, street, colony, borough, city, postcode,
-// telephone and one of each dialog's own, always in that order.
+// Pieces of the data dialogs of delivery recipients, gift-registry honorees
+// and doctors: their buttons and keyed commands, and their address boxes
+// (name, street, colony, borough, city, postcode, telephone and one of each
+// dialog's own, always in that order).
 #include <QList>
-#include <array>
 #include <QString>
+#include <array>
 
+class QAction;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
+class QWidget;
 
 namespace cajas_direccion {
 
@@ -16,6 +20,12 @@ extern const char* const kColumnasEntrega[8];
 
 // A text box: its name, its length, typed upper-case when asked.
 QLineEdit* Caja(const char* nombre, int ancho, bool mayusculas = false);
+
+// A button of these dialogs, by its name.
+QPushButton* Boton(const char* nombre, const QString& texto);
+
+// A keyed command of the dialog (its context menu shows it).
+QAction* Accion(QWidget* dialogo, const QString& texto, int tecla);
 
 // The "Dirección" group, a row per box; the last row titled ultima.
 QGroupBox* Grupo(const QList<QLineEdit*>& cajas, const QString& ultima);

@@ -164,6 +164,22 @@ void Encabezado(report::Report& r, const QString& titulo, QStringList lineas)
 }
 
 
+// The event's honoree and date asked, and the honoree's name; false when
+// left or when the honoree does not exist (said).
+bool PideFestejadoExistente(QString& festejado, QDate& fecha, QString& nombre)
+{
+    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+        return false;
+    data::Query f(DMComun->Conexion0());
+    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
+        || f.IsEmpty()) {
+        Aviso("Festejado " + festejado + " no existente");
+        return false;
+    }
+    nombre = f.FieldByName("nombre").AsString().trimmed();
+    return true;
+}
+
 void MuestraReporte(report::Report& r, report::DataSource& fuente)
 {
     r.SetFormatter([](const QVariant& v, const QString& m) -> QString {
@@ -688,16 +704,10 @@ bool TfrmEditaListaRegalos::Aplica()
 
 bool TfrmEditaListaRegalos::NuevoEvento()
 {
-    QString festejado;
+    QString festejado, nombre;
     QDate fecha = dtpFecha->date();
-    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+    if (!PideFestejadoExistente(festejado, fecha, nombre))
         return false;
-    data::Query f(DMComun->Conexion0());
-    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
-        || f.IsEmpty()) {
-        Aviso("Festejado " + festejado + " no existente");
-        return false;
-    }
     // this branch's highest number + 1; a till that took it first makes us take the next
     data::Connection& c = *DMComun->Conexion0();
     const data::Kind k = TipoBase();
@@ -751,16 +761,10 @@ bool TfrmEditaListaRegalos::EditaEvento()
 {
     if (Evento.isEmpty())
         return false;
-    QString festejado = Festejado;
+    QString festejado = Festejado, nombre;
     QDate fecha = FechaEvento;
-    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+    if (!PideFestejadoExistente(festejado, fecha, nombre))
         return false;
-    data::Query f(DMComun->Conexion0());
-    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
-        || f.IsEmpty()) {
-        Aviso("Festejado " + festejado + " no existente");
-        return false;
-    }
     QString error;
     if (!DMComun->EjecutaSQL(true, true,
                              data::dialect::DatePrefix(TipoBase()) + "update mesa_regalos_maestro set "
@@ -770,7 +774,7 @@ bool TfrmEditaListaRegalos::EditaEvento()
         return false;
     Festejado = festejado;
     FechaEvento = fecha;
-    edtFestejado->setText(f.FieldByName("nombre").AsString().trimmed());
+    edtFestejado->setText(nombre);
     dtpFecha->setDate(fecha);
     return true;
 }

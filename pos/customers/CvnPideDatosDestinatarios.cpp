@@ -35,13 +35,10 @@ TFrmPideAltasDestinatarios::TFrmPideAltasDestinatarios(bool aceptaSiempre, bool 
     chkConservar = new QCheckBox(QStringLiteral("Conservar datos dirección"));
     chkConservar->setObjectName("chkConservar");
     chkConservar->setChecked(true);
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Destinatario"));
     auto* forma = new QFormLayout(grupo);
@@ -60,12 +57,10 @@ TFrmPideAltasDestinatarios::TFrmPideAltasDestinatarios(bool aceptaSiempre, bool 
     btnAceptar->setEnabled(aceptaSiempre || (aceptaConNumero && !numero.trimmed().isEmpty()));
     grupo->setEnabled(btnAceptar->isEnabled());
     btnBusca->setEnabled(permiteBuscar);
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDestinatarios::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (!btnAceptar->isEnabled())
             return;

@@ -68,15 +68,11 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     dtpFecha = new QDateEdit(fecha.isValid() ? fecha : QDate::currentDate());
     dtpFecha->setObjectName("dtpFecha");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnEliminar = new QPushButton(QStringLiteral("F4 Eliminar"));
-    btnEliminar->setObjectName("btnEliminar");
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
+    btnEliminar = cajas_direccion::Boton("btnEliminar", QStringLiteral("F4 Eliminar"));
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Festejado"));
     auto* forma = new QFormLayout(grupo);
@@ -96,12 +92,10 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     btnBusca->setEnabled(permiteBuscar);
     btnAceptar->setEnabled(aceptaSiempre || (numeroEditable && !codigo.trimmed().isEmpty()));
     btnEliminar->setEnabled(false);
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDestinatariosListaRegalos::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (btnAceptar->isEnabled() && Guarda())
             accept();

@@ -38,13 +38,10 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     edtCodPostal = Caja("edtCodPostal", 5);
     edtTelefonos = Caja("edtTelefonos", 25);
     edtUniversidad = Caja("edtUniversidad", 40);
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
 
     auto* grupoDoctor = new QGroupBox(QStringLiteral("Doctor"));
     auto* filaDoctor = new QHBoxLayout(grupoDoctor);
@@ -68,12 +65,10 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     btnBusca->setEnabled(permiteBuscar);
     btnAceptar->setEnabled(aceptaSiempre || (cedulaEditable && !cedula.isEmpty()));
 
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDoctores::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (btnAceptar->isEnabled() && Guarda())
             accept();
