@@ -1,6 +1,7 @@
 #include "pos/invoices/CvnReporteDocumento.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -124,12 +125,12 @@ void LineasDocumento(report::Band& encabezado, report::Band& detalle, bool modoC
 void FijaEmisor(report::Report& r)
 {
     const data::DataSet* g = DMComun->DataGenerales.get();
-    Fija(r, "lblNombreEmisor", Txt(g, "nombre_empresa"));
-    Fija(r, "lblDireccionEmisor", Txt(g, "direccion_fiscal"));
-    Fija(r, "lblColoniaEmisor", Txt(g, "colonia_fiscal"));
-    Fija(r, "lblDelegacionEmisor", Txt(g, "delegacion_fiscal"));
-    Fija(r, "lblCPEmisor", Txt(g, "cod_postal_fiscal"));
-    Fija(r, "lblCiudadEmisor", Txt(g, "ciudad_fiscal"));
+    const std::pair<const char*, const char*> campos[] = {
+        {"lblNombreEmisor", "nombre_empresa"},       {"lblDireccionEmisor", "direccion_fiscal"},
+        {"lblColoniaEmisor", "colonia_fiscal"},      {"lblDelegacionEmisor", "delegacion_fiscal"},
+        {"lblCPEmisor", "cod_postal_fiscal"},        {"lblCiudadEmisor", "ciudad_fiscal"}};
+    for (const auto& [item, campo] : campos)
+        Fija(r, item, Txt(g, campo));
     Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
 }
 
@@ -137,12 +138,12 @@ void FijaCliente(report::Report& r)
 {
     const data::DataSet* g = DMComun->DataGenerales.get();
     const data::DataSet* c = DMComun->DataClientes.get();
-    Fija(r, "lblNombreCliente", Txt(c, "nombre"));
-    Fija(r, "lblDireccionCliente", Txt(c, "direccion"));
-    Fija(r, "lblColoniaCliente", Txt(c, "colonia"));
-    Fija(r, "lblDelegacionCliente", Txt(c, "delegacion"));
-    Fija(r, "lblCPCliente", Txt(c, "codigo_postal"));
-    Fija(r, "lblCiudadCliente", Txt(c, "ciudad"));
+    const std::pair<const char*, const char*> campos[] = {
+        {"lblNombreCliente", "nombre"},         {"lblDireccionCliente", "direccion"},
+        {"lblColoniaCliente", "colonia"},       {"lblDelegacionCliente", "delegacion"},
+        {"lblCPCliente", "codigo_postal"},      {"lblCiudadCliente", "ciudad"}};
+    for (const auto& [item, campo] : campos)
+        Fija(r, item, Txt(c, campo));
     const QString rfc = Txt(c, "rfc").trimmed();
     Fija(r, "lblRfcCliente", rfc.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfc);
     const QString telefono = Txt(c, "telefono").trimmed();
