@@ -32,6 +32,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnLlaveListado.h"
 #include "pos/customers/CvnPideDatosDestinatarios.h"
 
 using data::Quote;
@@ -668,13 +669,7 @@ bool TfrmCapturaEntregas::Produccion()
         cab.Add(Texto(QString::fromUtf8(c.t), c.l, c.w, 0, true));
     report::Band& det = r.AddBand(report::BandKind::Detail, 12, "Detalle");
     report::Item llave = Campo("cod_articulo", 0, 80);
-    llave.expression = [](const report::DataSource& s) -> QVariant {
-        QString k;
-        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
-                                  s.Value("cod_atributo1").toString().trimmed(),
-                                  s.Value("cod_atributo2").toString().trimmed(), k);
-        return k;
-    };
+    llave.expression = LlaveArticuloListado;
     det.Add(llave);
     det.Add(Campo("descripcion_larga", 84, 160));
     det.Add(Campo("fecha_entrega", 248, 60));
@@ -816,12 +811,10 @@ bool TfrmCapturaEntregas::NotasEntrega()
     report::Band& det = r.AddBand(report::BandKind::Detail, 14, "Detalle");
     report::Item linea = Campo("cantidad", 0, ancho);
     linea.expression = [](const report::DataSource& s) -> QVariant {
-        QString cantidad, llave;
+        QString cantidad;
         DMComun->FormateaCantidad(cantidad, s.Value("cantidad").toDouble());
-        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
-                                  s.Value("cod_atributo1").toString().trimmed(),
-                                  s.Value("cod_atributo2").toString().trimmed(), llave);
-        return cantidad.trimmed() + "  " + s.Value("descripcion_larga").toString().trimmed() + "  (" + llave + ")";
+        return cantidad.trimmed() + "  " + s.Value("descripcion_larga").toString().trimmed() + "  ("
+            + LlaveArticuloListado(s).toString() + ")";
     };
     det.Add(linea);
 

@@ -40,6 +40,7 @@
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnLlaveListado.h"
 #include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/sale/CvnPideMonto.h"
@@ -131,8 +132,10 @@ QVariant Formato(const QVariant& valor, const QString& mascara)
     return valor;
 }
 
-void Encabezado(report::Report& r, const QString& titulo, const QStringList& lineas)
+// The title band: the company, the title, this branch and the lines given.
+void Encabezado(report::Report& r, const QString& titulo, QStringList lineas)
 {
+    lineas.prepend("Sucursal : " + gSucursal + " " + gNombreSucursal);
     r.title = titulo;
     const double ancho = r.page.ContentWidth();
     report::Band& b = r.AddBand(report::BandKind::PageHeader, 0, "Encabezado");
@@ -161,6 +164,22 @@ void Encabezado(report::Report& r, const QString& titulo, const QStringList& lin
 }
 
 
+// The event's honoree and date asked, and the honoree's name; false when
+// left or when the honoree does not exist (said).
+bool PideFestejadoExistente(QString& festejado, QDate& fecha, QString& nombre)
+{
+    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+        return false;
+    data::Query f(DMComun->Conexion0());
+    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
+        || f.IsEmpty()) {
+        Aviso("Festejado " + festejado + " no existente");
+        return false;
+    }
+    nombre = f.FieldByName("nombre").AsString().trimmed();
+    return true;
+}
+
 void MuestraReporte(report::Report& r, report::DataSource& fuente)
 {
     r.SetFormatter([](const QVariant& v, const QString& m) -> QString {
@@ -188,8 +207,7 @@ bool ReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& e
     }
     report::Report r;
     Encabezado(r, QStringLiteral("Reporte de Mesa Regalos"),
-               {"Sucursal : " + gSucursal + " " + gNombreSucursal,
-                "Del: " + desde.toString("dd/MM/yyyy") + " Al: " + hasta.toString("dd/MM/yyyy")});
+               {"Del: " + desde.toString("dd/MM/yyyy") + " Al: " + hasta.toString("dd/MM/yyyy")});
     report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
     const struct { const char* t; double l, w; bool d; } cols[] = {
         {"Evento", 0, 80, false}, {"Código", 84, 80, false}, {"Descripción", 168, 220, false},
@@ -200,13 +218,7 @@ bool ReporteMesaRegalos(const QDate& desde, const QDate& hasta, const QString& e
     report::Band& det = r.AddBand(report::BandKind::Detail, 12, "Detalle");
     det.Add(Campo("id_evento", 0, 80));
     report::Item llave = Campo("cod_articulo", 84, 80);
-    llave.expression = [](const report::DataSource& s) -> QVariant {
-        QString k;
-        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
-                                  s.Value("cod_atributo1").toString().trimmed(),
-                                  s.Value("cod_atributo2").toString().trimmed(), k);
-        return k;
-    };
+    llave.expression = LlaveArticuloListado;
     det.Add(llave);
     det.Add(Campo("descripcion_larga", 168, 220));
     report::Item pedida = Campo("cantidad", 392, 90, report::Align::Right);
@@ -692,16 +704,10 @@ bool TfrmEditaListaRegalos::Aplica()
 
 bool TfrmEditaListaRegalos::NuevoEvento()
 {
-    QString festejado;
+    QString festejado, nombre;
     QDate fecha = dtpFecha->date();
-    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+    if (!PideFestejadoExistente(festejado, fecha, nombre))
         return false;
-    data::Query f(DMComun->Conexion0());
-    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
-        || f.IsEmpty()) {
-        Aviso("Festejado " + festejado + " no existente");
-        return false;
-    }
     // this branch's highest number + 1; a till that took it first makes us take the next
     data::Connection& c = *DMComun->Conexion0();
     const data::Kind k = TipoBase();
@@ -755,16 +761,10 @@ bool TfrmEditaListaRegalos::EditaEvento()
 {
     if (Evento.isEmpty())
         return false;
-    QString festejado = Festejado;
+    QString festejado = Festejado, nombre;
     QDate fecha = FechaEvento;
-    if (!PideAltasFestejado(true, true, true, festejado, fecha))
+    if (!PideFestejadoExistente(festejado, fecha, nombre))
         return false;
-    data::Query f(DMComun->Conexion0());
-    if (!Consulta(f, "SELECT * FROM mesa_regalos_festejados WHERE cod_festejado= " + Quote(festejado))
-        || f.IsEmpty()) {
-        Aviso("Festejado " + festejado + " no existente");
-        return false;
-    }
     QString error;
     if (!DMComun->EjecutaSQL(true, true,
                              data::dialect::DatePrefix(TipoBase()) + "update mesa_regalos_maestro set "
@@ -774,7 +774,7 @@ bool TfrmEditaListaRegalos::EditaEvento()
         return false;
     Festejado = festejado;
     FechaEvento = fecha;
-    edtFestejado->setText(f.FieldByName("nombre").AsString().trimmed());
+    edtFestejado->setText(nombre);
     dtpFecha->setDate(fecha);
     return true;
 }
@@ -818,8 +818,7 @@ bool TfrmEditaListaRegalos::ImprimeEvento()
     }
     report::Report r;
     Encabezado(r, QStringLiteral("Mesa de Regalos"),
-               {"Sucursal : " + gSucursal + " " + gNombreSucursal,
-                "Id. Evento: " + Evento + "  Fecha: " + FormateaFechaHora("dd mmm yyyy", QDateTime(FechaEvento, QTime(0, 0)))
+               {"Id. Evento: " + Evento + "  Fecha: " + FormateaFechaHora("dd mmm yyyy", QDateTime(FechaEvento, QTime(0, 0)))
                     + "       Festejado: " + edtFestejado->text()});
     report::Band& cab = r.AddBand(report::BandKind::ColumnHeader, 14, "Columnas");
     cab.Add(Texto(QStringLiteral("Código"), 0, 90, true));

@@ -20,6 +20,7 @@
 #include "platform/data/Sql.h"
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnLlaveListado.h"
 
 report::Document gUltimoListado;
 
@@ -306,13 +307,7 @@ bool ListadoVentasMostrador(const TParametrosListado& p, const QStringList& nume
 
     report::Band& detalle = r.AddBand(report::BandKind::Detail, 14, "Detalle");
     report::Item llave = Campo("cod_articulo", 0, 72);
-    llave.expression = [](const report::DataSource& s) -> QVariant {
-        QString k;
-        DMComun->UneLlaveArticulo(s.Value("cod_articulo").toString().trimmed(),
-                                  s.Value("cod_atributo1").toString().trimmed(),
-                                  s.Value("cod_atributo2").toString().trimmed(), k);
-        return k;
-    };
+    llave.expression = LlaveArticuloListado;
     detalle.Add(llave);
     detalle.Add(Campo("descripcion_larga", 74, 150));
     detalle.Add(Campo("cantidad", 226, 48, kMascaraCantidad, report::Align::Right));

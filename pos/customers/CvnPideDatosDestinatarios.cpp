@@ -18,26 +18,10 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnCajasDireccion.h"
 
 using data::Quote;
-
-namespace {
-
-QLineEdit* Caja(const char* nombre, int ancho, bool mayusculas = false)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(ancho);
-    if (mayusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int p = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(p);
-        });
-    return e;
-}
-
-} // namespace
+using cajas_direccion::Caja;
 
 TFrmPideAltasDestinatarios::TFrmPideAltasDestinatarios(bool aceptaSiempre, bool aceptaConNumero,
                                                        bool permiteBuscar, const QString& numero,
@@ -51,36 +35,17 @@ TFrmPideAltasDestinatarios::TFrmPideAltasDestinatarios(bool aceptaSiempre, bool 
     chkConservar = new QCheckBox(QStringLiteral("Conservar datos dirección"));
     chkConservar->setObjectName("chkConservar");
     chkConservar->setChecked(true);
-    edtNombre = Caja("edtNombre", 60, true);
-    edtCalle = Caja("edtCalle", 60);
-    edtColonia = Caja("edtColonia", 60);
-    edtDelegacion = Caja("edtDelegacion", 60);
-    edtCiudad = Caja("edtCiudad", 60, true);
-    edtCodPostal = Caja("edtCodPostal", 5, true);
-    edtTelefonos = Caja("edtTelefonos", 25);
-    edtReferencia = Caja("edtReferencia", 60);
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Destinatario"));
     auto* forma = new QFormLayout(grupo);
     forma->addRow(QStringLiteral("Número"), edtNumero);
     forma->addRow(chkConservar);
-    auto* direccion = new QGroupBox(QStringLiteral("Dirección"));
-    auto* fd = new QFormLayout(direccion);
-    fd->addRow(QStringLiteral("Nombre"), edtNombre);
-    fd->addRow(QStringLiteral("Calle"), edtCalle);
-    fd->addRow(QStringLiteral("Colonia"), edtColonia);
-    fd->addRow(QStringLiteral("Delegación"), edtDelegacion);
-    fd->addRow(QStringLiteral("Ciudad"), edtCiudad);
-    fd->addRow(QStringLiteral("C.Postal"), edtCodPostal);
-    fd->addRow(QStringLiteral("Teléfono"), edtTelefonos);
-    fd->addRow(QStringLiteral("Referencia"), edtReferencia);
+    auto* direccion = cajas_direccion::GrupoEntrega({&edtNombre, &edtCalle, &edtColonia, &edtDelegacion,
+                                                     &edtCiudad, &edtCodPostal, &edtTelefonos, &edtReferencia});
     auto* botones = new QHBoxLayout;
     for (QPushButton* b : {btnAceptar, btnSalir, btnBusca})
         botones->addWidget(b);
@@ -92,12 +57,10 @@ TFrmPideAltasDestinatarios::TFrmPideAltasDestinatarios(bool aceptaSiempre, bool 
     btnAceptar->setEnabled(aceptaSiempre || (aceptaConNumero && !numero.trimmed().isEmpty()));
     grupo->setEnabled(btnAceptar->isEnabled());
     btnBusca->setEnabled(permiteBuscar);
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDestinatarios::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (!btnAceptar->isEnabled())
             return;
@@ -158,10 +121,10 @@ bool TFrmPideAltasDestinatarios::MuestraDestinatario()
         }
         if (!q.IsEmpty()) {
             edtNombre->setText(q.FieldByName("nombre").AsString().trimmed());
-            const char* columnas[] = {"calle", "colonia", "delegacion", "ciudad", "cod_postal",
-                                      "telefonos", "referencias_llegada"};
+            // the boxes after the name
             for (int i = 0; i < direccion.size(); ++i)
-                direccion[i]->setText(q.FieldByName(QLatin1String(columnas[i])).AsString().trimmed());
+                direccion[i]->setText(
+                    q.FieldByName(QLatin1String(cajas_direccion::kColumnasEntrega[i + 1])).AsString().trimmed());
             return true;
         }
     }
@@ -205,8 +168,6 @@ bool TFrmPideAltasDestinatarios::Guarda()
     }
     const QList<QLineEdit*> cajas{edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
                                   edtCodPostal, edtTelefonos, edtReferencia};
-    const char* columnas[] = {"nombre", "calle", "colonia", "delegacion", "ciudad",
-                              "cod_postal", "telefonos", "referencias_llegada"};
     data::Connection& c = *DMComun->Conexion0();
     QString error;
     data::Query q(&c);
@@ -219,16 +180,13 @@ bool TFrmPideAltasDestinatarios::Guarda()
     q.Close();
     auto inserta = [&](int n) {
         QString sql = data::dialect::DatePrefix(TipoBase())
-            + "insert INTO cotiza_entrega_destinatarios values (" + Quote(n);
-        for (QLineEdit* e : cajas)
-            sql += "," + Quote(e->text().trimmed());
+            + "insert INTO cotiza_entrega_destinatarios values (" + Quote(n) + cajas_direccion::Valores(cajas);
         return DMComun->EjecutaSQL(false, true, sql + ")", error);
     };
     bool ok = false;
     if (existe) {
-        QString sql = QStringLiteral("update cotiza_entrega_destinatarios set ");
-        for (int i = 0; i < cajas.size(); ++i)
-            sql += QString(i ? "," : "") + QLatin1String(columnas[i]) + "=" + Quote(cajas[i]->text().trimmed());
+        const QString sql = "update cotiza_entrega_destinatarios set "
+            + cajas_direccion::Asignaciones(cajas, cajas_direccion::kColumnasEntrega);
         ok = DMComun->EjecutaSQL(false, true, sql + " WHERE cod_destinatario=" + Quote(numero), error);
     } else if (numero > 0) {
         ok = inserta(numero);

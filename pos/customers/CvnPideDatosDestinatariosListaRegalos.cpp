@@ -21,8 +21,10 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnCajasDireccion.h"
 
 using data::Quote;
+using cajas_direccion::Caja;
 
 QString CodigoRegistro(const QString& sucursal, qint64 numero)
 {
@@ -47,20 +49,6 @@ qint64 SiguienteNumeroRegistro(const QString& codigoMayor)
 
 namespace {
 
-QLineEdit* Caja(const char* nombre, int ancho, bool mayusculas = false)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(ancho);
-    if (mayusculas)
-        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
-            const int p = e->cursorPosition();
-            e->setText(t.toUpper());
-            e->setCursorPosition(p);
-        });
-    return e;
-}
-
 bool EsLlaveDuplicada(const QString& error)
 {
     return error.contains(QLatin1String("Duplicate"), Qt::CaseInsensitive)
@@ -81,38 +69,18 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     dtpFecha = new QDateEdit(fecha.isValid() ? fecha : HoyReloj());
     dtpFecha->setObjectName("dtpFecha");
     dtpFecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    edtNombre = Caja("edtNombre", 60, true);
-    edtCalle = Caja("edtCalle", 60);
-    edtColonia = Caja("edtColonia", 60);
-    edtDelegacion = Caja("edtDelegacion", 60);
-    edtCiudad = Caja("edtCiudad", 60, true);
-    edtCodPostal = Caja("edtCodPostal", 5, true);
-    edtTelefonos = Caja("edtTelefonos", 25);
-    edtReferencia = Caja("edtReferencia", 60);
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnEliminar = new QPushButton(QStringLiteral("F4 Eliminar"));
-    btnEliminar->setObjectName("btnEliminar");
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
+    btnEliminar = cajas_direccion::Boton("btnEliminar", QStringLiteral("F4 Eliminar"));
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
 
     auto* grupo = new QGroupBox(QStringLiteral("Festejado"));
     auto* forma = new QFormLayout(grupo);
     forma->addRow(QStringLiteral("Número"), edtNumero);
     forma->addRow(QStringLiteral("Fecha Festejo"), dtpFecha);
-    auto* direccion = new QGroupBox(QStringLiteral("Dirección"));
-    auto* formaDireccion = new QFormLayout(direccion);
-    formaDireccion->addRow(QStringLiteral("Nombre"), edtNombre);
-    formaDireccion->addRow(QStringLiteral("Calle"), edtCalle);
-    formaDireccion->addRow(QStringLiteral("Colonia"), edtColonia);
-    formaDireccion->addRow(QStringLiteral("Delegación"), edtDelegacion);
-    formaDireccion->addRow(QStringLiteral("Ciudad"), edtCiudad);
-    formaDireccion->addRow(QStringLiteral("C.Postal"), edtCodPostal);
-    formaDireccion->addRow(QStringLiteral("Teléfono"), edtTelefonos);
-    formaDireccion->addRow(QStringLiteral("Referencia"), edtReferencia);
+    auto* direccion = cajas_direccion::GrupoEntrega({&edtNombre, &edtCalle, &edtColonia, &edtDelegacion,
+                                                     &edtCiudad, &edtCodPostal, &edtTelefonos, &edtReferencia});
     auto* botones = new QHBoxLayout;
     for (QPushButton* b : {btnBusca, btnAceptar, btnEliminar, btnSalir})
         botones->addWidget(b);
@@ -125,12 +93,10 @@ TFrmPideAltasDestinatariosListaRegalos::TFrmPideAltasDestinatariosListaRegalos(
     btnBusca->setEnabled(permiteBuscar);
     btnAceptar->setEnabled(aceptaSiempre || (numeroEditable && !codigo.trimmed().isEmpty()));
     btnEliminar->setEnabled(false);
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDestinatariosListaRegalos::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (btnAceptar->isEnabled() && Guarda())
             accept();
@@ -184,8 +150,6 @@ bool TFrmPideAltasDestinatariosListaRegalos::MuestraFestejado(bool avisa)
     edtNumero->setText(codigo);
     const QList<QLineEdit*> cajas{edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
                                   edtCodPostal, edtTelefonos, edtReferencia};
-    const char* columnas[] = {"nombre", "calle", "colonia", "delegacion", "ciudad",
-                              "cod_postal", "telefonos", "referencias_llegada"};
     if (!codigo.isEmpty()) {
         data::Query q(DMComun->Conexion0());
         QString error;
@@ -194,7 +158,8 @@ bool TFrmPideAltasDestinatariosListaRegalos::MuestraFestejado(bool avisa)
                                   error)
             && !q.IsEmpty()) {
             for (int i = 0; i < cajas.size(); ++i)
-                cajas[i]->setText(q.FieldByName(QLatin1String(columnas[i])).AsString().trimmed());
+                cajas[i]->setText(
+                    q.FieldByName(QLatin1String(cajas_direccion::kColumnasEntrega[i])).AsString().trimmed());
             // an honoree whose events list articles stays
             data::Query usado(DMComun->Conexion0());
             const data::Kind k = TipoBase();
@@ -254,8 +219,6 @@ bool TFrmPideAltasDestinatariosListaRegalos::Guarda()
     const QString codigo = ExpandeCodigoRegistro(edtNumero->text());
     const QList<QLineEdit*> cajas{edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
                                   edtCodPostal, edtTelefonos, edtReferencia};
-    const char* columnas[] = {"nombre", "calle", "colonia", "delegacion", "ciudad",
-                              "cod_postal", "telefonos", "referencias_llegada"};
     data::Connection& c = *DMComun->Conexion0();
     data::Query q(&c);
     QString error;
@@ -267,10 +230,9 @@ bool TFrmPideAltasDestinatariosListaRegalos::Guarda()
         && !q.IsEmpty();
     q.Close();
     if (existe) {
-        QString sql = QStringLiteral("update mesa_regalos_festejados set ");
-        for (int i = 0; i < cajas.size(); ++i)
-            sql += QString(i ? "," : "") + QLatin1String(columnas[i]) + "=" + Quote(cajas[i]->text().trimmed());
-        sql += " WHERE cod_festejado=" + Quote(codigo);
+        const QString sql = "update mesa_regalos_festejados set "
+            + cajas_direccion::Asignaciones(cajas, cajas_direccion::kColumnasEntrega)
+            + " WHERE cod_festejado=" + Quote(codigo);
         if (!DMComun->EjecutaSQL(true, true, sql, error))
             return false;
         return true;
@@ -282,9 +244,7 @@ bool TFrmPideAltasDestinatariosListaRegalos::Guarda()
     }
     auto inserta = [&](const QString& nuevo) {
         QString sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO mesa_regalos_festejados values ("
-            + Quote(nuevo);
-        for (QLineEdit* e : cajas)
-            sql += "," + Quote(e->text().trimmed());
+            + Quote(nuevo) + cajas_direccion::Valores(cajas);
         return DMComun->EjecutaSQL(false, true, sql + ")", error);
     };
     if (!codigo.isEmpty()) {

@@ -16,20 +16,10 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/customers/CvnCajasDireccion.h"
 
 using data::Quote;
-
-namespace {
-
-QLineEdit* Caja(const char* nombre, int ancho)
-{
-    auto* e = new QLineEdit;
-    e->setObjectName(QString::fromLatin1(nombre));
-    e->setMaxLength(ancho);
-    return e;
-}
-
-} // namespace
+using cajas_direccion::Caja;
 
 TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEditable,
                                              bool permiteBuscar, const QString& cedula,
@@ -48,13 +38,10 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     edtCodPostal = Caja("edtCodPostal", 5);
     edtTelefonos = Caja("edtTelefonos", 25);
     edtUniversidad = Caja("edtUniversidad", 40);
-    btnBusca = new QPushButton(QStringLiteral("F2 Busca"));
-    btnBusca->setObjectName("btnBusca");
-    btnAceptar = new QPushButton(QStringLiteral("F10 Aceptar"));
-    btnAceptar->setObjectName("btnAceptar");
+    btnBusca = cajas_direccion::Boton("btnBusca", QStringLiteral("F2 Busca"));
+    btnAceptar = cajas_direccion::Boton("btnAceptar", QStringLiteral("F10 Aceptar"));
     btnAceptar->setDefault(true);
-    btnSalir = new QPushButton(QStringLiteral("Esc Salir"));
-    btnSalir->setObjectName("btnSalir");
+    btnSalir = cajas_direccion::Boton("btnSalir", QStringLiteral("Esc Salir"));
 
     auto* grupoDoctor = new QGroupBox(QStringLiteral("Doctor"));
     auto* filaDoctor = new QHBoxLayout(grupoDoctor);
@@ -62,16 +49,9 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     formaDoctor->addRow(QStringLiteral("Cedula Profesional"), edtCedula);
     filaDoctor->addLayout(formaDoctor);
     filaDoctor->addWidget(btnBusca);
-    auto* grupoDireccion = new QGroupBox(QStringLiteral("Dirección"));
-    auto* formaDireccion = new QFormLayout(grupoDireccion);
-    formaDireccion->addRow(QStringLiteral("Nombre"), edtNombre);
-    formaDireccion->addRow(QStringLiteral("Calle"), edtCalle);
-    formaDireccion->addRow(QStringLiteral("Colonia"), edtColonia);
-    formaDireccion->addRow(QStringLiteral("Delegación"), edtDelegacion);
-    formaDireccion->addRow(QStringLiteral("Ciudad"), edtCiudad);
-    formaDireccion->addRow(QStringLiteral("C.Postal"), edtCodPostal);
-    formaDireccion->addRow(QStringLiteral("Teléfono"), edtTelefonos);
-    formaDireccion->addRow(QStringLiteral("Universidad"), edtUniversidad);
+    auto* grupoDireccion = cajas_direccion::Grupo({edtNombre, edtCalle, edtColonia, edtDelegacion, edtCiudad,
+                                                    edtCodPostal, edtTelefonos, edtUniversidad},
+                                                   QStringLiteral("Universidad"));
     auto* botones = new QHBoxLayout;
     botones->addStretch();
     botones->addWidget(btnAceptar);
@@ -85,12 +65,10 @@ TFrmPideAltasDoctores::TFrmPideAltasDoctores(bool aceptaSiempre, bool cedulaEdit
     btnBusca->setEnabled(permiteBuscar);
     btnAceptar->setEnabled(aceptaSiempre || (cedulaEditable && !cedula.isEmpty()));
 
-    auto* buscar = new QAction(QStringLiteral("Buscar"), this);
-    buscar->setShortcut(Qt::Key_F2);
+    auto* buscar = cajas_direccion::Accion(this, QStringLiteral("Buscar"), Qt::Key_F2);
     buscar->setEnabled(permiteBuscar);
     connect(buscar, &QAction::triggered, this, &TFrmPideAltasDoctores::Busca);
-    auto* guardar = new QAction(QStringLiteral("Guardar y salir"), this);
-    guardar->setShortcut(Qt::Key_F10);
+    auto* guardar = cajas_direccion::Accion(this, QStringLiteral("Guardar y salir"), Qt::Key_F10);
     connect(guardar, &QAction::triggered, this, [this] {
         if (btnAceptar->isEnabled() && Guarda())
             accept();
@@ -217,10 +195,8 @@ bool TFrmPideAltasDoctores::Guarda()
             sql += QString::fromLatin1(columnas[i]) + Quote(cajas[i]->text().trimmed()) + ",";
         sql += " modificado='S' WHERE cedula=" + Quote(cedula);
     } else {
-        sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO doctores Values (" + Quote(cedula);
-        for (QLineEdit* c : cajas)
-            sql += "," + Quote(c->text().trimmed());
-        sql += QStringLiteral(",'S')");
+        sql = data::dialect::DatePrefix(TipoBase()) + "insert INTO doctores Values (" + Quote(cedula)
+            + cajas_direccion::Valores(cajas) + QStringLiteral(",'S')");
     }
     if (!DMComun->EjecutaSQL(true, true, sql, error))
         return false;

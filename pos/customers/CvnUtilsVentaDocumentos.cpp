@@ -58,6 +58,24 @@ QString NV(const char* campo)
     return data::QuoteAsText(NumeroVenta(campo));
 }
 
+// A kit component's article key, trimmed; a component has no department.
+Llave LlaveComponente(const data::DataSet& c)
+{
+    return {c.FieldByName("CodArticulo").AsString().trimmed(), c.FieldByName("CodAtributo1").AsString().trimmed(),
+            c.FieldByName("CodAtributo2").AsString().trimmed(), {}};
+}
+
+// The article columns of a detail row after the ones given: the key, and
+// the department where the table has one.
+void AgregaLlave(Columnas& columnas, const Llave& l, bool conDepto)
+{
+    columnas.push_back({"cod_articulo", data::Quote(l.codigo)});
+    columnas.push_back({"cod_atributo1", data::Quote(l.atributo1)});
+    columnas.push_back({"cod_atributo2", data::Quote(l.atributo2)});
+    if (conDepto)
+        columnas.push_back({"cod_depto", data::Quote(l.depto)});
+}
+
 // The price, note and seller columns that close a document line; a component
 // `c` of line `g` keeps its own price and no amounts. `vendedor` names the
 // two seller columns (vendedor + "1", vendedor + "2").
@@ -99,17 +117,6 @@ struct Orden {
 // One ordenes_servicio row: the line's values, or a component's (c set).
 bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c, QString& mensaje)
 {
-    QString codigo, atributo1, atributo2;
-    if (c) {
-        codigo = c->FieldByName("CodArticulo").AsString().trimmed();
-        atributo1 = c->FieldByName("CodAtributo1").AsString().trimmed();
-        atributo2 = c->FieldByName("CodAtributo2").AsString().trimmed();
-    } else {
-        const Llave l = LlaveRenglon(g);
-        codigo = l.codigo;
-        atributo1 = l.atributo1;
-        atributo2 = l.atributo2;
-    }
     Columnas columnas = {
         {"numero_orden", data::QuoteAsText(o.numero)},
         {"id_orden", data::QuoteAsText(o.id)},
@@ -133,10 +140,8 @@ bool InsertaOrden(const Orden& o, const data::DataSet& g, const data::DataSet* c
         {"quien_modifica", data::Quote(QString())},
         {"fecha_hora_modifica", data::QuoteDateTimeOrZero(FechaCero())},
         {"cantidad_articulos", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
-        {"cod_articulo", data::Quote(codigo)},
-        {"cod_atributo1", data::Quote(atributo1)},
-        {"cod_atributo2", data::Quote(atributo2)},
     };
+    AgregaLlave(columnas, c ? LlaveComponente(*c) : LlaveRenglon(g), false);
     AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
     return Ejecuta(Insert("ordenes_servicio", columnas), mensaje);
 }
@@ -231,16 +236,12 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
     RecorreRenglones([&](data::DataSet& g) {
         if (!RenglonConPrecio(g))
             return true;
-        const Llave l = LlaveRenglon(g);
         Columnas columnas = {
             {"num_cotiza", data::QuoteAsText(numero)},
             {"id_cotiza", data::QuoteAsText(++id)},
             {"cantidad", Nm(g, "Cantidad")},
-            {"cod_articulo", data::Quote(l.codigo)},
-            {"cod_atributo1", data::Quote(l.atributo1)},
-            {"cod_atributo2", data::Quote(l.atributo2)},
-            {"cod_depto", data::Quote(l.depto)},
         };
+        AgregaLlave(columnas, LlaveRenglon(g), true);
         AgregaPreciosRenglon(columnas, g, nullptr, "cod_vendedor");
         ok = Ejecuta(Insert("cotiza_detalle", columnas), mensaje);
         if (ok)
@@ -249,11 +250,8 @@ bool EscribeDetalleCotizacion(int numero, QString& mensaje)
                     {"num_cotiza", data::QuoteAsText(numero)},
                     {"id_cotiza", data::QuoteAsText(++id)},
                     {"cantidad", Nm(c, "Cantidad")},
-                    {"cod_articulo", Tr(c, "CodArticulo")},
-                    {"cod_atributo1", Tr(c, "CodAtributo1")},
-                    {"cod_atributo2", Tr(c, "CodAtributo2")},
-                    {"cod_depto", data::Quote(QString())},
                 };
+                AgregaLlave(componente, LlaveComponente(c), true);
                 AgregaPreciosRenglon(componente, g, &c, "cod_vendedor");
                 return Ejecuta(Insert("cotiza_detalle", componente), mensaje);
             });
@@ -342,16 +340,12 @@ bool RegistraMostradorDetalle(int numeroOperacion, QString& mensaje)
     RecorreRenglones([&](data::DataSet& g) {
         if (!RenglonConPrecio(g))
             return true;
-        const Llave l = LlaveRenglon(g);
         Columnas columnas = {
             {"numero_operacion", data::QuoteAsText(numeroOperacion)},
             {"id_articulo", En(g, "IdRenglonVenta")},
             {"cantidad", Nm(g, "Cantidad")},
-            {"cod_articulo", data::Quote(l.codigo)},
-            {"cod_atributo1", data::Quote(l.atributo1)},
-            {"cod_atributo2", data::Quote(l.atributo2)},
-            {"cod_depto", data::Quote(l.depto)},
         };
+        AgregaLlave(columnas, LlaveRenglon(g), true);
         AgregaPreciosRenglon(columnas, g, nullptr, "num_vendedor");
         ok = Ejecuta(Insert("mostrador_detalle", columnas), mensaje);
         return ok;
@@ -479,18 +473,12 @@ bool RegistraApartado(int folio, int& numeroApartado, QString& mensaje, const QD
     int id = 0;
     bool ok = true;
     auto fila = [&](const data::DataSet& g, const data::DataSet* c) {
-        const Llave l = c ? Llave{c->FieldByName("CodArticulo").AsString().trimmed(),
-                                  c->FieldByName("CodAtributo1").AsString().trimmed(),
-                                  c->FieldByName("CodAtributo2").AsString().trimmed(), {}}
-                          : LlaveRenglon(g);
         Columnas columnas = {
             {"num_apartado", data::QuoteAsText(numero)},
             {"id_apartado", data::QuoteAsText(++id)},
             {"cantidad", c ? Nm(*c, "Cantidad") : Nm(g, "Cantidad")},
-            {"cod_articulo", data::Quote(l.codigo)},
-            {"cod_atributo1", data::Quote(l.atributo1)},
-            {"cod_atributo2", data::Quote(l.atributo2)},
         };
+        AgregaLlave(columnas, c ? LlaveComponente(*c) : LlaveRenglon(g), false);
         AgregaPreciosRenglon(columnas, g, c, "cod_vendedor");
         return Ejecuta(Insert("apartados_articulos", columnas), mensaje);
     };

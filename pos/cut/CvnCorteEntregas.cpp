@@ -19,9 +19,8 @@
 
 using namespace corte;
 
-void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
+bool corte::AbreDetalleCorte(data::Query& d, const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
 {
-    data::Query& d = *DMComun->DataCorteDetalle;
     QString error;
     if (!Abre(d,
               data::dialect::DatePrefix(TipoBase()) + "select * from cortes_detalle" +
@@ -29,8 +28,16 @@ void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fecha
                   " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
               error)) {
         MuestraAviso(false, true, error);
-        return;
+        return false;
     }
+    return true;
+}
+
+void AcumulaPorEntregar(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
+{
+    data::Query& d = *DMComun->DataCorteDetalle;
+    if (!AbreDetalleCorte(d, cajero, folio, fechaHoraCorte))
+        return;
     data::DataSet& fp = *DMVenta->DataFormasPago;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString codigo = d.FieldByName("cod_movimiento").AsString().trimmed();

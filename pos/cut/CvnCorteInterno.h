@@ -26,6 +26,8 @@ bool FechaHoraServidor(QDateTime& fechaHora, QString& error);
 // " where " and the key of one cut of this branch (cortes_resumen,
 // cortes_detalle, cortes_entregas).
 QString CondicionCorte(const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
+// The cut's cortes_detalle rows, in their order, into d; a failure is shown.
+bool AbreDetalleCorte(data::Query& d, const QString& cajero, int folio, const QDateTime& fechaHoraCorte);
 } // namespace corte
 
 namespace corte {

@@ -32,6 +32,7 @@
 #include "pos/cut/CvnCorteInterno.h"
 #include "pos/cut/CvnDesglosaEntregas.h"
 #include "pos/cut/CvnImprimeCorte.h"
+#include "pos/cut/CvnRejillaCaja.h"
 #include "pos/sale/CvnDMVentas.h"
 
 int gModoDeclaracion = 0;
@@ -97,15 +98,8 @@ bool MarcaCorteEnProceso()
 void SugiereEntregadoDocumentos(const QString& cajero, int folio, const QDateTime& fechaHoraCorte)
 {
     data::Query d(&corte::Conexion());
-    QString error;
-    if (!corte::Abre(d,
-                     data::dialect::DatePrefix(TipoBase()) + "select * from cortes_detalle" +
-                         corte::CondicionCorte(cajero, folio, fechaHoraCorte) +
-                         " order by sucursal, fecha_hora_corte, cajero_corte, folio_corte",
-                     error)) {
-        MuestraAviso(false, true, error);
+    if (!corte::AbreDetalleCorte(d, cajero, folio, fechaHoraCorte))
         return;
-    }
     data::DataSet& fp = *DMVenta->DataFormasPago;
     for (d.First(); !d.Eof(); d.Next()) {
         const QString codigo = Texto(d, "cod_movimiento");
@@ -289,16 +283,7 @@ void TFrmCortesCaja::CalculaTotales()
 
 void TFrmCortesCaja::ValidaRenglon()
 {
-    QWidget* editor = focusWidget();
-    if (editor && editor->isVisible() && editor != GridPagos->viewport() &&
-        GridPagos->viewport()->isAncestorOf(editor)) {
-        while (editor->parentWidget() != GridPagos->viewport())
-            editor = editor->parentWidget();
-        QMetaObject::invokeMethod(GridPagos, "commitData", Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(GridPagos, "closeEditor", Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                        QAbstractItemDelegate::NoHint));
-    }
+    TomaCeldaEnEdicion(GridPagos, focusWidget());
     data::DataSet& fp = FP();
     if (fp.State() != data::DataSetState::Edit && fp.State() != data::DataSetState::Insert) {
         CalculaTotales();
@@ -427,18 +412,10 @@ bool TFrmCortesCaja::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto != GridPagos || evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete)
+    if (TeclaFijaRejilla(tecla, [this] { MnuSalirClick(); }))
         return true;
-    if (tecla == Qt::Key_Escape) {
-        MnuSalirClick();
-        return true;
-    }
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    const bool valida = enter || tecla == Qt::Key_Down || tecla == Qt::Key_Up ||
-                        tecla == Qt::Key_Tab || tecla == Qt::Key_PageDown ||
-                        tecla == Qt::Key_PageUp || tecla == Qt::Key_Home ||
-                        tecla == Qt::Key_End || (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12);
-    if (!valida)
+    if (!TeclaDejaRenglon(tecla))
         return false;
     ValidaRenglon();
     data::DataSet& fp = FP();

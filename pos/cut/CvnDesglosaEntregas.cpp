@@ -21,6 +21,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/cut/CvnRejillaCaja.h"
 #include "pos/sale/CvnDMVentas.h"
 
 namespace {
@@ -157,16 +158,7 @@ double TfrmDesglosaEntregas::SumaDesglose()
 
 bool TfrmDesglosaEntregas::ValidaRenglon()
 {
-    QWidget* editor = focusWidget();
-    if (editor && editor->isVisible() && editor != GridEntrega->viewport() &&
-        GridEntrega->viewport()->isAncestorOf(editor)) {
-        while (editor->parentWidget() != GridEntrega->viewport())
-            editor = editor->parentWidget();
-        QMetaObject::invokeMethod(GridEntrega, "commitData", Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(GridEntrega, "closeEditor", Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                        QAbstractItemDelegate::NoHint));
-    }
+    TomaCeldaEnEdicion(GridEntrega, focusWidget());
     data::DataSet& e = E();
     bool valido = true;
     if (e.State() == data::DataSetState::Edit || e.State() == data::DataSetState::Insert) {
@@ -217,12 +209,8 @@ bool TfrmDesglosaEntregas::eventFilter(QObject* objeto, QEvent* evento)
     if (objeto != GridEntrega || evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     const int tecla = static_cast<QKeyEvent*>(evento)->key();
-    if (tecla == Qt::Key_Delete || tecla == Qt::Key_Insert)
+    if (TeclaFijaRejilla(tecla, [this] { MnuSalirClick(); }))
         return true;
-    if (tecla == Qt::Key_Escape) {
-        MnuSalirClick();
-        return true;
-    }
     if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
         ValidaRenglon();
         tecla == Qt::Key_Tab ? focusNextChild() : focusPreviousChild();

@@ -21,6 +21,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "pos/cut/CvnRejillaCaja.h"
 #include "pos/sale/CvnDMVentas.h"
 
 TFrmMovimientoCaja::TFrmMovimientoCaja(QWidget* owner, const QString& campoTotal)
@@ -193,18 +194,7 @@ double TFrmMovimientoCaja::CalculaTotal()
 
 bool TFrmMovimientoCaja::ValidaRenglon()
 {
-    // a cell still being typed in is taken first (an F-key reaches the
-    // window before the editor lets go of its text)
-    QWidget* editor = focusWidget();
-    if (editor && editor->isVisible() && editor != Grid->viewport() &&
-        Grid->viewport()->isAncestorOf(editor)) {
-        while (editor->parentWidget() != Grid->viewport())
-            editor = editor->parentWidget();
-        QMetaObject::invokeMethod(Grid, "commitData", Q_ARG(QWidget*, editor));
-        QMetaObject::invokeMethod(Grid, "closeEditor", Q_ARG(QWidget*, editor),
-                                  Q_ARG(QAbstractItemDelegate::EndEditHint,
-                                        QAbstractItemDelegate::NoHint));
-    }
+    TomaCeldaEnEdicion(Grid, focusWidget());
     data::DataSet& fp = FP();
     if (fp.State() == data::DataSetState::Edit || fp.State() == data::DataSetState::Insert) {
         if (!fp.Post())
@@ -282,18 +272,10 @@ bool TFrmMovimientoCaja::eventFilter(QObject* objeto, QEvent* evento)
         return QDialog::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
     const int tecla = k->key();
-    if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete)
+    if (TeclaFijaRejilla(tecla, [this] { MnuSalirClick(); }))
         return true;
-    if (tecla == Qt::Key_Escape) {
-        MnuSalirClick();
-        return true;
-    }
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
-    const bool valida = enter || tecla == Qt::Key_Down || tecla == Qt::Key_Up ||
-                        tecla == Qt::Key_Tab || tecla == Qt::Key_PageDown ||
-                        tecla == Qt::Key_PageUp || tecla == Qt::Key_Home ||
-                        tecla == Qt::Key_End || (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F12);
-    if (!valida)
+    if (!TeclaDejaRenglon(tecla))
         return false;
     ValidaRenglon();
     data::DataSet& fp = FP();

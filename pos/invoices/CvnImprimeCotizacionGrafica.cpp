@@ -121,46 +121,23 @@ bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
     pie.Add(Texto("lblHoja", 580, 1, 155, 15, 9, true, Align::Right));
 
     // issuer and document
-    Fija(r, "lblNombreEmisor", Txt(g, "nombre_empresa"));
-    Fija(r, "lblDireccionEmisor", Txt(g, "direccion_fiscal"));
-    Fija(r, "lblColoniaEmisor", Txt(g, "colonia_fiscal"));
-    Fija(r, "lblDelegacionEmisor", Txt(g, "delegacion_fiscal"));
-    Fija(r, "lblCPEmisor", Txt(g, "cod_postal_fiscal"));
-    Fija(r, "lblCiudadEmisor", Txt(g, "ciudad_fiscal"));
+    FijaEmisor(r);
     Fija(r, "lblTelefonoEmisor", Txt(g, "telefono_empresa"));
-    Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
     Fija(r, "lblTitulo", TipoMov("descripcion"));
     Fija(r, "lblFolio", serie + numero);
     Fija(r, "lblFecha", "Fecha: " + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha));
 
     // customer
     const QString nombreCliente = Txt(c, "nombre");
-    Fija(r, "lblNombreCliente", nombreCliente);
-    Fija(r, "lblDireccionCliente", Txt(c, "direccion"));
-    Fija(r, "lblColoniaCliente", Txt(c, "colonia"));
-    Fija(r, "lblDelegacionCliente", Txt(c, "delegacion"));
-    Fija(r, "lblCPCliente", Txt(c, "codigo_postal"));
-    Fija(r, "lblCiudadCliente", Txt(c, "ciudad"));
-    const QString telefono = Txt(c, "telefono").trimmed();
-    Fija(r, "lblTelefonoCliente", telefono.isEmpty() ? QString() : "Tel. " + telefono);
+    FijaCliente(r);
     Fija(r, "lblNumeroCliente", "No. " + Cantidad(Txt(c, "numero_cliente").toInt()));
     const QString rfc = Txt(c, "rfc").trimmed();
-    Fija(r, "lblRfcCliente", rfc.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfc);
     Fija(r, "lblMovimiento", QString());
-    Fija(r, "lblVendedor", v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty()
-                               ? QString()
-                               : "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
-    Fija(r, "lblTituloTotal", gTipoCambio != 1 ? "TOTAL " + moneda : QStringLiteral("TOTAL"));
-    Fija(r, "lblFormaPago", formaPago);
-    Fija(r, "memImporteLetra", importeLetra);
-    Fija(r, "memObservaciones", v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString());
+    FijaVenta(r, formaPago, importeLetra, moneda);
 
     // totals
     Fija(r, "lblTituloSubtotal", QStringLiteral("SUBTOTAL"));
-    Fija(r, "lblSubtotal", Importe(subtotal));
-    const double descuento = descuento1 + descuento2 + bonificacion;
-    Fija(r, "lblTituloDescuento", descuento != 0 ? QStringLiteral("DESCUENTO") : QString());
-    Fija(r, "lblDescuento", descuento != 0 ? Importe(-descuento) : QString());
+    FijaImportes(r, subtotal, total, descuento1 + descuento2 + bonificacion);
     const bool muestraIeps = ieps > 0 && v.FieldByName(QStringLiteral("DesglosarIEPS")).AsBoolean();
     Fija(r, "lblTituloIeps", muestraIeps ? QStringLiteral("IEPS") : QString());
     Fija(r, "lblIeps", muestraIeps ? Importe(ieps) : QString());
@@ -176,16 +153,10 @@ bool TfrmImprimeCotizacionGrafica::ImprimeCotizacion(
     }
     Fija(r, "lblTituloIva", tituloIva);
     Fija(r, "lblIva", rfc.isEmpty() ? QString() : Importe(iva));
-    Fija(r, "lblTotal", Importe(total));
 
     // lines
     const QString concepto = v.FieldByName(QStringLiteral("ConceptoFactura")).AsString();
-    const QString codigo = TipoMov("codigo_movimiento");
-    const bool global = codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") ||
-                        codigo == QLatin1String("FAFM") || codigo == QLatin1String("NCFM");
-    const bool modoConcepto =
-        !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
-    LineasDocumento(enc, det, modoConcepto, concepto, subtotal, InformacionLinea);
+    LineasDocumento(enc, det, ModoConcepto(concepto, MovimientoGlobal()), concepto, subtotal, InformacionLinea);
     report::DataSetSource fuente(*venta.DataImpresionFacturas);
     Documento = EjecutaConHojas(r, pie, fuente);
     if (Documento.IsEmpty())

@@ -169,12 +169,12 @@ struct Trabajo {
             gCfdUUIDCancela = q.FieldByName("cfd_UUID").AsString();
     }
 
-    void Datos(TDatosDocumentoGrafico& d) const
+    // What the graphic document and the fiscal voucher are both given.
+    template <class TDatos>
+    void DatosComunes(TDatos& d) const
     {
-        d.vistaPrevia = gImpresora.vista_previa;
         d.idsRecuperados = texto.impresion.idsRecuperados;
         d.impresora = impresora;
-        d.modoImpresora = modo;
         d.abreviaturaMoneda = abreviatura;
         d.importeLetra = ImporteLetra();
         d.leyendaCredito = leyendaCredito;
@@ -188,6 +188,13 @@ struct Trabajo {
         d.descuento1 = H().descuento1;
         d.bruto = H().bruto;
         d.fechaHora = fechaHora;
+    }
+
+    void Datos(TDatosDocumentoGrafico& d) const
+    {
+        d.vistaPrevia = gImpresora.vista_previa;
+        d.modoImpresora = modo;
+        DatosComunes(d);
     }
 
     // The number of a CFD document, in a transaction of its own unless the
@@ -222,16 +229,26 @@ struct Trabajo {
             mensaje = error;
     }
 
-    void Electronico(bool prepara)
+    // The sums, payment legends, document kind and title of an invoice, and
+    // the UUID it cancels; false when the lines could not be summed (a
+    // failure after that is left in mensaje).
+    bool PreparaFactura()
     {
-        correcto = false;
         if (!SumaTodo())
-            return;
+            return false;
         LeyendasPago(venta, fechaHora, leyendaPago, leyendaCredito);
         tipo = TipoDocumento(venta);
         titulo = TituloDocumento(tipo, mensaje);
         if (mensaje.isEmpty())
             UUIDCancela();
+        return true;
+    }
+
+    void Electronico(bool prepara)
+    {
+        correcto = false;
+        if (!PreparaFactura())
+            return;
         if (prepara && gEsFormatoCFD && mensaje.isEmpty())
             FolioCFD();
         if (!mensaje.isEmpty())
@@ -240,22 +257,8 @@ struct Trabajo {
         d.prepara = prepara;
         d.desglosaIeps = desglosaIeps;
         d.idMovimiento = idMovimiento;
-        d.total = H().total;
-        d.ieps = H().ieps;
-        d.iva = H().iva;
-        d.bonificacion = H().bonificacion;
-        d.descuento2 = H().descuento2;
-        d.descuento1 = H().descuento1;
-        d.bruto = H().bruto;
-        d.idsRecuperados = texto.impresion.idsRecuperados;
-        d.abreviaturaMoneda = abreviatura;
-        d.importeLetra = ImporteLetra();
-        d.leyendaCredito = leyendaCredito;
-        d.leyendaPago = leyendaPago;
         d.tipo = tipo;
-        d.impresora = impresora;
-        d.titulo = titulo;
-        d.fechaHora = fechaHora;
+        DatosComunes(d);
         // leaving the status window after a failure fails with no further message
         correcto = GeneraComprobanteFiscal(d, mensaje) && mensaje.isEmpty();
         venta.DataTaxFactura->EmptyDataSet();
@@ -264,13 +267,8 @@ struct Trabajo {
     void FacturaGrafica(int numero)
     {
         correcto = false;
-        if (!SumaTodo())
+        if (!PreparaFactura())
             return;
-        LeyendasPago(venta, fechaHora, leyendaPago, leyendaCredito);
-        tipo = TipoDocumento(venta);
-        titulo = TituloDocumento(tipo, mensaje);
-        if (mensaje.isEmpty())
-            UUIDCancela();
         if (mensaje.isEmpty()) {
             QString serie = TipoMov("serie_facturacion");
             gCfdSerie = serie.isEmpty() ? QStringLiteral("FAC") : serie;

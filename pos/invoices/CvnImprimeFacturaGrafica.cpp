@@ -20,18 +20,16 @@
 
 using namespace campos_documento;
 
+using namespace documento_grafico;
+
 namespace {
 
 bool EsGlobal()
 {
-    const QString codigo = TipoMov("codigo_movimiento");
-    return codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") || codigo == QLatin1String("FAFM") ||
-           codigo == QLatin1String("NCFM") || gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
+    return MovimientoGlobal() || gFacturaGlobalRecuperada || gNotaCreditoGlobalRecuperada;
 }
 
 } // namespace
-
-using namespace documento_grafico;
 
 QStringList DetalleSeriesPedimentos(int idRenglon)
 {
@@ -152,13 +150,7 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     pie.Add(Texto("lblHoja", 624, 16, 111, 15, 9, true, Align::Right));
 
     // issuer
-    Fija(r, "lblNombreEmisor", Txt(g, "nombre_empresa"));
-    Fija(r, "lblDireccionEmisor", Txt(g, "direccion_fiscal"));
-    Fija(r, "lblColoniaEmisor", Txt(g, "colonia_fiscal"));
-    Fija(r, "lblDelegacionEmisor", Txt(g, "delegacion_fiscal"));
-    Fija(r, "lblCPEmisor", Txt(g, "cod_postal_fiscal"));
-    Fija(r, "lblCiudadEmisor", Txt(g, "ciudad_fiscal"));
-    Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
+    FijaEmisor(r);
     const QString telefono = Txt(g, "telefono_empresa").trimmed();
     Fija(r, "lblTelefonoEmisor", telefono.isEmpty() ? QString() : "Tel: " + telefono);
 
@@ -179,16 +171,8 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     // customer
     const int numeroCliente = Txt(c, "numero_cliente").toInt();
     Fija(r, "lblNumeroCliente", numeroCliente >= 1 ? "No. " + Cantidad(numeroCliente) : QString());
-    Fija(r, "lblNombreCliente", Txt(c, "nombre"));
-    Fija(r, "lblDireccionCliente", Txt(c, "direccion"));
-    Fija(r, "lblColoniaCliente", Txt(c, "colonia"));
-    Fija(r, "lblDelegacionCliente", Txt(c, "delegacion"));
-    Fija(r, "lblCPCliente", Txt(c, "codigo_postal"));
-    Fija(r, "lblCiudadCliente", Txt(c, "ciudad"));
+    FijaCliente(r);
     const QString rfcCliente = Txt(c, "rfc").trimmed();
-    Fija(r, "lblRfcCliente", rfcCliente.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfcCliente);
-    const QString telCliente = Txt(c, "telefono").trimmed();
-    Fija(r, "lblTelefonoCliente", telCliente.isEmpty() ? QString() : "Tel. " + telCliente);
 
     // document
     Fija(r, "lblFecha", "Fecha: " + FormateaFechaHora(QStringLiteral("dd mmm yyyy"), fecha));
@@ -200,20 +184,10 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     Fija(r, "lblMovimiento",
          global ? concepto : TipoMov("descripcion") + " (" + TipoMov("codigo_movimiento") + ")");
     Fija(r, "lblIdsMovimiento", "Id.Movim: " + idsMovimientos);
-    Fija(r, "lblFormaPago", formaPago);
-    Fija(r, "memImporteLetra", importeLetra);
-    Fija(r, "memObservaciones", v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString());
-    Fija(r, "lblVendedor", v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty()
-                               ? QString()
-                               : "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
+    FijaVenta(r, formaPago, importeLetra, moneda);
 
     // totals
-    Fija(r, "lblTituloTotal", gTipoCambio != 1 ? "TOTAL " + moneda : QStringLiteral("TOTAL"));
-    Fija(r, "lblSubtotal", Importe(subtotal));
-    Fija(r, "lblTotal", Importe(total));
-    const double descuento = descuento1 + descuento2 + bonificacion;
-    Fija(r, "lblTituloDescuento", descuento != 0 ? QStringLiteral("DESCUENTO") : QString());
-    Fija(r, "lblDescuento", descuento != 0 ? Importe(-descuento) : QString());
+    FijaImportes(r, subtotal, total, descuento1 + descuento2 + bonificacion);
     QStringList impuestos;
     data::DataSet& tax = *venta.DataTaxFactura;
     for (const char* tipo : {"E", "I"}) {
@@ -232,9 +206,7 @@ bool TfrmImprimeFacturaGrafica::ImprimeFactura(bool, const QString& idsMovimient
     Fija(r, "memImpuestos", impuestos.join(QLatin1Char('\n')));
 
     // detail lines
-    const bool modoConcepto =
-        !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
-    LineasDocumento(enc, det, modoConcepto, concepto, subtotal, [](const report::PrintContext& ctx) {
+    LineasDocumento(enc, det, ModoConcepto(concepto, global), concepto, subtotal, [](const report::PrintContext& ctx) {
         return InformacionLinea(ctx) << DetalleSeriesPedimentos(ctx.Value(QStringLiteral("IdRenglonVenta")).toInt());
     });
 

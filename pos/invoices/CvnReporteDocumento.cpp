@@ -1,6 +1,7 @@
 #include "pos/invoices/CvnReporteDocumento.h"
 
 #include <memory>
+#include <utility>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
@@ -8,6 +9,7 @@
 #include "core/util/CvnTiposFormatos.h"
 #include "platform/data/Query.h"
 #include "pos/invoices/CvnCamposDocumento.h"
+#include "pos/sale/CvnDMVentas.h"
 
 namespace documento_grafico {
 
@@ -118,6 +120,66 @@ void LineasDocumento(report::Band& encabezado, report::Band& detalle, bool modoC
         fija("lblImporte", Importe(ctx.Value(QStringLiteral("TotBruto")).toDouble()));
         fija("memInformacion", informacion(ctx).join(QLatin1Char('\n')));
     };
+}
+
+void FijaEmisor(report::Report& r)
+{
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const std::pair<const char*, const char*> campos[] = {
+        {"lblNombreEmisor", "nombre_empresa"},       {"lblDireccionEmisor", "direccion_fiscal"},
+        {"lblColoniaEmisor", "colonia_fiscal"},      {"lblDelegacionEmisor", "delegacion_fiscal"},
+        {"lblCPEmisor", "cod_postal_fiscal"},        {"lblCiudadEmisor", "ciudad_fiscal"}};
+    for (const auto& [item, campo] : campos)
+        Fija(r, item, Txt(g, campo));
+    Fija(r, "lblRfcEmisor", Txt(g, "sigla_rfc").trimmed() + " " + Txt(g, "rfc"));
+}
+
+void FijaCliente(report::Report& r)
+{
+    const data::DataSet* g = DMComun->DataGenerales.get();
+    const data::DataSet* c = DMComun->DataClientes.get();
+    const std::pair<const char*, const char*> campos[] = {
+        {"lblNombreCliente", "nombre"},         {"lblDireccionCliente", "direccion"},
+        {"lblColoniaCliente", "colonia"},       {"lblDelegacionCliente", "delegacion"},
+        {"lblCPCliente", "codigo_postal"},      {"lblCiudadCliente", "ciudad"}};
+    for (const auto& [item, campo] : campos)
+        Fija(r, item, Txt(c, campo));
+    const QString rfc = Txt(c, "rfc").trimmed();
+    Fija(r, "lblRfcCliente", rfc.isEmpty() ? QString() : Txt(g, "sigla_rfc").trimmed() + " " + rfc);
+    const QString telefono = Txt(c, "telefono").trimmed();
+    Fija(r, "lblTelefonoCliente", telefono.isEmpty() ? QString() : "Tel. " + telefono);
+}
+
+void FijaVenta(report::Report& r, const QString& formaPago, const QString& importeLetra, const QString& moneda)
+{
+    const data::DataSet& v = *DMVenta->DataVenta;
+    Fija(r, "lblVendedor", v.FieldByName(QStringLiteral("CodigoVendedor")).AsString().trimmed().isEmpty()
+                               ? QString()
+                               : "Vendedor " + v.FieldByName(QStringLiteral("NombreVendedor")).AsString());
+    Fija(r, "lblTituloTotal", gTipoCambio != 1 ? "TOTAL " + moneda : QStringLiteral("TOTAL"));
+    Fija(r, "lblFormaPago", formaPago);
+    Fija(r, "memImporteLetra", importeLetra);
+    Fija(r, "memObservaciones", v.FieldByName(QStringLiteral("ObservacionesFactura")).AsString());
+}
+
+void FijaImportes(report::Report& r, double subtotal, double total, double descuento)
+{
+    Fija(r, "lblSubtotal", Importe(subtotal));
+    Fija(r, "lblTotal", Importe(total));
+    Fija(r, "lblTituloDescuento", descuento != 0 ? QStringLiteral("DESCUENTO") : QString());
+    Fija(r, "lblDescuento", descuento != 0 ? Importe(-descuento) : QString());
+}
+
+bool MovimientoGlobal()
+{
+    const QString codigo = TipoMov("codigo_movimiento");
+    return codigo == QLatin1String("FAFD") || codigo == QLatin1String("NCFD") || codigo == QLatin1String("FAFM") ||
+           codigo == QLatin1String("NCFM");
+}
+
+bool ModoConcepto(const QString& concepto, bool global)
+{
+    return !concepto.isEmpty() && (!global || TipoMov("desglosar_departamentos_ffd") == QLatin1String("N"));
 }
 
 report::Document EjecutaConHojas(report::Report& r, report::Band& pie, report::DataSource& fuente)

@@ -67,6 +67,22 @@ report::Band& BandaDetalle(report::Report& r);
 void LineasDocumento(report::Band& encabezado, report::Band& detalle, bool modoConcepto, const QString& concepto,
                      double subtotal, std::function<QStringList(const report::PrintContext&)> informacion);
 
+// The fields both layouts fill alike. The issuer: name, fiscal address and
+// RFC. The customer: name, address, RFC (with the issuer's RFC prefix) and
+// telephone. The sale: seller, form of payment, amount in words, remarks and
+// the total's title. The amounts: subtotal, total and the discount of the
+// three given.
+void FijaEmisor(report::Report& r);
+void FijaCliente(report::Report& r);
+void FijaVenta(report::Report& r, const QString& formaPago, const QString& importeLetra, const QString& moneda);
+void FijaImportes(report::Report& r, double subtotal, double total, double descuento);
+
+// A global invoice or credit note by its movement code (FAFD, NCFD, FAFM, NCFM).
+bool MovimientoGlobal();
+// One line with the concept in place of the lines: a concept and, for a
+// global document, a movement type that does not break down departments.
+bool ModoConcepto(const QString& concepto, bool global);
+
 // The report run twice so that the footer's lblHoja reads "Hoja n de m".
 report::Document EjecutaConHojas(report::Report& r, report::Band& pie, report::DataSource& fuente);
 

@@ -26,9 +26,10 @@
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/payments/CvnPagosInterno.h"
-#include "pos/till/CvnTerminaVenta.h"
 
 using namespace pagos;
+
+int (*gCobraAbonosCliente)(QWidget* owner) = nullptr;
 
 namespace {
 data::DataSet& A() { return *DMVenta->DataGridAbonos; }
@@ -295,7 +296,7 @@ void TFrmAbonosClientes::PagarClick()
                       QStringLiteral(" por ") + Moneda(N(V(), "SubTotal"));
     if (!TieneDerecho(T(V(), "Cajero"), 29) || !ValidaAbonosSinCargo())
         return;
-    if (CobraOperacion(this) == kResultadoModalOk) {
+    if (gCobraAbonosCliente && gCobraAbonosCliente(this) == kResultadoModalOk) {
         edtBuscar->setFocus();
         accept();
     } else {

@@ -54,3 +54,8 @@ private:
 // already in the sale header (it fills and reads DMVenta->DataGridAbonos), then
 // resets the tenders. True on OK.
 bool PideAbonosCliente();
+
+// Shows the payment dialog for the payment in DMVenta and posts it: the
+// till's (CobraOperacion), which puts it here when it is linked in. None:
+// the payment goes back to the grid.
+extern int (*gCobraAbonosCliente)(QWidget* owner);

@@ -2,8 +2,12 @@
 
 #include "core/dialogs/CvnResultadoModal.h"
 #include "pos/cut/CvnCorte.h"
+#include "pos/payments/CvnAbonosClientes.h"
 #include "pos/payments/CvnPagos.h"
 #include "pos/sale/CvnDMVentas.h"
+
+// The customer payments of pos/payments are charged and posted here.
+[[maybe_unused]] const bool kCobraAbonosCliente = (gCobraAbonosCliente = &CobraOperacion, true);
 
 int CobraOperacion(QWidget* owner)
 {

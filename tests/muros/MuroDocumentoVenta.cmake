@@ -13,16 +13,8 @@ if(NOT documento)
   message(FATAL_ERROR "No hay unidades CvnDMVentas* en ${CARPETA}")
 endif()
 set(arriba "(payments|cut|customers|invoices|till)/")
-set(faltas "")
-foreach(unidad IN LISTS unidades)
-  file(STRINGS "${unidad}" lineas
-       REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<](pos/|\\.\\./)${arriba}")
-  get_filename_component(nombre "${unidad}" NAME)
-  foreach(linea IN LISTS lineas)
-    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]*)[\">].*" "\\1" cabecera "${linea}")
-    string(APPEND faltas "  ${nombre}: ${cabecera}\n")
-  endforeach()
-endforeach()
+include("${CMAKE_CURRENT_LIST_DIR}/Inclusiones.cmake")
+inclusiones_prohibidas(faltas "${CARPETA}" "(pos/|\\.\\./)${arriba}" ${unidades})
 if(faltas)
   message(FATAL_ERROR "La venta (pos/sale) incluye cabeceras de carpetas de arriba:\n${faltas}"
                       "Pase la pregunta por el diálogo o por un gancho (CvnDMVentasRenglon.h); "
