@@ -97,6 +97,23 @@ reportes::TColumna Columna(const QString& titulo, double x, double ancho, const 
             .alineaTitulo = report::Align::Left};
 }
 
+// A column summed in the listing's totals, with the mask of its rows.
+reportes::TColumna Sumada(const QString& titulo, double x, double ancho, const QString& campo,
+                          const QString& mascara)
+{
+    reportes::TColumna c = Columna(titulo, x, ancho, campo, mascara);
+    c.sumaTotal = mascara;
+    return c;
+}
+
+// The totals' caption, in bold from the description's start.
+void Totales(reportes::TTablaReporte& t, double left)
+{
+    t.resumen.texto = QStringLiteral("Total");
+    t.resumen.left = left;
+    t.resumen.ancho = 100;
+}
+
 // The first two columns of a listing's article row: its key (article and
 // attributes) and its description.
 QList<reportes::TColumna> ColumnasArticulo(double anchoLlave, double xDescripcion, double anchoDescripcion)
@@ -183,16 +200,11 @@ report::Document ListadoGeneralConteo(data::Query& filas, const QDateTime& fecha
     const QString mascara = MascaraConteo();
     reportes::TTablaReporte t;
     t.columnas = ColumnasArticulo(125, 130, 300);
-    for (int n = 1; n <= 3; ++n) {
-        reportes::TColumna c = Columna("Conteo " + QString::number(n), 360 + 80 * n, 75,
-                                       "conteo" + QString::number(n), mascara);
-        c.sumaTotal = mascara;
-        t.columnas << c;
-    }
+    for (int n = 1; n <= 3; ++n)
+        t.columnas << Sumada("Conteo " + QString::number(n), 360 + 80 * n, 75, "conteo" + QString::number(n),
+                             mascara);
     t.altoDetalle = 14;
-    t.resumen.texto = QStringLiteral("Total");
-    t.resumen.left = 130;
-    t.resumen.ancho = 100;
+    Totales(t, 130);
     Marco(r,
           {"Listado general de conteos del " + FechaLarga(fecha) + "   Cantidades " + kFiltrosCantidad.value(filtro),
            "Sucursal: " + Sucursal()},
@@ -258,14 +270,10 @@ report::Document ListadoComparativoConteo(data::Query& filas, const TComparativo
                                  "Conteo 2", "Diferencia Conteo 2", "Conteo 3", "Diferencia Conteo 3"};
     for (int i = 0; i < columnas.size(); ++i) {
         const double x = i < 2 ? 330 + 80 * i : 490 + 150 * ((i - 2) / 2) + 70 * ((i - 2) % 2);
-        reportes::TColumna k = Columna(titulos.at(i), x, 65, columnas.at(i), mascara);
-        k.sumaTotal = mascara;
-        t.columnas << k;
+        t.columnas << Sumada(titulos.at(i), x, 65, columnas.at(i), mascara);
     }
     t.altoDetalle = 14;
-    t.resumen.texto = QStringLiteral("Total");
-    t.resumen.left = 110;
-    t.resumen.ancho = 100;
+    Totales(t, 110);
     report::Band& s =
         Marco(r,
               {"Listado comparativo de conteos del " + FechaLarga(c.fecha) + "   Conteos " +
@@ -416,9 +424,7 @@ report::Document HojaConteo(const QList<TRenglonHoja>& renglones, int conteo, co
                   Columna("Cantidad", 650, 70, "cantidad", "#,##0")};
     t.columnas[3].sumaTotal = gFormatoCantidad;
     t.columnas[5].sumaTotal = gFormatoCantidad;
-    t.resumen.texto = QStringLiteral("Total");
-    t.resumen.left = 130;
-    t.resumen.ancho = 100;
+    Totales(t, 130);
     Marco(r,
           {"Listado para toma de inventario   Conteo: " + QString::number(conteo) + "    " + FechaLarga(fecha),
            "Sucursal : " + sucursal},

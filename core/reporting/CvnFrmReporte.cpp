@@ -1,25 +1,14 @@
 #include "core/reporting/CvnFrmReporte.h"
 
-#include <algorithm>
-#include <functional>
+#include <memory>
 
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QItemSelectionModel>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -32,28 +21,16 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaDia.h"
-#include "core/datamodule/CvnDMOperaSucursales.h"
-#include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/search/CvnRejillaTiposMovimiento.h"
-#include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
-#include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnUtilsFechas.h"
-#include "core/util/CvnUtilsFormas.h"
 #include "core/util/CvnUtilsFormatos.h"
 #include "core/util/TPString.h"
-#include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
-#include "platform/data/Sql.h"
-#include "platform/report/Metrics.h"
-#include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/TabOrder.h"
 #include "core/reporting/CvnDMReporte.h"
-#include "core/util/CvnTiposFormatos.h"
-#include "core/reporting/CvnPiezasReporte.h"
 
 TfrmRepBase::TfrmRepBase(const reportes::TTablaReporte& tabla, QWidget* parent)
     : QWidget(parent)
