@@ -238,3 +238,23 @@ TEST_F(FacturaGrafica, SerialNumbersAndCustomsLinesOfALine)
     EXPECT_EQ(DetalleSeriesPedimentos(8), QStringList({"Serie(s): Z9 "}));
     s.EmptyDataSet();
 }
+
+TEST_F(FacturaGrafica, TheIssuerTheCustomerAndTheSellerShowTheirFields)
+{
+    Ejecuta("update generales set nombre_empresa='FARMACIAS DEL NORTE', direccion_fiscal='AV JUAREZ 10', "
+            "ciudad_fiscal='MONTERREY', rfc='FNO900101XYZ'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Ejecuta("update clientes set direccion='CALLE UNO 5', colonia='CENTRO', ciudad='SALTILLO', "
+            "telefono='5551234' where numero_cliente=820");
+    ASSERT_TRUE(DMComun->LocalizaCliente(820, gSucursalClientes));
+    FijaEncabezado("CodigoVendedor", "7");
+    FijaEncabezado("NombreVendedor", "ANA LOPEZ");
+    AgregaRenglon("1001", 1, 10, "A");
+    TImpresionFactura imp = Prepara();
+    QString mensaje;
+    ASSERT_TRUE(Imprime(imp, mensaje)) << mensaje.toStdString();
+    const QString texto = Ejecuta("pdftotext", {"-layout", Pdf("CFDB_B15_20240305_PEPJ800101AAA.pdf"), "-"});
+    for (const char* campo : {"FARMACIAS DEL NORTE", "AV JUAREZ 10", "MONTERREY", "FNO900101XYZ", "JUAN PEREZ",
+                              "CALLE UNO 5", "CENTRO", "SALTILLO", "Tel. 5551234", "Vendedor ANA LOPEZ"})
+        EXPECT_TRUE(texto.contains(campo)) << campo << "\n" << texto.toStdString();
+}
