@@ -138,6 +138,15 @@ struct DataSet::Private {
     int nextListener = 1;
 
     int Storage() const { return pos >= 0 && pos < int(view.size()) ? view[pos] : -1; }
+    // No rows, and the cursor before the first.
+    void ClearRows()
+    {
+        rows.clear();
+        base.clear();
+        view.clear();
+        pos = -1;
+        bof = eof = true;
+    }
 
     // Insert and Append: a blank row before the current one, or after the
     // last when appending, in Insert state.

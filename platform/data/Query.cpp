@@ -40,6 +40,10 @@ struct Query::Private {
                               QVariantList& binds) const;
     // Prepares sql on the connection, binds the values and runs it.
     bool Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds, QString& error) const;
+    // Runs a write aimed at one stored row; when it touched none, the row is
+    // gone and error says so with gone.
+    bool RunOnRow(const QString& sql, const QVariantList& binds, const QString& gone,
+                  QString& error) const;
 };
 
 namespace {
@@ -351,6 +355,19 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
     }
 }
 
+bool Query::Private::RunOnRow(const QString& sql, const QVariantList& binds, const QString& gone,
+                              QString& error) const
+{
+    QSqlQuery sq(connection->Database());
+    if (!Run(sq, sql, binds, error))
+        return false;
+    if (sq.numRowsAffected() == 0) {
+        error = QStringLiteral("No se encontró el registro en la tabla %1; %2").arg(table, gone);
+        return false;
+    }
+    return true;
+}
+
 bool Query::ApplyInsert(std::vector<QVariant>& values)
 {
     if (q->memoryOnly)
@@ -449,15 +466,9 @@ bool Query::ApplyUpdate(const std::vector<QVariant>& original, std::vector<QVari
     const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
                             .arg(dialect::QuoteName(kind, q->table), sets.join(QStringLiteral(", ")),
                                  where.join(QStringLiteral(" AND ")));
-    QSqlQuery sq(q->connection->Database());
-    if (!q->Run(sq, sql, binds, error)) {
+    if (!q->RunOnRow(sql, binds, QStringLiteral("otro usuario pudo haberlo borrado o cambiado su llave"),
+                     error)) {
         SetLastError(error);
-        return false;
-    }
-    if (sq.numRowsAffected() == 0) {
-        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
-                                    "otro usuario pudo haberlo borrado o cambiado su llave")
-                         .arg(q->table));
         return false;
     }
     return true;
@@ -475,18 +486,10 @@ bool Query::ApplyDelete(const std::vector<QVariant>& original)
     const Kind kind = q->connection->DatabaseKind();
     QVariantList binds;
     const QStringList where = q->KeyConditions(kind, original, binds);
-    QSqlQuery sq(q->connection->Database());
-    if (!q->Run(sq,
-                QStringLiteral("DELETE FROM %1 WHERE %2")
-                    .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))),
-                binds, error)) {
+    if (!q->RunOnRow(QStringLiteral("DELETE FROM %1 WHERE %2")
+                         .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))),
+                     binds, QStringLiteral("otro usuario pudo haberlo borrado"), error)) {
         SetLastError(error);
-        return false;
-    }
-    if (sq.numRowsAffected() == 0) {
-        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
-                                    "otro usuario pudo haberlo borrado")
-                         .arg(q->table));
         return false;
     }
     return true;
