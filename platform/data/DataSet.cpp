@@ -939,13 +939,7 @@ bool DataSet::Cancel()
     d->original.clear();
     d->modified = false;
     if (wasInsert) {
-        const int s = d->Storage();
-        const int at = d->pos;
-        d->view.erase(d->view.begin() + at);
-        d->base.erase(std::find(d->base.begin(), d->base.end(), s));
-        std::vector<QVariant>().swap(d->rows[s]);
-        if (d->pos >= int(d->view.size()))
-            d->pos = int(d->view.size()) - 1;
+        const int at = d->RemoveCurrent();
         d->bof = d->eof = d->view.empty();
         Notify(DataChange::RowRemoved, at);
     } else {
@@ -985,12 +979,7 @@ bool DataSet::Delete()
             d->error = QStringLiteral("No se pudo borrar el registro");
         return false;
     }
-    const int at = d->pos;
-    d->view.erase(d->view.begin() + at);
-    d->base.erase(std::find(d->base.begin(), d->base.end(), s));
-    std::vector<QVariant>().swap(d->rows[s]);
-    if (d->pos >= int(d->view.size()))
-        d->pos = int(d->view.size()) - 1;
+    const int at = d->RemoveCurrent();
     d->bof = d->pos <= 0;
     d->eof = d->view.empty();
     Notify(DataChange::RowRemoved, at);
