@@ -48,13 +48,7 @@ void FijaValoresInicialesInstalador(bool sqlServer)
         gSQLUser.clear();
         gSQLServer = QStringLiteral("localhost");
     }
-    gDirectorioTrabajo.clear();
-    gDirectorioRespaldo.clear();
-    gDirectorioImagenes.clear();
-    gDirectorioExporta.clear();
-    gDirectorioScripts.clear();
-    gDirectorioMySQL.clear();
-    gLogoEmpresa.clear();
+    LimpiaDirectoriosConfigurados();
 }
 
 bool LeeConfiguracionInstalador(bool mensajes)

@@ -27,6 +27,7 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "installer/CvnConfiguracionInstalador.h"
@@ -124,16 +125,7 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(central);
     auto* principal = new QVBoxLayout(central);
 
-    pnlEncabezado = new QFrame(central);
-    pnlEncabezado->setObjectName(QStringLiteral("pnlEncabezado"));
-    auto* encabezado = new QHBoxLayout(pnlEncabezado);
-    imgLogoCorvanta = new QLabel(QStringLiteral("Corvanta"), pnlEncabezado);
-    imgLogoCorvanta->setObjectName(QStringLiteral("imgLogoCorvanta"));
-    QFont grande = imgLogoCorvanta->font();
-    grande.setPointSize(grande.pointSize() * 2);
-    grande.setBold(true);
-    imgLogoCorvanta->setFont(grande);
-    encabezado->addWidget(imgLogoCorvanta);
+    EncabezadoCorvanta(central, pnlEncabezado, imgLogoCorvanta);
     principal->addWidget(pnlEncabezado);
 
     PageControl1 = new QTabWidget(central);

@@ -21,6 +21,7 @@
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposPrograma.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "platform/ui/Dialogs.h"
 
@@ -37,20 +38,11 @@ TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
     setCentralWidget(central);
     auto* principal = new QVBoxLayout(central);
 
-    pnlEncabezado = new QFrame(central);
-    pnlEncabezado->setObjectName(QStringLiteral("pnlEncabezado"));
-    auto* encabezado = new QHBoxLayout(pnlEncabezado);
-    imgLogoCorvanta = new QLabel(QStringLiteral("Corvanta"), pnlEncabezado);
-    imgLogoCorvanta->setObjectName(QStringLiteral("imgLogoCorvanta"));
-    QFont grande = imgLogoCorvanta->font();
-    grande.setPointSize(grande.pointSize() * 2);
-    grande.setBold(true);
-    imgLogoCorvanta->setFont(grande);
+    auto* encabezado = EncabezadoCorvanta(central, pnlEncabezado, imgLogoCorvanta);
     btnMinimizar = new QPushButton(QStringLiteral("Minimizar"), pnlEncabezado);
     btnMinimizar->setObjectName(QStringLiteral("btnMinimizar"));
     btnTerminar = new QPushButton(QStringLiteral("Terminar"), pnlEncabezado);
     btnTerminar->setObjectName(QStringLiteral("btnTerminar"));
-    encabezado->addWidget(imgLogoCorvanta);
     encabezado->addStretch();
     encabezado->addWidget(btnMinimizar);
     encabezado->addWidget(btnTerminar);

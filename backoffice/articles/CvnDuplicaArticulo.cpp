@@ -3,6 +3,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTransaccion.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsTextoSQL.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr qint16 kFuncionArticulos = 223;
-
-bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
-{
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
-}
 
 // "INSERT INTO tabla (columnas) SELECT valores FROM tabla WHERE condicion":
 // the copied columns by name, the rest as given.
@@ -116,35 +107,26 @@ bool DuplicaArticulo(data::Connection& conexion, const QString& origen, const QS
             codigosProveedor << q.FieldByName(QStringLiteral("cod_provedor")).AsString();
     }
 
-    const bool propia = !conexion.InTransaction();
-    if (propia && !conexion.BeginTrans()) {
-        error = conexion.LastError();
-        return false;
-    }
-    bool ok = Ejecuta(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
-              Ejecuta(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
-              Ejecuta(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o), error) &&
-              Ejecuta(conexion,
-                      Copia("articulos_precios_variables", precios,
-                            "cod_articulo = " + o + " AND   sucursal = " + data::Quote(gSucursal)),
-                      error) &&
-              Ejecuta(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
-    if (ok) {
-        DMComun->RegistraArticuloModificado(nuevo, QStringLiteral("A"));
-        const QString matriz = SucursalMatriz();
-        for (const QString& p : codigosProveedor)
-            if (!p.trimmed().isEmpty())
-                DMComun->RegistraModificacion(QStringLiteral("prco"), nuevo, p, QStringLiteral("A"), matriz);
-        QString datos = "Artículo: " + nuevo;
-        RegistraAuditoria(kFuncionArticulos, gUsuario, QStringLiteral("A"), datos);
-    }
-    if (propia) {
-        if (ok && !conexion.CommitTrans()) {
-            error = conexion.LastError();
-            ok = false;
+    return EnTransaccion(conexion, error, [&] {
+        const bool ok =
+            EjecutaComando(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
+            EjecutaComando(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
+            EjecutaComando(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o),
+                           error) &&
+            EjecutaComando(conexion,
+                           Copia("articulos_precios_variables", precios,
+                                 "cod_articulo = " + o + " AND   sucursal = " + data::Quote(gSucursal)),
+                           error) &&
+            EjecutaComando(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
+        if (ok) {
+            DMComun->RegistraArticuloModificado(nuevo, QStringLiteral("A"));
+            const QString matriz = SucursalMatriz();
+            for (const QString& p : codigosProveedor)
+                if (!p.trimmed().isEmpty())
+                    DMComun->RegistraModificacion(QStringLiteral("prco"), nuevo, p, QStringLiteral("A"), matriz);
+            QString datos = "Artículo: " + nuevo;
+            RegistraAuditoria(kFuncionArticulos, gUsuario, QStringLiteral("A"), datos);
         }
-        if (!ok)
-            conexion.RollbackTrans();
-    }
-    return ok;
+        return ok;
+    });
 }

@@ -6,6 +6,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
+#include "core/util/CvnTransaccion.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
 #include "platform/data/Command.h"
@@ -20,38 +21,6 @@ namespace {
 double SinImpuestos(double importe, const ImpuestosMargen& i)
 {
     return importe / (1 + i.iva / 100) / (1 + i.ieps / 100);
-}
-
-bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
-{
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
-}
-
-// Runs paso inside a transaction of its own (or the caller's, when one is
-// open): all of it or nothing.
-template <typename Paso>
-bool EnTransaccion(data::Connection& conexion, QString& error, Paso paso)
-{
-    const bool propia = !conexion.InTransaction();
-    if (propia && !conexion.BeginTrans()) {
-        error = conexion.LastError();
-        return false;
-    }
-    bool ok = paso();
-    if (propia) {
-        if (ok && !conexion.CommitTrans()) {
-            error = conexion.LastError();
-            ok = false;
-        }
-        if (!ok)
-            conexion.RollbackTrans();
-    }
-    return ok;
 }
 
 QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
@@ -114,16 +83,16 @@ bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, 
     const QString donde = " WHERE cod_articulo = " + data::Quote(articulo);
     return EnTransaccion(conexion, error, [&] {
         if (asignaPrecio &&
-            !Ejecuta(conexion,
-                     PrefijoFormatoFecha(static_cast<int>(conexion.DatabaseKind())) + "UPDATE articulos_existencias SET " +
-                         " precio_venta=piezas_por_empaque*" + NumeroATextoSQL(precio) +
-                         ",fecha_ultimo_cambio_precio=" + data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) +
-                         donde,
-                     error))
+            !EjecutaComando(conexion,
+                            PrefijoFormatoFecha(static_cast<int>(conexion.DatabaseKind())) + "UPDATE articulos_existencias SET " +
+                                " precio_venta=piezas_por_empaque*" + NumeroATextoSQL(precio) +
+                                ",fecha_ultimo_cambio_precio=" + data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) +
+                                donde,
+                            error))
             return false;
         if (asignaPromocion &&
-            !Ejecuta(conexion, "UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) + donde,
-                     error))
+            !EjecutaComando(conexion, "UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) + donde,
+                            error))
             return false;
         // the change reaches the other branches even if the article's own edit is cancelled
         DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
@@ -148,10 +117,10 @@ QList<QString> KitsDelComponente(data::Connection& conexion, const QString& arti
 bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articulo, double precio, QString& error)
 {
     return EnTransaccion(conexion, error, [&] {
-        return Ejecuta(conexion,
-                       "UPDATE articulos_componentes SET precio=" + NumeroATextoSQL(precio) +
-                           " WHERE cod_componente= " + data::Quote(articulo),
-                       error);
+        return EjecutaComando(conexion,
+                              "UPDATE articulos_componentes SET precio=" + NumeroATextoSQL(precio) +
+                                  " WHERE cod_componente= " + data::Quote(articulo),
+                              error);
     });
 }
 
@@ -188,11 +157,11 @@ bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QS
             continue;
         }
         const bool ok = EnTransaccion(conexion, error, [&] {
-            if (!Ejecuta(conexion,
-                         "UPDATE articulos_existencias SET  cod_barras=" + c + " WHERE cod_articulo = " + a +
-                             " AND cod_atributo1 = " + data::Quote(x) + " AND cod_atributo2 = " + data::Quote(y) +
-                             " AND cod_barras= ''",
-                         error))
+            if (!EjecutaComando(conexion,
+                                "UPDATE articulos_existencias SET  cod_barras=" + c + " WHERE cod_articulo = " + a +
+                                    " AND cod_atributo1 = " + data::Quote(x) + " AND cod_atributo2 = " + data::Quote(y) +
+                                    " AND cod_barras= ''",
+                                error))
                 return false;
             DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
             return true;
@@ -233,13 +202,13 @@ bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QS
         return true;
     return EnTransaccion(conexion, error, [&] {
         for (pares.First(); !pares.Eof(); pares.Next()) {
-            if (!Ejecuta(conexion,
-                         "INSERT INTO articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2, "
-                         "precio_venta) VALUES(" + data::Quote(articulo) + "," + data::Quote(sucursal) + "," +
-                             data::Quote(pares.FieldByName(QStringLiteral("cod_atributo1")).AsString()) + "," +
-                             data::Quote(pares.FieldByName(QStringLiteral("cod_atributo2")).AsString()) + "," +
-                             NumeroATextoSQL(precio) + ")",
-                         error))
+            if (!EjecutaComando(conexion,
+                                "INSERT INTO articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2, "
+                                "precio_venta) VALUES(" + data::Quote(articulo) + "," + data::Quote(sucursal) + "," +
+                                    data::Quote(pares.FieldByName(QStringLiteral("cod_atributo1")).AsString()) + "," +
+                                    data::Quote(pares.FieldByName(QStringLiteral("cod_atributo2")).AsString()) + "," +
+                                    NumeroATextoSQL(precio) + ")",
+                                error))
                 return false;
             ++resultado.agregados;
         }

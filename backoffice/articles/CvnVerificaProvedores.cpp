@@ -20,6 +20,15 @@ QString SucursalMatrizDe(TDMComun& dm)
     return g.Active() && !g.IsEmpty() ? g.FieldByName("sucursal_matriz").AsString() : QString();
 }
 
+// Connection element 0; without it, nullptr and the reason in error.
+data::Connection* ConexionDe(TDMComun& dm, QString& error)
+{
+    data::Connection* conexion = dm.Conexion0();
+    if (!conexion)
+        error = QStringLiteral("Sin conexión a la base de datos");
+    return conexion;
+}
+
 } // namespace
 
 QString PostaLineaProvedor(TLineaProvedor& linea, bool nueva, const TBuscaProvedor& busca)
@@ -88,11 +97,9 @@ bool CargaProvedoresArticulo(TDMComun& dm, const QString& articulo, TListaProved
                              QStringList& avisos, QString& error)
 {
     lista.clear();
-    data::Connection* conexion = dm.Conexion0();
-    if (!conexion) {
-        error = QStringLiteral("Sin conexión a la base de datos");
+    data::Connection* conexion = ConexionDe(dm, error);
+    if (!conexion)
         return false;
-    }
     data::Query q(conexion);
     if (!dm.AbreConsulta(false, false, q,
                          "select * from provedores_costos where cod_articulo_base=" +
@@ -128,11 +135,9 @@ bool CargaProvedoresArticulo(TDMComun& dm, const QString& articulo, TListaProved
 bool GuardaProvedoresArticulo(TDMComun& dm, const QString& articulo,
                               const TListaProvedores& lista, QString& error)
 {
-    data::Connection* conexion = dm.Conexion0();
-    if (!conexion) {
-        error = QStringLiteral("Sin conexión a la base de datos");
+    data::Connection* conexion = ConexionDe(dm, error);
+    if (!conexion)
         return false;
-    }
     movimientos::Transaccion transaccion(*conexion);
     if (!transaccion.Inicia(error))
         return false;
@@ -195,11 +200,9 @@ bool FijaProvedorPrincipal(TDMComun& dm, const QString& articulo, const QString&
             return false;
         }
     }
-    data::Connection* conexion = dm.Conexion0();
-    if (!conexion) {
-        error = QStringLiteral("Sin conexión a la base de datos");
+    data::Connection* conexion = ConexionDe(dm, error);
+    if (!conexion)
         return false;
-    }
     movimientos::Transaccion transaccion(*conexion);
     if (!transaccion.Inicia(error))
         return false;

@@ -258,68 +258,75 @@ bool TDMCorvanta::ImpuestoSinUso(const QString& impuesto, const QString& tipo,
 
 // --- duplicate checks ------------------------------------------------------------
 
+namespace {
+
+// True when sql finds another holder (its column campo) of codigo, which
+// aviso is then given; a blank code is never repeated.
+template <typename Aviso>
+bool CodigoRepetido(data::Query& q, const QString& codigo, const QString& sql, const char* campo,
+                    Aviso aviso)
+{
+    if (QuitaEspacios(codigo).isEmpty())
+        return false;
+    QString otro;
+    if (!LeeTexto(q, sql, campo, otro))
+        return false;
+    aviso(otro);
+    return true;
+}
+
+void AvisaCodigoBarras(const QString& codigoBarras, const QString& otro)
+{
+    ui::Message("El código de barras: " + codigoBarras
+                + ", ya lo tiene registrado el artículo: " + otro);
+}
+
+} // namespace
+
 bool TDMCorvanta::CodigoBarrasRepetidoEnArticulo(const QString& articulo,
                                                  const QString& codigoBarras,
                                                  const QString& atributo2)
 {
-    if (QuitaEspacios(codigoBarras).isEmpty())
-        return false;
-    QString otro;
-    if (!LeeTexto(*qryTemp,
-                  "SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo = "
-                      + Quote(articulo) + " AND  cod_barras = " + Quote(codigoBarras)
-                      + " AND cod_atributo2 <> " + Quote(atributo2) + " AND sucursal = "
-                      + Quote(gSucursal),
-                  "cod_articulo", otro))
-        return false;
-    ui::Message("El código de barras: " + codigoBarras
-                + ", ya lo tiene registrado el artículo: " + otro);
-    return true;
+    return CodigoRepetido(
+        *qryTemp, codigoBarras,
+        "SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo = " + Quote(articulo)
+            + " AND  cod_barras = " + Quote(codigoBarras) + " AND cod_atributo2 <> "
+            + Quote(atributo2) + " AND sucursal = " + Quote(gSucursal),
+        "cod_articulo", [&](const QString& otro) { AvisaCodigoBarras(codigoBarras, otro); });
 }
 
 bool TDMCorvanta::CodigoBarrasRepetido(const QString& articulo, const QString& codigoBarras)
 {
-    if (QuitaEspacios(codigoBarras).isEmpty())
-        return false;
-    QString otro;
-    if (!LeeTexto(*qryTemp,
-                  "SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo <> "
-                      + Quote(articulo) + " AND  cod_barras = " + Quote(codigoBarras),
-                  "cod_articulo", otro))
-        return false;
-    ui::Message("El código de barras: " + codigoBarras
-                + ", ya lo tiene registrado el artículo: " + otro);
-    return true;
+    return CodigoRepetido(
+        *qryTemp, codigoBarras,
+        "SELECT cod_articulo FROM articulos_existencias WHERE cod_articulo <> " + Quote(articulo)
+            + " AND  cod_barras = " + Quote(codigoBarras),
+        "cod_articulo", [&](const QString& otro) { AvisaCodigoBarras(codigoBarras, otro); });
 }
 
 bool TDMCorvanta::CodigoAlternoRepetido(bool muestraMensaje, const QString& articulo,
                                         const QString& codigoAlterno)
 {
-    if (QuitaEspacios(codigoAlterno).isEmpty())
-        return false;
-    QString otro;
-    if (!LeeTexto(*qryTemp,
-                  "SELECT cod_articulo FROM articulos_maestro WHERE cod_articulo<>"
-                      + Quote(articulo) + " AND cod_alterno=" + Quote(codigoAlterno),
-                  "cod_articulo", otro))
-        return false;
-    if (muestraMensaje)
-        ui::Message("El código alterno: " + codigoAlterno
-                    + ", ya lo tiene registrado el artículo: " + otro);
-    return true;
+    return CodigoRepetido(
+        *qryTemp, codigoAlterno,
+        "SELECT cod_articulo FROM articulos_maestro WHERE cod_articulo<>" + Quote(articulo)
+            + " AND cod_alterno=" + Quote(codigoAlterno),
+        "cod_articulo", [&](const QString& otro) {
+            if (muestraMensaje)
+                ui::Message("El código alterno: " + codigoAlterno
+                            + ", ya lo tiene registrado el artículo: " + otro);
+        });
 }
 
 bool TDMCorvanta::CodigoAlternoClienteRepetido(const QString& numeroCliente,
                                                const QString& codigoAlterno)
 {
-    if (QuitaEspacios(codigoAlterno).isEmpty())
-        return false;
-    QString otro;
-    if (!LeeTexto(*qryTemp,
-                  "SELECT numero_cliente FROM clientes WHERE codigo_alterno= "
-                      + Quote(codigoAlterno) + " AND numero_cliente<>" + Quote(numeroCliente),
-                  "numero_cliente", otro))
-        return false;
-    ui::Message("El codigo alterno " + codigoAlterno + ", ya está asignado al cliente " + otro);
-    return true;
+    return CodigoRepetido(
+        *qryTemp, codigoAlterno,
+        "SELECT numero_cliente FROM clientes WHERE codigo_alterno= " + Quote(codigoAlterno)
+            + " AND numero_cliente<>" + Quote(numeroCliente),
+        "numero_cliente", [&](const QString& otro) {
+            ui::Message("El codigo alterno " + codigoAlterno + ", ya está asignado al cliente "
+                        + otro);
+        });
 }

@@ -74,6 +74,16 @@ bool AbreBusqueda(data::Query& q, const QString& sql, Aviso aviso, QString* text
     return false;
 }
 
+bool AbrePorClave(data::Query& q, const char* tabla, const char* llave, const QString& codigo,
+                  Aviso aviso, QString* texto)
+{
+    const QString columna = QString::fromLatin1(llave);
+    return AbreBusqueda(q,
+                        QStringLiteral("select * from ") + QString::fromLatin1(tabla) + " where " +
+                            columna + "=" + data::Quote(codigo) + " order by " + columna,
+                        aviso, texto);
+}
+
 QString Texto(const data::DataSet& ds, const char* campo)
 {
     return ds.FieldByName(QLatin1String(campo)).AsString();
@@ -450,11 +460,7 @@ bool LeeFormaPago(const QString& codigo)
     if (Vacio(codigo) || !DMComun)
         return false;
     data::Query& q = *DMComun->DataPagos;
-    return AbreBusqueda(q,
-                        "select * from pagos where cod_pago=" + data::Quote(codigo) +
-                            " order by cod_pago",
-                        Aviso::Ninguno) &&
-           q.RecordCount() == 1;
+    return AbrePorClave(q, "pagos", "cod_pago", codigo, Aviso::Ninguno) && q.RecordCount() == 1;
 }
 
 void CierraPagos()
@@ -533,10 +539,8 @@ bool LeeTipoMovimiento(bool muestraMensaje, const QString& codigo, QString& tipo
     if (!Vacio(codigo) && DMComun) {
         data::Query& q = *DMComun->qryTemp;
         QString error;
-        if (!AbreBusqueda(q,
-                          "select * from movimientos_tipos where codigo_movimiento=" +
-                              data::Quote(codigo) + " order by codigo_movimiento",
-                          Aviso::Ninguno, &error)) {
+        if (!AbrePorClave(q, "movimientos_tipos", "codigo_movimiento", codigo, Aviso::Ninguno,
+                          &error)) {
             MuestraAviso(true, true, error);
             mensaje = error;
         } else if (!q.IsEmpty()) {

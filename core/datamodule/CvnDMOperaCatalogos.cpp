@@ -16,10 +16,7 @@ bool BuscaGrupo(const QString& grupo)
     if (Vacio(grupo) || !DMComun)
         return false;
     data::Query& q = *DMComun->DataGrupos;
-    return AbreBusqueda(q,
-                        "select * from fun_grupos where clave_grupo=" + data::Quote(grupo) +
-                            " order by clave_grupo",
-                        Aviso::Muestra) &&
+    return AbrePorClave(q, "fun_grupos", "clave_grupo", grupo, Aviso::Muestra) &&
            q.RecordCount() == 1;
 }
 
@@ -102,11 +99,7 @@ bool ExisteFormaPago(const QString& codigo)
     if (Vacio(codigo) || !DMComun)
         return false;
     data::Query& q = *DMComun->DataPagos;
-    return AbreBusqueda(q,
-                        "select * from pagos where cod_pago=" + data::Quote(codigo) +
-                            " order by cod_pago",
-                        Aviso::Ninguno) &&
-           !q.IsEmpty();
+    return AbrePorClave(q, "pagos", "cod_pago", codigo, Aviso::Ninguno) && !q.IsEmpty();
 }
 
 bool PagoRestringido(const QString& pago, const QString& movimiento)
@@ -167,10 +160,7 @@ bool BuscaImpuesto(const QString& codigo)
     if (Vacio(codigo) || !DMComun)
         return false;
     data::Query& q = *DMComun->DataImpuestos;
-    return AbreBusqueda(q,
-                        "select * from impuestos where cod_impuesto=" + data::Quote(codigo) +
-                            " order by cod_impuesto",
-                        Aviso::MuestraYRegistra) &&
+    return AbrePorClave(q, "impuestos", "cod_impuesto", codigo, Aviso::MuestraYRegistra) &&
            q.RecordCount() == 1;
 }
 

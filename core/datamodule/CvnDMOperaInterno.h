@@ -31,6 +31,9 @@ enum class Aviso { Ninguno, Muestra, MuestraYRegistra };
 // Reopens q on connection element 0. A database error is shown (and logged
 // with its statement) as aviso says, and left in *texto.
 bool AbreBusqueda(data::Query& q, const QString& sql, Aviso aviso, QString* texto = nullptr);
+// AbreBusqueda on the rows of tabla whose column llave is codigo, ordered by llave.
+bool AbrePorClave(data::Query& q, const char* tabla, const char* llave, const QString& codigo,
+                  Aviso aviso, QString* texto = nullptr);
 
 inline bool Vacio(const QString& texto)
 {

@@ -153,6 +153,13 @@ const char* const kJuegoB[10] = {"01123", "01222", "02212", "01141", "02311",
 const char* const kJuegoC[10] = {"32110", "22210", "21220", "14110", "11320",
                                  "12310", "11140", "13120", "12130", "31120"};
 
+// The ten digits of one EAN/UPC set, named prefijo and the digit.
+void AgregaJuego(Tabla& r, const char* prefijo, const char* const (&juego)[10])
+{
+    for (int d = 0; d < 10; ++d)
+        r.push_back(Digitos(QLatin1String(prefijo) + QString::number(d), d, juego[d]));
+}
+
 void Guardas(Tabla& r)
 {
     r.push_back(Simbolo(QStringLiteral("SS"), -1, {1, 1, 1}, 3));
@@ -164,12 +171,9 @@ const Tabla& TablaEAN()
 {
     static const Tabla t = [] {
         Tabla r;
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("A" + QString::number(d), d, kJuegoA[d]));
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("B" + QString::number(d), d, kJuegoB[d]));
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("R" + QString::number(d), d, kJuegoC[d]));
+        AgregaJuego(r, "A", kJuegoA);
+        AgregaJuego(r, "B", kJuegoB);
+        AgregaJuego(r, "R", kJuegoC);
         Guardas(r);
         return r;
     }();
@@ -180,10 +184,8 @@ const Tabla& TablaUPCA()
 {
     static const Tabla t = [] {
         Tabla r;
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("L" + QString::number(d), d, kJuegoA[d]));
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("R" + QString::number(d), d, kJuegoC[d]));
+        AgregaJuego(r, "L", kJuegoA);
+        AgregaJuego(r, "R", kJuegoC);
         Guardas(r);
         return r;
     }();
@@ -194,10 +196,8 @@ const Tabla& TablaUPCE()
 {
     static const Tabla t = [] {
         Tabla r;
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("O" + QString::number(d), d, kJuegoA[d]));
-        for (int d = 0; d < 10; ++d)
-            r.push_back(Digitos("E" + QString::number(d), d, kJuegoB[d]));
+        AgregaJuego(r, "O", kJuegoA);
+        AgregaJuego(r, "E", kJuegoB);
         r.push_back(Simbolo(QStringLiteral("SS"), -1, {1, 1, 1}, 3));
         r.push_back(Simbolo(QStringLiteral("CC"), -1, {0, 1, 1, 1, 1, 1, 1}, 7));
         r.push_back(Simbolo(QStringLiteral("C1"), 0, {1, 1, 2}, 3));

@@ -333,15 +333,7 @@ void TFrmBuscaCatalogo::MarcaColumnaBusqueda()
     if (!FiltroDefinicion.isEmpty() && ColumnaBusqueda == 0)
         ColumnaBusqueda = 1;
     const QString campo = Campo(ColumnaBusqueda);
-    if (!campo.isEmpty() && qryConsulta->Active() &&
-        qryConsulta->Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
-        !qryConsulta->SetSort(campo + Direccion))
-        ui::Message(qryConsulta->LastError());
-    lblBuscar->setText("Buscar " + campo);
-    PintaTitulos(UltimaColumna);
-    const int fila = qryConsulta->Active() ? qryConsulta->CurrentRow() : -1;
-    if (fila >= 0 && ColumnaBusqueda < modelo_->columnCount())
-        GridDatos->setCurrentIndex(modelo_->index(fila, ColumnaBusqueda));
+    MuestraColumnaBusqueda(*qryConsulta, campo);
 }
 
 int TFrmBuscaCatalogo::ColumnaClave() const

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "core/util/CvnUtilsFormas.h"
+
 TDelegadoTeclas::TDelegadoTeclas(QAbstractItemView* vista, QList<int> teclasExtra)
     : QStyledItemDelegate(vista), vista_(vista), extra_(std::move(teclasExtra))
 {
@@ -14,27 +16,15 @@ bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         const int tecla = extra_.contains(k->key()) ? Qt::Key_Return : k->key();
-        switch (tecla) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Down:
-        case Qt::Key_Up:
-        case Qt::Key_Tab:
-        case Qt::Key_PageDown:
-        case Qt::Key_PageUp:
-        case Qt::Key_F1:
-        case Qt::Key_F2:
-        case Qt::Key_F3:
-        case Qt::Key_F8:
-        case Qt::Key_F10: {
+        const bool funcion = tecla == Qt::Key_F1 || tecla == Qt::Key_F2 || tecla == Qt::Key_F3 ||
+                             tecla == Qt::Key_F8 || tecla == Qt::Key_F10;
+        if (EsTeclaDeAvance(tecla) || funcion) {
             auto* w = static_cast<QWidget*>(editor);
             emit commitData(w);
             emit closeEditor(w, QAbstractItemDelegate::NoHint);
             QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
             QApplication::sendEvent(vista_, &copia);
             return true;
-        }
-        default: break;
         }
     }
     return QStyledItemDelegate::eventFilter(editor, event);

@@ -15,6 +15,8 @@
 #include <QVBoxLayout>
 
 #include "core/search/CvnRejillaBusqueda.h"
+#include "platform/data/DataSet.h"
+#include "platform/ui/Dialogs.h"
 
 TFrmBusquedaBase::TFrmBusquedaBase(QWidget* owner, TAlcanceRueda rueda)
     : QDialog(owner), AyudaCaja(kAyudaCajaBusqueda), AyudaRejilla(kAyudaRejillaBusqueda),
@@ -142,6 +144,19 @@ void TFrmBusquedaBase::PintaTitulos(int ultimaPintada)
     modeloRejilla_->columnaBusqueda = ColumnaBusqueda;
     modeloRejilla_->ultimaColumna = ultimaPintada;
     modeloRejilla_->Repinta();
+}
+
+void TFrmBusquedaBase::MuestraColumnaBusqueda(data::DataSet& consulta, const QString& campo)
+{
+    if (!campo.isEmpty() && consulta.Active() &&
+        consulta.Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
+        !consulta.SetSort(campo + Direccion))
+        ui::Message(consulta.LastError());
+    lblBuscar->setText("Buscar " + campo);
+    PintaTitulos(UltimaColumna);
+    const int fila = consulta.Active() ? consulta.CurrentRow() : -1;
+    if (fila >= 0 && modeloRejilla_ && rejilla_ && ColumnaBusqueda < modeloRejilla_->columnCount())
+        rejilla_->setCurrentIndex(modeloRejilla_->index(fila, ColumnaBusqueda));
 }
 
 void TFrmBusquedaBase::MueveColumnaBusqueda(int paso)

@@ -29,6 +29,9 @@ class QTableView;
 class QTimer;
 class QVBoxLayout;
 class TModeloRejillaBusqueda;
+namespace data {
+class DataSet;
+}
 
 class TFrmBusquedaBase : public QDialog {
     Q_OBJECT
@@ -108,6 +111,10 @@ protected:
     void EnvuelveColumnaBusqueda();  // above UltimaColumna: 0; below 0: UltimaColumna
     // Titles 0 ... ultimaPintada sky blue, the search column yellow.
     void PintaTitulos(int ultimaPintada);
+    // Shows the search column campo: consulta ordered by it in Direccion
+    // (when it is a data column), named in lblBuscar, the titles painted up to
+    // UltimaColumna and the grid's cursor on consulta's row in that column.
+    void MuestraColumnaBusqueda(data::DataSet& consulta, const QString& campo);
 
     // --- events -------------------------------------------------------------------
     // Every event of the application passes here first while the dialog

@@ -204,6 +204,17 @@ bool RegistraInicializaGlobales(InicializaGlobales inicializa)
     return true;
 }
 
+void LimpiaDirectoriosConfigurados()
+{
+    gDirectorioTrabajo.clear();
+    gDirectorioRespaldo.clear();
+    gDirectorioImagenes.clear();
+    gDirectorioExporta.clear();
+    gDirectorioScripts.clear();
+    gDirectorioMySQL.clear();
+    gLogoEmpresa.clear();
+}
+
 void InicializaVariablesGlobales()
 {
     gModulo.clear();
@@ -220,13 +231,7 @@ void InicializaVariablesGlobales()
     gFormatoHoraLarga = QStringLiteral("hh:mm:ss");
     gDirectorioImagenesPrograma = gDirectorioPrograma + QStringLiteral("IMAGENES/");
     gArchivoConfiguracion.clear();
-    gDirectorioTrabajo.clear();
-    gDirectorioRespaldo.clear();
-    gDirectorioImagenes.clear();
-    gDirectorioExporta.clear();
-    gDirectorioScripts.clear();
-    gDirectorioMySQL.clear();
-    gLogoEmpresa.clear();
+    LimpiaDirectoriosConfigurados();
     gDirectorioExportaBrelto = QStringLiteral("BRELTO/");
     gFormatoExportaBrelto.clear();
     gFormatoCFD.clear();

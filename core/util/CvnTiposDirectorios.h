@@ -18,5 +18,8 @@ extern QString gDirectorioExportaBrelto;
 extern QString gFormatoExportaBrelto;
 extern QString gFormatoCFD;
 
+// Empties the folders and the logo a configuration file sets, before one is read.
+void LimpiaDirectoriosConfigurados();
+
 extern QChar gSeparadorCampos;
 extern QString gExtensionArchivos;

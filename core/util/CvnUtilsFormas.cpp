@@ -4,6 +4,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
@@ -84,7 +85,7 @@ void CargaImagen(QLabel* imagen, const QString& archivo)
     imagen->show();
 }
 
-bool EsTeclaDeRenglon(int tecla)
+bool EsTeclaDeAvance(int tecla)
 {
     switch (tecla) {
     case Qt::Key_Return:
@@ -94,12 +95,15 @@ bool EsTeclaDeRenglon(int tecla)
     case Qt::Key_Tab:
     case Qt::Key_PageDown:
     case Qt::Key_PageUp:
-    case Qt::Key_Home:
-    case Qt::Key_End:
         return true;
     default:
         return false;
     }
+}
+
+bool EsTeclaDeRenglon(int tecla)
+{
+    return EsTeclaDeAvance(tecla) || tecla == Qt::Key_Home || tecla == Qt::Key_End;
 }
 
 QPushButton* BotonComando(QBoxLayout* barra, const char* nombre, const QString& texto, QObject* contexto,
@@ -111,4 +115,19 @@ QPushButton* BotonComando(QBoxLayout* barra, const char* nombre, const QString& 
     barra->addWidget(b);
     QObject::connect(b, &QPushButton::clicked, contexto, std::move(accion));
     return b;
+}
+
+QHBoxLayout* EncabezadoCorvanta(QWidget* padre, QFrame*& panel, QLabel*& logo)
+{
+    panel = new QFrame(padre);
+    panel->setObjectName(QStringLiteral("pnlEncabezado"));
+    auto* encabezado = new QHBoxLayout(panel);
+    logo = new QLabel(QStringLiteral("Corvanta"), panel);
+    logo->setObjectName(QStringLiteral("imgLogoCorvanta"));
+    QFont grande = logo->font();
+    grande.setPointSize(grande.pointSize() * 2);
+    grande.setBold(true);
+    logo->setFont(grande);
+    encabezado->addWidget(logo);
+    return encabezado;
 }

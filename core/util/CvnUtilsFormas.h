@@ -6,6 +6,8 @@
 
 class QBoxLayout;
 class QComboBox;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -32,11 +34,18 @@ QWidget* BuscaVentana(const QString& texto);
 // trimmed key; the scan leaves each item selected in turn. -1 when none.
 int BuscaEnCombo(QComboBox* combo, const QString& clave, int longitud);
 void CargaImagen(QLabel* imagen, const QString& archivo);
-// The keys that end the line being typed in a grid: Enter, Up, Down, Tab,
-// PageUp, PageDown, Home and End.
+// The keys that move on from the cell being typed: Enter, Up, Down, Tab,
+// PageUp and PageDown.
+bool EsTeclaDeAvance(int tecla);
+// The keys that end the line being typed in a grid: those above, Home and End.
 bool EsTeclaDeRenglon(int tecla);
 // A button of a window's command row, named nombre, running accion while
 // contexto lives. It never takes the focus, so the keys stay where the user
 // types.
 QPushButton* BotonComando(QBoxLayout* barra, const char* nombre, const QString& texto, QObject* contexto,
                           std::function<void()> accion);
+
+// The header band the installer and the launcher open with: pnlEncabezado
+// holding the program's name, large and bold (imgLogoCorvanta). The caller
+// adds the band to its own layout and any buttons after the name.
+QHBoxLayout* EncabezadoCorvanta(QWidget* padre, QFrame*& panel, QLabel*& logo);

@@ -339,13 +339,7 @@ bool DataSet::FinishOpen()
         if (!ParseSortText(*this, d->sortText, d->sortKeys, error))
             d->error = error;
     }
-    Rebuild();
-    d->pos = d->view.empty() ? -1 : 0;
-    d->bof = true;
-    d->eof = d->view.empty();
-    Notify(DataChange::Reset);
-    RunEvent(AfterOpen);
-    RunEvent(AfterScroll);
+    RebuildAtFirst(&AfterOpen);
     return true;
 }
 
@@ -358,14 +352,10 @@ void DataSet::Close()
     DoClose();
     d->active = false;
     d->state = DataSetState::Inactive;
-    d->rows.clear();
+    d->ClearRows();
     d->rows.shrink_to_fit();
-    d->base.clear();
-    d->view.clear();
     d->buffer.clear();
     d->original.clear();
-    d->pos = -1;
-    d->bof = d->eof = true;
     d->modified = false;
     MakeFields({});
     Notify(DataChange::Reset);
@@ -401,11 +391,7 @@ void DataSet::EmptyDataSet()
         d->state = DataSetState::Browse;
         d->buffer.clear();
     }
-    d->rows.clear();
-    d->base.clear();
-    d->view.clear();
-    d->pos = -1;
-    d->bof = d->eof = true;
+    d->ClearRows();
     Notify(DataChange::Reset);
     RunEvent(AfterScroll);
 }
@@ -642,6 +628,18 @@ bool DataSet::Locate(const QString& fields, const QVariant& values, LocateOption
 
 // --- filter and sort --------------------------------------------------------------------
 
+void DataSet::RebuildAtFirst(const Event* before)
+{
+    Rebuild();
+    d->pos = d->view.empty() ? -1 : 0;
+    d->bof = true;
+    d->eof = d->view.empty();
+    Notify(DataChange::Reset);
+    if (before)
+        RunEvent(*before);
+    RunEvent(AfterScroll);
+}
+
 void DataSet::Rebuild()
 {
     d->view.clear();
@@ -700,12 +698,7 @@ bool DataSet::SetFilter(const QString& text)
     d->filterText = trimmed;
     d->filterExpr = expr;
     if (d->active && d->filtered) {
-        Rebuild();
-        d->pos = d->view.empty() ? -1 : 0;
-        d->bof = true;
-        d->eof = d->view.empty();
-        Notify(DataChange::Reset);
-        RunEvent(AfterScroll);
+        RebuildAtFirst();
     }
     return true;
 }
@@ -718,12 +711,7 @@ void DataSet::SetFilterPredicate(Predicate predicate)
         CheckBrowseMode();
     d->predicate = std::move(predicate);
     if (d->active && d->filtered) {
-        Rebuild();
-        d->pos = d->view.empty() ? -1 : 0;
-        d->bof = true;
-        d->eof = d->view.empty();
-        Notify(DataChange::Reset);
-        RunEvent(AfterScroll);
+        RebuildAtFirst();
     }
 }
 
@@ -735,12 +723,7 @@ bool DataSet::SetFiltered(bool on)
         return false;
     d->filtered = on;
     if (d->active) {
-        Rebuild();
-        d->pos = d->view.empty() ? -1 : 0;
-        d->bof = true;
-        d->eof = d->view.empty();
-        Notify(DataChange::Reset);
-        RunEvent(AfterScroll);
+        RebuildAtFirst();
     }
     return true;
 }
@@ -956,13 +939,7 @@ bool DataSet::Cancel()
     d->original.clear();
     d->modified = false;
     if (wasInsert) {
-        const int s = d->Storage();
-        const int at = d->pos;
-        d->view.erase(d->view.begin() + at);
-        d->base.erase(std::find(d->base.begin(), d->base.end(), s));
-        std::vector<QVariant>().swap(d->rows[s]);
-        if (d->pos >= int(d->view.size()))
-            d->pos = int(d->view.size()) - 1;
+        const int at = d->RemoveCurrent();
         d->bof = d->eof = d->view.empty();
         Notify(DataChange::RowRemoved, at);
     } else {
@@ -1002,12 +979,7 @@ bool DataSet::Delete()
             d->error = QStringLiteral("No se pudo borrar el registro");
         return false;
     }
-    const int at = d->pos;
-    d->view.erase(d->view.begin() + at);
-    d->base.erase(std::find(d->base.begin(), d->base.end(), s));
-    std::vector<QVariant>().swap(d->rows[s]);
-    if (d->pos >= int(d->view.size()))
-        d->pos = int(d->view.size()) - 1;
+    const int at = d->RemoveCurrent();
     d->bof = d->pos <= 0;
     d->eof = d->view.empty();
     Notify(DataChange::RowRemoved, at);

@@ -292,6 +292,8 @@ private:
     void Scrolled();
     bool MoveTo(int position, bool runScroll = true);
     void Rebuild();
+    // Rebuilds the view and stands on its first row; before runs ahead of AfterScroll.
+    void RebuildAtFirst(const Event* before = nullptr);
     void Calculate(std::vector<QVariant>& values);
     bool FinishOpen();
     void MakeFields(const QList<FieldDef>& defs);

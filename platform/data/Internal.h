@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -138,6 +139,28 @@ struct DataSet::Private {
     int nextListener = 1;
 
     int Storage() const { return pos >= 0 && pos < int(view.size()) ? view[pos] : -1; }
+    // Drops the current row from the view and the storage; the cursor stays
+    // at its place, or on the last row when it was the last. Returns the place.
+    int RemoveCurrent()
+    {
+        const int s = Storage();
+        const int at = pos;
+        view.erase(view.begin() + at);
+        base.erase(std::find(base.begin(), base.end(), s));
+        std::vector<QVariant>().swap(rows[s]);
+        if (pos >= int(view.size()))
+            pos = int(view.size()) - 1;
+        return at;
+    }
+    // No rows, and the cursor before the first.
+    void ClearRows()
+    {
+        rows.clear();
+        base.clear();
+        view.clear();
+        pos = -1;
+        bof = eof = true;
+    }
 
     // Insert and Append: a blank row before the current one, or after the
     // last when appending, in Insert state.

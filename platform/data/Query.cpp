@@ -40,6 +40,25 @@ struct Query::Private {
                               QVariantList& binds) const;
     // Prepares sql on the connection, binds the values and runs it.
     bool Run(QSqlQuery& sq, const QString& sql, const QVariantList& binds, QString& error) const;
+    // Runs a write aimed at one stored row; when it touched none, the row is
+    // gone and error says so with gone.
+    bool RunOnRow(const QString& sql, const QVariantList& binds, const QString& gone,
+                  QString& error) const;
+    // Writes a posted change back through write (false with error set); in
+    // memory only nothing is written. A refusal or failure goes to self's
+    // LastError.
+    template <typename Write>
+    bool WriteBack(DataSet& self, Write write) const
+    {
+        if (memoryOnly)
+            return true;
+        QString error;
+        if (!CanWriteBack(error) || !write(connection->DatabaseKind(), error)) {
+            self.SetLastError(error);
+            return false;
+        }
+        return true;
+    }
 };
 
 namespace {
@@ -351,6 +370,19 @@ bool Query::Private::Run(QSqlQuery& sq, const QString& sql, const QVariantList& 
     }
 }
 
+bool Query::Private::RunOnRow(const QString& sql, const QVariantList& binds, const QString& gone,
+                              QString& error) const
+{
+    QSqlQuery sq(connection->Database());
+    if (!Run(sq, sql, binds, error))
+        return false;
+    if (sq.numRowsAffected() == 0) {
+        error = QStringLiteral("No se encontró el registro en la tabla %1; %2").arg(table, gone);
+        return false;
+    }
+    return true;
+}
+
 bool Query::ApplyInsert(std::vector<QVariant>& values)
 {
     if (q->memoryOnly)
@@ -423,73 +455,39 @@ bool Query::ApplyInsert(std::vector<QVariant>& values)
 
 bool Query::ApplyUpdate(const std::vector<QVariant>& original, std::vector<QVariant>& values)
 {
-    if (q->memoryOnly)
-        return true;
-    QString error;
-    if (!q->CanWriteBack(error)) {
-        SetLastError(error);
-        return false;
-    }
-    const Kind kind = q->connection->DatabaseKind();
-    QStringList sets;
-    QVariantList binds;
-    for (size_t i = 0; i < q->writable.size(); ++i) {
-        if (!q->writable[i])
-            continue;
-        const QVariant& a = original[i];
-        const QVariant& b = values[i];
-        if (a.isNull() == b.isNull() && (a.isNull() || a == b))
-            continue;
-        sets << dialect::QuoteName(kind, Fields(int(i)).FieldName()) + QStringLiteral(" = ?");
-        binds << b;
-    }
-    if (sets.isEmpty())
-        return true;
-    const QStringList where = q->KeyConditions(kind, original, binds);
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                            .arg(dialect::QuoteName(kind, q->table), sets.join(QStringLiteral(", ")),
-                                 where.join(QStringLiteral(" AND ")));
-    QSqlQuery sq(q->connection->Database());
-    if (!q->Run(sq, sql, binds, error)) {
-        SetLastError(error);
-        return false;
-    }
-    if (sq.numRowsAffected() == 0) {
-        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
-                                    "otro usuario pudo haberlo borrado o cambiado su llave")
-                         .arg(q->table));
-        return false;
-    }
-    return true;
+    return q->WriteBack(*this, [&](Kind kind, QString& error) {
+        QStringList sets;
+        QVariantList binds;
+        for (size_t i = 0; i < q->writable.size(); ++i) {
+            if (!q->writable[i])
+                continue;
+            const QVariant& a = original[i];
+            const QVariant& b = values[i];
+            if (a.isNull() == b.isNull() && (a.isNull() || a == b))
+                continue;
+            sets << dialect::QuoteName(kind, Fields(int(i)).FieldName()) + QStringLiteral(" = ?");
+            binds << b;
+        }
+        if (sets.isEmpty())
+            return true;
+        const QStringList where = q->KeyConditions(kind, original, binds);
+        const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                .arg(dialect::QuoteName(kind, q->table), sets.join(QStringLiteral(", ")),
+                                     where.join(QStringLiteral(" AND ")));
+        return q->RunOnRow(sql, binds,
+                           QStringLiteral("otro usuario pudo haberlo borrado o cambiado su llave"), error);
+    });
 }
 
 bool Query::ApplyDelete(const std::vector<QVariant>& original)
 {
-    if (q->memoryOnly)
-        return true;
-    QString error;
-    if (!q->CanWriteBack(error)) {
-        SetLastError(error);
-        return false;
-    }
-    const Kind kind = q->connection->DatabaseKind();
-    QVariantList binds;
-    const QStringList where = q->KeyConditions(kind, original, binds);
-    QSqlQuery sq(q->connection->Database());
-    if (!q->Run(sq,
-                QStringLiteral("DELETE FROM %1 WHERE %2")
-                    .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))),
-                binds, error)) {
-        SetLastError(error);
-        return false;
-    }
-    if (sq.numRowsAffected() == 0) {
-        SetLastError(QStringLiteral("No se encontró el registro en la tabla %1; "
-                                    "otro usuario pudo haberlo borrado")
-                         .arg(q->table));
-        return false;
-    }
-    return true;
+    return q->WriteBack(*this, [&](Kind kind, QString& error) {
+        QVariantList binds;
+        const QStringList where = q->KeyConditions(kind, original, binds);
+        return q->RunOnRow(QStringLiteral("DELETE FROM %1 WHERE %2")
+                               .arg(dialect::QuoteName(kind, q->table), where.join(QStringLiteral(" AND "))),
+                           binds, QStringLiteral("otro usuario pudo haberlo borrado"), error);
+    });
 }
 
 } // namespace data

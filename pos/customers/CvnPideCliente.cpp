@@ -352,15 +352,7 @@ void TFrmPideCliente::MarcaColumnaBusqueda()
 {
     EnvuelveColumnaBusqueda();
     const QString campo = CampoBusqueda();
-    if (!campo.isEmpty() && qryConsulta->Active() &&
-        qryConsulta->Fields(ColumnaBusqueda).Kind() == data::FieldKind::Data &&
-        !qryConsulta->SetSort(campo + Direccion))
-        ui::Message(qryConsulta->LastError());
-    lblBuscar->setText("Buscar " + campo);
-    PintaTitulos(UltimaColumna);
-    const int fila = qryConsulta->Active() ? qryConsulta->CurrentRow() : -1;
-    if (fila >= 0 && ColumnaBusqueda < modelo_->columnCount())
-        GridClientes->setCurrentIndex(modelo_->index(fila, ColumnaBusqueda));
+    MuestraColumnaBusqueda(*qryConsulta, campo);
 }
 
 void TFrmPideCliente::RecibeScanner(const QByteArray& datos)
