@@ -129,11 +129,7 @@ QList<TColumna> Importes(double left, const QString& mascaraTotal)
          .alinea = Align::Right, .sumaGrupo = kImporte, .sumaTotal = mascaraTotal},
         {.titulo = "Utilidad", .left = left + 265, .ancho = 90, .mascara = kImporte,
          .alinea = Align::Right, .sumaGrupo = kImporte, .sumaTotal = mascaraTotal,
-         .valor =
-             [](const report::DataSource& d) {
-                 return QVariant(d.Value("total_neto_sin_impuestos").toDouble() -
-                                 d.Value("costo").toDouble());
-             }},
+         .formula = {"total_neto_sin_impuestos", "-costo"}},
         {.titulo = "{utilidad}", .left = left + 360, .ancho = 60, .alinea = Align::Right},
     };
 }

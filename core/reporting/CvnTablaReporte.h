@@ -154,6 +154,11 @@ struct TColumna {
     QString visibleSi{};               // a parameter flag: shown only when it holds
     double anchoTitulo = 0;          // > 0: the title's own width (else the column's)
     std::optional<report::Align> alineaTitulo{};   // the title's own alignment
+    // A value made from the row instead of `campo`, without code:
+    // the sum of these fields in their order, a leading '-' subtracting one
+    // ({"-cantidad"} is the field negated).
+    QStringList formula{};
+    QString llaveArticulo{};           // this article code field joined with its attributes
 };
 
 // A title over several columns (a first row of the column header).
