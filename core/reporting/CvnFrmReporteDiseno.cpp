@@ -122,6 +122,18 @@ report::Expression ValorColumna(const TColumna& c)
         return [campo = c.llaveArticulo](const report::DataSource& d) {
             return QVariant(LlaveArticuloFila(d, campo));
         };
+    if (!c.reglas.isEmpty())
+        return [reglas = c.reglas](const report::DataSource& d) {
+            QString texto;
+            for (const TRegla& r : reglas)
+                texto += d.Value(r.campo).toString() == r.igual ? r.si : r.sino;
+            return QVariant(texto);
+        };
+    if (!c.positivo.isEmpty())
+        return [campo = c.positivo](const report::DataSource& d) {
+            const QVariant v = d.Value(campo);
+            return v.toLongLong() > 0 ? v : QVariant();
+        };
     if (c.formula.isEmpty())
         return {};
     return [formula = c.formula](const report::DataSource& d) {

@@ -135,6 +135,15 @@ struct TFaltantes {
     QList<TCondicion> condiciones{};
 };
 
+// A piece of a column's text that reads a code: `si` when the row's field
+// holds `igual`, else `sino`.
+struct TRegla {
+    QString campo{};
+    QString igual{};
+    QString si{};
+    QString sino{};
+};
+
 struct TLinea {
     QString nombre{};                  // label name (QRLblPeriodo ...)
     QString texto{};
@@ -159,6 +168,8 @@ struct TColumna {
     // ({"-cantidad"} is the field negated).
     QStringList formula{};
     QString llaveArticulo{};           // this article code field joined with its attributes
+    QList<TRegla> reglas{};            // a text of these pieces in order
+    QString positivo{};                // this field, blank unless above zero (document numbers)
 };
 
 // A title over several columns (a first row of the column header).

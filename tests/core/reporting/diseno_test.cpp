@@ -157,6 +157,34 @@ TEST(DisenaColumnas, ColumnaDeFormula)
     EXPECT_TRUE(std::signbit(Diseno(t).Banda(BandKind::Detail).items.at(0).expression(fila).toDouble()));
 }
 
+// Columns that read codes or leave a number out: the text pieces follow the
+// row's codes, a document number prints only above zero.
+TEST(DisenaColumnas, ReglasYPositivo)
+{
+    const reportes::TColumna codigos{
+        .reglas = {{"proceso", "E", "Envio", "Recibo"}, {"estatus", "P", "/Procesado", "/No Procesado"}}};
+    const reportes::TColumna numero{.positivo = "num"};
+    struct Caso {
+        QVariantMap fila;
+        QString texto;
+        QVariant numero;
+    } casos[] = {
+        {{{"proceso", "E"}, {"estatus", "P"}, {"num", 12}}, "Envio/Procesado", 12},
+        {{{"proceso", "R"}, {"estatus", "N"}, {"num", 0}}, "Recibo/No Procesado", QVariant()},
+        {{{"proceso", "e"}, {"num", -3}}, "Recibo/No Procesado", QVariant()},
+        {{}, "Recibo/No Procesado", QVariant()},
+    };
+    for (const Caso& c : casos) {
+        const Fila fila(c.fila);
+        EXPECT_EQ(reportes::ValorColumna(codigos)(fila).toString(), c.texto);
+        EXPECT_EQ(reportes::ValorColumna(numero)(fila), c.numero);
+    }
+    // laid out as a row without a field of its own
+    reportes::TTablaReporte t;
+    t.columnas = {codigos};
+    EXPECT_EQ(Diseno(t).Banda(BandKind::Detail).items.size(), 1u);
+}
+
 // A plain column has no expression; the column's own code wins over the
 // kinds that describe it.
 TEST(DisenaColumnas, ValorDeColumna)
