@@ -4,6 +4,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMComunPromociones.h"
 #include "core/datamodule/CvnDMOperaPromociones.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "core/reporting/CvnFrmReporte.h"
@@ -153,6 +154,11 @@ QString NombreClasificacion(int procesarPor, const QString& codigo)
              DMComun->LocalizaCategoria(QString::number(procesarPor - 1), codigo, mensaje))
         nombre = DMComun->DataCategorias->FieldByName("descripcion").AsString();
     return nombre.trimmed();
+}
+
+QString TipoProcesarPor(const TfrmRepBase& f)
+{
+    return f.ProcesarPor() == 1 ? QStringLiteral("Proveedor") : f.FProcesarPor->ItemSeleccionado();
 }
 
 } // namespace reportes

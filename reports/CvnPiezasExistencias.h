@@ -54,4 +54,8 @@ private:
 // definition procesarPor - 1; "" for anything else.
 QString NombreClasificacion(int procesarPor, const QString& codigo);
 
+// What "Procesar por" groups by as the layouts title it: "Proveedor" for
+// suppliers, else the item chosen.
+QString TipoProcesarPor(const TfrmRepBase& f);
+
 } // namespace reportes

@@ -195,12 +195,6 @@ bool CampoEncabezado(TfrmRepBase& f, const QString& campo, QString& texto)
     return true;
 }
 
-QVariant ProcesoEstatus(const report::DataSource& d)
-{
-    return QString(d.Value("proceso").toString() == QLatin1String("E") ? "Envio" : "Recibo") +
-           (d.Value("estatus").toString() == QLatin1String("P") ? "/Procesado" : "/No Procesado");
-}
-
 } // namespace
 
 const reportes::TTablaReporte& TablaConcentradorEstatus()
@@ -222,7 +216,8 @@ const reportes::TTablaReporte& TablaConcentradorEstatus()
                  .mascara = "dd/mm/yyyy hh:nn:ss"},
                 {.campo = "tabla", .titulo = "Tabla", .left = 125, .ancho = 170},
                 {.titulo = "Proceso / Estatus", .left = 300, .ancho = 130,
-                 .valor = ProcesoEstatus},
+                 .reglas = {{"proceso", "E", "Envio", "Recibo"},
+                            {"estatus", "P", "/Procesado", "/No Procesado"}}},
                 {.campo = "sucursal_origen", .titulo = "Origen", .left = 435, .ancho = 50},
                 {.campo = "sucursal_destino", .titulo = "Destino", .left = 490, .ancho = 50},
                 {.campo = "observaciones", .titulo = "Observaciones", .left = 545, .ancho = 350},

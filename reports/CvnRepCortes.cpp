@@ -78,18 +78,10 @@ const reportes::TTablaReporte& TablaVentasXCorte()
                  .mascara = importe, .alinea = Align::Right, .sumaTotal = importe},
                 {.titulo = "Cantidad", .left = 540, .ancho = 60, .mascara = cantidad,
                  .alinea = Align::Right, .sumaTotal = cantidad,
-                 .valor =
-                     [](const report::DataSource& d) {
-                         return QVariant(d.Value("cantidad_efectivo").toDouble() +
-                                         d.Value("cantidad_documento").toDouble());
-                     }},
+                 .formula = {"cantidad_efectivo", "cantidad_documento"}},
                 {.titulo = "Importe", .left = 610, .ancho = 100, .mascara = importe,
                  .alinea = Align::Right, .sumaTotal = importe,
-                 .valor =
-                     [](const report::DataSource& d) {
-                         return QVariant(d.Value("importe_efectivo").toDouble() +
-                                         d.Value("importe_documento").toDouble());
-                     }},
+                 .formula = {"importe_efectivo", "importe_documento"}},
             },
         .altoColumnas = 36,
         .resumen = {.texto = "Total", .ancho = 190, .alto = 20, .topFaltantes = 22},

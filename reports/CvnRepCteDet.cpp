@@ -74,17 +74,13 @@ QList<TColumna> Importes(double left, bool sumaGrupo)
     return {
         {.titulo = "Cantidad", .left = left, .ancho = 55, .mascara = kCantidad, .alinea = Align::Right,
          .sumaGrupo = suma(kCantidad), .sumaTotal = kCantidad,
-         .valor = [](const report::DataSource& f) { return QVariant(-f.Value("cantidad_articulo").toDouble()); },
-         .altoTitulo = 30},
+         .altoTitulo = 30, .formula = {"-cantidad_articulo"}},
         {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos", .left = left + 60, .ancho = 85,
          .mascara = kImporte, .alinea = Align::Right, .sumaGrupo = suma(kImporte), .sumaTotal = kImporte,
          .altoTitulo = 30},
         {.titulo = "Mov.   brutos sin descuentos", .left = left + 150, .ancho = 85, .mascara = kImporte,
          .alinea = Align::Right, .sumaGrupo = suma(kImporte), .sumaTotal = kImporte,
-         .valor = [](const report::DataSource& f) {
-             return QVariant(f.Value("total_con_impuesto").toDouble() - f.Value("descuentos").toDouble());
-         },
-         .altoTitulo = 30},
+         .altoTitulo = 30, .formula = {"total_con_impuesto", "-descuentos"}},
         {.campo = "descuentos", .titulo = "Descuentos", .left = left + 240, .ancho = 75, .mascara = kImporte,
          .alinea = Align::Right, .sumaGrupo = suma(kImporte), .sumaTotal = kImporte, .altoTitulo = 30},
         {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos", .left = left + 320,

@@ -146,15 +146,9 @@ const TTablaReporte& Desglosado()
         .columnas =
             {
                 {.titulo = "Ticket", .left = 0, .ancho = 60, .alinea = Align::Right,
-                 .valor = [](const report::DataSource& f) {
-                     const QVariant v = f.Value("num_documento");
-                     return v.toLongLong() > 0 ? v : QVariant();
-                 }},
+                 .positivo = "num_documento"},
                 {.titulo = "Factura", .left = 65, .ancho = 60, .alinea = Align::Right,
-                 .valor = [](const report::DataSource& f) {
-                     const QVariant v = f.Value("num_factura");
-                     return v.toLongLong() > 0 ? v : QVariant();
-                 }},
+                 .positivo = "num_factura"},
                 {.titulo = QString::fromUtf8("Operación"), .left = 130, .ancho = 170,
                  .valor = [](const report::DataSource& f) {
                      const QString descripcion = f.Value("descripcion_tipo").toString();

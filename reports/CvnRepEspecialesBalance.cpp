@@ -419,7 +419,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
     const bool agrupado = n > 0;
     const bool articulos = Marcada(f, "cbxDesglosarArticulos");
     const bool atributos = Marcada(f, "cbxDesglosarAtributos");
-    const QString tipo = n == 1 ? QStringLiteral("Proveedor") : f.FProcesarPor->ItemSeleccionado();
+    const QString tipo = reportes::TipoProcesarPor(f);
 
     if (agrupado)
         r.FindItem("QRLblNombreReporte")->text =

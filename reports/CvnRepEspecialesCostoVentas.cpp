@@ -77,8 +77,7 @@ bool Valor(const TfrmRepBase& f, const QString& nombre, QString& sql)
     else if (nombre == QLatin1String("une_clasificacion"))
         sql = c.une;
     else if (nombre == QLatin1String("rango_clasificacion"))
-        sql = RangoClasificacion(c, TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni),
-                                 TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+        sql = RangoClasificacion(c, f);
     else if (nombre == QLatin1String("agrupa"))
         sql = (fecha.isEmpty() ? QString() : fecha + ",") + (PorSucursal(f) ? "mm.sucursal," : "") +
               (desglosa ? "md.codigo_articulo," + QString(Atributos(f) ? "md.cod_atributo1,md.cod_atributo2," : "") +
@@ -103,11 +102,7 @@ bool Texto(const TfrmRepBase& f, const QString& nombre, QString& texto)
     else if (nombre == QLatin1String("utilidad"))
         texto = TituloUtilidad(Opcion(f, "rdgCalculoUtilidad"));
     else if (nombre == QLatin1String("clasificacion"))
-        texto = ItemClasificacion(f) +
-                (f.cbxTodoClasificacion->isChecked()
-                     ? QStringLiteral(": Todos")
-                     : ": " + TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni) + " al " +
-                           TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+        texto = TextoClasificacion(f, ItemClasificacion(f));
     else if (nombre == QLatin1String("titulo_clasificacion"))
         texto = f.Clasificacion() == 0 ? QStringLiteral("Provedor") : ItemClasificacion(f);
     else if (nombre == QLatin1String("titulo_fecha"))
@@ -129,11 +124,7 @@ QList<TColumna> Importes(double left, const QString& mascaraTotal)
          .alinea = Align::Right, .sumaGrupo = kImporte, .sumaTotal = mascaraTotal},
         {.titulo = "Utilidad", .left = left + 265, .ancho = 90, .mascara = kImporte,
          .alinea = Align::Right, .sumaGrupo = kImporte, .sumaTotal = mascaraTotal,
-         .valor =
-             [](const report::DataSource& d) {
-                 return QVariant(d.Value("total_neto_sin_impuestos").toDouble() -
-                                 d.Value("costo").toDouble());
-             }},
+         .formula = {"total_neto_sin_impuestos", "-costo"}},
         {.titulo = "{utilidad}", .left = left + 360, .ancho = 60, .alinea = Align::Right},
     };
 }

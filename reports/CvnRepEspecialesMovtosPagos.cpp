@@ -181,11 +181,7 @@ const reportes::TTablaReporte& TablaEspecialesMovtosPagos()
                        {"QRLblSucursal", "Sucursal:  {sucursales}"}},
         .columnas =
             {
-                {.left = 0, .ancho = 130,
-                 .valor =
-                     [](const report::DataSource& d) {
-                         return QVariant(LlaveArticuloFila(d, "codigo_articulo"));
-                     }},
+                {.left = 0, .ancho = 130, .llaveArticulo = "codigo_articulo"},
                 {.campo = "descripcion_larga", .left = 135, .ancho = 330},
                 {.campo = "cantidad", .left = 470, .ancho = 80, .mascara = "##,###,##0",
                  .alinea = Align::Right, .sumaGrupo = "##,###,##0", .sumaTotal = "##,###,##0"},

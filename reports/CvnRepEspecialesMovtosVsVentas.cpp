@@ -202,7 +202,7 @@ const reportes::TTablaReporte& TablaEspecialesMovtosVsVentas()
         .columnas =
             {
                 {.titulo = QString::fromUtf8("Código Artículo"), .left = 0, .ancho = 150,
-                 .valor = [](const report::DataSource& d) { return QVariant(reportes::LlaveArticuloFila(d, "cod_articulo")); }},
+                 .llaveArticulo = "cod_articulo"},
                 {.campo = "nombre_articulo", .titulo = "Descripcion", .left = 155, .ancho = 330},
                 Cantidad("CantidadSalida", "Bodega Surte a Tienda", 490),
                 Cantidad("CantidadVendida", "Ventas Netas en Tienda", 605),

@@ -145,10 +145,7 @@ QList<TColumna> Importes(const QString& mascaraTotal, bool sumaGrupo)
          .alinea = Align::Right, .sumaGrupo = grupo(kImporte), .sumaTotal = mascaraTotal},
         {.titulo = "Utilidad", .left = l + 320, .ancho = 90, .mascara = kImporte, .alinea = Align::Right,
          .sumaGrupo = grupo(kImporte), .sumaTotal = mascaraTotal,
-         .valor =
-             [](const report::DataSource& d) {
-                 return QVariant(d.Value("total_neto_sin_impuestos").toDouble() - d.Value("costo").toDouble());
-             }},
+         .formula = {"total_neto_sin_impuestos", "-costo"}},
         {.titulo = "{utilidad}", .left = l + 415, .ancho = 60, .alinea = Align::Right},
     };
 }

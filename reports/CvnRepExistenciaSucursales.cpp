@@ -495,14 +495,14 @@ void Disena(report::Report& r, TfrmRepBase& f)
         else if (i.text == QLatin1String("Costo Promedio") && costo == 1)
             i.text = QStringLiteral("Ultimo Costo");
         else if (i.text == QString::fromUtf8("Artículo") && !desglosado && n > 0)
-            i.text = n == 1 ? QStringLiteral("Proveedor") : f.FProcesarPor->ItemSeleccionado();
+            i.text = reportes::TipoProcesarPor(f);
     }
 
     // groups of suppliers and categories with their names
     r.SetGroupEnabled(0, agrupado);
     if (report::Band* g = r.FindBand("grupo0")) {
         g->enabled = agrupado;
-        const QString tipo = n == 1 ? QStringLiteral("Proveedor") : f.FProcesarPor->ItemSeleccionado();
+        const QString tipo = reportes::TipoProcesarPor(f);
         g->items.clear();
         report::Item t;
         t.kind = report::ItemKind::Field;

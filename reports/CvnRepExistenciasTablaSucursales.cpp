@@ -261,7 +261,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
     const bool articulos = Marcada(f, "cbxDesglosarArticulos");
     const bool atributos = Marcada(f, "cbxDesglosarAtributos");
     const bool agrupado = n > 0;
-    const QString tipo = n == 1 ? QStringLiteral("Proveedor") : f.FProcesarPor->ItemSeleccionado();
+    const QString tipo = reportes::TipoProcesarPor(f);
 
     QString dia;
     QDateTime titulo(f.dtpFechaIni->date(), QTime(0, 0));

@@ -216,8 +216,7 @@ QString Arma(TfrmRepBase& f, QString& desdeDonde)
                             "total_costo, " + redondea + suma + "-total_neto),2) as total_importe_costo ";
     QString rangos;
     if (!f.cbxTodoClasificacion->isChecked())
-        rangos += reportes::RangoClasificacion(c, TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni),
-                                               TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+        rangos += reportes::RangoClasificacion(c, f);
     if (!f.cbxTodosArticulos->isChecked())
         rangos += " AND a.cod_articulo >= " + data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtIni)) +
                   " AND a.cod_articulo <= " + data::Quote(TfrmRepBase::CodigoArticulo(*f.edtArtFin));
@@ -354,10 +353,7 @@ void Disena(report::Report& r, TfrmRepBase& f)
                                     : f.findChild<QWidget*>("rgpClasificacion" + QString::number(nivel))
                                           ->property("text")
                                           .toString();
-    QString clasificacion = item + ": Todos";
-    if (!f.cbxTodoClasificacion->isChecked())
-        clasificacion = item + ": " + TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni) + " al " +
-                        TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin);
+    QString clasificacion = reportes::TextoClasificacion(f, item);
     clasificacion += f.cbxTodosArticulos->isChecked()
                          ? (articulos ? QStringLiteral("   Articulos: Todos")
                                       : QStringLiteral("   Articulos: Todos "))

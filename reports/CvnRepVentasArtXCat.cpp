@@ -94,8 +94,7 @@ QString DesdeDonde(TfrmRepBase& f, const reportes::TClasificacion& c, const QStr
 {
     QString filtro;
     if (f.Bandera("clasificacion"))
-        filtro = reportes::RangoClasificacion(c, TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni),
-                                              TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+        filtro = reportes::RangoClasificacion(c, f);
     if (f.Bandera("articulos"))
         filtro += f.Valores(" AND a.cod_articulo >= :articulo_ini AND a.cod_articulo <= :articulo_fin");
     const QString sucursal = f.Bandera("sucursales") ? f.Valores(sucursales) : QString();
@@ -184,15 +183,11 @@ QString NombreClasificacion(const TfrmRepBase& f)
 // The classification range and the articles, as DescribeRango words them.
 QString TextoCategoria(const TfrmRepBase& f, const QString& todosArticulos)
 {
-    QString texto = NombreClasificacion(f) + ": ";
-    texto += f.cbxTodoClasificacion->isChecked()
-                 ? QStringLiteral("Todos")
-                 : TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni) + " al " +
-                       TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin);
-    return texto + (f.cbxTodosArticulos->isChecked()
-                        ? todosArticulos
-                        : "   Articulos: " + TfrmRepBase::CodigoArticulo(*f.edtArtIni) + " al " +
-                              TfrmRepBase::CodigoArticulo(*f.edtArtFin));
+    return reportes::TextoClasificacion(f, NombreClasificacion(f)) +
+           (f.cbxTodosArticulos->isChecked()
+                ? todosArticulos
+                : "   Articulos: " + TfrmRepBase::CodigoArticulo(*f.edtArtIni) + " al " +
+                      TfrmRepBase::CodigoArticulo(*f.edtArtFin));
 }
 
 // Layout pieces common to both: the day or month headings, the
@@ -399,8 +394,7 @@ const reportes::TTablaReporte& Acumulado()
                 {.campo = "sucursal", .titulo = "Suc.", .left = 485, .ancho = 30,
                  .visibleSi = "chbDesglosaSucursales"},
                 {.campo = "unidades", .titulo = "Unidades", .left = 520, .ancho = 60, .mascara = "##,###,##0", .alinea = Align::Right,
-                 .sumaTotal = "##,###,##0",
-                 .valor = [](const report::DataSource& d) { return QVariant(-d.Value("cantidad_articulo").toDouble()); }},
+                 .sumaTotal = "##,###,##0", .formula = {"-cantidad_articulo"}},
                 monto("total_con_impuesto", "Mov. totales con impuestos", 585, 85,
                       [](const report::DataSource& d) { return d.Value("total_con_impuesto"); }, "###,###,##0.00"),
                 monto("bruto", "Mov.   brutos sin descuentos", 675, 85,

@@ -515,11 +515,6 @@ void DisenaDocumentos(report::Report& reporte, TfrmRepBase& f)
     resumen.afterPrint = [t](report::PrintContext&, bool) { t->total = {}; };
 }
 
-QVariant Unidades(const report::DataSource& d)
-{
-    return -d.Value("cantidad_articulo").toDouble();
-}
-
 QList<reportes::TLinea> Encabezado()
 {
     return {{"QRLblPeriodo", "Del {desde:dd mmm yyyy hh:mm} al {hasta:dd mmm yyyy hh:mm}"},
@@ -543,7 +538,7 @@ const reportes::TTablaReporte& LayoutArticulos()
                  .left = 115, .ancho = 300},
                 {.titulo = "Unidades", .left = 420, .ancho = 70, .mascara = "##,###,##0",
                  .alinea = Align::Right, .sumaGrupo = "##,###,##0", .sumaTotal = "##,###,##0",
-                 .valor = Unidades},
+                 .formula = {"-cantidad_articulo"}},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = 495, .ancho = 110, .mascara = "##,###,##0.00", .alinea = Align::Right,
                  .sumaGrupo = "##,###,##0.00", .sumaTotal = "###,###,##0.00", .altoTitulo = 32},
@@ -580,7 +575,8 @@ const reportes::TTablaReporte& LayoutConcentrado()
                 {.titulo = "Id.Movimiento", .left = 210, .ancho = 70, .alinea = Align::Right},
                 {.campo = "nombre", .titulo = "Categoria", .left = 285, .ancho = 160},
                 {.titulo = "Unidades", .left = 450, .ancho = 70, .mascara = "##,###,##0",
-                 .alinea = Align::Right, .sumaTotal = "##,###,##0", .valor = Unidades},
+                 .alinea = Align::Right, .sumaTotal = "##,###,##0",
+                 .formula = {"-cantidad_articulo"}},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = 525, .ancho = 110, .mascara = "##,###,##0.00", .alinea = Align::Right,
                  .sumaTotal = "###,###,##0.00", .altoTitulo = 32},
@@ -614,7 +610,7 @@ const reportes::TTablaReporte& LayoutDocumentos()
                  .left = 200, .ancho = 95},
                 {.titulo = "Estatus", .left = 300, .ancho = 115},
                 {.titulo = "Unidades", .left = 420, .ancho = 70, .mascara = "##,###,##0",
-                 .alinea = Align::Right, .valor = Unidades},
+                 .alinea = Align::Right, .formula = {"-cantidad_articulo"}},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",
                  .left = 495, .ancho = 110, .mascara = "##,###,##0.00", .alinea = Align::Right,
                  .altoTitulo = 32},

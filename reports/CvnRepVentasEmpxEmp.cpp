@@ -268,16 +268,6 @@ void Disena(report::Report& reporte, TfrmRepBase& f)
     };
 }
 
-QVariant Unidades(const report::DataSource& d)
-{
-    return -d.Value("cantidad_articulo").toDouble();
-}
-
-QVariant Bruto(const report::DataSource& d)
-{
-    return d.Value("total_con_impuesto").toDouble() - d.Value("descuentos").toDouble();
-}
-
 } // namespace
 
 const reportes::TTablaReporte& TablaVentasEmpxEmp()
@@ -308,14 +298,15 @@ const reportes::TTablaReporte& TablaVentasEmpxEmp()
                 {.titulo = "Numero Operac.", .left = 360, .ancho = 55, .alinea = Align::Right,
                  .altoTitulo = 32},
                 {.titulo = "Unidades", .left = 420, .ancho = 60, .mascara = "##,###,##0",
-                 .alinea = Align::Right, .sumaTotal = "##,###,##0", .valor = Unidades},
+                 .alinea = Align::Right, .sumaTotal = "##,###,##0",
+                 .formula = {"-cantidad_articulo"}},
                 {.titulo = "% UDES", .left = 485, .ancho = 50, .alinea = Align::Right},
                 {.campo = "total_con_impuesto", .titulo = "Mov. totales con impuestos",
                  .left = 540, .ancho = 85, .mascara = importe, .alinea = Align::Right,
                  .sumaTotal = "###,###,##0.00", .altoTitulo = 32},
                 {.titulo = "Mov.   brutos sin descuentos", .left = 630, .ancho = 85,
                  .mascara = importe, .alinea = Align::Right, .sumaTotal = importe,
-                 .valor = Bruto, .altoTitulo = 32},
+                 .altoTitulo = 32, .formula = {"total_con_impuesto", "-descuentos"}},
                 {.campo = "descuentos", .titulo = "Descuento", .left = 720, .ancho = 75,
                  .mascara = importe, .alinea = Align::Right, .sumaTotal = "###,###,##0.00"},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Mov. netos sin impuestos",

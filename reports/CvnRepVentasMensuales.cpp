@@ -118,11 +118,6 @@ double PrecioConImpuestos(const report::DataSource& d)
     return precio + iva + ieps;
 }
 
-double Bruto(const report::DataSource& d)
-{
-    return d.Value("total_con_impuesto").toDouble() - d.Value("descuentos").toDouble();
-}
-
 // The code of a line; under profile 034 followed by its barcode.
 QString Codigo(const report::DataSource& d)
 {
@@ -174,7 +169,7 @@ QList<TColumna> Columnas(bool porArticulo)
                   .altoTitulo = 30}
       << TColumna{.titulo = "Mov. brutos sin descto", .left = 850, .ancho = 55, .mascara = importe,
                   .alinea = Align::Right, .sumaGrupo = "#,##0.00", .sumaTotal = "#,##0.00",
-                  .valor = valor(Bruto), .altoTitulo = 30}
+                  .altoTitulo = 30, .formula = {"total_con_impuesto", "-descuentos"}}
       << TColumna{.campo = "total_sin_impuesto", .titulo = "Mov. netos sin impuesto", .left = 907,
                   .ancho = 53, .mascara = kImporte, .alinea = Align::Right, .sumaGrupo = kImporte,
                   .sumaTotal = "###,###,##0.00", .altoTitulo = 30};

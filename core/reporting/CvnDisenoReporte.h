@@ -17,6 +17,10 @@ QString Rellena(const QString& plantilla, const std::function<QString(const QStr
 // report's masks; a day sent as "dd/mm/yyyy" text prints as a date.
 QString TextoDeFila(const QString& plantilla, const report::DataSource& fila);
 
+// What a column shows instead of its field: its code, its formula or its
+// article key; empty for a plain field.
+report::Expression ValorColumna(const TColumna& c);
+
 // The bands of the table's columns, groups and summary on reporte: textos
 // resolves a column title's {fields}, bandera a column's `visibleSi`. The
 // summary band comes back; faltantes gets where a missing-days list goes.

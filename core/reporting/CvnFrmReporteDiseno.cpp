@@ -80,6 +80,46 @@ QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
     });
 }
 
+report::Expression ValorColumna(const TColumna& c)
+{
+    if (c.valor)
+        return c.valor;
+    if (!c.llaveArticulo.isEmpty())
+        return [campo = c.llaveArticulo](const report::DataSource& d) {
+            return QVariant(LlaveArticuloFila(d, campo));
+        };
+    if (!c.reglas.isEmpty())
+        return [reglas = c.reglas](const report::DataSource& d) {
+            QString texto;
+            for (const TRegla& r : reglas)
+                texto += d.Value(r.campo).toString() == r.igual ? r.si : r.sino;
+            return QVariant(texto);
+        };
+    if (!c.positivo.isEmpty())
+        return [campo = c.positivo](const report::DataSource& d) {
+            const QVariant v = d.Value(campo);
+            return v.toLongLong() > 0 ? v : QVariant();
+        };
+    if (c.formula.isEmpty())
+        return {};
+    return [formula = c.formula](const report::DataSource& d) {
+        // the first term alone, then each added in order: the same double a
+        // hand-written a + b - c gives (a lone negated zero stays -0)
+        double suma = 0;
+        bool primero = true;
+        for (const QString& termino : formula) {
+            const bool resta = termino.startsWith(QLatin1Char('-'));
+            const double v = d.Value(resta ? termino.mid(1) : termino).toDouble();
+            if (primero)
+                suma = resta ? -v : v;
+            else
+                suma = resta ? suma - v : suma + v;
+            primero = false;
+        }
+        return QVariant(suma);
+    };
+}
+
 report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
                              const std::function<QString(const QString&)>& textos,
                              const std::function<bool(const QString&)>& bandera, double& faltantes)
@@ -100,8 +140,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             columnas << &c;
     auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
         report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
-        if (c.valor)
-            i.expression = c.valor;
+        if (report::Expression valor = ValorColumna(c))
+            i.expression = std::move(valor);
         return i;
     };
 
@@ -155,11 +195,12 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
 
     report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
     for (const TColumna* c : columnas) {
-        if (c->campo.isEmpty() && !c->valor)
+        report::Expression valor = ValorColumna(*c);
+        if (c->campo.isEmpty() && !valor)
             continue;
         report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
-        if (c->valor)
-            i.expression = c->valor;
+        if (valor)
+            i.expression = std::move(valor);
         detalle.Add(i);
     }
 

@@ -400,6 +400,21 @@ QString RangoClasificacion(const TClasificacion& c, const QString& ini, const QS
            data::Quote(fin);
 }
 
+QString RangoClasificacion(const TClasificacion& c, const TfrmRepBase& f)
+{
+    return RangoClasificacion(c, TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni),
+                              TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+}
+
+QString TextoClasificacion(const TfrmRepBase& f, const QString& titulo)
+{
+    return titulo + ": " +
+           (f.cbxTodoClasificacion->isChecked()
+                ? QStringLiteral("Todos")
+                : TfrmRepBase::CodigoCombo(*f.cmbClasificacionIni) + " al " +
+                      TfrmRepBase::CodigoCombo(*f.cmbClasificacionFin));
+}
+
 QString CondicionHoras(data::Kind tipo, const QString& campo, const QDateTime& inicio,
                        const QDateTime& fin, QDateTime* finMostrado)
 {

@@ -134,6 +134,11 @@ struct TClasificacion {
 TClasificacion PiezasClasificacion(int nivel);
 // " AND <columna> >= ini AND <columna> <= fin" (values quoted).
 QString RangoClasificacion(const TClasificacion& c, const QString& ini, const QString& fin);
+// The same over the page's classification range (cmbClasificacionIni/Fin).
+QString RangoClasificacion(const TClasificacion& c, const TfrmRepBase& f);
+// The page's classification range after its caption, as the headings word
+// it: "<titulo>: Todos" or "<titulo>: ini al fin".
+QString TextoClasificacion(const TfrmRepBase& f, const QString& titulo);
 
 // F2 in each of the fields (line edits or combo boxes) gives its text to
 // busca (the Selecciona... helpers: they start at its first word and hand

@@ -135,6 +135,15 @@ struct TFaltantes {
     QList<TCondicion> condiciones{};
 };
 
+// A piece of a column's text that reads a code: `si` when the row's field
+// holds `igual`, else `sino`.
+struct TRegla {
+    QString campo{};
+    QString igual{};
+    QString si{};
+    QString sino{};
+};
+
 struct TLinea {
     QString nombre{};                  // label name (QRLblPeriodo ...)
     QString texto{};
@@ -154,6 +163,13 @@ struct TColumna {
     QString visibleSi{};               // a parameter flag: shown only when it holds
     double anchoTitulo = 0;          // > 0: the title's own width (else the column's)
     std::optional<report::Align> alineaTitulo{};   // the title's own alignment
+    // A value made from the row instead of `campo`, without code:
+    // the sum of these fields in their order, a leading '-' subtracting one
+    // ({"-cantidad"} is the field negated).
+    QStringList formula{};
+    QString llaveArticulo{};           // this article code field joined with its attributes
+    QList<TRegla> reglas{};            // a text of these pieces in order
+    QString positivo{};                // this field, blank unless above zero (document numbers)
 };
 
 // A title over several columns (a first row of the column header).

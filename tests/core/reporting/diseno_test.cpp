@@ -4,6 +4,7 @@
 // where the table puts it, and a table that names nothing keeps the
 // engine's defaults.
 #include <gtest/gtest.h>
+#include <cmath>
 #include <stdexcept>
 
 #include "core/reporting/CvnDisenoReporte.h"
@@ -105,6 +106,94 @@ TEST(DisenaColumnas, TituloYResumenDondeLaTablaDice)
     EXPECT_EQ(resumen.items[0].text, "Total");
     EXPECT_EQ(resumen.items[0].left, 40);
     EXPECT_EQ(resumen.items[0].width, 90);
+}
+
+// One row of named values.
+class Fila : public report::DataSource {
+public:
+    explicit Fila(QVariantMap valores) : FValores(std::move(valores)) {}
+    bool First() override { return true; }
+    bool Next() override { return false; }
+    bool Eof() const override { return false; }
+    QVariant Value(const QString& campo) const override { return FValores.value(campo); }
+    bool HasField(const QString& campo) const override { return FValores.contains(campo); }
+
+private:
+    QVariantMap FValores;
+};
+
+// A column made from other fields by its formula: the row and its sums show
+// the same value, in the order the terms are written, and a column without a
+// field of its own still prints.
+TEST(DisenaColumnas, ColumnaDeFormula)
+{
+    const Fila fila({{"a", 10.5}, {"b", 2.25}, {"c", 0.0}, {"texto", "3"}});
+    struct Caso {
+        QStringList formula;
+        double esperado;
+    } casos[] = {
+        {{"a", "b"}, 12.75},
+        {{"a", "-b"}, 8.25},
+        {{"-a"}, -10.5},
+        {{"-b", "a", "-texto"}, 5.25},
+        {{"a", "falta"}, 10.5},  // a missing field counts as zero
+    };
+    for (const Caso& c : casos) {
+        reportes::TTablaReporte t;
+        t.columnas = {{.titulo = "Valor", .ancho = 80, .sumaTotal = "#,##0.00", .formula = c.formula}};
+        const Diseno d(t);
+        const auto& detalle = d.Banda(BandKind::Detail).items;
+        ASSERT_EQ(detalle.size(), 1u) << c.formula.join(",").toStdString();
+        ASSERT_TRUE(detalle[0].expression);
+        EXPECT_EQ(detalle[0].expression(fila).toDouble(), c.esperado) << c.formula.join(",").toStdString();
+        const auto& resumen = d.Banda(BandKind::Summary).items;
+        ASSERT_EQ(resumen.size(), 1u);
+        ASSERT_TRUE(resumen[0].expression);
+        EXPECT_EQ(resumen[0].expression(fila).toDouble(), c.esperado);
+    }
+    // a negated zero prints as the hand-written negation did
+    reportes::TTablaReporte t;
+    t.columnas = {{.ancho = 80, .formula = {"-c"}}};
+    EXPECT_TRUE(std::signbit(Diseno(t).Banda(BandKind::Detail).items.at(0).expression(fila).toDouble()));
+}
+
+// Columns that read codes or leave a number out: the text pieces follow the
+// row's codes, a document number prints only above zero.
+TEST(DisenaColumnas, ReglasYPositivo)
+{
+    const reportes::TColumna codigos{
+        .reglas = {{"proceso", "E", "Envio", "Recibo"}, {"estatus", "P", "/Procesado", "/No Procesado"}}};
+    const reportes::TColumna numero{.positivo = "num"};
+    struct Caso {
+        QVariantMap fila;
+        QString texto;
+        QVariant numero;
+    } casos[] = {
+        {{{"proceso", "E"}, {"estatus", "P"}, {"num", 12}}, "Envio/Procesado", 12},
+        {{{"proceso", "R"}, {"estatus", "N"}, {"num", 0}}, "Recibo/No Procesado", QVariant()},
+        {{{"proceso", "e"}, {"num", -3}}, "Recibo/No Procesado", QVariant()},
+        {{}, "Recibo/No Procesado", QVariant()},
+    };
+    for (const Caso& c : casos) {
+        const Fila fila(c.fila);
+        EXPECT_EQ(reportes::ValorColumna(codigos)(fila).toString(), c.texto);
+        EXPECT_EQ(reportes::ValorColumna(numero)(fila), c.numero);
+    }
+    // laid out as a row without a field of its own
+    reportes::TTablaReporte t;
+    t.columnas = {codigos};
+    EXPECT_EQ(Diseno(t).Banda(BandKind::Detail).items.size(), 1u);
+}
+
+// A plain column has no expression; the column's own code wins over the
+// kinds that describe it.
+TEST(DisenaColumnas, ValorDeColumna)
+{
+    EXPECT_FALSE(reportes::ValorColumna({.campo = "a"}));
+    EXPECT_TRUE(reportes::ValorColumna({.llaveArticulo = "codigo_articulo"}));
+    const reportes::TColumna propia{
+        .valor = [](const report::DataSource&) { return QVariant(7); }, .formula = {"a"}};
+    EXPECT_EQ(reportes::ValorColumna(propia)(Fila({{"a", 1}})).toInt(), 7);
 }
 
 } // namespace
