@@ -316,6 +316,9 @@ protected:
     bool ModificaConAuditoria(Operacion op, int funcion);
     // After a started operation: defaults, focus; false vetoes it.
     virtual bool DespuesDeIniciar(Operacion) { return true; }
+    // Before a save in "ALTA" / "MODIFICA", ahead of Revisiones: brings up
+    // to date what the checks read (pending grid rows, shown values).
+    virtual void AntesDeRevisar() {}
     // Before a save in "ALTA" / "MODIFICA", after Revisiones: message,
     // widget and page of the first fault (false stops the save, state kept).
     virtual bool Valida(QString& mensaje, QWidget*& control) { Q_UNUSED(mensaje); Q_UNUSED(control); return true; }
