@@ -301,6 +301,11 @@ public:
     // first key, ordered by that key; alias names the table for the
     // additional filter.
     bool AbreDatosDelRango(data::Query& consulta, const Rango& rango, const QString& alias);
+    // The list report most catalogues print: the rows within rango (by
+    // AbreDatosDelRango on the catalogue module's report query), the header
+    // with titulo and lineas, one band of columns; the rows closed after.
+    void ReporteDelRango(const Rango& rango, const QString& alias, const QString& titulo,
+                         const QStringList& lineas, const QList<ColumnaReporte>& columnas);
 
 protected:
     // The descendant's constructor calls this last: opens the data set, the
