@@ -975,6 +975,8 @@ void TFrmCatalogo::Describe(const Descripcion& descripcion)
 
 bool TFrmCatalogo::RehusaOperacion(Operacion op)
 {
+    if (descripcion_.soloCambios && (op == Operacion::Nuevo || op == Operacion::Borrar))
+        return true;
     if (descripcion_.etiqueta.isEmpty())
         return false;
     return ModificaConAuditoria(op, descripcion_.derecho);

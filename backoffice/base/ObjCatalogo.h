@@ -105,6 +105,8 @@ public:
         // A key that reaches the grid while a record is changed turns the
         // key's boxes off.
         bool llaveFijaEnRejilla = false;
+        // Rows the programs create: only changed here, never added or deleted.
+        bool soloCambios = false;
     };
     void Describe(const Descripcion& descripcion);
 
@@ -314,7 +316,8 @@ protected:
 
     // --- hooks -------------------------------------------------------------
     // Before the rights check: true refuses (the hook shows why).
-    // Described (etiqueta): ModificaConAuditoria against derecho.
+    // Described: soloCambios refuses Nuevo and Borrar; with etiqueta,
+    // ModificaConAuditoria against derecho.
     virtual bool RehusaOperacion(Operacion op);
     // The common refusal hook: changes are checked against `funcion`, and an
     // edit keeps the record's audit prefix; nothing is refused.

@@ -31,7 +31,9 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
               .llave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")},
               .derecho = kModificaFolios,
               .etiqueta = QStringLiteral("Folio"),
-              .busqueda = QStringLiteral("Folios")});
+              .busqueda = QStringLiteral("Folios"),
+              // the programs create the series; none is added or deleted here
+              .soloCambios = true});
 
     edtClave = EditMayusculas("edtClave", "id_folio", 3);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -55,14 +57,6 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
     Inicia(ConsultaPropia(this, QStringLiteral("qryFolio")));
     LlenaRangoReporte();
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
-}
-
-bool TfrmCatFolio::RehusaOperacion(Operacion op)
-{
-    // the programs create the series; none is added or deleted here
-    if (op == Operacion::Nuevo || op == Operacion::Borrar)
-        return true;
-    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFolio::DespuesDeIniciar(Operacion op)
