@@ -19,12 +19,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -107,12 +107,7 @@ bool CopiaArticulosSucursales(data::Connection& conexion, const CopiaSucursales&
                               QChar(2) + q.FieldByName("sucursal").AsString());
     }
     const auto ejecuta = [&conexion](const QString& sql, QString& error) {
-        data::Command c(&conexion);
-        c.SetCommandTimeout(gTiempoEsperaComando);
-        if (c.Execute(sql))
-            return true;
-        error = c.LastError();
-        return false;
+        return EjecutaConEspera(conexion, sql, error);
     };
     struct Renglon {
         QString articulo, x, y, promocion, barras;

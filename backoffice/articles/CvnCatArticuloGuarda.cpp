@@ -28,7 +28,6 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/FieldBinding.h"
@@ -432,12 +431,7 @@ void TfrmCatArticulo::EscribeControlesNoLigados()
 
 bool TfrmCatArticulo::EjecutaEn(data::Connection& conexion, const QString& sql, QString& error)
 {
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
+    return EjecutaConEspera(conexion, sql, error);
 }
 
 bool TfrmCatArticulo::AntesDelRenglon(data::Connection&, QString&)

@@ -1,12 +1,13 @@
 #include "backoffice/articles/CvnDuplicaArticulo.h"
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr qint16 kFuncionArticulos = 223;
-
-bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
-{
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
-}
 
 // "INSERT INTO tabla (columnas) SELECT valores FROM tabla WHERE condicion":
 // the copied columns by name, the rest as given.
@@ -121,14 +112,14 @@ bool DuplicaArticulo(data::Connection& conexion, const QString& origen, const QS
         error = conexion.LastError();
         return false;
     }
-    bool ok = Ejecuta(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
-              Ejecuta(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
-              Ejecuta(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o), error) &&
-              Ejecuta(conexion,
+    bool ok = EjecutaConEspera(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
+              EjecutaConEspera(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
+              EjecutaConEspera(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o), error) &&
+              EjecutaConEspera(conexion,
                       Copia("articulos_precios_variables", precios,
                             "cod_articulo = " + o + " AND   sucursal = " + data::Quote(gSucursal)),
                       error) &&
-              Ejecuta(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
+              EjecutaConEspera(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
     if (ok) {
         DMComun->RegistraArticuloModificado(nuevo, QStringLiteral("A"));
         const QString matriz = SucursalMatriz();

@@ -22,16 +22,6 @@ double SinImpuestos(double importe, const ImpuestosMargen& i)
     return importe / (1 + i.iva / 100) / (1 + i.ieps / 100);
 }
 
-bool Ejecuta(data::Connection& conexion, const QString& sql, QString& error)
-{
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
-}
-
 // Runs paso inside a transaction of its own (or the caller's, when one is
 // open): all of it or nothing.
 template <typename Paso>
@@ -57,6 +47,16 @@ bool EnTransaccion(data::Connection& conexion, QString& error, Paso paso)
 QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
 
 } // namespace
+
+bool EjecutaConEspera(data::Connection& conexion, const QString& sql, QString& error)
+{
+    data::Command c(&conexion);
+    c.SetCommandTimeout(gTiempoEsperaComando);
+    if (c.Execute(sql))
+        return true;
+    error = c.LastError();
+    return false;
+}
 
 double MargenSobreCosto(double costo, double precio, const ImpuestosMargen& impuestos)
 {
@@ -114,7 +114,7 @@ bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, 
     const QString donde = " WHERE cod_articulo = " + data::Quote(articulo);
     return EnTransaccion(conexion, error, [&] {
         if (asignaPrecio &&
-            !Ejecuta(conexion,
+            !EjecutaConEspera(conexion,
                      PrefijoFormatoFecha(static_cast<int>(conexion.DatabaseKind())) + "UPDATE articulos_existencias SET " +
                          " precio_venta=piezas_por_empaque*" + NumeroATextoSQL(precio) +
                          ",fecha_ultimo_cambio_precio=" + data::Quote(hoy.toString(QStringLiteral("yyyy/MM/dd"))) +
@@ -122,7 +122,7 @@ bool AsignaPreciosArticulo(data::Connection& conexion, const QString& articulo, 
                      error))
             return false;
         if (asignaPromocion &&
-            !Ejecuta(conexion, "UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) + donde,
+            !EjecutaConEspera(conexion, "UPDATE articulos_existencias SET  cod_promocion=" + data::Quote(promocion) + donde,
                      error))
             return false;
         // the change reaches the other branches even if the article's own edit is cancelled
@@ -148,7 +148,7 @@ QList<QString> KitsDelComponente(data::Connection& conexion, const QString& arti
 bool ActualizaPrecioComponente(data::Connection& conexion, const QString& articulo, double precio, QString& error)
 {
     return EnTransaccion(conexion, error, [&] {
-        return Ejecuta(conexion,
+        return EjecutaConEspera(conexion,
                        "UPDATE articulos_componentes SET precio=" + NumeroATextoSQL(precio) +
                            " WHERE cod_componente= " + data::Quote(articulo),
                        error);
@@ -188,7 +188,7 @@ bool GeneraCodigosBarras(data::Connection& conexion, const QString& articulo, QS
             continue;
         }
         const bool ok = EnTransaccion(conexion, error, [&] {
-            if (!Ejecuta(conexion,
+            if (!EjecutaConEspera(conexion,
                          "UPDATE articulos_existencias SET  cod_barras=" + c + " WHERE cod_articulo = " + a +
                              " AND cod_atributo1 = " + data::Quote(x) + " AND cod_atributo2 = " + data::Quote(y) +
                              " AND cod_barras= ''",
@@ -233,7 +233,7 @@ bool GeneraCorrida(data::Connection& conexion, const QString& articulo, const QS
         return true;
     return EnTransaccion(conexion, error, [&] {
         for (pares.First(); !pares.Eof(); pares.Next()) {
-            if (!Ejecuta(conexion,
+            if (!EjecutaConEspera(conexion,
                          "INSERT INTO articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2, "
                          "precio_venta) VALUES(" + data::Quote(articulo) + "," + data::Quote(sucursal) + "," +
                              data::Quote(pares.FieldByName(QStringLiteral("cod_atributo1")).AsString()) + "," +

@@ -13,6 +13,10 @@ namespace data {
 class Connection;
 }
 
+// A statement on conexion with the settings' command timeout; false with the
+// database's error.
+bool EjecutaConEspera(data::Connection& conexion, const QString& sql, QString& error);
+
 // The taxes that take part in a margin: rates in percent and whether prices
 // and costs carry them.
 struct ImpuestosMargen {
