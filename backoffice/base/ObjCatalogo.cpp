@@ -997,6 +997,15 @@ bool TFrmCatalogo::BuscaConsulta(QString& codigo)
     return BuscaCatalogo(0, QString(), QString(), descripcion_.busqueda, Tabla, codigo, descripcion);
 }
 
+void TFrmCatalogo::EditaSinLlave(QWidget* llave, QWidget* primero)
+{
+    llave->setEnabled(false);
+    if (PageControl->currentWidget() == TbShtGrid)
+        DBGrid->setFocus();
+    else
+        primero->setFocus();
+}
+
 void TFrmCatalogo::TeclaEnRejillaEnOperacion()
 {
     if (!descripcion_.llaveFijaEnRejilla)

@@ -355,6 +355,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
 
+    // An edit keeps the key: its box off, the focus on the grid when that
+    // page shows, else on primero.
+    void EditaSinLlave(QWidget* llave, QWidget* primero);
     // Runs Revisiones: false with the first failing step's message and control.
     bool Revisa(QString& mensaje, QWidget*& control);
     QString ValorLlaveTecleado() const;

@@ -81,11 +81,7 @@ bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
         edtClave->setEnabled(true);
         edtClave->setFocus();
     } else if (op == Operacion::Editar) {
-        edtClave->setEnabled(false);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            edtDescripcion->setFocus();
+        EditaSinLlave(edtClave, edtDescripcion);
     }
     return true;
 }

@@ -90,11 +90,7 @@ bool TfrmCatImpuesto::DespuesDeIniciar(Operacion op)
         edtClave->setEnabled(true);
         edtClave->setFocus();
     } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
-        edtClave->setEnabled(false);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            edtDescripcion->setFocus();
+        EditaSinLlave(edtClave, edtDescripcion);
     }
     return true;
 }
