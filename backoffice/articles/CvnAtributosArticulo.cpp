@@ -1,5 +1,7 @@
 #include "backoffice/articles/CvnAtributosArticulo.h"
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -44,44 +46,33 @@ bool BorraAtributos(data::Connection& conexion, const QString& articulo, const Q
     const QString donde = " WHERE cod_articulo = " + data::Quote(articulo) + " AND sucursal = " + data::Quote(sucursal) +
                           (soloAtributo2 ? QStringLiteral(" AND cod_atributo2 <> ''")
                                          : QStringLiteral(" AND (cod_atributo1 <> '' OR cod_atributo2 <> '')"));
-    const bool propia = !conexion.InTransaction();
-    if (propia && !conexion.BeginTrans()) {
-        error = conexion.LastError();
-        return false;
-    }
-    bool ok = true;
-    data::Query q(&conexion);
-    q.SetSQL("SELECT cod_atributo1, cod_atributo2, existencia FROM articulos_existencias" + donde +
-             " ORDER BY cod_atributo1, cod_atributo2");
-    if (!q.Open()) {
-        error = q.LastError();
-        ok = false;
-    }
-    for (q.First(); ok && !q.Eof(); q.Next())
-        if (q.FieldByName(QStringLiteral("existencia")).AsFloat() != 0) {
-            error = QStringLiteral("No se puede borrar el atributo hasta que su existencia sea cero");
+    return EnTransaccion(conexion, error, [&] {
+        bool ok = true;
+        data::Query q(&conexion);
+        q.SetSQL("SELECT cod_atributo1, cod_atributo2, existencia FROM articulos_existencias" + donde +
+                 " ORDER BY cod_atributo1, cod_atributo2");
+        if (!q.Open()) {
+            error = q.LastError();
             ok = false;
         }
-    if (ok) {
-        data::Command c(&conexion);
-        ok = c.Execute("DELETE FROM articulos_existencias" + donde) || (error = c.LastError(), false);
-    }
-    if (ok) {
-        for (q.First(); !q.Eof(); q.Next()) {
-            QString datos = "Atributos articulo: " + articulo + " cod_atributo1: " +
-                            q.FieldByName(QStringLiteral("cod_atributo1")).AsString() + " cod_atributo2: " +
-                            q.FieldByName(QStringLiteral("cod_atributo2")).AsString();
-            RegistraAuditoria(223, gUsuario, QStringLiteral("B"), datos);
+        for (q.First(); ok && !q.Eof(); q.Next())
+            if (q.FieldByName(QStringLiteral("existencia")).AsFloat() != 0) {
+                error = QStringLiteral("No se puede borrar el atributo hasta que su existencia sea cero");
+                ok = false;
+            }
+        if (ok) {
+            data::Command c(&conexion);
+            ok = c.Execute("DELETE FROM articulos_existencias" + donde) || (error = c.LastError(), false);
         }
-        DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
-    }
-    if (propia) {
-        if (ok && !conexion.CommitTrans()) {
-            error = conexion.LastError();
-            ok = false;
+        if (ok) {
+            for (q.First(); !q.Eof(); q.Next()) {
+                QString datos = "Atributos articulo: " + articulo + " cod_atributo1: " +
+                                q.FieldByName(QStringLiteral("cod_atributo1")).AsString() + " cod_atributo2: " +
+                                q.FieldByName(QStringLiteral("cod_atributo2")).AsString();
+                RegistraAuditoria(223, gUsuario, QStringLiteral("B"), datos);
+            }
+            DMComun->RegistraArticuloModificado(articulo, QStringLiteral("A"));
         }
-        if (!ok)
-            conexion.RollbackTrans();
-    }
-    return ok;
+        return ok;
+    });
 }

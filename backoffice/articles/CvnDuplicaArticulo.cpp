@@ -107,35 +107,25 @@ bool DuplicaArticulo(data::Connection& conexion, const QString& origen, const QS
             codigosProveedor << q.FieldByName(QStringLiteral("cod_provedor")).AsString();
     }
 
-    const bool propia = !conexion.InTransaction();
-    if (propia && !conexion.BeginTrans()) {
-        error = conexion.LastError();
-        return false;
-    }
-    bool ok = EjecutaConEspera(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
-              EjecutaConEspera(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
-              EjecutaConEspera(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o), error) &&
-              EjecutaConEspera(conexion,
-                      Copia("articulos_precios_variables", precios,
-                            "cod_articulo = " + o + " AND   sucursal = " + data::Quote(gSucursal)),
-                      error) &&
-              EjecutaConEspera(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
-    if (ok) {
-        DMComun->RegistraArticuloModificado(nuevo, QStringLiteral("A"));
-        const QString matriz = SucursalMatriz();
-        for (const QString& p : codigosProveedor)
-            if (!p.trimmed().isEmpty())
-                DMComun->RegistraModificacion(QStringLiteral("prco"), nuevo, p, QStringLiteral("A"), matriz);
-        QString datos = "Artículo: " + nuevo;
-        RegistraAuditoria(kFuncionArticulos, gUsuario, QStringLiteral("A"), datos);
-    }
-    if (propia) {
-        if (ok && !conexion.CommitTrans()) {
-            error = conexion.LastError();
-            ok = false;
+    return EnTransaccion(conexion, error, [&] {
+        const QString sucursal = " AND   sucursal = " + data::Quote(gSucursal);
+        const bool ok =
+            EjecutaConEspera(conexion, Copia("articulos_maestro", maestro, "cod_articulo = " + o), error) &&
+            EjecutaConEspera(conexion, Copia("articulos_existencias", existencias, "cod_articulo = " + o), error) &&
+            EjecutaConEspera(conexion, Copia("articulos_componentes", componentes, "cod_articulo_base = " + o),
+                             error) &&
+            EjecutaConEspera(conexion, Copia("articulos_precios_variables", precios, "cod_articulo = " + o + sucursal),
+                             error) &&
+            EjecutaConEspera(conexion, Copia("provedores_costos", proveedores, "cod_articulo_base= " + o), error);
+        if (ok) {
+            DMComun->RegistraArticuloModificado(nuevo, QStringLiteral("A"));
+            const QString matriz = SucursalMatriz();
+            for (const QString& p : codigosProveedor)
+                if (!p.trimmed().isEmpty())
+                    DMComun->RegistraModificacion(QStringLiteral("prco"), nuevo, p, QStringLiteral("A"), matriz);
+            QString datos = "Artículo: " + nuevo;
+            RegistraAuditoria(kFuncionArticulos, gUsuario, QStringLiteral("A"), datos);
         }
-        if (!ok)
-            conexion.RollbackTrans();
-    }
-    return ok;
+        return ok;
+    });
 }

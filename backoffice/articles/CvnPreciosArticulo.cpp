@@ -22,10 +22,11 @@ double SinImpuestos(double importe, const ImpuestosMargen& i)
     return importe / (1 + i.iva / 100) / (1 + i.ieps / 100);
 }
 
-// Runs paso inside a transaction of its own (or the caller's, when one is
-// open): all of it or nothing.
-template <typename Paso>
-bool EnTransaccion(data::Connection& conexion, QString& error, Paso paso)
+QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
+
+} // namespace
+
+bool EnTransaccion(data::Connection& conexion, QString& error, const std::function<bool()>& paso)
 {
     const bool propia = !conexion.InTransaction();
     if (propia && !conexion.BeginTrans()) {
@@ -43,10 +44,6 @@ bool EnTransaccion(data::Connection& conexion, QString& error, Paso paso)
     }
     return ok;
 }
-
-QString Campo(const QString& texto) { return QLatin1Char('\'') + QString(texto).replace('\'', "''") + QLatin1Char('\''); }
-
-} // namespace
 
 bool EjecutaConEspera(data::Connection& conexion, const QString& sql, QString& error)
 {

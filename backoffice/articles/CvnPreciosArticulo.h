@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace data {
 class Connection;
@@ -16,6 +17,9 @@ class Connection;
 // A statement on conexion with the settings' command timeout; false with the
 // database's error.
 bool EjecutaConEspera(data::Connection& conexion, const QString& sql, QString& error);
+// Runs paso inside a transaction of its own (or the caller's, when one is
+// open): all of it or nothing; a failed commit gives its error.
+bool EnTransaccion(data::Connection& conexion, QString& error, const std::function<bool()>& paso);
 
 // The taxes that take part in a margin: rates in percent and whether prices
 // and costs carry them.
