@@ -19,13 +19,13 @@
 #include <algorithm>
 #include <vector>
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTransaccion.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"

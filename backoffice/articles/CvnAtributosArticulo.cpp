@@ -1,5 +1,7 @@
 #include "backoffice/articles/CvnAtributosArticulo.h"
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/util/CvnTiposUsuario.h"

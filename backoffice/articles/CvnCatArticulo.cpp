@@ -95,16 +95,15 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
 {
     setObjectName("frmCatArticulo");
     setWindowTitle(QStringLiteral("Catálogo de Artículos"));
-    Tabla = QStringLiteral("articulos_maestro");
-    CamposLlave = {QStringLiteral("cod_articulo")};
-    ConsultaBase = QStringLiteral("select * from articulos_maestro order by cod_articulo");
+    // its audit prefix carries no trailing blank and an edit keeps none: its own hooks
+    Describe({.tabla = QStringLiteral("articulos_maestro"),
+              .llave = {QStringLiteral("cod_articulo")},
+              .derecho = kFuncionModifica});
     TitulosRejilla = {{QStringLiteral("cod_articulo"), QStringLiteral("Código Artículo")},
                       {QStringLiteral("cod_alterno"), QStringLiteral("Código Alterno")},
                       {QStringLiteral("descripcion_corta"), QStringLiteral("Descripción Corta")},
                       {QStringLiteral("descripcion_larga"), QStringLiteral("Descripcion Larga")},
                       {QStringLiteral("cod_provedor"), QStringLiteral("Provedor")}};
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
 
     qryArticulo = std::make_unique<data::Query>(DMCorvanta->qryArticulo->GetConnection());
     qryArticulo->SetName(QStringLiteral("qryArticulo"));
@@ -163,6 +162,7 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     edtCodigoBarras->installEventFilter(this);
     edtCodigoAlterno->installEventFilter(this);
 
+    DeclaraRevisiones();
     MuestraCategorias();
     LlenaListas();
     Inicia(qryArticulo.get());

@@ -239,6 +239,7 @@ public:
 protected:
     bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
+    void AntesDeRevisar() override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
@@ -284,6 +285,12 @@ private:
     void MuestraFechas();
     QString Departamento() const;
     ConsultasArticulo Consultas();
+    // The header's values as the checks read them.
+    DatosArticulo DatosTecleados() const;
+    // One of the article's own checks in the save's table: a refusal empties
+    // what it names and takes the focus to its box, on its page.
+    Revision ReglaArticulo(RevisionArticulo revisa);
+    void DeclaraRevisiones();
 
     data::FieldBinding* ligasExistencia_ = nullptr;
     QTimer* esperaScanner_ = nullptr;

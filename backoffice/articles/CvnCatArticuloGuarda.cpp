@@ -19,6 +19,7 @@
 #include "core/datamodule/CvnDMOperaImportacion.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
+#include "core/util/CvnTransaccion.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -28,7 +29,6 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsNumeros.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/FieldBinding.h"
@@ -240,14 +240,40 @@ void TfrmCatArticulo::CreaExistenciaSucursal()
 
 // --- accept --------------------------------------------------------------------------------
 
-bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
+void TfrmCatArticulo::DeclaraRevisiones()
+{
+    Revisiones = {
+        Requerido("cod_articulo", dbeClave, QString::fromUtf8(kArticuloSinCodigo)),
+        ReglaArticulo(RevisaSeparadorArticulo),
+        Requerido("descripcion_corta", dbeDescCorta, QString::fromUtf8(kArticuloSinDescripcionCorta)),
+        Requerido("descripcion_larga", dbeDescLarga, QString::fromUtf8(kArticuloSinDescripcionLarga)),
+        ReglaArticulo(RevisaDepartamentoArticulo),
+        ReglaArticulo(RevisaIvaArticulo),
+        ReglaArticulo(RevisaDiasEntregaArticulo),
+        ReglaArticulo(RevisaBarrasArticulo),
+        ReglaArticulo(RevisaAlternoArticulo),
+        ReglaArticulo(RevisaMonedaArticulo),
+        Duplicado({"cod_articulo"}, dbeClave, QString::fromUtf8(kArticuloRegistrado),
+                  [this](const QStringList& k) { return ArticuloExiste(k[0]); },
+                  {"cod_articulo", "descripcion_corta", "descripcion_larga"}),
+        ReglaArticulo(RevisaPromocionArticulo),
+        ReglaArticulo(RevisaPromocionFijaArticulo),
+    };
+}
+
+void TfrmCatArticulo::AntesDeRevisar()
 {
     GrabaRenglonesPendientes();
-    data::Query& d = *Datos();
     if (Estado == QLatin1String("MODIFICA") && qryExistencia->Active() &&
         qryExistencia->FieldByName("precio_venta").AsFloat() != PrecioAlEditar)
         dtpCambioPrecio->setDate(HoyReloj());
+    // the IVA the checks read is the chosen department's
+    MuestraImpuestosDepartamento();
+}
 
+DatosArticulo TfrmCatArticulo::DatosTecleados() const
+{
+    const data::Query& d = *Datos();
     DatosArticulo a;
     a.alta = Estado == QLatin1String("ALTA");
     a.codigo = d.FieldByName("cod_articulo").AsString();
@@ -257,7 +283,6 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
     a.descripcionCorta = d.FieldByName("descripcion_corta").AsString();
     a.descripcionLarga = d.FieldByName("descripcion_larga").AsString();
     a.indiceDepartamento = cmbCatego[0]->currentIndex();
-    MuestraImpuestosDepartamento();
     a.iva = edtIva->text();
     a.diasEntrega = d.FieldByName("dias_entrega").AsInteger();
     a.codigoBarras = edtCodigoBarras->text().trimmed();
@@ -265,9 +290,21 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
     a.moneda = d.FieldByName("moneda").AsString();
     a.promocion = edtPromocion->text();
     a.promocionFija = edtPromocionFija->text();
-    const FallaArticulo f = ValidaDatosArticulo(a, Consultas());
-    if (f.Falla()) {
+    return a;
+}
+
+TFrmCatalogo::Revision TfrmCatArticulo::ReglaArticulo(RevisionArticulo revisa)
+{
+    return Regla([this, revisa](QString& mensaje, QWidget*& control) {
+        const FallaArticulo f = revisa(DatosTecleados(), Consultas());
+        if (!f.Falla())
+            return true;
         mensaje = f.mensaje;
+        data::Query& d = *Datos();
+        const auto vacia = [this, &d](const char* campo) {
+            d.FieldByName(QString::fromLatin1(campo)).SetAsString(QString());
+            Ligas()->Refresh();
+        };
         const auto vaciaExistencia = [this](const char* campo) {
             if (qryExistencia->State() == data::DataSetState::Browse)
                 qryExistencia->Edit();
@@ -275,14 +312,7 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
             ligasExistencia_->Refresh();
         };
         switch (f.campo) {
-        case CampoArticulo::Codigo:
-            control = dbeClave;
-            if (f.vaciaDescripciones) {
-                for (const char* c : {"cod_articulo", "descripcion_corta", "descripcion_larga"})
-                    d.FieldByName(QString::fromLatin1(c)).SetAsString(QString());
-                Ligas()->Refresh();
-            }
-            break;
+        case CampoArticulo::Codigo: control = dbeClave; break;
         case CampoArticulo::DescripcionCorta: control = dbeDescCorta; break;
         case CampoArticulo::DescripcionLarga: control = dbeDescLarga; break;
         case CampoArticulo::Departamento:
@@ -300,14 +330,12 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
             control = edtCodigoBarras;
             break;
         case CampoArticulo::CodigoAlterno:
-            d.FieldByName("cod_alterno").SetAsString(QString());
-            Ligas()->Refresh();
+            vacia("cod_alterno");
             control = edtCodigoAlterno;
             break;
         case CampoArticulo::Moneda:
             pagDetalle->setCurrentWidget(tabPrecio);
-            d.FieldByName("moneda").SetAsString(QString());
-            Ligas()->Refresh();
+            vacia("moneda");
             control = dbeMoneda;
             break;
         case CampoArticulo::Promocion:
@@ -321,8 +349,12 @@ bool TfrmCatArticulo::Valida(QString& mensaje, QWidget*& control)
         case CampoArticulo::Ninguno: break;
         }
         return false;
-    }
+    });
+}
 
+// After the checks: the questions that may change what is saved.
+bool TfrmCatArticulo::Valida(QString&, QWidget*&)
+{
     if (gEsFarmacia) {
         QString promocion, error;
         const double precio = qryExistencia->FieldByName("precio_venta").AsFloat();
@@ -400,12 +432,7 @@ void TfrmCatArticulo::EscribeControlesNoLigados()
 
 bool TfrmCatArticulo::EjecutaEn(data::Connection& conexion, const QString& sql, QString& error)
 {
-    data::Command c(&conexion);
-    c.SetCommandTimeout(gTiempoEsperaComando);
-    if (c.Execute(sql))
-        return true;
-    error = c.LastError();
-    return false;
+    return EjecutaComando(conexion, sql, error);
 }
 
 bool TfrmCatArticulo::AntesDelRenglon(data::Connection&, QString&)

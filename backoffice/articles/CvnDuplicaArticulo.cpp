@@ -1,5 +1,7 @@
 #include "backoffice/articles/CvnDuplicaArticulo.h"
 
+#include "backoffice/articles/CvnPreciosArticulo.h"
+
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -7,7 +9,6 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsTextoSQL.h"
-#include "platform/data/Command.h"
 #include "platform/data/Connection.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"

@@ -41,53 +41,110 @@ QString Une(const QString& codigo, const QString& a1, const QString& a2, const Q
 
 // --- the article ------------------------------------------------------------------
 
-FallaArticulo ValidaDatosArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+FallaArticulo RevisaSeparadorArticulo(const DatosArticulo& a, const ConsultasArticulo&)
 {
-    const QString codigo = a.codigo.trimmed();
-    if (codigo.isEmpty())
-        return Falla(QStringLiteral("Debe seleccionar el código del artículo."), CampoArticulo::Codigo);
     // a blank separator is no separator
     if (!a.separador.trimmed().isEmpty() && a.codigo.contains(a.separador))
         return Falla("Codigo de artículo no permite usar el caracter " + a.separador, CampoArticulo::Codigo);
-    if (a.descripcionCorta.trimmed().isEmpty())
-        return Falla(QStringLiteral("Debe registrar la Descripción corta."), CampoArticulo::DescripcionCorta);
-    if (a.descripcionLarga.trimmed().isEmpty())
-        return Falla(QStringLiteral("Debe registrar la Descripción larga."), CampoArticulo::DescripcionLarga);
+    return {};
+}
+
+FallaArticulo RevisaDepartamentoArticulo(const DatosArticulo& a, const ConsultasArticulo&)
+{
     if (a.indiceDepartamento <= 0)
         return Falla(QStringLiteral("Debe seleccionar el Departamento."), CampoArticulo::Departamento);
+    return {};
+}
+
+FallaArticulo RevisaIvaArticulo(const DatosArticulo& a, const ConsultasArticulo&)
+{
     if (a.iva.trimmed().isEmpty())
         return Falla(QStringLiteral("El departamento seleccionado no tiene relacionado un código de IVA."),
                      CampoArticulo::Departamento);
+    return {};
+}
+
+FallaArticulo RevisaDiasEntregaArticulo(const DatosArticulo& a, const ConsultasArticulo&)
+{
     if (a.diasEntrega > 300)
         return Falla(QStringLiteral("Los días de entrega seleccionados no son válidos."),
                      CampoArticulo::DiasEntrega, true);
+    return {};
+}
+
+FallaArticulo RevisaBarrasArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
     if (!a.codigoBarras.trimmed().isEmpty() && c.articuloConBarras) {
-        const QString otro = c.articuloConBarras(codigo, a.codigoBarras);
+        const QString otro = c.articuloConBarras(a.codigo.trimmed(), a.codigoBarras);
         if (!otro.isEmpty())
             return Falla("El código de barras: " + a.codigoBarras + ", ya lo tiene registrado el artículo: " + otro,
                          CampoArticulo::CodigoBarras, true);
     }
+    return {};
+}
+
+FallaArticulo RevisaAlternoArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
     if (!a.codigoAlterno.trimmed().isEmpty() && c.articuloConAlterno) {
-        const QString otro = c.articuloConAlterno(codigo, a.codigoAlterno);
+        const QString otro = c.articuloConAlterno(a.codigo.trimmed(), a.codigoAlterno);
         if (!otro.isEmpty())
             return Falla("El código alterno: " + a.codigoAlterno + ", ya lo tiene registrado el artículo: " + otro,
                          CampoArticulo::CodigoAlterno, true);
     }
+    return {};
+}
+
+FallaArticulo RevisaMonedaArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
     if (!a.moneda.trimmed().isEmpty() && c.existeFormaPago && !c.existeFormaPago(a.moneda.trimmed()))
         return Falla(QStringLiteral("La forma de pago de la moneda, no se encuentra registrada."),
                      CampoArticulo::Moneda, true);
-    if (a.alta && c.existeArticulo && c.existeArticulo(codigo)) {
-        FallaArticulo f = Falla("El artículo: " + codigo + ", ya se encuentra registrado.", CampoArticulo::Codigo);
-        f.vaciaDescripciones = true;
-        return f;
-    }
+    return {};
+}
+
+FallaArticulo RevisaPromocionArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
     if (!a.promocion.trimmed().isEmpty() && c.existePromocion && !c.existePromocion(a.promocion.trimmed()))
         return Falla("Promoción: " + a.promocion.trimmed() + " no existente", CampoArticulo::Promocion, true);
+    return {};
+}
+
+FallaArticulo RevisaPromocionFijaArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
     if (!a.promocionFija.trimmed().isEmpty() && c.existePromocion &&
         !c.existePromocion(a.promocionFija.trimmed()))
         return Falla("Promoción Fija: " + a.promocionFija.trimmed() + " no existente",
                      CampoArticulo::PromocionFija, true);
     return {};
+}
+
+FallaArticulo ValidaDatosArticulo(const DatosArticulo& a, const ConsultasArticulo& c)
+{
+    const QString codigo = a.codigo.trimmed();
+    const auto corre = [&](std::initializer_list<RevisionArticulo> revisiones) {
+        for (const RevisionArticulo r : revisiones)
+            if (FallaArticulo f = r(a, c); f.Falla())
+                return f;
+        return FallaArticulo{};
+    };
+    if (codigo.isEmpty())
+        return Falla(kArticuloSinCodigo, CampoArticulo::Codigo);
+    if (FallaArticulo f = RevisaSeparadorArticulo(a, c); f.Falla())
+        return f;
+    if (a.descripcionCorta.trimmed().isEmpty())
+        return Falla(kArticuloSinDescripcionCorta, CampoArticulo::DescripcionCorta);
+    if (a.descripcionLarga.trimmed().isEmpty())
+        return Falla(kArticuloSinDescripcionLarga, CampoArticulo::DescripcionLarga);
+    if (FallaArticulo f = corre({RevisaDepartamentoArticulo, RevisaIvaArticulo, RevisaDiasEntregaArticulo,
+                                 RevisaBarrasArticulo, RevisaAlternoArticulo, RevisaMonedaArticulo});
+        f.Falla())
+        return f;
+    if (a.alta && c.existeArticulo && c.existeArticulo(codigo)) {
+        FallaArticulo f = Falla(QString(kArticuloRegistrado).arg(codigo), CampoArticulo::Codigo);
+        f.vaciaDescripciones = true;
+        return f;
+    }
+    return corre({RevisaPromocionArticulo, RevisaPromocionFijaArticulo});
 }
 
 QString ValidaDiasEntregaAlSalir(int dias)

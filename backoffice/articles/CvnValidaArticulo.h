@@ -47,6 +47,26 @@ struct FallaArticulo {
 // The thirteen checks in their order; the first failing one.
 FallaArticulo ValidaDatosArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
 
+// The messages of the checks the catalogue base runs itself for the form
+// (required fields, the code already registered: %1 the code).
+inline constexpr const char* kArticuloSinCodigo = "Debe seleccionar el código del artículo.";
+inline constexpr const char* kArticuloSinDescripcionCorta = "Debe registrar la Descripción corta.";
+inline constexpr const char* kArticuloSinDescripcionLarga = "Debe registrar la Descripción larga.";
+inline constexpr const char* kArticuloRegistrado = "El artículo: %1, ya se encuentra registrado.";
+
+// The other checks one by one, in the order they take among the thirteen:
+// the failure, or an empty FallaArticulo.
+using RevisionArticulo = FallaArticulo (*)(const DatosArticulo&, const ConsultasArticulo&);
+FallaArticulo RevisaSeparadorArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaDepartamentoArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaIvaArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaDiasEntregaArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaBarrasArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaAlternoArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaMonedaArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaPromocionArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+FallaArticulo RevisaPromocionFijaArticulo(const DatosArticulo& a, const ConsultasArticulo& c);
+
 // The check of the delivery days when the box is left (with a comma).
 QString ValidaDiasEntregaAlSalir(int dias);
 

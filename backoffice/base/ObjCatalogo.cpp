@@ -975,6 +975,8 @@ void TFrmCatalogo::Describe(const Descripcion& descripcion)
 
 bool TFrmCatalogo::RehusaOperacion(Operacion op)
 {
+    if (descripcion_.soloCambios && (op == Operacion::Nuevo || op == Operacion::Borrar))
+        return true;
     if (descripcion_.etiqueta.isEmpty())
         return false;
     return ModificaConAuditoria(op, descripcion_.derecho);
@@ -993,6 +995,15 @@ bool TFrmCatalogo::BuscaConsulta(QString& codigo)
         return false;
     QString descripcion;
     return BuscaCatalogo(0, QString(), QString(), descripcion_.busqueda, Tabla, codigo, descripcion);
+}
+
+void TFrmCatalogo::EditaSinLlave(QWidget* llave, QWidget* primero)
+{
+    llave->setEnabled(false);
+    if (PageControl->currentWidget() == TbShtGrid)
+        DBGrid->setFocus();
+    else
+        primero->setFocus();
 }
 
 void TFrmCatalogo::TeclaEnRejillaEnOperacion()

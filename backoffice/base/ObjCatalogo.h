@@ -105,6 +105,8 @@ public:
         // A key that reaches the grid while a record is changed turns the
         // key's boxes off.
         bool llaveFijaEnRejilla = false;
+        // Rows the programs create: only changed here, never added or deleted.
+        bool soloCambios = false;
     };
     void Describe(const Descripcion& descripcion);
 
@@ -301,6 +303,11 @@ public:
     // first key, ordered by that key; alias names the table for the
     // additional filter.
     bool AbreDatosDelRango(data::Query& consulta, const Rango& rango, const QString& alias);
+    // The list report most catalogues print: the rows within rango (by
+    // AbreDatosDelRango on the catalogue module's report query), the header
+    // with titulo and lineas, one band of columns; the rows closed after.
+    void ReporteDelRango(const Rango& rango, const QString& alias, const QString& titulo,
+                         const QStringList& lineas, const QList<ColumnaReporte>& columnas);
 
 protected:
     // The descendant's constructor calls this last: opens the data set, the
@@ -309,13 +316,17 @@ protected:
 
     // --- hooks -------------------------------------------------------------
     // Before the rights check: true refuses (the hook shows why).
-    // Described (etiqueta): ModificaConAuditoria against derecho.
+    // Described: soloCambios refuses Nuevo and Borrar; with etiqueta,
+    // ModificaConAuditoria against derecho.
     virtual bool RehusaOperacion(Operacion op);
     // The common refusal hook: changes are checked against `funcion`, and an
     // edit keeps the record's audit prefix; nothing is refused.
     bool ModificaConAuditoria(Operacion op, int funcion);
     // After a started operation: defaults, focus; false vetoes it.
     virtual bool DespuesDeIniciar(Operacion) { return true; }
+    // Before a save in "ALTA" / "MODIFICA", ahead of Revisiones: brings up
+    // to date what the checks read (pending grid rows, shown values).
+    virtual void AntesDeRevisar() {}
     // Before a save in "ALTA" / "MODIFICA", after Revisiones: message,
     // widget and page of the first fault (false stops the save, state kept).
     virtual bool Valida(QString& mensaje, QWidget*& control) { Q_UNUSED(mensaje); Q_UNUSED(control); return true; }
@@ -344,6 +355,9 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* event) override;
 
+    // An edit keeps the key: its box off, the focus on the grid when that
+    // page shows, else on primero.
+    void EditaSinLlave(QWidget* llave, QWidget* primero);
     // Runs Revisiones: false with the first failing step's message and control.
     bool Revisa(QString& mensaje, QWidget*& control);
     QString ValorLlaveTecleado() const;

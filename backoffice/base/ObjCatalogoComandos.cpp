@@ -229,6 +229,7 @@ void TFrmCatalogo::sMnAceptarClick()
     if (Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA")) {
         QString mensaje;
         QWidget* control = nullptr;
+        AntesDeRevisar();
         if (!Revisa(mensaje, control) || !Valida(mensaje, control)) {
             if (!mensaje.isEmpty())
                 MuestraMensaje(mensaje);

@@ -235,6 +235,20 @@ void TFrmCatalogo::LlenaRango(Rango& rango, data::Query& consulta, const QString
     LlenaRango(rango, items);
 }
 
+void TFrmCatalogo::ReporteDelRango(const Rango& rango, const QString& alias, const QString& titulo,
+                                   const QStringList& lineas, const QList<ColumnaReporte>& columnas)
+{
+    data::Query& q = *DMCorvanta->qryReporte;
+    if (!AbreDatosDelRango(q, rango, alias))
+        return;
+    report::Report r;
+    r.title = titulo;
+    EncabezadoReporte(r, r.title, lineas);
+    AgregaColumnasReporte(r, columnas);
+    ImprimeReporte(r, q);
+    q.Close();
+}
+
 bool TFrmCatalogo::AbreDatosDelRango(data::Query& consulta, const Rango& rango, const QString& alias)
 {
     const QString llave = CamposLlave.value(0);

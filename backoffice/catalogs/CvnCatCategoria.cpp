@@ -254,11 +254,7 @@ bool TfrmCatCategoriaActualizacion::DespuesDeIniciar(Operacion op)
         edtCategoria->setEnabled(true);
         edtCategoria->setFocus();
     } else if (op == Operacion::Editar) {
-        edtCategoria->setEnabled(false);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            edtDescripcion->setFocus();
+        EditaSinLlave(edtCategoria, edtDescripcion);
     }
     return true;
 }

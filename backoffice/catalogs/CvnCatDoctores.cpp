@@ -98,19 +98,12 @@ void TfrmCatDoctores::ConsultaDoctores()
 
 void TfrmCatDoctores::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("c")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de Doctores");
-    EncabezadoReporte(r, r.title,
-                      {"Cedula inicial: " + rango.Inicial().toString(),
-                       "Cedula final  : " + rango.Final().toString()});
-    AgregaColumnasReporte(r, {
-        {"Cedula", "cedula", 0, 90},          {"Nombre", "nombre", 95, 170},
-        {"Domicilio", "calle", 270, 150},     {"Universidad", "universidad", 425, 110},
-        {"Teléfono", "telefonos", 540, 90},   {"Ciudad", "ciudad", 635, 100}
-    });
-    ImprimeReporte(r, q);
-    q.Close();
+    ReporteDelRango(rango, QStringLiteral("c"), QStringLiteral("Catálogo de Doctores"),
+                    {"Cedula inicial: " + rango.Inicial().toString(),
+                     "Cedula final  : " + rango.Final().toString()},
+                    {
+                        {"Cedula", "cedula", 0, 90},          {"Nombre", "nombre", 95, 170},
+                        {"Domicilio", "calle", 270, 150},     {"Universidad", "universidad", 425, 110},
+                        {"Teléfono", "telefonos", 540, 90},   {"Ciudad", "ciudad", 635, 100}
+                    });
 }

@@ -31,7 +31,9 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
               .llave = {QStringLiteral("id_folio"), QStringLiteral("id_caja")},
               .derecho = kModificaFolios,
               .etiqueta = QStringLiteral("Folio"),
-              .busqueda = QStringLiteral("Folios")});
+              .busqueda = QStringLiteral("Folios"),
+              // the programs create the series; none is added or deleted here
+              .soloCambios = true});
 
     edtClave = EditMayusculas("edtClave", "id_folio", 3);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 30);
@@ -55,14 +57,6 @@ TfrmCatFolio::TfrmCatFolio(QWidget* parent) : TFrmCatalogo(parent)
     Inicia(ConsultaPropia(this, QStringLiteral("qryFolio")));
     LlenaRangoReporte();
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
-}
-
-bool TfrmCatFolio::RehusaOperacion(Operacion op)
-{
-    // the programs create the series; none is added or deleted here
-    if (op == Operacion::Nuevo || op == Operacion::Borrar)
-        return true;
-    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFolio::DespuesDeIniciar(Operacion op)
@@ -117,17 +111,12 @@ void TfrmCatFolio::MuestraRegistro()
 
 void TfrmCatFolio::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("f")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de Folios de Operaciones");
-    EncabezadoReporte(r, r.title, {"Folio inicial: " + rango.TextoInicial(), "Folio final  : " + rango.TextoFinal()});
-    AgregaColumnasReporte(r, {{"Clave", "id_folio", 0, 60},
-                              {"Caja", "id_caja", 70, 60, true},
-                              {"Folio", "folio", 140, 90, true},
-                              {QStringLiteral("Descripción"), "descripcion", 250, 300}});
-    ImprimeReporte(r, q);
+    ReporteDelRango(rango, QStringLiteral("f"), QStringLiteral("Catálogo de Folios de Operaciones"),
+                    {"Folio inicial: " + rango.TextoInicial(), "Folio final  : " + rango.TextoFinal()},
+                    {{"Clave", "id_folio", 0, 60},
+                     {"Caja", "id_caja", 70, 60, true},
+                     {"Folio", "folio", 140, 90, true},
+                     {QStringLiteral("Descripción"), "descripcion", 250, 300}});
 }
 
 // --- return reasons ---------------------------------------------------------------------
@@ -185,12 +174,7 @@ void TfrmCatMotivoDevolucion::MuestraRegistro()
 
 void TfrmCatMotivoDevolucion::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("motivos_devolucion")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de motivos de devolución");
-    EncabezadoReporte(r, r.title, {"Clave inicial: " + rango.TextoInicial(), "Clave final  : " + rango.TextoFinal()});
-    AgregaColumnasReporte(r, {{"Clave", "cod_motivo", 0, 60}, {QStringLiteral("Descripción"), "descripcion", 70, 300}});
-    ImprimeReporte(r, q);
+    ReporteDelRango(rango, QStringLiteral("motivos_devolucion"), QStringLiteral("Catálogo de motivos de devolución"),
+                    {"Clave inicial: " + rango.TextoInicial(), "Clave final  : " + rango.TextoFinal()},
+                    {{"Clave", "cod_motivo", 0, 60}, {QStringLiteral("Descripción"), "descripcion", 70, 300}});
 }

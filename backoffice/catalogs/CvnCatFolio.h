@@ -20,7 +20,6 @@ public:
     Rango rango;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     bool Valida(QString& mensaje, QWidget*& control) override;
     void MuestraRegistro() override;

@@ -438,6 +438,18 @@ void TfrmCatFormaPago::TeclaEnRejillaEnOperacion()
     AbreRestricciones();
 }
 
+// A restriction row belongs to the tender being typed; none without its key.
+bool TfrmCatFormaPago::PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje)
+{
+    if (pago.isEmpty()) {
+        mensaje = QStringLiteral("Debe seleccionar la Clave.");
+        return false;
+    }
+    if (d.FieldByName("cod_pago").AsString() != pago)
+        d.FieldByName("cod_pago").SetAsString(pago);
+    return true;
+}
+
 bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int& columna)
 {
     const QString pago = Clave();
@@ -449,12 +461,8 @@ bool TfrmCatFormaPago::ValidaMovimiento(data::DataSet& d, QString& mensaje, int&
         QTimer::singleShot(0, dbgMovimientos, [g = dbgMovimientos] { g->Cancela(); });
         return false;
     }
-    if (pago.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
+    if (!PagoDelRenglon(d, pago, mensaje))
         return false;
-    }
-    if (d.FieldByName("cod_pago").AsString() != pago)
-        d.FieldByName("cod_pago").SetAsString(pago);
     QString tipo;
     if (!DMCorvanta->ExisteTipoMovimiento(movimiento, tipo)) {
         mensaje = "El movimiento: " + movimiento + ", no se encuentra registrado.";
@@ -480,12 +488,8 @@ bool TfrmCatFormaPago::ValidaCliente(data::DataSet& d, QString& mensaje, int& co
         QTimer::singleShot(0, dbgClientes, [g = dbgClientes] { g->Cancela(); });
         return false;
     }
-    if (pago.isEmpty()) {
-        mensaje = QStringLiteral("Debe seleccionar la Clave.");
+    if (!PagoDelRenglon(d, pago, mensaje))
         return false;
-    }
-    if (d.FieldByName("cod_pago").AsString() != pago)
-        d.FieldByName("cod_pago").SetAsString(pago);
     if (!DMCorvanta->ExisteCliente(numero, sucursal)) {
         mensaje = "El cliente: " + QString::number(numero) + ", no se encuentra registrado.";
         return false;

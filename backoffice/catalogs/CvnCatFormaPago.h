@@ -69,6 +69,7 @@ private:
     bool Editando() const;
     void HabilitaRejillas();
     void HabilitaAutorizacion();
+    bool PagoDelRenglon(data::DataSet& d, const QString& pago, QString& mensaje);
     bool ValidaMovimiento(data::DataSet& d, QString& mensaje, int& columna);
     bool ValidaCliente(data::DataSet& d, QString& mensaje, int& columna);
     void Audita(const QString& operacion, QString texto);

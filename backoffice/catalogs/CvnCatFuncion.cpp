@@ -55,7 +55,9 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
               .llave = {QStringLiteral("id_funcion")},
               .derecho = kFuncionModifica,
               .etiqueta = QStringLiteral("Función"),
-              .busqueda = QStringLiteral("Funciones de seguridad")});
+              .busqueda = QStringLiteral("Funciones de seguridad"),
+              // functions are the seeding's: none is added or deleted here
+              .soloCambios = true});
 
     edtClave = EditMayusculas("edtClave", "id_funcion", 5);
     edtDescripcion = EditMayusculas("edtDescripcion", "descripcion", 60);
@@ -91,14 +93,6 @@ TfrmCatFuncion::TfrmCatFuncion(QWidget* parent) : TFrmCatalogo(parent)
     };
     Inicia(ConsultaPropia(this, QStringLiteral("qryFuncion")));
     ApagaComandos(*this, {QStringLiteral("Nuevo"), QStringLiteral("Borrar")});
-}
-
-bool TfrmCatFuncion::RehusaOperacion(Operacion op)
-{
-    // functions are the seeding's: none is added or deleted here
-    if (op == Operacion::Nuevo || op == Operacion::Borrar)
-        return true;
-    return TFrmCatalogo::RehusaOperacion(op);
 }
 
 bool TfrmCatFuncion::DespuesDeIniciar(Operacion op)

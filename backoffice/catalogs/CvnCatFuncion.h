@@ -19,7 +19,6 @@ public:
     QCheckBox* chkRegistraAuditoria = nullptr;
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void MuestraRegistro() override;
     void SolicitaReporte() override;

@@ -81,11 +81,7 @@ bool TfrmCatImpresora::DespuesDeIniciar(Operacion op)
         edtClave->setEnabled(true);
         edtClave->setFocus();
     } else if (op == Operacion::Editar) {
-        edtClave->setEnabled(false);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            edtDescripcion->setFocus();
+        EditaSinLlave(edtClave, edtDescripcion);
     }
     return true;
 }
@@ -108,17 +104,11 @@ void TfrmCatImpresora::MuestraRegistro()
 
 void TfrmCatImpresora::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("i")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de Impresoras");
-    EncabezadoReporte(r, r.title,
-                      {"Impresora inicial: " + rango.TextoInicial(), "Impresora final  : " + rango.TextoFinal()});
-    AgregaColumnasReporte(r, {{"Clave", "id_impresora", 0, 70},
-                              {QStringLiteral("Descripción"), "nombre", 80, 250},
-                              {"Tipo", "tipo_impresora", 340, 40},
-                              {"Columnas", "columnas", 390, 70, true},
-                              {"Vista previa", "vista_previa", 470, 80}});
-    ImprimeReporte(r, q);
+    ReporteDelRango(rango, QStringLiteral("i"), QStringLiteral("Catálogo de Impresoras"),
+                    {"Impresora inicial: " + rango.TextoInicial(), "Impresora final  : " + rango.TextoFinal()},
+                    {{"Clave", "id_impresora", 0, 70},
+                     {QStringLiteral("Descripción"), "nombre", 80, 250},
+                     {"Tipo", "tipo_impresora", 340, 40},
+                     {"Columnas", "columnas", 390, 70, true},
+                     {"Vista previa", "vista_previa", 470, 80}});
 }

@@ -90,11 +90,7 @@ bool TfrmCatImpuesto::DespuesDeIniciar(Operacion op)
         edtClave->setEnabled(true);
         edtClave->setFocus();
     } else if (op == Operacion::Editar && Estado == QLatin1String("MODIFICA")) {
-        edtClave->setEnabled(false);
-        if (PageControl->currentWidget() == TbShtGrid)
-            DBGrid->setFocus();
-        else
-            edtDescripcion->setFocus();
+        EditaSinLlave(edtClave, edtDescripcion);
     }
     return true;
 }
@@ -131,19 +127,12 @@ void TfrmCatImpuesto::ConsultaCuentas()
 
 void TfrmCatImpuesto::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("i")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de Impuestos");
-    const QString todos = rango.Todos() ? QStringLiteral("") : QString();
-    EncabezadoReporte(r, r.title,
-                      {"Impuesto inicial: " + rango.TextoInicial() + todos,
-                       "Impuesto final  : " + rango.TextoFinal()});
-    AgregaColumnasReporte(r, {
-        {"Código", "cod_impuesto", 0, 60},                      {"Descripción", "descripcion", 70, 170},
-        {"Porcentaje", "porcentaje", 250, 90, true, "##0.00"},  {"Tipo", "iva_o_ieps", 360, 50},
-        {"Id. Fiscal", "id_fiscal", 420, 80, true},             {"Cuenta", "cuenta_contable", 520, 200},
-    });
-    ImprimeReporte(r, q);
+    ReporteDelRango(rango, QStringLiteral("i"), QStringLiteral("Catálogo de Impuestos"),
+                    {"Impuesto inicial: " + rango.TextoInicial(),
+                     "Impuesto final  : " + rango.TextoFinal()},
+                    {
+                        {"Código", "cod_impuesto", 0, 60},                      {"Descripción", "descripcion", 70, 170},
+                        {"Porcentaje", "porcentaje", 250, 90, true, "##0.00"},  {"Tipo", "iva_o_ieps", 360, 50},
+                        {"Id. Fiscal", "id_fiscal", 420, 80, true},             {"Cuenta", "cuenta_contable", 520, 200},
+                    });
 }

@@ -764,20 +764,13 @@ void TfrmCatProveedor::ConsultaCuenta()
 
 void TfrmCatProveedor::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("p")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de Proveedores");
-    EncabezadoReporte(r, r.title,
-                      {"Proveedor inicial: " + rango.TextoInicial().trimmed(),
-                       "Proveedor final  : " + rango.TextoFinal().trimmed()});
-    AgregaColumnasReporte(r, {
-        {"Clave", "cod_provedor", 0, 45},     {"Nombre", "nombre", 50, 150},
-        {"Dirección", "direccion", 205, 120}, {"Colonia", "colonia", 330, 90},
-        {"Ciudad", "ciudad", 425, 80},        {"Teléfonos", "telefono", 510, 80},
-        {"CP", "cod_postal", 595, 35},        {"Tiempo entrega", "tiempo_entrega", 635, 80}
-    });
-    ImprimeReporte(r, q);
-    q.Close();
+    ReporteDelRango(rango, QStringLiteral("p"), QStringLiteral("Catálogo de Proveedores"),
+                    {"Proveedor inicial: " + rango.TextoInicial().trimmed(),
+                     "Proveedor final  : " + rango.TextoFinal().trimmed()},
+                    {
+                        {"Clave", "cod_provedor", 0, 45},     {"Nombre", "nombre", 50, 150},
+                        {"Dirección", "direccion", 205, 120}, {"Colonia", "colonia", 330, 90},
+                        {"Ciudad", "ciudad", 425, 80},        {"Teléfonos", "telefono", 510, 80},
+                        {"CP", "cod_postal", 595, 35},        {"Tiempo entrega", "tiempo_entrega", 635, 80}
+                    });
 }

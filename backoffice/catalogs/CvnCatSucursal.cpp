@@ -447,18 +447,10 @@ void TfrmCatSucursal::LlenaRangoSucursales()
 
 void TfrmCatSucursal::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("s")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catálogo de sucursales");
-    EncabezadoReporte(r, r.title,
-                      {"Sucursal inicial: " + rango.TextoInicial().trimmed(),
-                       "Sucursal final  : " + rango.TextoFinal().trimmed()});
-    AgregaColumnasReporte(r, {
-        {"Clave", "id_sucursal", 0, 60}, {"Sucursal", "nombre", 70, 250}, {"Cuenta", "cuenta_poliza", 330, 200}});
-    ImprimeReporte(r, q);
-    q.Close();
+    ReporteDelRango(rango, QStringLiteral("s"), QStringLiteral("Catálogo de sucursales"),
+                    {"Sucursal inicial: " + rango.TextoInicial().trimmed(),
+                     "Sucursal final  : " + rango.TextoFinal().trimmed()},
+                    {{"Clave", "id_sucursal", 0, 60}, {"Sucursal", "nombre", 70, 250}, {"Cuenta", "cuenta_poliza", 330, 200}});
 }
 
 void TfrmCatSucursal::OcultaTodasLasClaves()

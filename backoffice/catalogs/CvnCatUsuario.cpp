@@ -454,16 +454,10 @@ void TfrmCatUsuario::RegistraHuellaClick()
 
 void TfrmCatUsuario::SolicitaReporte()
 {
-    data::Query& q = *DMCorvanta->qryReporte;
-    if (!AbreDatosDelRango(q, rango, QStringLiteral("u")))
-        return;
-    report::Report r;
-    r.title = QStringLiteral("Catalogo de Usuarios");
-    EncabezadoReporte(r, r.title,
-                      {"Usuario inicial: " + rango.TextoInicial(), "Usuario final  : " + rango.TextoFinal()});
-    AgregaColumnasReporte(r, {{"Clave", "clave_usuario", 0, 70},
-                              {"Nombre", "nombre", 80, 280},
-                              {"Grupo", "grupo", 370, 70},
-                              {"Fecha expiración", "fecha_expira", 450, 120}});
-    ImprimeReporte(r, q);
+    ReporteDelRango(rango, QStringLiteral("u"), QStringLiteral("Catalogo de Usuarios"),
+                    {"Usuario inicial: " + rango.TextoInicial(), "Usuario final  : " + rango.TextoFinal()},
+                    {{"Clave", "clave_usuario", 0, 70},
+                     {"Nombre", "nombre", 80, 280},
+                     {"Grupo", "grupo", 370, 70},
+                     {"Fecha expiración", "fecha_expira", 450, 120}});
 }

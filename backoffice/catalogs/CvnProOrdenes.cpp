@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kFuncionModifica = 235;
 
-QString Numero(const data::DataSet& d)
-{
-    return d.FieldByName("numero_orden").AsString().trimmed();
-}
-
 } // namespace
 
 const QStringList& ItemsEstatusOrden()
@@ -44,11 +39,12 @@ TfrmProOrdenes::TfrmProOrdenes(QWidget* parent) : TFrmCatalogo(parent)
 {
     setObjectName("frmProOrdenes");
     setWindowTitle(QStringLiteral("Ordenes"));
-    Tabla = QStringLiteral("ordenes_servicio");
-    CamposLlave = {QStringLiteral("numero_orden"), QStringLiteral("id_orden")};
-    ConsultaBase = QStringLiteral("select * from ordenes_servicio order by numero_orden");
-    FuncionSeguridad = kFuncionModifica;
-    FuncionAuditoria = kFuncionModifica;
+    Describe({.tabla = QStringLiteral("ordenes_servicio"),
+              .llave = {QStringLiteral("numero_orden"), QStringLiteral("id_orden")},
+              .derecho = kFuncionModifica,
+              .etiqueta = QStringLiteral("Numero orden"),
+              // orders are taken at the tills and never deleted here
+              .soloCambios = true});
 
     // A panel of labelled boxes bound to the record.
     auto panel = [this](const char* nombre, const QString& titulo) {
@@ -214,22 +210,6 @@ void TfrmProOrdenes::MuestraRegistro()
 {
     HabilitaPaneles();
     RefrescaRegistro();
-}
-
-QString TfrmProOrdenes::TextoAuditoriaRegistro() const
-{
-    return "Numero orden: " + Numero(*Datos()) + " ";
-}
-
-bool TfrmProOrdenes::RehusaOperacion(Operacion op)
-{
-    FuncionSeguridad = kFuncionModifica;
-    // orders are taken at the tills and never deleted here
-    if (op == Operacion::Nuevo || op == Operacion::Borrar)
-        return true;
-    if (op == Operacion::Editar)
-        gDatosAuditoria = TextoAuditoriaRegistro();
-    return false;
 }
 
 bool TfrmProOrdenes::DespuesDeIniciar(Operacion op)

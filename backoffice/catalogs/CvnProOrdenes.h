@@ -35,7 +35,6 @@ public:
     void HabilitaPaneles();
 
 protected:
-    bool RehusaOperacion(Operacion op) override;
     bool DespuesDeIniciar(Operacion op) override;
     void EscribeControlesNoLigados() override;
     bool AntesDelRenglon(data::Connection& conexion, QString& error) override;
@@ -43,7 +42,6 @@ protected:
     void MuestraRegistro() override;
     bool BuscaConsulta(QString& codigo) override;
     void SolicitaReporte() override;
-    QString TextoAuditoriaRegistro() const override;
     void showEvent(QShowEvent* event) override;
 
 private:

@@ -287,6 +287,70 @@ TEST_F(Articulos, ValidacionRehusaSinEscribir)
     EXPECT_EQ(test::Valor("select dias_entrega from articulos_maestro where cod_articulo = 'XE'").toInt(), 300);
 }
 
+TEST_F(Articulos, CadaRevisionConSuMensajeYSuFoco)
+{
+    // each check of the save, reached past the ones before it: its one
+    // message, the box that takes the focus and the page shown
+    struct Caso {
+        const char* nombre;
+        const char* codigo;
+        std::function<void()> llena;
+        const char* mensaje;
+        const char* foco;
+        const char* pagina = "";
+        const char* vacia = "";   // a box the refusal empties
+    };
+    const auto pagina = [this](const char* nombre) {
+        Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control(nombre));
+    };
+    const Caso casos[] = {
+        {"sin corta", "XR1", [this] { Escribe("dbeDescCorta", ""); }, "Debe registrar la Descripción corta.",
+         "dbeDescCorta"},
+        {"sin larga", "XR2", [this] { Escribe("dbeDescLarga", ""); }, "Debe registrar la Descripción larga.",
+         "dbeDescLarga"},
+        {"sin departamento", "XR3", [this, pagina] {
+             Control<QComboBox>("cmbCatego1")->setCurrentIndex(0);
+             pagina("tabPrecio");
+         },
+         "Debe seleccionar el Departamento.", "cmbCatego1", "tabClasificacion"},
+        {"alterno de otro", "XR4", [this] {
+             ASSERT_EQ(test::Exec("update articulos_maestro set cod_alterno = 'ALTR' where cod_articulo = 'OTRO'"), "");
+             Escribe("edtCodigoAlterno", "ALTR");
+         },
+         "El código alterno: ALTR, ya lo tiene registrado el artículo: OTRO", "edtCodigoAlterno", "",
+         "edtCodigoAlterno"},
+        {"moneda", "XR5", [this, pagina] {
+             pagina("tabPrecio");
+             Escribe("dbeMoneda", "DLS");
+             pagina("tabClasificacion");
+         },
+         "La forma de pago de la moneda, no se encuentra registrada.", "dbeMoneda", "tabPrecio", "dbeMoneda"},
+        {"ya registrado", "XR6", [this] { Articulo("XR6", {}); }, "El artículo: XR6, ya se encuentra registrado.",
+         "dbeClave", "", "dbeDescCorta"},
+    };
+    Articulo("OTRO", {});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Script script;
+        Captura(c.codigo);
+        if (c.llena)
+            c.llena();
+        Tecla("F3");
+        EXPECT_EQ(test::Mensajes(script), QStringList{QString::fromUtf8(c.mensaje)});
+        EXPECT_EQ(forma->Estado, "ALTA");
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_EQ(foco ? foco->objectName() : QString(), c.foco);
+        if (*c.pagina) {
+            EXPECT_EQ(Control<QTabWidget>("pagDetalle")->currentWidget()->objectName(), c.pagina);
+        }
+        if (*c.vacia) {
+            EXPECT_EQ(Control<QLineEdit>(c.vacia)->text(), "") << c.vacia;
+        }
+        Tecla("F4");
+    }
+    EXPECT_EQ(Filas("articulos_maestro", "cod_articulo like 'XR%' and cod_articulo <> 'XR6'"), 0);
+}
+
 TEST_F(Articulos, SoloElDepartamentoReescribeLosImpuestos)
 {
     Articulo("XT", {{"001", 0}});
