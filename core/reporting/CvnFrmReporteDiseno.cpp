@@ -134,7 +134,10 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     const int grupos = int(std::min<qsizetype>(t.grupos.size(), 2));
     for (int n = 0; n < grupos; ++n) {
         const TGrupo& g = t.grupos[n];
-        reporte.SetGroup(n, g.campo);
+        if (g.llave)
+            reporte.SetGroup(n, g.llave);
+        else
+            reporte.SetGroup(n, g.campo);
         report::Band& encabezado =
             reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
         if (!g.texto.isEmpty()) {
@@ -147,7 +150,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             encabezado.Add(texto);
         }
         for (const TCampoGrupo& campo : g.encabezado) {
-            report::Item i = letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho));
+            report::Item i =
+                letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho, campo.mascara, campo.alinea));
             i.font.bold = g.negrita;
             encabezado.Add(i);
         }

@@ -167,6 +167,8 @@ struct TCampoGrupo {
     QString campo{};
     double left = 0;
     double ancho = 100;
+    QString mascara{};
+    report::Align alinea = report::Align::Left;
 };
 
 struct TGrupo {
@@ -183,6 +185,8 @@ struct TGrupo {
     // at the left, before the header's fields.
     QString texto{};
     double anchoTexto = 500;
+    // A key computed from the row (several fields), instead of campo.
+    report::Expression llave{};
 };
 
 struct TResumen {
