@@ -471,21 +471,11 @@ Band& TImpresion::Columnas(report::Report& r, Diseno d)
     tabla.altoTexto = 14;
     tabla.titulosPartidos = false;
     tabla.resumen.alto = 20;
+    // a column without prices keeps its empty title
+    tabla.titulosVacios = true;
     double faltantes = 0;
-    Band& resumen = reportes::DisenaColumnas(
+    return reportes::DisenaColumnas(
         r, tabla, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
-    // a column without prices keeps its empty title in its place: the exports keep that cell
-    Band& titulos = *r.FindBand(QStringLiteral("columnas"));
-    for (qsizetype n = 0; n < tabla.columnas.size(); ++n) {
-        const reportes::TColumna& c = tabla.columnas.at(n);
-        if (!c.titulo.isEmpty())
-            continue;
-        Item i = Texto({}, {}, c.left, c.ancho, 0, c.alinea, true);
-        i.kind = report::ItemKind::Memo;
-        i.height = 28;
-        titulos.items.insert(titulos.items.begin() + n, i);
-    }
-    return resumen;
 }
 
 // Detail items of qrReporte / QRProvedorPedidoArticulo.

@@ -80,43 +80,62 @@ QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
     });
 }
 
-report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
-                             const std::function<QString(const QString&)>& textos,
-                             const std::function<bool(const QString&)>& bandera, double& faltantes)
+namespace {
+
+// The engine's size unless the table names one (the back office's listings print smaller).
+report::Item Letra(const TTablaReporte& t, report::Item i)
 {
-    using report::Align;
-    using report::BandKind;
-    // the engine's size unless the table names one (the back office's listings print smaller)
-    const auto letra = [&t](report::Item i) {
-        if (t.puntos > 0)
-            i.font.pointSize = t.puntos;
-        if (t.altoTexto > 0)
-            i.height = t.altoTexto;
-        return i;
-    };
+    if (t.puntos > 0)
+        i.font.pointSize = t.puntos;
+    if (t.altoTexto > 0)
+        i.height = t.altoTexto;
+    return i;
+}
+
+QList<const TColumna*> ColumnasVisibles(const TTablaReporte& t, const std::function<bool(const QString&)>& bandera)
+{
     QList<const TColumna*> columnas;
     for (const TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || bandera(c.visibleSi))
             columnas << &c;
-    auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
-        report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
-        if (c.valor)
-            i.expression = c.valor;
-        return i;
+    return columnas;
+}
+
+// A summed column: its item is named nombre + its field.
+report::Item Suma(const TTablaReporte& t, const TColumna& c, const QString& nombre, const QString& mascara)
+{
+    report::Item i = Letra(t, TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
+    if (c.valor)
+        i.expression = c.valor;
+    return i;
+}
+
+} // namespace
+
+report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& t,
+                                  const std::function<QString(const QString&)>& textos,
+                                  const std::function<bool(const QString&)>& bandera)
+{
+    using report::Align;
+    using report::BandKind;
+    const auto letra = [&t](report::Item i) { return Letra(t, i); };
+    const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
+    const auto suma = [&t](const TColumna& c, const QString& nombre, const QString& mascara) {
+        return Suma(t, c, nombre, mascara);
     };
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
     for (const TTituloSuperior& superior : t.titulosSuperiores)
         titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
                                                 Align::Center, true)));
-    const double arriba = t.titulosSuperiores.isEmpty() ? 0 : 18;
+    const double arriba = (t.titulosSuperiores.isEmpty() ? 0 : 18) + t.topTitulos;
     for (const TColumna* c : columnas) {
-        if (c->titulo.isEmpty())
+        if (c->titulo.isEmpty() && !t.titulosVacios)
             continue;
         report::Item i = letra(TfrmRepBase::Etiqueta("", textos(c->titulo), c->left,
                                                      c->anchoTitulo > 0 ? c->anchoTitulo : c->ancho,
                                                      c->alineaTitulo.value_or(c->alinea), true));
-        i.top = arriba;
+        i.top = arriba + c->top;
         // a title of several words wider than its column takes a second line
         // at its blanks, never the next column
         const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -164,6 +183,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
         if (c->valor)
             i.expression = c->valor;
+        i.top = c->top;
         detalle.Add(i);
     }
 
@@ -188,6 +208,21 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             if (c->sumaGrupo)
                 pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
     }
+    return titulos;
+}
+
+report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
+                             const std::function<QString(const QString&)>& textos,
+                             const std::function<bool(const QString&)>& bandera, double& faltantes)
+{
+    using report::Align;
+    using report::BandKind;
+    const auto letra = [&t](report::Item i) { return Letra(t, i); };
+    const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
+    const auto suma = [&t](const TColumna& c, const QString& nombre, const QString& mascara) {
+        return Suma(t, c, nombre, mascara);
+    };
+    DisenaTitulosYFilas(reporte, t, textos, bandera);
 
     const TResumen& r = t.resumen;
     report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");

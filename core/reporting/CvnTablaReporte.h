@@ -154,6 +154,7 @@ struct TColumna {
     QString visibleSi{};               // a parameter flag: shown only when it holds
     double anchoTitulo = 0;          // > 0: the title's own width (else the column's)
     std::optional<report::Align> alineaTitulo{};   // the title's own alignment
+    double top = 0;                  // a second line of a two-line row: its title and value this far down
 };
 
 // A title over several columns (a first row of the column header).
@@ -274,6 +275,10 @@ struct TTablaReporte {
     bool impresoraDefault = false;   // the default printer, not the till's
     bool encabezadoCadaHoja = false; // the heading on every page
     bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`
+
+    // --- layout, appended
+    bool titulosVacios = false;      // an empty title keeps its place (the exports keep its cell)
+    double topTitulos = 0;           // the titles this far down (room for titles put over them by hand)
 };
 
 // The frame's heading: the period to the minute, the types (with the

@@ -2,7 +2,8 @@
 // table names reaches every text it lays out, a title may take a width and
 // an alignment of its own or keep to one line, the summary caption stands
 // where the table puts it, and a table that names nothing keeps the
-// engine's defaults; a group may be keyed by several fields.
+// engine's defaults; a group may be keyed by several fields; a list may
+// have no summary.
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -106,6 +107,38 @@ TEST(DisenaColumnas, TituloYResumenDondeLaTablaDice)
     EXPECT_EQ(resumen.items[0].text, "Total");
     EXPECT_EQ(resumen.items[0].left, 40);
     EXPECT_EQ(resumen.items[0].width, 90);
+}
+
+// A list without summary: an empty title keeps its place when the table
+// asks, and a column of a row's second line puts its title and its value
+// that far down, under titles moved down for those put over them by hand.
+TEST(DisenaColumnas, TitulosYFilasSinResumen)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "a", .titulo = "", .left = 0, .ancho = 50},
+                  {.campo = "b", .titulo = "Abajo", .left = 0, .ancho = 90, .top = 16}};
+    t.titulosVacios = true;
+    t.topTitulos = 16;
+    report::Report r;
+    const report::Band& titulos = reportes::DisenaTitulosYFilas(
+        r, t, [](const QString& s) { return s; }, [](const QString&) { return true; });
+    EXPECT_EQ(titulos.kind, BandKind::ColumnHeader);
+    for (const auto& b : r.Bands())
+        EXPECT_NE(b->kind, BandKind::Summary);
+    ASSERT_EQ(titulos.items.size(), 2u);
+    EXPECT_EQ(titulos.items[0].top, 16);
+    EXPECT_EQ(titulos.items[1].top, 32);
+    const report::Band* filas = r.FindBand("qrdetail");
+    ASSERT_TRUE(filas);
+    ASSERT_EQ(filas->items.size(), 2u);
+    EXPECT_EQ(filas->items[1].top, 16);
+    // without the switch an empty title takes no place
+    t.titulosVacios = false;
+    report::Report otro;
+    EXPECT_EQ(reportes::DisenaTitulosYFilas(
+                  otro, t, [](const QString& s) { return s; }, [](const QString&) { return true; })
+                  .items.size(),
+              1u);
 }
 
 // Rows held in memory, walked in order.
