@@ -120,9 +120,6 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     using report::BandKind;
     const auto letra = [&t](report::Item i) { return Letra(t, i); };
     const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
-    const auto suma = [&t](const TColumna& c, const QString& nombre, const QString& mascara) {
-        return Suma(t, c, nombre, mascara);
-    };
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
     for (const TTituloSuperior& superior : t.titulosSuperiores)
@@ -206,7 +203,7 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
         }
         for (const TColumna* c : columnas)
             if (c->sumaGrupo)
-                pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+                pie.Add(Suma(t, *c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
     }
     return titulos;
 }
@@ -215,27 +212,20 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
                              const std::function<QString(const QString&)>& textos,
                              const std::function<bool(const QString&)>& bandera, double& faltantes)
 {
-    using report::Align;
-    using report::BandKind;
-    const auto letra = [&t](report::Item i) { return Letra(t, i); };
-    const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
-    const auto suma = [&t](const TColumna& c, const QString& nombre, const QString& mascara) {
-        return Suma(t, c, nombre, mascara);
-    };
     DisenaTitulosYFilas(reporte, t, textos, bandera);
 
     const TResumen& r = t.resumen;
-    report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");
+    report::Band& resumen = reporte.AddBand(report::BandKind::Summary, r.alto, "resumen");
     if (!r.texto.isEmpty())
-        resumen.Add(letra(TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, Align::Left, true)));
-    for (const TColumna* c : columnas)
+        resumen.Add(Letra(t, TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, report::Align::Left, true)));
+    for (const TColumna* c : ColumnasVisibles(t, bandera))
         if (c->sumaTotal)
-            resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
+            resumen.Add(Suma(t, *c, "Suma_", *c->sumaTotal));
     faltantes = r.topFaltantes;
     if (!r.leyenda.isEmpty()) {
         double top = 8;
         for (const QString& linea : r.leyenda) {
-            report::Item i = letra(TfrmRepBase::Etiqueta("", linea, 0, 200));
+            report::Item i = Letra(t, TfrmRepBase::Etiqueta("", linea, 0, 200));
             i.top = top;
             resumen.Add(i);
             top += 16;
