@@ -471,19 +471,8 @@ void TfrmCatArticulo::GeneraArchivoBascula()
     QString sql = QStringLiteral("SELECT m.cod_articulo, m.cod_cate1, m.cod_alterno, m.descripcion_corta, "
                                  "m.usa_bascula, ae.precio_venta FROM  articulos_maestro m, articulos_existencias ae"
                                  " WHERE m.cod_articulo=ae.cod_articulo ");
-    if (!cbxRepTodasArticulos->isChecked()) {
-        sql += " AND m.cod_articulo >= :inicial AND   m.cod_articulo <= :final";
-        q.SetParam(QStringLiteral("inicial"), PrimeraPalabra(edtArtIni->text()));
-        q.SetParam(QStringLiteral("final"), PrimeraPalabra(edtArtFin->text()));
-    }
-    QString filtro;
-    if (!ArmaFiltroAdicional(QStringLiteral("m"), sql, q, filtro))
+    if (!CondicionesListado(q, sql, QStringLiteral("ae"), true))
         return;
-    sql += filtro;
-    QString filtroDetalle;
-    if (!FiltroDetalleExistencias(QStringLiteral("ae"), false, sql, q, filtroDetalle))
-        return;
-    sql += filtroDetalle;
     const data::Kind tipo = static_cast<data::Kind>(TipoBase());
     sql += " and ae.sucursal=" + data::Quote(gSucursal) + " and (" +
            data::dialect::Pick(tipo, QStringLiteral("{ fn LENGTH(m.cod_alterno) }"),
