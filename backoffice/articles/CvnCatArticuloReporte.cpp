@@ -23,6 +23,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/reporting/CvnDisenoReporte.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
@@ -394,58 +395,57 @@ void TfrmCatArticulo::ReporteGeneral()
     LineaFiltroArticulos(r, int(lineas.size()), cbxAplicaFiltroAdicional->isChecked(), DescribeFiltroAdicional(),
                          DescribeFiltroDetalle());
 
-    QString titulos[6];
-    for (int i = 0; i < 6; ++i) {
-        DMCorvanta->DescripcionDefinicion(QString::number(i + 1), titulos[i]);
-        titulos[i] = titulos[i].trimmed();
-        if (titulos[i].isEmpty())
-            titulos[i] = QStringLiteral("Categ%1").arg(i + 1);
-    }
-    struct Columna { QString titulo; QString campo; double left, width; bool numero; QString mascara; };
-    const QList<Columna> columnas{
-        {"Código", "", 0, 90, false, {}},
-        {"Descripción", "descripcion_corta", 92, 170, false, {}},
-        {"O", "pide_observaciones", 264, 12, false, {}},
-        {"A", "aparta_paga_todo", 278, 12, false, {}},
-        {"B", "usa_bascula", 292, 12, false, {}},
-        {"C", "tiene_componentes", 306, 12, false, {}},
-        {"D", "donde_se_vende", 320, 12, false, {}},
-        {"I", "inventariable", 334, 12, false, {}},
-        {"M", "impide_venta_bajo_costo", 348, 12, false, {}},
-        {"S", "pide_numero_serie", 362, 12, false, {}},
-        {"Dias", "dias_entrega", 376, 30, true, {}},
-        {"Cobro mínimo", "cobro_minimo", 408, 70, true, QStringLiteral("###,##0.00")},
-        {"Udes", "existencia", 480, 50, true, {}},
-        {"Prove", "cod_provedor", 534, 44, false, {}},
-        {titulos[0], "cod_cate1", 580, 44, false, {}},
-        {titulos[1], "cod_cate2", 626, 44, false, {}},
-        {titulos[2], "cod_cate3", 672, 44, false, {}},
-        {titulos[3], "cod_cate4", 718, 44, false, {}},
-        {titulos[4], "cod_cate5", 764, 44, false, {}},
-        {titulos[5], "cod_cate6", 810, 44, false, {}},
+    // numbers align right, their titles too
+    const auto columna = [](const QString& titulo, const QString& campo, double left, double ancho, bool numero,
+                            const QString& mascara = {}) {
+        return reportes::TColumna{.campo = campo, .titulo = titulo, .left = left, .ancho = ancho, .mascara = mascara,
+                                  .alinea = numero ? report::Align::Right : report::Align::Left};
     };
     const bool conAtributos = q.FindField(QStringLiteral("cod_atributo1")) != nullptr;
-    QList<ColumnaReporte> lista;
-    for (const Columna& c : columnas) {
-        ColumnaReporte columna{c.titulo, c.campo, c.left, c.width, c.numero, c.mascara};
-        if (c.campo.isEmpty()) {
-            columna.expresion = [conAtributos](const report::DataSource& s) -> QVariant {
-                QString llave;
-                const QString codigo = s.Value(QStringLiteral("cod_articulo")).toString();
-                if (conAtributos)
-                    DMComun->UneLlaveArticulo(codigo, s.Value(QStringLiteral("cod_atributo1")).toString(),
-                                              s.Value(QStringLiteral("cod_atributo2")).toString(), llave);
-                else
-                    llave = codigo;
-                return llave;
-            };
-        } else if (c.campo == QLatin1String("existencia") && !q.FindField(c.campo)) {
-            columna.campo.clear();   // without the detail filter there is no stock column, its title stays
-        }
-        lista << columna;
+    reportes::TColumna codigo = columna(QStringLiteral("Código"), {}, 0, 90, false);
+    codigo.valor = [conAtributos](const report::DataSource& s) -> QVariant {
+        QString llave;
+        const QString articulo = s.Value(QStringLiteral("cod_articulo")).toString();
+        if (conAtributos)
+            DMComun->UneLlaveArticulo(articulo, s.Value(QStringLiteral("cod_atributo1")).toString(),
+                                      s.Value(QStringLiteral("cod_atributo2")).toString(), llave);
+        else
+            llave = articulo;
+        return llave;
+    };
+    reportes::TTablaReporte t;
+    t.columnas = {codigo,
+                  columna(QStringLiteral("Descripción"), "descripcion_corta", 92, 170, false),
+                  columna("O", "pide_observaciones", 264, 12, false),
+                  columna("A", "aparta_paga_todo", 278, 12, false),
+                  columna("B", "usa_bascula", 292, 12, false),
+                  columna("C", "tiene_componentes", 306, 12, false),
+                  columna("D", "donde_se_vende", 320, 12, false),
+                  columna("I", "inventariable", 334, 12, false),
+                  columna("M", "impide_venta_bajo_costo", 348, 12, false),
+                  columna("S", "pide_numero_serie", 362, 12, false),
+                  columna("Dias", "dias_entrega", 376, 30, true),
+                  columna(QStringLiteral("Cobro mínimo"), "cobro_minimo", 408, 70, true, QStringLiteral("###,##0.00")),
+                  // without the detail filter there is no stock column, its title stays
+                  columna("Udes", q.FindField(QStringLiteral("existencia")) ? QStringLiteral("existencia") : QString(),
+                          480, 50, true),
+                  columna("Prove", "cod_provedor", 534, 44, false)};
+    for (int i = 0; i < 6; ++i) {
+        QString titulo;
+        DMCorvanta->DescripcionDefinicion(QString::number(i + 1), titulo);
+        titulo = titulo.trimmed();
+        if (titulo.isEmpty())
+            titulo = QStringLiteral("Categ%1").arg(i + 1);
+        t.columnas << columna(titulo, QStringLiteral("cod_cate%1").arg(i + 1), 580 + 46 * i, 44, false);
     }
-    AgregaColumnasReporte(r, lista, 20, 16);
-    report::Band& pie = r.AddBand(report::BandKind::Summary, 40, QStringLiteral("Leyenda"));
+    t.altoColumnas = 20;
+    t.altoDetalle = 16;
+    // the catalogue listings keep each title on its line
+    t.titulosPartidos = false;
+    t.resumen.alto = 40;
+    double faltantes = 0;
+    report::Band& pie = reportes::DisenaColumnas(
+        r, t, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
     const char* const leyenda[] = {"O  Observaciones", "A  Aparta paga todo", "B  Báscula", "C  Componentes",
                                    "D  Donde vende", "I  Inventariable", "M  Impide", "S  Pide serie"};
     for (int i = 0; i < 8; ++i) {
@@ -471,19 +471,8 @@ void TfrmCatArticulo::GeneraArchivoBascula()
     QString sql = QStringLiteral("SELECT m.cod_articulo, m.cod_cate1, m.cod_alterno, m.descripcion_corta, "
                                  "m.usa_bascula, ae.precio_venta FROM  articulos_maestro m, articulos_existencias ae"
                                  " WHERE m.cod_articulo=ae.cod_articulo ");
-    if (!cbxRepTodasArticulos->isChecked()) {
-        sql += " AND m.cod_articulo >= :inicial AND   m.cod_articulo <= :final";
-        q.SetParam(QStringLiteral("inicial"), PrimeraPalabra(edtArtIni->text()));
-        q.SetParam(QStringLiteral("final"), PrimeraPalabra(edtArtFin->text()));
-    }
-    QString filtro;
-    if (!ArmaFiltroAdicional(QStringLiteral("m"), sql, q, filtro))
+    if (!CondicionesListado(q, sql, QStringLiteral("ae"), true))
         return;
-    sql += filtro;
-    QString filtroDetalle;
-    if (!FiltroDetalleExistencias(QStringLiteral("ae"), false, sql, q, filtroDetalle))
-        return;
-    sql += filtroDetalle;
     const data::Kind tipo = static_cast<data::Kind>(TipoBase());
     sql += " and ae.sucursal=" + data::Quote(gSucursal) + " and (" +
            data::dialect::Pick(tipo, QStringLiteral("{ fn LENGTH(m.cod_alterno) }"),

@@ -15,6 +15,7 @@
 #include "core/printing/CvnPiezasListado.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/reporting/CvnDisenoReporte.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/Query.h"
@@ -313,31 +314,19 @@ void TFrmCatalogo::sMnImprimirClick()
 report::Band& AgregaColumnasReporte(report::Report& r, const QList<ColumnaReporte>& columnas,
                                     double altoTitulos, double altoDetalle, double topTitulos)
 {
-    report::Band& cabecera = r.AddBand(report::BandKind::ColumnHeader, altoTitulos, "Columnas");
-    report::Band& detalle = r.AddBand(report::BandKind::Detail, altoDetalle, "Detalle");
-    for (const ColumnaReporte& c : columnas) {
-        report::Item t;
-        t.text = c.titulo;
-        t.left = c.left;
-        t.top = c.top + topTitulos;
-        t.width = c.width;
-        t.font.bold = true;
-        t.align = c.numero ? report::Align::Right : report::Align::Left;
-        cabecera.Add(t);
-        if (c.campo.isEmpty() && !c.expresion)
-            continue;
-        report::Item f;
-        f.kind = report::ItemKind::Field;
-        f.field = c.campo;
-        f.expression = c.expresion;
-        f.mask = c.mascara;
-        f.left = c.left;
-        f.top = c.top;
-        f.width = c.width;
-        f.align = t.align;
-        detalle.Add(f);
-    }
-    return cabecera;
+    reportes::TTablaReporte t;
+    for (const ColumnaReporte& c : columnas)
+        t.columnas << reportes::TColumna{.campo = c.campo, .titulo = c.titulo, .left = c.left, .ancho = c.width,
+                                         .mascara = c.mascara,
+                                         .alinea = c.numero ? report::Align::Right : report::Align::Left,
+                                         .valor = c.expresion, .top = c.top};
+    t.altoColumnas = altoTitulos;
+    t.altoDetalle = altoDetalle;
+    t.titulosPartidos = false;
+    t.titulosVacios = true;
+    t.topTitulos = topTitulos;
+    return reportes::DisenaTitulosYFilas(
+        r, t, [](const QString& texto) { return texto; }, [](const QString&) { return true; });
 }
 
 void AgregaLeyendaReporte(report::Report& r, const QStringList& leyenda)

@@ -84,16 +84,6 @@ Item Etiqueta(const QString& nombre, const QString& texto, double left, double a
     return TextoListado(nombre, texto, left, ancho, top, a, negrita);
 }
 
-Item Campo(const QString& campo, double left, double ancho, const QString& mascara = {},
-           Align a = Align::Left)
-{
-    Item i = Etiqueta({}, {}, left, ancho, 0, a);
-    i.kind = report::ItemKind::Field;
-    i.field = campo;
-    i.mask = mascara;
-    return i;
-}
-
 void Monto(PrintContext& ctx, const QString& nombre, qint64 v)
 {
     if (Item* i = ctx.Item(nombre)) {
@@ -129,52 +119,67 @@ report::Document Desglosado(const TOpcionesSaldoProvedores& o, data::DataSet& fi
     r.title = QStringLiteral("Reporte de saldos detallado por proveedor");
     r.page.orientation = report::Orientation::Landscape;
     Titulo(r, o, QStringLiteral("Reporte de saldos detallados por proveedor"));
-    report::Band& c = r.AddBand(BandKind::ColumnHeader, 30, QStringLiteral("Columnas"));
-    // left, width of each column
-    struct Col {
-        const char* titulo;
-        double left, ancho;
-        Align a;
-    };
-    const Col cols[] = {{"Id. Pedido", 0, 60, Align::Right},        {"Fecha Factura", 65, 75, Align::Left},
-                        {"Folio Factura", 145, 80, Align::Left},     {"Fecha Vence", 230, 75, Align::Left},
-                        {"Importe Factura", 310, 85, Align::Right},  {"Importe Pagado", 400, 85, Align::Right},
-                        {"Saldo por Pagar", 490, 85, Align::Right},  {"Estatus", 580, 55, Align::Left},
-                        {"Fecha Pago", 640, 75, Align::Left},        {"Pago", 720, 45, Align::Left},
-                        {"Docto.Pago", 770, 80, Align::Left},        {"Importe Pago", 855, 85, Align::Right}};
-    for (const Col& k : cols) {
-        Item i = Etiqueta({}, QString::fromUtf8(k.titulo), k.left, k.ancho, 0, k.a, true);
-        i.kind = report::ItemKind::Memo;
-        i.height = 28;
-        c.Add(i);
-    }
-    r.SetGroup(0, QStringLiteral("cod_provedor"));
-    // a payable is its order and its branch: each branch numbers its orders from 1
-    r.SetGroup(1, [](const report::DataSource& f) {
-        return QVariant(f.Value(QStringLiteral("id_pedido")).toString() + '|' +
-                        f.Value(QStringLiteral("sucursal")).toString().trimmed());
-    });
     auto totalProv = std::make_shared<TTotales>();
     auto general = std::make_shared<TTotales>();
     auto pagos = std::make_shared<qint64>(0);
     auto nombre = std::make_shared<QString>();
     const QString importe = gFormatoImporte.isEmpty() ? QStringLiteral("#,##0.00") : gFormatoImporte;
+    const QString monto = QStringLiteral("#,##0.00");
+    const QString dia = QStringLiteral("dd mmm yyyy");
 
-    report::Band& gp = r.AddBand(BandKind::GroupHeader, 18, QStringLiteral("GrupoProvedor"), 0);
+    // the payable's own columns print in its group's header, the payment's in the rows
+    const auto columna = [](const char* titulo, double left, double ancho, Align a, const QString& campo = {},
+                            const QString& mascara = {}) {
+        return reportes::TColumna{.campo = campo, .titulo = QString::fromUtf8(titulo), .left = left, .ancho = ancho,
+                                  .mascara = mascara, .alinea = a, .altoTitulo = 28};
+    };
+    reportes::TTablaReporte tabla;
+    tabla.columnas = {columna("Id. Pedido", 0, 60, Align::Right),
+                      columna("Fecha Factura", 65, 75, Align::Left),
+                      columna("Folio Factura", 145, 80, Align::Left),
+                      columna("Fecha Vence", 230, 75, Align::Left),
+                      columna("Importe Factura", 310, 85, Align::Right),
+                      columna("Importe Pagado", 400, 85, Align::Right),
+                      columna("Saldo por Pagar", 490, 85, Align::Right),
+                      columna("Estatus", 580, 55, Align::Left),
+                      columna("Fecha Pago", 640, 75, Align::Left, "fecha_hora_pago", dia),
+                      columna("Pago", 720, 45, Align::Left, "cod_pago"),
+                      columna("Docto.Pago", 770, 80, Align::Left, "num_documento"),
+                      columna("Importe Pago", 855, 85, Align::Right, "importe_pago", QStringLiteral("##,###,##0.00"))};
+    tabla.altoColumnas = 30;
+    tabla.altoDetalle = 14;
+    tabla.puntos = 8;
+    tabla.altoTexto = 14;
+    tabla.titulosPartidos = false;
+    // a payable is its order and its branch: each branch numbers its orders from 1
+    tabla.grupos = {{.campo = "cod_provedor"},
+                    {.encabezado = {{"id_pedido", 0, 60, QStringLiteral("0"), Align::Right},
+                                    {"fecha_factura", 65, 75, dia},
+                                    {"num_factura", 145, 80},
+                                    {"fecha_vence", 230, 75, dia},
+                                    {"total_factura", 310, 85, monto, Align::Right},
+                                    {"total_pagado", 400, 85, monto, Align::Right},
+                                    {"resta_pagar", 490, 85, monto, Align::Right}},
+                     .negrita = false,
+                     .alto = 16,
+                     .llave = [](const report::DataSource& f) {
+                         return QVariant(f.Value(QStringLiteral("id_pedido")).toString() + '|' +
+                                         f.Value(QStringLiteral("sucursal")).toString().trimmed());
+                     }}};
+    tabla.resumen = {.texto = "TOTAL GENERAL", .ancho = 300, .alto = 22};
+    double faltantes = 0;
+    // the totals are summed here, in ten-thousandths, not by the layout
+    report::Band& resumen = reportes::DisenaColumnas(
+        r, tabla, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
+
+    report::Band& gp = *r.FindBand(QStringLiteral("grupo0"));
     gp.Add(Etiqueta("lblProvedor", {}, 0, 600, 0, Align::Left, true));
     gp.beforePrint = [nombre](PrintContext& ctx) {
         *nombre = ctx.Value("nombre").toString().trimmed();
         ctx.Item("lblProvedor")->text =
             "PROVEEDOR: " + ctx.Value("cod_provedor").toString().trimmed() + "  " + *nombre;
     };
-    report::Band& gd = r.AddBand(BandKind::GroupHeader, 16, QStringLiteral("GrupoPedido"), 1);
-    gd.Add(Campo("id_pedido", 0, 60, QStringLiteral("0"), Align::Right));
-    gd.Add(Campo("fecha_factura", 65, 75, QStringLiteral("dd mmm yyyy")));
-    gd.Add(Campo("num_factura", 145, 80));
-    gd.Add(Campo("fecha_vence", 230, 75, QStringLiteral("dd mmm yyyy")));
-    gd.Add(Campo("total_factura", 310, 85, QStringLiteral("#,##0.00"), Align::Right));
-    gd.Add(Campo("total_pagado", 400, 85, QStringLiteral("#,##0.00"), Align::Right));
-    gd.Add(Campo("resta_pagar", 490, 85, QStringLiteral("#,##0.00"), Align::Right));
+    report::Band& gd = *r.FindBand(QStringLiteral("grupo1"));
     gd.Add(Etiqueta("lblEstatus", {}, 580, 55));
     gd.beforePrint = [totalProv, general](PrintContext& ctx) {
         ctx.Item("lblEstatus")->text = ctx.Value("estatus").toString() == "A" ? "Abierto" : "Cerrado";
@@ -187,11 +192,7 @@ report::Document Desglosado(const TOpcionesSaldoProvedores& o, data::DataSet& fi
             t->resta += s;
         }
     };
-    report::Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("Pago"));
-    d.Add(Campo("fecha_hora_pago", 640, 75, QStringLiteral("dd mmm yyyy")));
-    d.Add(Campo("cod_pago", 720, 45));
-    d.Add(Campo("num_documento", 770, 80));
-    d.Add(Campo("importe_pago", 855, 85, QStringLiteral("##,###,##0.00"), Align::Right));
+    report::Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     const bool conPagos = o.desglosarPagos;
     d.beforePrint = [conPagos, pagos](PrintContext& ctx) {
         const bool pago = !ctx.Value("cod_pago").toString().trimmed().isEmpty();
@@ -212,7 +213,8 @@ report::Document Desglosado(const TOpcionesSaldoProvedores& o, data::DataSet& fi
     // a payable without payments prints no footer: its sum starts again anyway
     gd.afterPrint = [pagos](PrintContext&, bool) { *pagos = 0; };
     const auto totales = [importe](report::Band& b, const char* nombreEtiqueta) {
-        b.Add(Etiqueta(nombreEtiqueta, {}, 0, 300, 0, Align::Left, true));
+        if (nombreEtiqueta)
+            b.Add(Etiqueta(nombreEtiqueta, {}, 0, 300, 0, Align::Left, true));
         b.Add(Etiqueta("numFactura", {}, 310, 85, 0, Align::Right, true));
         b.Add(Etiqueta("numPagado", {}, 400, 85, 0, Align::Right, true));
         b.Add(Etiqueta("numResta", {}, 490, 85, 0, Align::Right, true));
@@ -227,15 +229,13 @@ report::Document Desglosado(const TOpcionesSaldoProvedores& o, data::DataSet& fi
         Monto(ctx, "numResta", totalProv->resta);
     };
     fv.afterPrint = [totalProv](PrintContext&, bool) { *totalProv = {}; };
-    report::Band& s = r.AddBand(BandKind::Summary, 22, QStringLiteral("Resumen"));
-    totales(s, "lblTotalGeneral");
-    s.items[0].text = QStringLiteral("TOTAL GENERAL");
-    s.beforePrint = [general](PrintContext& ctx) {
+    totales(resumen, nullptr);
+    resumen.beforePrint = [general](PrintContext& ctx) {
         Monto(ctx, "numFactura", general->factura);
         Monto(ctx, "numPagado", general->pagado);
         Monto(ctx, "numResta", general->resta);
     };
-    s.afterPrint = [general](PrintContext&, bool) { *general = {}; };
+    resumen.afterPrint = [general](PrintContext&, bool) { *general = {}; };
     PieFechaHoja(r);
     r.SetClock([] { return AhoraReloj(); });
     r.SetFormatter([](const QVariant& v, const QString& mascara) {

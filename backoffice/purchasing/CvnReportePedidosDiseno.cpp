@@ -13,6 +13,7 @@
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/printing/CvnPiezasListado.h"
+#include "core/reporting/CvnDisenoReporte.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -152,7 +153,9 @@ private:
                  bool resumen);
 
     void Titulo(report::Report& r, const QString& titulo, bool funciones);
-    void Columnas(report::Report& r, Diseno d);
+    // The column titles, the rows' band ("qrdetail") and the summary band,
+    // which comes back.
+    Band& Columnas(report::Report& r, Diseno d);
     void DisenaReporte(report::Report& r);
     void DisenaConcentrado(report::Report& r);
     void DisenaProvedor(report::Report& r);
@@ -424,15 +427,14 @@ void TImpresion::Titulo(report::Report& r, const QString& titulo, bool funciones
     b.Add(Texto("lblFiltroAdicional", adicional, 0, ancho, 128));
 }
 
-void TImpresion::Columnas(report::Report& r, Diseno d)
+Band& TImpresion::Columnas(report::Report& r, Diseno d)
 {
-    Band& b = r.AddBand(BandKind::ColumnHeader, 30, QStringLiteral("Columnas"));
     const QString cantidad = o_.cerrados ? QStringLiteral("Cantidad Recibida") : QStringLiteral("Cantidad Pedida");
-    const auto t = [&b](const QString& texto, Col c, Align a = Align::Right) {
-        Item i = Texto({}, texto, c.left, c.ancho, 0, a, true);
-        i.kind = report::ItemKind::Memo;
-        i.height = 28;
-        b.Add(i);
+    // the layout's columns carry titles only: the rows print what the hooks compute
+    reportes::TTablaReporte tabla;
+    const auto t = [&tabla](const QString& texto, Col c, Align a = Align::Right) {
+        tabla.columnas << reportes::TColumna{.titulo = texto, .left = c.left, .ancho = c.ancho, .alinea = a,
+                                             .altoTitulo = 28};
     };
     if (d == Diseno::General) {
         t("Fecha", {0, 75}, Align::Left);
@@ -445,24 +447,35 @@ void TImpresion::Columnas(report::Report& r, Diseno d)
         t("Num. Pedido", {650, 75}, Align::Left);
         t("Movimiento", {730, 110}, Align::Left);
         t("Observaciones", {845, 115}, Align::Left);
-        return;
+    } else {
+        t(QString::fromUtf8("Código"), kCodigo, Align::Left);
+        t(cantidad, kCantidad);
     }
-    t(QString::fromUtf8("Código"), kCodigo, Align::Left);
-    t(cantidad, kCantidad);
     if (d == Diseno::Concentrado) {
         t("Descripcion", kcDescripcion, Align::Left);
         t("%Utilidad", kcUtilidad);
         t("Total Costo  Movimiento", kcTotalCosto);
         t("Total Precio Venta", kcTotalPrecio);
-        return;
+    } else if (d != Diseno::General) {
+        const bool precios = d != Diseno::ProvedorPedidoArticulo || o_.desglosarArticulos;
+        t("Descripcion", kDescripcion, Align::Left);
+        t("Costo  Movimiento", kCosto);
+        t(precios ? "%Utilidad" : "", kUtilidad);
+        t(precios ? "Precio Venta" : "", kPrecio);
+        t("Total Costo  Movimiento", kTotalCosto);
+        t(precios ? "Total Precio Venta" : "", kTotalPrecio);
     }
-    const bool precios = d != Diseno::ProvedorPedidoArticulo || o_.desglosarArticulos;
-    t("Descripcion", kDescripcion, Align::Left);
-    t("Costo  Movimiento", kCosto);
-    t(precios ? "%Utilidad" : "", kUtilidad);
-    t(precios ? "Precio Venta" : "", kPrecio);
-    t("Total Costo  Movimiento", kTotalCosto);
-    t(precios ? "Total Precio Venta" : "", kTotalPrecio);
+    tabla.altoColumnas = 30;
+    tabla.altoDetalle = 14;
+    tabla.puntos = 8;
+    tabla.altoTexto = 14;
+    tabla.titulosPartidos = false;
+    tabla.resumen.alto = 20;
+    // a column without prices keeps its empty title
+    tabla.titulosVacios = true;
+    double faltantes = 0;
+    return reportes::DisenaColumnas(
+        r, tabla, [](const QString& texto) { return texto; }, [](const QString&) { return true; }, faltantes);
 }
 
 // Detail items of qrReporte / QRProvedorPedidoArticulo.
@@ -503,7 +516,7 @@ void TImpresion::DisenaReporte(report::Report& r)
     const int i = o_.clasificacion;
     QString titulo = QStringLiteral("Reporte de pedidos ordenado por  ") + o_.clasificacionTexto;
     Titulo(r, titulo, true);
-    Columnas(r, Diseno::Reporte);
+    Band& s = Columnas(r, Diseno::Reporte);
     // the group and the footer's expression
     QString campo;
     if (i == 0)
@@ -570,7 +583,7 @@ void TImpresion::DisenaReporte(report::Report& r)
         Pon(ctx, "lblFecha", Fecha(ctx.Value(o_.cerrados ? "fecha_hora_captura" : "fecha_hora_pedido")));
         Pon(ctx, "lblEstatus", Txt(ctx, "estatus") == "A" ? "Abierto" : "Cerrado");
     };
-    Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("qrdetail"));
+    Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     DetalleArticulo(d);
     d.beforePrint = [this](PrintContext& ctx) {
         const double q = Cantidad(ctx);
@@ -600,7 +613,6 @@ void TImpresion::DisenaReporte(report::Report& r)
         };
         f.afterPrint = [this](PrintContext&, bool) { pedido_ = {}; };
     }
-    Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRSumary"));
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
@@ -612,8 +624,8 @@ void TImpresion::DisenaReporte(report::Report& r)
 void TImpresion::DisenaConcentrado(report::Report& r)
 {
     Titulo(r, QStringLiteral("Reporte de pedidos ordenado por  ") + o_.clasificacionTexto, true);
-    Columnas(r, Diseno::Concentrado);
-    Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("QRBand2"));
+    Band& s = Columnas(r, Diseno::Concentrado);
+    Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     d.Add(Texto("lblCodigo", {}, kCodigo.left, kCodigo.ancho));
     d.Add(Numero("numCantidad", kCantidad));
     d.Add(Texto("lblDescripcion", {}, kcDescripcion.left, kcDescripcion.ancho));
@@ -631,7 +643,6 @@ void TImpresion::DisenaConcentrado(report::Report& r)
         reporte_.costosRenglon += c;
         reporte_.preciosRenglon += p;
     };
-    Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand6"));
     PieArticulo(s, QStringLiteral("Total Reporte"), kcUtilidad, kcTotalCosto, kcTotalPrecio);
     AgregaImpuestos(s);
     s.beforePrint = [this](PrintContext& ctx) {
@@ -646,7 +657,7 @@ void TImpresion::DisenaProvedor(report::Report& r)
                                ? QStringLiteral("Reporte de Pedidos por Proveedor / Articulo")
                                : "Reporte de Pedidos por " + o_.clasificacionTexto + " / Articulo";
     Titulo(r, titulo, true);
-    Columnas(r, Diseno::ProvedorPedidoArticulo);
+    Band& s = Columnas(r, Diseno::ProvedorPedidoArticulo);
     const bool precios = o_.desglosarArticulos;
     r.SetGroup(0, QStringLiteral("cod_categ"));
     r.SetGroup(1, QStringLiteral("id_pedido"));
@@ -687,7 +698,7 @@ void TImpresion::DisenaProvedor(report::Report& r)
         }
         Pon(ctx, "lblOrigen", origenTexto);
     };
-    Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("QRDetail2"));
+    Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     DetalleArticulo(d);
     d.beforePrint = [this, precios](PrintContext& ctx) {
         const double q = Cantidad(ctx);
@@ -721,7 +732,6 @@ void TImpresion::DisenaProvedor(report::Report& r)
     AgregaImpuestos(f12);
     f12.beforePrint = [this, pie](PrintContext& ctx) { pie(ctx, grupo_, "Total " + encabezadoGrupo_); };
     f12.afterPrint = [this](PrintContext&, bool) { grupo_ = {}; };
-    Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand11"));
     PieArticulo(s, QStringLiteral("Total Reporte"));
     AgregaImpuestos(s);
     s.beforePrint = [this, precios](PrintContext& ctx) {
@@ -735,7 +745,7 @@ void TImpresion::DisenaGeneral(report::Report& r)
     Titulo(r, o_.generalDetallado ? QStringLiteral("Reporte General de Pedidos Detallado")
                                   : QStringLiteral("Reporte General de Pedidos Resumido"),
            false);
-    Columnas(r, Diseno::General);
+    Band& s = Columnas(r, Diseno::General);
     const bool detallado = o_.generalDetallado;
     r.SetGroup(0, QStringLiteral("fecha"));
     r.AddBand(BandKind::GroupHeader, detallado ? 4 : 2, QStringLiteral("QRGroupGeneral"), 0);
@@ -743,7 +753,7 @@ void TImpresion::DisenaGeneral(report::Report& r)
         const QDate f = QDate::fromString(ddmmyyyy.trimmed(), QStringLiteral("dd/MM/yyyy"));
         return f.isValid() ? FormateaFechaHora("dd mmm yyyy", QDateTime(f, QTime(0, 0))) : ddmmyyyy;
     };
-    Band& d = r.AddBand(BandKind::Detail, 14, QStringLiteral("QRDetailGeneral"));
+    Band& d = *r.FindBand(QStringLiteral("qrdetail"));
     d.Add(Texto("lblFecha", {}, 0, 75));
     d.Add(Numero("numCantidad", {75, 65}));
     d.Add(Texto("lblConcepto", {}, 145, 180));
@@ -816,7 +826,6 @@ void TImpresion::DisenaGeneral(report::Report& r)
         montos(ctx, dia_);
     };
     f.afterPrint = [this](PrintContext&, bool) { dia_ = {}; };
-    Band& s = r.AddBand(BandKind::Summary, 20, QStringLiteral("QRBand16"));
     totales(s, QStringLiteral("lblPie"), QStringLiteral("Total Reporte"));
     s.beforePrint = [this, montos](PrintContext& ctx) { montos(ctx, general_); };
     s.afterPrint = [this](PrintContext&, bool) { general_ = dia_ = {}; };

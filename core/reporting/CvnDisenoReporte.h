@@ -24,6 +24,12 @@ report::Expression ValorColumna(const TColumna& c);
 // The bands of the table's columns, groups and summary on reporte: textos
 // resolves a column title's {fields}, bandera a column's `visibleSi`. The
 // summary band comes back; faltantes gets where a missing-days list goes.
+// The column titles, the groups, the rows and the group footers alone (a
+// list without summary); the titles' band comes back.
+report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& t,
+                                  const std::function<QString(const QString&)>& textos,
+                                  const std::function<bool(const QString&)>& bandera);
+
 report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
                              const std::function<QString(const QString&)>& textos,
                              const std::function<bool(const QString&)>& bandera, double& faltantes);

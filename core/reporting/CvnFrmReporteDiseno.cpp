@@ -120,43 +120,59 @@ report::Expression ValorColumna(const TColumna& c)
     };
 }
 
-report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
-                             const std::function<QString(const QString&)>& textos,
-                             const std::function<bool(const QString&)>& bandera, double& faltantes)
+namespace {
+
+// The engine's size unless the table names one (the back office's listings print smaller).
+report::Item Letra(const TTablaReporte& t, report::Item i)
 {
-    using report::Align;
-    using report::BandKind;
-    // the engine's size unless the table names one (the back office's listings print smaller)
-    const auto letra = [&t](report::Item i) {
-        if (t.puntos > 0)
-            i.font.pointSize = t.puntos;
-        if (t.altoTexto > 0)
-            i.height = t.altoTexto;
-        return i;
-    };
+    if (t.puntos > 0)
+        i.font.pointSize = t.puntos;
+    if (t.altoTexto > 0)
+        i.height = t.altoTexto;
+    return i;
+}
+
+QList<const TColumna*> ColumnasVisibles(const TTablaReporte& t, const std::function<bool(const QString&)>& bandera)
+{
     QList<const TColumna*> columnas;
     for (const TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || bandera(c.visibleSi))
             columnas << &c;
-    auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
-        report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
-        if (report::Expression valor = ValorColumna(c))
-            i.expression = std::move(valor);
-        return i;
-    };
+    return columnas;
+}
+
+// A summed column: its item is named nombre + its field.
+report::Item Suma(const TTablaReporte& t, const TColumna& c, const QString& nombre, const QString& mascara)
+{
+    report::Item i = Letra(t, TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
+    if (report::Expression valor = ValorColumna(c))
+        i.expression = std::move(valor);
+    return i;
+}
+
+} // namespace
+
+report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& t,
+                                  const std::function<QString(const QString&)>& textos,
+                                  const std::function<bool(const QString&)>& bandera)
+{
+    using report::Align;
+    using report::BandKind;
+    const auto letra = [&t](report::Item i) { return Letra(t, i); };
+    const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
 
     report::Band& titulos = reporte.AddBand(BandKind::ColumnHeader, t.altoColumnas, "columnas");
     for (const TTituloSuperior& superior : t.titulosSuperiores)
         titulos.Add(letra(TfrmRepBase::Etiqueta("", superior.texto, superior.left, superior.ancho,
                                                 Align::Center, true)));
-    const double arriba = t.titulosSuperiores.isEmpty() ? 0 : 18;
+    const double arriba = (t.titulosSuperiores.isEmpty() ? 0 : 18) + t.topTitulos;
     for (const TColumna* c : columnas) {
-        if (c->titulo.isEmpty())
+        if (c->titulo.isEmpty() && !t.titulosVacios)
             continue;
         report::Item i = letra(TfrmRepBase::Etiqueta("", textos(c->titulo), c->left,
                                                      c->anchoTitulo > 0 ? c->anchoTitulo : c->ancho,
                                                      c->alineaTitulo.value_or(c->alinea), true));
-        i.top = arriba;
+        i.top = arriba + c->top;
         // a title of several words wider than its column takes a second line
         // at its blanks, never the next column
         const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -174,7 +190,10 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     const int grupos = int(std::min<qsizetype>(t.grupos.size(), 2));
     for (int n = 0; n < grupos; ++n) {
         const TGrupo& g = t.grupos[n];
-        reporte.SetGroup(n, g.campo);
+        if (g.llave)
+            reporte.SetGroup(n, g.llave);
+        else
+            reporte.SetGroup(n, g.campo);
         report::Band& encabezado =
             reporte.AddBand(BandKind::GroupHeader, g.alto, "grupo" + QString::number(n), n);
         if (!g.texto.isEmpty()) {
@@ -187,7 +206,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             encabezado.Add(texto);
         }
         for (const TCampoGrupo& campo : g.encabezado) {
-            report::Item i = letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho));
+            report::Item i =
+                letra(TfrmRepBase::Campo(campo.campo, campo.left, campo.ancho, campo.mascara, campo.alinea));
             i.font.bold = g.negrita;
             encabezado.Add(i);
         }
@@ -201,6 +221,7 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
         if (valor)
             i.expression = std::move(valor);
+        i.top = c->top;
         detalle.Add(i);
     }
 
@@ -223,21 +244,29 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         }
         for (const TColumna* c : columnas)
             if (c->sumaGrupo)
-                pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+                pie.Add(Suma(t, *c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
     }
+    return titulos;
+}
+
+report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
+                             const std::function<QString(const QString&)>& textos,
+                             const std::function<bool(const QString&)>& bandera, double& faltantes)
+{
+    DisenaTitulosYFilas(reporte, t, textos, bandera);
 
     const TResumen& r = t.resumen;
-    report::Band& resumen = reporte.AddBand(BandKind::Summary, r.alto, "resumen");
+    report::Band& resumen = reporte.AddBand(report::BandKind::Summary, r.alto, "resumen");
     if (!r.texto.isEmpty())
-        resumen.Add(letra(TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, Align::Left, true)));
-    for (const TColumna* c : columnas)
+        resumen.Add(Letra(t, TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, report::Align::Left, true)));
+    for (const TColumna* c : ColumnasVisibles(t, bandera))
         if (c->sumaTotal)
-            resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
+            resumen.Add(Suma(t, *c, "Suma_", *c->sumaTotal));
     faltantes = r.topFaltantes;
     if (!r.leyenda.isEmpty()) {
         double top = 8;
         for (const QString& linea : r.leyenda) {
-            report::Item i = letra(TfrmRepBase::Etiqueta("", linea, 0, 200));
+            report::Item i = Letra(t, TfrmRepBase::Etiqueta("", linea, 0, 200));
             i.top = top;
             resumen.Add(i);
             top += 16;

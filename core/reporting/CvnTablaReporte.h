@@ -170,6 +170,7 @@ struct TColumna {
     QString llaveArticulo{};           // this article code field joined with its attributes
     QList<TRegla> reglas{};            // a text of these pieces in order
     QString positivo{};                // this field, blank unless above zero (document numbers)
+    double top = 0;                  // a second line of a two-line row: its title and value this far down
 };
 
 // A title over several columns (a first row of the column header).
@@ -183,6 +184,8 @@ struct TCampoGrupo {
     QString campo{};
     double left = 0;
     double ancho = 100;
+    QString mascara{};
+    report::Align alinea = report::Align::Left;
 };
 
 struct TGrupo {
@@ -199,6 +202,8 @@ struct TGrupo {
     // at the left, before the header's fields.
     QString texto{};
     double anchoTexto = 500;
+    // A key computed from the row (several fields), instead of campo.
+    report::Expression llave{};
 };
 
 struct TResumen {
@@ -286,6 +291,10 @@ struct TTablaReporte {
     bool impresoraDefault = false;   // the default printer, not the till's
     bool encabezadoCadaHoja = false; // the heading on every page
     bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`
+
+    // --- layout, appended
+    bool titulosVacios = false;      // an empty title keeps its place (the exports keep its cell)
+    double topTitulos = 0;           // the titles this far down (room for titles put over them by hand)
 };
 
 // The frame's heading: the period to the minute, the types (with the

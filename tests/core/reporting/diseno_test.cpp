@@ -2,12 +2,14 @@
 // table names reaches every text it lays out, a title may take a width and
 // an alignment of its own or keep to one line, the summary caption stands
 // where the table puts it, and a table that names nothing keeps the
-// engine's defaults.
+// engine's defaults; a group may be keyed by several fields; a list may
+// have no summary.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <stdexcept>
 
 #include "core/reporting/CvnDisenoReporte.h"
+#include "platform/report/Output.h"
 
 namespace {
 
@@ -194,6 +196,81 @@ TEST(DisenaColumnas, ValorDeColumna)
     const reportes::TColumna propia{
         .valor = [](const report::DataSource&) { return QVariant(7); }, .formula = {"a"}};
     EXPECT_EQ(reportes::ValorColumna(propia)(Fila({{"a", 1}})).toInt(), 7);
+}
+
+// A list without summary: an empty title keeps its place when the table
+// asks, and a column of a row's second line puts its title and its value
+// that far down, under titles moved down for those put over them by hand.
+TEST(DisenaColumnas, TitulosYFilasSinResumen)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "a", .titulo = "", .left = 0, .ancho = 50},
+                  {.campo = "b", .titulo = "Abajo", .left = 0, .ancho = 90, .top = 16}};
+    t.titulosVacios = true;
+    t.topTitulos = 16;
+    report::Report r;
+    const report::Band& titulos = reportes::DisenaTitulosYFilas(
+        r, t, [](const QString& s) { return s; }, [](const QString&) { return true; });
+    EXPECT_EQ(titulos.kind, BandKind::ColumnHeader);
+    for (const auto& b : r.Bands())
+        EXPECT_NE(b->kind, BandKind::Summary);
+    ASSERT_EQ(titulos.items.size(), 2u);
+    EXPECT_EQ(titulos.items[0].top, 16);
+    EXPECT_EQ(titulos.items[1].top, 32);
+    const report::Band* filas = r.FindBand("qrdetail");
+    ASSERT_TRUE(filas);
+    ASSERT_EQ(filas->items.size(), 2u);
+    EXPECT_EQ(filas->items[1].top, 16);
+    // without the switch an empty title takes no place
+    t.titulosVacios = false;
+    report::Report otro;
+    EXPECT_EQ(reportes::DisenaTitulosYFilas(
+                  otro, t, [](const QString& s) { return s; }, [](const QString&) { return true; })
+                  .items.size(),
+              1u);
+}
+
+// Rows held in memory, walked in order.
+class Filas : public report::DataSource {
+public:
+    explicit Filas(QList<QVariantMap> filas) : filas_(std::move(filas)) {}
+    bool First() override { return (i_ = 0) < filas_.size(); }
+    bool Next() override { return ++i_ < filas_.size(); }
+    bool Eof() const override { return i_ >= filas_.size(); }
+    QVariant Value(const QString& campo) const override { return filas_.value(i_).value(campo); }
+    bool HasField(const QString& campo) const override { return filas_.value(0).contains(campo); }
+    QStringList FieldNames() const override { return filas_.value(0).keys(); }
+
+private:
+    QList<QVariantMap> filas_;
+    qsizetype i_ = 0;
+};
+
+// A group keyed by two fields starts again when either changes (the same
+// order number of another branch), and its header's fields print through
+// their own masks and alignment.
+TEST(DisenaColumnas, GrupoDeLlaveCompuestaConCamposConMascara)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "pago", .titulo = "Pago", .left = 200, .ancho = 60}};
+    t.grupos = {{.encabezado = {{"pedido", 0, 60, "0", Align::Right}, {"importe", 70, 80, "#,##0.00", Align::Right}},
+                 .llave = [](const report::DataSource& f) {
+                     return QVariant(f.Value("pedido").toString() + '|' + f.Value("sucursal").toString());
+                 }}};
+    Diseno d(t);
+    d.r.SetFormatter([](const QVariant& v, const QString& mascara) {
+        return mascara.isEmpty() ? v.toString() : QString::number(v.toDouble(), 'f', mascara == "0" ? 0 : 2);
+    });
+    const report::Band& encabezado = d.Banda(BandKind::GroupHeader);
+    ASSERT_EQ(encabezado.items.size(), 2u);
+    EXPECT_EQ(encabezado.items[1].mask, "#,##0.00");
+    EXPECT_EQ(encabezado.items[1].align, Align::Right);
+    Filas filas({{{"pedido", 1}, {"sucursal", "001"}, {"importe", 5.5}, {"pago", "A"}},
+                 {{"pedido", 1}, {"sucursal", "001"}, {"importe", 5.5}, {"pago", "B"}},
+                 {{"pedido", 1}, {"sucursal", "002"}, {"importe", 7}, {"pago", "C"}}});
+    const QString texto = report::TextOf(d.r.Run(filas));
+    EXPECT_EQ(texto.count("5.50"), 1) << texto.toStdString();
+    EXPECT_EQ(texto.count("7.00"), 1) << texto.toStdString();
 }
 
 } // namespace
