@@ -9,15 +9,6 @@
 
 namespace {
 
-QString Empleado(const report::DataSource& d)
-{
-    const QString cajero = d.Value("cajero_corte").toString();
-    QString nombre;
-    if (!cajero.isEmpty() && DMCorvanta)
-        DMCorvanta->NombreUsuario(cajero, nombre);
-    return nombre;
-}
-
 QVariant Unidades(const report::DataSource& d)
 {
     return reportes::CantidadReporte(-d.Value("cantidad").toDouble());
@@ -63,7 +54,8 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                  .mascara = "dd mmm yyyy hh:mm"},
                 {.campo = "id_movimiento", .titulo = "Id.Movim", .left = 115, .ancho = 55,
                  .alinea = Align::Right},
-                {.titulo = "Empleado", .left = 180, .ancho = 120, .valor = Empleado},
+                {.titulo = "Empleado", .left = 180, .ancho = 120,
+                 .reglas = {{"cajero_corte", "", "", "{nombre}", TCatalogo::Usuario}}},
                 {.campo = "codigo_articulo", .titulo = QString::fromUtf8("Código"), .left = 305,
                  .ancho = 100},
                 {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 410,

@@ -7,8 +7,10 @@
 #include <QDateEdit>
 #include <QStackedWidget>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaSucursales.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -80,6 +82,53 @@ QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
     });
 }
 
+namespace {
+
+QString NombreEnCatalogo(TCatalogo catalogo, const QString& codigo)
+{
+    QString nombre;
+    if (codigo.isEmpty())
+        return nombre;
+    switch (catalogo) {
+    case TCatalogo::Sucursal:
+        NombreSucursal(codigo, nombre);
+        break;
+    case TCatalogo::Usuario:
+        if (DMCorvanta)
+            DMCorvanta->NombreUsuario(codigo, nombre);
+        break;
+    case TCatalogo::Impuesto:
+        DescripcionImpuesto(codigo, nombre);
+        break;
+    case TCatalogo::Ninguno:
+        break;
+    }
+    return nombre;
+}
+
+QString TextoRegla(const TRegla& r, const report::DataSource& d)
+{
+    if (r.campo.isEmpty())
+        return r.si;
+    const QString codigo = d.Value(r.campo).toString();
+    if (r.catalogo == TCatalogo::Ninguno)
+        return codigo == r.igual ? r.si : r.sino;
+    // the name is read only when the piece needs it (one query a row)
+    std::optional<QString> nombre;
+    auto elNombre = [&]() -> const QString& {
+        if (!nombre)
+            nombre = NombreEnCatalogo(r.catalogo, codigo);
+        return *nombre;
+    };
+    QString texto = (r.comparaNombre ? elNombre() : codigo) == r.igual ? r.si : r.sino;
+    texto.replace(QLatin1String("{codigo}"), codigo);
+    if (texto.contains(QLatin1String("{nombre}")))
+        texto.replace(QLatin1String("{nombre}"), elNombre());
+    return texto;
+}
+
+} // namespace
+
 report::Expression ValorColumna(const TColumna& c)
 {
     if (c.valor)
@@ -92,13 +141,17 @@ report::Expression ValorColumna(const TColumna& c)
         return [reglas = c.reglas](const report::DataSource& d) {
             QString texto;
             for (const TRegla& r : reglas)
-                texto += d.Value(r.campo).toString() == r.igual ? r.si : r.sino;
+                texto += TextoRegla(r, d);
             return QVariant(texto);
         };
     if (!c.positivo.isEmpty())
         return [campo = c.positivo](const report::DataSource& d) {
             const QVariant v = d.Value(campo);
             return v.toLongLong() > 0 ? v : QVariant();
+        };
+    if (!c.plantilla.isEmpty())
+        return [plantilla = c.plantilla](const report::DataSource& d) {
+            return QVariant(TextoDeFila(plantilla, d));
         };
     if (c.formula.isEmpty())
         return {};

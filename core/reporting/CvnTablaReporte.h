@@ -135,13 +135,21 @@ struct TFaltantes {
     QList<TCondicion> condiciones{};
 };
 
+// A small catalogue of this system whose names a column may show.
+enum class TCatalogo { Ninguno, Sucursal, Usuario, Impuesto };
+
 // A piece of a column's text that reads a code: `si` when the row's field
-// holds `igual`, else `sino`.
+// holds `igual`, else `sino`; a piece without a field is always `si`.
 struct TRegla {
     QString campo{};
     QString igual{};
     QString si{};
     QString sino{};
+    // A piece that names the code: "{codigo}" in its text is the field,
+    // "{nombre}" the code's name in this catalogue (blank code: no name);
+    // comparaNombre: `igual` is compared with the name, not the code.
+    TCatalogo catalogo = TCatalogo::Ninguno;
+    bool comparaNombre = false;
 };
 
 struct TLinea {
@@ -170,6 +178,9 @@ struct TColumna {
     QString llaveArticulo{};           // this article code field joined with its attributes
     QList<TRegla> reglas{};            // a text of these pieces in order
     QString positivo{};                // this field, blank unless above zero (document numbers)
+    // Text with row fields in braces, as a group's caption ("{campo:FMT}"):
+    // the value stays text, as the sheet exports it.
+    QString plantilla{};
 };
 
 // A title over several columns (a first row of the column header).

@@ -185,6 +185,38 @@ TEST(DisenaColumnas, ReglasYPositivo)
     EXPECT_EQ(Diseno(t).Banda(BandKind::Detail).items.size(), 1u);
 }
 
+// A column's text made from row fields keeps to text (the sheet exports it
+// so); a piece without a field always prints, and a piece that names a code
+// fills its code, reads no name for a blank code and compares the name only
+// when told.
+TEST(DisenaColumnas, PlantillaYCatalogo)
+{
+    const Fila fila({{"num", 1234.5}, {"dia", QDateTime(QDate(2024, 3, 5), QTime(10, 0))},
+                     {"sucursal", ""}, {"iva", "IVA16"}});
+    const QVariant texto =
+        reportes::ValorColumna({.plantilla = "N {num:#,##0.00} el {dia:dd/mm/yyyy} {falta}."})(fila);
+    EXPECT_EQ(texto.typeId(), QMetaType::QString);
+    EXPECT_EQ(texto.toString(), "N 1,234.50 el 05/03/2024 .");
+
+    using reportes::TCatalogo;
+    struct Caso {
+        reportes::TRegla regla;
+        QString texto;
+    } casos[] = {
+        {{.si = "VENTA "}, "VENTA "},
+        {{.campo = "iva", .igual = "", .si = "", .sino = "<{codigo}>", .catalogo = TCatalogo::Impuesto},
+         "<IVA16>"},
+        {{.campo = "sucursal", .igual = "", .si = "[{codigo}]", .sino = "{codigo} {nombre}",
+          .catalogo = TCatalogo::Sucursal, .comparaNombre = true},
+         "[]"},
+        {{.campo = "sucursal", .igual = "x", .si = "", .sino = "({nombre})", .catalogo = TCatalogo::Usuario},
+         "()"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(reportes::ValorColumna({.reglas = {c.regla}})(fila).toString(), c.texto)
+            << c.texto.toStdString();
+}
+
 // A plain column has no expression; the column's own code wins over the
 // kinds that describe it.
 TEST(DisenaColumnas, ValorDeColumna)
