@@ -15,6 +15,7 @@
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -173,6 +174,22 @@ report::Expression ValorColumna(const TColumna& c)
     };
 }
 
+namespace {
+
+// The columns whose masks follow their value: the row's field, or the sum
+// of that name in a footer (prefijo "Suma_", "Grupo0_" ...).
+report::BeforePrint MascarasCantidad(const QStringList& campos, const QString& prefijo)
+{
+    return [campos, prefijo](report::PrintContext& c) {
+        for (const QString& campo : campos)
+            if (report::Item* i = c.Item(prefijo + campo))
+                i->mask = MascaraCantidad(prefijo.isEmpty() ? c.Value(campo).toDouble()
+                                                            : c.SumValue(prefijo + campo));
+    };
+}
+
+} // namespace
+
 report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
                              const std::function<QString(const QString&)>& textos,
                              const std::function<bool(const QString&)>& bandera, double& faltantes)
@@ -188,9 +205,13 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         return i;
     };
     QList<const TColumna*> columnas;
+    QStringList cantidades;
     for (const TColumna& c : t.columnas)
-        if (c.visibleSi.isEmpty() || bandera(c.visibleSi))
+        if (c.visibleSi.isEmpty() || bandera(c.visibleSi)) {
             columnas << &c;
+            if (c.mascaraCantidad && !c.campo.isEmpty())
+                cantidades << c.campo;
+        }
     auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
         report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
         if (report::Expression valor = ValorColumna(c))
@@ -256,6 +277,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
             i.expression = std::move(valor);
         detalle.Add(i);
     }
+    if (!cantidades.isEmpty())
+        detalle.beforePrint = MascarasCantidad(cantidades, QString());
 
     const bool sumasGrupo = std::any_of(columnas.begin(), columnas.end(), [](const auto* c) {
         return c->sumaGrupo.has_value();
@@ -277,6 +300,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         for (const TColumna* c : columnas)
             if (c->sumaGrupo)
                 pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+        if (!cantidades.isEmpty())
+            pie.beforePrint = MascarasCantidad(cantidades, "Grupo" + QString::number(n) + "_");
     }
 
     const TResumen& r = t.resumen;
@@ -286,6 +311,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     for (const TColumna* c : columnas)
         if (c->sumaTotal)
             resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
+    if (!cantidades.isEmpty())
+        resumen.beforePrint = MascarasCantidad(cantidades, QStringLiteral("Suma_"));
     faltantes = r.topFaltantes;
     if (!r.leyenda.isEmpty()) {
         double top = 8;

@@ -181,6 +181,9 @@ struct TColumna {
     // Text with row fields in braces, as a group's caption ("{campo:FMT}"):
     // the value stays text, as the sheet exports it.
     QString plantilla{};
+    // Quantities: the row's mask and its sums' follow their own value
+    // (whole, or three decimals with a fraction); a column with a field.
+    bool mascaraCantidad = false;
 };
 
 // A title over several columns (a first row of the column header).

@@ -217,6 +217,39 @@ TEST(DisenaColumnas, PlantillaYCatalogo)
             << c.texto.toStdString();
 }
 
+// A quantity column's row and sums take the mask of their own value; the
+// other columns keep theirs.
+TEST(DisenaColumnas, MascaraDeCantidad)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "unidades", .mascara = "#,##0.00", .sumaGrupo = "#,##0.00",
+                   .sumaTotal = "#,##0.00", .mascaraCantidad = true},
+                  {.campo = "importe", .left = 100, .mascara = "#,##0.00", .sumaTotal = "#,##0.00"}};
+    t.grupos = {{.campo = "sucursal"}};
+    Diseno d(t);
+    struct Caso {
+        double valor;
+        QString mascara;
+    } casos[] = {{3, "#,##0"}, {2.5, "#,###0.000"}, {-0.25, "#,###0.000"}, {0, "#,##0"}};
+    for (const Caso& c : casos) {
+        for (const auto& [tipo, nombre] : {std::pair{BandKind::Detail, QString("unidades")},
+                                           std::pair{BandKind::GroupFooter, QString("Grupo0_unidades")},
+                                           std::pair{BandKind::Summary, QString("Suma_unidades")}}) {
+            report::Band banda = d.Banda(tipo);
+            ASSERT_TRUE(banda.beforePrint) << nombre.toStdString();
+            const Fila fila({{"unidades", c.valor}, {"importe", c.valor}});
+            report::PrintContext contexto(banda, &fila, 1, [&c](const QString&) { return c.valor; });
+            banda.beforePrint(contexto);
+            EXPECT_EQ(contexto.Item(nombre)->mask, c.mascara) << nombre.toStdString() << " " << c.valor;
+            if (report::Item* importe = contexto.Item(tipo == BandKind::Detail ? "importe" : "Suma_importe"))
+                EXPECT_EQ(importe->mask, "#,##0.00");
+        }
+    }
+    // without quantity columns the bands keep no handler of their own
+    t.columnas[0].mascaraCantidad = false;
+    EXPECT_FALSE(Diseno(t).Banda(BandKind::Detail).beforePrint);
+}
+
 // A plain column has no expression; the column's own code wins over the
 // kinds that describe it.
 TEST(DisenaColumnas, ValorDeColumna)
