@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QDateEdit>
 #include <QStackedWidget>
@@ -268,6 +269,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     }
 
     report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    // what each row decides for itself (its items found by their place in the band)
+    std::vector<report::BeforePrint> porFila;
     for (const TColumna* c : columnas) {
         report::Expression valor = ValorColumna(*c);
         if (c->campo.isEmpty() && !valor)
@@ -275,10 +278,37 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         report::Item i = letra(TfrmRepBase::Campo(c->campo, c->left, c->ancho, c->mascara, c->alinea));
         if (valor)
             i.expression = std::move(valor);
+        const std::size_t n = detalle.items.size();
+        if (c->colorSigno)
+            porFila.push_back([n](report::PrintContext& p) {
+                report::Item& i = p.band.items[n];
+                const double v = i.expression ? i.expression(*p.source).toDouble()
+                                              : p.Value(i.field).toDouble();
+                i.font.bold = v != 0;
+                i.color = v > 0 ? QColor(Qt::blue) : v < 0 ? QColor(Qt::red) : QColor(Qt::black);
+            });
+        if (c->largoMaximo > 0)
+            porFila.push_back([n, largo = c->largoMaximo, largos = c->puntosLargo,
+                               cortos = c->puntosCorto](report::PrintContext& p) {
+                report::Item& i = p.band.items[n];
+                const QString texto = i.expression ? i.expression(*p.source).toString()
+                                                   : p.Value(i.field).toString();
+                i.font.pointSize = texto.size() > largo ? largos : cortos;
+            });
         detalle.Add(i);
     }
     if (!cantidades.isEmpty())
-        detalle.beforePrint = MascarasCantidad(cantidades, QString());
+        porFila.push_back(MascarasCantidad(cantidades, QString()));
+    if (!t.ocultaCero.campo.isEmpty() && bandera(t.ocultaCero.si))
+        porFila.push_back([campo = t.ocultaCero.campo](report::PrintContext& p) {
+            if (p.Value(campo).toDouble() == 0)
+                p.SetPrintBand(false);
+        });
+    if (!porFila.empty())
+        detalle.beforePrint = [porFila](report::PrintContext& p) {
+            for (const report::BeforePrint& paso : porFila)
+                paso(p);
+        };
 
     const bool sumasGrupo = std::any_of(columnas.begin(), columnas.end(), [](const auto* c) {
         return c->sumaGrupo.has_value();

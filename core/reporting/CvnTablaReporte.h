@@ -184,6 +184,12 @@ struct TColumna {
     // Quantities: the row's mask and its sums' follow their own value
     // (whole, or three decimals with a fraction); a column with a field.
     bool mascaraCantidad = false;
+    // Each row: above zero blue, below zero red, zero black; bold unless zero.
+    bool colorSigno = false;
+    // > 0: a row's text longer than this prints at puntosLargo, else at puntosCorto.
+    int largoMaximo = 0;
+    double puntosLargo = 0;
+    double puntosCorto = 0;
 };
 
 // A title over several columns (a first row of the column header).
@@ -300,6 +306,13 @@ struct TTablaReporte {
     bool impresoraDefault = false;   // the default printer, not the till's
     bool encabezadoCadaHoja = false; // the heading on every page
     bool sinDatosTrasError = true;   // a failing statement is followed by `sinDatos`
+
+    // --- layout, appended
+    // While the flag `si` holds, a row whose field `campo` is zero does not print.
+    struct TOcultaCero {
+        QString si{};
+        QString campo{};
+    } ocultaCero{};
 };
 
 // The frame's heading: the period to the minute, the types (with the

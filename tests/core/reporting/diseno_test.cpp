@@ -250,6 +250,43 @@ TEST(DisenaColumnas, MascaraDeCantidad)
     EXPECT_FALSE(Diseno(t).Banda(BandKind::Detail).beforePrint);
 }
 
+// Each row decides its own look: the sign's colour, a smaller size for a
+// long text, and a zero row left out while the flag holds.
+TEST(DisenaColumnas, CadaFilaDecideSuAspecto)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "codigo", .largoMaximo = 3, .puntosLargo = 6, .puntosCorto = 8},
+                  {.left = 100, .formula = {"dif"}, .colorSigno = true}};
+    t.ocultaCero = {"solo", "dif"};
+    struct Caso {
+        QString codigo;
+        double dif;
+        double puntos;
+        QColor color;
+        bool imprime;
+    } casos[] = {{"ABC", 2, 8, Qt::blue, true},
+                 {"ABCD", -1, 6, Qt::red, true},
+                 {"", 0, 8, Qt::black, false}};
+    for (const bool solo : {false, true}) {
+        report::Report r;
+        double faltantes = 0;
+        reportes::DisenaColumnas(
+            r, t, [](const QString& s) { return s; }, [solo](const QString& n) { return n == "solo" && solo; },
+            faltantes);
+        const report::Band* detalle = r.FindBand("qrdetail");
+        for (const Caso& c : casos) {
+            report::Band banda = *detalle;
+            const Fila fila({{"codigo", c.codigo}, {"dif", c.dif}});
+            report::PrintContext contexto(banda, &fila, 1, [](const QString&) { return 0.0; });
+            banda.beforePrint(contexto);
+            EXPECT_EQ(banda.items[0].font.pointSize, c.puntos) << c.codigo.toStdString();
+            EXPECT_EQ(banda.items[1].color, c.color) << c.dif;
+            EXPECT_EQ(banda.items[1].font.bold, c.dif != 0);
+            EXPECT_EQ(contexto.PrintBand(), c.imprime || !solo) << c.dif << " " << solo;
+        }
+    }
+}
+
 // A plain column has no expression; the column's own code wins over the
 // kinds that describe it.
 TEST(DisenaColumnas, ValorDeColumna)
