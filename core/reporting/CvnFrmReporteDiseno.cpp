@@ -114,7 +114,7 @@ QString TextoRegla(const TRegla& r, const report::DataSource& d)
         return r.si;
     const QString codigo = d.Value(r.campo).toString();
     if (r.catalogo == TCatalogo::Ninguno)
-        return codigo == r.igual ? r.si : r.sino;
+        return QString(codigo == r.igual ? r.si : r.sino).replace(QLatin1String("{codigo}"), codigo);
     // the name is read only when the piece needs it (one query a row)
     std::optional<QString> nombre;
     auto elNombre = [&]() -> const QString& {

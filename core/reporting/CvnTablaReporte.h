@@ -139,15 +139,16 @@ struct TFaltantes {
 enum class TCatalogo { Ninguno, Sucursal, Usuario, Impuesto };
 
 // A piece of a column's text that reads a code: `si` when the row's field
-// holds `igual`, else `sino`; a piece without a field is always `si`.
+// holds `igual`, else `sino`, "{codigo}" in it being the field; a piece
+// without a field is always `si`.
 struct TRegla {
     QString campo{};
     QString igual{};
     QString si{};
     QString sino{};
-    // A piece that names the code: "{codigo}" in its text is the field,
-    // "{nombre}" the code's name in this catalogue (blank code: no name);
-    // comparaNombre: `igual` is compared with the name, not the code.
+    // A piece that names the code: "{nombre}" in its text is the code's
+    // name in this catalogue (blank code: no name); comparaNombre: `igual`
+    // is compared with the name, not the code.
     TCatalogo catalogo = TCatalogo::Ninguno;
     bool comparaNombre = false;
 };

@@ -206,6 +206,8 @@ TEST(DisenaColumnas, PlantillaYCatalogo)
         {{.si = "VENTA "}, "VENTA "},
         {{.campo = "iva", .igual = "", .si = "", .sino = "<{codigo}>", .catalogo = TCatalogo::Impuesto},
          "<IVA16>"},
+        {{.campo = "iva", .igual = "IVA16", .si = "{codigo}:{codigo}", .sino = "no"}, "IVA16:IVA16"},
+        {{.campo = "sucursal", .igual = "", .si = "", .sino = " {codigo}"}, ""},
         {{.campo = "sucursal", .igual = "", .si = "[{codigo}]", .sino = "{codigo} {nombre}",
           .catalogo = TCatalogo::Sucursal, .comparaNombre = true},
          "[]"},
