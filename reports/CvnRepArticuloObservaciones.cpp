@@ -2,19 +2,7 @@
 
 #include <QCheckBox>
 
-#include "core/datamodule/CvnDMCatalogo.h"
-#include "core/datamodule/CvnDMComun.h"
 #include "core/reporting/CvnFrmReporte.h"
-#include "core/reporting/CvnPiezasReporte.h"
-
-namespace {
-
-QVariant Unidades(const report::DataSource& d)
-{
-    return reportes::CantidadReporte(-d.Value("cantidad").toDouble());
-}
-
-} // namespace
 
 const reportes::TTablaReporte& TablaArticuloObservaciones()
 {
@@ -61,8 +49,11 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                 {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 410,
                  .ancho = 200},
                 {.campo = "observaciones", .titulo = "Observaciones", .left = 615, .ancho = 170},
+                // units sold print as the system's quantities; their total takes the
+                // mask of its own value
                 {.titulo = "Unidades", .left = 790, .ancho = 70, .alinea = Align::Right,
-                 .valor = Unidades},
+                 .sumaTotal = QString(), .formula = {"-cantidad"}, .textoCon = "[cantidad]",
+                 .sumaConFormatos = true},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Venta Neta", .left = 865,
                  .ancho = 95, .mascara = "#,##0.00", .alinea = Align::Right,
                  .sumaTotal = "#,##0.00"},
@@ -75,21 +66,6 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                 f.cbxTodosSucursal->setChecked(false);
                 f.cbxTodosSucursal->hide();
                 f.HabilitaSucursales();
-            },
-        // the units total takes the mask of its own value
-        .disena =
-            [](report::Report& r, TfrmRepBase&) {
-                report::Band* resumen = r.FindBand("resumen");
-                report::Item total = TfrmRepBase::Suma("QRTotalCantidad", QString(), 790, 70,
-                                                       QString());
-                total.expression = [](const report::DataSource& d) {
-                    return QVariant(-d.Value("cantidad").toDouble());
-                };
-                resumen->Add(total);
-                resumen->beforePrint = [](report::PrintContext& c) {
-                    if (report::Item* i = c.Item("QRTotalCantidad"); i && DMComun)
-                        DMComun->MascaraCantidad(i->mask, c.SumValue("QRTotalCantidad"));
-                };
             },
     };
     return tabla;

@@ -129,9 +129,8 @@ QString TextoRegla(const TRegla& r, const report::DataSource& d)
     return texto;
 }
 
-} // namespace
-
-report::Expression ValorColumna(const TColumna& c)
+// The column's value before it turns to text (what its sums read).
+report::Expression ValorNumerico(const TColumna& c)
 {
     if (c.valor)
         return c.valor;
@@ -175,17 +174,34 @@ report::Expression ValorColumna(const TColumna& c)
     };
 }
 
+} // namespace
+
+report::Expression ValorColumna(const TColumna& c)
+{
+    report::Expression valor = ValorNumerico(c);
+    if (!valor || c.textoCon.isEmpty())
+        return valor;
+    return [valor, mascara = c.textoCon](const report::DataSource& d) {
+        return QVariant(FormateaValorReporte(valor(d), mascara));
+    };
+}
+
 namespace {
 
 // The columns whose masks follow their value: the row's field, or the sum
 // of that name in a footer (prefijo "Suma_", "Grupo0_" ...).
-report::BeforePrint MascarasCantidad(const QStringList& campos, const QString& prefijo)
+// formatos: sums whose masks are the configured whole or quantity format.
+report::BeforePrint MascarasCantidad(const QStringList& campos, const QString& prefijo,
+                                     const QStringList& formatos = {})
 {
-    return [campos, prefijo](report::PrintContext& c) {
+    return [campos, prefijo, formatos](report::PrintContext& c) {
         for (const QString& campo : campos)
             if (report::Item* i = c.Item(prefijo + campo))
                 i->mask = MascaraCantidad(prefijo.isEmpty() ? c.Value(campo).toDouble()
                                                             : c.SumValue(prefijo + campo));
+        for (const QString& campo : formatos)
+            if (report::Item* i = c.Item(prefijo + campo); i && DMComun)
+                DMComun->MascaraCantidad(i->mask, c.SumValue(prefijo + campo));
     };
 }
 
@@ -206,16 +222,19 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         return i;
     };
     QList<const TColumna*> columnas;
-    QStringList cantidades;
+    QStringList cantidades, formatos;
     for (const TColumna& c : t.columnas)
         if (c.visibleSi.isEmpty() || bandera(c.visibleSi)) {
             columnas << &c;
             if (c.mascaraCantidad && !c.campo.isEmpty())
                 cantidades << c.campo;
+            if (c.sumaConFormatos)
+                formatos << c.campo;
         }
+    const bool mascarasSumas = !cantidades.isEmpty() || !formatos.isEmpty();
     auto suma = [&letra](const TColumna& c, const QString& nombre, const QString& mascara) {
         report::Item i = letra(TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
-        if (report::Expression valor = ValorColumna(c))
+        if (report::Expression valor = ValorNumerico(c))
             i.expression = std::move(valor);
         return i;
     };
@@ -330,8 +349,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
         for (const TColumna* c : columnas)
             if (c->sumaGrupo)
                 pie.Add(suma(*c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
-        if (!cantidades.isEmpty())
-            pie.beforePrint = MascarasCantidad(cantidades, "Grupo" + QString::number(n) + "_");
+        if (mascarasSumas)
+            pie.beforePrint = MascarasCantidad(cantidades, "Grupo" + QString::number(n) + "_", formatos);
     }
 
     const TResumen& r = t.resumen;
@@ -341,8 +360,8 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     for (const TColumna* c : columnas)
         if (c->sumaTotal)
             resumen.Add(suma(*c, "Suma_", *c->sumaTotal));
-    if (!cantidades.isEmpty())
-        resumen.beforePrint = MascarasCantidad(cantidades, QStringLiteral("Suma_"));
+    if (mascarasSumas)
+        resumen.beforePrint = MascarasCantidad(cantidades, QStringLiteral("Suma_"), formatos);
     faltantes = r.topFaltantes;
     if (!r.leyenda.isEmpty()) {
         double top = 8;

@@ -191,6 +191,11 @@ struct TColumna {
     int largoMaximo = 0;
     double puntosLargo = 0;
     double puntosCorto = 0;
+    // The row's value goes out as its text under this mask (the sheet gets
+    // text, as for a code); its sums still add the number.
+    QString textoCon{};
+    // Its sums' mask follows their value: the configured whole or quantity format.
+    bool sumaConFormatos = false;
 };
 
 // A title over several columns (a first row of the column header).

@@ -243,8 +243,9 @@ TEST(DisenaColumnas, MascaraDeCantidad)
             report::PrintContext contexto(banda, &fila, 1, [&c](const QString&) { return c.valor; });
             banda.beforePrint(contexto);
             EXPECT_EQ(contexto.Item(nombre)->mask, c.mascara) << nombre.toStdString() << " " << c.valor;
-            if (report::Item* importe = contexto.Item(tipo == BandKind::Detail ? "importe" : "Suma_importe"))
+            if (report::Item* importe = contexto.Item(tipo == BandKind::Detail ? "importe" : "Suma_importe")) {
                 EXPECT_EQ(importe->mask, "#,##0.00");
+            }
         }
     }
     // without quantity columns the bands keep no handler of their own
@@ -287,6 +288,24 @@ TEST(DisenaColumnas, CadaFilaDecideSuAspecto)
             EXPECT_EQ(contexto.PrintBand(), c.imprime || !solo) << c.dif << " " << solo;
         }
     }
+}
+
+// A column that goes out as text keeps its sums on the number, and a sum
+// with the configured formats takes them by its value.
+TEST(DisenaColumnas, TextoConSumaNumerica)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.ancho = 70, .sumaTotal = QString(), .formula = {"-cantidad"}, .textoCon = "#,##0.0",
+                   .sumaConFormatos = true}};
+    Diseno d(t);
+    const Fila fila({{"cantidad", 1234.5}});
+    const QVariant texto = d.Banda(BandKind::Detail).items.at(0).expression(fila);
+    EXPECT_EQ(texto.typeId(), QMetaType::QString);
+    EXPECT_EQ(texto.toString(), "-1,234.5");
+    report::Band resumen = d.Banda(BandKind::Summary);
+    ASSERT_EQ(resumen.items.size(), 1u);
+    EXPECT_EQ(resumen.items[0].expression(fila).toDouble(), -1234.5);
+    EXPECT_TRUE(resumen.beforePrint);
 }
 
 // A plain column has no expression; the column's own code wins over the
