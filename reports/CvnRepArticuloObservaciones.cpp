@@ -2,28 +2,7 @@
 
 #include <QCheckBox>
 
-#include "core/datamodule/CvnDMCatalogo.h"
-#include "core/datamodule/CvnDMComun.h"
 #include "core/reporting/CvnFrmReporte.h"
-#include "core/reporting/CvnPiezasReporte.h"
-
-namespace {
-
-QString Empleado(const report::DataSource& d)
-{
-    const QString cajero = d.Value("cajero_corte").toString();
-    QString nombre;
-    if (!cajero.isEmpty() && DMCorvanta)
-        DMCorvanta->NombreUsuario(cajero, nombre);
-    return nombre;
-}
-
-QVariant Unidades(const report::DataSource& d)
-{
-    return reportes::CantidadReporte(-d.Value("cantidad").toDouble());
-}
-
-} // namespace
 
 const reportes::TTablaReporte& TablaArticuloObservaciones()
 {
@@ -63,14 +42,18 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                  .mascara = "dd mmm yyyy hh:mm"},
                 {.campo = "id_movimiento", .titulo = "Id.Movim", .left = 115, .ancho = 55,
                  .alinea = Align::Right},
-                {.titulo = "Empleado", .left = 180, .ancho = 120, .valor = Empleado},
+                {.titulo = "Empleado", .left = 180, .ancho = 120,
+                 .reglas = {{"cajero_corte", "", "", "{nombre}", TCatalogo::Usuario}}},
                 {.campo = "codigo_articulo", .titulo = QString::fromUtf8("Código"), .left = 305,
                  .ancho = 100},
                 {.campo = "descripcion_larga", .titulo = QString::fromUtf8("Artículo"), .left = 410,
                  .ancho = 200},
                 {.campo = "observaciones", .titulo = "Observaciones", .left = 615, .ancho = 170},
+                // units sold print as the system's quantities; their total takes the
+                // mask of its own value
                 {.titulo = "Unidades", .left = 790, .ancho = 70, .alinea = Align::Right,
-                 .valor = Unidades},
+                 .sumaTotal = QString(), .formula = {"-cantidad"}, .textoCon = "[cantidad]",
+                 .sumaConFormatos = true},
                 {.campo = "total_neto_sin_impuestos", .titulo = "Venta Neta", .left = 865,
                  .ancho = 95, .mascara = "#,##0.00", .alinea = Align::Right,
                  .sumaTotal = "#,##0.00"},
@@ -83,21 +66,6 @@ const reportes::TTablaReporte& TablaArticuloObservaciones()
                 f.cbxTodosSucursal->setChecked(false);
                 f.cbxTodosSucursal->hide();
                 f.HabilitaSucursales();
-            },
-        // the units total takes the mask of its own value
-        .disena =
-            [](report::Report& r, TfrmRepBase&) {
-                report::Band* resumen = r.FindBand("resumen");
-                report::Item total = TfrmRepBase::Suma("QRTotalCantidad", QString(), 790, 70,
-                                                       QString());
-                total.expression = [](const report::DataSource& d) {
-                    return QVariant(-d.Value("cantidad").toDouble());
-                };
-                resumen->Add(total);
-                resumen->beforePrint = [](report::PrintContext& c) {
-                    if (report::Item* i = c.Item("QRTotalCantidad"); i && DMComun)
-                        DMComun->MascaraCantidad(i->mask, c.SumValue("QRTotalCantidad"));
-                };
             },
     };
     return tabla;

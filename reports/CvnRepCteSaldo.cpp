@@ -149,12 +149,10 @@ const TTablaReporte& Desglosado()
                  .positivo = "num_documento"},
                 {.titulo = "Factura", .left = 65, .ancho = 60, .alinea = Align::Right,
                  .positivo = "num_factura"},
+                // the movement's code, then its description when it has one
                 {.titulo = QString::fromUtf8("Operación"), .left = 130, .ancho = 170,
-                 .valor = [](const report::DataSource& f) {
-                     const QString descripcion = f.Value("descripcion_tipo").toString();
-                     const QString codigo = f.Value("cod_movimiento").toString();
-                     return QVariant(descripcion.isEmpty() ? codigo : codigo + " " + descripcion);
-                 }},
+                 .reglas = {{"cod_movimiento", "", "", "{codigo}"},
+                            {"descripcion_tipo", "", "", " {codigo}"}}},
                 {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 305,
                  .ancho = 110, .mascara = "dd mmm yyyy hh:mm"},
                 {.titulo = "Fecha Vence", .left = 420, .ancho = 110, .mascara = "dd mmm yyyy hh:mm",

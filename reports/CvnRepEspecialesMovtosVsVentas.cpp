@@ -34,11 +34,6 @@ QString TextoDevolucion()
     return QString::fromLatin1(kDevolucion) + QString::fromUtf8(" (Devolución de Tienda a Bodega)");
 }
 
-QCheckBox* SoloDiferencias(const TfrmRepBase& f)
-{
-    return f.findChild<QCheckBox*>("chbDiferencias");
-}
-
 void Controles(TfrmRepBase&, QBoxLayout& pagina)
 {
     auto* diferencias = new QCheckBox("Mostrar solo diferencias");
@@ -146,39 +141,11 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
            " order by cod_articulo,cod_atributo1,cod_atributo2";
 }
 
-const char* const kCantidades[] = {"CantidadSalida", "CantidadVendida", "CantidadDevuelta",
-                                   "Diferencia"};
-
-void Disena(report::Report& reporte, TfrmRepBase& f)
-{
-    const bool soloDiferencias = SoloDiferencias(f)->isChecked();
-    for (report::Item& i : reporte.FindBand("qrdetail")->items)
-        if (i.field.isEmpty() && i.expression)
-            i.name = "QRLblCodArticulo";
-    reporte.FindBand("qrdetail")->beforePrint = [soloDiferencias](report::PrintContext& c) {
-        if (report::Item* codigo = c.Item("QRLblCodArticulo"))
-            codigo->font.pointSize = reportes::LlaveArticuloFila(*c.source, "cod_articulo").size() > 19 ? 6 : 8;
-        for (const char* campo : kCantidades)
-            c.Item(campo)->mask = MascaraCantidad(c.Value(campo).toDouble());
-        const double diferencia = c.Value("Diferencia").toDouble();
-        report::Item* d = c.Item("Diferencia");
-        d->font.bold = diferencia != 0;
-        d->color = diferencia > 0 ? QColor(Qt::blue) : diferencia < 0 ? QColor(Qt::red)
-                                                                      : QColor(Qt::black);
-        c.SetPrintBand(!(soloDiferencias && diferencia == 0));
-    };
-    reporte.FindBand("resumen")->beforePrint = [](report::PrintContext& c) {
-        for (const char* campo : kCantidades) {
-            const QString nombre = "Suma_" + QString::fromLatin1(campo);
-            c.Item(nombre)->mask = MascaraCantidad(c.SumValue(nombre));
-        }
-    };
-}
-
 reportes::TColumna Cantidad(const char* campo, const char* titulo, double left)
 {
     return {.campo = campo, .titulo = titulo, .left = left, .ancho = 110,
-            .mascara = "#,##0", .alinea = Align::Right, .sumaTotal = "#,##0", .altoTitulo = 32};
+            .mascara = "#,##0", .alinea = Align::Right, .sumaTotal = "#,##0", .altoTitulo = 32,
+            .mascaraCantidad = true};
 }
 
 } // namespace
@@ -201,21 +168,27 @@ const reportes::TTablaReporte& TablaEspecialesMovtosVsVentas()
                        {"QRLblSucursal", "Sucursal:  {sucursales}"}},
         .columnas =
             {
+                // a long key prints smaller to stay on its line
                 {.titulo = QString::fromUtf8("Código Artículo"), .left = 0, .ancho = 150,
-                 .llaveArticulo = "cod_articulo"},
+                 .llaveArticulo = "cod_articulo", .largoMaximo = 19, .puntosLargo = 6,
+                 .puntosCorto = 8},
                 {.campo = "nombre_articulo", .titulo = "Descripcion", .left = 155, .ancho = 330},
                 Cantidad("CantidadSalida", "Bodega Surte a Tienda", 490),
                 Cantidad("CantidadVendida", "Ventas Netas en Tienda", 605),
                 Cantidad("CantidadDevuelta", "Tienda Devuelve a Bodega", 720),
-                Cantidad("Diferencia", "Diferencia", 835),
+                [] {
+                    reportes::TColumna d = Cantidad("Diferencia", "Diferencia", 835);
+                    d.colorSigno = true;
+                    return d;
+                }(),
             },
         .altoColumnas = 34,
         .resumen = {.texto = "TOTAL GENERAL", .ancho = 300, .alto = 20, .topFaltantes = 22},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
         .armaSentencia = ArmaSentencia,
-        .disena = Disena,
         .controles = Controles,
+        .ocultaCero = {"chbDiferencias", "Diferencia"},
     };
     return tabla;
 }

@@ -1,22 +1,5 @@
 #include "reports/CvnRepImpuestosDesglosado.h"
 
-#include "core/search/CvnCatUtilerias.h"
-
-QString ConceptoImpuestos(const QString& codigoIva, const QString& codigoIeps)
-{
-    QString concepto = QStringLiteral("VENTA ");
-    QString descripcion;
-    if (!codigoIva.isEmpty()) {
-        DescripcionImpuesto(codigoIva, descripcion);
-        concepto += "  " + descripcion + "   ";
-    }
-    if (!codigoIeps.isEmpty()) {
-        DescripcionImpuesto(codigoIeps, descripcion);
-        concepto += "  " + descripcion;
-    }
-    return concepto;
-}
-
 const reportes::TTablaReporte& TablaImpuestosDesglosado()
 {
     using namespace reportes;
@@ -63,11 +46,9 @@ const reportes::TTablaReporte& TablaImpuestosDesglosado()
         .columnas =
             {
                 {.titulo = "Concepto", .left = 0, .ancho = 235,
-                 .valor =
-                     [](const report::DataSource& d) {
-                         return QVariant(ConceptoImpuestos(d.Value("codigo_iva").toString(),
-                                                           d.Value("codigo_ieps").toString()));
-                     }},
+                 .reglas = {{.si = "VENTA "},
+                            {"codigo_iva", "", "", "  {nombre}   ", TCatalogo::Impuesto},
+                            {"codigo_ieps", "", "", "  {nombre}", TCatalogo::Impuesto}}},
                 {.campo = "descripcion", .titulo = QString::fromUtf8("Descripción"), .left = 240,
                  .ancho = 130},
                 monto("venta_bruta", "Venta bruta", 375),

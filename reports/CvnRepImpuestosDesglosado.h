@@ -5,6 +5,3 @@
 #include "core/reporting/CvnTablaReporte.h"
 
 const reportes::TTablaReporte& TablaImpuestosDesglosado();
-// The concept of a line: "VENTA ", then the value-added tax's description
-// between two and three blanks, then two blanks and the excise tax's.
-QString ConceptoImpuestos(const QString& codigoIva, const QString& codigoIeps);

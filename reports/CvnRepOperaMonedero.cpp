@@ -133,23 +133,11 @@ const TTablaReporte& TablaOperaMonedero()
             {
                 {.campo = "fecha", .titulo = "Fecha Operacion", .left = 0, .ancho = 130,
                  .mascara = "dd mmm yyyy hh:mm:ss"},
+                // the branch's name read on this branch's own database
                 {.titulo = "Sucursal", .left = 135, .ancho = 150,
-                 .valor =
-                     [](const report::DataSource& f) {
-                         // read on this branch's own database
-                         const QString sucursal = f.Value("sucursal").toString();
-                         QString nombre;
-                         NombreSucursal(sucursal, nombre);
-                         return QVariant(nombre.isEmpty() ? sucursal : sucursal + " " + nombre);
-                     }},
+                 .reglas = {{"sucursal", "", "{codigo}", "{codigo} {nombre}", TCatalogo::Sucursal, true}}},
                 {.titulo = "Id. Movimiento", .left = 290, .ancho = 80, .alinea = Align::Right,
-                 .valor =
-                     [](const report::DataSource& f) {
-                         QString texto;
-                         if (DMComun)
-                             DMComun->FormateaCantidad(texto, f.Value("id_movimiento").toDouble());
-                         return QVariant(texto);
-                     }},
+                 .plantilla = "{id_movimiento:[cantidad]}"},
                 {.campo = "nombre_opera", .titulo = "Tipo Operacion", .left = 380, .ancho = 120},
                 {.campo = "importe", .titulo = "Importe", .left = 505, .ancho = 100, .mascara = "#,##0.00",
                  .alinea = Align::Right, .sumaGrupo = "#,##0.00", .sumaTotal = "#,##0.00"},

@@ -192,42 +192,17 @@ QString ArmaSentencia(TfrmRepBase& f, QString& desdeDonde)
     return "select * from " + f.TablaTrabajo("tmp_reporte_diasemana_") + " order by horario";
 }
 
-void Disena(report::Report& reporte, TfrmRepBase& f)
-{
-    static const char* const titulos[] = {"IMP. TOTAL", "IMP. BRUTO", "IMP. NETO"};
-    const int opcion = qBound(0, Importe(f)->ItemIndex(), 2);
-    for (const char* banda : {"columnas", "qrdetail", "resumen"})
-        for (report::Item& i : reporte.FindBand(banda)->items) {
-            if (i.name != QLatin1String("QRInfoNoProcesados"))
-                i.font.pointSize = 7;
-            if (i.text == QLatin1String("IMPORTE"))
-                i.text = QString::fromLatin1(titulos[opcion]);
-        }
-    // units print whole, or with three decimals when they have a fraction
-    auto mascaras = [](const QString& prefijo) {
-        return [prefijo](report::PrintContext& c) {
-            for (int n = 1; n <= 13; n += 2)
-                if (report::Item* i = c.Item(prefijo + Columna(n))) {
-                    const double valor = prefijo.isEmpty() ? c.Value(Columna(n)).toDouble()
-                                                           : c.SumValue(prefijo + Columna(n));
-                    i->mask = MascaraCantidad(valor);
-                }
-        };
-    };
-    reporte.FindBand("qrdetail")->beforePrint = mascaras("");
-    reporte.FindBand("resumen")->beforePrint = mascaras("Suma_");
-}
-
 QList<reportes::TColumna> Columnas()
 {
     QList<reportes::TColumna> c{{.campo = "horario", .titulo = "Horarios", .left = 0, .ancho = 80}};
     for (int n = 1; n <= 14; ++n) {
         const bool unidades = n % 2 == 1;
         const double left = 85 + ((n - 1) / 2) * 125 + (unidades ? 0 : 50);
-        c << reportes::TColumna{.campo = Columna(n), .titulo = unidades ? "Unidades" : "IMPORTE",
+        // units print whole, or with three decimals when they have a fraction
+        c << reportes::TColumna{.campo = Columna(n), .titulo = unidades ? "Unidades" : "{importe}",
                                 .left = left, .ancho = unidades ? 48 : 73,
                                 .mascara = "##,###,##0.00", .alinea = Align::Right,
-                                .sumaTotal = "##,###,##0.00"};
+                                .sumaTotal = "##,###,##0.00", .mascaraCantidad = unidades};
     }
     return c;
 }
@@ -262,14 +237,21 @@ const reportes::TTablaReporte& TablaVentasHoraDiaSemana()
                        {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"}},
         .titulosSuperiores = Dias(),
         .columnas = Columnas(),
+        .puntos = 7,
+        .titulosPartidos = false,
         .resumen = {.texto = "Totales", .ancho = 80, .alto = 20, .topFaltantes = 22},
         .alMostrar = AlMostrar,
         .prepara = Prepara,
         .armaSentencia = ArmaSentencia,
-        .disena = Disena,
         .controles = Controles,
         .campoEncabezado =
             [](TfrmRepBase& f, const QString& campo, QString& texto) {
+                // the amount columns' title names the amount chosen
+                if (campo == QLatin1String("importe")) {
+                    static const char* const titulos[] = {"IMP. TOTAL", "IMP. BRUTO", "IMP. NETO"};
+                    texto = QString::fromLatin1(titulos[qBound(0, Importe(f)->ItemIndex(), 2)]);
+                    return true;
+                }
                 if (campo != QLatin1String("sucursal_rango"))
                     return false;
                 const QString ini = QuitaEspacios(f.cmbSucursalIni->currentText());

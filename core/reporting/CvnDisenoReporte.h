@@ -17,8 +17,8 @@ QString Rellena(const QString& plantilla, const std::function<QString(const QStr
 // report's masks; a day sent as "dd/mm/yyyy" text prints as a date.
 QString TextoDeFila(const QString& plantilla, const report::DataSource& fila);
 
-// What a column shows instead of its field: its code, its formula or its
-// article key; empty for a plain field.
+// What a column shows instead of its field: its code, its formula, its
+// article key, its pieces or its text; empty for a plain field.
 report::Expression ValorColumna(const TColumna& c);
 
 // The bands of the table's columns, groups and summary on reporte: textos

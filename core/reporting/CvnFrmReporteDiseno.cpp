@@ -3,16 +3,20 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include <QDateEdit>
 #include <QStackedWidget>
 
+#include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaSucursales.h"
+#include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsNumeros.h"
 #include "core/util/TPString.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -80,7 +84,53 @@ QString TextoDeFila(const QString& plantilla, const report::DataSource& fila)
     });
 }
 
-report::Expression ValorColumna(const TColumna& c)
+namespace {
+
+QString NombreEnCatalogo(TCatalogo catalogo, const QString& codigo)
+{
+    QString nombre;
+    if (codigo.isEmpty())
+        return nombre;
+    switch (catalogo) {
+    case TCatalogo::Sucursal:
+        NombreSucursal(codigo, nombre);
+        break;
+    case TCatalogo::Usuario:
+        if (DMCorvanta)
+            DMCorvanta->NombreUsuario(codigo, nombre);
+        break;
+    case TCatalogo::Impuesto:
+        DescripcionImpuesto(codigo, nombre);
+        break;
+    case TCatalogo::Ninguno:
+        break;
+    }
+    return nombre;
+}
+
+QString TextoRegla(const TRegla& r, const report::DataSource& d)
+{
+    if (r.campo.isEmpty())
+        return r.si;
+    const QString codigo = d.Value(r.campo).toString();
+    if (r.catalogo == TCatalogo::Ninguno)
+        return QString(codigo == r.igual ? r.si : r.sino).replace(QLatin1String("{codigo}"), codigo);
+    // the name is read only when the piece needs it (one query a row)
+    std::optional<QString> nombre;
+    auto elNombre = [&]() -> const QString& {
+        if (!nombre)
+            nombre = NombreEnCatalogo(r.catalogo, codigo);
+        return *nombre;
+    };
+    QString texto = (r.comparaNombre ? elNombre() : codigo) == r.igual ? r.si : r.sino;
+    texto.replace(QLatin1String("{codigo}"), codigo);
+    if (texto.contains(QLatin1String("{nombre}")))
+        texto.replace(QLatin1String("{nombre}"), elNombre());
+    return texto;
+}
+
+// The column's value before it turns to text (what its sums read).
+report::Expression ValorNumerico(const TColumna& c)
 {
     if (c.valor)
         return c.valor;
@@ -92,13 +142,17 @@ report::Expression ValorColumna(const TColumna& c)
         return [reglas = c.reglas](const report::DataSource& d) {
             QString texto;
             for (const TRegla& r : reglas)
-                texto += d.Value(r.campo).toString() == r.igual ? r.si : r.sino;
+                texto += TextoRegla(r, d);
             return QVariant(texto);
         };
     if (!c.positivo.isEmpty())
         return [campo = c.positivo](const report::DataSource& d) {
             const QVariant v = d.Value(campo);
             return v.toLongLong() > 0 ? v : QVariant();
+        };
+    if (!c.plantilla.isEmpty())
+        return [plantilla = c.plantilla](const report::DataSource& d) {
+            return QVariant(TextoDeFila(plantilla, d));
         };
     if (c.formula.isEmpty())
         return {};
@@ -119,6 +173,39 @@ report::Expression ValorColumna(const TColumna& c)
         return QVariant(suma);
     };
 }
+
+} // namespace
+
+report::Expression ValorColumna(const TColumna& c)
+{
+    report::Expression valor = ValorNumerico(c);
+    if (!valor || c.textoCon.isEmpty())
+        return valor;
+    return [valor, mascara = c.textoCon](const report::DataSource& d) {
+        return QVariant(FormateaValorReporte(valor(d), mascara));
+    };
+}
+
+namespace {
+
+// The columns whose masks follow their value: the row's field, or the sum
+// of that name in a footer (prefijo "Suma_", "Grupo0_" ...).
+// formatos: sums whose masks are the configured whole or quantity format.
+report::BeforePrint MascarasCantidad(const QStringList& campos, const QString& prefijo,
+                                     const QStringList& formatos = {})
+{
+    return [campos, prefijo, formatos](report::PrintContext& c) {
+        for (const QString& campo : campos)
+            if (report::Item* i = c.Item(prefijo + campo))
+                i->mask = MascaraCantidad(prefijo.isEmpty() ? c.Value(campo).toDouble()
+                                                            : c.SumValue(prefijo + campo));
+        for (const QString& campo : formatos)
+            if (report::Item* i = c.Item(prefijo + campo); i && DMComun)
+                DMComun->MascaraCantidad(i->mask, c.SumValue(prefijo + campo));
+    };
+}
+
+} // namespace
 
 namespace {
 
@@ -145,9 +232,29 @@ QList<const TColumna*> ColumnasVisibles(const TTablaReporte& t, const std::funct
 report::Item Suma(const TTablaReporte& t, const TColumna& c, const QString& nombre, const QString& mascara)
 {
     report::Item i = Letra(t, TfrmRepBase::Suma(nombre + c.campo, c.campo, c.left, c.ancho, mascara));
-    if (report::Expression valor = ValorColumna(c))
+    // a sum adds the number, also under a column that prints its value as text
+    if (report::Expression valor = ValorNumerico(c))
         i.expression = std::move(valor);
     return i;
+}
+
+// The columns whose row and sums take their mask from their value, and those
+// whose sums take the configured whole or quantity format.
+struct MascarasPorValor {
+    QStringList cantidades, formatos;
+    bool Hay() const { return !cantidades.isEmpty() || !formatos.isEmpty(); }
+};
+
+MascarasPorValor MascarasDe(const QList<const TColumna*>& columnas)
+{
+    MascarasPorValor m;
+    for (const TColumna* c : columnas) {
+        if (c->mascaraCantidad && !c->campo.isEmpty())
+            m.cantidades << c->campo;
+        if (c->sumaConFormatos)
+            m.formatos << c->campo;
+    }
+    return m;
 }
 
 } // namespace
@@ -214,6 +321,8 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
     }
 
     report::Band& detalle = reporte.AddBand(BandKind::Detail, t.altoDetalle, "qrdetail");
+    // what each row decides for itself (its items found by their place in the band)
+    std::vector<report::BeforePrint> porFila;
     for (const TColumna* c : columnas) {
         report::Expression valor = ValorColumna(*c);
         if (c->campo.isEmpty() && !valor)
@@ -222,8 +331,38 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
         if (valor)
             i.expression = std::move(valor);
         i.top = c->top;
+        const std::size_t n = detalle.items.size();
+        if (c->colorSigno)
+            porFila.push_back([n](report::PrintContext& p) {
+                report::Item& i = p.band.items[n];
+                const double v = i.expression ? i.expression(*p.source).toDouble()
+                                              : p.Value(i.field).toDouble();
+                i.font.bold = v != 0;
+                i.color = v > 0 ? QColor(Qt::blue) : v < 0 ? QColor(Qt::red) : QColor(Qt::black);
+            });
+        if (c->largoMaximo > 0)
+            porFila.push_back([n, largo = c->largoMaximo, largos = c->puntosLargo,
+                               cortos = c->puntosCorto](report::PrintContext& p) {
+                report::Item& i = p.band.items[n];
+                const QString texto = i.expression ? i.expression(*p.source).toString()
+                                                   : p.Value(i.field).toString();
+                i.font.pointSize = texto.size() > largo ? largos : cortos;
+            });
         detalle.Add(i);
     }
+    const MascarasPorValor mascaras = MascarasDe(columnas);
+    if (!mascaras.cantidades.isEmpty())
+        porFila.push_back(MascarasCantidad(mascaras.cantidades, QString()));
+    if (!t.ocultaCero.campo.isEmpty() && bandera(t.ocultaCero.si))
+        porFila.push_back([campo = t.ocultaCero.campo](report::PrintContext& p) {
+            if (p.Value(campo).toDouble() == 0)
+                p.SetPrintBand(false);
+        });
+    if (!porFila.empty())
+        detalle.beforePrint = [porFila](report::PrintContext& p) {
+            for (const report::BeforePrint& paso : porFila)
+                paso(p);
+        };
 
     const bool sumasGrupo = std::any_of(columnas.begin(), columnas.end(), [](const auto* c) {
         return c->sumaGrupo.has_value();
@@ -245,6 +384,9 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
         for (const TColumna* c : columnas)
             if (c->sumaGrupo)
                 pie.Add(Suma(t, *c, "Grupo" + QString::number(n) + "_", *c->sumaGrupo));
+        if (mascaras.Hay())
+            pie.beforePrint = MascarasCantidad(mascaras.cantidades, "Grupo" + QString::number(n) + "_",
+                                               mascaras.formatos);
     }
     return titulos;
 }
@@ -259,9 +401,12 @@ report::Band& DisenaColumnas(report::Report& reporte, const TTablaReporte& t,
     report::Band& resumen = reporte.AddBand(report::BandKind::Summary, r.alto, "resumen");
     if (!r.texto.isEmpty())
         resumen.Add(Letra(t, TfrmRepBase::Etiqueta("", r.texto, r.left, r.ancho, report::Align::Left, true)));
-    for (const TColumna* c : ColumnasVisibles(t, bandera))
+    const QList<const TColumna*> columnas = ColumnasVisibles(t, bandera);
+    for (const TColumna* c : columnas)
         if (c->sumaTotal)
             resumen.Add(Suma(t, *c, "Suma_", *c->sumaTotal));
+    if (const MascarasPorValor mascaras = MascarasDe(columnas); mascaras.Hay())
+        resumen.beforePrint = MascarasCantidad(mascaras.cantidades, QStringLiteral("Suma_"), mascaras.formatos);
     faltantes = r.topFaltantes;
     if (!r.leyenda.isEmpty()) {
         double top = 8;

@@ -135,13 +135,22 @@ struct TFaltantes {
     QList<TCondicion> condiciones{};
 };
 
+// A small catalogue of this system whose names a column may show.
+enum class TCatalogo { Ninguno, Sucursal, Usuario, Impuesto };
+
 // A piece of a column's text that reads a code: `si` when the row's field
-// holds `igual`, else `sino`.
+// holds `igual`, else `sino`, "{codigo}" in it being the field; a piece
+// without a field is always `si`.
 struct TRegla {
     QString campo{};
     QString igual{};
     QString si{};
     QString sino{};
+    // A piece that names the code: "{nombre}" in its text is the code's
+    // name in this catalogue (blank code: no name); comparaNombre: `igual`
+    // is compared with the name, not the code.
+    TCatalogo catalogo = TCatalogo::Ninguno;
+    bool comparaNombre = false;
 };
 
 struct TLinea {
@@ -171,6 +180,23 @@ struct TColumna {
     QList<TRegla> reglas{};            // a text of these pieces in order
     QString positivo{};                // this field, blank unless above zero (document numbers)
     double top = 0;                  // a second line of a two-line row: its title and value this far down
+    // Text with row fields in braces, as a group's caption ("{campo:FMT}"):
+    // the value stays text, as the sheet exports it.
+    QString plantilla{};
+    // Quantities: the row's mask and its sums' follow their own value
+    // (whole, or three decimals with a fraction); a column with a field.
+    bool mascaraCantidad = false;
+    // Each row: above zero blue, below zero red, zero black; bold unless zero.
+    bool colorSigno = false;
+    // > 0: a row's text longer than this prints at puntosLargo, else at puntosCorto.
+    int largoMaximo = 0;
+    double puntosLargo = 0;
+    double puntosCorto = 0;
+    // The row's value goes out as its text under this mask (the sheet gets
+    // text, as for a code); its sums still add the number.
+    QString textoCon{};
+    // Its sums' mask follows their value: the configured whole or quantity format.
+    bool sumaConFormatos = false;
 };
 
 // A title over several columns (a first row of the column header).
@@ -295,6 +321,11 @@ struct TTablaReporte {
     // --- layout, appended
     bool titulosVacios = false;      // an empty title keeps its place (the exports keep its cell)
     double topTitulos = 0;           // the titles this far down (room for titles put over them by hand)
+    // While the flag `si` holds, a row whose field `campo` is zero does not print.
+    struct TOcultaCero {
+        QString si{};
+        QString campo{};
+    } ocultaCero{};
 };
 
 // The frame's heading: the period to the minute, the types (with the

@@ -187,6 +187,129 @@ TEST(DisenaColumnas, ReglasYPositivo)
     EXPECT_EQ(Diseno(t).Banda(BandKind::Detail).items.size(), 1u);
 }
 
+// A column's text made from row fields keeps to text (the sheet exports it
+// so); a piece without a field always prints, and a piece that names a code
+// fills its code, reads no name for a blank code and compares the name only
+// when told.
+TEST(DisenaColumnas, PlantillaYCatalogo)
+{
+    const Fila fila({{"num", 1234.5}, {"dia", QDateTime(QDate(2024, 3, 5), QTime(10, 0))},
+                     {"sucursal", ""}, {"iva", "IVA16"}});
+    const QVariant texto =
+        reportes::ValorColumna({.plantilla = "N {num:#,##0.00} el {dia:dd/mm/yyyy} {falta}."})(fila);
+    EXPECT_EQ(texto.typeId(), QMetaType::QString);
+    EXPECT_EQ(texto.toString(), "N 1,234.50 el 05/03/2024 .");
+
+    using reportes::TCatalogo;
+    struct Caso {
+        reportes::TRegla regla;
+        QString texto;
+    } casos[] = {
+        {{.si = "VENTA "}, "VENTA "},
+        {{.campo = "iva", .igual = "", .si = "", .sino = "<{codigo}>", .catalogo = TCatalogo::Impuesto},
+         "<IVA16>"},
+        {{.campo = "iva", .igual = "IVA16", .si = "{codigo}:{codigo}", .sino = "no"}, "IVA16:IVA16"},
+        {{.campo = "sucursal", .igual = "", .si = "", .sino = " {codigo}"}, ""},
+        {{.campo = "sucursal", .igual = "", .si = "[{codigo}]", .sino = "{codigo} {nombre}",
+          .catalogo = TCatalogo::Sucursal, .comparaNombre = true},
+         "[]"},
+        {{.campo = "sucursal", .igual = "x", .si = "", .sino = "({nombre})", .catalogo = TCatalogo::Usuario},
+         "()"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(reportes::ValorColumna({.reglas = {c.regla}})(fila).toString(), c.texto)
+            << c.texto.toStdString();
+}
+
+// A quantity column's row and sums take the mask of their own value; the
+// other columns keep theirs.
+TEST(DisenaColumnas, MascaraDeCantidad)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "unidades", .mascara = "#,##0.00", .sumaGrupo = "#,##0.00",
+                   .sumaTotal = "#,##0.00", .mascaraCantidad = true},
+                  {.campo = "importe", .left = 100, .mascara = "#,##0.00", .sumaTotal = "#,##0.00"}};
+    t.grupos = {{.campo = "sucursal"}};
+    Diseno d(t);
+    struct Caso {
+        double valor;
+        QString mascara;
+    } casos[] = {{3, "#,##0"}, {2.5, "#,###0.000"}, {-0.25, "#,###0.000"}, {0, "#,##0"}};
+    for (const Caso& c : casos) {
+        for (const auto& [tipo, nombre] : {std::pair{BandKind::Detail, QString("unidades")},
+                                           std::pair{BandKind::GroupFooter, QString("Grupo0_unidades")},
+                                           std::pair{BandKind::Summary, QString("Suma_unidades")}}) {
+            report::Band banda = d.Banda(tipo);
+            ASSERT_TRUE(banda.beforePrint) << nombre.toStdString();
+            const Fila fila({{"unidades", c.valor}, {"importe", c.valor}});
+            report::PrintContext contexto(banda, &fila, 1, [&c](const QString&) { return c.valor; });
+            banda.beforePrint(contexto);
+            EXPECT_EQ(contexto.Item(nombre)->mask, c.mascara) << nombre.toStdString() << " " << c.valor;
+            if (report::Item* importe = contexto.Item(tipo == BandKind::Detail ? "importe" : "Suma_importe")) {
+                EXPECT_EQ(importe->mask, "#,##0.00");
+            }
+        }
+    }
+    // without quantity columns the bands keep no handler of their own
+    t.columnas[0].mascaraCantidad = false;
+    EXPECT_FALSE(Diseno(t).Banda(BandKind::Detail).beforePrint);
+}
+
+// Each row decides its own look: the sign's colour, a smaller size for a
+// long text, and a zero row left out while the flag holds.
+TEST(DisenaColumnas, CadaFilaDecideSuAspecto)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.campo = "codigo", .largoMaximo = 3, .puntosLargo = 6, .puntosCorto = 8},
+                  {.left = 100, .formula = {"dif"}, .colorSigno = true}};
+    t.ocultaCero = {"solo", "dif"};
+    struct Caso {
+        QString codigo;
+        double dif;
+        double puntos;
+        QColor color;
+        bool imprime;
+    } casos[] = {{"ABC", 2, 8, Qt::blue, true},
+                 {"ABCD", -1, 6, Qt::red, true},
+                 {"", 0, 8, Qt::black, false}};
+    for (const bool solo : {false, true}) {
+        report::Report r;
+        double faltantes = 0;
+        reportes::DisenaColumnas(
+            r, t, [](const QString& s) { return s; }, [solo](const QString& n) { return n == "solo" && solo; },
+            faltantes);
+        const report::Band* detalle = r.FindBand("qrdetail");
+        for (const Caso& c : casos) {
+            report::Band banda = *detalle;
+            const Fila fila({{"codigo", c.codigo}, {"dif", c.dif}});
+            report::PrintContext contexto(banda, &fila, 1, [](const QString&) { return 0.0; });
+            banda.beforePrint(contexto);
+            EXPECT_EQ(banda.items[0].font.pointSize, c.puntos) << c.codigo.toStdString();
+            EXPECT_EQ(banda.items[1].color, c.color) << c.dif;
+            EXPECT_EQ(banda.items[1].font.bold, c.dif != 0);
+            EXPECT_EQ(contexto.PrintBand(), c.imprime || !solo) << c.dif << " " << solo;
+        }
+    }
+}
+
+// A column that goes out as text keeps its sums on the number, and a sum
+// with the configured formats takes them by its value.
+TEST(DisenaColumnas, TextoConSumaNumerica)
+{
+    reportes::TTablaReporte t;
+    t.columnas = {{.ancho = 70, .sumaTotal = QString(), .formula = {"-cantidad"}, .textoCon = "#,##0.0",
+                   .sumaConFormatos = true}};
+    Diseno d(t);
+    const Fila fila({{"cantidad", 1234.5}});
+    const QVariant texto = d.Banda(BandKind::Detail).items.at(0).expression(fila);
+    EXPECT_EQ(texto.typeId(), QMetaType::QString);
+    EXPECT_EQ(texto.toString(), "-1,234.5");
+    report::Band resumen = d.Banda(BandKind::Summary);
+    ASSERT_EQ(resumen.items.size(), 1u);
+    EXPECT_EQ(resumen.items[0].expression(fila).toDouble(), -1234.5);
+    EXPECT_TRUE(resumen.beforePrint);
+}
+
 // A plain column has no expression; the column's own code wins over the
 // kinds that describe it.
 TEST(DisenaColumnas, ValorDeColumna)
