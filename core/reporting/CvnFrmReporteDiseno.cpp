@@ -154,13 +154,26 @@ report::Expression ValorNumerico(const TColumna& c)
         return [plantilla = c.plantilla](const report::DataSource& d) {
             return QVariant(TextoDeFila(plantilla, d));
         };
+    if (!c.siPositivo.isEmpty())
+        return [textos = c.siPositivo](const report::DataSource& d) {
+            for (const TSiPositivo& s : textos)
+                if (d.Value(s.campo).toLongLong() > 0)
+                    return QVariant(TextoDeFila(s.texto, d));
+            return QVariant(QString());
+        };
+    if (!c.masDias.fecha.isEmpty())
+        return [m = c.masDias](const report::DataSource& d) {
+            if (!m.codigo.isEmpty() && m.sin.contains(d.Value(m.codigo).toString()))
+                return QVariant();
+            return QVariant(d.Value(m.fecha).toDateTime().addDays(d.Value(m.dias).toInt()));
+        };
     if (c.formula.isEmpty())
         return {};
-    return [formula = c.formula](const report::DataSource& d) {
+    return [formula = c.formula, desdeCero = c.formulaDesdeCero](const report::DataSource& d) {
         // the first term alone, then each added in order: the same double a
         // hand-written a + b - c gives (a lone negated zero stays -0)
         double suma = 0;
-        bool primero = true;
+        bool primero = !desdeCero;
         for (const QString& termino : formula) {
             const bool resta = termino.startsWith(QLatin1Char('-'));
             const double v = d.Value(resta ? termino.mid(1) : termino).toDouble();
@@ -527,6 +540,36 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     PageControl->setCurrentIndex(0);
 }
 
+namespace {
+
+void AgregaSumasRotuladas(report::Band* banda, const QList<reportes::TSumaRotulada>& sumas)
+{
+    if (!banda)
+        return;
+    for (const reportes::TSumaRotulada& s : sumas) {
+        report::Item etiqueta;
+        etiqueta.kind = report::ItemKind::Label;
+        etiqueta.text = s.texto;
+        etiqueta.left = s.left;
+        etiqueta.top = s.top;
+        etiqueta.width = 110;
+        banda->Add(etiqueta);
+        report::Item suma;
+        suma.name = banda->name + "_" + s.campo;
+        suma.kind = report::ItemKind::Sum;
+        suma.field = s.campo;
+        suma.mask = s.mascara;
+        suma.align = report::Align::Right;
+        suma.left = s.left + 110;
+        suma.top = s.top;
+        suma.width = 100;
+        banda->Add(suma);
+        banda->height = std::max(banda->height, s.top + 18);
+    }
+}
+
+} // namespace
+
 void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     const reportes::TTablaReporte& t = Diseno();
@@ -535,6 +578,9 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
         reporte, t, [this](const QString& texto) { return Textos(texto); },
         [this](const QString& nombre) { return Bandera(nombre); }, faltantes);
     AgregaFaltantes(resumen, faltantes);
+    for (int n = 0; n < int(std::min<qsizetype>(t.grupos.size(), 2)); ++n)
+        AgregaSumasRotuladas(reporte.FindBand("pieGrupo" + QString::number(n)), t.grupos[n].sumas);
+    AgregaSumasRotuladas(&resumen, t.resumen.sumas);
 
     if (t.disena)
         t.disena(reporte, *this);

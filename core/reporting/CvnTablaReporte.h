@@ -153,6 +153,31 @@ struct TRegla {
     bool comparaNombre = false;
 };
 
+// A text of a column when its field is above zero: row fields in braces.
+struct TSiPositivo {
+    QString campo{};
+    QString texto{};
+};
+
+// A date field moved on by the days of another field; blank for a row
+// whose field `codigo` holds one of `sin`.
+struct TMasDias {
+    QString fecha{};
+    QString dias{};
+    QString codigo{};
+    QStringList sin{};
+};
+
+// A captioned sum added under a footer or the summary: the caption at
+// left, the sum (named band + "_" + campo) right after it.
+struct TSumaRotulada {
+    QString campo{};
+    QString texto{};
+    double top = 0;
+    double left = 0;
+    QString mascara{};
+};
+
 struct TLinea {
     QString nombre{};                  // label name (QRLblPeriodo ...)
     QString texto{};
@@ -197,6 +222,11 @@ struct TColumna {
     QString textoCon{};
     // Its sums' mask follows their value: the configured whole or quantity format.
     bool sumaConFormatos = false;
+    // The formula adds from zero: a zero result prints 0, never -0.
+    bool formulaDesdeCero = false;
+    // The first of these whose field is above zero gives the text; none: blank.
+    QList<TSiPositivo> siPositivo{};
+    TMasDias masDias{};                 // a due date: `fecha` plus `dias` days
 };
 
 // A title over several columns (a first row of the column header).
@@ -230,6 +260,7 @@ struct TGrupo {
     double anchoTexto = 500;
     // A key computed from the row (several fields), instead of campo.
     report::Expression llave{};
+    QList<TSumaRotulada> sumas{};      // more sums in its footer, under the columns' own
 };
 
 struct TResumen {
@@ -241,6 +272,7 @@ struct TResumen {
     // Lines under the rows from 8 down, 16 apart; the missing-days list
     // then comes 4 below them.
     QStringList leyenda{};
+    QList<TSumaRotulada> sumas{};      // after the missing-days list
 };
 
 struct TTablaReporte {
