@@ -124,13 +124,8 @@ const TTablaReporte& TablaCtePagos()
                        {"QRLblCliente", "Cliente: {clientes}"},
                        {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"}},
         .columnas = {{.titulo = "Cliente", .left = 0, .ancho = 60,
-                      .valor =
-                          [](const report::DataSource& f) {
-                              const QString alterno = f.Value("codigo_alterno").toString().trimmed();
-                              if (DMComun && DMComun->EsPerfil034() && !alterno.isEmpty())
-                                  return QVariant(alterno);
-                              return f.Value("numero_cliente");
-                          }},
+                      .alterno = {"numero_cliente", "codigo_alterno",
+                                  [] { return DMComun && DMComun->EsPerfil034(); }}},
                      {.campo = "nombre", .titulo = "Nombre", .left = 65, .ancho = 260}},
         .resumen = {.texto = "Totales", .ancho = 200},
         .alMostrar = [](TfrmRepBase& f) {
@@ -152,13 +147,6 @@ const TTablaReporte& TablaCtePagos()
                     return false;
                 }
                 return true;
-            },
-        .disena =
-            [](report::Report& r, TfrmRepBase& f) {
-                TfmReporteCteFactura layout;
-                if (TFormasPagoReporte* formas = Formas(f))
-                    layout.AsignaFormasPago(formas->Elegidas());
-                layout.Disena(r);
             },
         .controles =
             [](TfrmRepBase& f, QBoxLayout& capa) {
@@ -219,6 +207,15 @@ const TTablaReporte& TablaCtePagos()
             },
         .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
+                if (nombre == QLatin1String("formas_pago")) {
+                    // the codes of the tender columns
+                    QStringList codigos;
+                    if (TFormasPagoReporte* formas = Formas(f))
+                        for (const auto& forma : formas->Elegidas())
+                            codigos << forma.first;
+                    texto = codigos.join(QLatin1Char('|'));
+                    return true;
+                }
                 if (nombre != QLatin1String("clientes"))
                     return false;
                 if (TodosClientes(f))
@@ -229,6 +226,10 @@ const TTablaReporte& TablaCtePagos()
                     texto = f.findChild<QLineEdit*>("edtCteIni")->text();
                 return true;
             },
+        // a customer with nothing in the chosen tenders is left out
+        .columnasLista = {.lista = "formas_pago", .maximo = TfmReporteCteFactura::kMaximoFormas, .left = 330,
+                          .paso = 62, .ancho = 58, .campo = "FP", .nombreTitulo = "QRLblTFP",
+                          .mascara = "##,###,##0.00", .sumaTotal = true, .ocultaFilaEnCero = true},
     };
     return tabla;
 }

@@ -178,6 +178,31 @@ struct TSumaRotulada {
     QString mascara{};
 };
 
+// A column that shows another field's trimmed text when that is not blank
+// and `si` holds (null: always), else the field `campo`.
+struct TAlterno {
+    QString campo{};
+    QString alterno{};
+    bool (*si)() = nullptr;
+};
+
+// Columns repeated for a list known only at run time: the heading field
+// `lista` gives their titles separated by '|'. Place k (from 1) shows the
+// field campo + k at left + (k - 1) * paso; the places past the list keep
+// a hidden title.
+struct TColumnasLista {
+    QString lista{};
+    int maximo = 0;
+    double left = 0;
+    double paso = 0;
+    double ancho = 0;
+    QString campo{};                   // "FP": FP1, FP2 ...
+    QString nombreTitulo{};            // "QRLblTFP": QRLblTFP01, QRLblTFP02 ...
+    QString mascara{};
+    bool sumaTotal = false;            // summed in the summary as "Suma" + field
+    bool ocultaFilaEnCero = false;     // a row with all of them zero does not print
+};
+
 struct TLinea {
     QString nombre{};                  // label name (QRLblPeriodo ...)
     QString texto{};
@@ -227,6 +252,7 @@ struct TColumna {
     // The first of these whose field is above zero gives the text; none: blank.
     QList<TSiPositivo> siPositivo{};
     TMasDias masDias{};                 // a due date: `fecha` plus `dias` days
+    TAlterno alterno{};
 };
 
 // A title over several columns (a first row of the column header).
@@ -358,6 +384,7 @@ struct TTablaReporte {
         QString si{};
         QString campo{};
     } ocultaCero{};
+    TColumnasLista columnasLista{};   // after the columns and the missing-days list
 };
 
 // The frame's heading: the period to the minute, the types (with the

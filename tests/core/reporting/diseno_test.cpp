@@ -199,6 +199,25 @@ TEST(DisenaColumnas, PrimerPositivoYVencimiento)
     }
 }
 
+bool gConAlterno = false;
+
+// The other field's trimmed text wins when it is not blank and its switch
+// holds; else the column's own field, as it is.
+TEST(DisenaColumnas, CampoAlterno)
+{
+    const reportes::TColumna siempre{.alterno = {"numero", "alterno"}};
+    const reportes::TColumna conSwitch{.alterno = {"numero", "alterno", [] { return gConAlterno; }}};
+    const Fila conTexto({{"numero", 12}, {"alterno", " C-12 "}});
+    const Fila enBlanco({{"numero", 12}, {"alterno", "   "}});
+    EXPECT_EQ(reportes::ValorColumna(siempre)(conTexto), QVariant("C-12"));
+    EXPECT_EQ(reportes::ValorColumna(siempre)(enBlanco), QVariant(12));
+    gConAlterno = false;
+    EXPECT_EQ(reportes::ValorColumna(conSwitch)(conTexto), QVariant(12));
+    gConAlterno = true;
+    EXPECT_EQ(reportes::ValorColumna(conSwitch)(conTexto), QVariant("C-12"));
+    gConAlterno = false;
+}
+
 // Columns that read codes or leave a number out: the text pieces follow the
 // row's codes, a document number prints only above zero.
 TEST(DisenaColumnas, ReglasYPositivo)
