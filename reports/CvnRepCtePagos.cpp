@@ -16,7 +16,6 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRepClientesRango.h"
-#include "reports/CvnfrmRepCteFactura.h"
 
 TFormasPagoReporte::TFormasPagoReporte(QObject* parent)
     : QObject(parent), qryTipoPago(std::make_unique<data::Query>())
@@ -86,6 +85,9 @@ namespace {
 
 using namespace reportes;
 
+// the tender columns the layout has room for
+constexpr int kMaximoFormas = 10;
+
 TFormasPagoReporte* Formas(const TfrmRepBase& f)
 {
     return f.findChild<TFormasPagoReporte*>("FormasPago");
@@ -142,7 +144,7 @@ const TTablaReporte& TablaCtePagos()
                     ui::Message("Debe seleccionar al menos una forma de pago");
                     return false;
                 }
-                if (n > TfmReporteCteFactura::kMaximoFormas) {
+                if (n > kMaximoFormas) {
                     ui::Message("Debe seleccionar como máximo 10 formas de pago");
                     return false;
                 }
@@ -187,7 +189,7 @@ const TTablaReporte& TablaCtePagos()
                 else if (nombre == QLatin1String("columnas_pago")) {
                     QStringList columnas;
                     const auto elegidas = Formas(f) ? Formas(f)->Elegidas() : QList<QPair<QString, QString>>();
-                    for (qsizetype n = 0; n < elegidas.size() && n < TfmReporteCteFactura::kMaximoFormas; ++n)
+                    for (qsizetype n = 0; n < elegidas.size() && n < kMaximoFormas; ++n)
                         columnas << " SUM(CASE cortes_detalle.sigla_pago WHEN " + data::Quote(elegidas[n].first) +
                                         " THEN  importe_pago_pesos ELSE 0 END) FP" + QString::number(n + 1);
                     sql = columnas.join(",");
@@ -227,7 +229,7 @@ const TTablaReporte& TablaCtePagos()
                 return true;
             },
         // a customer with nothing in the chosen tenders is left out
-        .columnasLista = {.lista = "formas_pago", .maximo = TfmReporteCteFactura::kMaximoFormas, .left = 330,
+        .columnasLista = {.lista = "formas_pago", .maximo = kMaximoFormas, .left = 330,
                           .paso = 62, .ancho = 58, .campo = "FP", .nombreTitulo = "QRLblTFP",
                           .mascara = "##,###,##0.00", .sumaTotal = true, .ocultaFilaEnCero = true},
     };
