@@ -16,7 +16,6 @@
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRepClientesRango.h"
-#include "reports/CvnfrmRepCteFactura.h"
 
 TFormasPagoReporte::TFormasPagoReporte(QObject* parent)
     : QObject(parent), qryTipoPago(std::make_unique<data::Query>())
@@ -86,6 +85,9 @@ namespace {
 
 using namespace reportes;
 
+// the tender columns the layout has room for
+constexpr int kMaximoFormas = 10;
+
 TFormasPagoReporte* Formas(const TfrmRepBase& f)
 {
     return f.findChild<TFormasPagoReporte*>("FormasPago");
@@ -124,13 +126,8 @@ const TTablaReporte& TablaCtePagos()
                        {"QRLblCliente", "Cliente: {clientes}"},
                        {"QRLblTipoMovto", "Tipo Movimiento: {tipos}"}},
         .columnas = {{.titulo = "Cliente", .left = 0, .ancho = 60,
-                      .valor =
-                          [](const report::DataSource& f) {
-                              const QString alterno = f.Value("codigo_alterno").toString().trimmed();
-                              if (DMComun && DMComun->EsPerfil034() && !alterno.isEmpty())
-                                  return QVariant(alterno);
-                              return f.Value("numero_cliente");
-                          }},
+                      .alterno = {"numero_cliente", "codigo_alterno",
+                                  [] { return DMComun && DMComun->EsPerfil034(); }}},
                      {.campo = "nombre", .titulo = "Nombre", .left = 65, .ancho = 260}},
         .resumen = {.texto = "Totales", .ancho = 200},
         .alMostrar = [](TfrmRepBase& f) {
@@ -147,18 +144,11 @@ const TTablaReporte& TablaCtePagos()
                     ui::Message("Debe seleccionar al menos una forma de pago");
                     return false;
                 }
-                if (n > TfmReporteCteFactura::kMaximoFormas) {
+                if (n > kMaximoFormas) {
                     ui::Message("Debe seleccionar como máximo 10 formas de pago");
                     return false;
                 }
                 return true;
-            },
-        .disena =
-            [](report::Report& r, TfrmRepBase& f) {
-                TfmReporteCteFactura layout;
-                if (TFormasPagoReporte* formas = Formas(f))
-                    layout.AsignaFormasPago(formas->Elegidas());
-                layout.Disena(r);
             },
         .controles =
             [](TfrmRepBase& f, QBoxLayout& capa) {
@@ -199,7 +189,7 @@ const TTablaReporte& TablaCtePagos()
                 else if (nombre == QLatin1String("columnas_pago")) {
                     QStringList columnas;
                     const auto elegidas = Formas(f) ? Formas(f)->Elegidas() : QList<QPair<QString, QString>>();
-                    for (qsizetype n = 0; n < elegidas.size() && n < TfmReporteCteFactura::kMaximoFormas; ++n)
+                    for (qsizetype n = 0; n < elegidas.size() && n < kMaximoFormas; ++n)
                         columnas << " SUM(CASE cortes_detalle.sigla_pago WHEN " + data::Quote(elegidas[n].first) +
                                         " THEN  importe_pago_pesos ELSE 0 END) FP" + QString::number(n + 1);
                     sql = columnas.join(",");
@@ -219,6 +209,15 @@ const TTablaReporte& TablaCtePagos()
             },
         .campoEncabezado =
             [](const TfrmRepBase& f, const QString& nombre, QString& texto) {
+                if (nombre == QLatin1String("formas_pago")) {
+                    // the codes of the tender columns
+                    QStringList codigos;
+                    if (TFormasPagoReporte* formas = Formas(f))
+                        for (const auto& forma : formas->Elegidas())
+                            codigos << forma.first;
+                    texto = codigos.join(QLatin1Char('|'));
+                    return true;
+                }
                 if (nombre != QLatin1String("clientes"))
                     return false;
                 if (TodosClientes(f))
@@ -229,6 +228,10 @@ const TTablaReporte& TablaCtePagos()
                     texto = f.findChild<QLineEdit*>("edtCteIni")->text();
                 return true;
             },
+        // a customer with nothing in the chosen tenders is left out
+        .columnasLista = {.lista = "formas_pago", .maximo = kMaximoFormas, .left = 330,
+                          .paso = 62, .ancho = 58, .campo = "FP", .nombreTitulo = "QRLblTFP",
+                          .mascara = "##,###,##0.00", .sumaTotal = true, .ocultaFilaEnCero = true},
     };
     return tabla;
 }

@@ -104,31 +104,10 @@ bool Valida(TfrmRepBase& f)
     return RangoClientesValido(f);
 }
 
-// Sums of a field into a band of the layout (customer footer, summary).
-void AgregaSuma(report::Report& r, const QString& banda, const QString& campo, const QString& titulo,
-                double top, double left)
+// Purchases and payments of the customer and of the report.
+QList<TSumaRotulada> SumasComprasAbonos()
 {
-    report::Band* b = r.FindBand(banda);
-    if (!b)
-        return;
-    report::Item etiqueta;
-    etiqueta.kind = report::ItemKind::Label;
-    etiqueta.text = titulo;
-    etiqueta.left = left;
-    etiqueta.top = top;
-    etiqueta.width = 110;
-    b->Add(etiqueta);
-    report::Item suma;
-    suma.name = banda + "_" + campo;
-    suma.kind = report::ItemKind::Sum;
-    suma.field = campo;
-    suma.mask = kTotal;
-    suma.align = Align::Right;
-    suma.left = left + 110;
-    suma.top = top;
-    suma.width = 100;
-    b->Add(suma);
-    b->height = std::max(b->height, top + 18);
+    return {{"compras", "Total  compras: ", 20, 300, kTotal}, {"abonos", "Total  abonos: ", 38, 300, kTotal}};
 }
 
 const TTablaReporte& Desglosado()
@@ -155,32 +134,21 @@ const TTablaReporte& Desglosado()
                             {"descripcion_tipo", "", "", " {codigo}"}}},
                 {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 305,
                  .ancho = 110, .mascara = "dd mmm yyyy hh:mm"},
+                // payments fall due never
                 {.titulo = "Fecha Vence", .left = 420, .ancho = 110, .mascara = "dd mmm yyyy hh:mm",
-                 .valor = [](const report::DataSource& f) {
-                     const QString codigo = f.Value("cod_movimiento").toString();
-                     if (codigo == QLatin1String("ABON") || codigo == QLatin1String("ABDE"))
-                         return QVariant();
-                     return QVariant(f.Value("fecha_opera").toDateTime().addDays(f.Value("dias_credito").toInt()));
-                 }},
+                 .masDias = {"fecha_opera", "dias_credito", "cod_movimiento", {"ABON", "ABDE"}}},
                 {.campo = "importe", .titulo = "Importe", .left = 535, .ancho = 90, .mascara = kImporte,
                  .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal},
                 {.campo = "saldo_afecta", .titulo = "Tipo Saldo", .left = 640, .ancho = 60},
             },
         .grupos = {{.campo = "llave_cliente", .pie = "TOTAL CLIENTE: {nombre}", .altoPie = 56,
                     .texto = QString::fromUtf8("CLIENTE: {numerocliente}   Suc: {sucursal_cliente}   Crédito "
-                                               "{dias_credito} días   {nombre}")},
+                                               "{dias_credito} días   {nombre}"),
+                    .sumas = SumasComprasAbonos()},
                    {.campo = "idmovimiento", .negrita = false, .pie = "Total  movimiento: {idmovimiento}",
                     .texto = "Movimiento: {idmovimiento}"}},
-        .resumen = {.texto = "TOTAL GENERAL", .alto = 60, .topFaltantes = 62},
+        .resumen = {.texto = "TOTAL GENERAL", .alto = 60, .topFaltantes = 62, .sumas = SumasComprasAbonos()},
         .prepara = Valida,
-        .disena =
-            [](report::Report& r, TfrmRepBase&) {
-                // purchases and payments of the customer and of the report
-                for (const QString& banda : {QStringLiteral("pieGrupo0"), QStringLiteral("resumen")}) {
-                    AgregaSuma(r, banda, "compras", "Total  compras: ", 20, 300);
-                    AgregaSuma(r, banda, "abonos", "Total  abonos: ", 38, 300);
-                }
-            },
     };
     return t;
 }
@@ -221,16 +189,8 @@ QList<TColumna> Cubetas(double left)
                       .left = left + i * 85, .ancho = 80, .mascara = kImporte, .alinea = Align::Right,
                       .sumaGrupo = kTotal, .sumaTotal = kTotal, .altoTitulo = 30};
     c << TColumna{.titulo = "Total", .left = left + 5 * 85, .ancho = 85, .mascara = kImporte,
-                  .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal,
-                  .valor = [](const report::DataSource& f) {
-                      // the names made once: the total is asked of every row
-                      static const QString cubetas[] = {"Vence0", "Vence1", "Vence2", "Vence3", "Vence4"};
-                      double total = 0;
-                      for (const QString& cubeta : cubetas)
-                          total += f.Value(cubeta).toDouble();
-                      return QVariant(total);
-                  },
-                  .altoTitulo = 30};
+                  .alinea = Align::Right, .sumaGrupo = kTotal, .sumaTotal = kTotal, .altoTitulo = 30,
+                  .formula = {"Vence0", "Vence1", "Vence2", "Vence3", "Vence4"}, .formulaDesdeCero = true};
     return c;
 }
 
@@ -284,19 +244,10 @@ const TTablaReporte& AntiguedadDetallada()
             .faltantes = FaltantesAntiguedad(),
             .encabezado = LineasAntiguedad(),
             .columnas = {{.campo = "id_movim_opera", .titulo = "Id.Movimiento", .left = 0, .ancho = 88},
+                         // the invoice over the ticket
                          {.titulo = "Ticket / Factura", .left = 92, .ancho = 80,
-                          .valor =
-                              [](const report::DataSource& f) {
-                                  static const QString documento("num_documento"), serie("serie_factura"),
-                                      factura("num_factura");
-                                  const QVariant numero = f.Value(documento), numeroFactura = f.Value(factura);
-                                  QString texto;
-                                  if (numero.toLongLong() > 0)
-                                      texto = numero.toString();
-                                  if (numeroFactura.toLongLong() > 0)
-                                      texto = f.Value(serie).toString() + numeroFactura.toString();
-                                  return QVariant(texto);
-                              }},
+                          .siPositivo = {{"num_factura", "{serie_factura}{num_factura}"},
+                                         {"num_documento", "{num_documento}"}}},
                          {.campo = "fecha_opera", .titulo = QString::fromUtf8("Fecha Operación"), .left = 177,
                           .ancho = 80, .mascara = "dd mmm yyyy"},
                          {.campo = "fecha_vence", .titulo = "Fecha Vencimiento", .left = 262, .ancho = 85,

@@ -154,13 +154,33 @@ report::Expression ValorNumerico(const TColumna& c)
         return [plantilla = c.plantilla](const report::DataSource& d) {
             return QVariant(TextoDeFila(plantilla, d));
         };
+    if (!c.siPositivo.isEmpty())
+        return [textos = c.siPositivo](const report::DataSource& d) {
+            for (const TSiPositivo& s : textos)
+                if (d.Value(s.campo).toLongLong() > 0)
+                    return QVariant(TextoDeFila(s.texto, d));
+            return QVariant(QString());
+        };
+    if (!c.masDias.fecha.isEmpty())
+        return [m = c.masDias](const report::DataSource& d) {
+            if (!m.codigo.isEmpty() && m.sin.contains(d.Value(m.codigo).toString()))
+                return QVariant();
+            return QVariant(d.Value(m.fecha).toDateTime().addDays(d.Value(m.dias).toInt()));
+        };
+    if (!c.alterno.alterno.isEmpty())
+        return [a = c.alterno](const report::DataSource& d) {
+            const QString alterno = d.Value(a.alterno).toString().trimmed();
+            if ((!a.si || a.si()) && !alterno.isEmpty())
+                return QVariant(alterno);
+            return d.Value(a.campo);
+        };
     if (c.formula.isEmpty())
         return {};
-    return [formula = c.formula](const report::DataSource& d) {
+    return [formula = c.formula, desdeCero = c.formulaDesdeCero](const report::DataSource& d) {
         // the first term alone, then each added in order: the same double a
         // hand-written a + b - c gives (a lone negated zero stays -0)
         double suma = 0;
-        bool primero = true;
+        bool primero = !desdeCero;
         for (const QString& termino : formula) {
             const bool resta = termino.startsWith(QLatin1Char('-'));
             const double v = d.Value(resta ? termino.mid(1) : termino).toDouble();
@@ -527,6 +547,89 @@ void TfrmRepBase::ImprimeReporte(const QString& desdeDonde, bool conVistaPrevia)
     PageControl->setCurrentIndex(0);
 }
 
+namespace {
+
+void AgregaSumasRotuladas(report::Band* banda, const QList<reportes::TSumaRotulada>& sumas)
+{
+    if (!banda)
+        return;
+    for (const reportes::TSumaRotulada& s : sumas) {
+        report::Item etiqueta;
+        etiqueta.kind = report::ItemKind::Label;
+        etiqueta.text = s.texto;
+        etiqueta.left = s.left;
+        etiqueta.top = s.top;
+        etiqueta.width = 110;
+        banda->Add(etiqueta);
+        report::Item suma;
+        suma.name = banda->name + "_" + s.campo;
+        suma.kind = report::ItemKind::Sum;
+        suma.field = s.campo;
+        suma.mask = s.mascara;
+        suma.align = report::Align::Right;
+        suma.left = s.left + 110;
+        suma.top = s.top;
+        suma.width = 100;
+        banda->Add(suma);
+        banda->height = std::max(banda->height, s.top + 18);
+    }
+}
+
+void AgregaColumnasLista(report::Report& reporte, const reportes::TColumnasLista& c, const QString& lista)
+{
+    report::Band* titulos = reporte.FindBand("columnas");
+    report::Band* detalle = reporte.FindBand("qrdetail");
+    report::Band* resumen = reporte.FindBand("resumen");
+    if (c.maximo <= 0 || !titulos || !detalle || !resumen)
+        return;
+    const QStringList nombres = lista.isEmpty() ? QStringList() : lista.split(QLatin1Char('|'));
+    const int usadas = int(std::min<qsizetype>(nombres.size(), c.maximo));
+    for (int k = 1; k <= c.maximo; ++k) {
+        const double left = c.left + (k - 1) * c.paso;
+        const double ancho = k <= usadas ? c.ancho : 0;
+        report::Item titulo;
+        titulo.name = c.nombreTitulo + QStringLiteral("%1").arg(k, 2, 10, QLatin1Char('0'));
+        titulo.kind = report::ItemKind::Label;
+        titulo.text = k <= usadas ? nombres[k - 1] : QString();
+        titulo.left = left;
+        titulo.width = ancho;
+        titulo.align = report::Align::Right;
+        titulo.font.bold = true;
+        titulo.visible = k <= usadas;
+        titulos->Add(titulo);
+        if (k > usadas)
+            continue;
+        const QString campo = c.campo + QString::number(k);
+        report::Item monto;
+        monto.name = campo;
+        monto.kind = report::ItemKind::Field;
+        monto.field = campo;
+        monto.mask = c.mascara;
+        monto.align = report::Align::Right;
+        monto.left = left;
+        monto.width = ancho;
+        detalle->Add(monto);
+        if (c.sumaTotal) {
+            report::Item suma = monto;
+            suma.name = "Suma" + campo;
+            suma.kind = report::ItemKind::Sum;
+            resumen->Add(suma);
+        }
+    }
+    if (c.ocultaFilaEnCero)
+        detalle->beforePrint = [antes = detalle->beforePrint, usadas, campo = c.campo](report::PrintContext& p) {
+            if (antes)
+                antes(p);
+            bool hay = false;
+            for (int k = 1; k <= usadas && !hay; ++k)
+                hay = p.Value(campo + QString::number(k)).toDouble() != 0;
+            if (!hay)
+                p.SetPrintBand(false);
+        };
+}
+
+} // namespace
+
 void TfrmRepBase::DisenaReporte(report::Report& reporte)
 {
     const reportes::TTablaReporte& t = Diseno();
@@ -535,6 +638,11 @@ void TfrmRepBase::DisenaReporte(report::Report& reporte)
         reporte, t, [this](const QString& texto) { return Textos(texto); },
         [this](const QString& nombre) { return Bandera(nombre); }, faltantes);
     AgregaFaltantes(resumen, faltantes);
+    for (int n = 0; n < int(std::min<qsizetype>(t.grupos.size(), 2)); ++n)
+        AgregaSumasRotuladas(reporte.FindBand("pieGrupo" + QString::number(n)), t.grupos[n].sumas);
+    AgregaSumasRotuladas(&resumen, t.resumen.sumas);
+    if (!t.columnasLista.lista.isEmpty())
+        AgregaColumnasLista(reporte, t.columnasLista, Textos("{" + t.columnasLista.lista + "}"));
 
     if (t.disena)
         t.disena(reporte, *this);

@@ -153,6 +153,56 @@ struct TRegla {
     bool comparaNombre = false;
 };
 
+// A text of a column when its field is above zero: row fields in braces.
+struct TSiPositivo {
+    QString campo{};
+    QString texto{};
+};
+
+// A date field moved on by the days of another field; blank for a row
+// whose field `codigo` holds one of `sin`.
+struct TMasDias {
+    QString fecha{};
+    QString dias{};
+    QString codigo{};
+    QStringList sin{};
+};
+
+// A captioned sum added under a footer or the summary: the caption at
+// left, the sum (named band + "_" + campo) right after it.
+struct TSumaRotulada {
+    QString campo{};
+    QString texto{};
+    double top = 0;
+    double left = 0;
+    QString mascara{};
+};
+
+// A column that shows another field's trimmed text when that is not blank
+// and `si` holds (null: always), else the field `campo`.
+struct TAlterno {
+    QString campo{};
+    QString alterno{};
+    bool (*si)() = nullptr;
+};
+
+// Columns repeated for a list known only at run time: the heading field
+// `lista` gives their titles separated by '|'. Place k (from 1) shows the
+// field campo + k at left + (k - 1) * paso; the places past the list keep
+// a hidden title.
+struct TColumnasLista {
+    QString lista{};
+    int maximo = 0;
+    double left = 0;
+    double paso = 0;
+    double ancho = 0;
+    QString campo{};                   // "FP": FP1, FP2 ...
+    QString nombreTitulo{};            // "QRLblTFP": QRLblTFP01, QRLblTFP02 ...
+    QString mascara{};
+    bool sumaTotal = false;            // summed in the summary as "Suma" + field
+    bool ocultaFilaEnCero = false;     // a row with all of them zero does not print
+};
+
 struct TLinea {
     QString nombre{};                  // label name (QRLblPeriodo ...)
     QString texto{};
@@ -197,6 +247,12 @@ struct TColumna {
     QString textoCon{};
     // Its sums' mask follows their value: the configured whole or quantity format.
     bool sumaConFormatos = false;
+    // The formula adds from zero: a zero result prints 0, never -0.
+    bool formulaDesdeCero = false;
+    // The first of these whose field is above zero gives the text; none: blank.
+    QList<TSiPositivo> siPositivo{};
+    TMasDias masDias{};                 // a due date: `fecha` plus `dias` days
+    TAlterno alterno{};
 };
 
 // A title over several columns (a first row of the column header).
@@ -230,6 +286,7 @@ struct TGrupo {
     double anchoTexto = 500;
     // A key computed from the row (several fields), instead of campo.
     report::Expression llave{};
+    QList<TSumaRotulada> sumas{};      // more sums in its footer, under the columns' own
 };
 
 struct TResumen {
@@ -241,6 +298,7 @@ struct TResumen {
     // Lines under the rows from 8 down, 16 apart; the missing-days list
     // then comes 4 below them.
     QStringList leyenda{};
+    QList<TSumaRotulada> sumas{};      // after the missing-days list
 };
 
 struct TTablaReporte {
@@ -326,6 +384,7 @@ struct TTablaReporte {
         QString si{};
         QString campo{};
     } ocultaCero{};
+    TColumnasLista columnasLista{};   // after the columns and the missing-days list
 };
 
 // The frame's heading: the period to the minute, the types (with the

@@ -159,6 +159,65 @@ TEST(DisenaColumnas, ColumnaDeFormula)
     EXPECT_TRUE(std::signbit(Diseno(t).Banda(BandKind::Detail).items.at(0).expression(fila).toDouble()));
 }
 
+// A formula that adds from zero prints a zero total as 0, never -0.
+TEST(DisenaColumnas, FormulaDesdeCero)
+{
+    const Fila fila({{"a", -0.0}, {"b", 0.0}, {"c", 1.5}});
+    const auto valor = [&fila](QStringList formula) {
+        return reportes::ValorColumna({.formula = formula, .formulaDesdeCero = true})(fila).toDouble();
+    };
+    EXPECT_FALSE(std::signbit(valor({"a"})));
+    EXPECT_FALSE(std::signbit(valor({"-b"})));
+    EXPECT_EQ(valor({"a", "c", "-c", "c"}), 1.5);
+}
+
+// The first text whose field is above zero wins; none gives a blank text.
+// A due date is the date moved on by the row's days, blank for the codes
+// that never fall due.
+TEST(DisenaColumnas, PrimerPositivoYVencimiento)
+{
+    const reportes::TColumna documento{.siPositivo = {{"factura", "{serie}{factura}"}, {"ticket", "{ticket}"}}};
+    const reportes::TColumna vence{.masDias = {"fecha", "dias", "codigo", {"ABON", "ABDE"}}};
+    const QDateTime fecha(QDate(2026, 2, 27), QTime(10, 30));
+    struct Caso {
+        QVariantMap fila;
+        QString texto;
+        QVariant vence;
+    } casos[] = {
+        {{{"factura", 15}, {"serie", "A"}, {"ticket", 9}, {"fecha", fecha}, {"dias", 3}, {"codigo", "VTA"}},
+         "A15", QDateTime(QDate(2026, 3, 2), QTime(10, 30))},
+        {{{"factura", 0}, {"serie", "A"}, {"ticket", 9}, {"fecha", fecha}, {"codigo", "ABON"}}, "9", QVariant()},
+        {{{"factura", -1}, {"ticket", 0}, {"fecha", fecha}, {"codigo", "ABDE"}}, "", QVariant()},
+        {{{"fecha", fecha}, {"dias", 0}, {"codigo", "abon"}}, "", fecha},
+    };
+    for (const Caso& c : casos) {
+        const Fila fila(c.fila);
+        const QVariant texto = reportes::ValorColumna(documento)(fila);
+        EXPECT_EQ(texto.typeId(), QMetaType::QString);
+        EXPECT_EQ(texto.toString(), c.texto);
+        EXPECT_EQ(reportes::ValorColumna(vence)(fila), c.vence) << c.texto.toStdString();
+    }
+}
+
+bool gConAlterno = false;
+
+// The other field's trimmed text wins when it is not blank and its switch
+// holds; else the column's own field, as it is.
+TEST(DisenaColumnas, CampoAlterno)
+{
+    const reportes::TColumna siempre{.alterno = {"numero", "alterno"}};
+    const reportes::TColumna conSwitch{.alterno = {"numero", "alterno", [] { return gConAlterno; }}};
+    const Fila conTexto({{"numero", 12}, {"alterno", " C-12 "}});
+    const Fila enBlanco({{"numero", 12}, {"alterno", "   "}});
+    EXPECT_EQ(reportes::ValorColumna(siempre)(conTexto), QVariant("C-12"));
+    EXPECT_EQ(reportes::ValorColumna(siempre)(enBlanco), QVariant(12));
+    gConAlterno = false;
+    EXPECT_EQ(reportes::ValorColumna(conSwitch)(conTexto), QVariant(12));
+    gConAlterno = true;
+    EXPECT_EQ(reportes::ValorColumna(conSwitch)(conTexto), QVariant("C-12"));
+    gConAlterno = false;
+}
+
 // Columns that read codes or leave a number out: the text pieces follow the
 // row's codes, a document number prints only above zero.
 TEST(DisenaColumnas, ReglasYPositivo)
