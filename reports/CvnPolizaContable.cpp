@@ -263,7 +263,7 @@ void TPolizaContable::SumaACuenta(const QString& cuenta, const QString& nombre,
     generada = false;
     bool hallado = false;
     for (cuentas.First(); !cuentas.Eof(); cuentas.Next()) {
-        for (const QString s : {QStringLiteral("_a"), QStringLiteral("_c")}) {
+        for (const QString& s : {QStringLiteral("_a"), QStringLiteral("_c")}) {
             if (!(tipo == "?" || (s == "_a" && tipo == "A") || (s == "_c" && tipo == "C")))
                 continue;
             if (cuentas.FieldByName("cuenta" + s).AsString() != cuenta)

@@ -200,7 +200,7 @@ QList<reportes::TColumna> Columnas()
         const double left = 85 + ((n - 1) / 2) * 125 + (unidades ? 0 : 50);
         // units print whole, or with three decimals when they have a fraction
         c << reportes::TColumna{.campo = Columna(n), .titulo = unidades ? "Unidades" : "{importe}",
-                                .left = left, .ancho = unidades ? 48 : 73,
+                                .left = left, .ancho = unidades ? 48.0 : 73.0,
                                 .mascara = "##,###,##0.00", .alinea = Align::Right,
                                 .sumaTotal = "##,###,##0.00", .mascaraCantidad = unidades};
     }

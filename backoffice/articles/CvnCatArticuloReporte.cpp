@@ -223,9 +223,9 @@ void TfrmCatArticulo::CreaPaginaReporte()
                                    f->DataType() == data::FieldType::Date));
     };
     connect(cmbFiltroExistencia1, &QComboBox::currentIndexChanged, this,
-            [=] { muestraFecha(cmbFiltroExistencia1, lblFechaDetalle1); });
+            [=, this] { muestraFecha(cmbFiltroExistencia1, lblFechaDetalle1); });
     connect(cmbFiltroExistencia2, &QComboBox::currentIndexChanged, this,
-            [=] { muestraFecha(cmbFiltroExistencia2, lblFechaDetalle2); });
+            [=, this] { muestraFecha(cmbFiltroExistencia2, lblFechaDetalle2); });
     habilitaDetalle();
 
     connect(rgpReporte, &QButtonGroup::idClicked, this, [=, this](int id) {

@@ -48,12 +48,12 @@ struct ECatError {
 // its field (or expression) in the detail band, at the same place; with
 // neither, the title alone.
 struct ColumnaReporte {
-    QString titulo;
-    QString campo;
+    QString titulo{};
+    QString campo{};
     double left = 0, width = 0;
     bool numero = false;            // aligned right
-    QString mascara;
-    report::Expression expresion;   // instead of the field
+    QString mascara{};
+    report::Expression expresion{}; // instead of the field
     double top = 0;                 // a second line of a two-line report
 };
 // The column band (altoTitulos high, the titles topTitulos down) and the
@@ -91,17 +91,17 @@ public:
     // (before Inicia()). It sets the members above, and the hooks below fall
     // back on it, so a form overrides only what is really its own.
     struct Descripcion {
-        QString tabla;
-        QStringList llave;
+        QString tabla{};
+        QStringList llave{};
         // The base SELECT; empty: every column of the table by its first key.
-        QString consulta;
+        QString consulta{};
         int derecho = 0;            // the right to change it, and of its audit rows
         // "Doctor": the audit prefix is "Doctor: " + the first key + " ",
         // and Editar keeps it for the change row (ModificaConAuditoria
         // against derecho). Empty: the form's own hooks.
-        QString etiqueta;
+        QString etiqueta{};
         // The title of the F8 look-up over the table; empty: none.
-        QString busqueda;
+        QString busqueda{};
         // A key that reaches the grid while a record is changed turns the
         // key's boxes off.
         bool llaveFijaEnRejilla = false;

@@ -23,11 +23,11 @@ enum class TEfectoExistencia { Ninguno, Entrada, Salida };
 
 // A movimientos_control_recetas row of a line (controlled medicines).
 struct TRecetaRenglon {
-    QString cedulaDoctor;
-    QDate fechaReceta;      // invalid: the empty date
+    QString cedulaDoctor{};
+    QDate fechaReceta{};    // invalid: the empty date
     int idReceta = 0;
-    QString lote;           // received lot and its expiry (receipts)
-    QString fechaCaducidad;
+    QString lote{};         // received lot and its expiry (receipts)
+    QString fechaCaducidad{};
 };
 
 // What a receipt does to the costs of the rows it moves. The article row

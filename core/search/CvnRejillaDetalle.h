@@ -41,14 +41,14 @@ class TRejillaDetalle : public QTableView {
     Q_OBJECT
 public:
     struct Columna {
-        QString campo;
-        QString titulo;
+        QString campo{};
+        QString titulo{};
         int ancho = 0;              // characters; 0 = the view's default
         bool mayusculas = false;    // upper-cased as typed
         bool soloLectura = false;
         // F2 on this column: valor holds the cell's text; true when a choice
         // was made (valor is then written into the row). Empty: no look-up.
-        std::function<bool(QString& valor)> consulta;
+        std::function<bool(QString& valor)> consulta{};
     };
 
     explicit TRejillaDetalle(QWidget* parent = nullptr);

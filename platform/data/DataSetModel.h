@@ -16,10 +16,10 @@ class DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     struct Column {
-        QString field;
-        QString title;           // the field name when empty
+        QString field{};
+        QString title{};         // the field name when empty
         int width = 0;           // characters; 0 = the view's default
-        QString format;          // numbers: "#,##0.00"; dates: "dd/MM/yyyy"
+        QString format{};        // numbers: "#,##0.00"; dates: "dd/MM/yyyy"
         bool readOnly = false;
         Qt::Alignment alignment = {};   // numbers right, the rest left when empty
     };

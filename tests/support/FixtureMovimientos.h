@@ -40,7 +40,7 @@ public:
         int movimiento = 0;
         QString sucursal = QStringLiteral("001");
         int renglon = 1;
-        QString articulo;
+        QString articulo{};
         QString base{};                  // "" = the article itself
         double cantidad = -1;
         double totalNeto = 0;

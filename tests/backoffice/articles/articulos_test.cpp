@@ -44,8 +44,9 @@ void SiembraArticulos()
     for (const int f : {222, 223, 263}) {
         ASSERT_EQ(test::SiembraFuncion(f, "ARTICULOS " + QString::number(f), true), "");
     }
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000', "
                          "separador_articulos = '/'"),
               "");

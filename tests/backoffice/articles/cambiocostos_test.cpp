@@ -53,8 +53,9 @@ void SiembraCambios()
     test::SiembraFuncionesCatalogos();
     for (int f : {254, 255, 642, 643})
         ASSERT_EQ(test::SiembraFuncion(f, "CAMBIOS " + QString::number(f), true), "");
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::Exec("update generales set numero_sucursal = '000', sucursal_matriz = '000'"), "");
     for (const char* s : {"000", "001"})
         test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUC ") + s}});

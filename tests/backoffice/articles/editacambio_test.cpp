@@ -355,7 +355,7 @@ protected:
     void AlNavegador()
     {
         menu->activateWindow();
-        QTest::qWaitForWindowActive(menu.get());
+        (void)QTest::qWaitForWindowActive(menu.get());
         if (auto* sub = qobject_cast<QMdiSubWindow*>(browser->parentWidget()))
             menu->findChild<QMdiArea*>()->setActiveSubWindow(sub);
         browser->GridCostosMaestro->setFocus();
@@ -365,7 +365,7 @@ protected:
     {
         if (!QApplication::focusWidget()) {
             menu->activateWindow();
-            QTest::qWaitForWindowActive(menu.get());
+            (void)QTest::qWaitForWindowActive(menu.get());
         }
         QWidget* w = QApplication::focusWidget();
         EXPECT_TRUE(w) << "sin foco";

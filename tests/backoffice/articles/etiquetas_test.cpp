@@ -50,8 +50,9 @@ void Articulo(const QString& codigo, const QString& descripcion, const QString& 
 
 void SiembraEtiquetas()
 {
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', separador_articulos = '/'"), "");
     ASSERT_EQ(test::InsertaFila("impresoras", {{"id_impresora", "ETQ"}, {"nombre", "ETIQUETAS"},
                                                {"retorno_de_carro", "13"}, {"salto_linea", "10"},

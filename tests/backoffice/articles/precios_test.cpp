@@ -124,8 +124,9 @@ void SiembraPrecios()
     for (const int f : {222, 223}) {
         ASSERT_EQ(test::SiembraFuncion(f, "ARTICULOS " + QString::number(f), true), "");
     }
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000', "
                          "separador_articulos = '/'"),
               "");
@@ -815,8 +816,9 @@ TEST(AtributosArticulo, ValidaAtributo)
         const ResultadoAtributo x = ValidaAtributo(r, c);
         EXPECT_EQ(x.ok, k.ok) << k.a1 << "/" << k.a2 << "/" << k.barras;
         EXPECT_EQ(x.mensaje, k.mensaje) << k.a1 << "/" << k.a2;
-        if (!k.ok)
+        if (!k.ok) {
             EXPECT_EQ(x.columna, k.columna) << k.a1 << "/" << k.a2;
+        }
     }
 }
 

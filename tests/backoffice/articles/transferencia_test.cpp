@@ -36,8 +36,9 @@ using ui::testing::Script;
 
 void SiembraTransferencia()
 {
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::SiembraFuncion(223, "ARTICULOS 223", true), "");
     ASSERT_EQ(test::SiembraFuncion(409, "TRANSFIERE 409", true), "");
     ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "T1"}, {"descripcion_larga", "TENIS"},
@@ -186,8 +187,9 @@ TEST_F(Transferencia, ComponentesDeUnRenglon)
 {
     DefineConjuntosComun(*dm);
     data::DataSet& c = *dm->DataGridComponentes;
-    if (!c.Active())
+    if (!c.Active()) {
         ASSERT_TRUE(c.CreateDataSet());
+    }
     c.EmptyDataSet();
     ASSERT_EQ(test::Exec("update generales set separador_articulos = '/'"), "");
     dm->CargaGenerales();

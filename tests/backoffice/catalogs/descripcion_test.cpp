@@ -353,8 +353,9 @@ TYPED_TEST(Descripcion, EditarAuditaLaLlaveYBuscarConsultaSuTabla)
     ASSERT_TRUE(f.Datos()->Locate(c.campo, c.clave));
     const CasoRango r = Rango<TypeParam>();
     QComboBox* lista = *r.lista ? this->template Control<QComboBox>(r.lista) : nullptr;
-    if (lista)
+    if (lista) {
         EXPECT_GE(lista->findText(r.renglon), 0) << r.renglon.toStdString();
+    }
     if (lista && r.informe) {
         const QString prefijo = QString::fromLatin1(r.lista).mid(3).chopped(7);
         this->template Control<QCheckBox>("cbxTodos" + prefijo)->setChecked(false);

@@ -24,10 +24,11 @@ void SiembraMonederos()
     prueba::SiembraFuncion(552, "Consulta monederos", true);
     prueba::SiembraFuncion(553, "Modifica monederos", true);
     for (const char* s : {"000", "001", "002"})
-        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0)
+        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0) {
             ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
                                                        {"servidor", "srv"}, {"base_datos", "bd"}}),
                       "");
+        }
     ASSERT_EQ(test::Exec("delete from clientes where numero_cliente in (41, 42)"), "");
     ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 41}, {"sucursal", "001"}, {"nombre", "Ana Ruiz"},
                                              {"email", "ana@correo.mx"}, {"status", "A"}}),
@@ -41,8 +42,9 @@ void SiembraMonederos()
                                                           {"nombre", QString("TITULAR ") + t}}),
                   "");
     ASSERT_EQ(test::Exec("delete from concentrador_modificados"), "");
-    if (test::CuentaFilas("generales") == 0)
+    if (test::CuentaFilas("generales") == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+    }
 }
 
 class Monederos : public test::ArnesCatalogo<TfrmCatClientesMonedero, SiembraMonederos> {

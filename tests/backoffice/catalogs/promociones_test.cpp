@@ -39,10 +39,11 @@ void SiembraPromociones()
 void ReiniciaPromociones()
 {
     for (const char* s : {"000", "001", "002"})
-        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0)
+        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0) {
             ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
                                                        {"servidor", "srv"}, {"base_datos", "bd"}}),
                       "");
+        }
     for (const char* t : {"promociones", "promociones_otorgadas", "promociones_excepciones", "concentrador_modificados"})
         ASSERT_EQ(test::Exec(QString("delete from ") + t), "");
     ASSERT_EQ(test::Exec("delete from articulos_existencias where cod_articulo like 'PA%'"), "");
@@ -86,8 +87,9 @@ void ReiniciaPromociones()
     ASSERT_EQ(test::Exec("delete from pagos where cod_pago in ('EFE', 'MON')"), "");
     ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "EFE"}, {"descripcion", "EFECTIVO"}, {"tipo_pago", "E"}}), "");
     ASSERT_EQ(test::InsertaFila("pagos", {{"cod_pago", "MON"}, {"descripcion", "MONEDERO"}, {"tipo_pago", "D"}}), "");
-    if (test::CuentaFilas("generales") == 0)
+    if (test::CuentaFilas("generales") == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+    }
 }
 
 class Promociones : public test::ArnesCatalogo<TfrmCatPromocion, SiembraPromociones> {

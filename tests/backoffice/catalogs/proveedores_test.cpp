@@ -59,15 +59,18 @@ void SiembraProveedores()
     prueba::SiembraFuncion(220, "Consulta catalogo provedores", true);
     prueba::SiembraFuncion(221, "Modifica catalogo provedores", true);
     for (const char* s : {"000", "001", "002"})
-        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0)
+        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0) {
             ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s},
                                                        {"servidor", "srv"}, {"base_datos", "bd"}}),
                       "");
-    if (test::CuentaFilas("generales") == 0)
+        }
+    if (test::CuentaFilas("generales") == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+    }
     ASSERT_EQ(test::Exec("delete from categorias_maestro where cod_definicion = '1' and cod_categoria in ('AB', 'CD')"), "");
-    if (test::CuentaFilas("categorias_definicion", "cod_definicion = '1'") == 0)
+    if (test::CuentaFilas("categorias_definicion", "cod_definicion = '1'") == 0) {
         ASSERT_EQ(test::InsertaFila("categorias_definicion", {{"cod_definicion", "1"}, {"descripcion", "LINEA"}}), "");
+    }
     for (const char* c : {"AB", "CD"})
         ASSERT_EQ(test::InsertaFila("categorias_maestro",
                                     {{"cod_definicion", "1"}, {"cod_categoria", c}, {"descripcion", QString("CAT ") + c}}),

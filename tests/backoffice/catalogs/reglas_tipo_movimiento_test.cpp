@@ -101,8 +101,9 @@ TEST(ReglasTipoMovimiento, LoQueCadaTipoFuerza)
         for (const QString& h : c.habilitados)
             EXPECT_TRUE(r.value(h).habilitado) << h.toStdString();
         // the stored invariants, whatever was shown
-        if (QStringLiteral("SOFCR").contains(c.tipo))
+        if (QStringLiteral("SOFCR").contains(c.tipo)) {
             EXPECT_EQ(r.value("tipo_movim").valor, "N");
+        }
         if (c.tipo != "M") {
             EXPECT_EQ(r.value("afecta_costos").valor, "N");
             EXPECT_EQ(r.value("pide_provedor").valor, "");

@@ -122,9 +122,10 @@ TEST_F(Reglas, CaducidadPasadaOIlegibleSeRechaza)
             script.Modal(1);
         EXPECT_EQ(pedidos->DataGridLotesRecetasFechaCaducaSetText(c.texto), c.aceptada);
         EXPECT_EQ(l.FieldByName("FechaCaduca").AsString(), c.guardada);
-        if (!c.aceptada)
+        if (!c.aceptada) {
             EXPECT_TRUE(script.Texts().join("|").contains(
                 QString("Fecha de caducidad ") + c.texto + " incorrecta"));
+        }
     }
 }
 
@@ -336,7 +337,7 @@ TEST_F(Reglas, DialogoDelPlan)
             // a notice took the activation: the user is back in the dialog
             auto vuelve = [&d] {
                 d.activateWindow();
-                QTest::qWaitForWindowActive(&d);
+                (void)QTest::qWaitForWindowActive(&d);
             };
             if (c.resultado == 1) {
                 vuelve();

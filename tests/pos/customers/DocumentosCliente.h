@@ -47,8 +47,9 @@ protected:
         gCalculaTotales = false;
         venta->DataGridVenta->EmptyDataSet();
         venta->DataFormasPago->EmptyDataSet();
-        if (!dm->DataGridComponentes->Active())
+        if (!dm->DataGridComponentes->Active()) {
             ASSERT_TRUE(dm->DataGridComponentes->CreateDataSet());
+        }
         dm->DataGridComponentes->EmptyDataSet();
         gSucursal = "001";
         gUsuario = "03";

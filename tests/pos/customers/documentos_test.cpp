@@ -226,8 +226,9 @@ TEST_F(Documentos, AChargedQuotationIsDeletedFromItsFourTablesUnlessItHasADelive
         ASSERT_EQ(test::InsertaFila("cotiza_maestro", {{"num_cotiza", numero}}), "");
         ASSERT_EQ(test::InsertaFila("cotiza_detalle", {{"num_cotiza", numero}, {"id_cotiza", 1}}), "");
         ASSERT_EQ(test::InsertaFila("cotiza_entrega_detalle", {{"num_cotiza", numero}}), "");
-        if (conPlan)
+        if (conPlan) {
             ASSERT_EQ(test::InsertaFila("cotiza_entrega_maestro", {{"num_cotiza", numero}}), "");
+        }
     };
     const auto filas = [](int numero) {
         int total = 0;

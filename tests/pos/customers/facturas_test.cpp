@@ -118,8 +118,9 @@ TEST_F(FacturasVenta, DocumentViewsOpenOnTheirNumberWithTheirStateNames)
 TEST_F(FacturasVenta, ManualReturnsAreHeldToTheirMaximum)
 {
     data::DataSet& d = *venta->DataDevolucionManual;
-    if (!d.Active())
+    if (!d.Active()) {
         ASSERT_TRUE(d.CreateDataSet());
+    }
     struct Caso {
         double cantidad;
         const char* mensaje;
@@ -144,8 +145,9 @@ TEST_F(FacturasVenta, ManualReturnsAreHeldToTheirMaximum)
 TEST_F(FacturasVenta, FinishedOrderRowsSumIntoTheHeader)
 {
     data::DataSet& t = *venta->DataTerminaOrden;
-    if (!t.Active())
+    if (!t.Active()) {
         ASSERT_TRUE(t.CreateDataSet());
+    }
     for (const auto& [precio, suma] : {std::pair{10.0, true}, std::pair{7.0, false}}) {
         ASSERT_TRUE(t.Append());
         t.FieldByName("IdOrden").SetAsInteger(1);

@@ -31,8 +31,9 @@ protected:
         for (data::DataSet* c : {venta->DataTaxVenta.get(), venta->DataTerminaOrden.get(),
                                  dm->DataGridSeriesAsignadas.get(),
                                  dm->DataGridSeriesDisponibles.get()})
-            if (!c->Active())
+            if (!c->Active()) {
                 ASSERT_TRUE(c->CreateDataSet());
+            }
     }
 
     // A suspended sale as the payment dialog leaves it: its row and the

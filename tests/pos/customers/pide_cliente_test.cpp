@@ -183,7 +183,7 @@ TEST_F(PideClienteTest, RequiredCustomerAndCustomerZeroOfLayaways)
                                                        {"tipo_movim", "N"}}),
               "");
     ASSERT_TRUE(BuscaTipoMovimiento("APAR"));
-    for (const QString formato : {QString("TICKET"), QString("CFDI_FACTURA")}) {
+    for (const QString& formato : {QString("TICKET"), QString("CFDI_FACTURA")}) {
         SCOPED_TRACE(formato.toStdString());
         gFormatoImpresion = formato;
         ui::testing::Script script;
@@ -220,7 +220,7 @@ TEST_F(PideClienteTest, ScannedCardSearchesItsAlternateCodeAndF2Wraps)
         EXPECT_EQ(f.lblBuscar->text(), "Buscar codigo_alterno");
         const QByteArray tarjeta = "AB12CD345678";
         EXPECT_EQ(::write(pty.master, tarjeta.constData(), tarjeta.size()), tarjeta.size());
-        QTest::qWaitFor([&] { return f.edtBuscar->text() == QLatin1String("AB12CD34"); }, 3000);
+        (void)QTest::qWaitFor([&] { return f.edtBuscar->text() == QLatin1String("AB12CD34"); }, 3000);
         EXPECT_EQ(f.edtBuscar->text(), "AB12CD34");
         EXPECT_EQ(Columna(f, "numero_cliente"), QStringList({"7"}));
 

@@ -166,8 +166,9 @@ TEST_F(PideDatosClienteTest, DiscountTypedWithACommaIsRefusedNotReadAsFifteen)
     for (const auto& c : casos) {
         double valor = -1;
         EXPECT_EQ(LeeNumeroCaptura(c.texto, valor), c.valido) << c.texto;
-        if (c.valido)
+        if (c.valido) {
             EXPECT_DOUBLE_EQ(valor, c.valor) << c.texto;
+        }
     }
 
     // leaving the box: the message, then "0"

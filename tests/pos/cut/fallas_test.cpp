@@ -46,8 +46,9 @@ protected:
         g.FieldByName("Id_componente").SetAsInteger(1);
         ASSERT_TRUE(g.Post());
         data::DataSet& c = *DMComun->DataGridComponentes;
-        if (!c.Active())
+        if (!c.Active()) {
             ASSERT_TRUE(c.CreateDataSet());
+        }
         for (const char* codigo : {"1005", "1003"}) {
             ASSERT_TRUE(c.Append());
             c.FieldByName("IdComponente").SetAsInteger(1);

@@ -104,8 +104,9 @@ TEST_F(RegistroCorte, AReturnNeverGoesPastWhatTheSaleStillHas)
         const bool ok = Registra("020", folio, id, script);
         EXPECT_EQ(ok, !*d.aviso);
         EXPECT_EQ(Avisos(script), *d.aviso ? QStringList{QString::fromUtf8(d.aviso)} : QStringList());
-        if (*d.aviso)
+        if (*d.aviso) {
             EXPECT_EQ(Foto(), antes);
+        }
     }
     EXPECT_EQ(Real("select existencia from articulos_existencias where sucursal='001' and "
                    "cod_articulo='1001' and cod_atributo1=''"),

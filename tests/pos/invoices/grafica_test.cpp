@@ -216,8 +216,9 @@ TEST_F(FacturaGrafica, WithoutANumberNothingIsWrittenAndAFailedExportReachesTheC
 TEST_F(FacturaGrafica, SerialNumbersAndCustomsLinesOfALine)
 {
     data::DataSet& s = *DMComun->DataGridSeriesAsignadas;
-    if (!s.Active())
+    if (!s.Active()) {
         ASSERT_TRUE(s.CreateDataSet());
+    }
     s.EmptyDataSet();
     const struct {
         int renglon;

@@ -88,8 +88,9 @@ TEST_F(LineasFactura, EqualLinesConcentrateUnlessTheSaleHoldsSerialNumbers)
         if (series.Active())
             series.EmptyDataSet();
         if (conSeries) {
-            if (!series.Active())
+            if (!series.Active()) {
                 ASSERT_TRUE(series.CreateDataSet());
+            }
             ASSERT_TRUE(series.Append());
             ASSERT_TRUE(series.Post());
         }
@@ -237,8 +238,9 @@ TEST_F(LineasFactura, ACustomerWithRfcSeesAmountsWithoutTaxes)
         EXPECT_NEAR(imp.linea.importeLinea, c.linea, 1e-6);
         EXPECT_NEAR(Lineas().FieldByName("TotNeto").AsFloat(), c.linea, 1e-6);
         EXPECT_NEAR(imp.hoja.total, c.total, 1e-6);
-        if (c.rfc)
+        if (c.rfc) {
             EXPECT_NEAR(imp.hoja.iva, c.linea * tasa, 1e-6);
+        }
         // the tax breakdown holds the line's tax under its code
         ASSERT_TRUE(venta->DataTaxFactura->Locate("CodImpuesto", "A"));
         EXPECT_NEAR(venta->DataTaxFactura->FieldByName("ImporteImpuesto").AsFloat(), imp.hoja.iva,

@@ -383,7 +383,7 @@ TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
         }
     });
     QTest::mouseClick(forma->btnExportar, Qt::LeftButton);
-    QTest::qWaitFor([&script] { return script.Pending() == 0; }, 2000);
+    (void)QTest::qWaitFor([&script] { return script.Pending() == 0; }, 2000);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_TRUE(script.Records(Kind::Modal).value(0).text.contains("con formato Corvanta generada en"))
         << script.Report().toStdString();
@@ -761,7 +761,8 @@ TEST_F(EditorParciales, TheCalculatorIsReachedFromTheGridMenuByKeys)
         auto& e = static_cast<TfrmEditaParcialesPoliza&>(d);
         e.GridEntrega->setFocus();
         // what the menu key sends the focused grid
-        QContextMenuEvent tecla(QContextMenuEvent::Keyboard, e.GridEntrega->viewport()->rect().center());
+        const QPoint centro = e.GridEntrega->viewport()->rect().center();
+        QContextMenuEvent tecla(QContextMenuEvent::Keyboard, centro, e.GridEntrega->viewport()->mapToGlobal(centro));
         QApplication::sendEvent(e.GridEntrega, &tecla);
         menuVisto = e.PopMenuPagos->isVisible();
         QTest::keyClick(e.PopMenuPagos, Qt::Key_Up);   // from the top: the last entry

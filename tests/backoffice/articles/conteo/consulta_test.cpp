@@ -35,8 +35,9 @@ void SiembraConsulta()
     test::SiembraFuncionesCatalogos();
     for (int f : {242, 630})
         ASSERT_EQ(test::SiembraFuncion(f, "MOVIMIENTOS " + QString::number(f), true), "");
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}});
     test::InsertaFila("sucursales", {{"id_sucursal", "002"}, {"nombre", "NORTE"}});
 }

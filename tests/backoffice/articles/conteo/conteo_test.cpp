@@ -51,8 +51,9 @@ void SiembraConteos()
     test::SiembraFuncionesCatalogos();
     for (int f : {244, 245, 246, 247, 248, 249, 250, 658, 659})
         ASSERT_EQ(test::SiembraFuncion(f, "CONTEOS " + QString::number(f), true), "");
-    if (test::Valor("select count(*) from generales").toInt() == 0)
+    if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
+    }
     ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', separador_articulos = '|'"), "");
     test::InsertaFila("sucursales", {{"id_sucursal", "001"}, {"nombre", "CENTRO"}});
     ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", "AJU"}, {"descripcion", "AJUSTE"},
@@ -383,8 +384,9 @@ TEST_F(Conteos, AlmacenaLineaCasos)
         EXPECT_EQ(Lineas(), c.lineas);
         // the header goes with the first line, never alone
         EXPECT_EQ(Texto("select count(*) from conteos_maestro"), c.lineas.isEmpty() ? "0" : "1");
-        if (r == TLineaAlmacenada::Guardada || r == TLineaAlmacenada::Sumada)
+        if (r == TLineaAlmacenada::Guardada || r == TLineaAlmacenada::Sumada) {
             EXPECT_EQ(QString("1:%1/=%2@%3").arg(linea.articulo).arg(linea.cantidad).arg(linea.existencia), c.lineas);
+        }
     }
     // a failing header stores no line
     ASSERT_EQ(test::Exec("delete from conteos_maestro"), "");

@@ -197,10 +197,11 @@ protected:
             Ejecuta(sql);
         for (const char* s : {"000", "001"})
             if (test::Valor(QString("select count(*) from sucursales where id_sucursal='%1'").arg(s))
-                    .toInt() == 0)
+                    .toInt() == 0) {
                 ASSERT_EQ(test::InsertaFila("sucursales", {{"id_sucursal", s}, {"nombre", s},
                                                            {"servidor", "srv"}, {"base_datos", "bd"}}),
                           "");
+            }
         dm = test::ConectaDMComun();
         ASSERT_TRUE(dm);
         ASSERT_TRUE(dm->CargaGenerales());

@@ -83,8 +83,9 @@ TEST_F(Impresion, ClavesLargasEnsanchanElCodigoHasta20)
             EXPECT_EQ(l.size(), 132);
             EXPECT_EQ(l.indexOf("LARGO", 5), 32 + 11 + 1);   // the description after 31 + 1 + 11 + 1
         }
-        if (l.startsWith("CODIGO"))
+        if (l.startsWith("CODIGO")) {
             EXPECT_EQ(l.indexOf("  C.PEDIDA"), 32);
+        }
     }
     EXPECT_TRUE(hallada);
     test::Exec("delete from articulos_existencias where cod_articulo='LARGO67890123456789X'");

@@ -460,7 +460,7 @@ TEST_F(Pagos, EscCierraLaVentanaDespuesDeUnClic)
         menu->Accion("mnuCuentasPorPagar")->trigger();
         auto* v = qobject_cast<TFrmPagosProvedores*>(menu->Forma("frmPagosProvedores"));
         if (v)
-            QTest::qWaitFor([v] { return v->cmbProvedor->hasFocus(); }, 1000);
+            (void)QTest::qWaitFor([v] { return v->cmbProvedor->hasFocus(); }, 1000);
         return v;
     };
     const auto esc = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };

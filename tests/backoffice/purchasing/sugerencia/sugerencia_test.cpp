@@ -103,7 +103,7 @@ protected:
         QTime horaFin{23, 59, 58};
         bool sinMovimientos = false;
         bool sinTipos = false;
-        QString diaOferta;
+        QString diaOferta{};
         bool eligeOferta = false;
         bool cancela = false;   // Esc after the run instead of waiting
     };
@@ -515,8 +515,9 @@ TEST_F(Elige, SalidasDelDialogo)
         EXPECT_EQ(Selecciona("N", cantidad, cancela, provedor, costo), c.seleccionado) << c.nombre;
         EXPECT_EQ(provedor, "") << c.nombre;
         EXPECT_EQ(costo, 0) << c.nombre;
-        if (!c.seleccionado)
+        if (!c.seleccionado) {
             EXPECT_EQ(cancela, c.cancela) << c.nombre;
+        }
     }
 }
 

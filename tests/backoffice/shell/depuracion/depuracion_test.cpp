@@ -78,8 +78,9 @@ protected:
             return;
         Interruptores(true);
         gCodigoPerfilCliente = QStringLiteral("001");
-        if (test::CuentaFilas("generales") == 0)
+        if (test::CuentaFilas("generales") == 0) {
             ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}, {"numero_sucursal", "001"}}), "");
+        }
         ASSERT_EQ(test::Exec("update generales set dias_sin_depurar = 30"), "");
         dmCorvanta = test::ConectaDMCorvanta();
         ASSERT_TRUE(dmCorvanta);

@@ -311,8 +311,9 @@ TEST_F(AplicaConteoTest, TwoTillsApplyingAtOnce)
             otra.join();
         data::SetStatementFault({});
         EXPECT_EQ(okSegunda, c.segundaOk) << errorSegunda.toStdString();
-        if (!c.segundaOk)
+        if (!c.segundaOk) {
             EXPECT_EQ(errorSegunda, "El conteo ya fue aplicado");
+        }
         EXPECT_EQ(Texto("select count(*) from movimientos_maestro"), QString::number(c.movimientos));
     }
 }

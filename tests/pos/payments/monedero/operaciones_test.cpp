@@ -252,8 +252,9 @@ TEST_F(Operaciones, ReversaDeUnaRedencionFallida)
             EXPECT_EQ(Valor(p[i], "stan"), Valor(p[0], "stan")) << c.caso;
             EXPECT_EQ(Valor(p[i], "amount"), "80") << c.caso;
         }
-        if (c.enviadas.size() == 4)
+        if (c.enviadas.size() == 4) {
             EXPECT_TRUE(Bitacora().contains("sin reversar /Tar: **4567")) << c.caso;
+        }
     }
 }
 
@@ -365,11 +366,12 @@ protected:
         ASSERT_EQ(test::InsertaFila("clientes", {{"numero_cliente", 31}, {"sucursal", gSucursal},
                                                  {"nombre", "ANA PEREZ"}, {"email", "ana@example.com"}}),
                   "");
-        if (conTarjeta)
+        if (conTarjeta) {
             ASSERT_EQ(test::InsertaFila("clientes_monedero", {{"id_tarjeta", kDigitos}, {"num_cliente", 31},
                                                               {"sucursal", gSucursal}, {"nombre", "ANA PEREZ"},
                                                               {"email", "ana@example.com"}}),
                       "");
+        }
     }
     static QLineEdit* Campo(QDialog& d, const char* nombre) { return d.findChild<QLineEdit*>(nombre); }
     static void Desliza(QDialog& d, const QString& texto)
