@@ -79,7 +79,7 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             ++gRegistrosImportados;
         return;
     }
-    if (!ValidaCodigoArticuloImportado(c, clas.articulo))
+    if (!ValidaCodigoArticuloImportado(c, b, r, clas.articulo))
         return;
     data::Cursor buscado(&c.con);
     if (!c.Abre(buscado, c.Prefijo() + QStringLiteral("Select precio_venta from ") + b.tabla + condicion))
@@ -357,7 +357,7 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
         return;
     }
     const bool baja = r.operacion == QLatin1String("B");
-    if (!baja && !ValidaCodigoArticuloImportado(c, clas.articulo))
+    if (!baja && !ValidaCodigoArticuloImportado(c, hoja, r, clas.articulo))
         return;
     for (const QString& tabla : {QStringLiteral("ARTICULOS_MAESTRO"), QStringLiteral("ARTICULOS_EXISTENCIAS")}) {
         const bool existencias = tabla == QLatin1String("ARTICULOS_EXISTENCIAS");

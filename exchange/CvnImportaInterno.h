@@ -171,7 +171,9 @@ void RegistraCambioPreciosDetalle(TCorrida& c, const QString& articulo, const QS
 // Empties the deletion and tells why when the article still has stock.
 void ValidaBajaArticulo(TCorrida& c, const QString& articulo, const QString& atributo1,
                         QString& sentencia, const QString& sucursal, const QString& atributo2);
-bool ValidaCodigoArticuloImportado(TCorrida& c, const QString& codigo);
+// The code of an article a row brings: no separator of attributes, nothing
+// that leads out of the pictures folder; else a stopping error naming the row.
+bool ValidaCodigoArticuloImportado(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& codigo);
 bool SiguienteNumeroCliente(TCorrida& c, const QString& sucursal, int& numero);
 bool SiguienteNumeroPedido(TCorrida& c, const QString& sucursal, int& numero);
 

@@ -480,7 +480,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     const bool porAlterno = conAlterno && !alterno.trimmed().isEmpty();
 
     // codes that stop the file
-    if (articulos && r.operacion != QLatin1String("B") && !ValidaCodigoArticuloImportado(c, clas.articulo))
+    if (articulos && r.operacion != QLatin1String("B") && !ValidaCodigoArticuloImportado(c, b, r, clas.articulo))
         return;
     if (r.operacion != QLatin1String("B"))
         for (const auto& [columna, valida] : reglas.validaciones) {

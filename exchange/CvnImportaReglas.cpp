@@ -5,6 +5,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnUtilsNumeros.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "exchange/CvnImporta.h"
 #include "exchange/CvnImportaInterno.h"
@@ -162,12 +163,19 @@ void ValidaBajaArticulo(TCorrida& c, const QString& articulo, const QString& atr
     }
 }
 
-bool ValidaCodigoArticuloImportado(TCorrida& c, const QString& codigo)
+bool ValidaCodigoArticuloImportado(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& codigo)
 {
     const QString separador = c.General(QStringLiteral("separador_articulos")).trimmed();
-    if (separador.isEmpty() || !codigo.contains(separador))
+    if (!separador.isEmpty() && codigo.contains(separador)) {
+        c.error = QStringLiteral("Codigo de artículo ") + codigo + QStringLiteral(" no permite usar el caracter ") + separador;
+        return false;
+    }
+    // the code names the article's picture file: none may lead out of its folder
+    QString mensaje;
+    if (ValidaCodigoArticulo(codigo, mensaje))
         return true;
-    c.error = QStringLiteral("Codigo de artículo ") + codigo + QStringLiteral(" no permite usar el caracter ") + separador;
+    c.error = mensaje + QStringLiteral(": \"") + Cita(codigo) + QStringLiteral("\" (") + b.mayus
+              + QStringLiteral(", línea ") + QString::number(r.linea) + QLatin1Char(')');
     return false;
 }
 

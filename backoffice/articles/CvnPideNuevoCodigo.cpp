@@ -10,6 +10,7 @@
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/util/CvnUtilsValida.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
 
@@ -111,6 +112,11 @@ void TFrmNuevoCodigo::accept()
                                   : QString();
     if (!separador.trimmed().isEmpty() && codigo.contains(separador)) {
         ui::Message("Codigo de artículo no permite usar el caracter " + separador, {}, ui::Icon::Warning);
+        edtCodigo->setFocus();
+        return;
+    }
+    if (QString mensaje; !ValidaCodigoArticulo(codigo, mensaje)) {
+        ui::Message(mensaje, {}, ui::Icon::Warning);
         edtCodigo->setFocus();
         return;
     }

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <cmath>
 
+#include "core/util/CvnUtilsValida.h"
+
 namespace {
 
 bool TieneFraccion(double cantidad) { return std::floor(cantidad) != cantidad; }
@@ -46,6 +48,11 @@ FallaArticulo RevisaSeparadorArticulo(const DatosArticulo& a, const ConsultasArt
     // a blank separator is no separator
     if (!a.separador.trimmed().isEmpty() && a.codigo.contains(a.separador))
         return Falla("Codigo de artículo no permite usar el caracter " + a.separador, CampoArticulo::Codigo);
+    // the code names the picture file; an article stored before this check
+    // can still be changed
+    QString mensaje;
+    if (a.alta && !ValidaCodigoArticulo(a.codigo.trimmed(), mensaje))
+        return Falla(mensaje, CampoArticulo::Codigo);
     return {};
 }
 
@@ -323,8 +330,8 @@ double NumeroPositivo(const QString& texto) { return std::fabs(NumeroCualquiera(
 QStringList ArchivosImagenArticulo(const QString& carpeta, const QString& codigo)
 {
     const QString c = codigo.trimmed();
-    if (c.isEmpty() || carpeta.isEmpty() || c.contains(QLatin1Char('/')) || c.contains(QLatin1Char('\\')) ||
-        c.contains(QLatin1String("..")))
+    QString mensaje;
+    if (c.isEmpty() || carpeta.isEmpty() || !ValidaCodigoArticulo(c, mensaje))
         return {};
     QStringList r;
     const QDir dir(carpeta);

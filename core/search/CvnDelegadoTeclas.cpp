@@ -29,3 +29,22 @@ bool TDelegadoTeclas::eventFilter(QObject* editor, QEvent* event)
     }
     return QStyledItemDelegate::eventFilter(editor, event);
 }
+
+void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
+                      std::function<void()> sale)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, rejilla,
+                     [rejilla, entra = std::move(entra), sale = std::move(sale)](QWidget* antes,
+                                                                                QWidget* ahora) {
+                         const auto propio = [rejilla](QWidget* w) {
+                             return w && (w == rejilla || rejilla->isAncestorOf(w));
+                         };
+                         const auto vecino = [rejilla, &propio](QWidget* w) {
+                             return w && !propio(w) && w->window() == rejilla->window();
+                         };
+                         if (entra && propio(ahora) && vecino(antes))
+                             entra();
+                         else if (sale && propio(antes) && vecino(ahora))
+                             sale();
+                     });
+}

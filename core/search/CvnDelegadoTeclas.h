@@ -4,6 +4,7 @@
 // grid, which decides what they do. A screen may name further keys.
 #include <QList>
 #include <QStyledItemDelegate>
+#include <functional>
 
 class QAbstractItemView;
 
@@ -18,3 +19,10 @@ private:
     QAbstractItemView* vista_;
     QList<int> extra_;
 };
+
+// The focus coming into `rejilla` (or one of its cell editors) from another
+// widget of its window calls entra; going from it to another one calls
+// sale. A window or menu coming up over it, or its own editors opening and
+// closing, is no move.
+void SigueFocoRejilla(QAbstractItemView* rejilla, std::function<void()> entra,
+                      std::function<void()> sale = {});

@@ -110,6 +110,15 @@ bool ValidaCodigoCategoria(const QString& codigo, QString& mensaje)
     return true;
 }
 
+bool ValidaCodigoArticulo(const QString& codigo, QString& mensaje)
+{
+    if (!codigo.contains(QLatin1Char('/')) && !codigo.contains(QLatin1Char('\\')) &&
+        !codigo.contains(QLatin1String("..")))
+        return true;
+    mensaje = QString::fromUtf8("Código de artículo no permite usar \"/\", \"\\\" ni \"..\"");
+    return false;
+}
+
 bool ValidaRFC(const QString& rfc, QString& mensaje)
 {
     const QString r = Mayusculas(rfc);

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include "core/util/CvnTiposDirectorios.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "platform/files/Encoding.h"
 
@@ -32,6 +33,15 @@ bool RenombraArchivo(const QString& anterior, const QString& nuevo)
     QString origen = anterior;
     NormalizaRuta(origen);
     return QFile::rename(origen, nuevo);
+}
+
+QString ArchivoImagenArticulo(const QString& carpeta, const QString& codigo,
+                              const QString& extension)
+{
+    QString mensaje;
+    if (codigo.isEmpty() || !ValidaCodigoArticulo(codigo, mensaje))
+        return {};
+    return carpeta + codigo + extension;
 }
 
 void EscribeLinea(QIODevice& archivo, const QString& texto, bool finLinea, QString& error,

@@ -8,6 +8,11 @@ class QIODevice;
 // dropped when a separator already follows it).
 void NormalizaRuta(QString& ruta);
 bool RenombraArchivo(const QString& anterior, const QString& nuevo);
+// The picture of an article: carpeta + codigo + extension; empty for a code
+// that would lead out of the folder (ValidaCodigoArticulo), so that a code
+// stored before that check shows no picture.
+QString ArchivoImagenArticulo(const QString& carpeta, const QString& codigo,
+                              const QString& extension);
 
 // Print files: Windows-1252 text with CR LF line ends.
 void EscribeLinea(QIODevice& archivo, const QString& texto, bool finLinea, QString& error,

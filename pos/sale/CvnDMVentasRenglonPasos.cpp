@@ -25,6 +25,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "core/util/CvnUtilsArchivos.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -749,11 +750,12 @@ void TDMVenta::MuestraImagenArticulo()
     muestra(QPixmap());
     QString articulo, atributo1, atributo2;
     DMComun->SeparaLlaveArticulo(llave, articulo, atributo1, atributo2);
-    QString archivo = gDirectorioImagenes + articulo + ".jpg";
-    if (!QFile::exists(archivo))
-        archivo = gDirectorioImagenes + articulo + ".bmp";
+    // a code that would lead out of the pictures folder has none
+    QString archivo = ArchivoImagenArticulo(gDirectorioImagenes, articulo, QStringLiteral(".jpg"));
+    if (!archivo.isEmpty() && !QFile::exists(archivo))
+        archivo = ArchivoImagenArticulo(gDirectorioImagenes, articulo, QStringLiteral(".bmp"));
     QPixmap foto;
     // a damaged file shows nothing rather than an empty frame
-    if (QFile::exists(archivo) && foto.load(archivo))
+    if (!archivo.isEmpty() && QFile::exists(archivo) && foto.load(archivo))
         muestra(foto);
 }

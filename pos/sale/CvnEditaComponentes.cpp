@@ -1,13 +1,15 @@
 #include "pos/sale/CvnEditaComponentes.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -21,6 +23,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -65,6 +68,12 @@ bool Igual(double a, double b)
     return std::fabs(a - b) < 1e-9;
 }
 
+// Any mark but 'N' makes a kit, a blank one too.
+bool EsKit(const data::DataSet& articulo)
+{
+    return articulo.FieldByName("tiene_componentes").AsString().trimmed() != QLatin1String("N");
+}
+
 } // namespace
 
 TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
@@ -106,6 +115,8 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
     columnas[3].readOnly = true;
     modelo_->SetColumns(columnas);
     modelo_->AttachView(GridComponentes);
+    // a cell's text goes into the row before Enter or an arrow checks it
+    GridComponentes->setItemDelegate(new TDelegadoTeclas(GridComponentes));
     btnBuscar = new QPushButton(QStringLiteral("F2 &Buscar"), this);
     btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
     btnBuscar->setAutoDefault(false);
@@ -139,24 +150,7 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
         if (t != t.toUpper())
             edtBuscar->setText(t.toUpper());
     });
-    connect(btnBuscar, &QPushButton::clicked, this, [this] {
-        QString codigo;
-        if (edtBuscar->hasFocus() || Kit.isEmpty()) {
-            gFiltroBuscaArticulos = FiltroKits();
-            if (BuscaArticulo(false, codigo)) {
-                edtBuscar->setText(codigo);
-                CargaComponentes();
-            }
-            return;
-        }
-        data::DataSet& d = *DataGridComponentes;
-        codigo = d.FieldByName("CodArticulo").AsString();
-        if (BuscaArticulo(false, codigo)) {
-            d.Edit();
-            d.FieldByName("CodArticulo").SetAsString(codigo);
-            ValidaRenglon(true);
-        }
-    });
+    connect(btnBuscar, &QPushButton::clicked, this, [this] { Busca(); });
     connect(btnGuardar, &QPushButton::clicked, this, [this] {
         if (Guarda())
             done(QDialog::Accepted);
@@ -172,7 +166,88 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
             });
     edtBuscar->installEventFilter(this);
     GridComponentes->installEventFilter(this);
+    SigueFocoRejilla(GridComponentes, [this] { EntraRejilla(); }, [this] { SaleRejilla(); });
     PreparaTeclas();
+    CreaMenu();
+}
+
+void TfrmEditaComponentes::EntraRejilla()
+{
+    gFiltroBuscaArticulos.clear();
+    data::DataSet& c = *DataGridComponentes;
+    if (c.IsEmpty()) {
+        c.Append();
+    } else {
+        c.Last();
+        if (!c.FieldByName("Nombre").AsString().isEmpty())
+            c.Append();
+    }
+    GridComponentes->setCurrentIndex(modelo_->index(std::max(0, c.CurrentRow()), kColumnaCodigo));
+}
+
+void TfrmEditaComponentes::SaleRejilla()
+{
+    if (!btnGuardar->isEnabled() || !isVisible())
+        return;
+    if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
+        Guarda();
+    else
+        btnGuardar->setEnabled(false);
+}
+
+void TfrmEditaComponentes::CreaMenu()
+{
+    // the keys stay with the event filter; the menu shows them and runs the same
+    PMenuOpciones = new QMenu(this);
+    PMenuOpciones->setObjectName(QStringLiteral("PMenuOpciones"));
+    const auto opcion = [this](QAction*& a, const char* nombre, const QString& texto,
+                               const QKeySequence& tecla, auto hace) {
+        a = PMenuOpciones->addAction(texto);
+        a->setObjectName(QLatin1String(nombre));
+        a->setShortcut(tecla);
+        a->setShortcutVisibleInContextMenu(true);
+        connect(a, &QAction::triggered, this, hace);
+    };
+    opcion(mnuBuscar, "mnuBuscar", QStringLiteral("F2 &Buscar"), QKeySequence(Qt::Key_F2),
+           [this] { Busca(); });
+    opcion(mnuGuardar, "mnuGuardar", QStringLiteral("Guardar"), QKeySequence(Qt::Key_F10),
+           [this] { Guarda(); });
+    opcion(mnuTermina, "mnuTermina", QStringLiteral("Termina"), QKeySequence(),
+           [this] { done(QDialog::Rejected); });
+}
+
+void TfrmEditaComponentes::MuestraMenu(const QPoint& global)
+{
+    if (!PMenuOpciones->isVisible())
+        PMenuOpciones->popup(global);
+}
+
+void TfrmEditaComponentes::contextMenuEvent(QContextMenuEvent* event)
+{
+    MuestraMenu(event->globalPos());
+}
+
+void TfrmEditaComponentes::Busca()
+{
+    QString codigo;
+    if (edtBuscar->hasFocus() || Kit.isEmpty()) {
+        gFiltroBuscaArticulos = FiltroKits();
+        if (BuscaArticulo(false, codigo)) {
+            edtBuscar->setText(codigo);
+            CargaComponentes();
+        }
+        return;
+    }
+    data::DataSet& d = *DataGridComponentes;
+    if (d.IsEmpty())
+        d.Append();
+    codigo = d.FieldByName("CodArticulo").AsString();
+    if (BuscaArticulo(false, codigo)) {
+        d.Edit();
+        d.FieldByName("CodArticulo").SetAsString(codigo);
+        // checked and moved on as by Enter
+        TeclaRejilla(Qt::Key_Return);
+    }
 }
 
 TfrmEditaComponentes::~TfrmEditaComponentes()
@@ -255,9 +330,7 @@ void TfrmEditaComponentes::CargaComponentes()
             mensaje = "Artículo " + llave + " no existente";
     } else {
         data::DataSet& a = *DMComun->DataArticulos;
-        // kinds 'I', 'P' and 'S' carry components; an article stored with
-        // the column empty has none
-        if (!TieneComponentes(a.FieldByName("tiene_componentes").AsString().trimmed())) {
+        if (!EsKit(a)) {
             mensaje = "Artículo " + llave + " " + a.FieldByName("descripcion_corta").AsString() +
                       "\r\n no esta programado para tener componentes";
         } else if (BloqueaEdicion(codigo, mensaje)) {
@@ -384,7 +457,7 @@ bool TfrmEditaComponentes::ValidaRenglon(bool duplicados)
         }
     }
     data::DataSet& a = *DMComun->DataArticulos;
-    if (valido && TieneComponentes(a.FieldByName("tiene_componentes").AsString().trimmed())) {
+    if (valido && EsKit(a)) {
         valido = false;
         mensaje = QStringLiteral("No se permite registrar un artículo con componentes dentro de otro");
     }
@@ -599,35 +672,24 @@ void TfrmEditaComponentes::done(int resultado)
 
 bool TfrmEditaComponentes::eventFilter(QObject* objeto, QEvent* evento)
 {
-    // a window coming up over the dialog takes the focus without the
-    // cashier moving: only a move inside the dialog counts
-    const bool foco = evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut;
-    const bool movido =
-        foco && static_cast<QFocusEvent*>(evento)->reason() != Qt::ActiveWindowFocusReason &&
-        static_cast<QFocusEvent*>(evento)->reason() != Qt::PopupFocusReason;
     if (objeto == edtBuscar && evento->type() == QEvent::FocusIn)
         gFiltroBuscaArticulos = FiltroKits();
-    if (objeto == GridComponentes && evento->type() == QEvent::FocusIn && movido) {
-        gFiltroBuscaArticulos.clear();
-        data::DataSet& c = *DataGridComponentes;
-        if (c.IsEmpty()) {
-            c.Append();
-        } else {
-            c.Last();
-            if (!c.FieldByName("Nombre").AsString().isEmpty())
-                c.Append();
-        }
-    }
-    if (objeto == GridComponentes && evento->type() == QEvent::FocusOut && movido &&
-        btnGuardar->isEnabled() && isVisible()) {
-        if (PreguntaSN(0, QStringLiteral("Desea guardar los cambios realizados antes de salir ?")))
-            Guarda();
-        else
-            btnGuardar->setEnabled(false);
-    }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
+    if ((objeto == edtBuscar || objeto == GridComponentes) &&
+        (k->key() == Qt::Key_Menu || (k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier))) {
+        auto* w = static_cast<QWidget*>(objeto);
+        QPoint donde = w->mapToGlobal(QPoint(0, w->height()));
+        if (objeto == GridComponentes) {
+            // by the keyboard the menu opens at the current cell
+            const QRect celda = GridComponentes->visualRect(GridComponentes->currentIndex());
+            if (celda.isValid())
+                donde = GridComponentes->viewport()->mapToGlobal(celda.bottomLeft());
+        }
+        MuestraMenu(donde);
+        return true;
+    }
     if (objeto == edtBuscar) {
         switch (k->key()) {
         case Qt::Key_Insert:

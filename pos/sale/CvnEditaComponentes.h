@@ -10,8 +10,10 @@
 
 #include "core/search/CvnTeclasRejilla.h"
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTableView;
 
@@ -33,6 +35,10 @@ public:
     QPushButton* btnSalir;        // "Esc &Salir"
     QLabel* lblTotalArticulo;
     std::unique_ptr<data::DataSet> DataGridComponentes;
+    // The pop-up menu (right click, the menu key or Shift+F10): "F2 &Buscar",
+    // "Guardar" (F10, saves and stays) and "Termina" (the close request).
+    QMenu* PMenuOpciones = nullptr;
+    QAction *mnuBuscar = nullptr, *mnuGuardar = nullptr, *mnuTermina = nullptr;
 
     // The kit on screen (empty when none) and its running total.
     QString Kit;
@@ -61,12 +67,22 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void AntesDeGrabar(data::DataSet& c);
     bool ActualizaCostosKit(double promedio, double ultima, double reposicion, QString& error);
     void PreparaTeclas();
+    // The focus coming into the grid from the dialog: the last row, or a new
+    // one after a checked last row, on the code column. Leaving it with
+    // unsaved changes asks to save them.
+    void EntraRejilla();
+    void SaleRejilla();
+    void CreaMenu();
+    void MuestraMenu(const QPoint& global);
+    // F2: the kit from the article box, a component from the grid.
+    void Busca();
     double ivaKit_ = 0, iepsKit_ = 0;
     bool calculando_ = true;
     QString direccion_ = QStringLiteral(" ASC");

@@ -33,6 +33,9 @@ public:
 
     void Confirma(QWidget* editor);
 
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
 private:
     QObject* filtro_;
     mutable QSet<QWidget*> abiertos_;

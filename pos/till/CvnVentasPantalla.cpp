@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -15,6 +16,7 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/dialogs/CvnColorButton.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -72,6 +74,18 @@ void TDelegadoGrid::initStyleOption(QStyleOptionViewItem* option, const QModelIn
         option->backgroundBrush = color;
 }
 
+bool TDelegadoGrid::eventFilter(QObject* editor, QEvent* event)
+{
+    // Enter is the window's (it writes the cell and moves on): the view's own
+    // handling would write the cell once more later, to an editor already gone
+    if (event->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+            return false;
+    }
+    return QStyledItemDelegate::eventFilter(editor, event);
+}
+
 void TDelegadoGrid::Confirma(QWidget* editor)
 {
     emit commitData(editor);
@@ -84,8 +98,10 @@ using namespace VentanaVentas;
 
 namespace {
 
-// The article picture takes the room the sale panel has left (the buttons
-// already fill a 1024 px screen) and keeps its proportions.
+// The article picture is as tall as the sale panel holds (its fixed height
+// less the margins) and as wide as its proportions ask, up to twice that
+// height: its size follows from the panel, not from when the window was
+// last laid out, so it is right before the window is maximised and after.
 class TImagenArticulo : public QLabel {
 public:
     using QLabel::QLabel;
@@ -93,22 +109,28 @@ public:
 
     QSize sizeHint() const override
     {
-        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
+        if (foto.isNull())
+            return QSize(0, 0);
+        const int alto = Alto();
+        return foto.size().scaled(2 * alto, alto, Qt::KeepAspectRatio);
     }
-    QSize minimumSizeHint() const override { return QSize(1, 1); }
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
     void Ajusta()
     {
         if (!foto.isNull())
-            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
-                                  Qt::SmoothTransformation));
+            setPixmap(foto.scaled(sizeHint(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     }
 
-protected:
-    void resizeEvent(QResizeEvent* e) override
+private:
+    int Alto() const
     {
-        QLabel::resizeEvent(e);
-        Ajusta();
+        const QWidget* panel = parentWidget();
+        const QLayout* l = panel ? panel->layout() : nullptr;
+        if (!l)
+            return std::max(1, height());
+        const QMargins m = l->contentsMargins();
+        return std::max(1, panel->height() - m.top() - m.bottom());
     }
 };
 
@@ -241,6 +263,7 @@ void TfrmVentas::CreaComponentes()
     ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
     ImagenArticulo->setAlignment(Qt::AlignCenter);
+    ImagenArticulo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
     grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);

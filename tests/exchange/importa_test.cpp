@@ -584,6 +584,36 @@ TEST_F(Importa, ImporteQueNoCabeEnSuColumna)
               "999999999.99/32767");
 }
 
+// An article code names its picture file (folder + code + ".jpg"): a code
+// that leads out of the folder stops the file, saying where, and nothing of
+// it is applied.
+TEST_F(Importa, CodigoDeArticuloQueSaleDeLaCarpetaDeImagenes)
+{
+    if (!dm || !Usa("rutas", "001", "001"))
+        return;
+    const QStringList tablas{"articulos_existencias", "articulos_maestro"};
+    const QString foto = Foto(tablas);
+    const QString mensaje = QString::fromUtf8("Código de artículo no permite usar \"/\", \"\\\" ni \"..\": ");
+    const struct {
+        QString codigo, tabla, donde;
+    } casos[] = {
+        {"../../../../otro/x1", "articulos_maestro", "(ARTICULOS_MAESTRO, línea 4)"},
+        {"..\\x1", "articulos_existencias", "(ARTICULOS_EXISTENCIAS, línea 4)"},
+        {"X..", "articulos_maestro", "(ARTICULOS_MAESTRO, línea 4)"},
+    };
+    for (const auto& c : casos) {
+        salida.lineas.clear();
+        const QString columna = c.tabla == "articulos_maestro" ? "descripcion_corta" : "sucursal";
+        EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque(c.tabla, {
+            {"A", {{"cod_articulo", "BUENO"}, {columna, "001"}}},
+            {"A", {{"cod_articulo", c.codigo}, {columna, "001"}}}})), false)) << c.codigo.toStdString();
+        EXPECT_TRUE(salida.Texto().contains(mensaje + "\"" + c.codigo + "\" " + c.donde))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.txt"));
+    }
+}
+
 // The till's automatic import leaves a file beyond its size setting to an
 // import by hand.
 TEST_F(Importa, LaImportacionAutomaticaTieneUnLimiteDeTamano)

@@ -380,7 +380,7 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
             auto& f = static_cast<TFrmNuevoCodigo&>(d);
             EXPECT_EQ(f.windowTitle(), "Duplicar artículo DU1 D DU1");
             EXPECT_EQ(f.edtDescripcionLarga->text(), "LARGA DU1");
-            for (const char* codigo : {"DU0", "DU/2", ""}) {
+            for (const char* codigo : {"DU0", "DU/2", "DU..2", ""}) {
                 f.edtCodigo->setText(codigo);
                 f.BtnAceptar->click();
                 EXPECT_NE(f.result(), QDialog::Accepted) << codigo;
@@ -394,6 +394,7 @@ TEST_F(PreciosArticulo, DuplicarArticulo)
         Tecla("Ctrl+D");
         EXPECT_EQ(test::Mensajes(script),
                   (QStringList{"Código DU0 ya registrado", "Codigo de artículo no permite usar el caracter /",
+                               "Código de artículo no permite usar \"/\", \"\\\" ni \"..\"",
                                "Se requiere un nuevo código de artículo"}));
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     }

@@ -1,10 +1,16 @@
 // Kit editing at the till: the edit lock between tills, the kit total, the
 // save of components, price and costs in one transaction.
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 #include "Recupera.h"
+#include "core/search/CvnBuscaArticulo.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -25,6 +31,8 @@ protected:
         for (const char* sql : {"delete from articulos_existencias where cod_articulo in ('ROPA','KIT2')",
                                 "delete from articulos_maestro where cod_articulo in ('ROPA','KIT2')"})
             Ejecuta(sql);
+        // what the back office writes for an article without components
+        Ejecuta("update articulos_maestro set tiene_componentes='N' where tiene_componentes=''");
         CreaKit();
         venta->DataGridVenta->EmptyDataSet();
     }
@@ -258,4 +266,126 @@ TEST_F(Componentes, AKitIsNoComponentOfAnother)
     EXPECT_EQ(test::Valor("select count(*) from articulos_componentes where cod_componente='KIT2'")
                   .toInt(),
               0);
+}
+
+// By the keys: entering the grid selects the code column; F2 there takes a
+// component from the search and moves on as Enter does; the pop-up menu
+// saves and asks to close (refused while in the grid, as Esc is).
+TEST_F(Componentes, TheGridKeysAndThePopUpMenu)
+{
+    Script script;
+    QStringList entradas;
+    int columnaAlEntrar = -1, columnaTrasF2 = -1;
+    QString tras2;
+    bool enCaja = false, abierta = true;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        const auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        };
+        QTest::keyClicks(f.edtBuscar, "KIT1");
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(f.Kit, "KIT1");
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        // on the quantity column, out to the box and back in (by the mouse:
+        // the grid keeps Tab)
+        f.GridComponentes->setCurrentIndex(f.GridComponentes->model()->index(0, 2));
+        f.edtBuscar->setFocus(Qt::MouseFocusReason);
+        f.GridComponentes->setFocus(Qt::MouseFocusReason);
+        ASSERT_EQ(f.GridComponentes->currentIndex().row(), 2);
+        columnaAlEntrar = f.GridComponentes->currentIndex().column();
+        f.GridComponentes->setCurrentIndex(f.GridComponentes->model()->index(2, 0));
+        tecla(Qt::Key_F2);
+        columnaTrasF2 = f.GridComponentes->currentIndex().column();
+        const data::DataSet& c = *f.DataGridComponentes;
+        tras2 = c.FieldByName("CodArticulo").AsString() + " " +
+                QString::number(c.FieldByName("Cantidad").AsFloat()) + " " +
+                (c.FieldByName("Nombre").AsString().isEmpty() ? "sin nombre" : "con nombre");
+
+        tecla(Qt::Key_F10, Qt::ShiftModifier);
+        QMenu* menu = f.findChild<QMenu*>("PMenuOpciones");
+        ASSERT_TRUE(menu && menu->isVisible());
+        for (QAction* a : menu->actions())
+            entradas << a->text() + "|" + a->shortcut().toString();
+        QTest::keyClick(menu, Qt::Key_Down);   // "F2 &Buscar"
+        QTest::keyClick(menu, Qt::Key_Down);   // "Guardar"
+        QTest::keyClick(menu, Qt::Key_Return);
+        ASSERT_FALSE(menu->isVisible());
+        // "Termina" from the grid leaves it for the box; from the box it closes
+        f.GridComponentes->setFocus();
+        tecla(Qt::Key_Menu);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+        enCaja = QApplication::focusWidget() == f.edtBuscar;
+        tecla(Qt::Key_Menu);
+        ASSERT_TRUE(menu->isVisible());
+        QTest::keyClick(menu, Qt::Key_Up);
+        QTest::keyClick(menu, Qt::Key_Return);
+        abierta = f.isVisible();
+    });
+    script.Modal([](QDialog& d) {
+        auto& b = static_cast<TFrmBuscaArticulos&>(d);
+        b.edtBuscar->setText("1003");
+        return int(QDialog::Accepted);
+    });
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(columnaAlEntrar, 0);
+    EXPECT_EQ(columnaTrasF2, 2);
+    EXPECT_EQ(tras2, "1003 1 con nombre");
+    EXPECT_EQ(entradas, (QStringList{"F2 &Buscar|F2", "Guardar|F10", "Termina|"}));
+    EXPECT_EQ(Componentes1(), "1001|||2|5 1003|||1|" +
+                                  test::Valor("select precio+0 from articulos_componentes where "
+                                              "cod_articulo_base='KIT1' and cod_componente='1003'")
+                                      .toString() +
+                                  " 1005|||1|5");
+    EXPECT_TRUE(enCaja);
+    EXPECT_FALSE(abierta);
+}
+
+// Any mark but 'N' makes a kit, a blank one too: such an article is edited
+// as a kit and is no component of another.
+TEST_F(Componentes, AnyMarkButNMakesAKit)
+{
+    const struct {
+        const char* marca;
+        bool kit;
+    } casos[] = {{"N", false}, {"", true}, {"S", true}};
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.marca);
+        Ejecuta(QString("update articulos_maestro set tiene_componentes='%1' where cod_articulo "
+                        "in ('KIT1','1003')").arg(caso.marca));
+        Script script;
+        QString kit = "?";
+        Edita(script, [&](TfrmEditaComponentes& f) {
+            QTest::keyClicks(f.edtBuscar, "KIT1");
+            QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+            kit = f.Kit;
+        });
+        if (!caso.kit)
+            Cierra(script);
+        EditaComponentes();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(kit, caso.kit ? "KIT1" : "");
+        const QStringList avisos = Avisos(script);
+        const bool rehusado = avisos.size() == 1 && avisos[0].contains("Artículo KIT1 PAQUETE FIESTA") &&
+                              avisos[0].contains("no esta programado para tener componentes");
+        EXPECT_TRUE(caso.kit ? avisos.isEmpty() : rehusado) << avisos.join('|').toStdString();
+    }
+    // 1003, blank, typed into the new row, is refused as a component of KIT1
+    Ejecuta("update articulos_maestro set tiene_componentes='' where cod_articulo='1003'");
+    Script script;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        QTest::keyClicks(f.edtBuscar, "KIT1");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        // each key to the focused widget: the first one opens the cell's editor
+        for (const char* c = "1003"; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    Cierra(script);
+    EditaComponentes();
+    EXPECT_EQ(Avisos(script),
+              QStringList{"No se permite registrar un artículo con componentes dentro de otro"});
 }
