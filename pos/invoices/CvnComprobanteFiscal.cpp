@@ -65,8 +65,11 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
     if (ServiciosComprobanteFiscal.GeneraComprobanteFiscal)
         return ServiciosComprobanteFiscal.GeneraComprobanteFiscal(datos, mensaje);
     mensaje.clear();
+    // the print pass offers the same retry after a failure; the operation
+    // is posted by now, so it cannot be left as a pending sale
     if (!datos.prepara || gOperacionReimpresion)
-        return CorreMostrando([&](QString& error) { return ImprimeComprobanteFiscal(datos, error); }, mensaje);
+        return CorreConVentana([&](QString& error) { return ImprimeComprobanteFiscal(datos, error); }, false,
+                               mensaje) == TResultadoCorrida::Correcto;
     TArgumentosCFD a;
     a.Fecha = datos.fechaHora;
     a.FormaPago = datos.leyendaPago;

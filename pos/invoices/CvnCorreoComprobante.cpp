@@ -79,7 +79,8 @@ bool EnviaCorreoComprobante(const QString& destinatario, bool reimpresion, QStri
         c.CFDI = false;
     else
         return false;
-    c.NotaCredito = campo(*DMComun->DataTipoMov, "tipo_movim") == QLatin1String("E");
+    // the global credit note of the day or month is issued under a sale's type
+    c.NotaCredito = campo(*DMComun->DataTipoMov, "tipo_movim") == QLatin1String("E") || gGenerandoNotaCreditoGlobal;
     c.UUID = gCfdUUID;
     c.Serie = gCfdSerie;
     c.Folio = gCfdFolio;

@@ -78,20 +78,6 @@ void AgregaEstatusComprobante(const QString& texto, const QColor& color)
         gVentanaEstatus->Agrega(texto, color);
 }
 
-bool CorreMostrando(const std::function<bool(QString&)>& paso, QString& mensaje)
-{
-    TfrmImprimeFacturaElectronica v;
-    v.HabilitaBotones(false, false);
-    v.show();
-    QApplication::processEvents();
-    mensaje.clear();
-    const bool correcto = paso(mensaje);
-    if (!mensaje.isEmpty())
-        v.Agrega(mensaje, Qt::red);
-    v.hide();
-    return correcto;
-}
-
 void TfrmImprimeFacturaElectronica::HabilitaBotones(bool habilita, bool ventaPendiente)
 {
     BtnReintentar->setEnabled(habilita);

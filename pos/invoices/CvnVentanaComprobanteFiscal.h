@@ -1,5 +1,5 @@
 #pragma once
-// The status window of the generation pass of an electronic document
+// The status window of both passes of an electronic document
 // ("Generación de Factura Electrónica"): the run's progress, its error in
 // red, and after a failure the choice to retry, to leave the sale pending
 // or to leave. The buttons stay disabled while the first attempt runs.
@@ -33,10 +33,6 @@ const QColor kColorEsperaComprobante = QColor(0, 0, 128);   // navy
 bool HayVentanaEstatusComprobante();
 // How long the mail's result stays in sight before the run goes on.
 extern int gPausaEstatusCorreoMs;
-
-// The print pass: `paso` runs with the window shown, without waiting; its
-// failure is added in red and comes back in `mensaje`.
-bool CorreMostrando(const std::function<bool(QString&)>& paso, QString& mensaje);
 
 enum class TResultadoCorrida { Correcto, Salir, VentaPendiente };
 

@@ -212,8 +212,17 @@ TEST_F(ImprimeDoc, TheElectronicPrintPassPrintsNothingWithoutAFolio)
     AgregaRenglon("1001", 1, 10);
     Tipo("formato_impresion='CFDI_FACTURA.FDI'");
     gCfdFolio.clear();
-    EXPECT_FALSE(Imprime());
-    EXPECT_EQ(mensaje, "No se genera documento porque no hubo folio asignado");
+    {
+        // the failure stays in the status window until "Salir"; the job
+        // then fails with nothing more to say
+        ui::testing::Script script;
+        script.Modal(0);
+        EXPECT_FALSE(Imprime());
+        EXPECT_EQ(mensaje, "");
+        ASSERT_EQ(script.Records().size(), 1) << script.Report().toStdString();
+        EXPECT_EQ(script.Records()[0].objectName, "frmImprimeFacturaElectronica");
+        EXPECT_TRUE(script.Records()[0].text.contains("No se genera documento porque no hubo folio asignado"));
+    }
 
     // a format marked both CFD and CFCBB: issued when printing, skipped when preparing
     Tipo("formato_impresion='CFD_CFCBB_FACTURA.FDI'");

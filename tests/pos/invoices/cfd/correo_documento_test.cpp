@@ -9,6 +9,7 @@
 #include "platform/net/SmtpSink.h"
 #include "pos/invoices/CvnCorreoComprobante.h"
 #include "pos/invoices/CvnVentanaComprobanteFiscal.h"
+#include "pos/sale/CvnDMVentas.h"
 #include "support/LineasMemo.h"
 
 class CorreoDocumento : public DocumentoVenta {
@@ -76,6 +77,27 @@ TEST_F(CorreoDocumento, UnMensajeConCopiaOcultaAsuntoCuerpoYAmbosArchivos)
     EXPECT_TRUE(m.datos.contains("filename=\"SIGN_CFDI_20190415_130509.pdf\""));
     EXPECT_TRUE(m.datos.contains("filename=\"SIGN_CFDI_20190415_130509.xml\""));
     EXPECT_TRUE(m.datos.contains("Folio Fiscal (UUID) No.:  80824F3B-323E-407B-8F8E-40D83FE2E69F"));
+}
+
+// A credit note's mail says so, whether its movement type is an entry or
+// it is the global credit note issued under a sale's type.
+TEST_F(CorreoDocumento, LaNotaDeCreditoLlevaSuLeyenda)
+{
+    ASSERT_EQ(DMComun->DataTipoMov->FieldByName("tipo_movim").AsString().trimmed(), "S");
+    const QByteArray compra = "por la compra que realiz", nota = "correspondiente a la Nota de Credito generada.";
+    int enviados = 0;
+    for (const bool global : {false, true}) {
+        gGenerandoNotaCreditoGlobal = global;
+        QString resultado;
+        EXPECT_TRUE(EnviaCorreoComprobante("cliente@ejemplo.mx", false, resultado)) << resultado.toStdString();
+        gGenerandoNotaCreditoGlobal = false;
+        const auto recibidos = sink.Mensajes(++enviados);
+        ASSERT_EQ(recibidos.size(), enviados);
+        // the body as sent, its soft line breaks joined
+        const QByteArray cuerpo = QByteArray(recibidos.last().datos).replace("=\r\n", "");
+        EXPECT_EQ(cuerpo.contains(nota), global);
+        EXPECT_EQ(cuerpo.contains(compra), !global);
+    }
 }
 
 TEST_F(CorreoDocumento, SinXMLNiReimpresionNoSaleNada)

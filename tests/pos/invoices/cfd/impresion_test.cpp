@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -273,12 +275,61 @@ TEST_F(ImpresionCFD, ReimpresionDelDocumentoGuardado)
     // nothing was generated: no XML in the month folder
     EXPECT_TRUE(QDir(trabajo.path() + "/cfd/2024/03").entryList({"*.xml"}, QDir::Files).isEmpty());
 
-    d.idMovimiento = 9202;
-    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
-    EXPECT_EQ(mensaje, "No hubo datos para recuperar el documento 9202");
+    // A print that fails stays in the window with "Reintentar" and "Salir"
+    // ("Venta Pendiente" never: the operation is posted), answered by keys:
+    // Salir has the focus, Shift+Tab reaches Reintentar.
+    const auto reintenta = [](QDialog& v, bool& pendiente) {
+        pendiente = pendiente || v.findChild<QPushButton*>("btnVtaPendiente")->isEnabled();
+        EXPECT_EQ(QApplication::focusWidget(), v.findChild<QPushButton*>("btnSalir"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        return ui::testing::DialogResult;
+    };
+    bool pendiente = false;
     d.idMovimiento = 9203;
-    EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
-    EXPECT_EQ(mensaje, "No hubo datos para recuperar el movimiento 9203");
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog& v) { return reintenta(v, pendiente); });
+        script.Modal([](QDialog&) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return ui::testing::DialogResult;
+        });
+        EXPECT_FALSE(GeneraComprobanteFiscal(d, mensaje));
+        // the failure was seen in the window: nothing more to say
+        EXPECT_EQ(mensaje, "");
+        ASSERT_EQ(script.Records().size(), 2) << script.Report().toStdString();
+        for (const auto& r : script.Records()) {
+            EXPECT_EQ(r.objectName, "frmImprimeFacturaElectronica");
+            EXPECT_TRUE(r.text.contains("No hubo datos para recuperar el movimiento 9203")) << r.text.toStdString();
+        }
+    }
+    // the document found before the retry is printed by it
+    d.idMovimiento = 9202;
+    {
+        ui::testing::Script script;
+        script.Modal([&](QDialog& v) {
+            EXPECT_TRUE(test::LineasMemo(&v).contains("No hubo datos para recuperar el documento 9202|#ff0000"));
+            EXPECT_EQ(test::InsertaFila("movimientos_facturas", {{"id_movimiento", 9202},
+                                                                 {"sucursal", gSucursal},
+                                                                 {"tipo_movimiento", "F"},
+                                                                 {"serie_documento", "B"},
+                                                                 {"num_documento", 126},
+                                                                 {"estatus", "N"},
+                                                                 {"cfd_version", "1.0"},
+                                                                 {"cfd_UUID", "1A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D"},
+                                                                 {"cfd_fecha", "2019-04-15T13:06:00"},
+                                                                 {"cfd_certificado", "30001000000300023708"},
+                                                                 {"cfd_sello_cadena", QString(171, u'D') + "="},
+                                                                 {"cfd_sello_sat", "U0FU"}}),
+                      "");
+            return reintenta(v, pendiente);
+        });
+        script.Modal(0);   // the preview
+        EXPECT_TRUE(GeneraComprobanteFiscal(d, mensaje)) << mensaje.toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_EQ(gCfdUUID, "1A1B2C3D-4E5F-4A6B-8C7D-8E9F0A1B2C3D");
+    EXPECT_FALSE(pendiente);
     gOperacionReimpresion = false;
     gImpresora.vista_previa = false;
 }
