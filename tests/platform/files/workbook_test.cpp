@@ -47,6 +47,17 @@ protected:
         return Libro({{"Hoja1", "worksheets/sheet1.xml"}},
                      {{"worksheets/sheet1.xml", "<worksheet><sheetData>" + filas + "</sheetData></worksheet>"}});
     }
+    // Reading fails with a text that begins "Libro demasiado grande" and
+    // names `motivo`, and leaves no sheet behind.
+    static void Rechazado(const QString& archivo, const char* motivo, const files::WorkbookLimits& limites = {})
+    {
+        files::Workbook libro;
+        QString error;
+        EXPECT_FALSE(files::ReadWorkbook(archivo, libro, error, limites));
+        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(motivo))) << error.toStdString();
+        EXPECT_TRUE(libro.sheets.isEmpty());
+    }
     QTemporaryDir dir;
     int libros = 0;
 };
@@ -65,11 +76,7 @@ TEST_F(LibroHostil, CeldaORenglonFueraDeLaHojaSeRechazanSinReservarMemoria)
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
-        files::Workbook libro;
-        QString error;
-        EXPECT_FALSE(files::ReadWorkbook(UnaHoja(k.filas), libro, error));
-        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
-        EXPECT_TRUE(libro.sheets.isEmpty());
+        Rechazado(UnaHoja(k.filas), "");
     }
     // the last column Excel has is read
     files::Workbook libro;
@@ -166,12 +173,7 @@ TEST_F(LibroHostil, MarcasYCeldasDesmedidasSeRechazan)
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
-        files::Workbook libro;
-        QString error;
-        EXPECT_FALSE(files::ReadWorkbook(UnaHoja(k.filas), libro, error));
-        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
-        EXPECT_TRUE(error.contains(k.motivo)) << error.toStdString();
-        EXPECT_TRUE(libro.sheets.isEmpty());
+        Rechazado(UnaHoja(k.filas), k.motivo);
     }
     // a DTD (whose entities could multiply the text) is no workbook's
     files::Workbook libro;
@@ -232,12 +234,7 @@ TEST_F(LibroHostil, LoQueRetieneLaLecturaTieneTope)
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
-        files::Workbook libro;
-        QString error;
-        EXPECT_FALSE(files::ReadWorkbook(k.libro, libro, error, limites));
-        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
-        EXPECT_TRUE(error.contains("pasan de 4 MB")) << error.toStdString();
-        EXPECT_TRUE(libro.sheets.isEmpty());
+        Rechazado(k.libro, "pasan de 4 MB", limites);
     }
     // a third of those rows fit
     renglones.truncate(renglones.indexOf("<row><c><v>20001<"));
