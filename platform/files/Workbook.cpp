@@ -162,29 +162,263 @@ namespace {
 
 const QString kTooLarge = QStringLiteral("Libro demasiado grande");
 
-// One part of the archive, counted against what the workbook may inflate to.
-bool Entry(const QString& path, const QString& name, QByteArray& data, QString& error, bool required,
-           qint64& budget)
+// The longest text a cell of Excel holds.
+constexpr qsizetype kMaxCellText = 32767;
+// How deep the elements of a part may nest; a sheet needs six or so.
+constexpr int kMaxDepth = 64;
+// One piece of markup (a tag with its attributes, the text between two
+// tags, a comment): the XML reader holds a piece whole before it reports it.
+constexpr qint64 kMaxMarkup = qint64(1) << 20;
+// What the heap adds to each block it hands out.
+constexpr qint64 kBlock = 32;
+
+// What a read has inflated and what it keeps, against the limits.
+struct Budget {
+    const WorkbookLimits& limits;
+    qint64 inflated = 0;
+    qint64 held = 0;
+    bool Hold(qint64 bytes)
+    {
+        held += bytes;
+        return held <= limits.maxHeldBytes;
+    }
+    bool Fits(qint64 bytes) const { return held + bytes <= limits.maxHeldBytes; }
+};
+
+qint64 TextBytes(const QString& s) { return s.isEmpty() ? 0 : 2 * (s.size() + 1) + 16 + kBlock; }
+
+// The storage of a list, as the heap gives it.
+template <typename T>
+qint64 ListBytes(const QList<T>& list)
 {
-    QString e;
-    if (ReadZipEntry(path, name, data, e, std::max<qint64>(budget, 0))) {
-        budget -= data.size();
+    return list.capacity() ? qint64(list.capacity()) * qint64(sizeof(T)) + 16 + kBlock : 0;
+}
+
+// Resizes a list, its storage counted: false, and nothing allocated, when
+// the new size would pass the budget.
+template <typename T>
+bool Resize(QList<T>& list, qsizetype size, Budget& budget)
+{
+    const qint64 before = ListBytes(list);
+    if (size > list.capacity() && !budget.Fits(qint64(size) * qint64(sizeof(T)) + 16 + kBlock - before))
+        return false;
+    list.resize(size);
+    return budget.Hold(ListBytes(list) - before);
+}
+
+template <typename T>
+bool Append(QList<T>& list, T value, Budget& budget, qint64 more = 0)
+{
+    const qint64 before = ListBytes(list);
+    list.append(std::move(value));
+    return budget.Hold(ListBytes(list) - before + more);
+}
+
+// One part of the archive as a stream for the XML reader. It stops, and says
+// why, at a piece of markup longer than kMaxMarkup or at a DTD (which a
+// workbook never has, and whose entities could multiply the text).
+class PartDevice : public QIODevice {
+public:
+    bool Open(const QString& path, const QString& name, qint64 maxBytes, QString& error)
+    {
+        if (!reader_.Open(path, name, maxBytes, error))
+            return false;
+        return open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    const ZipEntryReader& Reader() const { return reader_; }
+    // Why the stream stopped early (empty when it did not).
+    QString why;
+    bool tooLarge = false;
+
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        if (!why.isEmpty())
+            return -1;
+        const qint64 n = reader_.Read(data, size);
+        if (n < 0) {
+            why = reader_.Error();
+            tooLarge = reader_.TooLarge();
+            return -1;
+        }
+        for (qint64 i = 0; i < n; ++i)
+            if (!Scan(uchar(data[i])))
+                return -1;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    enum class Mode { Markup, Comment, CData, Instruction };
+
+    // Whether the bytes seen last are `text` (at most eight).
+    bool Ends(const char* text) const
+    {
+        const qsizetype n = qstrlen(text);
+        quint64 value = 0;
+        for (qsizetype i = 0; i < n; ++i)
+            value = (value << 8) | uchar(text[i]);
+        const quint64 mask = n >= 8 ? ~quint64(0) : (quint64(1) << (8 * n)) - 1;
+        return (tail_ & mask) == value;
+    }
+
+    bool Scan(uchar c)
+    {
+        tail_ = (tail_ << 8) | c;
+        ++run_;
+        switch (mode_) {
+        case Mode::Markup:
+            // a tag or a text ends where the next one begins: '<' is allowed
+            // in neither a text nor a value, only in the pieces below
+            if (c == '<')
+                run_ = 1;
+            else if (run_ == 4 && Ends("<!--"))
+                mode_ = Mode::Comment;
+            else if (run_ == 2 && Ends("<?"))
+                mode_ = Mode::Instruction;
+            else if (run_ == 9 && Ends("![CDATA["))
+                mode_ = Mode::CData;
+            else if (run_ == 9 && Ends("!DOCTYPE")) {
+                why = QStringLiteral("trae una declaración DTD");
+                return false;
+            }
+            break;
+        case Mode::Comment:
+            if (Ends("-->"))
+                mode_ = Mode::Markup;
+            break;
+        case Mode::CData:
+            if (Ends("]]>"))
+                mode_ = Mode::Markup;
+            break;
+        case Mode::Instruction:
+            if (Ends("?>"))
+                mode_ = Mode::Markup;
+            break;
+        }
+        if (run_ > kMaxMarkup) {
+            why = QStringLiteral("una marca de más de %1 bytes").arg(kMaxMarkup);
+            tooLarge = true;
+            return false;
+        }
         return true;
     }
-    data.clear();
-    if (e.contains(QStringLiteral("pasa del tamaño permitido"))) {
-        // the zip reader stops at the bytes left to the whole workbook
-        error = QStringLiteral("%1: %2 (%3)").arg(kTooLarge, path, name);
+
+    ZipEntryReader reader_;
+    Mode mode_ = Mode::Markup;
+    quint64 tail_ = 0;
+    qint64 run_ = 0;
+};
+
+// The tokens of one part, nested no deeper than kMaxDepth, its inflated
+// bytes counted against the whole workbook's.
+class Part {
+public:
+    Part(const QString& path, const QString& name, Budget& budget) : path_(path), name_(name), budget_(budget) {}
+
+    // false and the text when the part cannot be opened; a missing part that
+    // is not required reads as an empty one.
+    bool Open(bool required, QString& error)
+    {
+        QString e;
+        if (device_.Open(path_, name_, std::max<qint64>(budget_.limits.maxBytes - budget_.inflated, 0), e)) {
+            x.setDevice(&device_);
+            return true;
+        }
+        if (device_.Reader().TooLarge())
+            error = QStringLiteral("%1: %2 (%3)").arg(kTooLarge, path_, name_);
+        else if (!required && device_.Reader().Missing())
+            return true;
+        else
+            error = QStringLiteral("%1 no es un libro de Excel: %2").arg(path_, e);
         return false;
     }
-    if (required)
-        error = QStringLiteral("%1 no es un libro de Excel: %2").arg(path, e);
-    return !required;
-}
+
+    // The next token; false at the end, on an error or past a limit.
+    bool Next()
+    {
+        if (!x.device() || x.atEnd() || !stop_.isEmpty())
+            return false;
+        x.readNext();
+        if (x.hasError())
+            return false;
+        if (x.isStartElement() && ++depth_ > kMaxDepth) {
+            Stop(QStringLiteral("elementos anidados a más de %1 niveles").arg(kMaxDepth));
+            return false;
+        }
+        if (x.isEndElement())
+            --depth_;
+        return !x.atEnd();
+    }
+
+    // Ends the reading: the workbook passes a limit.
+    void Stop(const QString& why) { stop_ = why; }
+    bool Stopped() const { return !stop_.isEmpty(); }
+
+    // The text of the element just started, up to its end: what its <v>
+    // and <t> children hold (the pieces of a rich text), phonetic runs
+    // (<rPh>) left out. The view lasts until the next call.
+    QStringView Text()
+    {
+        text_.resize(0);   // keeps its room: most cells are short numbers
+        const int depth = depth_;
+        int inside = 0, skipped = 0;   // depths of the open <v> or <t> and <rPh>; 0 = none
+        while (Next()) {
+            if (x.isStartElement()) {
+                if (!skipped && x.name() == QLatin1String("rPh"))
+                    skipped = depth_;
+                else if (!inside && (x.name() == QLatin1String("t") || x.name() == QLatin1String("v")))
+                    inside = depth_;
+            } else if (x.isEndElement()) {
+                if (depth_ < depth)
+                    break;
+                if (depth_ < skipped)
+                    skipped = 0;
+                if (depth_ < inside)
+                    inside = 0;
+            } else if (x.isCharacters() && inside && !skipped) {
+                if (text_.size() + x.text().size() > kMaxCellText) {
+                    Stop(QStringLiteral("una celda de más de %1 caracteres").arg(kMaxCellText));
+                    break;
+                }
+                text_ += x.text();
+            }
+        }
+        return text_;
+    }
+
+    // After the last token: false and the text when the part was cut, is
+    // not XML or passed a limit. `where` names the part in the text.
+    bool Finish(const QString& where, QString& error)
+    {
+        budget_.inflated += device_.Reader().BytesRead();
+        QString why = stop_.isEmpty() ? device_.why : stop_;
+        if (!why.isEmpty() && (!stop_.isEmpty() || device_.tooLarge)) {
+            if (device_.Reader().TooLarge())
+                why = QStringLiteral("pasa de %1 bytes de XML").arg(budget_.limits.maxBytes);
+            error = QStringLiteral("%1: %2, %3: %4").arg(kTooLarge, path_, where, why);
+            return false;
+        }
+        if (!why.isEmpty() || x.hasError()) {
+            error = QStringLiteral("%1: %2 ilegible: %3").arg(path_, where, why.isEmpty() ? x.errorString() : why);
+            return false;
+        }
+        return true;
+    }
+
+    QXmlStreamReader x;
+
+private:
+    QString path_, name_, stop_, text_;
+    Budget& budget_;
+    PartDevice device_;
+    int depth_ = 0;
+};
 
 // "AB12" -> column 27 (0-based). The row is the <row> element's. false
 // when the reference has no column of letters A..XFD in front.
-bool ParseColumn(const QString& ref, int& column)
+bool ParseColumn(QStringView ref, int& column)
 {
     column = 0;
     int i = 0;
@@ -225,28 +459,151 @@ bool IsDateFormat(int id, const QString& code)
     return false;
 }
 
-// Text of an <si> or <is> element: its <t> pieces, rich runs included,
-// phonetic runs left out.
-QString TextOf(QXmlStreamReader& x)
+QString TooMuch(const QString& path, const WorkbookLimits& limits)
 {
-    const QString end = x.name().toString();
-    QString text;
-    int skip = 0;
-    while (!x.atEnd()) {
-        x.readNext();
-        if (x.isStartElement()) {
-            if (x.name() == QLatin1String("rPh"))
-                ++skip;
-            else if (x.name() == QLatin1String("t") && !skip)
-                text += x.readElementText();
-        } else if (x.isEndElement()) {
-            if (x.name() == QLatin1String("rPh"))
-                --skip;
-            else if (x.name() == end)
+    return QStringLiteral("%1: %2: sus datos pasan de %3 MB").arg(kTooLarge, path).arg(limits.maxHeldBytes >> 20);
+}
+
+// What the sheets need from the rest of the workbook.
+struct Shared {
+    QStringList strings;
+    QList<bool> dateStyle;   // by cell format: whether it shows a date
+};
+
+// The rows of one sheet part into `rows`; false and the text on failure.
+bool ReadSheet(Part& part, const QString& path, const QString& name, const Shared& shared, Budget& budget, qint64& cellsOfBook,
+               QList<QList<Cell>>& rows, QString& error)
+{
+    const WorkbookLimits& limits = budget.limits;
+    qint64 cells = 0;
+    // rows and cells, empty ones included, before they are made
+    auto room = [&](qint64 more) {
+        cells += more;
+        cellsOfBook += more;
+        return cells <= limits.maxCellsPerSheet && cellsOfBook <= limits.maxCells;
+    };
+    const QString many = QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet);
+    QXmlStreamReader& x = part.x;
+    QList<Cell>* row = nullptr;
+    qint64 nextRow = 0;
+    qsizetype last = 0;   // cells of the row before, up to a bound
+    bool held = true;
+    // a row keeps no room beyond its cells
+    auto closeRow = [&] {
+        if (row && row->capacity() > row->size()) {
+            const qint64 before = ListBytes(*row);
+            row->squeeze();
+            budget.held += ListBytes(*row) - before;
+        }
+        if (row)
+            last = std::min<qsizetype>(row->size(), 1024);
+        row = nullptr;
+    };
+    while (held && part.Next()) {
+        if (x.isEndElement() && x.name() == QLatin1String("row"))
+            closeRow();
+        if (!x.isStartElement())
+            continue;
+        if (x.name() == QLatin1String("row")) {
+            closeRow();
+            const QStringView number = x.attributes().value(QLatin1String("r"));
+            qint64 r = nextRow;
+            if (!number.isEmpty()) {
+                bool ok = false;
+                r = number.toLongLong(&ok) - 1;
+                if (!ok || r < 0) {
+                    part.Stop(QStringLiteral("renglón no válido %1").arg(number.left(20)));
+                    break;
+                }
+            }
+            if (r >= kMaxRows) {
+                part.Stop(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
                 break;
+            }
+            if (rows.size() <= r) {
+                if (!room(r + 1 - rows.size())) {
+                    part.Stop(many);
+                    break;
+                }
+                held = Resize(rows, r + 1, budget);
+                if (!held)
+                    break;
+            }
+            row = &rows[r];
+            // rows of a sheet are mostly as wide as the one before
+            if (row->capacity() < last) {
+                const qint64 before = ListBytes(*row);
+                row->reserve(last);
+                held = budget.Hold(ListBytes(*row) - before);
+            }
+            nextRow = r + 1;
+        } else if (x.name() == QLatin1String("c") && row) {
+            int column = int(row->size());
+            // the attributes are read before the cell's children replace them
+            enum class Type { Number, Shared, Text, Boolean } type = Type::Number;
+            int style = 0;
+            {
+                const QXmlStreamAttributes attributes = x.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
+                if (!ref.isEmpty() && !ParseColumn(ref, column)) {
+                    part.Stop(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
+                    break;
+                }
+                const QStringView t = attributes.value(QLatin1String("t"));
+                if (t == QLatin1String("s"))
+                    type = Type::Shared;
+                else if (t == QLatin1String("str") || t == QLatin1String("inlineStr") || t == QLatin1String("e"))
+                    type = Type::Text;
+                else if (t == QLatin1String("b"))
+                    type = Type::Boolean;
+                style = attributes.value(QLatin1String("s")).toInt();
+            }
+            if (column >= kMaxColumns) {
+                part.Stop(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
+                break;
+            }
+            if (row->size() <= column) {
+                if (!room(column + 1 - row->size())) {
+                    part.Stop(many);
+                    break;
+                }
+                held = Resize(*row, column + 1, budget);
+                if (!held)
+                    break;
+            }
+            const QStringView value = part.Text();
+            if (part.Stopped())
+                break;
+            Cell& cell = (*row)[column];
+            auto text = [&] {
+                cell = Cell::Text(value.toString());
+                held = budget.Hold(TextBytes(cell.text));
+            };
+            if (type == Type::Shared) {
+                cell = Cell::Text(shared.strings.value(value.toInt()));
+            } else if (type == Type::Text) {
+                text();
+            } else if (type == Type::Boolean) {
+                cell = Cell::Number(value.toDouble());
+            } else if (!value.isEmpty()) {
+                bool ok = false;
+                const double n = value.toDouble(&ok);
+                if (!ok)
+                    text();
+                else if (style >= 0 && style < shared.dateStyle.size() && shared.dateStyle[style])
+                    cell = Cell::Date(DateOfSerial(n));
+                else
+                    cell = Cell::Number(n);
+            } else {
+                cell = Cell();
+            }
         }
     }
-    return text;
+    if (!held) {
+        error = TooMuch(path, limits);
+        return false;
+    }
+    return part.Finish(QStringLiteral("hoja %1").arg(name), error);
 }
 
 } // namespace
@@ -258,56 +615,42 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
         error = QStringLiteral("No existe el archivo %1").arg(path);
         return false;
     }
-    qint64 budget = limits.maxBytes;
-    QByteArray workbookXml, relsXml, stringsXml, stylesXml;
-    if (!Entry(path, QStringLiteral("xl/workbook.xml"), workbookXml, error, true, budget)
-        || !Entry(path, QStringLiteral("xl/_rels/workbook.xml.rels"), relsXml, error, true, budget)
-        || !Entry(path, QStringLiteral("xl/sharedStrings.xml"), stringsXml, error, false, budget)
-        || !Entry(path, QStringLiteral("xl/styles.xml"), stylesXml, error, false, budget))
+    Budget budget{limits};
+    auto fail = [&](const QString& text) {
+        error = text;
+        book.sheets.clear();
         return false;
+    };
+    auto tooMuch = [&] { return fail(TooMuch(path, limits)); };
 
+    // relationships: the part of each sheet
     QHash<QString, QString> targets;
-    for (QXmlStreamReader x(relsXml); !x.atEnd();) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("Relationship"))
-            targets.insert(x.attributes().value(QLatin1String("Id")).toString(),
-                           x.attributes().value(QLatin1String("Target")).toString());
-    }
-    QStringList strings;
-    for (QXmlStreamReader x(stringsXml); !x.atEnd();) {
-        if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("si"))
-            strings << TextOf(x);
-    }
-    stringsXml.clear();
-    // styles: which cell formats show dates
-    QHash<int, QString> codes;
-    QList<bool> dateStyle;
     {
-        QXmlStreamReader x(stylesXml);
-        bool inXfs = false;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (x.isStartElement()) {
-                if (x.name() == QLatin1String("numFmt"))
-                    codes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(),
-                                 x.attributes().value(QLatin1String("formatCode")).toString());
-                else if (x.name() == QLatin1String("cellXfs"))
-                    inXfs = true;
-                else if (inXfs && x.name() == QLatin1String("xf")) {
-                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
-                    dateStyle << IsDateFormat(id, codes.value(id));
-                }
-            } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
-                inXfs = false;
+        Part part(path, QStringLiteral("xl/_rels/workbook.xml.rels"), budget);
+        if (!part.Open(true, error))
+            return fail(error);
+        while (part.Next())
+            if (part.x.isStartElement() && part.x.name() == QLatin1String("Relationship")) {
+                const QString id = part.x.attributes().value(QLatin1String("Id")).toString();
+                const QString target = part.x.attributes().value(QLatin1String("Target")).toString();
+                if (!budget.Hold(TextBytes(id) + TextBytes(target) + 64))
+                    return tooMuch();
+                targets.insert(id, target);
             }
-        }
+        if (!part.Finish(QStringLiteral("xl/_rels/workbook.xml.rels"), error))
+            return fail(error);
     }
-
-    QXmlStreamReader wx(workbookXml);
     QList<std::pair<QString, QString>> sheetFiles;
-    while (!wx.atEnd()) {
-        if (wx.readNext() == QXmlStreamReader::StartElement && wx.name() == QLatin1String("sheet")) {
+    {
+        Part part(path, QStringLiteral("xl/workbook.xml"), budget);
+        if (!part.Open(true, error))
+            return fail(error);
+        QXmlStreamReader& x = part.x;
+        while (part.Next()) {
+            if (!x.isStartElement() || x.name() != QLatin1String("sheet"))
+                continue;
             QString rid;
-            for (const QXmlStreamAttribute& a : wx.attributes())
+            for (const QXmlStreamAttribute& a : x.attributes())
                 if (a.name() == QLatin1String("id"))
                     rid = a.value().toString();
             QString target = targets.value(rid);
@@ -315,117 +658,79 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
                 target = target.mid(1);
             else
                 target = QStringLiteral("xl/") + target;
-            sheetFiles.append({wx.attributes().value(QLatin1String("name")).toString(), target});
+            const QString name = x.attributes().value(QLatin1String("name")).toString();
+            if (!Append(sheetFiles, {name, target}, budget, TextBytes(name) + TextBytes(target)))
+                return tooMuch();
         }
+        if (!part.Finish(QStringLiteral("xl/workbook.xml"), error))
+            return fail(error);
     }
+    targets.clear();
+    Shared shared;
+    {
+        Part part(path, QStringLiteral("xl/sharedStrings.xml"), budget);
+        if (!part.Open(false, error))
+            return fail(error);
+        while (part.Next())
+            if (part.x.isStartElement() && part.x.name() == QLatin1String("si")) {
+                QString text = part.Text().toString();
+                if (part.Stopped())
+                    break;
+                const qint64 bytes = TextBytes(text);
+                if (!Append(shared.strings, std::move(text), budget, bytes))
+                    return tooMuch();
+            }
+        if (!part.Finish(QStringLiteral("xl/sharedStrings.xml"), error))
+            return fail(error);
+    }
+    // styles: which cell formats show dates
+    {
+        QHash<int, QString> codes;
+        Part part(path, QStringLiteral("xl/styles.xml"), budget);
+        if (!part.Open(false, error))
+            return fail(error);
+        QXmlStreamReader& x = part.x;
+        bool inXfs = false;
+        while (part.Next()) {
+            if (x.isStartElement()) {
+                if (x.name() == QLatin1String("numFmt")) {
+                    const QString code = x.attributes().value(QLatin1String("formatCode")).toString();
+                    if (!budget.Hold(TextBytes(code) + 64))
+                        return tooMuch();
+                    codes.insert(x.attributes().value(QLatin1String("numFmtId")).toInt(), code);
+                } else if (x.name() == QLatin1String("cellXfs"))
+                    inXfs = true;
+                else if (inXfs && x.name() == QLatin1String("xf")) {
+                    const int id = x.attributes().value(QLatin1String("numFmtId")).toInt();
+                    if (!Append(shared.dateStyle, IsDateFormat(id, codes.value(id)), budget))
+                        return tooMuch();
+                }
+            } else if (x.isEndElement() && x.name() == QLatin1String("cellXfs")) {
+                inXfs = false;
+            }
+        }
+        if (!part.Finish(QStringLiteral("xl/styles.xml"), error))
+            return fail(error);
+    }
+
     // each part is read once: sheets naming the same one share its rows
     QHash<QString, QList<QList<Cell>>> parts;
     qint64 cellsOfBook = 0;
     for (const auto& [name, file] : sheetFiles) {
         Sheet sheet;
         sheet.name = name;
-        if (auto read = parts.constFind(file); read != parts.constEnd()) {
+        if (auto read = parts.constFind(file); read != parts.constEnd())
             sheet.rows = *read;
-            book.sheets.append(sheet);
-            continue;
+        else {
+            Part part(path, file, budget);
+            if (!part.Open(true, error))
+                return fail(error);
+            if (!ReadSheet(part, path, name, shared, budget, cellsOfBook, sheet.rows, error))
+                return fail(error);
+            parts.insert(file, sheet.rows);
         }
-        QByteArray xml;
-        if (!Entry(path, file, xml, error, true, budget)) {
-            book.sheets.clear();
-            return false;
-        }
-        auto tooLarge = [&](const QString& why) {
-            error = QStringLiteral("%1: %2, hoja %3: %4").arg(kTooLarge, path, name, why);
-            book.sheets.clear();
-            return false;
-        };
-        qint64 cells = 0;
-        // rows and cells, empty ones included, before they are made
-        auto room = [&](qint64 more) {
-            cells += more;
-            cellsOfBook += more;
-            return cells <= limits.maxCellsPerSheet && cellsOfBook <= limits.maxCells;
-        };
-        QXmlStreamReader x(xml);
-        QList<Cell>* row = nullptr;
-        qint64 nextRow = 0;
-        while (!x.atEnd()) {
-            x.readNext();
-            if (!x.isStartElement())
-                continue;
-            if (x.name() == QLatin1String("row")) {
-                const QStringView number = x.attributes().value(QLatin1String("r"));
-                qint64 r = nextRow;
-                if (!number.isEmpty()) {
-                    bool ok = false;
-                    r = number.toLongLong(&ok) - 1;
-                    if (!ok || r < 0)
-                        return tooLarge(QStringLiteral("renglón no válido %1").arg(number.left(20)));
-                }
-                if (r >= kMaxRows)
-                    return tooLarge(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
-                if (sheet.rows.size() <= r) {
-                    if (!room(r + 1 - sheet.rows.size()))
-                        return tooLarge(QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet));
-                    sheet.rows.resize(r + 1);
-                }
-                row = &sheet.rows[r];
-                nextRow = r + 1;
-            } else if (x.name() == QLatin1String("c") && row) {
-                int column = int(row->size());
-                const QString ref = x.attributes().value(QLatin1String("r")).toString();
-                if (!ref.isEmpty() && !ParseColumn(ref, column))
-                    return tooLarge(QStringLiteral("la celda %1 no está entre las columnas A y XFD").arg(ref.left(20)));
-                if (column >= kMaxColumns)
-                    return tooLarge(QStringLiteral("más de %1 columnas").arg(kMaxColumns));
-                if (row->size() <= column) {
-                    if (!room(column + 1 - row->size()))
-                        return tooLarge(QStringLiteral("más de %1 celdas").arg(limits.maxCellsPerSheet));
-                    row->resize(column + 1);
-                }
-                const QString type = x.attributes().value(QLatin1String("t")).toString();
-                const int style = x.attributes().value(QLatin1String("s")).toInt();
-                QString value;
-                bool inlineText = false;
-                while (!x.atEnd()) {
-                    x.readNext();
-                    if (x.isStartElement() && x.name() == QLatin1String("v"))
-                        value = x.readElementText();
-                    else if (x.isStartElement() && x.name() == QLatin1String("is")) {
-                        value = TextOf(x);
-                        inlineText = true;
-                    } else if (x.isEndElement() && x.name() == QLatin1String("c"))
-                        break;
-                }
-                Cell cell;
-                if (type == QLatin1String("s")) {
-                    cell = Cell::Text(strings.value(value.toInt()));
-                } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || inlineText) {
-                    cell = Cell::Text(value);
-                } else if (type == QLatin1String("b")) {
-                    cell = Cell::Number(value.toDouble());
-                } else if (type == QLatin1String("e")) {
-                    cell = Cell::Text(value);
-                } else if (!value.isEmpty()) {
-                    bool ok = false;
-                    const double n = value.toDouble(&ok);
-                    if (!ok)
-                        cell = Cell::Text(value);
-                    else if (style >= 0 && style < dateStyle.size() && dateStyle[style])
-                        cell = Cell::Date(DateOfSerial(n));
-                    else
-                        cell = Cell::Number(n);
-                }
-                (*row)[column] = cell;
-            }
-        }
-        if (x.hasError()) {
-            error = QStringLiteral("%1: hoja %2 ilegible: %3").arg(path, name, x.errorString());
-            book.sheets.clear();
-            return false;
-        }
-        parts.insert(file, sheet.rows);
-        book.sheets.append(sheet);
+        if (!Append(book.sheets, sheet, budget))
+            return tooMuch();
     }
     return true;
 }

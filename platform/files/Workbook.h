@@ -48,12 +48,16 @@ constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
 
 // What reading a workbook may take. A few hundred bytes of XML can name a
-// cell far away or inflate to gigabytes, so the reader counts before it
-// allocates. Cells count the empty ones held to reach a cell, and every row.
+// cell far away or inflate to gigabytes, so the reader streams each part
+// (nothing holds a part whole) and counts before it allocates. Cells count
+// the empty ones held to reach a cell, and every row; the bytes held are
+// what the rows, cells, texts and tables of the result take, so that an
+// import of any file stays within a few hundred megabytes.
 struct WorkbookLimits {
-    qint64 maxBytes = qint64(256) << 20;     // inflated XML of the whole workbook
+    qint64 maxBytes = qint64(256) << 20;      // inflated XML of the whole workbook
+    qint64 maxHeldBytes = qint64(160) << 20;  // what the read keeps
     qint64 maxCellsPerSheet = 4000000;
-    qint64 maxCells = 8000000;               // every sheet part of the workbook
+    qint64 maxCells = 8000000;                // every sheet part of the workbook
 };
 
 // Writes the workbook (replacing the file). false + error on failure.

@@ -246,32 +246,94 @@ bool ZipEntryNames(const QString& archive, QStringList& names, QString& error)
     return true;
 }
 
+ZipEntryReader::~ZipEntryReader() { Close(); }
+
+void ZipEntryReader::Close()
+{
+    if (file_)
+        zip_fclose(file_);
+    if (archive_)
+        zip_discard(archive_);
+    file_ = nullptr;
+    archive_ = nullptr;
+}
+
+bool ZipEntryReader::Open(const QString& archive, const QString& name, qint64 maxBytes, QString& error)
+{
+    Close();
+    archiveName_ = archive;
+    name_ = name;
+    error_.clear();
+    limit_ = maxBytes;
+    read_ = 0;
+    tooLarge_ = false;
+    missing_ = false;
+    archive_ = OpenForReading(archive, error_);
+    if (archive_) {
+        const zip_int64_t index = zip_name_locate(archive_, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
+        if (index < 0) {
+            missing_ = true;
+            error_ = "No existe " + name + " en " + archive;
+        } else if (DeclaredSize(archive_, zip_uint64_t(index)) > limit_) {
+            tooLarge_ = true;
+            error_ = TooLargeText(archive, name, limit_);
+        } else if (!(file_ = zip_fopen_index(archive_, zip_uint64_t(index), 0)))
+            error_ = "No se pudo leer " + name + " de " + archive + ": " +
+                     QString::fromLocal8Bit(zip_strerror(archive_));
+    }
+    if (!file_) {
+        Close();
+        error = error_;
+        return false;
+    }
+    return true;
+}
+
+qint64 ZipEntryReader::Read(char* data, qint64 size)
+{
+    if (!file_)
+        return error_.isEmpty() ? 0 : -1;
+    // one byte past the limit tells an entry that ends there from a longer one
+    const qint64 room = limit_ - read_;
+    const zip_int64_t n = zip_fread(file_, data, zip_uint64_t(qMax<qint64>(0, room < size ? room + 1 : size)));
+    if (n < 0) {
+        error_ = "No se pudo leer " + name_ + " de " + archiveName_ + ": " +
+                 QString::fromLocal8Bit(zip_file_strerror(file_));
+        Close();
+        return -1;
+    }
+    if (read_ + n > limit_) {
+        tooLarge_ = true;
+        error_ = TooLargeText(archiveName_, name_, limit_);
+        Close();
+        return -1;
+    }
+    read_ += n;
+    if (n == 0 && size > 0)
+        Close();
+    return n;
+}
+
 bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error,
                   qint64 maxBytes)
 {
     data.clear();
     error.clear();
-    zip_t* z = OpenForReading(archive, error);
-    if (!z)
+    ZipEntryReader reader;
+    if (!reader.Open(archive, name, maxBytes, error))
         return false;
-    const zip_int64_t index = zip_name_locate(z, name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
-    bool ok = false;
-    if (index < 0)
-        error = "No existe " + name + " en " + archive;
-    else {
-        qint64 read = 0;
-        bool tooLarge = false;
-        ok = StreamEntry(z, zip_uint64_t(index), archive, name, maxBytes,
-                         [&data](const char* bytes, qint64 n) {
-                             data.append(bytes, qsizetype(n));
-                             return true;
-                         },
-                         read, tooLarge, error);
-        if (!ok)
+    QByteArray buffer(65536, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = reader.Read(buffer.data(), buffer.size());
+        if (n == 0)
+            return true;
+        if (n < 0) {
             data.clear();
+            error = reader.Error();
+            return false;
+        }
+        data.append(buffer.constData(), qsizetype(n));
     }
-    zip_discard(z);
-    return ok;
 }
 
 bool ExtractZip(const QString& archive, const QString& directory, const QString& mask,

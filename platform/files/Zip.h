@@ -6,6 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+struct zip;
+struct zip_file;
+
 namespace files {
 
 // A file on disk and the name it takes inside the archive ("a/b.txt").
@@ -36,6 +39,39 @@ struct ZipLimits {
 // `maxBytes`.
 bool ReadZipEntry(const QString& archive, const QString& name, QByteArray& data, QString& error,
                   qint64 maxBytes = qint64(256) << 20);
+
+// One entry read as a stream, a chunk at a time, so that nothing holds the
+// whole of what it inflates to. Reading stops at `maxBytes` inflated bytes
+// whatever the entry declares.
+class ZipEntryReader {
+public:
+    ZipEntryReader() = default;
+    ~ZipEntryReader();
+    ZipEntryReader(const ZipEntryReader&) = delete;
+    ZipEntryReader& operator=(const ZipEntryReader&) = delete;
+
+    // false and a text when the archive or the entry cannot be opened, or
+    // the entry declares more than `maxBytes` (TooLarge() then holds).
+    bool Open(const QString& archive, const QString& name, qint64 maxBytes, QString& error);
+    // Up to `size` bytes into `data`: 0 at the entry's end, -1 when it is
+    // corrupt or passes `maxBytes` (Error() and TooLarge() say which).
+    qint64 Read(char* data, qint64 size);
+    bool TooLarge() const { return tooLarge_; }
+    // Open failed because the archive has no entry of that name.
+    bool Missing() const { return missing_; }
+    const QString& Error() const { return error_; }
+    qint64 BytesRead() const { return read_; }
+
+private:
+    void Close();
+
+    zip* archive_ = nullptr;
+    zip_file* file_ = nullptr;
+    QString archiveName_, name_, error_;
+    qint64 limit_ = 0, read_ = 0;
+    bool tooLarge_ = false;
+    bool missing_ = false;
+};
 
 // Extracts into `directory` the entries whose file name matches `mask`
 // (wildcards * and ?, case-insensitive; empty or "*.*" = every entry),

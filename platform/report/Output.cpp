@@ -30,8 +30,10 @@
 #include <QScrollBar>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <cmath>
+#include <optional>
 
 namespace report {
 
@@ -471,6 +473,83 @@ QByteArray ExcelFormat(const QString& mask)
     return mask.toUtf8();
 }
 
+// Decimals of a number format's first section ("#,##0.00" -> 2).
+int DecimalsOf(const QString& format)
+{
+    const QString first = format.section(QLatin1Char(';'), 0, 0);
+    const qsizetype point = first.indexOf(QLatin1Char('.'));
+    if (point < 0) return 0;
+    int n = 0;
+    for (qsizetype i = point + 1; i < first.size(); ++i)
+        if (first[i] == QLatin1Char('0') || first[i] == QLatin1Char('#')) ++n;
+    return n;
+}
+
+// A figure as the report printed it: "1,234.50", "-7", "(12.00)". A
+// leading zero ("007") marks a code, which stays text.
+struct Printed {
+    double value = 0;
+    int decimals = 0;
+    bool grouped = false;
+};
+
+std::optional<Printed> PrintedFigure(const QString& text)
+{
+    static const QRegularExpression figure(
+        QStringLiteral("^(-|\\()?(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.(\\d+))?(\\))?$"));
+    const QString t = text.trimmed();
+    const QRegularExpressionMatch m = figure.match(t);
+    if (!m.hasMatch() || (m.capturedLength(1) && m.captured(1) == QLatin1String("(")) != m.hasCaptured(4))
+        return std::nullopt;
+    const QString whole = m.captured(2);
+    if (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) return std::nullopt;
+    Printed p;
+    p.grouped = whole.contains(QLatin1Char(','));
+    p.decimals = int(m.capturedLength(3));
+    QString digits = whole;
+    digits.remove(QLatin1Char(','));
+    if (p.decimals) digits += QLatin1Char('.') + m.captured(3);
+    bool ok = false;
+    p.value = digits.toDouble(&ok);
+    if (!ok || digits.size() > 17) return std::nullopt;
+    if (m.capturedLength(1)) p.value = -p.value;
+    return p;
+}
+
+QString FormatFor(const Printed& p)
+{
+    QString f = p.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (p.decimals > 0) f += QLatin1Char('.') + QString(p.decimals, QLatin1Char('0'));
+    return f;
+}
+
+double Rounded(double value, int decimals)
+{
+    if (decimals > 10 || !std::isfinite(value)) return value;
+    const double scale = std::pow(10.0, decimals);
+    const double r = std::round(value * scale) / scale;
+    return r == 0 ? 0 : r;   // no "-0"
+}
+
+// The cell of a text run: a number (with the decimals the report shows, so
+// that a float read from the database carries no noise past them) when the
+// run came from a number, or printed a figure in a column of figures (a
+// right-aligned text a hook or a text column formatted); text otherwise.
+files::Cell CellOf(const Run& r)
+{
+    if (IsNumeric(r.value)) {
+        const QString format = QString::fromUtf8(ExcelFormat(r.mask));
+        if (!format.isEmpty()) return files::Cell::Number(Rounded(r.value.toDouble(), DecimalsOf(format)), format);
+        if (const std::optional<Printed> p = PrintedFigure(r.text))
+            return files::Cell::Number(Rounded(r.value.toDouble(), p->decimals), FormatFor(*p));
+        return files::Cell::Number(r.value.toDouble());
+    }
+    if (r.align == Align::Right)
+        if (const std::optional<Printed> p = PrintedFigure(r.text))
+            return files::Cell::Number(p->value, FormatFor(*p));
+    return files::Cell::Text(r.text);
+}
+
 } // namespace
 
 bool ExportXlsx(const Document& document, const QString& path, QString& error)
@@ -502,9 +581,7 @@ bool ExportXlsx(const Document& document, const QString& path, QString& error)
                     const int col = std::max(columns[std::lround(r.left - origin)], int(row.size()));
                     while (row.size() < col)
                         row.append(files::Cell::Empty());
-                    row.append(IsNumeric(r.value)
-                                   ? files::Cell::Number(r.value.toDouble(), QString::fromUtf8(ExcelFormat(r.mask)))
-                                   : files::Cell::Text(r.text));
+                    row.append(CellOf(r));
                 }
                 sheet.rows.append(row);
             }

@@ -19,8 +19,12 @@
 // Excel export (.xlsx, libxlsxwriter): one sheet; each text line of the
 // grid above is a row, each text run a cell in the column of its left edge:
 // one column per distinct left edge in the document, at 1 column per inch
-// where they are far enough apart; numeric values become numeric cells (with a number
-// format taken from the mask), everything else text.
+// where they are far enough apart. Figures become numeric cells: a run
+// whose value is a number (with the number format of its mask, or else the
+// one its printed text shows, and rounded to those decimals so that a float
+// carries no noise past them), and a right-aligned run that prints a figure
+// as text ("1,112.00", "-3", "(12.50)"; a leading zero marks a code, which
+// stays text). Everything else is text.
 #include "platform/report/Report.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 // Workbooks from outside read with bounds: a few hundred bytes that name a
-// far cell or row, or many sheets over one large part, are refused with a
-// text instead of taking the program's memory.
+// far cell or row, or many sheets over one large part, markup that the XML
+// reader would hold whole, or more data than the read may keep, are refused
+// with a text instead of taking the program's memory.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,6 +47,17 @@ protected:
         return Libro({{"Hoja1", "worksheets/sheet1.xml"}},
                      {{"worksheets/sheet1.xml", "<worksheet><sheetData>" + filas + "</sheetData></worksheet>"}});
     }
+    // Reading fails with a text that begins "Libro demasiado grande" and
+    // names `motivo`, and leaves no sheet behind.
+    static void Rechazado(const QString& archivo, const char* motivo, const files::WorkbookLimits& limites = {})
+    {
+        files::Workbook libro;
+        QString error;
+        EXPECT_FALSE(files::ReadWorkbook(archivo, libro, error, limites));
+        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(motivo))) << error.toStdString();
+        EXPECT_TRUE(libro.sheets.isEmpty());
+    }
     QTemporaryDir dir;
     int libros = 0;
 };
@@ -64,11 +76,7 @@ TEST_F(LibroHostil, CeldaORenglonFueraDeLaHojaSeRechazanSinReservarMemoria)
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
-        files::Workbook libro;
-        QString error;
-        EXPECT_FALSE(files::ReadWorkbook(UnaHoja(k.filas), libro, error));
-        EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
-        EXPECT_TRUE(libro.sheets.isEmpty());
+        Rechazado(UnaHoja(k.filas), "");
     }
     // the last column Excel has is read
     files::Workbook libro;
@@ -135,6 +143,106 @@ TEST_F(LibroHostil, VariasHojasDeUnaParteLaLeenUnaVez)
                                      libro, error, limites));
     EXPECT_TRUE(error.startsWith("Libro demasiado grande")) << error.toStdString();
     EXPECT_TRUE(libro.sheets.isEmpty());
+}
+
+// Markup the XML reader would have to hold whole before it could look at it,
+// and texts longer than a cell of Excel holds, end the read.
+TEST_F(LibroHostil, MarcasYCeldasDesmedidasSeRechazan)
+{
+    const QByteArray mucho(2 << 20, 'x');
+    const QByteArray conMenores = QByteArray(2 << 20, '<').replace(0, 1, "");
+    QByteArray anidado;
+    for (int i = 0; i < 200; ++i)
+        anidado += "<x>";
+    const struct {
+        const char* caso;
+        QByteArray filas;
+        const char* motivo;
+    } casos[] = {
+        {"valor de 2 MB", "<row r=\"1\"><c><v>" + mucho + "</v></c></row>", "una marca de más de"},
+        {"atributo de 2 MB", "<row r=\"1\" x=\"" + mucho + "\"><c><v>1</v></c></row>", "una marca de más de"},
+        {"comentario de 2 MB con '<'", "<!-- " + conMenores + " --><row r=\"1\"><c><v>1</v></c></row>",
+         "una marca de más de"},
+        {"CDATA de 2 MB con '<'", "<row r=\"1\"><c t=\"str\"><v><![CDATA[" + conMenores + "]]></v></c></row>",
+         "una marca de más de"},
+        {"texto de celda de 32768 caracteres en trozos",
+         "<row r=\"1\"><c t=\"inlineStr\"><is><r><t>" + QByteArray(20000, 'a') + "</t></r><r><t>"
+             + QByteArray(12768, 'b') + "</t></r></is></c></row>",
+         "una celda de más de 32767 caracteres"},
+        {"200 elementos anidados", "<row r=\"1\"><c><v>1</v></c>" + anidado + "</row>", "anidados"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Rechazado(UnaHoja(k.filas), k.motivo);
+    }
+    // a DTD (whose entities could multiply the text) is no workbook's
+    files::Workbook libro;
+    QString error;
+    EXPECT_FALSE(files::ReadWorkbook(
+        Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+              {{"worksheets/sheet1.xml", "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"aaaa\">]>"
+                                         "<worksheet><sheetData><row r=\"1\"><c t=\"str\"><v>&a;</v></c></row>"
+                                         "</sheetData></worksheet>"}}),
+        libro, error));
+    EXPECT_TRUE(error.contains("DTD")) << error.toStdString();
+    // what Excel itself writes at the edges is read: the longest cell, a
+    // comment, CDATA and rich runs with a phonetic one left out
+    const QByteArray larga(32767, 'z');
+    ASSERT_TRUE(files::ReadWorkbook(
+        UnaHoja("<!-- a < b --><row r=\"1\"><c t=\"inlineStr\"><is><t>" + larga + "</t></is></c>"
+                "<c t=\"str\"><v><![CDATA[<1>]]></v></c><c t=\"inlineStr\"><is><r><t>ab</t></r><rPh><t>x</t></rPh>"
+                "<r><t xml:space=\"preserve\"> c</t></r></is></c></row>"),
+        libro, error))
+        << error.toStdString();
+    ASSERT_EQ(libro.sheets[0].rows[0].size(), 3);
+    EXPECT_EQ(libro.sheets[0].rows[0][0].text, QString::fromLatin1(larga));
+    EXPECT_EQ(libro.sheets[0].rows[0][1].text, "<1>");
+    EXPECT_EQ(libro.sheets[0].rows[0][2].text, "ab c");
+}
+
+// What the read keeps (texts, cells and rows, the list of sheets) has a
+// bound of its own, whatever the XML inflates to.
+TEST_F(LibroHostil, LoQueRetieneLaLecturaTieneTope)
+{
+    files::WorkbookLimits limites;
+    limites.maxHeldBytes = 4 << 20;
+    QByteArray cadenas = "<sst>";
+    for (int i = 0; i < 300; ++i)
+        cadenas += "<si><t>" + QByteArray(10000, char('a' + i % 26)) + "</t></si>";
+    cadenas += "</sst>";
+    QByteArray renglones, enLinea, lejanas;
+    for (int r = 1; r <= 60000; ++r)
+        renglones += "<row><c><v>" + QByteArray::number(r) + "</v></c></row>";
+    for (int r = 1; r <= 500; ++r)
+        enLinea += "<row><c t=\"inlineStr\"><is><t>" + QByteArray(5000, 'q') + "</t></is></c></row>";
+    for (int r = 1; r <= 4; ++r)
+        lejanas += "<row><c r=\"XFD" + QByteArray::number(r) + "\"><v>1</v></c></row>";
+    QList<std::pair<QString, QString>> hojas;
+    for (int i = 0; i < 60000; ++i)
+        hojas.append({QStringLiteral("Hoja%1").arg(i), "worksheets/sheet1.xml"});
+    const QByteArray vacia = "<worksheet><sheetData/></worksheet>";
+    const struct {
+        const char* caso;
+        QString libro;
+    } casos[] = {
+        {"cadenas compartidas", Libro({{"Hoja1", "worksheets/sheet1.xml"}},
+                                      {{"worksheets/sheet1.xml", vacia}, {"sharedStrings.xml", cadenas}})},
+        {"renglones", UnaHoja(renglones)},
+        {"textos en línea", UnaHoja(enLinea)},
+        {"celdas vacías hasta XFD", UnaHoja(lejanas)},
+        {"hojas", Libro(hojas, {{"worksheets/sheet1.xml", vacia}})},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        Rechazado(k.libro, "pasan de 4 MB", limites);
+    }
+    // a third of those rows fit
+    renglones.truncate(renglones.indexOf("<row><c><v>20001<"));
+    files::Workbook libro;
+    QString error;
+    ASSERT_TRUE(files::ReadWorkbook(UnaHoja(renglones), libro, error, limites)) << error.toStdString();
+    ASSERT_EQ(libro.sheets[0].rows.size(), 20000);
+    EXPECT_EQ(libro.sheets[0].rows[19999][0].number, 20000);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The banded engine on a memory set: groups two deep with sums, page
 // breaks, handlers, and every output read from one rendered document.
 #include "platform/data/DataSet.h"
+#include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
 #include "platform/report/Composite.h"
 #include "platform/report/Output.h"
@@ -557,6 +558,71 @@ TEST_F(Reporte, ElLibroDeExcelTieneCeldasNumericas)
     ASSERT_TRUE(files::ReadZipEntry(xlsx, QStringLiteral("xl/sharedStrings.xml"), cadenas, error));
     EXPECT_TRUE(QString::fromUtf8(cadenas).contains(QStringLiteral("Total general")));
     EXPECT_TRUE(QString::fromUtf8(cadenas).contains(QStringLiteral("Ana Pérez")));
+}
+
+// A figure goes to the workbook as a number with the decimals the report
+// printed: a float value keeps no noise past them, and a figure a hook or a
+// text column printed as text, right-aligned under its column, is a number
+// too. Codes, left-aligned texts and what is no figure stay text.
+TEST(LibroDeReporte, LasCifrasSonNumerosConLosDecimalesImpresos)
+{
+    const struct {
+        const char* caso;
+        QVariant valor;
+        const char* mascara;
+        Align alinea;
+        const char* texto;
+        double numero;   // NaN: text
+    } casos[] = {
+        {"float con máscara", double(15.8f), "#,##0.00", Align::Right, "15.80", 15.8},
+        {"float con máscara del sistema", double(72.51f), "[importe]", Align::Right, "72.51", 72.51},
+        {"entero con máscara", 101, "#,##0", Align::Right, "101", 101},
+        {"cifra impresa como texto", QStringLiteral("224.00"), "", Align::Right, "224.00", 224},
+        {"cifra con miles", QStringLiteral("1,112.00"), "", Align::Right, "1,112.00", 1112},
+        {"negativa entre paréntesis", QStringLiteral("(12.50)"), "", Align::Right, "(12.50)", -12.5},
+        {"negativa", QStringLiteral("-3"), "", Align::Right, "-3", -3},
+        {"cero", QStringLiteral("0.00"), "", Align::Right, "0.00", 0},
+        {"código con cero al frente", QStringLiteral("007"), "", Align::Right, "007", qQNaN()},
+        {"cifra alineada a la izquierda", QStringLiteral("224.00"), "", Align::Left, "224.00", qQNaN()},
+        {"fecha", QStringLiteral("05/03/2024"), "", Align::Right, "05/03/2024", qQNaN()},
+        {"miles mal agrupados", QStringLiteral("1,12.00"), "", Align::Right, "1,12.00", qQNaN()},
+        {"paréntesis sin cerrar", QStringLiteral("(12.50"), "", Align::Right, "(12.50", qQNaN()},
+    };
+    Document d;
+    d.pages.emplace_back();
+    PrintedBand banda;
+    double top = 0;
+    for (const auto& k : casos) {
+        Element e;
+        e.rect = QRectF(d.page.leftMargin, top, 80, 16);
+        e.text = QString::fromUtf8(k.texto);
+        e.value = k.valor;
+        e.mask = QString::fromUtf8(k.mascara);
+        e.align = k.alinea;
+        banda.elements.push_back(e);
+        top += 20;
+    }
+    d.pages[0].bands.push_back(banda);
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath(QStringLiteral("cifras.xlsx"));
+    QString error;
+    ASSERT_TRUE(ExportXlsx(d, xlsx, error)) << error.toStdString();
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(xlsx, libro, error)) << error.toStdString();
+    const auto& filas = libro.sheets.at(0).rows;
+    ASSERT_EQ(filas.size(), qsizetype(std::size(casos)));
+    for (qsizetype i = 0; i < filas.size(); ++i) {
+        SCOPED_TRACE(casos[i].caso);
+        ASSERT_EQ(filas[i].size(), 1);
+        const files::Cell& c = filas[i][0];
+        if (qIsNaN(casos[i].numero)) {
+            EXPECT_EQ(c.kind, files::CellKind::Text);
+            EXPECT_EQ(c.text, QString::fromUtf8(casos[i].texto));
+        } else {
+            EXPECT_EQ(c.kind, files::CellKind::Number);
+            EXPECT_EQ(c.number, casos[i].numero);   // exactly: no noise
+        }
+    }
 }
 
 TEST_F(Reporte, ImprimirDespuesDeLaVistaPreviaNoDuplicaTotales)

@@ -1,0 +1,276 @@
+// Hostile workbooks read as an import reads them (files::ReadWorkbook), each
+// read in a child process of its own so that its peak memory (ru_maxrss) is
+// the read's alone: a sheet of shared strings that inflates to 200 MB, a
+// valid-looking sheet of 899,281 rows, one cell of 200 MB, rows that reach
+// column XFD, elements nested millions deep, and a book of the size a branch
+// exchange sends. Each read runs in turns with inflating the same parts to
+// nothing (A B A B ...). Per book: the peak memory against the 256 MB an
+// import may hold, and the time against the inflating.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <sys/resource.h>
+#include <vector>
+
+#include "Intercalado.h"
+#include "platform/files/Workbook.h"
+#include "platform/files/Zip.h"
+
+namespace {
+
+constexpr int kPares = 3;
+constexpr double kMemoriaMeta = 256;   // MB an import may hold
+
+double MemoriaMaximaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
+}
+
+// In the child: reads the book and prints "1|" or "0|<text>", then the peak.
+int Lee(const QString& ruta)
+{
+    files::Workbook libro;
+    QString error;
+    const bool ok = files::ReadWorkbook(ruta, libro, error);
+    qint64 celdas = 0;
+    for (const files::Sheet& h : libro.sheets)
+        for (const QList<files::Cell>& r : h.rows)
+            celdas += r.size();
+    std::printf("%d|%s|%lld|%.1f\n", ok ? 1 : 0, qPrintable(error.left(200)), celdas, MemoriaMaximaMb());
+    return 0;
+}
+
+// In the child: inflates every entry to nothing.
+int Infla(const QString& ruta)
+{
+    QStringList nombres;
+    QString error;
+    if (!files::ZipEntryNames(ruta, nombres, error))
+        return 1;
+    QByteArray bufer(65536, Qt::Uninitialized);
+    qint64 total = 0;
+    for (const QString& n : nombres) {
+        files::ZipEntryReader r;
+        if (!r.Open(ruta, n, qint64(1) << 40, error))
+            return 1;
+        for (qint64 k; (k = r.Read(bufer.data(), bufer.size())) > 0;)
+            total += k;
+    }
+    std::printf("1|%lld|0|%.1f\n", total, MemoriaMaximaMb());
+    return 0;
+}
+
+struct Resultado {
+    bool leido = false;
+    QString texto;
+    qint64 celdas = 0;
+    double mb = 0;
+};
+
+bool Hijo(const QString& modo, const QString& ruta, Resultado& r)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {modo, ruta});
+    if (!p.waitForFinished(600000) || p.exitCode() != 0)
+        return false;
+    const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
+    if (partes.size() != 4)
+        return false;
+    r.leido = partes[0] == QLatin1String("1");
+    r.texto = partes[1];
+    r.celdas = partes[2].toLongLong();
+    r.mb = partes[3].toDouble();
+    return true;
+}
+
+// A part written a piece at a time (the hostile ones are hundreds of MB).
+class Parte {
+public:
+    Parte(const QString& ruta) : f_(ruta) { f_.open(QIODevice::WriteOnly | QIODevice::Truncate); }
+    Parte& operator<<(const QByteArray& b)
+    {
+        f_.write(b);
+        return *this;
+    }
+    bool Cierra() { return f_.flush() && (f_.close(), true); }
+
+private:
+    QFile f_;
+};
+
+// A workbook of one sheet (or `hojas` sheets over it) whose sheet data, and
+// shared strings when given, `escribe` puts into the parts.
+QString Libro(const QString& carpeta, const QString& nombre,
+              const std::function<void(Parte& hoja, Parte& cadenas)>& escribe)
+{
+    const QString dir = carpeta + QLatin1Char('/') + nombre;
+    QDir().mkpath(dir);
+    auto texto = [&](const QString& archivo, const QByteArray& bytes) {
+        Parte p(dir + QLatin1Char('/') + archivo);
+        p << bytes;
+        p.Cierra();
+    };
+    texto("workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                          "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    texto("rels.xml", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    {
+        Parte hoja(dir + QStringLiteral("/sheet1.xml"));
+        Parte cadenas(dir + QStringLiteral("/sharedStrings.xml"));
+        hoja << "<worksheet><sheetData>";
+        cadenas << "<sst>";
+        escribe(hoja, cadenas);
+        hoja << "</sheetData></worksheet>";
+        cadenas << "</sst>";
+        hoja.Cierra();
+        cadenas.Cierra();
+    }
+    const QString archivo = carpeta + QLatin1Char('/') + nombre + QStringLiteral(".xlsx");
+    QString error;
+    if (!files::CreateZip(archivo,
+                          {{dir + QStringLiteral("/workbook.xml"), QStringLiteral("xl/workbook.xml")},
+                           {dir + QStringLiteral("/rels.xml"), QStringLiteral("xl/_rels/workbook.xml.rels")},
+                           {dir + QStringLiteral("/sharedStrings.xml"), QStringLiteral("xl/sharedStrings.xml")},
+                           {dir + QStringLiteral("/sheet1.xml"), QStringLiteral("xl/worksheets/sheet1.xml")}},
+                          error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return {};
+    }
+    QDir(dir).removeRecursively();
+    return archivo;
+}
+
+struct Caso {
+    const char* nombre;
+    const char* descripcion;
+    std::function<void(Parte&, Parte&)> escribe;
+};
+
+std::vector<Caso> Casos()
+{
+    return {
+        {"cadenas", "800,000 cadenas compartidas de 250 letras, 200 MB de XML",
+         [](Parte& hoja, Parte& cadenas) {
+             const QByteArray si = "<si><t>" + QByteArray(250, 'x') + "</t></si>";
+             for (int i = 0; i < 800000; ++i)
+                 cadenas << si;
+             hoja << "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><v>1</v></c></row>";
+         }},
+        {"renglones", "899,281 renglones de 3 celdas",
+         [](Parte& hoja, Parte& cadenas) {
+             cadenas << "<si><t>ARTICULO</t></si>";
+             for (int r = 1; r <= 899281; ++r) {
+                 const QByteArray n = QByteArray::number(r);
+                 hoja << "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"s\"><v>0</v></c><c r=\"B" + n + "\"><v>" + n
+                             + "</v></c><c r=\"C" + n + "\"><v>15.8</v></c></row>";
+             }
+         }},
+        {"celda", "una celda de 200 MB",
+         [](Parte& hoja, Parte&) {
+             hoja << "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>";
+             const QByteArray mb(1 << 20, 'x');
+             for (int i = 0; i < 200; ++i)
+                 hoja << mb;
+             hoja << "</t></is></c></row>";
+         }},
+        {"lejanas", "2,000 renglones con una celda en la columna XFD",
+         [](Parte& hoja, Parte&) {
+             for (int r = 1; r <= 2000; ++r) {
+                 const QByteArray n = QByteArray::number(r);
+                 hoja << "<row r=\"" + n + "\"><c r=\"XFD" + n + "\"><v>1</v></c></row>";
+             }
+         }},
+        {"anidado", "50,000,000 elementos anidados",
+         [](Parte& hoja, Parte&) {
+             hoja << "<row r=\"1\">";
+             QByteArray bloque;
+             for (int i = 0; i < 100000; ++i)
+                 bloque += "<a>";
+             for (int i = 0; i < 500; ++i)
+                 hoja << bloque;
+             hoja << "</row>";
+         }},
+        {"sucursal", "libro de intercambio: 50,000 renglones de 30 columnas",
+         [](Parte& hoja, Parte& cadenas) {
+             for (int i = 0; i < 1000; ++i)
+                 cadenas << "<si><t>TEXTO " + QByteArray::number(i) + "</t></si>";
+             for (int r = 1; r <= 50000; ++r) {
+                 const QByteArray n = QByteArray::number(r);
+                 QByteArray fila = "<row r=\"" + n + "\">";
+                 for (int c = 0; c < 30; ++c)
+                     fila += c % 2 ? "<c t=\"s\"><v>" + QByteArray::number((r * 31 + c) % 1000) + "</v></c>"
+                                   : "<c><v>" + QByteArray::number(r * 0.25 + c) + "</v></c>";
+                 hoja << fila + "</row>";
+             }
+         }},
+    };
+}
+
+struct Estadistica {
+    double mediana = 0, bajo = 0, alto = 0;
+};
+
+Estadistica Cuartiles(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    auto en = [&v](double q) { return v[size_t(q * double(v.size() - 1) + 0.5)]; };
+    return {en(0.5), en(0.25), en(0.75)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--lee"))
+        return Lee(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--infla"))
+        return Infla(QString::fromLocal8Bit(argv[2]));
+
+    QTemporaryDir carpeta;
+    bool todo = true;
+    for (const Caso& caso : Casos()) {
+        const QString archivo = Libro(carpeta.path(), QString::fromLatin1(caso.nombre), caso.escribe);
+        if (archivo.isEmpty())
+            return 1;
+        const std::string lee = std::string("lee_") + caso.nombre, infla = std::string("infla_") + caso.nombre;
+        std::vector<double> memoria;
+        Resultado lectura, inflado;
+        const bool ok = CorreParIntercalado(
+            kPares,
+            {lee,
+             [&] {
+                 if (!Hijo(QStringLiteral("--lee"), archivo, lectura))
+                     return false;
+                 memoria.push_back(lectura.mb);
+                 return true;
+             }},
+            {infla, [&] { return Hijo(QStringLiteral("--infla"), archivo, inflado); }});
+        if (!ok)
+            return 1;
+        const Estadistica m = Cuartiles(memoria);
+        const RazonBench t = RazonPares(lee, infla);
+        const double zip = QFileInfo(archivo).size() / 1048576.0;
+        std::printf("Libro %s (%s; %.2f MB de archivo, %.0f MB inflados): %s\n", caso.nombre, caso.descripcion, zip,
+                    inflado.texto.toLongLong() / 1048576.0,
+                    lectura.leido ? qPrintable(QStringLiteral("leído, %1 celdas").arg(lectura.celdas))
+                                  : qPrintable(QStringLiteral("rechazado: ") + lectura.texto));
+        std::printf("  memoria máxima de la lectura %.0f MB (inflar sus partes: %.0f MB); razón %.2f (meta <= 1) "
+                    "frente a %.0f MB; dispersión %.2f a %.2f en %d pares\n",
+                    m.mediana, inflado.mb, m.mediana / kMemoriaMeta, kMemoriaMeta, m.bajo / kMemoriaMeta,
+                    m.alto / kMemoriaMeta, int(memoria.size()));
+        std::printf("  tiempo de la lectura %.0f ms frente a inflar sus partes %.0f ms; %s\n", t.msMedido, t.msBase,
+                    TextoRazon(t, "40").c_str());
+        QFile::remove(archivo);
+        todo = todo && m.alto <= kMemoriaMeta;
+    }
+    return todo ? 0 : 2;
+}
