@@ -268,8 +268,8 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Quedan para la siguiente ejecución 1 archivo(s) que aún se están copiando\r\n ")
                                  + ruta)) << texto.toStdString();
     EXPECT_TRUE(Existe("Pedidos-001.txt") && !Existe("Pedidos-001.BAK"));
-    EXPECT_TRUE(Bitacora().last().endsWith(QString::fromUtf8("Importación automática: ") + ruta
-                                          + QString::fromUtf8(" cambió hace menos de 5 segundos; queda para la siguiente ejecución")))
+    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta
+                                + QString::fromUtf8(" cambió hace menos de 5 segundos; queda para la siguiente ejecución")).size(), 1)
         << Bitacora().join('\n').toStdString();
     // the copy ends; the next run right after it still waits, a later one takes it
     Vacio("Pedidos-001.txt", "pedidos_maestro");
