@@ -688,6 +688,9 @@ bool ImportaTabla(const QString& archivo, const QString& tabla, bool silencioso,
         error = QStringLiteral("El archivo ya fue importado");
     else if (!QFileInfo::exists(archivo))
         error = QStringLiteral("No existe archivo ") + archivo;
+    else if (QFileInfo(archivo).size() == 0)
+        // still being made, or made of nothing: never taken as imported
+        error = QStringLiteral("Archivo vacío:");
     else {
         const bool dos = ext != QLatin1String("TXT") && ext != QLatin1String("XLS") && ext != QLatin1String("XLSX");
         corrida = std::make_unique<TCorrida>(*con, silencioso, salida);

@@ -79,6 +79,9 @@ public:
     std::shared_ptr<TLote> lote;    // rows waiting for one multi-row insert
     QSet<QString> categoriasVistas; // (definition, category, taxes) handled
     QSet<QString> pedidosRenovados; // "number|branch" of re-sent orders whose lines still stand
+    // rows of the current block that the file would change but that stay as
+    // they are here: not counted as updated
+    int sinCambio = 0;
 
     // --- output
     void Memo(const QString& texto);

@@ -119,6 +119,8 @@ bool Permitida(TCorrida& c, const QString& tabla)
     return false;
 }
 
+const QString kIncompleto = QStringLiteral("Archivo incompleto");
+
 const QString kNoEsWindows1252 = QStringLiteral("El archivo no está en Windows-1252");
 
 // A table line is never longer than a table name can be (64 characters),
@@ -168,19 +170,24 @@ bool EsWindows1252(QFile& f)
 }
 
 // "*FIN*" closes a block; the export writes after it the separator and the
-// block's row count. -1: no count (a block of the old form), -2: not a
-// count.
+// block's row count. -1: a bare end (a block of the old form), -2: anything
+// else, which a cut or garbled end line leaves and which stops the file.
 qint64 CuentaFin(const QString& linea, const QString& sep)
 {
-    QString resto = linea.mid(5);
-    if (resto.startsWith(sep))
-        resto.remove(0, sep.size());
-    resto = QuitaEspacios(resto);
-    if (resto.isEmpty())
+    constexpr qsizetype kFin = 5;
+    // the most digits a count may have and still fit
+    constexpr qsizetype kMaxCifras = 18;
+    if (linea.size() == kFin)
         return -1;
-    bool ok = false;
-    const qint64 n = resto.toLongLong(&ok);
-    return ok && n >= 0 ? n : -2;
+    if (QStringView(linea).mid(kFin, sep.size()) != sep)
+        return -2;
+    const QStringView cifras = QStringView(linea).mid(kFin + sep.size());
+    if (cifras.isEmpty() || cifras.size() > kMaxCifras)
+        return -2;
+    for (const QChar ch : cifras)
+        if (ch.unicode() < '0' || ch.unicode() > '9')
+            return -2;
+    return cifras.toLongLong();
 }
 
 // The end of a file of counted blocks: "*FIN ARCHIVO*", its blocks and its
@@ -253,7 +260,10 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                       + QStringLiteral(" demasiado larga para un nombre de tabla");
             break;
         }
-        if (crudo.endsWith('\n'))
+        // an end line is whole only with its line break: cut before it, it
+        // could still have gone on
+        const bool conSalto = crudo.endsWith('\n');
+        if (conSalto)
             crudo.chop(1);
         if (crudo.endsWith('\r'))
             crudo.chop(1);
@@ -265,7 +275,9 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         case Estado::Tabla: {
             if (linea.startsWith(kFinArchivo, Qt::CaseInsensitive)) {
                 qint64 nb = 0, nr = 0;
-                if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
+                if (!conSalto)
+                    c.error = kIncompleto;
+                else if (!LeeFinArchivo(linea, sep, nb, nr) || nb != bloques || nr != renglones)
                     c.error = QStringLiteral("Archivo incompleto: el fin de archivo anuncia ") + QString::number(nb)
                               + QStringLiteral(" bloque(s) y ") + QString::number(nr)
                               + QStringLiteral(" renglón(es), se leyeron ") + QString::number(bloques)
@@ -278,6 +290,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             if (!Permitida(c, tabla) || !c.Describe(tabla, b))
                 break;
             b.renglones = 0;
+            c.sinCambio = 0;
             ultimaTabla = tabla;
             estado = Estado::Encabezado;
             break;
@@ -306,6 +319,14 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         case Estado::Renglones: {
             if (linea.left(5).toUpper() == QLatin1String("*FIN*")) {
                 const qint64 cuenta = CuentaFin(linea, sep);
+                if (cuenta == -2) {
+                    c.error = QStringLiteral("Fin de bloque no válido \"") + Cita(linea) + QLatin1Char('"') + donde();
+                    break;
+                }
+                if (cuenta == -1 && !conSalto) {
+                    c.error = kIncompleto + donde();
+                    break;
+                }
                 if (cuenta >= 0) {
                     contados = true;
                     if (cuenta != b.renglones) {
@@ -317,7 +338,7 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 }
                 TerminaBloque(c, b);
                 estado = Estado::Tabla;
-                ultimos = b.renglones;
+                ultimos = b.renglones - c.sinCambio;
                 ++bloques;
                 renglones += b.renglones;
                 if (!f.atEnd() && c.error.isEmpty() && !c.Detenida())
@@ -356,7 +377,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
             c.error = QStringLiteral("Falta el fin (*FIN*) del bloque de tabla ") + Cita(ultimaTabla);
         else if (estado == Estado::Tabla && contados)
             // cut after a block: what is missing would pass unnoticed
-            c.error = QStringLiteral("Archivo incompleto");
+            c.error = kIncompleto;
+        else if (bloques == 0)
+            // nothing to take: a file still empty or cut before its first
+            // block; the driver names the file after the colon
+            c.error = QStringLiteral("Archivo vacío:");
     }
     if (estado == Estado::Renglones && c.error.isEmpty())
         TerminaBloque(c, b);

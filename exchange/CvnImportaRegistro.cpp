@@ -40,6 +40,10 @@ using TAntes = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r);
 using TEscrito = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion& clas);
 // A code that stops the file when it is not valid.
 using TValidaCodigo = bool (*)(const QString& codigo, QString& mensaje);
+// A row of a table that keeps what it has (kSoloAltas) was found here:
+// condicion over its key, the file's columns (upper case) and literals.
+using TConservada = void (*)(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,
+                             const QStringList& literales);
 
 // A column the file never overwrites when the generales switch says "N":
 // the branch keeps its own value.
@@ -63,6 +67,7 @@ struct TRegla {
     TBaja baja = nullptr;
     TAntes antes = nullptr;
     TEscrito escrito = nullptr;
+    TConservada conservada = nullptr;
 
     bool Aplica(const QString& t) const
     {
@@ -81,6 +86,7 @@ struct TReglas {
     TBaja baja = nullptr;
     QList<TAntes> antes;
     QList<TEscrito> escritos;
+    TConservada conservada = nullptr;
     bool Tiene(unsigned bandera) const { return (banderas & bandera) != 0; }
 };
 
@@ -179,6 +185,29 @@ void AntesCambiosCostos(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
 }
 
+// A points movement is added to its customer once: sent again with other
+// points it stays as it is, and the memo says so.
+void PuntosConservados(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,
+                       const QStringList& literales)
+{
+    const int i = columnas.indexOf(QStringLiteral("PUNTOS"));
+    if (i < 0)
+        return;
+    data::Cursor aqui(&c.con);
+    if (!c.Abre(aqui, c.Prefijo() + QStringLiteral("select puntos, id_movimiento, tarjeta_cf, sucursal_opera, id_opera_cf from ")
+                          + b.tabla + condicion)
+        || !aqui.Next())
+        return;
+    const double trae = Numero(literales.value(i));
+    if (aqui.Value(0).toDouble() == trae)
+        return;
+    ++c.sinCambio;
+    c.Memo(QStringLiteral("Movimiento de puntos ") + aqui.Value(1).toString() + QStringLiteral(" (tarjeta ")
+           + aqui.Value(2).toString().trimmed() + QStringLiteral(", sucursal ") + aqui.Value(3).toString().trimmed()
+           + QStringLiteral(", operación ") + aqui.Value(4).toString() + QStringLiteral(") ya aplicado con ")
+           + aqui.Value(0).toString() + QStringLiteral("; el archivo trae ") + QString::number(trae, 'g', 15));
+}
+
 const QList<TRegla>& Reglas()
 {
     static const QList<TRegla> reglas{
@@ -204,7 +233,7 @@ const QList<TRegla>& Reglas()
         {"MOVIMIENTOS_", TRegla::Parte, kSucursalDelArchivo},
         // the points of a movement are fixed, and the local state of a
         // points row says whether they were added to the customer already
-        {"CLIENTES_PUNTOS", TRegla::Igual, kSoloAltas},
+        {.nombre = "CLIENTES_PUNTOS", .banderas = kSoloAltas, .conservada = PuntosConservados},
         {"PROMOCIONES", TRegla::Prefijo, kSinLote},
         {.nombre = "PROMOCIONES", .baja = BajaPromocion, .escrito = EscritaPromocion},
         {.nombre = "GENERALES", .banderas = kSinLote, .ajusta = AjustaGenerales},
@@ -259,6 +288,8 @@ const TReglas& ReglasDe(const QString& t)
             r.antes << regla.antes;
         if (regla.escrito)
             r.escritos << regla.escrito;
+        if (regla.conservada)
+            r.conservada = regla.conservada;
     }
     return cache.emplace(t, std::move(r)).first->second;
 }
@@ -327,6 +358,14 @@ namespace {
 
 constexpr int kTamanoLote = 2000;
 
+// A row found here that its table keeps as it is.
+void Conserva(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,
+              const QStringList& literales)
+{
+    if (const TConservada conservada = ReglasDe(b.mayus).conservada)
+        conservada(c, b, condicion, columnas, literales);
+}
+
 // Writes a row on its own: look-up, then update or insert.
 void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& asignaciones,
              const QStringList& columnas, const QStringList& valores)
@@ -338,7 +377,7 @@ void Escribe(TCorrida& c, const TBloque& b, const QString& condicion, const QStr
     const bool hay = existe.Next();
     existe.Close();
     if (hay && ReglasDe(b.mayus).Tiene(kSoloAltas))
-        return;
+        return Conserva(c, b, condicion, columnas, valores);
     if (hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, columnas, {valores}))
         ++gRegistrosImportados;
 }
@@ -401,10 +440,13 @@ void VaciaLote(TCorrida& c)
     QList<QStringList> filas;
     for (const TPendiente& p : lote.renglones) {
         if (hallados.contains(p.llave)) {
-            if (!ReglasDe(b.mayus).Tiene(kSoloAltas)
-                && c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, Literales(p.valores, lote.planos)),
-                            p.condicion))
+            const QStringList literales = Literales(p.valores, lote.planos);
+            if (ReglasDe(b.mayus).Tiene(kSoloAltas))
+                Conserva(c, b, p.condicion, lote.columnas, literales);
+            else if (c.Actualiza(b.tabla, Asignaciones(c, b, lote.columnas, literales), p.condicion))
                 ++gRegistrosImportados;
+            if (!c.error.isEmpty())
+                return;
         } else {
             nuevos << &p;
             filas << p.valores;
@@ -634,7 +676,7 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     }
     existe.Close();
     if (hay && reglas.Tiene(kSoloAltas))
-        return;
+        return Conserva(c, b, condicion, columnas, valores);
 
     if (clientes) {
         // a branch takes only its own customers

@@ -1,6 +1,7 @@
 #include "exchange/CvnImportacionAutomatica.h"
 
 #include <QDir>
+#include <QHash>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include "core/search/CvnRejillaDetalle.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/startup/CvnConfiguracion.h"
+#include "core/util/CvnReloj.h"
 #include "core/util/CvnServicios.h"
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposUsuario.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/Dialogs.h"
 
 TServiciosImportacionAutomatica ServiciosImportacionAutomatica;
+int gSegundosArchivoQuieto = 5;
 [[maybe_unused]] const bool kServiciosImportacionAutomatica =
     RegistraServicios<ServiciosImportacionAutomatica>();
 
@@ -72,6 +75,36 @@ qint64 LimiteImportacionAutomatica()
     return ok && mb > 0 && mb < (qint64(1) << 40) ? mb : kOmision;
 }
 
+// What a run saw of a file that it left: its size and time, and when.
+struct TVisto {
+    qint64 tamano = 0;
+    QDateTime modificado, visto;
+};
+
+// A copy into the folder opens the file before it writes it: a file is
+// taken once it stands still, its time at least gSegundosArchivoQuieto
+// seconds old or, when that time is not of this clock (another machine's,
+// ahead of it), its size and time as an earlier run saw them that long ago.
+bool Quieto(const QString& archivo)
+{
+    static QHash<QString, TVisto> vistos;
+    if (gSegundosArchivoQuieto <= 0)
+        return true;
+    const QFileInfo fi(archivo);
+    const TVisto ahora{fi.size(), fi.lastModified(), AhoraReloj()};
+    const qint64 espera = gSegundosArchivoQuieto * qint64(1000);
+    const auto antes = vistos.constFind(archivo);
+    const bool igual = antes != vistos.cend() && antes->tamano == ahora.tamano && antes->modificado == ahora.modificado;
+    if (ahora.modificado.isValid()
+        && (ahora.modificado.msecsTo(ahora.visto) >= espera || (igual && antes->visto.msecsTo(ahora.visto) >= espera))) {
+        vistos.remove(archivo);
+        return true;
+    }
+    if (!igual)
+        vistos.insert(archivo, ahora);
+    return false;
+}
+
 } // namespace
 
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra)
@@ -87,7 +120,7 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
     }
     QString resultado;
     int cuenta = 0;
-    QStringList lista, fallidos;
+    QStringList lista, fallidos, esperan;
     data::Query& q = *DMComun->qryImportacionAutomatica;
     if (!DMComun->AbreConsulta(false, false, q, "SELECT * FROM importacion_automatica", resultado)) {
         if (resultado.isEmpty())
@@ -122,6 +155,13 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                     }
                     if (tabla != "PEDIDOS" && tabla != "CLIENTES" && tabla != "ARTICULOS")
                         continue;
+                    if (!Quieto(archivo)) {
+                        esperan << archivo;
+                        EscribeBitacora("Importación automática: " + archivo + " cambió hace menos de "
+                                        + QString::number(gSegundosArchivoQuieto)
+                                        + " segundos; queda para la siguiente ejecución");
+                        continue;
+                    }
                     if (QFileInfo(archivo).size() > limite * 1024 * 1024) {
                         ++cuenta;
                         lista << archivo;
@@ -160,10 +200,13 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
     q.Close();
     if (!reporte)
         return;
-    if (!resultado.isEmpty())
+    if (!resultado.isEmpty()) {
         ui::Message(resultado);
-    else if (cuenta > 0) {
-        QString texto = "Se procesaron " + QString::number(cuenta) + " archivo(s)\r\n";
+        return;
+    }
+    QString texto;
+    if (cuenta > 0) {
+        texto = "Se procesaron " + QString::number(cuenta) + " archivo(s)\r\n";
         for (const QString& a : std::as_const(lista))
             texto += " " + a;
         if (!fallidos.isEmpty()) {
@@ -171,9 +214,16 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
             for (const QString& a : std::as_const(fallidos))
                 texto += " " + a;
         }
-        ui::Message(texto);
-    } else
-        ui::Message("No se encontraron archivos a procesar");
+    }
+    if (!esperan.isEmpty()) {
+        if (!texto.isEmpty())
+            texto += "\r\n";
+        texto += "Quedan para la siguiente ejecución " + QString::number(esperan.size())
+                 + " archivo(s) que aún se están copiando\r\n";
+        for (const QString& a : std::as_const(esperan))
+            texto += " " + a;
+    }
+    ui::Message(texto.isEmpty() ? QString("No se encontraron archivos a procesar") : texto);
 }
 
 bool HayImportacionesAutomaticas()

@@ -22,6 +22,11 @@ class Query;
 // shown, and a user without the right is told in the daily log only.
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra);
 
+// A file whose size or time changed less than these seconds ago may still
+// be being copied: a run leaves it for a later one (a line in the day's
+// log), which takes it once it stands still. 0: files are taken at once.
+extern int gSegundosArchivoQuieto;
+
 // True when importacion_automatica has at least one row.
 bool HayImportacionesAutomaticas();
 

@@ -12,6 +12,7 @@
 #include "core/util/CvnTiposInicializa.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnImportacionAutomatica.h"
 #include "support/corvanta/BaseCorvanta.h"
 
 namespace test {
@@ -252,12 +253,17 @@ void ExportaTest::SetUp()
     gEsFarmacia = false;
     gUsaMonedero = false;
     Reloj.Ahora = [] { return QDateTime(QDate(2024, 3, 15), QTime(22, 10, 5)); };
+    // a file a test writes is whole at once, and its time is not of the
+    // pinned clock
+    segundosArchivoQuieto = gSegundosArchivoQuieto;
+    gSegundosArchivoQuieto = 0;
     FijaSalidaExporta(&salida);
 }
 
 void ExportaTest::TearDown()
 {
     FijaSalidaExporta(nullptr);
+    gSegundosArchivoQuieto = segundosArchivoQuieto;
     Reloj = {};
     DescartaDMCorvanta(catalogo);
     ModuloSembrado::TearDown();

@@ -60,6 +60,7 @@ protected:
     QTemporaryDir carpeta;
     SalidaRegistrada salida;
     std::unique_ptr<TDMCorvanta> catalogo;
+    int segundosArchivoQuieto = 0;
 };
 
 } // namespace test

@@ -1,6 +1,7 @@
 // The import screens and the automatic import, offscreen and by keys,
 // on files that change nothing of database A (blocks without rows).
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,8 @@ protected:
         if (!dm)
             return;
         gUsuario = "00";
+        // today's log in a folder of this test
+        gDirectorioTrabajo = trabajo.path() + "/";
         dm->RecargaGenerales();
         ASSERT_EQ(test::Exec("delete from importacion_automatica"), "");
     }
@@ -70,6 +73,21 @@ protected:
         return ruta;
     }
     bool Existe(const QString& nombre) const { return QFile::exists(QDir(carpeta.path()).filePath(nombre)); }
+    QStringList Bitacora() const
+    {
+        QFile f(ArchivoBitacora(AhoraReloj()));
+        return f.open(QIODevice::ReadOnly) ? files::FromWindows1252(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
+                                           : QStringList();
+    }
+    QStatusBar* Barra()
+    {
+        for (int i = 0; i < 3; ++i)
+            barra.addWidget(new QLabel(&barra));
+        return &barra;
+    }
+
+    QTemporaryDir trabajo;
+    QStatusBar barra;
 };
 
 TEST_F(ImportaPantallas, LaPantallaProponeElArchivo)
@@ -160,21 +178,7 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
 {
     if (!dm)
         return;
-    QStatusBar barra;
-    for (int i = 0; i < 3; ++i)
-        barra.addWidget(new QLabel(&barra));
-    // today's log in a folder of this test
-    QTemporaryDir trabajo;
-    struct Restaura {
-        QString antes = gDirectorioTrabajo;
-        ~Restaura() { gDirectorioTrabajo = antes; }
-    } restaura;
-    gDirectorioTrabajo = trabajo.path() + "/";
-    auto bitacora = [] {
-        QFile f(ArchivoBitacora(AhoraReloj()));
-        return f.open(QIODevice::ReadOnly) ? files::FromWindows1252(f.readAll()).split("\r\n", Qt::SkipEmptyParts)
-                                           : QStringList();
-    };
+    Barra();
     // nothing configured: no right asked
     Otorga(664, false);
     {
@@ -199,9 +203,9 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
         EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
     }
     EXPECT_TRUE(Existe("Pedidos-001.txt") && Existe("Pedidos-002.txt") && Existe("Articulos.txt"));
-    ASSERT_EQ(bitacora().size(), 1);
-    EXPECT_TRUE(bitacora().first().endsWith(QString::fromUtf8("Importación automática sin derecho 664 para el usuario 00")))
-        << bitacora().first().toStdString();
+    ASSERT_EQ(Bitacora().size(), 1);
+    EXPECT_TRUE(Bitacora().first().endsWith(QString::fromUtf8("Importación automática sin derecho 664 para el usuario 00")))
+        << Bitacora().first().toStdString();
     Otorga(664, true);
     {
         Script script;
@@ -226,8 +230,8 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
         EXPECT_TRUE(script.Texts().first().contains("No se procesaron 1 archivo(s)")) << script.Texts().first().toStdString();
     }
     EXPECT_TRUE(Existe("Pedidos-003.txt"));
-    EXPECT_TRUE(bitacora().last().endsWith(QString::fromUtf8("Importación automática: no se procesó ") + f.fileName()))
-        << bitacora().join('\n').toStdString();
+    EXPECT_TRUE(Bitacora().last().endsWith(QString::fromUtf8("Importación automática: no se procesó ") + f.fileName()))
+        << Bitacora().join('\n').toStdString();
     // a Clientes file with another table, automatically: kept
     ASSERT_EQ(test::Exec("update importacion_automatica set id_proceso='I' where tabla='CLIENTES'"), "");
     QFile c(QDir(carpeta.path()).filePath("Clientes.txt"));
@@ -236,6 +240,60 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
     c.close();
     EjecutaImportacionAutomatica(false, "00", &barra);
     EXPECT_TRUE(Existe("Clientes.txt"));
+}
+
+// A copy into the folder makes the file before it writes it: the automatic
+// import takes a file only once it stands still, and says nothing failed.
+TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
+{
+    if (!dm)
+        return;
+    Barra();
+    gSegundosArchivoQuieto = 5;
+    QDateTime ahora;
+    Reloj.Ahora = [&] { return ahora; };
+    ASSERT_EQ(test::Exec("insert into importacion_automatica (id_proceso, tabla, nombre_archivo) values ('I','PEDIDOS','Pedidos-*.txt')"), "");
+    Otorga(664, true);
+    auto corre = [&](const QDateTime& cuando) {
+        ahora = cuando;
+        Script script;
+        EjecutaImportacionAutomatica(true, "00", &barra);
+        return script.Texts().join('\n');
+    };
+    const QString ruta = QDir(carpeta.path()).filePath("Pedidos-001.txt");
+    auto hora = [&] { return QFileInfo(ruta).lastModified(); };
+    // opened, not yet written
+    QFile(ruta).open(QIODevice::WriteOnly);
+    QString texto = corre(hora().addSecs(1));
+    EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Quedan para la siguiente ejecución 1 archivo(s) que aún se están copiando\r\n ")
+                                 + ruta)) << texto.toStdString();
+    EXPECT_TRUE(Existe("Pedidos-001.txt") && !Existe("Pedidos-001.BAK"));
+    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta
+                                + QString::fromUtf8(" cambió hace menos de 5 segundos; queda para la siguiente ejecución")).size(), 1)
+        << Bitacora().join('\n').toStdString();
+    // the copy ends; the next run right after it still waits, a later one takes it
+    Vacio("Pedidos-001.txt", "pedidos_maestro");
+    EXPECT_TRUE(corre(hora().addSecs(4)).startsWith("Quedan para la siguiente"));
+    texto = corre(hora().addSecs(5));
+    EXPECT_TRUE(texto.startsWith("Se procesaron 1 archivo(s)\r\n " + ruta) && !texto.contains("No se procesaron"))
+        << texto.toStdString();
+    EXPECT_TRUE(Existe("Pedidos-001.BAK") && !Existe("Pedidos-001.txt"));
+    // left empty: refused, and kept for its copy
+    const QString vacio = QDir(carpeta.path()).filePath("Pedidos-002.txt");
+    QFile(vacio).open(QIODevice::WriteOnly);
+    texto = corre(QFileInfo(vacio).lastModified().addSecs(60));
+    EXPECT_TRUE(texto.contains("No se procesaron 1 archivo(s)\r\n " + vacio)) << texto.toStdString();
+    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Archivo vacío: ") + vacio).size(), 1)
+        << Bitacora().join('\n').toStdString();
+    EXPECT_TRUE(Existe("Pedidos-002.txt"));
+    QFile::remove(vacio);
+    // a file whose time is ahead of this clock (another machine's) is taken
+    // once two runs apart have seen it unchanged
+    Vacio("Pedidos-003.txt", "pedidos_maestro");
+    const QDateTime otra = QFileInfo(QDir(carpeta.path()).filePath("Pedidos-003.txt")).lastModified().addSecs(-60);
+    EXPECT_TRUE(corre(otra).startsWith("Quedan para la siguiente"));
+    EXPECT_TRUE(corre(otra.addSecs(5)).startsWith("Se procesaron 1 archivo(s)"));
+    EXPECT_TRUE(Existe("Pedidos-003.BAK"));
 }
 
 TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)

@@ -76,6 +76,34 @@ TEST_F(ImportaReglas, PuntosDeUnArchivoRepetidoSeSumanUnaVez)
     EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/4");
 }
 
+// A movement's points are kept as first applied; sent again with other
+// points the memo says so and does not count the row as updated.
+TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)
+{
+    if (!dm || Usa("puntos_otros", "001", "001").isEmpty())
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+       "values (1, '001', 'ANA', 'T1', 0, 0)");
+    auto movimiento = [&](const QString& puntos) {
+        return Escribe("Puntos.txt", Bloque("clientes_puntos", {
+            {"A", {{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "55"}, {"id_opera_cf", "2"},
+                   {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", puntos}}}}));
+    };
+    ASSERT_TRUE(ImportaPuntos(movimiento("10"), false)) << salida.Texto().toStdString();
+    for (const QString puntos : {"15", "4", "10"}) {
+        salida.lineas.clear();
+        ASSERT_TRUE(ImportaPuntos(movimiento(puntos), false)) << salida.Texto().toStdString();
+        const QString aviso = QString::fromUtf8("Movimiento de puntos 55 (tarjeta T1, sucursal 002, operación 2) ya aplicado con 10; "
+                                                "el archivo trae ") + puntos;
+        const bool otros = puntos != "10";
+        EXPECT_EQ(salida.lineas.contains(aviso), otros) << salida.Texto().toStdString();
+        EXPECT_EQ(salida.Texto().contains("0 registros actualizados de tabla CLIENTES_PUNTOS"), otros)
+            << salida.Texto().toStdString();
+        EXPECT_EQ(V("select concat(puntos_acumulados,'/',puntos_utilizados) from clientes where tarjeta_cf='T1'"), "10/0");
+        EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10");
+    }
+}
+
 // A re-sent order whose file brings its header and no lines keeps its lines;
 // one that brings lines has them replaced, attributes included.
 TEST_F(ImportaReglas, UnEncabezadoSinRenglonesNoBorraLosRenglones)

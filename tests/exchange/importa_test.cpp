@@ -3,6 +3,7 @@
 // allow-list, one transaction per file and values that stay values.
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -487,6 +488,73 @@ TEST_F(Importa, ArchivoCortadoDespuesDeUnBloqueNoSeAplica)
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", completo), false)) << salida.Texto().toStdString();
     EXPECT_EQ(Foto(tablas), deAnterior);
     EXPECT_TRUE(Existe("Articulos.BAK"));
+}
+
+// A counted file cut at any byte is refused whole: an end line cut right
+// after "*FIN*" or after its separator is no end of the earlier form.
+TEST_F(Importa, ArchivoContadoCortadoEnCualquierByteNoSeAplica)
+{
+    if (!dm || !Usa("cada_byte", "001", "001"))
+        return;
+    QString texto;
+    for (const auto& [uno, dos] : {std::pair("W", "X"), std::pair("Y", "Z")})
+        texto += Bloque("motivos_devolucion", {{"A", {{"cod_motivo", uno}, {"descripcion", "UNO"}}},
+                                               {"A", {{"cod_motivo", dos}, {"descripcion", "DOS"}}}})
+                     .replace("*FIN*\r\n", "*FIN*\t2\r\n");
+    const QByteArray completo = files::ToWindows1252(texto + "*FIN ARCHIVO*\t2\t4\r\n");
+    const QString cuantos = "select count(*) from motivos_devolucion where cod_motivo in ('W','X','Y','Z')";
+    QList<qsizetype> tomados;
+    for (qsizetype corte = 0; corte < completo.size(); ++corte)
+        if (ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo.left(corte)), false) || !Existe("Motivos.txt"))
+            tomados << corte;
+    EXPECT_TRUE(tomados.isEmpty()) << "cortes tomados por completos: " << QDebug::toString(tomados).toStdString();
+    EXPECT_EQ(V(cuantos), "0");
+    ASSERT_TRUE(ImportaMotivosDevolucion(EscribeBytes("Motivos.txt", completo), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V(cuantos), "4");
+}
+
+// After "*FIN*" only the separator and a count that fits may come.
+TEST_F(Importa, FinDeBloqueQueNoEsUnaCuentaDetieneElArchivo)
+{
+    if (!dm || !Usa("fin_garabato", "001", "001"))
+        return;
+    const QString bloque = Bloque("motivos_devolucion", {{"A", {{"cod_motivo", "G"}, {"descripcion", "UNO"}}}});
+    for (const QString fin : {"*FIN*\t-1", "*FIN*\tabc", "*FIN*\t99999999999999999999", "*FIN*XYZ", "*FIN*\t"}) {
+        salida.lineas.clear();
+        QString texto = bloque;
+        EXPECT_FALSE(ImportaMotivosDevolucion(Escribe("Motivos.txt", texto.replace("*FIN*\r\n", fin + "\r\n")), false))
+            << fin.toStdString();
+        EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Fin de bloque no válido \"") + fin
+                                            + "\" (MOTIVOS_DEVOLUCION, línea 4)"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(V("select count(*) from motivos_devolucion where cod_motivo='G'"), "0");
+        EXPECT_TRUE(Existe("Motivos.txt"));
+    }
+}
+
+// A file with no block, whatever its kind, is refused and keeps its name:
+// it may be a copy that has not been written yet.
+TEST_F(Importa, ArchivoSinBloquesNoSeTomaPorImportado)
+{
+    if (!dm || !Usa("vacio", "001", "001"))
+        return;
+    const struct {
+        const char* nombre;
+        QByteArray bytes;
+        bool (*importa)(const QString&, bool);
+    } casos[] = {
+        {"Articulos.txt", "", ImportaArticulos},
+        {"Articulos.txt", "\r\n   \r\n\t\r\n", ImportaArticulos},
+        {"Articulos.txt", "*FIN ARCHIVO*\t0\t0\r\n", ImportaArticulos},
+        {"PXE00001.DAT", "", ImportaPedidos},
+    };
+    for (const auto& c : casos) {
+        salida.lineas.clear();
+        const QString archivo = EscribeBytes(c.nombre, c.bytes);
+        EXPECT_FALSE(c.importa(archivo, false)) << c.nombre << " " << c.bytes.toStdString();
+        EXPECT_TRUE(salida.lineas.contains(QString::fromUtf8("Archivo vacío: ") + archivo)) << salida.Texto().toStdString();
+        EXPECT_TRUE(Existe(c.nombre)) << c.bytes.toStdString();
+    }
 }
 
 TEST_F(Importa, ArchivoQueNoEstaEnWindows1252)
