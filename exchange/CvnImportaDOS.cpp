@@ -169,13 +169,19 @@ bool EsDeArticulo(QChar r)
            || r == QLatin1Char('G');
 }
 
+// What an amount may hold: a price or cost is never negative, and the
+// price a record is about is never 0 (a blank one reads 0).
+enum class TLimiteDOS { Ninguno, NoNegativo, MayorQueCero };
+
 // An amount of a record: where it stands, its implied decimals, the switch
-// of `generales` without which it is not read, and whether it may be blank.
+// of `generales` without which it is not read, whether it may be blank and
+// its limit.
 struct TImporteDOS {
     int desde, largo, decimales;
     const char* nombre;
     const char* interruptor;
     bool obligatorio;
+    TLimiteDOS limite = TLimiteDOS::Ninguno;
 };
 
 // A record's layout: the last column it reads when it adds or changes a
@@ -191,18 +197,18 @@ const QList<TFormatoDOS>& Formatos()
     static const QList<TFormatoDOS> k = {
         {'2', 216, 20, {{187, 10, 3, "Existencia no válida", "importa_existencia", true},
                         {213, 4, 2, "Factor de entrada no válido", nullptr, false}}},
-        {'3', 201, 20, {{81, 10, 2, "Precio no válido", nullptr, true},
-                        {91, 10, 2, "Costo de entrada no válido", "importa_costo_entrada", false},
+        {'3', 201, 20, {{81, 10, 2, "Precio no válido", nullptr, true, TLimiteDOS::MayorQueCero},
+                        {91, 10, 2, "Costo de entrada no válido", "importa_costo_entrada", false, TLimiteDOS::NoNegativo},
                         {101, 10, 2, "Mínimo no válido", "importa_max_min_reorden", false},
                         {111, 10, 2, "Máximo no válido", "importa_max_min_reorden", false},
                         {121, 10, 2, "Reorden no válido", "importa_max_min_reorden", false},
-                        {145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false},
+                        {145, 10, 2, "Costo promedio no válido", "importa_costo_medio", false, TLimiteDOS::NoNegativo},
                         {171, 10, 3, "Existencia no válida", "importa_existencia", true}}},
-        {'4', 55, 35, {{36, 10, 2, "Cantidad no válida", nullptr, false}, {46, 10, 2, "Precio no válido", nullptr, false}}},
+        {'4', 55, 35, {{36, 10, 2, "Cantidad no válida", nullptr, false}, {46, 10, 2, "Precio no válido", nullptr, false, TLimiteDOS::NoNegativo}}},
         {'5', 86, 39, {{31, 9, 3, "Cantidad mínima no válida", nullptr, false},
                        {40, 9, 3, "Cantidad máxima no válida", nullptr, false},
-                       {49, 10, 2, "Precio no válido", nullptr, false},
-                       {59, 10, 2, "Próximo precio no válido", nullptr, false}}},
+                       {49, 10, 2, "Precio no válido", nullptr, true, TLimiteDOS::MayorQueCero},
+                       {59, 10, 2, "Próximo precio no válido", nullptr, false, TLimiteDOS::NoNegativo}}},
         {'6', 21, 6, {}},
         {'D', 21, 6, {}},
         {'7', 82, 12, {{43, 4, 2, "IVA no válido", nullptr, false}, {47, 5, 2, "IEPS no válido", nullptr, false}}},
@@ -210,7 +216,7 @@ const QList<TFormatoDOS>& Formatos()
         {'8', 360, 11, {}},
         {'A', 167, 11, {{113, 10, 2, "Porcentaje no válido", nullptr, false},
                         {123, 10, 2, "Importe no válido", nullptr, false},
-                        {158, 10, 2, "Precio mínimo no válido", nullptr, false}}},
+                        {158, 10, 2, "Precio mínimo no válido", nullptr, false, TLimiteDOS::NoNegativo}}},
         {'B', 186, 8, {{65, 10, 2, "Porcentaje de cambio no válido", nullptr, false},
                        {106, 10, 2, "Límite de pago no válido", nullptr, false},
                        {116, 10, 4, "Tipo de cambio no válido", nullptr, false},
@@ -222,7 +228,7 @@ const QList<TFormatoDOS>& Formatos()
                         {111, 10, 2, "Límite de importe no válido", nullptr, false},
                         {126, 10, 2, "Límite de importe no válido", nullptr, false},
                         {141, 10, 2, "Límite de importe no válido", nullptr, false}}},
-        {'G', 44, 26, {{27, 10, 2, "Costo no válido", nullptr, false}}},
+        {'G', 44, 26, {{27, 10, 2, "Costo no válido", nullptr, false, TLimiteDOS::NoNegativo}}},
     };
     return k;
 }
@@ -262,7 +268,8 @@ QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QCh
             continue;
         const QString campo = campos::Crudo(linea, i.desde, i.largo);
         double v = 0;
-        if (!LeeImporteDOS(campo, i.decimales, v) || (i.obligatorio && campo.trimmed().isEmpty()))
+        if (!LeeImporteDOS(campo, i.decimales, v) || (i.obligatorio && campo.trimmed().isEmpty())
+            || (i.limite != TLimiteDOS::Ninguno && v < 0) || (i.limite == TLimiteDOS::MayorQueCero && v == 0))
             return QString::fromUtf8(i.nombre) + donde;
     }
     return {};
@@ -289,6 +296,11 @@ bool ImportaArchivoDOS(TCorrida& c, const QString& archivo, QChar tipo)
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
         c.error = QStringLiteral("Error al leer el archivo ") + archivo + QStringLiteral(": ") + f.errorString();
+        return true;
+    }
+    // UTF-8 would move every column after a "Ñ"
+    if (!files::IsWindows1252(bytes)) {
+        c.error = files::NotWindows1252Text();
         return true;
     }
     QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));

@@ -195,7 +195,17 @@ void ImportaPedidosDOS(TArchivoDOS& a)
         c.error = QStringLiteral("No se puede abrir el archivo ") + a.archivo;
         return;
     }
-    QStringList lineas = files::FromWindows1252(f.readAll()).split(QLatin1Char('\n'));
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        c.error = QStringLiteral("Error al leer el archivo ") + a.archivo + QStringLiteral(": ") + f.errorString();
+        return;
+    }
+    // UTF-8 would move every column after a "Ñ"
+    if (!files::IsWindows1252(bytes)) {
+        c.error = files::NotWindows1252Text();
+        return;
+    }
+    QStringList lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
     int actual = -1, creado = 0, renglon = 0;
@@ -233,7 +243,7 @@ void ImportaPedidosDOS(TArchivoDOS& a)
             c.error = QStringLiteral("Cantidad no válida") + donde;
             break;
         }
-        if (!LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio)) {
+        if (!LeeImporteDOS(campos::Crudo(linea, 58, 10), 2, precio) || precio < 0) {
             c.error = QStringLiteral("Precio no válido") + donde;
             break;
         }

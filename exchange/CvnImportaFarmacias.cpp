@@ -268,6 +268,11 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         Memo(QStringLiteral("Error al leer el archivo ") + archivo + QStringLiteral(": ") + f.errorString());
         return false;
     }
+    // UTF-8 would move every column after a "Ñ": nothing of it is read
+    if (!files::IsWindows1252(bytes)) {
+        Rechaza(archivo, files::NotWindows1252Text());
+        return false;
+    }
     lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
@@ -275,6 +280,12 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);
     return true;
+}
+
+void TfrmImportaFarmacias::Rechaza(const QString& archivo, const QString& motivo)
+{
+    Memo(motivo);
+    Memo(QStringLiteral("Archivo ") + archivo + QStringLiteral(" rechazado: no se aplicó ninguna línea"));
 }
 
 bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre,
@@ -291,8 +302,7 @@ bool TfrmImportaFarmacias::RecorreArchivo(const QString& archivo, bool conNombre
             continue;
         const QString falla = valida(lineas[n], n + 1);
         if (!falla.isEmpty()) {
-            Memo(falla);
-            Memo(QStringLiteral("Archivo ") + archivo + QStringLiteral(" rechazado: no se aplicó ninguna línea"));
+            Rechaza(archivo, falla);
             return false;
         }
     }

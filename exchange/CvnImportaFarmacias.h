@@ -141,8 +141,11 @@ private:
     void Termina();
     void Progreso();
     bool Cancelado() const;
-    // The file's lines in Windows-1252; false and a memo line when unreadable.
+    // The file's lines in Windows-1252; false and a memo line when unreadable
+    // or not in that code page (the file is refused).
     bool LeeArchivo(const QString& archivo, QStringList& lineas);
+    // The memo lines of a file refused whole: why, and that nothing of it was applied.
+    void Rechaza(const QString& archivo, const QString& motivo);
     // The "Inicia" line, then every line of the file until its end or
     // "Cancelar", each counted with its progress shown; empty lines are
     // skipped. With `valida`, every line is checked before any is applied

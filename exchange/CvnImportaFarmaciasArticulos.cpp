@@ -58,6 +58,8 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
         }
         if (LeeLinea(l, existente, listaPrecios))
             GrabaArticulo(existente);
+    }, [&](const QString& linea, int numero) {
+        return LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, numero).error;
     });
     if (leido)
         Termina();

@@ -121,53 +121,9 @@ bool Permitida(TCorrida& c, const QString& tabla)
 
 const QString kIncompleto = QStringLiteral("Archivo incompleto");
 
-const QString kNoEsWindows1252 = QStringLiteral("El archivo no está en Windows-1252");
-
 // A table line is never longer than a table name can be (64 characters),
 // with a few blanks after it; a longer one is not read on.
 constexpr qint64 kMaxLineaTabla = 64 + 8;
-
-// The bytes of an exchange file are Windows-1252: no byte-order mark, no
-// NUL (UTF-16 without its mark), and not multi-byte UTF-8 throughout, which
-// would be stored garbled ("PIÑA" as "PIÃ‘A"). Read in pieces, never whole.
-bool EsWindows1252(QFile& f)
-{
-    const QByteArray inicio = f.peek(3);
-    if (inicio.startsWith("\xEF\xBB\xBF") || inicio.startsWith("\xFF\xFE") || inicio.startsWith("\xFE\xFF"))
-        return false;
-    int pendientes = 0;     // continuation bytes due
-    bool multibyte = false, invalido = false;
-    while (!f.atEnd()) {
-        const QByteArray pedazo = f.read(1 << 20);
-        if (pedazo.isEmpty())
-            break;
-        for (const char ch : pedazo) {
-            const auto b = static_cast<unsigned char>(ch);
-            if (b == 0)
-                return false;
-            if (invalido || b < 0x80) {
-                invalido = invalido || pendientes > 0;
-                pendientes = 0;
-                continue;
-            }
-            if (pendientes > 0) {
-                if ((b & 0xC0) == 0x80) {
-                    if (--pendientes == 0)
-                        multibyte = true;
-                } else
-                    invalido = true;
-            } else if (b >= 0xC2 && b <= 0xDF)
-                pendientes = 1;
-            else if (b >= 0xE0 && b <= 0xEF)
-                pendientes = 2;
-            else if (b >= 0xF0 && b <= 0xF4)
-                pendientes = 3;
-            else
-                invalido = true;
-        }
-    }
-    return invalido || pendientes > 0 || !multibyte;
-}
 
 // "*FIN*" closes a block; the export writes after it the separator and the
 // block's row count. -1: a bare end (a block of the old form), -2: anything
@@ -226,8 +182,8 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         c.error = QStringLiteral("No se puede abrir el archivo ") + archivo;
         return;
     }
-    if (!EsWindows1252(f)) {
-        c.error = kNoEsWindows1252;
+    if (!files::IsWindows1252(f)) {
+        c.error = files::NotWindows1252Text();
         return;
     }
     if (!f.seek(0)) {

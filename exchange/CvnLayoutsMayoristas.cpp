@@ -39,6 +39,20 @@ public:
         Revisa(campo, v.has_value(), nombre, obligatorio);
         return v.value_or(0);
     }
+    // A price or cost as the article layouts write it: digits over the
+    // field's whole width ("12" in a field of 9 is a careless sender's), not
+    // all of them zeros.
+    void Importe(int desde, int largo, const char* nombre)
+    {
+        const QString campo = Crudo(linea_, desde, largo);
+        bool digitos = campo.size() == largo, cero = true;
+        for (const QChar ch : campo) {
+            digitos = digitos && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+            cero = cero && ch == QLatin1Char('0');
+        }
+        if (!digitos || cero)
+            Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+    }
 
 private:
     void Revisa(const QString& campo, bool numero, const char* nombre, bool obligatorio)
@@ -101,9 +115,13 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto)
+                                         bool preciosConImpuesto, int numero)
 {
     TLineaArticuloMayorista r;
+    // where the price and the cost stand (both of one width), the layout's
+    // last column and its movement's column (a line cut before it would
+    // read as a skipped one)
+    int precio = 0, costo = 0, ancho = 0, ultima = 0, movimiento = 1;
     auto control = [&](int columna) {
         r.control = Texto(linea, columna, 1).toUpper();
         r.controlado = !r.control.isEmpty();
@@ -114,45 +132,52 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         r.codigoProveedor = Texto(linea, 1 + d, 6);
         r.codigoIva = MapeaIvaMayorista(layout, Texto(linea, 7 + d, 1));
         Descripciones(r, linea, 8 + d, false);
+        ancho = 9;
         if (lista) {
-            r.precio = Importe(linea, 45, 9);
-            r.costo = Importe(linea, 54, 9);
+            precio = 45;
+            costo = 54;
             const QString m = Texto(linea, 64, 1).toUpper();
             r.movimiento = (m == "1" || m == "A" || m == "3" || m == "C") ? TMovimientoMayorista::Alta
                            : (m == "2" || m == "B")                       ? TMovimientoMayorista::Baja
                                                                           : TMovimientoMayorista::Ignora;
             r.barras = Crudo(linea, 65, 14);
+            movimiento = 64;
             r.tasaIeps = campos::Implicito(Crudo(linea, 79, 5), 2);
             r.tieneFamilia = false;
             control(102);
+            ultima = 102;
         } else {
-            r.precio = Importe(linea, 38, 9);
-            r.costo = Importe(linea, 47, 9);
+            precio = 38;
+            costo = 47;
             r.familia = Texto(linea, 65, 1).toUpper();
             r.barras = Crudo(linea, 66, 14);
             r.tasaIeps = campos::Implicito(Crudo(linea, 80, 5), 2);
             control(108);
+            ultima = 108;
         }
         r.leeIeps = true;
         break;
     }
     case TMayorista::Marzam:
+        ancho = 7;
         if (lista) {
             // no rate nor family in this layout: those columns lie inside the cost
             Descripciones(r, linea, 1, false);
             r.codigoProveedor = Texto(linea, 32, 7);
-            r.precio = preciosConImpuesto ? Importe(linea, 39, 7) : Importe(linea, 46, 7);
-            r.costo = Importe(linea, 53, 7);
+            precio = preciosConImpuesto ? 39 : 46;
+            costo = 53;
             r.barras = Crudo(linea, 60, 13);
             r.tieneFamilia = false;
+            ultima = 99;
         } else {
             r.codigoProveedor = Texto(linea, 1, 7);
             Descripciones(r, linea, 8, false);
-            r.costo = Importe(linea, 39, 7);
-            r.precio = Importe(linea, 46, 7);
+            costo = 39;
+            precio = 46;
             r.tasaIva = campos::Implicito(Crudo(linea, 53, 2), 0);   // whole percent
             r.familia = Texto(linea, 55, 2).toUpper();
             r.barras = Crudo(linea, 100, 13);
+            ultima = 112;
         }
         control(99);
         break;
@@ -169,8 +194,10 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         r.codigoIva = Texto(linea, 27, 1);
         r.tasaIva = campos::Implicito(Crudo(linea, 28, 2), 0);
         Descripciones(r, linea, 30, true);
-        r.costo = Importe(linea, 85, 9);
-        r.precio = Importe(linea, 94, 9);
+        costo = 85;
+        precio = 94;
+        ancho = 9;
+        ultima = 102;
         r.leeIeps = true;
         r.tasaIeps = 0.0;
         break;
@@ -186,8 +213,10 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         r.codigoIva = Texto(linea, 59 + d, 1);
         r.leeIeps = true;
         r.tasaIeps = Texto(linea, 61 + d, 1).toUpper() == QLatin1String("S") ? 60.0 : 0.0;
-        r.costo = Importe(linea, 62 + d, 8);
-        r.precio = Importe(linea, 70 + d, 8);
+        costo = 62 + d;
+        precio = 70 + d;
+        ancho = 8;
+        ultima = 77 + d;
         break;
     }
     case TMayorista::Nadro:
@@ -196,13 +225,25 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
         control(16);
         r.codigoIva = MapeaIvaMayorista(layout, Texto(linea, 17, 1));
         Descripciones(r, linea, 18, true);
-        r.precio = Importe(linea, 63, 9);
-        r.costo = Importe(linea, 72, 9);
+        precio = 63;
+        costo = 72;
+        ancho = 9;
         r.barras = Crudo(linea, 88, 13);
+        ultima = 100;
         break;
     case TMayorista::Ninguno:
         r.movimiento = TMovimientoMayorista::Ignora;
-        break;
+        return r;
+    }
+    r.precio = Importe(linea, precio, ancho);
+    r.costo = Importe(linea, costo, ancho);
+    LectorCampos c(linea, numero, r.error);
+    if (r.movimiento == TMovimientoMayorista::Alta) {
+        c.Largo(ultima);
+        c.Importe(precio, ancho, "Precio no válido");
+        c.Importe(costo, ancho, "Costo no válido");
+    } else {
+        c.Largo(movimiento);
     }
     return r;
 }

@@ -1,6 +1,7 @@
 #include "platform/files/Encoding.h"
 
 #include <QFile>
+#include <QIODevice>
 
 namespace files {
 
@@ -24,6 +25,54 @@ char ToByte(char16_t c)
             return char(0x80 + i);
     return '?';
 }
+
+// Bytes fed in order, as many pieces as come.
+class Windows1252Check {
+public:
+    void Feed(const QByteArray& piece)
+    {
+        if (start_.size() < 3)
+            start_ += piece.left(3 - start_.size());
+        for (const char ch : piece) {
+            const auto b = static_cast<unsigned char>(ch);
+            if (b == 0) {
+                nul_ = true;
+                return;
+            }
+            if (invalid_ || b < 0x80) {
+                invalid_ = invalid_ || due_ > 0;
+                due_ = 0;
+                continue;
+            }
+            if (due_ > 0) {
+                if ((b & 0xC0) == 0x80) {
+                    if (--due_ == 0)
+                        multibyte_ = true;
+                } else
+                    invalid_ = true;
+            } else if (b >= 0xC2 && b <= 0xDF)
+                due_ = 1;
+            else if (b >= 0xE0 && b <= 0xEF)
+                due_ = 2;
+            else if (b >= 0xF0 && b <= 0xF4)
+                due_ = 3;
+            else
+                invalid_ = true;
+        }
+    }
+    bool Stop() const { return nul_; }
+    bool Ok() const
+    {
+        if (nul_ || start_.startsWith("\xEF\xBB\xBF") || start_.startsWith("\xFF\xFE") || start_.startsWith("\xFE\xFF"))
+            return false;
+        return invalid_ || due_ > 0 || !multibyte_;
+    }
+
+private:
+    QByteArray start_;
+    int due_ = 0;   // continuation bytes still due
+    bool multibyte_ = false, invalid_ = false, nul_ = false;
+};
 
 } // namespace
 
@@ -93,5 +142,26 @@ bool ReadText(const QString& path, QString& text, QString* error)
     text = FromWindows1252(file.readAll());
     return true;
 }
+
+bool IsWindows1252(const QByteArray& bytes)
+{
+    Windows1252Check check;
+    check.Feed(bytes);
+    return check.Ok();
+}
+
+bool IsWindows1252(QIODevice& device)
+{
+    Windows1252Check check;
+    while (!device.atEnd() && !check.Stop()) {
+        const QByteArray piece = device.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        check.Feed(piece);
+    }
+    return check.Ok();
+}
+
+QString NotWindows1252Text() { return QStringLiteral("El archivo no está en Windows-1252"); }
 
 } // namespace files

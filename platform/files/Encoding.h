@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
+
 namespace files {
 
 QString FromWindows1252(const QByteArray& bytes);
@@ -17,5 +19,16 @@ bool AppendLine(const QString& path, const QString& line, QString* error = nullp
 bool WriteText(const QString& path, const QString& text, QString* error = nullptr);
 // Reads a whole Windows-1252 file; false with `error` when it can't be read.
 bool ReadText(const QString& path, QString& text, QString* error = nullptr);
+
+// Whether bytes from a peer's file may be read as Windows-1252: no
+// byte-order mark, no NUL (UTF-16 without its mark), and not multi-byte
+// UTF-8 throughout, which would be read garbled ("PIÑA" as "PIÃ‘A") and
+// move every fixed column after it.
+bool IsWindows1252(const QByteArray& bytes);
+// The same over a device, from its position to its end, read in pieces:
+// a large file is never held whole.
+bool IsWindows1252(QIODevice& device);
+// What a reader says of a file that is not: "El archivo no está en Windows-1252".
+QString NotWindows1252Text();
 
 } // namespace files

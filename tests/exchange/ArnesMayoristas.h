@@ -2,7 +2,8 @@
 // A fresh database per test for the wholesaler and old-system imports:
 // branch 001 (head office), branch 002, taxes A (IVA 16) and B (IVA 0),
 // supplier P01, the harness's user "00" holding the wholesaler rights, and
-// files written in Windows-1252 into the test's folder.
+// files written in Windows-1252 (or UTF-8 where a test says so) into the
+// test's folder.
 #include <QDir>
 #include <QFile>
 
@@ -98,6 +99,14 @@ protected:
         QFile f(Ruta(nombre));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(files::ToWindows1252(lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
+        return Ruta(nombre);
+    }
+    // The same lines as a careless sender saves them: UTF-8.
+    QString EscribeUtf8(const QString& nombre, const QStringList& lineas)
+    {
+        QFile f(Ruta(nombre));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((lineas.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
         return Ruta(nombre);
     }
     bool Existe(const QString& nombre) const { return QFile::exists(Ruta(nombre)); }

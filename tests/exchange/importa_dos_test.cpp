@@ -281,11 +281,19 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
         {"existencia de alta con letra", {articulo.left(186) + "0000-02500" + articulo.mid(196)}, 0,
          "Existencia no válida en línea 2"},
         {"mínimo con letra", {con(101, "12,5")}, 0, "Mínimo no válido en línea 2"},
+        // a price below 0, or 0 where the record is about its price
+        {"precio negativo", {con(81, "-000001250")}, 0, "Precio no válido en línea 2"},
+        {"precio en ceros", {precios, con(81, "0000000000")}, 0, "Precio no válido en línea 3"},
+        {"costo de entrada negativo", {con(91, "-000000500")}, 0, "Costo de entrada no válido en línea 2"},
+        {"precio variable en ceros",
+         {R("1", "5", {{6, "ART03"}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000000"}})}, 0,
+         "Precio no válido en línea 2"},
+
         {"cortado tras un registro entero", {precios}, 4, "Archivo incompleto: la cabecera indica 4 líneas y se leyeron 2"},
         {"más líneas que la cabecera", {precios, precios}, 2,
          "Archivo incompleto: la cabecera indica 2 líneas y se leyeron 3"},
     };
-    Ej("update generales set importa_max_min_reorden = 'S'");
+    Ej("update generales set importa_max_min_reorden = 'S', importa_costo_entrada = 'S'");
     const QString antes =
         Filas("select cod_articulo, precio_venta, existencia, minimo from articulos_existencias order by cod_articulo");
     for (const auto& k : casos) {
@@ -308,12 +316,50 @@ TEST_F(ArchivoDOS, RegistroCortadoOImporteIlegibleRechazaElArchivo)
     EXPECT_TRUE(ImportaArticulos(Escribe("EXPORTA.DOS", {Cabecera(2), R("2", "3", {{6, "ART02"}}, 20)}), false))
         << Salida().toStdString();
     EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo = 'ART02'"), "0");
+    // a supplier's cost below 0
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaCostosProveedores(Archivo("COSTOS.DOS", {R("1", "G", {{6, "ART03"}, {21, "P01"}, {27, "-000000100"}})}),
+                                          false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("Costo no válido en línea 2"))) << Salida().toStdString();
+    EXPECT_EQ(V("select count(*) from provedores_costos"), "0");
     // a customer's amount that is no number
     salida.lineas.clear();
     const QString cliente = Archivo("CLIENTES.DOS", {R("1", "9", {{6, "0000000080"}, {16, "OCHENTA"}, {299, "00001O0000"}}, 672)});
     EXPECT_FALSE(ImportaClientes(cliente, false));
     EXPECT_TRUE(Salida().contains("Importe no válido en línea 2: limite_credito1")) << Salida().toStdString();
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente = 80"), "0");
+}
+
+// Saved in UTF-8, every "Ñ" or "Á" moves the columns after it one place:
+// the old system's catalogues and orders are refused whole.
+TEST_F(ArchivoDOS, ArchivoEnUtf8RechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString precios =
+        R("3", "3", {{6, "ART03"}, {21, QString::fromUtf8("PIÑA ÁCIDA")}, {81, "0000001250"}, {171, "0000000400"}});
+    const QString pedido = LineaFija({{10, "P"}, {11, "P01"}, {17, "001"}, {20, "20240310"}, {28, "ART03"},
+                                      {48, "0000002000"}, {58, "0000001500"}, {80, "ENT"}, {92, QString::fromUtf8("AÑO")}});
+    const QString antes = Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1");
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(EscribeUtf8("EXPORTA.DOS", {Cabecera(2), precios}), false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("EXPORTA.DOS")))
+        << Salida().toStdString();
+    EXPECT_TRUE(Existe("EXPORTA.DOS"));
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1"), antes);
+    const QString lineasPedido = V("select count(*) from pedidos_detalle");
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaPedidos(EscribeUtf8("PXE001.DOS", {pedido}), false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("PXE001.DOS")))
+        << Salida().toStdString();
+    EXPECT_TRUE(Existe("PXE001.DOS"));
+    EXPECT_EQ(V("select count(*) from pedidos_detalle"), lineasPedido);
+    // the same record in Windows-1252
+    EXPECT_TRUE(ImportaArticulos(Escribe("EXPORTA.DOS", {Cabecera(2), precios}), false)) << Salida().toStdString();
+    EXPECT_TRUE(Existe("EXPORTA.BAK"));
+    EXPECT_EQ(Filas("select m.descripcion_larga, e.precio_venta, e.existencia from articulos_maestro m join "
+                    "articulos_existencias e on e.cod_articulo = m.cod_articulo where m.cod_articulo = 'ART03'"),
+              QString::fromUtf8("PIÑA ÁCIDA|12.5|0.4"));
 }
 
 // The import driver refuses a workbook that names a cell beyond the sheet
@@ -392,6 +438,7 @@ TEST_F(PedidosDOS, LineasAgrupadasEnPedidosDeEstaSucursal)
     for (const auto& [linea, mensaje] :
          {std::pair<QString, const char*>{entero.left(70), "Registro incompleto en línea 2: tiene 70 posiciones, se esperaban 83"},
           {entero.left(57) + "00000A1500" + entero.mid(67), "Precio no válido en línea 2"},
+          {entero.left(57) + "-000001500" + entero.mid(67), "Precio no válido en línea 2"},
           {entero.left(47) + "          " + entero.mid(57), "Cantidad no válida en línea 2"}}) {
         salida.lineas.clear();
         EXPECT_FALSE(ImportaPedidos(Escribe("PXE002.DOS", {entero, linea}), false));

@@ -309,4 +309,17 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
     }
 }
 
+// Only a line that adds or updates is held to its layout's width and its
+// amounts: an unlink or skipped line carries none.
+TEST(LayoutsMayoristas, OnlyAddLinesAreHeldToTheirWidthAndAmounts)
+{
+    QString l = LineaFija({{1, "B"}, {2, "00000029"}, {10, "7501000000029"}});
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, l, false, 4).error, "");
+    l[0] = QLatin1Char('X');
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, l, false, 4).error, "");
+    l[0] = QLatin1Char('A');
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, l, false, 4).error,
+              QString::fromUtf8("Registro incompleto en línea 4: tiene 22 posiciones, se esperaban 102"));
+}
+
 } // namespace

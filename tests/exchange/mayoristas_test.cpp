@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnAplicaCambioCostos.h"
@@ -135,7 +136,7 @@ TEST_F(Mayoristas, UnaLineaQueFallaAlGrabarNoDejaNadaYLaSiguienteSeEscribe)
         return;
     const auto linea = [](const QString& barras, const char* precio) {
         return LineaFija({{1, "000101"}, {7, "A"}, {8, "ARTICULO"}, {38, precio}, {47, "000001000"}, {65, "M"},
-                          {66, barras}});
+                          {66, barras}}, 108);
     };
     Escribe("CAT.TXT", {linea(kNuevo, "000001500"), linea(kOtro, "000001600")});
     Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
@@ -162,7 +163,7 @@ TEST_F(Mayoristas, ElDocumentoPendienteSeAplicaConLaRutinaDeCambios)
     if (!dm)
         return;
     Escribe("LISTA.TXT", {LineaFija({{3, "000102"}, {9, "A"}, {10, "JARABE"}, {45, "000002500"}, {54, "000001200"},
-                                     {64, "1"}, {65, kExistente}})});
+                                     {64, "1"}, {65, kExistente}}, 102)});
     Fila("DROGUEROS", "CAMBIO PRECIOS", Ruta("LISTA.TXT"), {{"afecta_precios_en_linea", "N"}});
     const QString memo = Importa();
     EXPECT_TRUE(memo.contains("El proceso genero un cambio de precios para el dia " + Dia())) << memo.toStdString();
@@ -182,6 +183,135 @@ TEST_F(Mayoristas, ElDocumentoPendienteSeAplicaConLaRutinaDeCambios)
     Escribe("LISTA.TXT", {LineaFija({{3, "000102"}, {9, "A"}, {64, "2"}, {65, kExistente}})});
     EXPECT_TRUE(Importa().contains("Linea 1 Articulo " + kExistente + " con existencia diferente de 0 no se puede eliminar"));
     EXPECT_EQ(V("select count(*) from provedores_costos where cod_articulo_base = '" + kExistente + "'"), "1");
+}
+
+// A catalogue or price list whose line is cut, carries a price or cost that
+// is not written over its whole field or is zero, or comes in UTF-8 (which
+// moves every column after a "Ñ") is refused whole: not even the line
+// before it is applied. Every layout, price 123.45 and cost 98.76.
+TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
+{
+    if (!dm)
+        return;
+    Ej("insert into articulos_maestro (cod_articulo, descripcion_corta, cod_iva, cod_cate1) values ('" + kOtro
+       + "', 'OTRO', 'A', 'IA')");
+    Ej("insert into articulos_existencias (cod_articulo, sucursal, cod_barras, precio_venta, existencia) values ('"
+       + kOtro + "', '001', '" + kOtro + "', 20, 0)");
+    using Linea = std::function<QString(const QString& barras, const QString& descripcion)>;
+    struct Layout {
+        const char* mayorista;
+        const char* proceso;
+        Linea linea;
+        int precio, costo, ancho;
+    };
+    const Layout layouts[] = {
+        {"FANASA", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {23, "M"}, {27, "A"}, {28, "16"},
+                               {30, d}, {85, "000009876"}, {94, "000012345"}});
+         },
+         94, 85, 9},
+        {"FANASA", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, "A"}, {2, "000000" + b.right(2)}, {10, b}, {30, d}, {85, "000009876"},
+                               {94, "000012345"}});
+         },
+         94, 85, 9},
+        {"RAMA", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, "R000" + b.right(2)}, {7, b}, {21, d}, {58, "M"}, {59, "A"}, {62, "00009876"},
+                               {70, "00012345"}});
+         },
+         70, 62, 8},
+        {"RAMA", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{2, "R000" + b.right(2)}, {8, b}, {22, d}, {59, "M"}, {60, "A"}, {63, "00009876"},
+                               {71, "00012345"}});
+         },
+         71, 63, 8},
+        {"DROGUEROS", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, "D000" + b.right(2)}, {7, "A"}, {8, d}, {38, "000012345"}, {47, "000009876"},
+                               {65, "M"}, {66, b}}, 108);
+         },
+         38, 47, 9},
+        {"DROGUEROS", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{3, "D000" + b.right(2)}, {9, "A"}, {10, d}, {45, "000012345"}, {54, "000009876"},
+                               {64, "1"}, {65, b}}, 102);
+         },
+         45, 54, 9},
+        {"MARZAM", "ALTA ARTICULOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, "M0000" + b.right(2)}, {8, d}, {39, "0009876"}, {46, "0012345"}, {53, "16"},
+                               {55, "ET"}, {100, b}});
+         },
+         46, 39, 7},
+        {"MARZAM", "CAMBIO PRECIOS",   // prices without tax: the second price column
+         [](const QString& b, const QString& d) {
+             return LineaFija({{1, d}, {32, "M0000" + b.right(2)}, {39, "0014320"}, {46, "0012345"},
+                               {53, "0009876"}, {60, b}}, 99);
+         },
+         46, 53, 7},
+        {"NADRO", "CAMBIO PRECIOS",
+         [](const QString& b, const QString& d) {
+             return LineaFija({{2, "N00000" + b.right(2)}, {10, "1"}, {17, "1"}, {18, d}, {63, "000012345"},
+                               {72, "000009876"}, {88, b}});
+         },
+         63, 72, 9},
+    };
+    const QString articulos = "select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias "
+                              "where cod_articulo in ('" + kExistente + "', '" + kOtro + "') order by cod_articulo";
+    Ej("update articulos_existencias set costo_ultima_entrada = 0");
+    const QString antes = Filas(articulos);
+    const QString pina = QString::fromUtf8("JARABE PIÑA");
+    for (const Layout& l : layouts) {
+        const QString entera = l.linea(kExistente, "JARABE"), otra = l.linea(kOtro, "OTRO");
+        const auto con = [&](int columna, const QString& texto) {
+            QString r = entera;
+            r.replace(columna - 1, texto.size(), texto);
+            return r;
+        };
+        struct Falla {
+            const char* caso;
+            QString linea;
+            QString error;
+            bool utf8 = false;
+        };
+        const Falla fallas[] = {
+            {"cortada en el precio", entera.left(l.precio + 1),
+             "Registro incompleto en línea 2: tiene " + QString::number(l.precio + 1) + " posiciones"},
+            {"precio corto", con(l.precio, QString("12").leftJustified(l.ancho)), "Precio no válido en línea 2"},
+            {"precio en ceros", con(l.precio, QString(l.ancho, '0')), "Precio no válido en línea 2"},
+            {"costo en ceros", con(l.costo, QString(l.ancho, '0')), "Costo no válido en línea 2"},
+            {"UTF-8", l.linea(kExistente, pina), "El archivo no está en Windows-1252", true},
+        };
+        for (const Falla& f : fallas) {
+            SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso + ": " + f.caso);
+            if (f.utf8)
+                EscribeUtf8("ART1.TXT", {otra, f.linea});
+            else
+                Escribe("ART1.TXT", {otra, f.linea});
+            Fila(l.mayorista, l.proceso, Ruta("ART1.TXT"));
+            const QString memo = Importa();
+            EXPECT_TRUE(memo.contains(f.error)) << memo.toStdString();
+            EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+                << memo.toStdString();
+            EXPECT_FALSE(memo.contains("Termina")) << memo.toStdString();
+            EXPECT_EQ(Filas(articulos), antes);
+            EXPECT_EQ(V("select count(*) from provedores_costos"), "0");
+        }
+        // the whole lines are read as written
+        SCOPED_TRACE(std::string(l.mayorista) + " " + l.proceso);
+        Escribe("ART1.TXT", {otra, entera});
+        Fila(l.mayorista, l.proceso, Ruta("ART1.TXT"));
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
+        EXPECT_EQ(Filas(articulos), kExistente + "|123.45|98.76\n" + kOtro + "|123.45|98.76");
+        EXPECT_EQ(Filas("select distinct ultimo_costo from provedores_costos"), "98.76");
+        Ej("update articulos_existencias set precio_venta = 20, costo_ultima_entrada = 0");
+        Ej("delete from provedores_costos");
+    }
 }
 
 TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
@@ -348,14 +478,18 @@ TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
     QString garbled = buena;
     garbled.replace(27, 10, QStringLiteral("00000A1250"));
     const QString fanasa = LineaFija({{1, "D"}, {2, "F0000001"}, {10, kExistente}, {23, "000003"}, {85, "0001000"}}, 92);
+    QString pina = buena;
+    pina.replace(47, 4, QString::fromUtf8("PIÑA"));
     struct Caso {
         const char* mayorista;
         const char* archivo;
         QStringList lineas;
         QString error;
+        bool utf8 = false;
     };
     const Caso casos[] = {
         {"DROGUEROS", "FAC1.DRO", {buena, garbled}, "Precio no válido en línea 2"},
+        {"DROGUEROS", "FAC1.DRO", {pina}, "El archivo no está en Windows-1252", true},
         {"DROGUEROS", "FAC1.DRO", {buena, "", buena.left(100)},
          "Registro incompleto en línea 3: tiene 100 posiciones, se esperaban 134"},
         {"FANASA", "FAC1.DRO",
@@ -364,7 +498,10 @@ TEST_F(Facturas, FacturaCortadaOConPrecioIlegibleNoTocaElPedidoNiRenombra)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.error.toStdString());
-        Escribe(c.archivo, c.lineas);
+        if (c.utf8)
+            EscribeUtf8(c.archivo, c.lineas);
+        else
+            Escribe(c.archivo, c.lineas);
         Fila(c.mayorista, "IMPORTA PEDIDOS", Ruta("FAC*.DRO"));
         const QString memo = Importa();
         EXPECT_TRUE(memo.contains(c.error)) << memo.toStdString();
@@ -440,8 +577,8 @@ TEST_F(Ventana, LaCorridaUsaLaFilaDelInicioAunqueLaRejillaSeMueva)
 {
     if (!dm)
         return;
-    Escribe("CAT.TXT", {"000101CASPIRINA 500 MG               000001500000001000         M" + kNuevo,
-                        "000103Cgasa esteril                  000002200000001200         M" + kOtro});
+    Escribe("CAT.TXT", {("000101CASPIRINA 500 MG               000001500000001000         M" + kNuevo).leftJustified(108),
+                        ("000103Cgasa esteril                  000002200000001200         M" + kOtro).leftJustified(108)});
     Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
     Fila("FANASA", "CAMBIO PRECIOS", Ruta("NOHAY.TXT"), {}, false);
     TfrmImportaFarmacias forma;
