@@ -485,18 +485,19 @@ int DecimalsOf(const QString& format)
     return n;
 }
 
-// A figure as the report printed it: "1,234.50", "-7", "(12.00)". A
+// A figure as the report printed it: "1,234.50", "-7", "(12.00)", "40.00%". A
 // leading zero ("007") marks a code, which stays text.
 struct Printed {
     double value = 0;
     int decimals = 0;
     bool grouped = false;
+    bool percent = false;   // "27.69%": the number 27.69 shown with its sign
 };
 
 std::optional<Printed> PrintedFigure(const QString& text)
 {
     static const QRegularExpression figure(
-        QStringLiteral("^(-|\\()?(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.(\\d+))?(\\))?$"));
+        QStringLiteral("^(-|\\()?(\\d{1,3}(?:,\\d{3})+|\\d+)(?:\\.(\\d+))?(\\))?(%)?$"));
     const QString t = text.trimmed();
     const QRegularExpressionMatch m = figure.match(t);
     if (!m.hasMatch() || (m.capturedLength(1) && m.captured(1) == QLatin1String("(")) != m.hasCaptured(4))
@@ -505,6 +506,7 @@ std::optional<Printed> PrintedFigure(const QString& text)
     if (whole.size() > 1 && whole.startsWith(QLatin1Char('0'))) return std::nullopt;
     Printed p;
     p.grouped = whole.contains(QLatin1Char(','));
+    p.percent = m.hasCaptured(5);
     p.decimals = int(m.capturedLength(3));
     QString digits = whole;
     digits.remove(QLatin1Char(','));
@@ -520,6 +522,7 @@ QString FormatFor(const Printed& p)
 {
     QString f = p.grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
     if (p.decimals > 0) f += QLatin1Char('.') + QString(p.decimals, QLatin1Char('0'));
+    if (p.percent) f += QStringLiteral("\"%\"");
     return f;
 }
 

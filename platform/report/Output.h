@@ -23,7 +23,7 @@
 // whose value is a number (with the number format of its mask, or else the
 // one its printed text shows, and rounded to those decimals so that a float
 // carries no noise past them), and a right-aligned run that prints a figure
-// as text ("1,112.00", "-3", "(12.50)"; a leading zero marks a code, which
+// as text ("1,112.00", "-3", "(12.50)", "40.00%"; a leading zero marks a code, which
 // stays text). Everything else is text.
 #include "platform/report/Report.h"
 

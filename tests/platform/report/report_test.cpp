@@ -581,6 +581,8 @@ TEST(LibroDeReporte, LasCifrasSonNumerosConLosDecimalesImpresos)
         {"cifra con miles", QStringLiteral("1,112.00"), "", Align::Right, "1,112.00", 1112},
         {"negativa entre paréntesis", QStringLiteral("(12.50)"), "", Align::Right, "(12.50)", -12.5},
         {"negativa", QStringLiteral("-3"), "", Align::Right, "-3", -3},
+        {"porcentaje de una máscara", 27.692307692307693, "0.00%", Align::Right, "27.69%", 27.69},
+        {"porcentaje impreso como texto", QStringLiteral("40.00%"), "", Align::Right, "40.00%", 40},
         {"cero", QStringLiteral("0.00"), "", Align::Right, "0.00", 0},
         {"código con cero al frente", QStringLiteral("007"), "", Align::Right, "007", qQNaN()},
         {"cifra alineada a la izquierda", QStringLiteral("224.00"), "", Align::Left, "224.00", qQNaN()},

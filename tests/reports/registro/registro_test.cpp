@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
+#include <QProcess>
 #include <QRadioButton>
 #include <QTimeEdit>
 #include <QPushButton>
@@ -145,6 +146,7 @@ protected:
     }
     void TearDown() override
     {
+        forma.reset();
         QString error;
         for (const QString& t : respaldos_) {
             EXPECT_TRUE(dm->EjecutaSQL(false, false, "delete from " + t, error)) << error.toStdString();
@@ -211,37 +213,30 @@ protected:
         }
     }
 
-    // the cut reports add up the tenders in the sale module
-    std::unique_ptr<TDMVenta> venta;
-    QTemporaryDir trabajo_;
-    QStringList respaldos_;
-};
-
-TEST_P(Registro, ProducesItsGoldenCase)
-{
-    const test::CasoDorado caso("reports", GetParam());
-    ASSERT_TRUE(QDir(caso.Carpeta()).exists())
-        << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
-    // a variant without rows of its own runs over its report's
-    ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
-                                        ? caso
-                                        : test::CasoDorado("reports", IdDeCaso(GetParam()))));
-    dmCorvanta = test::ConectaDMCorvanta();
-    dmReporte = std::make_unique<TDMReporte>();
-    venta = test::ConectaDMVenta();
-    ASSERT_TRUE(venta);
-
-    // a case may run under a customer profile of its own (entrada/perfil.txt)
-    if (caso.TieneEntrada("perfil.txt"))
-        gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
-    TfrmRepBase* forma = reportes::CreaReporte(IdDeCaso(GetParam()));
-    ASSERT_TRUE(forma);
-    std::unique_ptr<TfrmRepBase> libera(forma);
-    forma->show();
-    ASSERT_NO_FATAL_FAILURE(Asigna(*forma, caso));
-    const QStringList esperados = caso.ArchivosEsperados();
-    const bool conDocumento = esperados.contains("reporte.txt");
+    // Seeds the case, opens its report, sets its parameters and runs it
+    // (Aceptar); `forma` is the window, with the document it made.
+    void Corre(const test::CasoDorado& caso)
     {
+        ASSERT_TRUE(QDir(caso.Carpeta()).exists())
+            << "el reporte registrado no tiene caso: " << caso.Carpeta().toStdString();
+        // a variant without rows of its own runs over its report's
+        ASSERT_NO_FATAL_FAILURE(Siembra(caso.TieneEntrada("filas.sql")
+                                            ? caso
+                                            : test::CasoDorado("reports", IdDeCaso(GetParam()))));
+        dmCorvanta = test::ConectaDMCorvanta();
+        dmReporte = std::make_unique<TDMReporte>();
+        venta = test::ConectaDMVenta();
+        ASSERT_TRUE(venta);
+
+        // a case may run under a customer profile of its own (entrada/perfil.txt)
+        if (caso.TieneEntrada("perfil.txt"))
+            gCodigoPerfilCliente = QString::fromUtf8(caso.Entrada("perfil.txt")).trimmed();
+        forma.reset(reportes::CreaReporte(IdDeCaso(GetParam())));
+        ASSERT_TRUE(forma);
+        forma->show();
+        ASSERT_NO_FATAL_FAILURE(Asigna(*forma, caso));
+        const QStringList esperados = caso.ArchivosEsperados();
+        const bool conDocumento = esperados.contains("reporte.txt");
         ui::testing::Script script;
         if (conDocumento)
             script.Modal(0);
@@ -252,6 +247,18 @@ TEST_P(Registro, ProducesItsGoldenCase)
         EXPECT_TRUE(script.Done()) << script.Report().toStdString();
         EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
     }
+
+    std::unique_ptr<TfrmRepBase> forma;
+    // the cut reports add up the tenders in the sale module
+    std::unique_ptr<TDMVenta> venta;
+    QTemporaryDir trabajo_;
+    QStringList respaldos_;
+};
+
+TEST_P(Registro, ProducesItsGoldenCase)
+{
+    const test::CasoDorado caso("reports", GetParam());
+    ASSERT_NO_FATAL_FAILURE(Corre(caso));
 
     QTemporaryDir dir;
     auto escribe = [&](const QString& nombre, const QByteArray& bytes) {
@@ -284,6 +291,49 @@ TEST_P(Registro, ProducesItsGoldenCase)
         EXPECT_TRUE(dorado.contains(linea)) << "no está en el caso: " << linea.toStdString();
         EXPECT_TRUE(pdf.contains(linea)) << linea.toStdString() << "\n" << pdf.toStdString();
     }
+}
+
+// The report's workbook read by another program (openpyxl): a figure the
+// report prints goes out as a number a spreadsheet can add, never as text,
+// and a number carries no digits past the decimals its format shows (a
+// float from the database read as 15.80000019073486).
+TEST_P(Registro, ItsWorkbookHoldsFiguresAsNumbers)
+{
+    ASSERT_NO_FATAL_FAILURE(Corre(test::CasoDorado("reports", GetParam())));
+    if (forma->Documento.IsEmpty())
+        return;
+    QTemporaryDir dir;
+    const QString xlsx = dir.filePath("reporte.xlsx");
+    QString error;
+    ASSERT_TRUE(report::ExportXlsx(forma->Documento, xlsx, error)) << error.toStdString();
+    QProcess p;
+    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+            {"-c",
+             "import re, sys, openpyxl\n"
+             // as the report prints a figure: 1,234.50  -7  (12.00); a leading zero is a code's
+             "figura = re.compile(r'^(-|\\()?([1-9]\\d{0,2}(,\\d{3})+|[1-9]\\d*|0)(\\.\\d+)?\\)?$')\n"
+             "def decimales(formato):\n"
+             "    seccion = formato.split(';')[0]\n"
+             "    if formato == 'General': return 6\n"
+             "    return len(re.sub(r'[^0#]', '', seccion.split('.')[1])) if '.' in seccion else 0\n"
+             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+             "numericas = {c.column for fila in ws.iter_rows() for c in fila\n"
+             "             if isinstance(c.value, (int, float)) and not isinstance(c.value, bool)}\n"
+             "for fila in ws.iter_rows():\n"
+             "    for c in fila:\n"
+             "        v = c.value\n"
+             "        if isinstance(v, str) and figura.match(v.strip()):\n"
+             "            t = v.strip()\n"
+             "            if '.' in t or ',' in t or c.column in numericas:\n"
+             "                print('%s: cifra como texto %r' % (c.coordinate, v))\n"
+             "        elif isinstance(v, float) and v != round(v, decimales(c.number_format)):\n"
+             "            print('%s: %r con formato %r' % (c.coordinate, v, c.number_format))\n",
+             xlsx});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString errores = QString::fromUtf8(p.readAllStandardError());
+    ASSERT_EQ(p.exitCode(), 0) << errores.toStdString();
+    const QString faltas = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Reportes, Registro, ::testing::ValuesIn(Casos()),
