@@ -17,7 +17,7 @@
 
 namespace {
 
-// A window with one command on Ctrl+X, and one field of each kind.
+// A window with one command, and one field of each kind.
 class FieldKeys : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,8 +60,9 @@ protected:
     QAction* command = nullptr;
 };
 
-// From every kind of field the window's Ctrl+X runs and the field keeps its
-// text; with the command disabled the field cuts as it always did.
+// From every kind of field the window's command on Ctrl+E, Ctrl+U or Ctrl+X
+// runs and the field keeps its text; with the command disabled the field
+// cuts as it always did.
 TEST_F(FieldKeys, TheWindowsCommandWinsOverTheFieldsEditingKey)
 {
     struct Case {
@@ -80,13 +81,18 @@ TEST_F(FieldKeys, TheWindowsCommandWinsOverTheFieldsEditingKey)
         command->setEnabled(true);
         Focus(c.field);
         const QString before = c.text();
-        Key(Qt::Key_A, Qt::ControlModifier);   // no command: the field selects all
-        Key(Qt::Key_X, Qt::ControlModifier);
-        EXPECT_EQ(runs.count(), 1);
-        EXPECT_EQ(c.text(), before);
+        // Ctrl+E (end of line) and Ctrl+U (erase the line) are the field's
+        // under the Linux key schemes
+        for (const Qt::Key key : {Qt::Key_E, Qt::Key_U, Qt::Key_X}) {
+            command->setShortcut(QKeySequence(Qt::CTRL | key));
+            Key(Qt::Key_A, Qt::ControlModifier);   // no command: the field selects all
+            Key(key, Qt::ControlModifier);
+            EXPECT_EQ(c.text(), before) << QKeySequence(Qt::CTRL | key).toString().toStdString();
+        }
+        EXPECT_EQ(runs.count(), 3);
         command->setEnabled(false);
         Key(Qt::Key_X, Qt::ControlModifier);
-        EXPECT_EQ(runs.count(), 1);
+        EXPECT_EQ(runs.count(), 3);
         if (c.field != date) {   // a date box cannot be emptied
             EXPECT_TRUE(c.text().isEmpty()) << c.text().toStdString();
         }
