@@ -5,7 +5,8 @@
 
 class QApplication;
 
-// Sets gModulo first, then the program folder and the application names.
+// Sets gModulo first, then the program folder and the application names,
+// and the keys of the fields (platform/ui/FieldKeys.h).
 void IniciaModulo(const QString& modulo, QApplication& app);
 
 // One running copy per user of the point of sale and the installer: false
