@@ -486,6 +486,8 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
     // a cell's text goes into its line before Enter, Tab or an arrow checks
     // the line (the view's own delegate would write it only afterwards)
     GridProvedores->setItemDelegate(new TDelegadoTeclas(GridProvedores));
+    // typing opens the cell; F2 is the window's search
+    GridProvedores->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridProvedores->setItemDelegateForColumn(TModeloProvedores::Estatus,
                                              new DelegadoEstatus(GridProvedores));
     SigueFocoRejilla(GridProvedores, [this] { Entra(); });

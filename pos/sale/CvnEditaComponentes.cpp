@@ -117,6 +117,8 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
     modelo_->AttachView(GridComponentes);
     // a cell's text goes into the row before Enter or an arrow checks it
     GridComponentes->setItemDelegate(new TDelegadoTeclas(GridComponentes));
+    // typing opens the cell; F2 is the dialog's search
+    GridComponentes->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     btnBuscar = new QPushButton(QStringLiteral("F2 &Buscar"), this);
     btnBuscar->setObjectName(QStringLiteral("btnBuscar"));
     btnBuscar->setAutoDefault(false);

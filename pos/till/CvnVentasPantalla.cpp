@@ -16,7 +16,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/dialogs/CvnColorButton.h"
 #include "core/util/CvnTiposFormatos.h"
@@ -98,10 +97,8 @@ using namespace VentanaVentas;
 
 namespace {
 
-// The article picture is as tall as the sale panel holds (its fixed height
-// less the margins) and as wide as its proportions ask, up to twice that
-// height: its size follows from the panel, not from when the window was
-// last laid out, so it is right before the window is maximised and after.
+// The article picture takes the room the sale panel has left (the buttons
+// already fill a 1024 px screen) and keeps its proportions.
 class TImagenArticulo : public QLabel {
 public:
     using QLabel::QLabel;
@@ -109,28 +106,22 @@ public:
 
     QSize sizeHint() const override
     {
-        if (foto.isNull())
-            return QSize(0, 0);
-        const int alto = Alto();
-        return foto.size().scaled(2 * alto, alto, Qt::KeepAspectRatio);
+        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
     }
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(1, 1); }
 
     void Ajusta()
     {
         if (!foto.isNull())
-            setPixmap(foto.scaled(sizeHint(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
+                                  Qt::SmoothTransformation));
     }
 
-private:
-    int Alto() const
+protected:
+    void resizeEvent(QResizeEvent* e) override
     {
-        const QWidget* panel = parentWidget();
-        const QLayout* l = panel ? panel->layout() : nullptr;
-        if (!l)
-            return std::max(1, height());
-        const QMargins m = l->contentsMargins();
-        return std::max(1, panel->height() - m.top() - m.bottom());
+        QLabel::resizeEvent(e);
+        Ajusta();
     }
 };
 
@@ -263,7 +254,6 @@ void TfrmVentas::CreaComponentes()
     ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
     ImagenArticulo->setAlignment(Qt::AlignCenter);
-    ImagenArticulo->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
     grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);

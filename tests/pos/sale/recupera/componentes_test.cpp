@@ -78,6 +78,13 @@ protected:
         f.ValidaRenglon(true);
     }
 
+    // The dialog active, as the cashier has it: the keys go to its focus.
+    static bool Activa(QDialog& d)
+    {
+        QApplication::setActiveWindow(&d);
+        return QTest::qWaitForWindowActive(&d) && QApplication::focusWidget();
+    }
+
     static QString Componentes1()
     {
         return test::Valor("select group_concat(concat(cod_componente,'|',cod_compo_atributo1,'|',"
@@ -279,6 +286,7 @@ TEST_F(Componentes, TheGridKeysAndThePopUpMenu)
     QString tras2;
     bool enCaja = false, abierta = true;
     Edita(script, [&](TfrmEditaComponentes& f) {
+        ASSERT_TRUE(Activa(f));
         const auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
         };
@@ -295,6 +303,7 @@ TEST_F(Componentes, TheGridKeysAndThePopUpMenu)
         columnaAlEntrar = f.GridComponentes->currentIndex().column();
         f.GridComponentes->setCurrentIndex(f.GridComponentes->model()->index(2, 0));
         tecla(Qt::Key_F2);
+        ASSERT_TRUE(Activa(f));   // back from the search
         columnaTrasF2 = f.GridComponentes->currentIndex().column();
         const data::DataSet& c = *f.DataGridComponentes;
         tras2 = c.FieldByName("CodArticulo").AsString() + " " +
@@ -324,9 +333,14 @@ TEST_F(Componentes, TheGridKeysAndThePopUpMenu)
         abierta = f.isVisible();
     });
     script.Modal([](QDialog& d) {
+        // 1003 searched, then taken from the grid by Enter
         auto& b = static_cast<TFrmBuscaArticulos&>(d);
-        b.edtBuscar->setText("1003");
-        return int(QDialog::Accepted);
+        b.edtBuscar->clear();
+        QTest::keyClicks(b.edtBuscar, "1003");
+        QTest::keyClick(b.edtBuscar, Qt::Key_Return);
+        QTest::keyClick(b.edtBuscar, Qt::Key_Down);
+        QTest::keyClick(b.GridArticulos, Qt::Key_Return);
+        return ui::testing::DialogResult;
     });
     EditaComponentes();
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
@@ -372,17 +386,12 @@ TEST_F(Componentes, AnyMarkButNMakesAKit)
                               avisos[0].contains("no esta programado para tener componentes");
         EXPECT_TRUE(caso.kit ? avisos.isEmpty() : rehusado) << avisos.join('|').toStdString();
     }
-    // 1003, blank, typed into the new row, is refused as a component of KIT1
+    // 1003, blank, is refused as a component of KIT1
     Ejecuta("update articulos_maestro set tiene_componentes='' where cod_articulo='1003'");
     Script script;
     Edita(script, [&](TfrmEditaComponentes& f) {
-        QTest::keyClicks(f.edtBuscar, "KIT1");
-        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
-        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
-        // each key to the focused widget: the first one opens the cell's editor
-        for (const char* c = "1003"; *c; ++c)
-            QTest::keyClick(QApplication::focusWidget(), *c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Carga(f, "KIT1");
+        Agrega(f, "1003", 1, 2);
     });
     Cierra(script);
     EditaComponentes();

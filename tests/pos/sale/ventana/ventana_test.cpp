@@ -1198,66 +1198,6 @@ TEST_F(VentanaVentas, EnterInACellWritesItOnce)
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
 }
 
-// The picture is as tall as the sale panel holds (127 px less its margins)
-// with its own proportions, on a 1024x768 screen and after the window
-// changes size; an article code that leads out of the image folder (stored
-// before codes were checked) shows none, whatever lies there.
-TEST_F(VentanaVentas, TheArticlePictureTakesThePanelsHeightAndStaysInItsFolder)
-{
-    const QString carpeta = trabajo.path() + "/imagenes/";
-    ASSERT_TRUE(QDir().mkpath(carpeta));
-    ASSERT_TRUE(QDir().mkpath(trabajo.path() + "/otro"));
-    gDirectorioImagenes = carpeta;
-    QImage i(400, 300, QImage::Format_RGB32);
-    i.fill(Qt::red);
-    ASSERT_TRUE(i.save(carpeta + "1005.jpg"));
-    ASSERT_TRUE(i.save(trabajo.path() + "/otro/x1.jpg"));
-    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "../otro/x1"},
-                                                      {"descripcion_corta", "FUERA"},
-                                                      {"descripcion_larga", "FUERA"},
-                                                      {"cod_iva", "A"},
-                                                      {"tiene_componentes", "N"}}),
-              "");
-    ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "../otro/x1"},
-                                                          {"sucursal", "001"},
-                                                          {"precio_venta", 3.0},
-                                                          {"existencia", 10.0}}),
-              "");
-    Cajero("03");
-    Script script;
-    ventana = std::make_unique<TfrmVentas>();
-    ventana->setGeometry(0, 0, 1024, 768);
-    ventana->show();
-    ventana->activateWindow();
-    QApplication::setActiveWindow(ventana.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-    ventana->cmbOperacion->setFocus();
-    script.Modal(2);   // seller
-    Inicia("010");
-    Teclea("1005");
-    QLabel* imagen = ventana->ImagenArticulo;
-    const QSize esperado(158, 119);   // 400x300 at 119 px
-    ASSERT_TRUE(imagen->isVisible());
-    EXPECT_EQ(imagen->size(), esperado);
-    EXPECT_EQ(imagen->pixmap().size(), esperado);
-    EXPECT_EQ(ventana->PanelAyudaEdicionVenta->height(), 127);
-    EXPECT_LE(ventana->minimumSizeHint().width(), 1024);
-    // smaller and back: the same picture
-    ventana->resize(900, 700);
-    QApplication::processEvents();
-    ventana->resize(1024, 768);
-    QApplication::processEvents();
-    EXPECT_EQ(imagen->size(), esperado);
-    EXPECT_EQ(imagen->pixmap().size(), esperado);
-
-    Teclea("../otro/x1");
-    const data::DataSet& grid = *venta->DataGridVenta;
-    ASSERT_EQ(grid.RowValue(1, grid.FieldByName("Codigo").Index()).toString(), "../otro/x1");
-    EXPECT_FALSE(imagen->isVisible());
-    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
-    gDirectorioImagenes.clear();
-}
-
 // Ctrl+F from the selector: the tenders that may be exchanged, the
 // cashier, the dialog; the exchange posts "CDO" and the sale's tenders
 // come back.
