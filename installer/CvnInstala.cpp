@@ -312,7 +312,12 @@ TfrmInstala::TfrmInstala(QWidget* parent) : QMainWindow(parent)
         ProgressBar1->repaint();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int pagina) {
+        // Ctrl+Tab goes to hidden pages too: before the agreement they stay out of reach
+        if (pagina >= 0 && !PageControl1->isTabVisible(pagina)) {
+            PageControl1->setCurrentWidget(TabInstala);
+            return;
+        }
         if (PageControl1->currentWidget() == TabBaseDatos)
             btnProbarConexion->setFocus();
     });
@@ -427,8 +432,7 @@ void TfrmInstala::FormShow()
     chbCrearBaseDatos->setText(QStringLiteral("Crear base de datos ") + Mayusculas(EdtSQLBaseDatos->text()));
 
     PageControl1->setCurrentWidget(TabInstala);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabBaseDatos), false);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabDirectorios), false);
+    MuestraPestanas(false);
     chbAcepto->setFocus();
     MuestraTerminosUso();
     ParametrosModificados = false;
@@ -558,6 +562,22 @@ void TfrmInstala::MarcaOpcion(QCheckBox* opcion, bool pendiente)
     ColorTexto(opcion, pendiente ? Qt::red : QColor(0, 128, 0));
 }
 
+void TfrmInstala::MuestraPestanas(bool visibles)
+{
+    for (QWidget* pagina : {TabBaseDatos, TabDirectorios})
+        PageControl1->setTabVisible(PageControl1->indexOf(pagina), visibles);
+}
+
+void TfrmInstala::ActualizaRequisitos()
+{
+    if (!chbAcepto->isChecked() || Instalacion.EnInstalacion)
+        return;
+    TomaParametros();
+    clienteServidor_ = Instalacion.RequisitoClienteServidor();
+    MuestraRequisito(chbSQLExpress, clienteServidor_);
+    MarcaOpcion(chbCrearBaseDatos, !Instalacion.ExisteBaseDatos());
+}
+
 void TfrmInstala::MuestraRequisito(QCheckBox* opcion, const TRequisito& requisito)
 {
     opcion->setText(requisito.Texto());
@@ -572,9 +592,8 @@ void TfrmInstala::chbAceptoClick()
     const bool acepto = chbAcepto->isChecked();
     rdgOpcionesInstala->setEnabled(acepto);
     btnEjecutar->setEnabled(acepto);
-    const bool conArchivo = acepto && QFileInfo(Instalacion.RutaConfiguracion).isFile();
-    PageControl1->setTabVisible(PageControl1->indexOf(TabBaseDatos), conArchivo);
-    PageControl1->setTabVisible(PageControl1->indexOf(TabDirectorios), conArchivo);
+    // a new shop gives its server and folders there before anything else
+    MuestraPestanas(acepto);
     const std::pair<QCheckBox*, QPushButton*> opciones[] = {{chbDotNet, btnAyudaDotNet},
                                                             {chbSQLExpress, btnAyudaSQlExpress},
                                                             {chbCrearBaseDatos, btnAyudaCrearBaseDatos},
@@ -713,10 +732,8 @@ void TfrmInstala::btnEjecutarClick()
     if (!accesoDirecto)
         MarcaOpcion(chbAccesoDirecto, false);
     // no file and no database: the user completes the parameters
-    if (sinConfiguracion && Instalacion.SinConfiguracion) {
-        PageControl1->setTabVisible(PageControl1->indexOf(TabBaseDatos), true);
-        PageControl1->setTabVisible(PageControl1->indexOf(TabDirectorios), true);
-    }
+    if (sinConfiguracion && Instalacion.SinConfiguracion)
+        MuestraPestanas(true);
     if (sinConfiguracion && !Instalacion.SinConfiguracion) {
         LlenaCampos();
         ParametrosModificados = false;
@@ -806,6 +823,7 @@ void TfrmInstala::btnCreaBaseDatosClick()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     if (crea.CreaBaseDatos() && !Instalacion.GuardaClaveInicial())
         ui::Message(QStringLiteral("No se pudo guardar la contraseña inicial en ") + Instalacion.RutaConfiguracion);
+    ActualizaRequisitos();
     QGuiApplication::restoreOverrideCursor();
 }
 

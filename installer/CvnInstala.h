@@ -117,6 +117,11 @@ private:
     void AyudaCrearBaseDatos();
     void AyudaAccesoDirecto();
     void MarcaOpcion(QCheckBox* opcion, bool pendiente);
+    // The tabs "Base de Datos" and "Directorios", shown and reachable or not.
+    void MuestraPestanas(bool visibles);
+    // After the database was created: what the acceptance showed of the
+    // server and the database, read again from the fields.
+    void ActualizaRequisitos();
     void Modificado();
     bool GuardaParametros(bool mensajes);
     TDatosRespaldo DatosRespaldo() const;

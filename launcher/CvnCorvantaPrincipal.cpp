@@ -70,17 +70,17 @@ TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
         QString* archivo;
     };
     const Definicion definiciones[] = {
-        {"ImagenVentas", "Ventas", "btnVentas", "&Ventas", "mnuVentas", "Ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
+        {"ImagenVentas", "Ventas", "btnVentas", "&Ventas", "mnuVentas", "&Ventas", QKeySequence(Qt::CTRL | Qt::Key_V),
          &ImagenVentas, &btnVentas, &mnuVentas, &ArchivoVentas},
-        {"ImagenCatalogos", "Catálogos y Pedidos", "btnCatalogos", "&Catalogos/Pedidos", "mnuCatalogos", "Catalogos",
+        {"ImagenCatalogos", "Catálogos y Pedidos", "btnCatalogos", "&Catalogos/Pedidos", "mnuCatalogos", "&Catalogos",
          QKeySequence(Qt::CTRL | Qt::Key_C), &ImagenCatalogos, &btnCatalogos, &mnuCatalogos, &ArchivoCatalogos},
-        {"ImagenReportes", "Reportes", "btnReportes", "&Reportes", "mnuReportes", "Reportes",
+        {"ImagenReportes", "Reportes", "btnReportes", "&Reportes", "mnuReportes", "&Reportes",
          QKeySequence(Qt::CTRL | Qt::Key_R), &ImagenReportes, &btnReportes, &mnuReportes, &ArchivoReportes},
         {"ImagenExporta", "Importación Exportación de datos", "btnExporta", "&Importa/Exporta", "mnuImportaExporta",
-         "Importa/Exporta", QKeySequence(Qt::CTRL | Qt::Key_I), &ImagenExporta, &btnExporta, &mnuImportaExporta,
+         "&Importa/Exporta", QKeySequence(Qt::CTRL | Qt::Key_I), &ImagenExporta, &btnExporta, &mnuImportaExporta,
          &ArchivoExporta},
         {"ImagenConcentrador", "Concentrador de Información", "btnConcentrador", "Co&ncentrador", "mnuConcentrador",
-         "Concentrador", QKeySequence(Qt::CTRL | Qt::Key_N), &ImagenConcentrador, &btnConcentrador,
+         "Co&ncentrador", QKeySequence(Qt::CTRL | Qt::Key_N), &ImagenConcentrador, &btnConcentrador,
          &mnuConcentrador, &ArchivoConcentrador},
     };
     const QIcon icono = style()->standardIcon(QStyle::SP_ComputerIcon);
@@ -117,9 +117,9 @@ TfrmCorvantaPrincipal::TfrmCorvantaPrincipal(QWidget* parent)
         connect(accion, &QAction::triggered, this, [this, archivo] { LanzaPrograma(*archivo); });
         connect(boton, &QPushButton::clicked, this, [this, archivo] { LanzaPrograma(*archivo); });
     }
-    mnuRestablecer = PopupMenu1->addAction(QStringLiteral("Pantalla Principal"));
+    mnuRestablecer = PopupMenu1->addAction(QStringLiteral("&Pantalla Principal"));
     mnuRestablecer->setObjectName(QStringLiteral("mnuRestablecer"));
-    mnuTerminar = PopupMenu1->addAction(QStringLiteral("Terminar"));
+    mnuTerminar = PopupMenu1->addAction(QStringLiteral("&Terminar"));
     mnuTerminar->setObjectName(QStringLiteral("mnuTerminar"));
     for (QWidget* panel : {static_cast<QWidget*>(pnlEncabezado), static_cast<QWidget*>(PanelImagenes)}) {
         panel->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -201,6 +201,7 @@ void TfrmCorvantaPrincipal::TrayIcon1Click()
 {
     TrayIcon1->setActive(false);
     showNormal();
+    raise();
     activateWindow();
 }
 

@@ -78,19 +78,19 @@ void TfrmMenuCatalogos::BuildMenu()
     QMenu* catalogos = menuBar()->addMenu(u("&Catálogos"));
     catalogos->menuAction()->setObjectName("mnuCatalogos");
     QMenu* generales = catalogos->addMenu("&Generales");
-    EntradaForma(generales, "Sucursales", "mnuSucursales", 200, "frmCatSucursal");
-    EntradaForma(generales, "Generales", "mnuGenerales", 202, "frmCatGeneral");
-    EntradaForma(generales, "Impresoras", "mnuImpresoras", 204, "frmCatImpresora");
-    EntradaForma(generales, "Cajas", "mnuCajas", 206, "frmCatCaja");
-    EntradaForma(generales, "Funciones del sistema", "mnuFunciones", 208, "frmCatFuncion");
-    EntradaForma(generales, "Folios", "mnuFolios", 210, "frmCatFolio");
+    EntradaForma(generales, "&Sucursales", "mnuSucursales", 200, "frmCatSucursal");
+    EntradaForma(generales, "&Generales", "mnuGenerales", 202, "frmCatGeneral");
+    EntradaForma(generales, "&Impresoras", "mnuImpresoras", 204, "frmCatImpresora");
+    EntradaForma(generales, "&Cajas", "mnuCajas", 206, "frmCatCaja");
+    EntradaForma(generales, "&Funciones del sistema", "mnuFunciones", 208, "frmCatFuncion");
+    EntradaForma(generales, "F&olios", "mnuFolios", 210, "frmCatFolio");
     EntradaForma(catalogos, "&Impuestos", "mnuImpuestos", 212, "frmCatImpuesto");
     EntradaForma(catalogos, "&Promociones", "mnuPromociones", 214, "frmCatPromocion");
     QMenu* categorias = catalogos->addMenu("Ca&tegorias");
-    EntradaForma(categorias, u("Definición"), "mnuCategoriaDefinicion", 216,
+    EntradaForma(categorias, u("&Definición"), "mnuCategoriaDefinicion", 216,
                  "frmCatCategoriaDefinicion");
     formasMenu_ << "frmCatCategoriaActualizacion";
-    Entrada(categorias, u("Actualización"), "mnuCategoriaActualizacion", 218, [this, u] {
+    Entrada(categorias, u("&Actualización"), "mnuCategoriaActualizacion", 218, [this, u] {
         const QString forma = "frmCatCategoriaActualizacion";
         QString codigo, descripcion;
         if (!BuscaCatalogo(0, QString(), QString(), u("Definición de Categorías"),
@@ -108,22 +108,22 @@ void TfrmMenuCatalogos::BuildMenu()
         gDescripcionDefinicionCategoria = descripcion;
         AbreFormaCatalogo(forma);
     });
-    EntradaForma(categorias, "Corridas", "mnuCorridas", 259, "frmCatCorridas");
+    EntradaForma(categorias, "&Corridas", "mnuCorridas", 259, "frmCatCorridas");
     EntradaForma(catalogos, "P&roveedores", "mnuProveedores", 220, "frmCatProveedor");
     QMenu* articulos = catalogos->addMenu("&Articulos");
     EntradaForma(articulos, "&Articulos", "mnuArticulos", 222, "frmCatArticulo");
     EntradaForma(articulos, "&Cambio precios y costos ", "mnuCambioPreciosCostos", 0,
                  "frmCambioCostos");
-    QAction* revisar = articulos->addAction("Revisar cambios de precios importados");
+    QAction* revisar = articulos->addAction("&Revisar cambios de precios importados");
     revisar->setObjectName("mnuRevisarCambiosPrecios");
     connect(revisar, &QAction::triggered, this, [this] { mnuRevisarCambiosPreciosClick(); });
-    EntradaForma(articulos, "Sustancias activas", "mnuSustanciasActivas", 264,
+    EntradaForma(articulos, "&Sustancias activas", "mnuSustanciasActivas", 264,
                  "frmCatSustanciasActivas");
     EntradaForma(catalogos, "&Formas de pago", "mnuFormasPago", 224, "frmCatFormaPago");
     QMenu* clientes = catalogos->addMenu("&Clientes");
-    EntradaForma(clientes, "Clientes", "mnuClientes", 226, "frmCatCliente");
-    EntradaForma(clientes, "Grupos de clientes", "mnuGruposClientes", 228, "frmCatGrupoCliente");
-    EntradaForma(clientes, "Monedero", "mnuMonedero", 552, "frmCatClientesMonedero");
+    EntradaForma(clientes, "&Clientes", "mnuClientes", 226, "frmCatCliente");
+    EntradaForma(clientes, "&Grupos de clientes", "mnuGruposClientes", 228, "frmCatGrupoCliente");
+    EntradaForma(clientes, "&Monedero", "mnuMonedero", 552, "frmCatClientesMonedero");
     EntradaForma(catalogos, u("&Motivos de devolución"), "mnuMotivosDevolucion", 230,
                  "frmCatMotivoDevolucion");
     EntradaForma(catalogos, "Cuentas Co&ntables", "mnuCuentasContables", 232,

@@ -289,7 +289,8 @@ bool TDMComun::RegistraCaja()
     if (seleccionada.isEmpty() && !property("avisoSinImpresora").toBool()) {
         setProperty("avisoSinImpresora", true);
         ui::Message("No hay impresoras definidas para esta computadora." + kCRLF +
-                    "Agregue una con las herramientas de windows");
+                    "Agregue una en la configuración de impresoras del sistema (CUPS) o indique su nombre "
+                    "en la variable PRINTER");
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 #include <memory>
 
 #include "core/datamodule/CvnDMComun.h"
@@ -14,8 +15,51 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FieldKeys.h"
 
+namespace {
+
+constexpr char kVariableIdioma[] = "LC_ALL";
+
+// LC_ALL as it was before PreparaIdiomaSistema, while it is to be given back.
+struct IdiomaGuardado {
+    bool pendiente = false;
+    bool habia = false;
+    QByteArray valor;
+};
+
+IdiomaGuardado& Guardado()
+{
+    static IdiomaGuardado guardado;
+    return guardado;
+}
+
+} // namespace
+
+void PreparaIdiomaSistema()
+{
+    IdiomaGuardado& g = Guardado();
+    if (!g.pendiente) {
+        g.pendiente = true;
+        g.habia = qEnvironmentVariableIsSet(kVariableIdioma);
+        g.valor = qgetenv(kVariableIdioma);
+    }
+    // LC_ALL comes before every other variable in Qt's reading
+    qputenv(kVariableIdioma, QByteArrayLiteral("es_MX.UTF-8"));
+}
+
 void IniciaModulo(const QString& modulo, QApplication& app)
 {
+    IdiomaGuardado& g = Guardado();
+    if (g.pendiente) {
+        g.pendiente = false;
+        if (g.habia)
+            qputenv(kVariableIdioma, g.valor);
+        else
+            qunsetenv(kVariableIdioma);
+        // the C library's locale as the user's environment gives it, as the
+        // application object set it before from the changed one
+        std::setlocale(LC_ALL, "");
+    }
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Mexico));
     gModulo = modulo;
     gDirectorioPrograma = sys::ProgramFolder();
     gDirectorioImagenesPrograma = gDirectorioPrograma + "IMAGENES/";

@@ -5,8 +5,15 @@
 
 class QApplication;
 
+// Before the QApplication: Qt takes the system's locale (the dates of the
+// file dialogs) from the environment when the application object is made;
+// this makes it Spanish (Mexico) whatever the environment says.
+void PreparaIdiomaSistema();
+
 // Sets gModulo first, then the program folder and the application names,
-// and the keys of the fields (platform/ui/FieldKeys.h).
+// Spanish (Mexico) for every widget and Qt's own texts, and the keys of the
+// fields (platform/ui/FieldKeys.h). The environment PreparaIdiomaSistema
+// changed is given back for the programs this one starts.
 void IniciaModulo(const QString& modulo, QApplication& app);
 
 // One running copy per user of the point of sale and the installer: false

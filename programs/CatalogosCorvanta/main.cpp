@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv)
 {
+    PreparaIdiomaSistema();
     QApplication app(argc, argv);
     IniciaModulo("CATALOGOS", app);
     // The main window first, then the data modules; it shows itself (caption,

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    PreparaIdiomaSistema();
     QApplication app(argc, argv);
     IniciaModulo("IMPORTACION", app);
     app.setApplicationDisplayName(QStringLiteral("ExportaCorvanta"));
@@ -17,6 +18,6 @@ int main(int argc, char** argv)
     CreaDMCorvanta();
     TfrmEstatusExportacion estatus;
     RegistraBuscaCambiosPrecios();
-    frmMenuExporta.show();
+    frmMenuExporta.showMaximized();
     return app.exec();
 }

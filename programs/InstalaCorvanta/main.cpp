@@ -5,6 +5,7 @@
 
 int main(int argc, char** argv)
 {
+    PreparaIdiomaSistema();
     QApplication app(argc, argv);
     IniciaModulo("INSTALACION", app);
     // a second copy says so and leaves without an error

@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    PreparaIdiomaSistema();
     QApplication app(argc, argv);
     IniciaModulo("REPORTES", app);
     if (!CreaDMComun())

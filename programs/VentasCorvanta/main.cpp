@@ -10,6 +10,7 @@
 
 int main(int argc, char** argv)
 {
+    PreparaIdiomaSistema();
     QApplication app(argc, argv);
     IniciaModulo("VENTAS", app);
     if (!VerificaInstanciaUnica())

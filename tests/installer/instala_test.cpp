@@ -770,3 +770,74 @@ TEST_F(Instalador, RunSaysWhyTheServerDoesNotAnswer)
 }
 
 } // namespace
+
+namespace {
+
+// A new shop, no file yet: the setting tabs are out of reach until the
+// agreement, then shown; the server's state on the first tab follows the
+// server that the database was created on.
+TEST_F(Instalador, TheAgreementShowsTheSettingTabsAndTheServerStateFollowsTheCreation)
+{
+    CVN_REQUIRE_DATABASE();
+    ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
+    const QString base = kBase + "_nueva";
+    test::Exec("DROP DATABASE IF EXISTS " + base);
+    ASSERT_FALSE(QFileInfo::exists(dir.filePath("t.ini")));
+    auto w = VentanaActiva(programas);
+    QTabWidget* pestanas = w->PageControl1;
+    ASSERT_EQ(QApplication::focusWidget(), w->chbAcepto);
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(pestanas->currentWidget(), w->TabInstala);
+    w->chbAcepto->setFocus();
+
+    const auto escribe = [](QLineEdit* campo, const QString& texto) {
+        campo->setFocus();
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(campo, texto);
+        ASSERT_EQ(campo->text(), texto);
+    };
+    Tecla(Qt::Key_Space);
+    ASSERT_TRUE(w->chbAcepto->isChecked());
+    EXPECT_TRUE(pestanas->isTabVisible(pestanas->indexOf(w->TabBaseDatos)));
+    EXPECT_TRUE(pestanas->isTabVisible(pestanas->indexOf(w->TabDirectorios)));
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(pestanas->currentWidget(), w->TabBaseDatos);
+
+    // first on a server that does not answer, as the agreement finds it
+    const test::ServerInfo s = test::Server();
+    escribe(w->EdtSQLServidor, dir.filePath("no-hay.sock"));
+    escribe(w->EdtSQLUsuario, s.user);
+    escribe(w->EdtSQLPassword, s.password);
+    escribe(w->EdtSQLBaseDatos, base);
+    Tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(pestanas->currentWidget(), w->TabInstala);
+    w->chbAcepto->setFocus();
+    Tecla(Qt::Key_Space);
+    Tecla(Qt::Key_Space);
+    ASSERT_TRUE(w->chbAcepto->isChecked());
+    EXPECT_TRUE(w->chbSQLExpress->text().contains("el servidor no responde")) << w->chbSQLExpress->text().toStdString();
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(pestanas->currentWidget(), w->TabBaseDatos);
+
+    // then the database made on the right one, with the scripts of the sources
+    Tecla(Qt::Key_Tab, Qt::ControlModifier);
+    ASSERT_EQ(pestanas->currentWidget(), w->TabDirectorios);
+    escribe(w->EdtPathDirScripts, qEnvironmentVariable("CORVANTA_SOURCE_DIR") + "/installer/scripts/");
+    Tecla(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(pestanas->currentWidget(), w->TabBaseDatos);
+    escribe(w->EdtSQLServidor, s.socket);
+    w->btnCreaBaseDatos->setFocus();
+    {
+        Script script;
+        script.Input("tienda 9");
+        Tecla(Qt::Key_Space);
+        EXPECT_EQ(script.Texts().last(), "Tablas iniciales de " + base.toUpper() + " creadas correctamente")
+            << script.Report().toStdString();
+    }
+    EXPECT_FALSE(w->chbSQLExpress->text().contains("no responde")) << w->chbSQLExpress->text().toStdString();
+    EXPECT_FALSE(w->chbCrearBaseDatos->isChecked());
+    test::Exec("DROP DATABASE IF EXISTS " + base);
+    w->ParametrosModificados = false;
+}
+
+} // namespace

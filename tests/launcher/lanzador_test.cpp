@@ -9,17 +9,22 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/dialogs/CvnColorButton.h"
 #include "core/dialogs/CvnTrayIcon.h"
 #include "core/startup/CvnConfiguracion.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "launcher/CvnCorvantaPrincipal.h"
+#include "launcher/CvnInstanciaLanzador.h"
 #include "platform/files/Encoding.h"
 #include "platform/ui/DialogScript.h"
+#include "support/ProgramaPrueba.h"
+#include "support/corvanta/TeclasMenu.h"
 
 using ui::testing::Script;
 
@@ -123,9 +128,12 @@ TEST_F(Lanzador, TrayMenuAndMinimising)
     w->show();
     QStringList textos;
     for (QAction* a : w->PopupMenu1->actions())
-        textos << a->text();
+        textos << QString(a->text()).remove('&');
     EXPECT_EQ(textos, QStringList({"Ventas", "Catalogos", "Reportes", "Importa/Exporta", "Concentrador",
                                    "Pantalla Principal", "Terminar"}));
+    // opened from the tray by keys, each entry has its letter
+    const QStringList letras = test::LetrasRepetidas(w->PopupMenu1->actions());
+    EXPECT_TRUE(letras.isEmpty()) << letras.join('\n').toStdString();
     EXPECT_EQ(w->TrayIcon1->PopupMenu(), w->PopupMenu1);
     EXPECT_EQ(w->mnuVentas->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
     EXPECT_FALSE(w->TrayIcon1->Active());
@@ -168,6 +176,48 @@ TEST_F(Lanzador, ColourButtonsHoverYellowAndGiveBackTheColourOfTheirEntry)
     QApplication::sendEvent(b, &sale);
     EXPECT_EQ(b->BackColor(), cara);
     EXPECT_EQ(centro(), cara);
+}
+
+} // namespace
+
+namespace {
+
+// The launcher put away (in the tray, or minimised where there is none) is
+// brought back by starting it again; the second one ends at once. The
+// socket is the user's: in his runtime folder, his id in the name.
+TEST_F(Lanzador, ASecondStartBringsTheRunningOneBackAndEnds)
+{
+    const QString programa = qEnvironmentVariable("CORVANTA_PROGRAMS_DIR") + "/Corvanta";
+    ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
+    test::ProgramaPrueba propio;
+    test::VariableEntorno runtime("XDG_RUNTIME_DIR", propio.Carpeta().toUtf8());
+    TInstanciaLanzador instancia;
+    ASSERT_TRUE(instancia.Primera());
+    EXPECT_TRUE(instancia.Ruta().startsWith(propio.Carpeta() + "/")) << instancia.Ruta().toStdString();
+    EXPECT_TRUE(QFileInfo(instancia.Ruta()).fileName().contains(QString::number(::getuid())));
+    QObject::connect(&instancia, &TInstanciaLanzador::Llamada, w.get(), &TfrmCorvantaPrincipal::TrayIcon1Click);
+    EscribeIni();
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->btnMinimizar->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_TRUE(w->isMinimized());
+
+    QProcess segunda;
+    QProcessEnvironment entorno = propio.Entorno();
+    entorno.insert("QT_QPA_PLATFORM", "offscreen");
+    segunda.setProcessEnvironment(entorno);
+    segunda.setProcessChannelMode(QProcess::MergedChannels);
+    segunda.setWorkingDirectory(actual.path());
+    segunda.start(programa, {"t.ini"});
+    // the first one answers from its event loop
+    ASSERT_TRUE(QTest::qWaitFor([&] { return segunda.state() == QProcess::NotRunning; }, 20000));
+    EXPECT_EQ(segunda.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(segunda.exitCode(), 0) << segunda.readAll().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w->isMinimized(); }, 2000));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->TrayIcon1->Active());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -215,6 +216,45 @@ TEST_F(MenuCatalogos, EveryMenuOpensWithItsOwnAltLetter)
     EXPECT_TRUE(catalogos.isEmpty()) << catalogos.join('\n').toStdString();
     const QStringList inventario = test::LetrasRepetidas(menu.Accion("mnuInventario")->menu()->actions());
     EXPECT_TRUE(inventario.isEmpty()) << inventario.join('\n').toStdString();
+    for (QAction* a : menu.Accion("mnuCatalogos")->menu()->actions()) {
+        if (!a->menu())
+            continue;
+        const QStringList sub = test::LetrasRepetidas(a->menu()->actions());
+        EXPECT_TRUE(sub.isEmpty()) << a->text().toStdString() << ": " << sub.join('\n').toStdString();
+    }
+}
+
+// Alt+C, G for Generales, then each entry's letter: the entry runs.
+TEST_F(MenuCatalogos, TheGeneralEntriesRunByTheirLetters)
+{
+    const struct {
+        Qt::Key letra;
+        const char* entrada;
+    } casos[] = {{Qt::Key_S, "mnuSucursales"}, {Qt::Key_G, "mnuGenerales"}, {Qt::Key_I, "mnuImpresoras"},
+                 {Qt::Key_C, "mnuCajas"},      {Qt::Key_F, "mnuFunciones"}, {Qt::Key_O, "mnuFolios"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.entrada);
+        TfrmMenuCatalogos menu;
+        menu.show();
+        menu.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+        QAction* entrada = menu.Accion(c.entrada);
+        ASSERT_TRUE(entrada);
+        // the entry's own window is not wanted here: only that it ran
+        QObject::disconnect(entrada, &QAction::triggered, nullptr, nullptr);
+        QSignalSpy corrio(entrada, &QAction::triggered);
+        QMenu* catalogos = menu.Accion("mnuCatalogos")->menu();
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &menu, Qt::Key_C, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return catalogos->isVisible(); }, 1000));
+        QTest::keyClick(catalogos, Qt::Key_G);
+        auto* generales = qobject_cast<QMenu*>(entrada->associatedObjects().value(0));
+        ASSERT_TRUE(generales);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return generales->isVisible(); }, 1000));
+        QTest::keyClick(generales, c.letra);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return corrio.count() == 1; }, 1000));
+        catalogos->hide();
+    }
 }
 
 TEST_F(MenuCatalogos, SwitchDrivenEntriesFollowTheCaseTable)

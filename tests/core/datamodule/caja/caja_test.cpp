@@ -79,7 +79,7 @@ protected:
     {
         QStringList t = script.Texts();
         t.removeAll("No hay impresoras definidas para esta computadora.\r\n"
-                    "Agregue una con las herramientas de windows");
+                    "Agregue una en la configuración de impresoras del sistema (CUPS) o indique su nombre en la variable PRINTER");
         return t;
     }
 
@@ -143,7 +143,7 @@ TEST_F(CajaTest, WithoutAPrinterTheNoticeComesOnceAtStart)
     ASSERT_TRUE(dm->RegistraCaja()) << script.Report().toStdString();
     ASSERT_TRUE(dm->RegistraCaja()) << script.Report().toStdString();
     EXPECT_EQ(script.Texts(), QStringList{"No hay impresoras definidas para esta computadora.\r\n"
-                                          "Agregue una con las herramientas de windows"});
+                                          "Agregue una en la configuración de impresoras del sistema (CUPS) o indique su nombre en la variable PRINTER"});
 }
 
 TEST_F(CajaTest, FirstStartCreatesTillOneWithItsDefaults)

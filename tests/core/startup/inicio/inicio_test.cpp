@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
@@ -243,7 +245,10 @@ TEST(ProgramEntry, QtOwnDialogsSpeakSpanish)
 {
     const QString modulo = gModulo, programa = gDirectorioPrograma, imagenes = gDirectorioImagenesPrograma;
     const QString organizacion = QCoreApplication::organizationName(), nombre = QCoreApplication::applicationName();
+    const QLocale idioma;
     IniciaModulo(QStringLiteral("PRUEBA"), *qobject_cast<QApplication*>(QCoreApplication::instance()));
+    EXPECT_EQ(QLocale().name(), "es_MX");
+    QLocale::setDefault(idioma);
     gModulo = modulo;
     gDirectorioPrograma = programa;
     gDirectorioImagenesPrograma = imagenes;
@@ -251,6 +256,54 @@ TEST(ProgramEntry, QtOwnDialogsSpeakSpanish)
     QCoreApplication::setApplicationName(nombre);
     EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Save As"), "Guardar como");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+}
+
+// The file dialogs' dates and the date fields are Spanish (Mexico) whatever
+// the system's locale, and the programs a program starts get the user's
+// own environment back.
+TEST(ProgramEntry, DatesAreSpanishWhateverTheEnvironmentSays)
+{
+    const QString programa = QCoreApplication::applicationDirPath() + "/corvanta_programa_idioma";
+    ASSERT_TRUE(QFileInfo(programa).isExecutable()) << programa.toStdString();
+    QTemporaryDir carpeta;
+    ASSERT_TRUE(carpeta.isValid());
+    const QDateTime fecha(QDate(2026, 12, 13), QTime(10, 30));
+    {
+        QFile f(carpeta.filePath("ventas.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.setFileTime(fecha, QFileDevice::FileModificationTime));
+    }
+    const QLocale mexico(QLocale::Spanish, QLocale::Mexico);
+    const QStringList esperado{mexico.toString(fecha, QLocale::ShortFormat), "13 diciembre 2026"};
+    const struct {
+        const char* caso;
+        QList<std::pair<QString, QString>> variables;
+        QString lcAll;
+    } casos[] = {
+        {"C", {{"LC_ALL", "C"}, {"LANG", "C"}}, "C"},
+        {"LANG en_US", {{"LANG", "en_US.UTF-8"}}, "-"},
+        {"LC_ALL en_US", {{"LC_ALL", "en_US.UTF-8"}, {"LANG", "de_DE.UTF-8"}}, "en_US.UTF-8"},
+        {"LC_TIME en_GB", {{"LANG", "C.UTF-8"}, {"LC_TIME", "en_GB.UTF-8"}}, "-"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"LC_ALL", "LANG", "LC_TIME", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            entorno.remove(v);
+        for (const auto& [nombre, valor] : c.variables)
+            entorno.insert(nombre, valor);
+        entorno.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess p;
+        p.setProcessEnvironment(entorno);
+        p.start(programa, {carpeta.path()});
+        ASSERT_TRUE(p.waitForFinished(30000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        const QStringList lineas = QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lineas.size(), 3) << lineas.join(" | ").toStdString();
+        EXPECT_EQ(lineas.mid(0, 2), esperado);
+        EXPECT_FALSE(lineas.join(' ').contains("Dec")) << lineas.join(" | ").toStdString();
+        EXPECT_EQ(lineas[2], c.lcAll);
+    }
 }
 
 // Also while every program of this user is open in the default runtime
