@@ -65,6 +65,28 @@ QStringList WrapLines(const QString& text, const Font& font, double width)
     return out;
 }
 
+QString ClipText(const QString& text, const Font& font, double width)
+{
+    // no glyph is wider than the font's size (its em): most texts need no measuring
+    if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
+        return text;
+    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    qsizetype low = 0, high = text.size();
+    while (low < high) {   // the longest start that fits
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QString start = text.left(low);
+    while (start.endsWith(QLatin1Char(' ')))
+        start.chop(1);
+    return start;
+}
+
 RichLayout LayoutRichText(const QString& html, const Font& font, double width)
 {
     RichLayout result;

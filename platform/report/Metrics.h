@@ -19,6 +19,8 @@ double LineHeight(const Font& font);
 // The text cut into lines no wider than `width` (at blanks when it can);
 // explicit line breaks are kept.
 QStringList WrapLines(const QString& text, const Font& font, double width);
+// The longest start of a one-line text that is no wider than `width`.
+QString ClipText(const QString& text, const Font& font, double width);
 
 struct RichLayout {
     QStringList lines;   // plain text, one per laid-out line

@@ -392,6 +392,7 @@ private:
         case ItemKind::Field: {
             const QVariant v = ValueOf(item, s);
             e.text = Format(v, item.mask);
+            if (item.clip && !IsNumeric(v)) e.text = ClipText(e.text, item.font, item.width);
             e.value = v;
             e.mask = item.mask;
             break;

@@ -186,6 +186,9 @@ struct Item {
     QImage image;
     double penWidth = 1;          // Line, Frame
     bool visible = true;
+    // Field: a text (not a number) wider than the item is cut to its width,
+    // so that it never runs into the next column
+    bool clip = false;
     BarcodeEncoder encode;        // Barcode
 };
 

@@ -3,7 +3,9 @@
 #include "platform/data/DataSet.h"
 #include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
+#include "platform/data/Format.h"
 #include "platform/report/Composite.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
 #include "platform/report/Report.h"
 #include "platform/ui/DialogScript.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QPrinterInfo>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
 #include <QPrintDialog>
@@ -461,6 +464,41 @@ TEST_F(Reporte, UnMemoLargoSeParteEnLineasYEstiraLaBanda)
     ASSERT_NE(primera, nullptr);
     EXPECT_GT(primera->rect.height(), 16);   // "Ana Pérez" takes two lines at 40/96 inch
     EXPECT_TRUE(TextOf(d).contains(QStringLiteral("\n          Pérez\n")));
+}
+
+// A text marked to stop at its width is cut to the start that fits (a
+// name); a number never is; without the mark a text keeps its length.
+TEST_F(Reporte, UnTextoRecortadoNoPasaDeSuAncho)
+{
+    Band* detalle = r.FindBand(QStringLiteral("detalle"));
+    Item nombre = Campo(ItemKind::Field, QStringLiteral("nombre"), 300, 40);
+    nombre.clip = true;
+    Item importe = Campo(ItemKind::Field, QStringLiteral("importe"), 400, 10, QStringLiteral("#,##0.00"));
+    importe.clip = true;
+    detalle->Add(nombre);
+    detalle->Add(importe);
+    detalle->Add(Campo(ItemKind::Field, QStringLiteral("nombre"), 500, 40));
+    const Document d = Corre();
+    int nombres = 0;
+    for (const PrintedBand& b : d.pages[0].bands)
+        for (const Element& e : b.elements) {
+            const double izquierda = e.rect.left() - d.page.leftMargin;
+            if (b.kind != BandKind::Detail)
+                continue;
+            const QString valor = e.value.toString();
+            if (izquierda == 300) {
+                ++nombres;
+                EXPECT_LE(QFontMetricsF(MakeFont(e.font), LayoutDevice()).horizontalAdvance(e.text), 40);
+                EXPECT_FALSE(e.text.isEmpty());
+                EXPECT_TRUE(valor.startsWith(e.text)) << e.text.toStdString();
+                EXPECT_LT(e.text.size(), valor.size()) << valor.toStdString();
+            } else if (izquierda == 400) {
+                EXPECT_EQ(e.text, data::FormatFloat(QStringLiteral("#,##0.00"), e.value.toDouble()));
+            } else if (izquierda == 500) {
+                EXPECT_EQ(e.text, valor);
+            }
+        }
+    EXPECT_EQ(nombres, 5);
 }
 
 TEST_F(Reporte, ElPdfMuestraLasLineas)
