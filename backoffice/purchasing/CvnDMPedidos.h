@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -123,7 +124,16 @@ public:
     // the quiet validation of a line (validaCodigo false) reads them from
     // there. False, and nothing held, when a read fails.
     bool PrecargaRenglones(int idPedido, const QString& sucursal, QString& error);
+    // The same for the articles of the given codes (a run that adds lines).
+    bool PrecargaArticulos(const QStringList& codigos, QString& error);
     void TerminaPrecarga();
+    // A code as the database compares it (case and trailing blanks aside).
+    static QString LlaveCodigo(const QString& codigo);
+    // A preloaded article, current in its set; nullptr when it was not read.
+    const data::DataSet* ArticuloPrecargado(const QString& codigo);
+    // A preloaded article has a stock row here with those attributes.
+    bool ExistenciaPrecargada(const QString& codigo, const QString& atributo1,
+                              const QString& atributo2) const;
 
     // --- line validation (CvnDMPedidosRenglon.cpp) ------------------------------------
     bool ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo, bool verificaExistencia,
@@ -217,6 +227,7 @@ public:
     bool EsEntrada() const;   // DataTipoMov's tipo_movim is 'E'
 
 private:
+    bool CargaPrecarga(const QString& lineas, QString& error);
     std::unique_ptr<pedidos::TPrecargaRenglones> Precarga;
 };
 

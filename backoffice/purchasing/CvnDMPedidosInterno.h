@@ -45,12 +45,18 @@ QString Prefijo();
 // quiet validation of each line asks the database nothing. Codes are
 // matched as the database compares them (case and trailing blanks aside).
 struct TPrecargaRenglones {
-    std::unique_ptr<data::Query> Articulos, Existencias, Costos;
+    // Costos carries the supplier's name (nombre_provedor), Componentes the
+    // component's description and department (descripcion_componente,
+    // depto_componente).
+    std::unique_ptr<data::Query> Articulos, Existencias, Costos, Componentes;
     QHash<QString, int> FilaArticulo;        // code
     QHash<QString, int> FilaExistencia;      // code, attribute 1, attribute 2
     QHash<QString, QList<int>> FilasCosto;   // article code
+    QHash<QString, QList<int>> FilasComponente;   // kit code, in the table's order
 
     static QString Llave(const QString& codigo);
+    static QString LlaveExistencia(const QString& codigo, const QString& atributo1,
+                                   const QString& atributo2);
     // Makes the article current in Articulos; false when it was not read.
     bool Articulo(const QString& codigo);
     // A column of the stock row (0 without one).
@@ -59,9 +65,9 @@ struct TPrecargaRenglones {
     // The only cost row of the supplier (with that status unless empty);
     // -1 when there is none or more than one.
     int Costo(const QString& provedor, const QString& codigo, const QString& estatus) const;
-    // The cheapest other supplier with status "N" under costo ("" for none).
-    QString CostoMenorOtroProvedor(const QString& codigo, const QString& excluido,
-                                   double costo) const;
+    // The row of the cheapest other supplier with status "N" under costo
+    // (-1 for none).
+    int CostoMenorOtroProvedor(const QString& codigo, const QString& excluido, double costo) const;
 };
 
 } // namespace pedidos

@@ -17,13 +17,24 @@ QString Sep() { return QStringLiteral("\x1f"); }
 
 } // namespace
 
-QString TPrecargaRenglones::Llave(const QString& codigo)
+QString TDMPedidos::LlaveCodigo(const QString& codigo)
 {
     // as the database compares codes: no case, no trailing blanks
     QString r = codigo.toUpper();
     while (!r.isEmpty() && r.back().isSpace())
         r.chop(1);
     return r;
+}
+
+QString TPrecargaRenglones::Llave(const QString& codigo)
+{
+    return TDMPedidos::LlaveCodigo(codigo);
+}
+
+QString TPrecargaRenglones::LlaveExistencia(const QString& codigo, const QString& atributo1,
+                                            const QString& atributo2)
+{
+    return Llave(codigo) + Sep() + Llave(atributo1) + Sep() + Llave(atributo2);
 }
 
 bool TPrecargaRenglones::Articulo(const QString& codigo)
@@ -35,8 +46,7 @@ bool TPrecargaRenglones::Articulo(const QString& codigo)
 double TPrecargaRenglones::Existencia(const QString& codigo, const QString& atributo1,
                                       const QString& atributo2, const char* campo) const
 {
-    const auto it =
-        FilaExistencia.constFind(Llave(codigo) + Sep() + Llave(atributo1) + Sep() + Llave(atributo2));
+    const auto it = FilaExistencia.constFind(LlaveExistencia(codigo, atributo1, atributo2));
     if (it == FilaExistencia.cend())
         return 0;
     return Existencias->RowValue(*it, Existencias->FieldByName(QLatin1String(campo)).Index())
@@ -62,15 +72,15 @@ int TPrecargaRenglones::Costo(const QString& provedor, const QString& codigo,
     return cuantas == 1 ? encontrada : -1;
 }
 
-QString TPrecargaRenglones::CostoMenorOtroProvedor(const QString& codigo, const QString& excluido,
-                                                   double costo) const
+int TPrecargaRenglones::CostoMenorOtroProvedor(const QString& codigo, const QString& excluido,
+                                               double costo) const
 {
     // the bound as the statement of the look-up writes it
     const double tope = data::Quote(costo).toDouble();
     const int cp = Costos->FieldByName("cod_provedor").Index();
     const int es = Costos->FieldByName("estatus").Index();
     const int uc = Costos->FieldByName("ultimo_costo").Index();
-    QString mejor;
+    int mejor = -1;
     double menor = 0;
     for (int fila : FilasCosto.value(Llave(codigo))) {
         const QString provedor = Costos->RowValue(fila, cp).toString();
@@ -78,8 +88,8 @@ QString TPrecargaRenglones::CostoMenorOtroProvedor(const QString& codigo, const 
         if (Llave(provedor) == Llave(excluido) || !(ultimo < tope) ||
             Llave(Costos->RowValue(fila, es).toString()) != QLatin1String("N"))
             continue;
-        if (mejor.isEmpty() || ultimo < menor) {
-            mejor = provedor;
+        if (mejor < 0 || ultimo < menor) {
+            mejor = fila;
             menor = ultimo;
         }
     }
@@ -88,10 +98,40 @@ QString TPrecargaRenglones::CostoMenorOtroProvedor(const QString& codigo, const 
 
 bool TDMPedidos::PrecargaRenglones(int idPedido, const QString& sucursal, QString& error)
 {
+    return CargaPrecarga("(select codigo_articulo from pedidos_detalle where id_pedido=" +
+                             data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(sucursal) + ")",
+                         error);
+}
+
+bool TDMPedidos::PrecargaArticulos(const QStringList& codigos, QString& error)
+{
+    TerminaPrecarga();
+    if (codigos.isEmpty())
+        return true;
+    QStringList lista;
+    for (const QString& c : codigos)
+        lista << data::Quote(c);
+    return CargaPrecarga("(" + lista.join(QLatin1Char(',')) + ")", error);
+}
+
+const data::DataSet* TDMPedidos::ArticuloPrecargado(const QString& codigo)
+{
+    return Precarga && Precarga->Articulo(codigo) ? Precarga->Articulos.get() : nullptr;
+}
+
+bool TDMPedidos::ExistenciaPrecargada(const QString& codigo, const QString& atributo1,
+                                      const QString& atributo2) const
+{
+    return Precarga && Precarga->FilaExistencia.contains(TPrecargaRenglones::LlaveExistencia(
+                           codigo, atributo1, atributo2));
+}
+
+// The three reads of the articles whose codes `lineas` gives ("(...)": a
+// list or a select of codes).
+bool TDMPedidos::CargaPrecarga(const QString& lineas, QString& error)
+{
     TerminaPrecarga();
     auto pre = std::make_unique<TPrecargaRenglones>();
-    const QString lineas = "(select codigo_articulo from pedidos_detalle where id_pedido=" +
-                           data::Quote(idPedido) + " and sucursal=" + data::QuoteTrimmed(sucursal) + ")";
     auto abre = [&](std::unique_ptr<data::Query>& q, const QString& sql) {
         q = std::make_unique<data::Query>(&Conexion());
         q->SetSQL(sql);
@@ -104,8 +144,16 @@ bool TDMPedidos::PrecargaRenglones(int idPedido, const QString& sucursal, QStrin
               Prefijo() + " select * from articulos_maestro where cod_articulo in " + lineas) ||
         !abre(pre->Existencias, Prefijo() + " select * from articulos_existencias where sucursal=" +
                                     data::Quote(gSucursal) + " and cod_articulo in " + lineas) ||
-        !abre(pre->Costos, "select * from provedores_costos where cod_articulo_base in " + lineas +
-                               " order by cod_articulo_base,ultimo_costo,cod_provedor"))
+        // with the supplier's name and the component's description: a line
+        // that shows them reads nothing more
+        !abre(pre->Costos, "select pc.*, pm.nombre as nombre_provedor from provedores_costos pc left join "
+                           "provedores_maestro pm on pm.cod_provedor=pc.cod_provedor where pc.cod_articulo_base in " +
+                               lineas + " order by pc.cod_articulo_base,pc.ultimo_costo,pc.cod_provedor") ||
+        !abre(pre->Componentes,
+              "select c.*, m.descripcion_larga as descripcion_componente, m.cod_cate1 as depto_componente "
+              "from articulos_componentes c left join articulos_maestro m on m.cod_articulo=c.cod_componente "
+              "where c.cod_articulo_base in " + lineas +
+                  " order by c.cod_articulo_base,c.cod_componente,c.cod_compo_atributo1,c.cod_compo_atributo2"))
         return false;
     const data::Query& a = *pre->Articulos;
     const int ca = a.FieldByName("cod_articulo").Index();
@@ -116,15 +164,18 @@ bool TDMPedidos::PrecargaRenglones(int idPedido, const QString& sucursal, QStrin
     const int e1 = e.FieldByName("cod_atributo1").Index();
     const int e2 = e.FieldByName("cod_atributo2").Index();
     for (int i = 0; i < e.RecordCount(); ++i)
-        pre->FilaExistencia.insert(TPrecargaRenglones::Llave(e.RowValue(i, ce).toString()) + Sep() +
-                                       TPrecargaRenglones::Llave(e.RowValue(i, e1).toString()) +
-                                       Sep() +
-                                       TPrecargaRenglones::Llave(e.RowValue(i, e2).toString()),
+        pre->FilaExistencia.insert(TPrecargaRenglones::LlaveExistencia(e.RowValue(i, ce).toString(),
+                                                                       e.RowValue(i, e1).toString(),
+                                                                       e.RowValue(i, e2).toString()),
                                    i);
     const data::Query& c = *pre->Costos;
     const int cb = c.FieldByName("cod_articulo_base").Index();
     for (int i = 0; i < c.RecordCount(); ++i)
         pre->FilasCosto[TPrecargaRenglones::Llave(c.RowValue(i, cb).toString())].append(i);
+    const data::Query& k = *pre->Componentes;
+    const int kb = k.FieldByName("cod_articulo_base").Index();
+    for (int i = 0; i < k.RecordCount(); ++i)
+        pre->FilasComponente[TPrecargaRenglones::Llave(k.RowValue(i, kb).toString())].append(i);
     Precarga = std::move(pre);
     return true;
 }

@@ -164,19 +164,36 @@ void TDMPedidos::CargaComponentesRenglon()
     data::DataSet& c = Componentes();
     QString codigo, a1, a2, error;
     DMComun->SeparaLlaveArticulo(Txt(g, "Codigo").trimmed(), codigo, a1, a2);
-    if (!BuscaComponentes(codigo))
-        return;
-    data::DataSet& comps = *DMComun->DataComponentes;
-    struct TComp { QString codigo, a1, a2; double cantidad, precio; };
+    struct TComp { QString codigo, a1, a2; double cantidad, precio; QString descripcion, depto; };
     QList<TComp> lista;
-    for (comps.First(); !comps.Eof(); comps.Next())
+    const auto agrega = [&lista](data::DataSet& comps) {
         lista << TComp{Txt(comps, "cod_componente").trimmed(), Txt(comps, "cod_compo_atributo1").trimmed(),
                        Txt(comps, "cod_compo_atributo2").trimmed(), Num(comps, "cantidad"),
-                       Num(comps, "precio")};
+                       Num(comps, "precio"), QString(), QString()};
+    };
+    // a preloaded kit has its components (with their descriptions) at hand
+    const bool precargado = Precarga && Precarga->Articulo(codigo);
+    if (precargado) {
+        data::Query& comps = *Precarga->Componentes;
+        for (const int fila : Precarga->FilasComponente.value(TPrecargaRenglones::Llave(codigo))) {
+            comps.SetRecNo(fila + 1);
+            agrega(comps);
+            lista.last().descripcion = Txt(comps, "descripcion_componente");
+            lista.last().depto = Txt(comps, "depto_componente");
+        }
+        if (lista.isEmpty())
+            return;
+    } else {
+        if (!BuscaComponentes(codigo))
+            return;
+        data::DataSet& comps = *DMComun->DataComponentes;
+        for (comps.First(); !comps.Eof(); comps.Next())
+            agrega(comps);
+    }
     const double q = CantidadEnModo(g);
     for (const TComp& x : lista) {
-        QString descripcion, depto;
-        if (DMComun->LocalizaArticulo(x.codigo, QString(), QString(), error)) {
+        QString descripcion = x.descripcion, depto = x.depto;
+        if (!precargado && DMComun->LocalizaArticulo(x.codigo, QString(), QString(), error)) {
             descripcion = Txt(*DMComun->DataArticulos, "descripcion_larga");
             depto = Txt(*DMComun->DataArticulos, "cod_cate1");
         }
@@ -192,7 +209,8 @@ void TDMPedidos::CargaComponentesRenglon()
         Fija(c, "CodDepto", depto);
         c.Post();
     }
-    DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
+    if (!precargado)
+        DMComun->LocalizaArticulo(codigo, QString(), QString(), error);
 }
 
 void TDMPedidos::BorraComponentesRenglon(int grupo)
@@ -371,13 +389,23 @@ bool TDMPedidos::ValidaRenglonPedido(bool preguntaAgregar, bool validaCodigo,
                 costo = Num(g, "PrecioPrevio");
         }
         if (!CodProvedor.trimmed().isEmpty() && costo > 0) {
-            QString otro;
-            if (pre)
-                otro = pre->CostoMenorOtroProvedor(codigo, CodProvedor, costo).trimmed();
-            else if (DMComun->BuscaCostoMenorOtroProvedor(codigo, CodProvedor, error, costo))
-                otro = Txt(*DMComun->DataProvedoresCostos, "cod_provedor").trimmed();
-            if (!otro.isEmpty() && DMComun->LocalizaProvedor(otro))
-                masBarato = Txt(*DMComun->DataProvedores, "nombre");
+            if (pre) {
+                // the preloaded cost row carries the supplier's name
+                const int fila = pre->CostoMenorOtroProvedor(codigo, CodProvedor, costo);
+                if (fila >= 0 && !pre->Costos->RowValue(fila, pre->Costos->FieldByName("cod_provedor").Index())
+                                      .toString()
+                                      .trimmed()
+                                      .isEmpty()) {
+                    pre->Costos->SetRecNo(fila + 1);
+                    masBarato = Txt(*pre->Costos, "nombre_provedor");
+                }
+            } else {
+                QString otro;
+                if (DMComun->BuscaCostoMenorOtroProvedor(codigo, CodProvedor, error, costo))
+                    otro = Txt(*DMComun->DataProvedoresCostos, "cod_provedor").trimmed();
+                if (!otro.isEmpty() && DMComun->LocalizaProvedor(otro))
+                    masBarato = Txt(*DMComun->DataProvedores, "nombre");
+            }
         }
         if (!pre)
             DMComun->LocalizaArticulo(codigo, QString(), QString(), error);

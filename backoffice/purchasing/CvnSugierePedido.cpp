@@ -3,6 +3,7 @@
 #include "backoffice/purchasing/CvnSugierePedido.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -476,23 +477,38 @@ QString TfrmSugierePedido::FiltroArticulosSQL(TSQLFijo articulo, TSQLFijo proved
 
 bool TfrmSugierePedido::CumpleFiltroProvedor(const QString& provedor, const QString& articulo) const
 {
+    // the cost rows asked about are read once a run, not once an article
     sugerencia::TConsultaProvedor consulta;
-    consulta.CostoDelProvedorPedido = [articulo] {
-        QString error;
-        return DMComun->LocalizaCostoProvedor(DMPedidos->CodProvedor.trimmed(), articulo,
-                                              QStringLiteral("N"), error);
+    consulta.CostoDelProvedorPedido = [this, articulo] {
+        if (!costosProvedorPedido_) {
+            costosProvedorPedido_.emplace();
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (DMComun->AbreConsulta(true, true, q,
+                                      "select cod_articulo_base from provedores_costos where cod_provedor=" +
+                                          data::Quote(DMPedidos->CodProvedor.trimmed()) +
+                                          " and estatus=" + data::Quote("N"),
+                                      error))
+                for (q.First(); !q.Eof(); q.Next())
+                    ++(*costosProvedorPedido_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())];
+        }
+        // one row, as a look-up of the article's row finds it
+        return costosProvedorPedido_->value(TDMPedidos::LlaveCodigo(articulo)) == 1;
     };
-    consulta.ProvedoresDelArticulo = [articulo] {
-        QStringList provedores;
-        data::Query q(DMComun->Conexion0());
-        QString error;
-        if (DMComun->AbreConsulta(true, true, q,
-                                  "select * from provedores_costos where cod_articulo_base=" +
-                                      data::Quote(articulo) + " and estatus<>" + data::Quote("B"),
-                                  error))
-            for (q.First(); !q.Eof(); q.Next())
-                provedores << q.FieldByName("cod_provedor").AsString().trimmed();
-        return provedores;
+    consulta.ProvedoresDelArticulo = [this, articulo] {
+        if (!provedoresArticulo_) {
+            provedoresArticulo_.emplace();
+            data::Query q(DMComun->Conexion0());
+            QString error;
+            if (DMComun->AbreConsulta(true, true, q,
+                                      "select cod_articulo_base, cod_provedor from provedores_costos "
+                                      "where estatus<>" + data::Quote("B"),
+                                      error))
+                for (q.First(); !q.Eof(); q.Next())
+                    (*provedoresArticulo_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())]
+                        << q.Fields(1).AsString().trimmed();
+        }
+        return provedoresArticulo_->value(TDMPedidos::LlaveCodigo(articulo));
     };
     return sugerencia::CumpleFiltroProvedor(Filtros(), DMPedidos->CodProvedor, provedor, consulta);
 }
@@ -561,6 +577,8 @@ void TfrmSugierePedido::done(int resultado)
         return;
     }
     Cancela = false;
+    costosProvedorPedido_.reset();
+    provedoresArticulo_.reset();
     CreaTablaOfertas();
     corriendo_ = true;
     const bool ok = rdgFormaSugerir->ItemIndex() == 0 ? SugierePorReposicion()
@@ -660,6 +678,33 @@ bool TfrmSugierePedido::AgregaRenglon(const QString& articulo, double cantidad, 
     return true;
 }
 
+void TfrmSugierePedido::AgregaSugeridos(const QList<TSugerido>& sugeridos, QString& mensaje, int& agregados)
+{
+    for (qsizetype inicio = 0; inicio < sugeridos.size() && !Cancela; inicio += kTramoPrecarga) {
+        const qsizetype fin = std::min(sugeridos.size(), inicio + kTramoPrecarga);
+        QStringList codigos;
+        for (qsizetype i = inicio; i < fin; ++i)
+            codigos << sugeridos[i].articulo.Codigo;
+        // their rows read at once; without them each line reads its own
+        QString error;
+        DMPedidos->PrecargaArticulos(codigos, error);
+        for (qsizetype i = inicio; i < fin && !Cancela; ++i) {
+            const TSugerido& s = sugeridos[i];
+            Progreso(QStringLiteral("Agregando al pedido "), int(i) + 1, int(sugeridos.size()));
+            double cantidad = s.cantidad, costo = 0;
+            QString provedor, observaciones;
+            EligeOferta(s.articulo, provedor, mensaje, observaciones, agregados, costo, cantidad);
+            if (Cancela || (!provedor.isEmpty() && provedor != DMPedidos->CodProvedor.trimmed()))
+                continue;
+            if (AgregaRenglon(s.articulo.Codigo, cantidad, costo, observaciones, s.matriz, s.atributos)) {
+                ++agregados;
+                mensaje.clear();
+            }
+        }
+    }
+    DMPedidos->TerminaPrecarga();
+}
+
 // --- replenishment --------------------------------------------------------------------------------
 
 bool TfrmSugierePedido::SugierePorReposicion()
@@ -697,54 +742,77 @@ bool TfrmSugierePedido::SugierePorReposicion()
             mensaje = error;
         } else {
             const int total = q.RecordCount();
-            int n = 0;
-            q.First();
-            while (!q.Eof() && !Cancela) {
-                ++n;
-                Progreso(QStringLiteral("Procesando ventas "), n, total);
-                const QString k = q.FieldByName("codigo_articulo").AsString().trimmed();
+            // the sales of each article together, then its rows read at
+            // once with those of the articles around it
+            struct TVendido {
+                QString articulo;
                 QList<sugerencia::TMovimientoNeto> renglones;
+            };
+            QList<TVendido> vendidos;
+            for (q.First(); !q.Eof();) {
+                const QString k = q.FieldByName("codigo_articulo").AsString().trimmed();
+                TVendido v{k, {}};
                 while (!q.Eof() && q.FieldByName("codigo_articulo").AsString().trimmed() == k) {
-                    renglones << sugerencia::TMovimientoNeto{
+                    v.renglones << sugerencia::TMovimientoNeto{
                         k, q.FieldByName("cod_atributo1").AsString().trimmed(),
                         q.FieldByName("cod_atributo2").AsString().trimmed(),
                         q.FieldByName("cantidad").AsFloat()};
                     q.Next();
                 }
-                n += int(renglones.size()) - 1;
-                if (!DMComun->LocalizaArticulo(k, QString(), QString(), error))
-                    continue;
-                const data::DataSet& art = *DMComun->DataArticulos;
-                const QString codigo = Txt(art, "cod_articulo");
-                bool enPedido = false;
-                for (int i = 0; i < renglones.size(); ++i)
-                    enPedido = YaEnPedido(codigo) || enPedido;
-                if (enPedido)
-                    continue;
-                const TArticuloSugerido articulo{codigo, Txt(art, "descripcion_larga"),
-                                                 Txt(art, "usa_bascula"), Txt(art, "cod_iva"),
-                                                 Txt(art, "cod_ieps")};
-                const bool matriz = ConMatriz(Txt(art, "cod_subcate1"), Txt(art, "cod_subcate2"));
-                if (!CumpleFiltroProvedor(Txt(art, "cod_provedor"), k))
-                    continue;
-                QList<sugerencia::TCantidadAtributo> atributos;
-                const double neto = sugerencia::NetoReposicion(renglones, matriz, atributos);
-                if (neto >= 0)
-                    continue;
-                double cantidad = -neto, costo = 0;
-                QString provedor, observaciones;
-                EligeOferta(articulo, provedor, mensaje, observaciones, agregados, costo, cantidad);
-                if (Cancela || (!provedor.isEmpty() && provedor != DMPedidos->CodProvedor.trimmed()))
-                    continue;
-                // an article without a stock row here gets no line
-                if (!DMComun->LocalizaExistencia(codigo, QString(), QString(), QString(), gSucursal,
-                                                 error))
-                    continue;
-                if (AgregaRenglon(codigo, cantidad, costo, observaciones, matriz, atributos)) {
-                    ++agregados;
-                    mensaje.clear();
+                vendidos << v;
+            }
+            int n = 0;
+            for (qsizetype tramo = 0; tramo < vendidos.size() && !Cancela; tramo += kTramoPrecarga) {
+                const qsizetype finTramo = std::min(vendidos.size(), tramo + kTramoPrecarga);
+                QStringList codigos;
+                for (qsizetype i = tramo; i < finTramo; ++i)
+                    codigos << vendidos[i].articulo;
+                // without the rows read at once each article reads its own
+                const bool precargados = DMPedidos->PrecargaArticulos(codigos, error);
+                for (qsizetype i = tramo; i < finTramo && !Cancela; ++i) {
+                    const QString& k = vendidos[i].articulo;
+                    const QList<sugerencia::TMovimientoNeto>& renglones = vendidos[i].renglones;
+                    Progreso(QStringLiteral("Procesando ventas "), n + 1, total);
+                    n += int(renglones.size());
+                    const data::DataSet* leido = DMPedidos->ArticuloPrecargado(k);
+                    if (!leido && !precargados && DMComun->LocalizaArticulo(k, QString(), QString(), error))
+                        leido = DMComun->DataArticulos.get();
+                    if (!leido)
+                        continue;
+                    const data::DataSet& art = *leido;
+                    const QString codigo = Txt(art, "cod_articulo");
+                    bool enPedido = false;
+                    for (int r = 0; r < renglones.size(); ++r)
+                        enPedido = YaEnPedido(codigo) || enPedido;
+                    if (enPedido)
+                        continue;
+                    const TArticuloSugerido articulo{codigo, Txt(art, "descripcion_larga"),
+                                                     Txt(art, "usa_bascula"), Txt(art, "cod_iva"),
+                                                     Txt(art, "cod_ieps")};
+                    const bool matriz = ConMatriz(Txt(art, "cod_subcate1"), Txt(art, "cod_subcate2"));
+                    if (!CumpleFiltroProvedor(Txt(art, "cod_provedor"), k))
+                        continue;
+                    QList<sugerencia::TCantidadAtributo> atributos;
+                    const double neto = sugerencia::NetoReposicion(renglones, matriz, atributos);
+                    if (neto >= 0)
+                        continue;
+                    double cantidad = -neto, costo = 0;
+                    QString provedor, observaciones;
+                    EligeOferta(articulo, provedor, mensaje, observaciones, agregados, costo, cantidad);
+                    if (Cancela || (!provedor.isEmpty() && provedor != DMPedidos->CodProvedor.trimmed()))
+                        continue;
+                    // an article without a stock row here gets no line
+                    if (precargados ? !DMPedidos->ExistenciaPrecargada(codigo, QString(), QString())
+                                    : !DMComun->LocalizaExistencia(codigo, QString(), QString(), QString(),
+                                                                   gSucursal, error))
+                        continue;
+                    if (AgregaRenglon(codigo, cantidad, costo, observaciones, matriz, atributos)) {
+                        ++agregados;
+                        mensaje.clear();
+                    }
                 }
             }
+            DMPedidos->TerminaPrecarga();
         }
         Panel1->clear();
         AgregaArticulosSinMovimientos(mensaje);
@@ -858,6 +926,7 @@ bool TfrmSugierePedido::SugierePorPuntoReorden()
         SinTotales sinTotales;
         const int total = articulos.RecordCount();
         int n = 0;
+        QList<TSugerido> sugeridos;
         existencias.First();
         for (articulos.First(); !articulos.Eof() && !Cancela; articulos.Next()) {
             Progreso(QString::fromUtf8("Procesando artículo "), ++n, total);
@@ -890,19 +959,13 @@ bool TfrmSugierePedido::SugierePorPuntoReorden()
                 Num(articulos, "factor_udes_entrada"), matriz, atributos);
             if (necesidad <= 0)
                 continue;
-            double cantidad = necesidad, costo = 0;
-            QString provedor, observaciones;
-            const TArticuloSugerido articulo{k, Txt(articulos, "descripcion_larga"),
-                                             Txt(articulos, "usa_bascula"), Txt(articulos, "cod_iva"),
-                                             Txt(articulos, "cod_ieps")};
-            EligeOferta(articulo, provedor, mensaje, observaciones, agregados, costo, cantidad);
-            if (Cancela || (!provedor.isEmpty() && provedor != DMPedidos->CodProvedor.trimmed()))
-                continue;
-            if (AgregaRenglon(k, cantidad, costo, observaciones, matriz, atributos)) {
-                ++agregados;
-                mensaje.clear();
-            }
+            sugeridos << TSugerido{{k, Txt(articulos, "descripcion_larga"), Txt(articulos, "usa_bascula"),
+                                    Txt(articulos, "cod_iva"), Txt(articulos, "cod_ieps")},
+                                   necesidad,
+                                   matriz,
+                                   atributos};
         }
+        AgregaSugeridos(sugeridos, mensaje, agregados);
     }
     DMPedidos->CalculaSubtotalPedido();
     Panel1->clear();

@@ -6,9 +6,11 @@
 // offers of other suppliers become one new open order per supplier.
 #include <QDate>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 #include "backoffice/purchasing/CvnSugierePedidoReglas.h"
 
@@ -94,6 +96,15 @@ public:
     struct TArticuloSugerido {
         QString Codigo, Descripcion, UsaBascula, CodIva, CodIeps;
     };
+    // An article the run orders: its offer is chosen and its line added
+    // once the articles to order are known (AgregaSugeridos).
+    struct TSugerido {
+        TArticuloSugerido articulo;
+        double cantidad = 0;
+        bool matriz = false;
+        QList<sugerencia::TCantidadAtributo> atributos;
+    };
+    void AgregaSugeridos(const QList<TSugerido>& sugeridos, QString& mensaje, int& agregados);
     void CreaTablaOfertas();
     void EligeOferta(const TArticuloSugerido& articulo, QString& provedor, QString& mensaje,
                      QString& observaciones, int& agregados, double& costo, double& cantidad);
@@ -117,6 +128,12 @@ protected:
     void MemoAgrega(const QString& linea);
     void MemoMuestra();
 
+    // The articles whose rows are read at once before their lines are added.
+    static constexpr int kTramoPrecarga = 1000;
+    // The supplier cost rows the supplier filter asks about, read once a run
+    // (keys as the database compares codes).
+    mutable std::optional<QHash<QString, int>> costosProvedorPedido_;   // "N" rows of the order's supplier
+    mutable std::optional<QHash<QString, QStringList>> provedoresArticulo_;   // suppliers not "B"
     QString textoProvedor_;
     bool sinRemarcar_ = false;
     bool corriendo_ = false;

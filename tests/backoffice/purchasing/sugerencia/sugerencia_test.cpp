@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimeEdit>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "backoffice/purchasing/CvnSeleccionaOferta.h"
@@ -19,6 +20,7 @@
 #include "platform/data/FaultInjection.h"
 #include "platform/ui/DialogScript.h"
 #include "Avisos.h"
+#include "support/SentenciasServidor.h"
 #include "support/corvanta/ArnesPedidos.h"
 
 namespace {
@@ -27,6 +29,9 @@ using test::Exec;
 using test::InsertaFila;
 using test::Avisos;
 using test::Valor;
+
+// Run with the dialog filled, just before "Aceptar".
+std::function<void()> gAntesDeAceptar;
 
 
 class Sugerencia : public test::ArnesPedidos {
@@ -129,6 +134,8 @@ protected:
         f.cmbClasificacionIni->setEditText(o.desde + " ARTICULO");
         f.cmbClasificacionFin->setEditText(o.hasta + " ARTICULO");
         QTest::mouseClick(f.btnAgregar, Qt::LeftButton);
+        if (gAntesDeAceptar)
+            gAntesDeAceptar();
         QTest::mouseClick(f.BtnAceptar, Qt::LeftButton);
     }
     // F6 with the options; the notices answered. The modal result.
@@ -322,6 +329,78 @@ TEST_F(Sugerencia, PuntoDeReordenDelRenglonPrincipal)
     ui::testing::Script script;
     EXPECT_EQ(Sugiere({.forma = 1, .desde = "A200"}, script), QDialog::Accepted);
     EXPECT_EQ(Lineas(), (Lista{{"A200", 8}}));
+}
+
+// A run reads the rows it needs in a few statements, however many articles
+// it orders: R001..R240 at or below their reorder point and sold last week,
+// every other one bought from PRVB (which sells some cheaper) and supplied
+// by PRV01 too, every fifth a kit of two components.
+TEST_F(Sugerencia, UnaCorridaLeeSusFilasEnPocasSentencias)
+{
+    const auto limpia = [] {
+        for (const char* t : {"articulos_componentes where cod_articulo_base", "provedores_costos where cod_articulo_base",
+                              "articulos_existencias where cod_articulo", "articulos_maestro where cod_articulo",
+                              "movimientos_detalle where codigo_articulo"})
+            ASSERT_EQ(Exec(QString("delete from ") + t + " like 'R%'"), "");
+    };
+    limpia();
+    const QString r = "concat('R', lpad(seq, 3, '0'))";
+    for (const QString& sql : {
+             "insert into articulos_maestro (cod_articulo, descripcion_corta, descripcion_larga, inventariable, "
+             "activo, cod_iva, cod_provedor, tiene_componentes) select " + r + ", concat('ART R', seq), "
+             "concat('ARTICULO R', seq), 'S', 'S', 'A', if(seq % 2 = 0, 'PRVB', 'PRV01'), "
+             "if(seq % 5 = 0, 'S', 'N') from seq_1_to_240",
+             "insert into articulos_existencias (cod_articulo, sucursal, cod_atributo1, cod_atributo2, existencia, "
+             "reorden, maximo, costo_promedio) select " + r + ", '001', '', '', 1, 5, 10, 4 from seq_1_to_240",
+             "insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, estatus) select " + r +
+                 ", 'PRV01', 5, 'N' from seq_1_to_240 where seq % 2 = 0",
+             "insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, estatus) select " + r +
+                 ", 'PRVB', if(seq % 4 = 0, 3, 7), 'N' from seq_1_to_240 where seq % 2 = 0",
+             "insert into articulos_componentes (cod_articulo_base, cod_componente, cantidad) select " + r +
+                 ", c.cod, 1 from seq_1_to_240, (select 'A100' as cod union all select 'G600') c where seq % 5 = 0",
+         })
+        ASSERT_EQ(Exec(sql), "");
+    ++idMovimiento;
+    ASSERT_EQ(InsertaFila("movimientos_maestro", {{"id_movimiento", idMovimiento}, {"sucursal", "001"},
+                                                   {"cod_movimiento", "VTA"}, {"fecha_hora_movim", kDia}}),
+              "");
+    ASSERT_EQ(Exec("insert into movimientos_detalle (id_movimiento, sucursal, id_articulo, codigo_articulo, "
+                   "cantidad) select " + QString::number(idMovimiento) + ", '001', seq, " + r +
+                   ", -9 from seq_1_to_240"),
+              "");
+    // the cost suggested is the supplier's last one: a cheaper one is named
+    ASSERT_EQ(Exec("update generales set sugiere_costo_pedido='V'"), "");
+    dm->CargaGenerales();
+    for (const int forma : {1, 0}) {
+        QList<qint64> sentencias;
+        for (const int articulos : {60, 240}) {
+            Nuevo("080", "PRV01");
+            test::SentenciasServidor cuenta;
+            ui::testing::Script script;
+            gAntesDeAceptar = [&] { cuenta.Reinicia(); };
+            EXPECT_EQ(Sugiere({.forma = forma, .desde = "R001", .hasta = QString("R%1").arg(articulos, 3, 10, QChar('0'))},
+                              script),
+                      QDialog::Accepted)
+                << script.Report().toStdString();
+            gAntesDeAceptar = {};
+            sentencias << cuenta.Desde();
+            ASSERT_EQ(Lineas().size(), articulos) << forma;
+            data::DataSet& g = *pedidos->DataGridPedido;
+            g.First();
+            EXPECT_DOUBLE_EQ(g.FieldByName("Cantidad").AsFloat(), 9);
+            g.Next();   // R002: PRVB, which PRV01 supplies dearer
+            EXPECT_EQ(g.FieldByName("ProvedorMasBarato").AsString(), "");
+            g.Next();
+            g.Next();   // R004: PRVB sells it cheaper
+            EXPECT_EQ(g.FieldByName("ProvedorMasBarato").AsString(), "BETA");
+            g.Next();   // R005: a kit
+            EXPECT_EQ(g.FieldByName("Tiene_componentes").AsString(), "S");
+        }
+        // the larger run asks no more than the smaller one
+        EXPECT_LE(sentencias[1], sentencias[0]) << forma;
+        EXPECT_LE(sentencias[1], 20) << forma;
+    }
+    limpia();
 }
 
 // --- offers ------------------------------------------------------------------------------------
