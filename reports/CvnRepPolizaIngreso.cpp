@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -24,7 +23,6 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
-#include <utility>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -274,13 +272,6 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     mnuExportaContPaq = accion("mnuExportaContPaq", "Exporta formato Contpaq\tCtrl+E",
                                [this] { mnuExportaContPaqClick(); });
     mnuExportaCOI = accion("mnuExportaCOI", "Exporta formato COI\tCtrl+C", [this] { mnuExportaCOIClick(); });
-    // the exports are the window's commands on their keys, from any field of it
-    for (auto [a, tecla] : {std::pair{mnuExportaCorvanta, Qt::Key_A}, std::pair{mnuExportaContPaq, Qt::Key_E},
-                            std::pair{mnuExportaCOI, Qt::Key_C}}) {
-        a->setShortcut(QKeySequence(Qt::CTRL | tecla));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuOpciones->popup(mapToGlobal(p)); });
@@ -640,6 +631,9 @@ bool TfrmRepPolizaIngreso::TeclaDeForma(const QKeyEvent& k)
     case Qt::Key_F8:
     case Qt::Key_F9:
     case Qt::Key_F10: return m == Qt::NoModifier;
+    case Qt::Key_A:
+    case Qt::Key_E:
+    case Qt::Key_C: return m == Qt::ControlModifier;
     default: return false;
     }
 }
@@ -702,8 +696,6 @@ void TfrmRepPolizaIngreso::keyPressEvent(QKeyEvent* event)
         }
         btnSalirClick();
         return;
-    // the exports' keys given to the window itself; from its fields they are
-    // the actions' shortcuts
     case Qt::Key_A:
         if (ctrl) {
             siAccion(mnuExportaCorvanta, [this] { mnuExportaCorvantaClick(); });

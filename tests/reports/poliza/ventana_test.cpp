@@ -120,9 +120,7 @@ protected:
             editor = g->viewport()->findChild<QLineEdit*>();
         if (!editor)
             return;
-        // Ctrl+A is the window's export: the text is taken by Home, Shift+End
-        QTest::keyClick(editor, Qt::Key_Home);
-        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
     }
@@ -398,48 +396,6 @@ TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
     QTest::keyClick(forma->dbgPoliza, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
-    gDirectorioExporta = antes;
-}
-
-// The exports' keys run from the date and from an amount being edited, as
-// from the grid; Ctrl+C, whose export is off for this profile, stays the
-// field's.
-TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
-{
-    QTemporaryDir dir;
-    const QString antes = gDirectorioExporta;
-    gDirectorioExporta = dir.path();
-    ui::testing::Script script;
-    QTest::keyClick(forma, Qt::Key_F7);
-    ASSERT_TRUE(forma->mnuExportaCorvanta->isEnabled());
-    ASSERT_FALSE(forma->mnuExportaCOI->isEnabled());
-    const QString archivo = QDir(dir.path()).filePath("101231EP.001");
-
-    forma->dtpFechaIni->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), forma->dtpFechaIni);
-    script.Modal(0);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_TRUE(QFile::exists(archivo));
-    script.Clear();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
-    EXPECT_EQ(forma->dtpFechaIni->date(), kDia);
-
-    QFile::remove(archivo);
-    Derecho320("S");
-    QTableView* g = forma->dbgPoliza;
-    g->setFocus();
-    g->setCurrentIndex(forma->dsCuentas->index(0, 2));
-    QTest::keyClick(g, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
-    script.Modal(0);
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_TRUE(QFile::exists(archivo));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    EXPECT_EQ(Grid(), kEntrada);
     gDirectorioExporta = antes;
 }
 
