@@ -389,7 +389,6 @@ void TModeloProvedores::FijaPrincipal(const QString& provedor)
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
-#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnEspera.h"
 #include "platform/ui/Dialogs.h"
 
@@ -405,9 +404,9 @@ TBuscaProvedor BuscaEnCatalogo()
 }
 
 // The status pick list; the line keeps the first letter.
-class DelegadoEstatus final : public TDelegadoTeclas {
+class DelegadoEstatus final : public QStyledItemDelegate {
 public:
-    using TDelegadoTeclas::TDelegadoTeclas;
+    using QStyledItemDelegate::QStyledItemDelegate;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
         auto* c = new QComboBox(padre);
@@ -483,14 +482,8 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
 
     Carga();
     GridProvedores->setModel(modelo_);
-    // a cell's text goes into its line before Enter, Tab or an arrow checks
-    // the line (the view's own delegate would write it only afterwards)
-    GridProvedores->setItemDelegate(new TDelegadoTeclas(GridProvedores));
-    // typing opens the cell; F2 is the window's search
-    GridProvedores->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridProvedores->setItemDelegateForColumn(TModeloProvedores::Estatus,
                                              new DelegadoEstatus(GridProvedores));
-    SigueFocoRejilla(GridProvedores, [this] { Entra(); });
     connect(modelo_, &TModeloProvedores::Posteada, this, [this](int, const QString& aviso) {
         if (!aviso.isEmpty())
             MuestraAviso(false, false, aviso);
@@ -557,41 +550,6 @@ bool TfrmVerificaProvedores::Guarda()
     cambiado_ = false;
     Selecciona(modelo_->rowCount() - 1);
     return true;
-}
-
-void TfrmVerificaProvedores::Entra()
-{
-    if (lista_.empty()) {
-        Selecciona(modelo_->Agrega());
-        return;
-    }
-    const int ultimo = modelo_->rowCount() - 1;
-    const int actual = Actual() < 0 ? ultimo : Actual();
-    Selecciona(actual == ultimo && !lista_[ultimo].Nombre.isEmpty() ? modelo_->Agrega() : ultimo);
-}
-
-void TfrmVerificaProvedores::Avanza(int r, int columna)
-{
-    if (r < modelo_->rowCount() - 1) {
-        GridProvedores->setCurrentIndex(modelo_->index(r + 1, std::max(0, columna)));
-        return;
-    }
-    if (columna == TModeloProvedores::Provedor || columna == TModeloProvedores::Costo) {
-        GridProvedores->setCurrentIndex(modelo_->index(
-            r, columna == TModeloProvedores::Provedor ? TModeloProvedores::Costo : TModeloProvedores::Estatus));
-        return;
-    }
-    Selecciona(modelo_->Agrega());
-}
-
-void TfrmVerificaProvedores::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    // the grid has the focus from the start: it is entered as by the user
-    if (!mostrado_) {
-        mostrado_ = true;
-        Entra();
-    }
 }
 
 void TfrmVerificaProvedores::Principal(bool fija)
@@ -664,8 +622,6 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
     if (o == GridProvedores && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int r = Actual();
-        // the check puts the cursor back on "Provedor"; Enter goes on from here
-        const int columna = GridProvedores->currentIndex().column();
         switch (k->key()) {
         case Qt::Key_Insert: return true;
         case Qt::Key_Delete:
@@ -689,13 +645,7 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
             if (r >= 0 && Actual() >= 0 && lista_[Actual()].CodProvedor.isEmpty() &&
                 k->key() != Qt::Key_Up)
                 return true;
-            // Enter and F3 go on along the line, then to a new one
-            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F3) {
-                if (Actual() >= 0)
-                    Avanza(Actual(), Actual() == r ? columna : TModeloProvedores::Provedor);
-                return true;
-            }
-            if (k->key() == Qt::Key_Down && Actual() == modelo_->rowCount() - 1) {
+            if (k->key() != Qt::Key_Up && Actual() == modelo_->rowCount() - 1) {
                 Selecciona(modelo_->Agrega());
                 return true;
             }

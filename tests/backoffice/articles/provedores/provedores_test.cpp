@@ -1,7 +1,6 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
 #include <QAction>
-#include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QSignalSpy>
@@ -442,55 +441,6 @@ TEST_F(ProvedoresArticulo, ThePopUpMenuFixesAndRemovesTheMainSupplier)
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_FALSE(forma.isVisible());
-}
-
-// Typed into the "Provedor" cell, a code is checked when Enter or Tab ends
-// it: a known one takes its name, an unknown one is reported and goes. An
-// empty list opens on a new line, ready for typing.
-TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
-{
-    Ejecuta("delete from provedores_costos");
-    static QStringList avisos;
-    avisos.clear();
-    const QtMessageHandler previo = qInstallMessageHandler(
-        [](QtMsgType, const QMessageLogContext&, const QString& m) { avisos << m; });
-    TfrmVerificaProvedores forma("1001", "PRUEBA");
-    forma.show();
-    QApplication::setActiveWindow(&forma);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
-    auto* grid = forma.findChild<QTableView*>("GridProvedores");
-    ASSERT_TRUE(grid);
-    QAbstractItemModel* m = grid->model();
-    ASSERT_EQ(m->rowCount(), 1);
-    EXPECT_EQ(grid->currentIndex(), m->index(0, 0));
-    // each key to the focused widget: the first one opens the cell's editor
-    const auto teclea = [](const char* texto, Qt::Key fin) {
-        for (const char* c = texto; *c; ++c)
-            QTest::keyClick(QApplication::focusWidget(), *c);
-        QTest::keyClick(QApplication::focusWidget(), fin);
-    };
-    teclea("p1", Qt::Key_Return);
-    EXPECT_EQ(m->index(0, 1).data().toString(), "UNO");
-    // Enter goes along the line, then to a new one
-    EXPECT_EQ(grid->currentIndex(), m->index(0, 2));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(grid->currentIndex(), m->index(0, 3));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(m->rowCount(), 2);
-    EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
-    ui::testing::Script script;
-    script.Modal(0);
-    teclea("999", Qt::Key_Tab);
-    EXPECT_TRUE(script.Texts().value(0).contains("Provedor 999 no existente")) << script.Report().toStdString();
-    EXPECT_EQ(m->index(1, 0).data().toString(), "");
-    EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
-    teclea("P2", Qt::Key_Tab);
-    EXPECT_EQ(m->index(1, 1).data().toString(), "DOS");
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
-    qInstallMessageHandler(previo);
-    EXPECT_EQ(Filas(), "P1 0  N|P2 0  N");
-    EXPECT_EQ(avisos.filter("does not belong"), QStringList()) << avisos.join("\n").toStdString();
-    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 } // namespace
