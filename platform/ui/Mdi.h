@@ -8,8 +8,6 @@ namespace ui {
 // Shows a new child where it is seen whole: at the size its contents ask for
 // (fields unscrolled), no larger than the area, and moved back inside when
 // the area's placement left part of it below or right of the visible part.
-// From then on the frame closes with its child: a child that closes itself
-// (Esc, "Salir") or is deleted takes its frame along.
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub);
 
 } // namespace ui

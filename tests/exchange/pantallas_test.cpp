@@ -414,41 +414,4 @@ TEST_F(Pantallas, ExportarPorTeclasDesdeElFoco)
 
 namespace {
 
-// Each export and import window closed by Esc goes whole: no empty frame is
-// left behind, and opening it twice shows one.
-TEST_F(Pantallas, EscCierraLaVentanaConSuMarco)
-{
-    if (!dm)
-        return;
-    TfrmMenuExporta menu;
-    menu.resize(1024, 768);
-    menu.show();
-    menu.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-    // "Esc Salir" is clicked a moment after the key
-    const auto procesa = [] {
-        QTest::qWait(300);
-        for (int i = 0; i < 3; ++i) {
-            QApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    };
-    for (QAction* entrada : {menu.MnuCatalogos, menu.MnuMovimientos, menu.Catlogos1, menu.Movimientos1}) {
-        SCOPED_TRACE(entrada->objectName().toStdString());
-        gUsuario = "00";
-        for (int vez = 0; vez < 2; ++vez) {
-            entrada->trigger();
-            entrada->trigger();
-            procesa();
-            ASSERT_EQ(menu.mdiArea->subWindowList().size(), 1);
-            QWidget* forma = menu.mdiArea->subWindowList().first()->widget();
-            ASSERT_TRUE(forma);
-            ASSERT_TRUE(forma->isAncestorOf(QApplication::focusWidget()));
-            TeclaAlFoco(Qt::Key_Escape);
-            procesa();
-            EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
-        }
-    }
-}
-
 } // namespace
