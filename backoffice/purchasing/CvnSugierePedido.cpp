@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <functional>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -475,6 +476,16 @@ QString TfrmSugierePedido::FiltroArticulosSQL(TSQLFijo articulo, TSQLFijo proved
     return sugerencia::FiltroArticulosSQL(Filtros(), articulo, provedor, categoria);
 }
 
+// Each row of a run's read; a read that fails leaves nothing, as before.
+static void RecorreFilas(const QString& sql, const std::function<void(data::Query&)>& fila)
+{
+    data::Query q(DMComun->Conexion0());
+    QString error;
+    if (DMComun->AbreConsulta(true, true, q, sql, error))
+        for (q.First(); !q.Eof(); q.Next())
+            fila(q);
+}
+
 bool TfrmSugierePedido::CumpleFiltroProvedor(const QString& provedor, const QString& articulo) const
 {
     // the cost rows asked about are read once a run, not once an article
@@ -482,15 +493,11 @@ bool TfrmSugierePedido::CumpleFiltroProvedor(const QString& provedor, const QStr
     consulta.CostoDelProvedorPedido = [this, articulo] {
         if (!costosProvedorPedido_) {
             costosProvedorPedido_.emplace();
-            data::Query q(DMComun->Conexion0());
-            QString error;
-            if (DMComun->AbreConsulta(true, true, q,
-                                      "select cod_articulo_base from provedores_costos where cod_provedor=" +
-                                          data::Quote(DMPedidos->CodProvedor.trimmed()) +
-                                          " and estatus=" + data::Quote("N"),
-                                      error))
-                for (q.First(); !q.Eof(); q.Next())
-                    ++(*costosProvedorPedido_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())];
+            RecorreFilas("select cod_articulo_base from provedores_costos where cod_provedor=" +
+                             data::Quote(DMPedidos->CodProvedor.trimmed()) + " and estatus=" + data::Quote("N"),
+                         [this](data::Query& q) {
+                             ++(*costosProvedorPedido_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())];
+                         });
         }
         // one row, as a look-up of the article's row finds it
         return costosProvedorPedido_->value(TDMPedidos::LlaveCodigo(articulo)) == 1;
@@ -498,15 +505,12 @@ bool TfrmSugierePedido::CumpleFiltroProvedor(const QString& provedor, const QStr
     consulta.ProvedoresDelArticulo = [this, articulo] {
         if (!provedoresArticulo_) {
             provedoresArticulo_.emplace();
-            data::Query q(DMComun->Conexion0());
-            QString error;
-            if (DMComun->AbreConsulta(true, true, q,
-                                      "select cod_articulo_base, cod_provedor from provedores_costos "
-                                      "where estatus<>" + data::Quote("B"),
-                                      error))
-                for (q.First(); !q.Eof(); q.Next())
-                    (*provedoresArticulo_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())]
-                        << q.Fields(1).AsString().trimmed();
+            RecorreFilas("select cod_articulo_base, cod_provedor from provedores_costos where estatus<>" +
+                             data::Quote("B"),
+                         [this](data::Query& q) {
+                             (*provedoresArticulo_)[TDMPedidos::LlaveCodigo(q.Fields(0).AsString())]
+                                 << q.Fields(1).AsString().trimmed();
+                         });
         }
         return provedoresArticulo_->value(TDMPedidos::LlaveCodigo(articulo));
     };
