@@ -97,33 +97,15 @@ using namespace VentanaVentas;
 
 namespace {
 
-// The article picture takes the room the sale panel has left (the buttons
-// already fill a 1024 px screen) and keeps its proportions.
-class TImagenArticulo : public QLabel {
-public:
-    using QLabel::QLabel;
-    QPixmap foto;
-
-    QSize sizeHint() const override
-    {
-        return foto.isNull() ? QSize(0, 0) : foto.size().scaled(160, 119, Qt::KeepAspectRatio);
-    }
-    QSize minimumSizeHint() const override { return QSize(1, 1); }
-
-    void Ajusta()
-    {
-        if (!foto.isNull())
-            setPixmap(foto.scaled(contentsRect().size(), Qt::KeepAspectRatio,
-                                  Qt::SmoothTransformation));
-    }
-
-protected:
-    void resizeEvent(QResizeEvent* e) override
-    {
-        QLabel::resizeEvent(e);
-        Ajusta();
-    }
-};
+// The sale panel is taller than the buttons need so that the article picture
+// gets a box of its own at the 4:3 shape of most product photos: 224x168
+// shows a photo at a size the cashier can tell apart on a 1024x768 screen.
+// Fixed, so it has its size before the window is maximised and after.
+constexpr int kAltoPanelVenta = 176;
+constexpr QSize kCajaImagen(224, 168);
+// Five buttons a row leave each one room for its caption in bold beside
+// the picture and the figures on a 1024 px screen.
+constexpr int kBotonesPorFila = 5;
 
 } // namespace
 
@@ -248,24 +230,34 @@ void TfrmVentas::CreaComponentes()
     // sale panel
     PanelAyudaEdicionVenta = new QWidget(central);
     PanelAyudaEdicionVenta->setObjectName("PanelAyudaEdicionVenta");
-    PanelAyudaEdicionVenta->setFixedHeight(127);
+    PanelAyudaEdicionVenta->setFixedHeight(kAltoPanelVenta);
     auto* ayuda = new QHBoxLayout(PanelAyudaEdicionVenta);
     ayuda->setContentsMargins(4, 4, 4, 4);
-    ImagenArticulo = new TImagenArticulo(PanelAyudaEdicionVenta);
+    ImagenArticulo = new QLabel(PanelAyudaEdicionVenta);
     ImagenArticulo->setObjectName("ImagenArticulo");
     ImagenArticulo->setAlignment(Qt::AlignCenter);
+    ImagenArticulo->setFixedSize(kCajaImagen);
+    // hidden, the box keeps its room: the buttons stay where the cashier
+    // last saw them as he moves between lines with and without a picture
+    QSizePolicy politica = ImagenArticulo->sizePolicy();
+    politica.setRetainSizeWhenHidden(true);
+    ImagenArticulo->setSizePolicy(politica);
     ImagenArticulo->hide();
     ayuda->addWidget(ImagenArticulo);
+    // the two figures one above the other, in the panel's height
+    auto* cifras = new QVBoxLayout;
+    cifras->setSpacing(2);
     grbNumArticulos = new QGroupBox(QStringLiteral("No. Articulos"), PanelAyudaEdicionVenta);
     grbNumArticulos->setObjectName("grbNumArticulos");
     new QHBoxLayout(grbNumArticulos);
     DBNumArticulos = etiqueta("DBNumArticulos", grbNumArticulos);
-    ayuda->addWidget(grbNumArticulos);
+    cifras->addWidget(grbNumArticulos);
     grbTotal = new QGroupBox(QStringLiteral("Total"), PanelAyudaEdicionVenta);
     grbTotal->setObjectName("grbTotal");
     new QHBoxLayout(grbTotal);
     DbSubTotal = etiqueta("DbSubTotal", grbTotal);
-    ayuda->addWidget(grbTotal);
+    cifras->addWidget(grbTotal);
+    ayuda->addLayout(cifras);
     // room for large figures, so the boxes keep their width as a sale grows
     DBNumArticulos->setMinimumWidth(DBNumArticulos->fontMetrics().horizontalAdvance(QStringLiteral("99,999.999")));
     DbSubTotal->setMinimumWidth(DbSubTotal->fontMetrics().horizontalAdvance(QStringLiteral("9,999,999.99")));
@@ -284,11 +276,11 @@ void TfrmVentas::CreaComponentes()
         botones->addWidget(b, fila, columna);
         return static_cast<QPushButton*>(b);
     };
-    // Seven buttons a row, in reading order, so the panel fits a 1024 px screen.
+    // in reading order, kBotonesPorFila a row
     int posicion = 0;
     auto siguiente = [&](const char* nombre, const QString& texto) {
         const int n = posicion++;
-        return boton(nombre, texto, n / 7, n % 7);
+        return boton(nombre, texto, n / kBotonesPorFila, n % kBotonesPorFila);
     };
     BtnF1 = siguiente("BtnF1", "F1 Cortes");
     BtnF2 = siguiente("BtnF2", "F2 Busca");
@@ -382,15 +374,12 @@ void TfrmVentas::CreaComponentes()
 
 void TfrmVentas::MuestraImagenArticulo(const QPixmap& foto)
 {
-    auto* imagen = static_cast<TImagenArticulo*>(ImagenArticulo);
-    imagen->foto = foto;
     if (foto.isNull()) {
-        imagen->hide();
-        imagen->clear();
+        ImagenArticulo->hide();
+        ImagenArticulo->clear();
         return;
     }
-    imagen->updateGeometry();
-    imagen->show();
-    PanelAyudaEdicionVenta->layout()->activate();
-    imagen->Ajusta();
+    ImagenArticulo->setPixmap(
+        foto.scaled(ImagenArticulo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    ImagenArticulo->show();
 }

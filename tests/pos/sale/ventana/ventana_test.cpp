@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFontMetrics>
 #include <QFile>
 #include <QImage>
 #include <QPixmap>
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -1171,6 +1173,61 @@ TEST_F(VentanaVentas, TheCurrentLineShowsItsArticlePicture)
     Tecla(Qt::Key_Down);
     Tecla(Qt::Key_Up);
     EXPECT_EQ(color(), "azul");
+    EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
+    gDirectorioImagenes.clear();
+}
+
+// On the smallest screen the till is used on, 1024x768, the picture of a
+// 4:3 photo is at least 160 px on its shorter side (a size at which
+// products that look alike can be told apart), keeps its shape and lies
+// whole in the window, while every button of the panel shows its caption
+// whole in bold (as when enabled); the same at 1280x1024, and the picture
+// has that size already when it appears before the window takes its size.
+TEST_F(VentanaVentas, ThePictureIsLargeAndTheButtonsWholeOnA1024x768Screen)
+{
+    const QString carpeta = trabajo.path() + "/imagenes/";
+    ASSERT_TRUE(QDir().mkpath(carpeta));
+    gDirectorioImagenes = carpeta;
+    QImage foto(400, 300, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    ASSERT_TRUE(foto.save(carpeta + "1005.jpg"));
+    Cajero("03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(2);   // seller
+    Inicia("010");
+    Teclea("1005");
+    QLabel* imagen = ventana->ImagenArticulo;
+    const QSize inicial = imagen->pixmap().size();
+
+    auto revisa = [&](int ancho, int alto) {
+        SCOPED_TRACE(QString("%1x%2").arg(ancho).arg(alto).toStdString());
+        ventana->setGeometry(0, 0, ancho, alto);
+        QApplication::processEvents();
+        ASSERT_EQ(ventana->size(), QSize(ancho, alto));
+        const QRect dentro = ventana->rect();
+        ASSERT_TRUE(imagen->isVisible());
+        const QSize p = imagen->pixmap().size();
+        EXPECT_GE(std::min(p.width(), p.height()), 160) << p.width() << "x" << p.height();
+        EXPECT_NEAR(double(p.width()) / p.height(), 4.0 / 3.0, 0.02);
+        EXPECT_EQ(p, inicial);
+        EXPECT_TRUE(dentro.contains(QRect(imagen->mapTo(ventana.get(), QPoint()), imagen->size())));
+        const auto botones = ventana->Panel3->findChildren<QPushButton*>();
+        ASSERT_EQ(botones.size(), 20);
+        for (QPushButton* b : botones) {
+            QFont negrita = b->font();
+            negrita.setBold(true);
+            const QString texto = QString(b->text()).remove('&');
+            // the face is drawn 2 px inside the button's edge on each side
+            EXPECT_GE(b->width() - 4, QFontMetrics(negrita).horizontalAdvance(texto))
+                << texto.toStdString();
+            EXPECT_TRUE(b->isVisible()) << texto.toStdString();
+            EXPECT_TRUE(dentro.contains(QRect(b->mapTo(ventana.get(), QPoint()), b->size())))
+                << texto.toStdString();
+        }
+    };
+    revisa(1024, 768);
+    revisa(1280, 1024);
     EXPECT_TRUE(Avisos(script).isEmpty()) << script.Report().toStdString();
     gDirectorioImagenes.clear();
 }
