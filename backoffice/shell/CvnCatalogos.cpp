@@ -148,12 +148,6 @@ QWidget* TfrmMenuCatalogos::AbreFormaCatalogo(const QString& nombre)
     forma->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = mdiArea->addSubWindow(forma);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    // A form that closes itself takes its frame with it.
-    QPointer<QMdiSubWindow> marco(sub);
-    connect(forma, &QObject::destroyed, this, [marco] {
-        if (marco && !marco->widget())
-            marco->close();
-    }, Qt::QueuedConnection);
     abiertas_.insert(nombre, sub);
     ui::MuestraSubventana(mdiArea, sub);
     mdiArea->setActiveSubWindow(sub);

@@ -1,12 +1,61 @@
 #include "platform/ui/Mdi.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 
 namespace ui {
 
+namespace {
+
+// A child that closes leaves its frame in sight, empty, with nothing in it to
+// take a key. A child deleted on close takes its frame along once it is gone,
+// not before: the frame's close closes the child again, and its going makes
+// another child the active one while the closing one is still being left.
+// A child only hidden is its owner's to show again: its frame hides with it
+// (and shows with it), and neither is deleted. A refused close changes nothing.
+class CierraMarco : public QObject {
+public:
+    static constexpr char kNombre[] = "cierraMarco";
+
+    CierraMarco(QMdiSubWindow* marco, QWidget* hijo) : QObject(marco), marco_(marco), hijo_(hijo)
+    {
+        setObjectName(QLatin1String(kNombre));
+        hijo->installEventFilter(this);
+        connect(hijo, &QObject::destroyed, this, &CierraMarco::Cierra, Qt::QueuedConnection);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* event) override
+    {
+        if (objeto == hijo_ && event->type() == QEvent::Close && !hijo_->testAttribute(Qt::WA_DeleteOnClose))
+            QMetaObject::invokeMethod(this, &CierraMarco::Oculta, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void Cierra()
+    {
+        if (!marco_->widget())
+            marco_->close();
+    }
+    void Oculta()
+    {
+        if (hijo_ && hijo_->isHidden() && marco_->widget() == hijo_)
+            marco_->hide();
+    }
+
+    QMdiSubWindow* marco_;   // the parent: it outlives this
+    QPointer<QWidget> hijo_;
+};
+
+} // namespace
+
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub)
 {
+    if (sub->widget() && !sub->findChild<QObject*>(QLatin1String(CierraMarco::kNombre), Qt::FindDirectChildrenOnly))
+        new CierraMarco(sub, sub->widget());
     sub->show();
     // a child opened while the others are maximized stays maximized
     if (sub->isMaximized() || sub->isMinimized())

@@ -8,6 +8,9 @@ namespace ui {
 // Shows a new child where it is seen whole: at the size its contents ask for
 // (fields unscrolled), no larger than the area, and moved back inside when
 // the area's placement left part of it below or right of the visible part.
+// From then on the frame goes with its child: a child deleted (on its close
+// by Esc or "Salir", or otherwise) takes its frame along; a child only hidden
+// by its close hides its frame, and showing the child shows it again.
 void MuestraSubventana(QMdiArea* area, QMdiSubWindow* sub);
 
 } // namespace ui

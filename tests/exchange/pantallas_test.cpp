@@ -414,4 +414,64 @@ TEST_F(Pantallas, ExportarPorTeclasDesdeElFoco)
 
 namespace {
 
+// Each export and import window, opened from its menu by keys and closed by
+// Esc, goes whole: no empty frame is left behind, and opening it twice shows
+// one.
+TEST_F(Pantallas, EscCierraLaVentanaConSuMarco)
+{
+    if (!dm)
+        return;
+    TfrmMenuExporta menu;
+    menu.resize(1024, 768);
+    menu.show();
+    menu.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+    // "Esc Salir" is clicked a moment after the key
+    const auto procesa = [] {
+        QTest::qWait(300);
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    // Alt and the menu's letter, then the entry's letter in the open menu
+    const auto abre = [&](Qt::Key menuTecla, Qt::Key entrada) {
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco ? foco : &menu, menuTecla, Qt::AltModifier);
+        // the menu drops a moment after the key
+        QTest::qWait(300);
+        QWidget* lista = QApplication::activePopupWidget();
+        for (int i = 0; i < 50 && !lista; ++i) {
+            QTest::qWait(20);
+            lista = QApplication::activePopupWidget();
+        }
+        ASSERT_TRUE(lista) << "sin menú abierto";
+        QTest::keyClick(lista, entrada);
+        procesa();
+    };
+    struct Caso {
+        const char* forma;
+        Qt::Key menu, entrada;
+    };
+    for (const Caso& c : {Caso{"frmExportaCatalogos", Qt::Key_E, Qt::Key_C},
+                          Caso{"frmExportaMovimientos", Qt::Key_E, Qt::Key_M},
+                          Caso{"frmImportaCatalogos", Qt::Key_I, Qt::Key_C},
+                          Caso{"frmImportaMovimientos", Qt::Key_I, Qt::Key_M}}) {
+        SCOPED_TRACE(c.forma);
+        gUsuario = "00";
+        for (int vez = 0; vez < 2; ++vez) {
+            ASSERT_NO_FATAL_FAILURE(abre(c.menu, c.entrada));
+            ASSERT_NO_FATAL_FAILURE(abre(c.menu, c.entrada));
+            ASSERT_EQ(menu.mdiArea->subWindowList().size(), 1);
+            QWidget* forma = menu.mdiArea->subWindowList().first()->widget();
+            ASSERT_TRUE(forma);
+            EXPECT_EQ(forma->objectName(), c.forma);
+            ASSERT_TRUE(forma->isAncestorOf(QApplication::focusWidget()));
+            TeclaAlFoco(Qt::Key_Escape);
+            procesa();
+            EXPECT_TRUE(menu.mdiArea->subWindowList().isEmpty());
+        }
+    }
+}
+
 } // namespace

@@ -1,0 +1,147 @@
+// Children of a work area: a child that closes itself takes its frame along
+// (deleted with it, or hidden with it when the child is only hidden).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/Mdi.h"
+
+namespace {
+
+// A screen with a field and an "Esc Salir" button that closes it, as the
+// programs' screens have; `rehusa` makes it refuse to close.
+class Pantalla : public QWidget {
+public:
+    explicit Pantalla(bool borraAlCerrar, bool rehusa = false) : rehusa_(rehusa)
+    {
+        auto* v = new QVBoxLayout(this);
+        campo = new QLineEdit(this);
+        auto* salir = new QPushButton(QStringLiteral("Esc Salir"), this);
+        salir->setShortcut(QKeySequence(Qt::Key_Escape));
+        v->addWidget(campo);
+        v->addWidget(salir);
+        connect(salir, &QPushButton::clicked, this, &QWidget::close);
+        setAttribute(Qt::WA_DeleteOnClose, borraAlCerrar);
+    }
+    QLineEdit* campo;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (rehusa_)
+            event->ignore();
+    }
+
+private:
+    bool rehusa_;
+};
+
+// A button's shortcut clicks it a moment later, as its Alt key does.
+void Procesa()
+{
+    QTest::qWait(300);
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+class Mdi : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ventana.resize(800, 600);
+        area = new QMdiArea(&ventana);
+        ventana.setCentralWidget(area);
+        ventana.show();
+        ventana.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    }
+    QMdiSubWindow* Abre(Pantalla* p)
+    {
+        QMdiSubWindow* sub = area->addSubWindow(p);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        ui::MuestraSubventana(area, sub);
+        area->setActiveSubWindow(sub);
+        p->campo->setFocus();
+        Procesa();
+        return sub;
+    }
+    QMainWindow ventana;
+    QMdiArea* area = nullptr;
+};
+
+TEST_F(Mdi, EscOnAChildDeletedOnCloseClosesItsFrame)
+{
+    for (int vez = 0; vez < 2; ++vez) {
+        auto* p = new Pantalla(true);
+        Abre(p);
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        ASSERT_EQ(QApplication::focusWidget(), p->campo);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+    }
+}
+
+// A child only hidden by its close is its owner's to show again: it is not
+// deleted with a frame, and no frame of it stays in sight.
+TEST_F(Mdi, AChildHiddenOnCloseIsKeptWithItsFrame)
+{
+    auto* p = new Pantalla(false);
+    QPointer<QMdiSubWindow> sub(Abre(p));
+    QPointer<Pantalla> hijo(p);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    Procesa();
+    ASSERT_TRUE(hijo);
+    ASSERT_TRUE(sub);
+    EXPECT_FALSE(sub->isVisible());
+    EXPECT_EQ(sub->widget(), p);
+    p->show();
+    Procesa();
+    EXPECT_TRUE(sub->isVisible());
+}
+
+TEST_F(Mdi, ARefusedCloseKeepsTheFrameAndADeletedChildTakesIt)
+{
+    for (const bool borra : {true, false}) {
+        SCOPED_TRACE(borra ? "deleted on close" : "hidden on close");
+        auto* rehusa = new Pantalla(borra, true);
+        QMdiSubWindow* sub = Abre(rehusa);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Procesa();
+        ASSERT_EQ(area->subWindowList().size(), 1);
+        EXPECT_EQ(sub->widget(), rehusa);
+        EXPECT_TRUE(rehusa->isVisible());
+        EXPECT_TRUE(sub->isVisible());
+
+        delete rehusa;
+        Procesa();
+        EXPECT_TRUE(area->subWindowList().isEmpty());
+    }
+}
+
+// Closing the frame itself still works, and a second show adds no second
+// watcher that would close it twice.
+TEST_F(Mdi, TheFrameClosedByItselfClosesOnce)
+{
+    auto* p = new Pantalla(true);
+    QMdiSubWindow* sub = Abre(p);
+    ui::MuestraSubventana(area, sub);
+    QPointer<QMdiSubWindow> marco(sub);
+    sub->close();
+    Procesa();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+    EXPECT_TRUE(marco.isNull());
+}
+
+} // namespace
