@@ -258,37 +258,34 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
         EXPECT_TRUE(conComandos.contains(nombre)) << nombre << " en " << conComandos.join(", ").toStdString();
 }
 
-// A date box is left by one Tab from its first part and by one Shift+Tab
-// from its last: in every report's parameters, the movement inquiry and the
-// accounting entry window.
+// Every date box of every window, on each of its pages, is left by one Tab
+// from its first part and by one Shift+Tab from its last: every report's
+// parameters, the browsers, the movement inquiry, the accounting entry.
 TEST_F(Teclas, OneTabLeavesEveryDateBox)
 {
     ui::testing::Script script;
     QStringList conFecha;
     CadaVentana([&](const QString& nombre, QWidget& forma) {
-        const reportes::TEntradaReporte* reporte = reportes::BuscaReporte(nombre);
-        if (!(reporte && reporte->tabla) && nombre != "FrmBuscaMovimientos" && nombre != "frmRepPolizaIngreso")
-            return;
-        QDateTimeEdit* fecha = nullptr;
-        for (QDateTimeEdit* f : forma.findChildren<QDateTimeEdit*>())
-            if (Visible(f) && f->sectionCount() > 1) {
-                fecha = f;
-                break;
+        CadaPagina(forma, [&] {
+            for (QDateTimeEdit* fecha : forma.findChildren<QDateTimeEdit*>()) {
+                if (!Visible(fecha) || fecha->sectionCount() < 2)
+                    continue;
+                SCOPED_TRACE(fecha->objectName().toStdString());
+                if (!conFecha.contains(nombre))
+                    conFecha << nombre;
+                for (const bool atras : {false, true}) {
+                    ASSERT_TRUE(Enfoca(fecha));
+                    fecha->setCurrentSectionIndex(atras ? fecha->sectionCount() - 1 : 0);
+                    QTest::keyClick(QApplication::focusWidget(), atras ? Qt::Key_Backtab : Qt::Key_Tab,
+                                    atras ? Qt::ShiftModifier : Qt::NoModifier);
+                    QApplication::processEvents();
+                    EXPECT_NE(QApplication::focusWidget(), fecha) << (atras ? "Shift+Tab" : "Tab");
+                }
             }
-        if (!fecha)
-            return;
-        conFecha << nombre;
-        SCOPED_TRACE(fecha->objectName().toStdString());
-        for (const bool atras : {false, true}) {
-            ASSERT_TRUE(Enfoca(fecha));
-            fecha->setCurrentSectionIndex(atras ? fecha->sectionCount() - 1 : 0);
-            QTest::keyClick(fecha, atras ? Qt::Key_Backtab : Qt::Key_Tab, atras ? Qt::ShiftModifier : Qt::NoModifier);
-            QApplication::processEvents();
-            EXPECT_NE(QApplication::focusWidget(), fecha) << (atras ? "Shift+Tab" : "Tab");
-        }
+        });
     });
     // a report's parameters and other windows
-    for (const char* nombre : {"frmRepPolizaIngreso", "FrmBuscaMovimientos"})
+    for (const char* nombre : {"frmRepPolizaIngreso", "FrmBuscaMovimientos", "FrmBuscaPedidos"})
         EXPECT_TRUE(conFecha.contains(nombre)) << nombre << " en " << conFecha.join(", ").toStdString();
     EXPECT_TRUE(std::any_of(conFecha.begin(), conFecha.end(), [](const QString& n) {
         const reportes::TEntradaReporte* e = reportes::BuscaReporte(n);
