@@ -123,7 +123,7 @@ TEST_F(FieldKeys, AHeldCommandWaits)
 }
 
 // One Tab leaves a date box from any part, Shift+Tab goes back from any part;
-// the arrows still move along its parts and change them.
+// the arrows and typing still move along its parts and change them.
 TEST_F(FieldKeys, OneTabLeavesADateBox)
 {
     for (int part = 0; part < 3; ++part) {
@@ -145,6 +145,13 @@ TEST_F(FieldKeys, OneTabLeavesADateBox)
     EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
     Key(Qt::Key_Up);
     EXPECT_EQ(date->date(), QDate(2024, 7, 5));
+    // entered by Tab, typed digits fill one part after another
+    Focus(line);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(QApplication::focusWidget(), "15032025");
+    EXPECT_EQ(date->date(), QDate(2025, 3, 15)) << date->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), date);
 }
 
 } // namespace
