@@ -16,25 +16,17 @@
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
-#include <memory>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
 #include "backoffice/shell/CvnCatalogos.h"
-#include "core/datamodule/CvnDMCatalogo.h"
-#include "core/datamodule/CvnDMComun.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/util/CvnTiposPerfil.h"
-#include "core/util/CvnTiposSucursal.h"
-#include "core/util/CvnTiposUsuario.h"
 #include "platform/ui/DialogScript.h"
-#include "pos/sale/CvnDMVentas.h"
+#include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
-#include "support/corvanta/BaseCorvanta.h"
-#include "support/corvanta/ModuloComun.h"
-#include "support/corvanta/ModuloVenta.h"
 
 namespace {
 
@@ -124,37 +116,21 @@ bool Activa(QWidget& ventana)
     return QTest::qWaitForWindowActive(&ventana);
 }
 
-void CierraSubventanas(QMdiArea& area)
-{
-    area.closeAllSubWindows();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using test::CierraSubventanas;
 
-class Teclas : public ::testing::Test {
+class Teclas : public test::VentanasProgramas {
 protected:
     void SetUp() override
     {
-        CVN_REQUIRE_DATABASE();
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        gSucursal = "001";
-        gUsuario = "00";
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
-        ASSERT_TRUE(dm->CargaGenerales());
-        corvanta = test::ConectaDMCorvanta();
-        venta = test::ConectaDMVenta();
+        VentanasProgramas::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         if (!DMPedidos)
             CreaDMPedidos();
     }
     void TearDown() override
     {
-        test::DescartaDMVenta(venta);
-        test::DescartaDMCorvanta(corvanta);
-        test::DescartaDMComun(dm);
-        gSucursal.clear();
-        gUsuario.clear();
+        VentanasProgramas::TearDown();
         gEsFarmacia = false;
     }
 
@@ -203,10 +179,6 @@ protected:
         QApplication::processEvents();
         return QApplication::focusWidget() == w;
     }
-
-    std::unique_ptr<TDMComun> dm;
-    std::unique_ptr<TDMCorvanta> corvanta;
-    std::unique_ptr<TDMVenta> venta;
 };
 
 // The command is taken as run when its action fires (its work is left out:
