@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,6 +24,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -272,6 +274,13 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     mnuExportaContPaq = accion("mnuExportaContPaq", "Exporta formato Contpaq\tCtrl+E",
                                [this] { mnuExportaContPaqClick(); });
     mnuExportaCOI = accion("mnuExportaCOI", "Exporta formato COI\tCtrl+C", [this] { mnuExportaCOIClick(); });
+    // the exports are the window's commands on their keys, from any field of it
+    for (auto [a, tecla] : {std::pair{mnuExportaCorvanta, Qt::Key_A}, std::pair{mnuExportaContPaq, Qt::Key_E},
+                            std::pair{mnuExportaCOI, Qt::Key_C}}) {
+        a->setShortcut(QKeySequence(Qt::CTRL | tecla));
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(a);
+    }
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenuOpciones->popup(mapToGlobal(p)); });
@@ -631,9 +640,6 @@ bool TfrmRepPolizaIngreso::TeclaDeForma(const QKeyEvent& k)
     case Qt::Key_F8:
     case Qt::Key_F9:
     case Qt::Key_F10: return m == Qt::NoModifier;
-    case Qt::Key_A:
-    case Qt::Key_E:
-    case Qt::Key_C: return m == Qt::ControlModifier;
     default: return false;
     }
 }
@@ -641,7 +647,12 @@ bool TfrmRepPolizaIngreso::TeclaDeForma(const QKeyEvent& k)
 bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto == parentWidget() && evento->type() == QEvent::FocusIn) {
+        const Qt::FocusReason razon = static_cast<QFocusEvent*>(evento)->reason();
         QWidget* destino = focusWidget();
+        // Tab past the last field (Shift+Tab before the first) goes round the
+        // window instead of back to the field it left
+        if (razon == Qt::TabFocusReason || razon == Qt::BacktabFocusReason)
+            destino = CampoExtremo(razon == Qt::BacktabFocusReason);
         if (!destino || !isAncestorOf(destino) || !destino->isVisible() || !destino->isEnabled())
             destino = rdgTipoPoliza;
         destino->setFocus(Qt::OtherFocusReason);
@@ -670,6 +681,19 @@ bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
     return QWidget::eventFilter(objeto, evento);
 }
 
+QWidget* TfrmRepPolizaIngreso::CampoExtremo(bool ultimo) const
+{
+    QWidget* hallado = nullptr;
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+        if (!isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        hallado = w;
+        if (!ultimo)
+            break;
+    }
+    return hallado;
+}
+
 void TfrmRepPolizaIngreso::keyPressEvent(QKeyEvent* event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
@@ -696,6 +720,8 @@ void TfrmRepPolizaIngreso::keyPressEvent(QKeyEvent* event)
         }
         btnSalirClick();
         return;
+    // the exports' keys given to the window itself; from its fields they are
+    // the actions' shortcuts
     case Qt::Key_A:
         if (ctrl) {
             siAccion(mnuExportaCorvanta, [this] { mnuExportaCorvantaClick(); });

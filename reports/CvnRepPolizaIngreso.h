@@ -112,6 +112,8 @@ protected:
 
 private:
     static bool TeclaDeForma(const class QKeyEvent& k);
+    // the window's first (last) field a Tab (Shift+Tab) reaches
+    QWidget* CampoExtremo(bool ultimo) const;
     void PreguntaGuardar();
     void ReiniciaPoliza();
     bool HayCuentasVentasCredito();

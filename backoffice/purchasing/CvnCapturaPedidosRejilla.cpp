@@ -41,6 +41,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
+#include "platform/ui/FieldKeys.h"
 
 using namespace pedidos;
 
@@ -86,10 +87,12 @@ public:
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
                 // a refused line has said why: the command waits
-                if (forma_.TerminaCeldaAbierta())
+                if (forma_.TerminaCeldaAbierta()) {
                     evento->ignore();
-                else
+                } else {
                     evento->accept();
+                    ui::HoldCommand(*static_cast<QKeyEvent*>(evento));
+                }
                 return true;
             }
         }

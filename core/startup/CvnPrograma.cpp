@@ -13,6 +13,7 @@
 #include "platform/sys/Environment.h"
 #include "platform/sys/SingleInstance.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FieldKeys.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ void IniciaModulo(const QString& modulo, QApplication& app)
                          QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             app.installTranslator(qtBase);
     }
+    // a window's Ctrl commands win over a field's editing keys; Tab leaves a date
+    ui::InstallFieldKeys(app);
 }
 
 bool VerificaInstanciaUnica()

@@ -11,9 +11,9 @@ class QApplication;
 void PreparaIdiomaSistema();
 
 // Sets gModulo first, then the program folder and the application names,
-// and Spanish (Mexico) for every widget and Qt's own texts. The environment
-// PreparaIdiomaSistema changed is given back for the programs this one
-// starts.
+// Spanish (Mexico) for every widget and Qt's own texts, and the keys of the
+// fields (platform/ui/FieldKeys.h). The environment PreparaIdiomaSistema
+// changed is given back for the programs this one starts.
 void IniciaModulo(const QString& modulo, QApplication& app);
 
 // One running copy per user of the point of sale and the installer: false

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/FieldKeys.h"
 #include "support/TestDatabase.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // the keys of the fields, as every program's start sets them
+    ui::InstallFieldKeys(app);
     ::testing::InitGoogleTest(&argc, argv);
     // A dialog that no test answered fails the test that caused it.
     ui::testing::SetFailureReporter([](const QString& m) { ADD_FAILURE() << m.toStdString(); });

@@ -124,6 +124,7 @@
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloVenta.h"
+#include "programs/VentanasProgramas.h"
 
 namespace {
 
@@ -254,40 +255,9 @@ void RevisaTamanos(QWidget& ventana, bool ocupaPantalla = true, QWidget* forma =
     }
 }
 
-void CierraSubventanas(QMdiArea& area)
-{
-    area.closeAllSubWindows();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QApplication::processEvents();
-}
+using test::CierraSubventanas;
 
-class Ventanas : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        CVN_REQUIRE_DATABASE();
-        ASSERT_FALSE(test::CreaBaseCorvanta().isEmpty());
-        gSucursal = "001";
-        gUsuario = "00";
-        dm = test::ConectaDMComun();
-        ASSERT_TRUE(dm);
-        ASSERT_TRUE(dm->CargaGenerales());
-        corvanta = test::ConectaDMCorvanta();
-        venta = test::ConectaDMVenta();
-    }
-    void TearDown() override
-    {
-        test::DescartaDMVenta(venta);
-        test::DescartaDMCorvanta(corvanta);
-        test::DescartaDMComun(dm);
-        gSucursal.clear();
-        gUsuario.clear();
-    }
-    std::unique_ptr<TDMComun> dm;
-    std::unique_ptr<TDMCorvanta> corvanta;
-    std::unique_ptr<TDMVenta> venta;
-};
+class Ventanas : public test::VentanasProgramas {};
 
 TEST_F(Ventanas, TheTillFitsBothScreens)
 {

@@ -73,6 +73,7 @@ protected:
         menu = std::make_unique<TfrmMenuReportes>();
         menu->resize(1024, 768);
         menu->show();
+        ASSERT_TRUE(Reactiva());
         menu->Accion("mnuAsientoscontables")->trigger();
         forma = qobject_cast<TfrmRepPolizaIngreso*>(menu->Reporte("frmRepPolizaIngreso"));
         ASSERT_TRUE(forma);
@@ -120,11 +121,21 @@ protected:
             editor = g->viewport()->findChild<QLineEdit*>();
         if (!editor)
             return;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        // Ctrl+A is the window's export: the text is taken by Home, Shift+End
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
         QTest::keyClicks(editor, texto);
         QTest::keyClick(editor, Qt::Key_Return);
     }
     static QString Textos(const ui::testing::Script& s) { return s.Texts().join("\n"); }
+    // A closed dialog or list hands the activation back to the program's
+    // window, as the window manager does; the window's commands are
+    // shortcuts of it.
+    bool Reactiva()
+    {
+        menu->activateWindow();
+        return QTest::qWaitForWindowActive(menu.get());
+    }
 
     std::unique_ptr<TfrmMenuReportes> menu;
     TfrmRepPolizaIngreso* forma = nullptr;
@@ -390,12 +401,58 @@ TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
     // Ctrl+A with the focus in the grid
     QFile::remove(QDir(dir.path()).filePath("101231EP.001"));
+    ASSERT_TRUE(Reactiva());
     forma->dbgPoliza->setFocus();
     forma->dbgPoliza->setCurrentIndex(forma->dsCuentas->index(0, 2));
     script.Modal(0);
     QTest::keyClick(forma->dbgPoliza, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"101231EP.001"});
+    gDirectorioExporta = antes;
+}
+
+// The exports' keys run from the date and from an amount being edited, as
+// from the grid; Ctrl+C, whose export is off for this profile, stays the
+// field's.
+TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
+{
+    QTemporaryDir dir;
+    const QString antes = gDirectorioExporta;
+    gDirectorioExporta = dir.path();
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    ASSERT_TRUE(forma->mnuExportaCorvanta->isEnabled());
+    ASSERT_FALSE(forma->mnuExportaCOI->isEnabled());
+    const QString archivo = QDir(dir.path()).filePath("101231EP.001");
+
+    forma->dtpFechaIni->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->dtpFechaIni);
+    script.Modal(0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(QFile::exists(archivo));
+    script.Clear();
+    ASSERT_TRUE(Reactiva());
+    ASSERT_EQ(QApplication::focusWidget(), forma->dtpFechaIni);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(forma->dtpFechaIni->date(), kDia);
+
+    QFile::remove(archivo);
+    Derecho320("S");
+    QTableView* g = forma->dbgPoliza;
+    g->setFocus();
+    g->setCurrentIndex(forma->dsCuentas->index(0, 2));
+    QTest::keyClick(g, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
+    script.Modal(0);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(QFile::exists(archivo));
+    // the message closed the cell (Qt closes an editor its window leaves);
+    // the amount stays as it was
+    EXPECT_EQ(Grid(), kEntrada);
     gDirectorioExporta = antes;
 }
 

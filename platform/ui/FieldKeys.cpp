@@ -1,0 +1,112 @@
+#include "platform/ui/FieldKeys.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTimeEdit>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+
+namespace ui {
+namespace {
+
+bool IsField(const QObject* o)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(o))
+        return combo->isEditable();
+    return qobject_cast<const QLineEdit*>(o) || qobject_cast<const QAbstractSpinBox*>(o);
+}
+
+QDateTimeEdit* DateBox(QObject* o)
+{
+    if (auto* box = qobject_cast<QDateTimeEdit*>(o))
+        return box;
+    // its own editor, should it ever hold the focus
+    return qobject_cast<QLineEdit*>(o) ? qobject_cast<QDateTimeEdit*>(o->parent()) : nullptr;
+}
+
+class FieldKeys : public QObject {
+public:
+    using QObject::QObject;
+
+    const QEvent* held = nullptr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::ShortcutOverride)
+            return Override(o, static_cast<QKeyEvent*>(e));
+        decided_ = nullptr;
+        if (e->type() == QEvent::KeyPress)
+            LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
+        return false;
+    }
+
+private:
+    // The override goes through the field's own filters and the field first
+    // (a cell editor writes its value there); then, unless held, it is
+    // ignored, so that Qt runs the window's shortcut when there is one, or
+    // gives the key to the field when there is none.
+    bool Override(QObject* o, QKeyEvent* k)
+    {
+        if (k == delivering_)
+            return false;
+        if (k == decided_) {
+            // the same override on its way up the field's parents, which
+            // already had it inside the delivery
+            k->setAccepted(decidedAccepted_);
+            return true;
+        }
+        if (!(k->modifiers() & Qt::ControlModifier) || !IsField(o))
+            return false;
+        const QEvent* before = delivering_;
+        delivering_ = k;
+        QCoreApplication::sendEvent(o, k);
+        delivering_ = before;
+        decidedAccepted_ = held == k;
+        held = nullptr;
+        k->setAccepted(decidedAccepted_);
+        decided_ = k;
+        return true;
+    }
+
+    // Tab from the last part (Shift+Tab from the first) leaves the box: the
+    // box is put there before it sees the key.
+    static void LeaveDateOnTab(QObject* o, const QKeyEvent* k)
+    {
+        if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab)
+            return;
+        if (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+            return;
+        QDateTimeEdit* box = DateBox(o);
+        if (!box || box->sectionCount() == 0)
+            return;
+        const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        box->setCurrentSectionIndex(back ? 0 : box->sectionCount() - 1);
+    }
+
+    const QEvent* delivering_ = nullptr;
+    const QEvent* decided_ = nullptr;
+    bool decidedAccepted_ = false;
+};
+
+QPointer<FieldKeys> instance;
+
+} // namespace
+
+void InstallFieldKeys(QCoreApplication& app)
+{
+    if (instance && instance->parent() == &app)
+        return;
+    instance = new FieldKeys(&app);
+    app.installEventFilter(instance);
+}
+
+void HoldCommand(QKeyEvent& override)
+{
+    if (instance)
+        instance->held = &override;
+}
+
+} // namespace ui

@@ -1,0 +1,157 @@
+// The fields' keys against their window's commands, and Tab on a date box,
+// in a small window of each kind of field (the test main installs the rule
+// as every program's start does).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "platform/ui/FieldKeys.h"
+
+namespace {
+
+// A window with one command, and one field of each kind.
+class FieldKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        line = new QLineEdit("12345", &window);
+        date = new QDateEdit(QDate(2024, 6, 5), &window);
+        date->setDisplayFormat("dd/MM/yyyy");
+        combo = new QComboBox(&window);
+        combo->setEditable(true);
+        combo->setEditText("ABC");
+        after = new QLineEdit(&window);
+        for (QWidget* w : {static_cast<QWidget*>(line), static_cast<QWidget*>(date),
+                           static_cast<QWidget*>(combo), static_cast<QWidget*>(after)})
+            layout->addWidget(w);
+        command = new QAction("Exporta", &window);
+        command->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+        command->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        window.addAction(command);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void Focus(QWidget* w)
+    {
+        w->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    }
+    static void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), mods);
+    }
+
+    QWidget window;
+    QLineEdit* line = nullptr;
+    QDateEdit* date = nullptr;
+    QComboBox* combo = nullptr;
+    QLineEdit* after = nullptr;
+    QAction* command = nullptr;
+};
+
+// From every kind of field the window's command on Ctrl+E, Ctrl+U or Ctrl+X
+// runs and the field keeps its text; with the command disabled the field
+// cuts as it always did.
+TEST_F(FieldKeys, TheWindowsCommandWinsOverTheFieldsEditingKey)
+{
+    struct Case {
+        const char* name;
+        QWidget* field;
+        std::function<QString()> text;
+    };
+    const Case cases[] = {
+        {"line edit", line, [this] { return line->text(); }},
+        {"date box", date, [this] { return date->text(); }},
+        {"editable combo", combo, [this] { return combo->currentText(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy runs(command, &QAction::triggered);
+        command->setEnabled(true);
+        Focus(c.field);
+        const QString before = c.text();
+        // Ctrl+E (end of line) and Ctrl+U (erase the line) are the field's
+        // under the Linux key schemes
+        for (const Qt::Key key : {Qt::Key_E, Qt::Key_U, Qt::Key_X}) {
+            command->setShortcut(QKeySequence(Qt::CTRL | key));
+            Key(Qt::Key_A, Qt::ControlModifier);   // no command: the field selects all
+            Key(key, Qt::ControlModifier);
+            EXPECT_EQ(c.text(), before) << QKeySequence(Qt::CTRL | key).toString().toStdString();
+        }
+        EXPECT_EQ(runs.count(), 3);
+        command->setEnabled(false);
+        Key(Qt::Key_X, Qt::ControlModifier);
+        EXPECT_EQ(runs.count(), 3);
+        if (c.field != date) {   // a date box cannot be emptied
+            EXPECT_TRUE(c.text().isEmpty()) << c.text().toStdString();
+        }
+    }
+}
+
+// A filter that holds the command (a refused cell) keeps the key for the
+// field; the next key is free again.
+TEST_F(FieldKeys, AHeldCommandWaits)
+{
+    struct Hold : QObject {
+        bool hold = true;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::ShortcutOverride && hold)
+                ui::HoldCommand(*static_cast<QKeyEvent*>(e));
+            return false;
+        }
+    } filter;
+    line->installEventFilter(&filter);
+    QSignalSpy runs(command, &QAction::triggered);
+    Focus(line);
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(runs.count(), 0);
+    filter.hold = false;
+    Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(runs.count(), 1);
+}
+
+// One Tab leaves a date box from any part, Shift+Tab goes back from any part;
+// the arrows and typing still move along its parts and change them.
+TEST_F(FieldKeys, OneTabLeavesADateBox)
+{
+    for (int part = 0; part < 3; ++part) {
+        SCOPED_TRACE(part);
+        Focus(date);
+        date->setCurrentSectionIndex(part);
+        Key(Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), combo);
+        Focus(date);
+        date->setCurrentSectionIndex(part);
+        Key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), line);
+    }
+    Focus(date);
+    date->setCurrentSectionIndex(0);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Right);
+    EXPECT_EQ(date->currentSection(), QDateTimeEdit::MonthSection);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(date->date(), QDate(2024, 7, 5));
+    // entered by Tab, typed digits fill one part after another
+    Focus(line);
+    Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    QTest::keyClicks(QApplication::focusWidget(), "15032025");
+    EXPECT_EQ(date->date(), QDate(2025, 3, 15)) << date->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), date);
+}
+
+} // namespace
