@@ -523,8 +523,8 @@ void TfrmVerificaProvedores::Dimensiona()
     g->setColumnWidth(TModeloProvedores::Estatus,
                       std::max(g->columnWidth(TModeloProvedores::Estatus),
                                lista->sizeHint().width() + (g->showGrid() ? 1 : 0)));
-    // room for a name of 40 average letters, or for the longest one listed
-    int nombre = g->fontMetrics().averageCharWidth() * 40;
+    // room for a full name (60 letters), or for the longest one listed
+    int nombre = g->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('X')));
     for (int r = 0; r < modelo_->rowCount(); ++r)
         nombre = std::max(nombre, g->sizeHintForIndex(modelo_->index(r, TModeloProvedores::Nombre)).width());
     int ancho = nombre + g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
