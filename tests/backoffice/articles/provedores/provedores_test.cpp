@@ -20,6 +20,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
+#include "support/EditoresAjenos.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
@@ -446,30 +447,6 @@ TEST_F(ProvedoresArticulo, ThePopUpMenuFixesAndRemovesTheMainSupplier)
     EXPECT_FALSE(forma.isVisible());
 }
 
-// Qt's warnings while it lives; a grid handed an editor it has already let
-// go fails the test, however the test ends.
-class AvisosQt {
-public:
-    AvisosQt() { previo_ = qInstallMessageHandler(&AvisosQt::Guarda); }
-    ~AvisosQt()
-    {
-        qInstallMessageHandler(previo_);
-        const QStringList ajenos = avisos().filter("does not belong");
-        if (!ajenos.isEmpty())
-            ADD_FAILURE() << ajenos.join("\n").toStdString();
-        avisos().clear();
-    }
-
-private:
-    static QStringList& avisos()
-    {
-        static QStringList lista;
-        return lista;
-    }
-    static void Guarda(QtMsgType, const QMessageLogContext&, const QString& m) { avisos() << m; }
-    QtMessageHandler previo_;
-};
-
 // Typed into the "Provedor" cell, a code is checked when Enter or Tab ends
 // it: a known one takes its name, an unknown one is reported and goes. An
 // empty list opens on a new line, ready for typing; the status is picked by
@@ -477,7 +454,7 @@ private:
 TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
 {
     Ejecuta("delete from provedores_costos");
-    AvisosQt avisos;
+    test::EditoresAjenos editores;
     TfrmVerificaProvedores forma("1001", "PRUEBA");
     forma.show();
     QApplication::setActiveWindow(&forma);
