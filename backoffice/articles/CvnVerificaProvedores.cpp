@@ -512,6 +512,14 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
     GridProvedores->setFocus();
 }
 
+TfrmVerificaProvedores::~TfrmVerificaProvedores()
+{
+    // A cell still open writes itself into the list as the window hides: it
+    // hides here, while the list is there, and says nothing any more.
+    modelo_->blockSignals(true);
+    hide();
+}
+
 void TfrmVerificaProvedores::Dimensiona()
 {
     QTableView* g = GridProvedores;

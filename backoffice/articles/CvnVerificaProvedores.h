@@ -113,6 +113,7 @@ class TfrmVerificaProvedores : public QDialog {
     Q_OBJECT
 public:
     TfrmVerificaProvedores(const QString& articulo, const QString& texto, QWidget* owner = nullptr);
+    ~TfrmVerificaProvedores() override;
 
     bool Guarda();   // F10: the list into the database
     bool Cambiado() const { return cambiado_; }
