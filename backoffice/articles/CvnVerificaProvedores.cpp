@@ -382,13 +382,17 @@ void TModeloProvedores::FijaPrincipal(const QString& provedor)
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnEspera.h"
 #include "platform/ui/Dialogs.h"
 
@@ -403,16 +407,21 @@ TBuscaProvedor BuscaEnCatalogo()
     };
 }
 
+QComboBox* ListaEstatus(QWidget* padre)
+{
+    auto* c = new QComboBox(padre);
+    c->addItems({QStringLiteral("Agotado"), QStringLiteral("Baja"), QStringLiteral("Descontinuado"),
+                 QStringLiteral("Normal")});
+    return c;
+}
+
 // The status pick list; the line keeps the first letter.
-class DelegadoEstatus final : public QStyledItemDelegate {
+class DelegadoEstatus final : public TDelegadoTeclas {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using TDelegadoTeclas::TDelegadoTeclas;
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem&, const QModelIndex&) const override
     {
-        auto* c = new QComboBox(padre);
-        c->addItems({QStringLiteral("Agotado"), QStringLiteral("Baja"), QStringLiteral("Descontinuado"),
-                     QStringLiteral("Normal")});
-        return c;
+        return ListaEstatus(padre);
     }
     void setEditorData(QWidget* editor, const QModelIndex& i) const override
     {
@@ -478,12 +487,18 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
            QKeySequence(Qt::Key_F7), [this] { Principal(false); });
     opcion(mnuTermina, "mnuTermina", QStringLiteral("Termina"), QKeySequence(), [this] { reject(); });
     connect(PMenuOpcionesVenta, &QMenu::aboutToShow, this, [this] { ActualizaMenu(); });
-    resize(560, 300);   // the four columns in view
 
     Carga();
     GridProvedores->setModel(modelo_);
+    // a cell's text goes into its line before Enter, Tab or an arrow checks
+    // the line (the view's own delegate would write it only afterwards)
+    GridProvedores->setItemDelegate(new TDelegadoTeclas(GridProvedores));
+    // typing opens the cell; F2 is the window's search
+    GridProvedores->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     GridProvedores->setItemDelegateForColumn(TModeloProvedores::Estatus,
                                              new DelegadoEstatus(GridProvedores));
+    Dimensiona();
+    SigueFocoRejilla(GridProvedores, [this] { Entra(); });
     connect(modelo_, &TModeloProvedores::Posteada, this, [this](int, const QString& aviso) {
         if (!aviso.isEmpty())
             MuestraAviso(false, false, aviso);
@@ -495,6 +510,45 @@ TfrmVerificaProvedores::TfrmVerificaProvedores(const QString& articulo, const QS
         modelo_->sort(c, descendente_ ? Qt::DescendingOrder : Qt::AscendingOrder);
     });
     GridProvedores->setFocus();
+}
+
+TfrmVerificaProvedores::~TfrmVerificaProvedores()
+{
+    // A cell still open writes itself into the list as the window hides: it
+    // hides here, while the list is there, and says nothing any more.
+    modelo_->blockSignals(true);
+    hide();
+}
+
+void TfrmVerificaProvedores::Dimensiona()
+{
+    QTableView* g = GridProvedores;
+    g->setWordWrap(false);
+    g->resizeColumnsToContents();
+    // the pick list opens in the status cell (less its grid line): it shows
+    // its longest entry
+    const std::unique_ptr<QComboBox> lista(ListaEstatus(nullptr));
+    g->setColumnWidth(TModeloProvedores::Estatus,
+                      std::max(g->columnWidth(TModeloProvedores::Estatus),
+                               lista->sizeHint().width() + (g->showGrid() ? 1 : 0)));
+    // room for a full name (60 letters), or for the longest one listed
+    int nombre = g->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('X')));
+    for (int r = 0; r < modelo_->rowCount(); ++r)
+        nombre = std::max(nombre, g->sizeHintForIndex(modelo_->index(r, TModeloProvedores::Nombre)).width());
+    int ancho = nombre + g->verticalHeader()->sizeHint().width() + 2 * g->frameWidth() +
+                g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    for (int c = 0; c < TModeloProvedores::Columnas; ++c)
+        if (c != TModeloProvedores::Nombre)
+            ancho += g->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    ancho += m.left() + m.right();
+    // the name column takes what the window gives, which stays on the screen
+    // (its frame and some air besides)
+    g->horizontalHeader()->setSectionResizeMode(TModeloProvedores::Nombre, QHeaderView::Stretch);
+    const QScreen* pantalla = parentWidget() ? parentWidget()->screen() : screen();
+    if (pantalla)
+        ancho = std::min(ancho, pantalla->availableGeometry().width() - 40);
+    resize(ancho, 300);
 }
 
 void TfrmVerificaProvedores::Carga()
@@ -550,6 +604,41 @@ bool TfrmVerificaProvedores::Guarda()
     cambiado_ = false;
     Selecciona(modelo_->rowCount() - 1);
     return true;
+}
+
+void TfrmVerificaProvedores::Entra()
+{
+    if (lista_.empty()) {
+        Selecciona(modelo_->Agrega());
+        return;
+    }
+    const int ultimo = modelo_->rowCount() - 1;
+    const int actual = Actual() < 0 ? ultimo : Actual();
+    Selecciona(actual == ultimo && !lista_[ultimo].Nombre.isEmpty() ? modelo_->Agrega() : ultimo);
+}
+
+void TfrmVerificaProvedores::Avanza(int r, int columna)
+{
+    if (r < modelo_->rowCount() - 1) {
+        GridProvedores->setCurrentIndex(modelo_->index(r + 1, std::max(0, columna)));
+        return;
+    }
+    if (columna == TModeloProvedores::Provedor || columna == TModeloProvedores::Costo) {
+        GridProvedores->setCurrentIndex(modelo_->index(
+            r, columna == TModeloProvedores::Provedor ? TModeloProvedores::Costo : TModeloProvedores::Estatus));
+        return;
+    }
+    Selecciona(modelo_->Agrega());
+}
+
+void TfrmVerificaProvedores::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // the grid has the focus from the start: it is entered as by the user
+    if (!mostrado_) {
+        mostrado_ = true;
+        Entra();
+    }
 }
 
 void TfrmVerificaProvedores::Principal(bool fija)
@@ -622,6 +711,8 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
     if (o == GridProvedores && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const int r = Actual();
+        // the check puts the cursor back on "Provedor"; Enter goes on from here
+        const int columna = GridProvedores->currentIndex().column();
         switch (k->key()) {
         case Qt::Key_Insert: return true;
         case Qt::Key_Delete:
@@ -645,7 +736,13 @@ bool TfrmVerificaProvedores::eventFilter(QObject* o, QEvent* e)
             if (r >= 0 && Actual() >= 0 && lista_[Actual()].CodProvedor.isEmpty() &&
                 k->key() != Qt::Key_Up)
                 return true;
-            if (k->key() != Qt::Key_Up && Actual() == modelo_->rowCount() - 1) {
+            // Enter and F3 go on along the line, then to a new one
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_F3) {
+                if (Actual() >= 0)
+                    Avanza(Actual(), Actual() == r ? columna : TModeloProvedores::Provedor);
+                return true;
+            }
+            if (k->key() == Qt::Key_Down && Actual() == modelo_->rowCount() - 1) {
                 Selecciona(modelo_->Agrega());
                 return true;
             }

@@ -113,6 +113,7 @@ class TfrmVerificaProvedores : public QDialog {
     Q_OBJECT
 public:
     TfrmVerificaProvedores(const QString& articulo, const QString& texto, QWidget* owner = nullptr);
+    ~TfrmVerificaProvedores() override;
 
     bool Guarda();   // F10: the list into the database
     bool Cambiado() const { return cambiado_; }
@@ -127,12 +128,22 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void reject() override;
 
 private:
     void Carga();
+    // The columns and the window's width: the status list and the names shown
+    // whole, within the screen.
+    void Dimensiona();
     int Actual() const;
     void Selecciona(int r);
+    // Entering the grid: the last line, or a new one after a checked last
+    // line (an empty list gets one); the "Provedor" column.
+    void Entra();
+    // Enter on checked line r from `columna`: the next line, or along the
+    // last line ("Provedor", "Ultimo Costo", Estatus) and then a new one.
+    void Avanza(int r, int columna);
     bool RevisaActual();
     void Principal(bool fija);
     void Busca();
@@ -143,5 +154,5 @@ private:
     TModeloProvedores* modelo_ = nullptr;
     QString articulo_;
     TListaProvedores lista_;
-    bool cambiado_ = false, descendente_ = false;
+    bool cambiado_ = false, descendente_ = false, mostrado_ = false;
 };

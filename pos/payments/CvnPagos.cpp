@@ -28,6 +28,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/dialogs/CvnResultadoModal.h"
 #include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -115,6 +116,10 @@ void TFrmPagos::CreaControles()
                                  {QStringLiteral("NumAutorizacion"), QStringLiteral("Autorización"), 13}});
         ModeloPagos->SetReadOnly(true);
         ModeloPagos->AttachView(GridPagos);
+        // Enter in a cell writes it before the grid's keys go on from the
+        // row (the view's own delegate would write it once more afterwards,
+        // through an editor already let go)
+        GridPagos->setItemDelegate(new TDelegadoTeclas(GridPagos));
         connect(GridPagos->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
                 [this] { QTimer::singleShot(0, this, [this] { AceptaPago(); }); });
         connect(GridPagos, &QTableView::clicked, this, [this] {

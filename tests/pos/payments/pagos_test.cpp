@@ -10,6 +10,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
+#include "support/EditoresAjenos.h"
 
 using ui::testing::Script;
 
@@ -71,6 +72,35 @@ TEST_F(DialogoPagos, ChangeRulesAndTheFinish)
             EXPECT_EQ(Avisos(script), QStringList({c.aviso}));
         }
     }
+}
+
+// Amounts typed into the tender cells by the cashier, each ended by Enter
+// with the window's events run between the keys: each cell is written once,
+// by its own editor, and Enter goes down to the next tender.
+TEST_F(DialogoPagos, AnAmountTypedIntoACellIsWrittenOnce)
+{
+    Venta(224.5);
+    Script script;
+    test::EditoresAjenos editores;
+    Abre();
+    QApplication::setActiveWindow(forma.get());
+    const int efectivo = Fila("EFE");
+    forma->GridPagos->setFocus();
+    forma->GridPagos->setCurrentIndex(forma->ModeloPagos->index(efectivo, kColImporte));
+    const auto teclea = [](std::initializer_list<Qt::Key> teclas) {
+        for (Qt::Key k : teclas) {
+            QTest::keyClick(QApplication::focusWidget(), k);
+            QApplication::processEvents();
+        }
+    };
+    teclea({Qt::Key_2, Qt::Key_0, Qt::Key_0, Qt::Key_Return});
+    EXPECT_EQ(Importe(efectivo), 200);
+    const int tarjeta = Fila("BAN");
+    EXPECT_EQ(forma->GridPagos->currentIndex(), forma->ModeloPagos->index(tarjeta, kColImporte));
+    teclea({Qt::Key_2, Qt::Key_4, Qt::Key_Period, Qt::Key_5, Qt::Key_Return});
+    EXPECT_EQ(Importe(tarjeta), 24.5);
+    EXPECT_EQ(Importe(efectivo), 200);
+    EXPECT_EQ(Avisos(script), QStringList());
 }
 
 TEST_F(DialogoPagos, TendersThatGiveNoChange)

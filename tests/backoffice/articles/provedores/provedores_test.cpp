@@ -1,8 +1,11 @@
 // Suppliers of an article: the line checks as cases, the save and the main
 // supplier against the database.
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -17,6 +20,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/DialogScript.h"
+#include "support/EditoresAjenos.h"
 #include "support/TestDatabase.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
@@ -441,6 +445,87 @@ TEST_F(ProvedoresArticulo, ThePopUpMenuFixesAndRemovesTheMainSupplier)
     QTest::keyClick(menu, Qt::Key_Return);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_FALSE(forma.isVisible());
+}
+
+// Typed into the "Provedor" cell, a code is checked when Enter or Tab ends
+// it: a known one takes its name, an unknown one is reported and goes. An
+// empty list opens on a new line, ready for typing; the status is picked by
+// its letter.
+TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
+{
+    Ejecuta("delete from provedores_costos");
+    test::EditoresAjenos editores;
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 0));
+    // each key to the focused widget, what it queued done before the next
+    // one: the first key opens the cell's editor (a message box closing
+    // leaves no window active offscreen: the dialog is made active again, as
+    // the window manager does)
+    const auto tecla = [&forma](int k) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(k));
+        QApplication::setActiveWindow(&forma);
+        QApplication::processEvents();
+    };
+    const auto teclea = [&tecla](const char* texto, Qt::Key fin) {
+        for (const char* c = texto; *c; ++c)
+            tecla(QChar(*c).toUpper().unicode());
+        tecla(fin);
+    };
+    teclea("p1", Qt::Key_Return);
+    EXPECT_EQ(m->index(0, 1).data().toString(), "UNO");
+    // Enter goes along the line, then to a new one
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 2));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(grid->currentIndex(), m->index(0, 3));
+    teclea("d", Qt::Key_Return);
+    EXPECT_EQ(m->index(0, 3).data().toString(), "D");
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
+    ui::testing::Script script;
+    script.Modal(0);
+    teclea("999", Qt::Key_Tab);
+    EXPECT_TRUE(script.Texts().value(0).contains("Provedor 999 no existente")) << script.Report().toStdString();
+    EXPECT_EQ(m->index(1, 0).data().toString(), "");
+    EXPECT_EQ(grid->currentIndex(), m->index(1, 0));
+    teclea("P2", Qt::Key_Tab);
+    EXPECT_EQ(m->index(1, 1).data().toString(), "DOS");
+    tecla(Qt::Key_F10);
+    EXPECT_EQ(Filas(), "P1 0  D|P2 0  N");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// A supplier's name is shown whole, and so is the status pick list, in a
+// dialog that stays on the screen.
+TEST_F(ProvedoresArticulo, TheNamesAreShownWholeOnTheScreen)
+{
+    const QString nombre = "DISTRIBUIDORA FARMACEUTICA DEL NORTE SA DE CV";
+    Ejecuta("update provedores_maestro set nombre='" + nombre + "' where cod_provedor='P2'");
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&forma));
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    const QModelIndex celda = grid->model()->index(1, TModeloProvedores::Nombre);
+    ASSERT_EQ(celda.data().toString(), nombre);
+    EXPECT_GE(grid->columnWidth(TModeloProvedores::Nombre), grid->sizeHintForIndex(celda).width());
+    const QRect pantalla = forma.screen()->availableGeometry();
+    EXPECT_TRUE(pantalla.contains(forma.frameGeometry()))
+        << forma.frameGeometry().width() << " de " << pantalla.width();
+    EXPECT_LE(forma.frameGeometry().width(), 1024);
+
+    grid->setCurrentIndex(grid->model()->index(1, TModeloProvedores::Estatus));
+    QTest::keyClick(grid, Qt::Key_D);
+    auto* lista = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(lista);
+    EXPECT_EQ(lista->currentText(), "Descontinuado");
+    EXPECT_GE(lista->width(), lista->sizeHint().width());
 }
 
 } // namespace
