@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFont>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -89,6 +90,23 @@ bool TFrmPreguntaSN::event(QEvent* event)
     if (event->type() == QEvent::WindowDeactivate)
         FormDeactivate();
     return QDialog::event(event);
+}
+
+// The answer's letter answers without Alt too, as in the system's message
+// boxes: the focus rests on a button, so no field wants the letter.
+void TFrmPreguntaSN::keyPressEvent(QKeyEvent* event)
+{
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        if (event->key() == Qt::Key_S) {
+            BtnSi->click();
+            return;
+        }
+        if (event->key() == Qt::Key_N) {
+            BtnNo->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool PreguntaSN(quint16 timeout, const QString& pregunta)

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTimer;
@@ -28,6 +29,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TFrmPreguntaSN* FrmPreguntaSN;   // the question while it is shown

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeySequence>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -284,6 +285,37 @@ TEST(PreguntaSN, WithoutTimeOutWaitsForTheUser)
     EXPECT_EQ(FrmPreguntaSN, nullptr);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(script.Records()[0].text, "¿Imprimir el ticket?");
+}
+
+// The answer's letter, typed to the focused button, answers without Alt.
+// (Alt with the letter is the button's own mnemonic.)
+TEST(PreguntaSN, TheLetterOfAnAnswerAnswers)
+{
+    const struct {
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mods;
+        bool si;
+    } casos[] = {
+        {Qt::Key_N, Qt::NoModifier, false}, {Qt::Key_S, Qt::NoModifier, true},
+        {Qt::Key_N, Qt::ShiftModifier, false}, {Qt::Key_S, Qt::ShiftModifier, true},
+    };
+    for (const auto& c : casos) {
+        Script script;
+        script.Modal([&c](QDialog& d) {
+            d.activateWindow();
+            QWidget* foco = QApplication::focusWidget();
+            EXPECT_NE(foco, nullptr);
+            QTest::keyClick(foco ? foco : &d, c.tecla, c.mods);
+            QApplication::processEvents();
+            EXPECT_FALSE(d.isVisible()) << "la tecla no respondió";
+            if (d.isVisible())
+                d.close();
+            return ui::testing::DialogResult;
+        });
+        EXPECT_EQ(PreguntaSN(0, "Desea guardar los cambios realizados antes de salir ?"), c.si)
+            << QKeySequence(c.tecla | c.mods).toString().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
 }
 
 TEST(PreguntaSN, TimeOutAnswersNoWhileTheWindowStaysActive)
