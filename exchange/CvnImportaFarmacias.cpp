@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +53,8 @@ TfrmImportaFarmacias::TfrmImportaFarmacias(QWidget* owner) : QWidget(owner)
     DBGridFarmacias->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridFarmacias->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridFarmacias->setSelectionMode(QAbstractItemView::SingleSelection);
+    // a read-only list: Tab goes on to the buttons, not from cell to cell
+    DBGridFarmacias->setTabKeyNavigation(false);
     DBGridFarmacias->setFixedHeight(202);
     DBGridFarmacias->horizontalHeader()->setStyleSheet(
         QStringLiteral("QHeaderView::section { font-weight: bold; background-color: #A6CAF0; }"));
@@ -121,6 +124,19 @@ void TfrmImportaFarmacias::FormShow()
     if (modelo_ && DMComun->DataFarmacias->Active() && !DMComun->DataFarmacias->IsEmpty()
         && !DBGridFarmacias->currentIndex().isValid())
         DBGridFarmacias->setCurrentIndex(modelo_->index(0, 0));
+}
+
+// "Importar" is the window's default button: Enter on the list presses it,
+// which a plain window (not a dialog) does not do by itself.
+void TfrmImportaFarmacias::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && event->modifiers() == Qt::NoModifier && DBGridFarmacias->hasFocus()
+        && btnImportar->isEnabled()) {
+        btnImportar->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmImportaFarmacias::closeEvent(QCloseEvent* event)

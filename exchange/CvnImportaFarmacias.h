@@ -23,6 +23,7 @@
 
 #include "exchange/CvnLayoutsMayoristas.h"
 
+class QKeyEvent;
 class QMenu;
 class QAction;
 class QPlainTextEdit;
@@ -131,6 +132,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     data::Connection& Con();

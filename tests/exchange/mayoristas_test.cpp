@@ -571,6 +571,26 @@ TEST_F(Ventana, SinDerechoNoSeCreaNada)
     EXPECT_EQ(menu.mdiArea->subWindowList()[0]->widget()->windowTitle(), "Importa datos de Mayoristas Farmacéuticos");
 }
 
+// By keys alone: Enter on the list runs "Importar" on its row, and Tab
+// leaves the list for the buttons instead of walking its cells.
+TEST_F(Ventana, EnterEnLaListaImportaYTabLlegaAImportar)
+{
+    if (!dm)
+        return;
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("NOHAY.TXT"));
+    TfrmImportaFarmacias forma;
+    forma.show();
+    forma.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    ASSERT_EQ(QApplication::focusWidget(), forma.DBGridFarmacias);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(forma.Memo1->toPlainText().trimmed(), "Archivo " + Ruta("NOHAY.TXT") + " no existente");
+    forma.DBGridFarmacias->setFocus();
+    for (int i = 0; i < 3 && QApplication::focusWidget() != forma.btnImportar; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), forma.btnImportar);
+}
+
 // The row chosen when "Importar" is pressed is the run's to its end: the grid
 // is disabled meanwhile, and moving its cursor anyway changes nothing.
 TEST_F(Ventana, LaCorridaUsaLaFilaDelInicioAunqueLaRejillaSeMueva)
