@@ -113,6 +113,9 @@ void TfrmCapturaPedidos::Construye()
     }
     encabezado->addWidget(etiqueta(QStringLiteral("Observaciones")), 2, 0);
     encabezado->addWidget(MemoObservaciones, 2, 1, 1, 6);
+    // the supplier's and the branches' names take the width left over
+    encabezado->setColumnStretch(1, 1);
+    encabezado->setColumnStretch(3, 2);
     capa->addLayout(encabezado);
 
     GridPedidos = new QTableView(this);
