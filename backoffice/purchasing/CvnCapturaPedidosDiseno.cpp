@@ -86,6 +86,8 @@ void TfrmCapturaPedidos::Construye()
     auto* encabezado = new QGridLayout;
     cmbOperacion = Combo(this, "cmbOperacion", 4);
     cmbProvedor = Combo(this, "cmbProvedor", 6);
+    // the code and a supplier's name whole: the window opens that wide
+    cmbProvedor->setMinimumContentsLength(42);
     cmbSucursalOrigen = Combo(this, "cmbSucursalOrigen", 3);
     cmbSucursalDestino = Combo(this, "cmbSucursalDestino", 3);
     DTPFecha = FechaPide(this, "DTPFecha");

@@ -127,7 +127,8 @@ TEST_F(Captura, ElProveedorElegidoSeVeCompleto)
               "");
     TfrmCapturaPedidos* f = AbreVentana('N');
     ASSERT_TRUE(f);
-    f->resize(1000, 640);
+    // the back office gives its window the size it asks for, within the screen
+    f->resize(f->sizeHint().boundedTo(QSize(1024, 768)));
     Tecla(Qt::Key_Tab);
     Escribe("PRV09");
     Tecla(Qt::Key_Tab);
