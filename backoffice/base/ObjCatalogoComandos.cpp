@@ -4,14 +4,12 @@
 #include "backoffice/base/ObjCatalogo.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
-#include "core/search/CvnCatUtilerias.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "platform/data/Connection.h"
@@ -445,7 +443,4 @@ void TFrmCatalogo::sMnCancelarClick()
     ReanudaTimer();
     AlCancelar(llave);
     MuestraRegistro();
-    // the F2 box may have been disabled under the focus, which then left it unseen
-    const QWidget* foco = QApplication::focusWidget();
-    MuestraAyudaConsulta(*StBarCat, foco && isAncestorOf(foco) && foco->property("consultaF2").toBool());
 }

@@ -11,6 +11,7 @@
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "backoffice/shell/CvnCatalogos.h"
 #include "support/TextosCortados.h"
 
 namespace {
@@ -125,10 +126,13 @@ TEST_F(Captura, ElProveedorElegidoSeVeCompleto)
     ASSERT_EQ(test::Exec("insert into provedores_maestro (cod_provedor, nombre) "
                          "values ('PRV09', 'DISTRIBUIDORA DEMOSTRACION')"),
               "");
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
     TfrmCapturaPedidos* f = AbreVentana('N');
     ASSERT_TRUE(f);
-    // the back office gives its window the size it asks for, within the screen
-    f->resize(f->sizeHint().boundedTo(QSize(1024, 768)));
+    ASSERT_TRUE(menu.isAncestorOf(f));
     Tecla(Qt::Key_Tab);
     Escribe("PRV09");
     Tecla(Qt::Key_Tab);
