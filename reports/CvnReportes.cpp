@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMdiSubWindow>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -141,7 +143,25 @@ TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entr
     // a window that closes itself ("Salir") takes its frame along
     connect(forma, &QObject::destroyed, sub, &QMdiSubWindow::close);
     ui::MuestraSubventana(mdiArea, sub);
+    MuestraParametrosCompletos(sub);
     return forma;
+}
+
+void TfrmMenuReportes::MuestraParametrosCompletos(QMdiSubWindow* sub)
+{
+    // a scroll area asks for a few lines only: the window grows, as far as
+    // the work area allows, until the parameters show unscrolled
+    auto* area = sub->findChild<QScrollArea*>(QStringLiteral("PnlParametros"));
+    const QSize zona = mdiArea->viewport()->size();
+    if (!area || !area->widget() || sub->isMaximized() || sub->isMinimized() || !mdiArea->isVisible() ||
+        zona.isEmpty())
+        return;
+    const QSize falta = (area->widget()->sizeHint() - area->viewport()->size()).expandedTo(QSize(0, 0));
+    const QSize tam = (sub->size() + falta).boundedTo(zona).expandedTo(sub->size());
+    if (tam == sub->size())
+        return;
+    sub->resize(tam);
+    sub->move(qBound(0, sub->x(), zona.width() - tam.width()), qBound(0, sub->y(), zona.height() - tam.height()));
 }
 
 QWidget* TfrmMenuReportes::AbreVentana(const reportes::TEntradaReporte& entrada)

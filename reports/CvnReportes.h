@@ -50,6 +50,7 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    void MuestraParametrosCompletos(QMdiSubWindow* sub);
     bool FMostrada = false;
     bool FRefrescoPendiente = false;
 };

@@ -53,6 +53,7 @@
 #include "platform/report/Output.h"
 #include "platform/ui/Dialogs.h"
 #include "pos/sale/CvnPideMonto.h"
+#include "platform/ui/Titulos.h"
 
 // --- the grid's model ---------------------------------------------------------------
 
@@ -330,6 +331,8 @@ TfrmEditaConteo::TfrmEditaConteo(QWidget* owner) : QWidget(owner)
         orden = orden == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         Modelo->sort(c, orden);
     });
+    // every title whole ("Cantidad Contada"), the description wider
+    ui::AnchoParaTitulos(GridConteo);
     GridConteo->setColumnWidth(TModeloConteo::Descripcion, 260);
     l->addWidget(GridConteo, 1);
     auto* estado = new QStatusBar;

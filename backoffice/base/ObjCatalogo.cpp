@@ -21,7 +21,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QToolBar>
+#include <QActionEvent>
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
@@ -40,6 +40,114 @@
 #include "platform/ui/Dialogs.h"
 
 namespace {
+
+// Items laid out left to right in rows as wide as the widget, the next row
+// started where one is full: every button of a narrow form stays in view.
+class CapaEnRenglones final : public QLayout {
+public:
+    explicit CapaEnRenglones(QWidget* padre) : QLayout(padre)
+    {
+        setContentsMargins(2, 2, 2, 2);
+        setSpacing(2);
+    }
+    ~CapaEnRenglones() override
+    {
+        while (QLayoutItem* i = takeAt(0))
+            delete i;
+    }
+    void addItem(QLayoutItem* item) override { items_ << item; }
+    int count() const override { return int(items_.size()); }
+    QLayoutItem* itemAt(int i) const override { return items_.value(i); }
+    QLayoutItem* takeAt(int i) override { return i >= 0 && i < items_.size() ? items_.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int ancho) const override { return Acomoda(QRect(0, 0, ancho, 0), false); }
+    QSize sizeHint() const override
+    {
+        // one row
+        const QMargins m = contentsMargins();
+        int ancho = 0, alto = 0;
+        for (QLayoutItem* i : items_) {
+            if (i->isEmpty())
+                continue;
+            ancho += (ancho > 0 ? spacing() : 0) + i->sizeHint().width();
+            alto = std::max(alto, i->sizeHint().height());
+        }
+        return QSize(ancho + m.left() + m.right(), alto + m.top() + m.bottom());
+    }
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (QLayoutItem* i : items_)
+            if (!i->isEmpty())
+                s = s.expandedTo(i->minimumSize());
+        const QMargins m = contentsMargins();
+        return s + QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    void setGeometry(const QRect& r) override
+    {
+        QLayout::setGeometry(r);
+        Acomoda(r, true);
+    }
+
+private:
+    // The height the items take in that width; placed there when asked.
+    int Acomoda(const QRect& r, bool coloca) const
+    {
+        const QRect zona = r.marginsRemoved(contentsMargins());
+        int x = zona.x(), y = zona.y(), altoRenglon = 0;
+        for (QLayoutItem* i : items_) {
+            if (i->isEmpty())
+                continue;
+            const QSize s = i->sizeHint();
+            if (x > zona.x() && x + s.width() > zona.right() + 1) {
+                x = zona.x();
+                y += altoRenglon + spacing();
+                altoRenglon = 0;
+            }
+            if (coloca)
+                i->setGeometry(QRect(QPoint(x, y), s));
+            x += s.width() + spacing();
+            altoRenglon = std::max(altoRenglon, s.height());
+        }
+        const QMargins m = contentsMargins();
+        return y + altoRenglon - r.y() + m.bottom();
+    }
+    QList<QLayoutItem*> items_;
+};
+
+// The form's command bar: a button for each action added to it.
+class BarraComandos final : public QWidget {
+public:
+    explicit BarraComandos(QWidget* padre) : QWidget(padre)
+    {
+        new CapaEnRenglones(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+    }
+
+protected:
+    void actionEvent(QActionEvent* evento) override
+    {
+        QAction* a = evento->action();
+        if (evento->type() == QEvent::ActionAdded) {
+            auto* b = new QToolButton(this);
+            b->setDefaultAction(a);
+            b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+            b->setAutoRaise(true);
+            // the keys drive the form: the buttons take no focus, as in a tool bar
+            b->setFocusPolicy(Qt::NoFocus);
+            b->setObjectName(QStringLiteral("TlBtn") + a->objectName().mid(3));
+            layout()->addWidget(b);
+            botones_.insert(a, b);
+        } else if (evento->type() == QEvent::ActionRemoved) {
+            delete botones_.take(a);
+        }
+        QWidget::actionEvent(evento);
+    }
+
+private:
+    QHash<QAction*, QToolButton*> botones_;
+};
 
 // Upper-cases what is typed before the box (and its binding) sees it.
 class ValidadorMayusculas : public QValidator {
@@ -156,9 +264,8 @@ void TFrmCatalogo::CreaControles()
 {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    ToolBarCat = new QToolBar(this);
+    ToolBarCat = new BarraComandos(this);
     ToolBarCat->setObjectName("ToolBarCat");
-    ToolBarCat->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     raiz->addWidget(ToolBarCat);
 
     PageControl = new QTabWidget(this);
@@ -336,11 +443,8 @@ void TFrmCatalogo::CreaAcciones()
         // a command may close and free the form: run it after the key event
         connect(a, &QAction::triggered, this, [this, metodo] { (this->*metodo)(); });
         acciones_.insert(nombre, a);
-        if (d.boton) {
-            ToolBarCat->addAction(a);
-            if (QWidget* b = ToolBarCat->widgetForAction(a))
-                b->setObjectName("TlBtn" + nombre);
-        }
+        if (d.boton)
+            ToolBarCat->addAction(a);   // its button is named "TlBtn" + nombre
     }
 }
 

@@ -28,7 +28,6 @@ class QStatusBar;
 class QTabWidget;
 class QTableView;
 class QTimer;
-class QToolBar;
 class QGroupBox;
 
 namespace data {
@@ -239,7 +238,8 @@ public:
               *cmbFiltroCondicion2 = nullptr;
     QLineEdit *edtFiltroValor1 = nullptr, *edtFiltroValor2 = nullptr;
     QCheckBox* cbxAplicaFiltroAdicional = nullptr;
-    QToolBar* ToolBarCat = nullptr;
+    // the commands' buttons, in rows as wide as the form (addAction adds one)
+    QWidget* ToolBarCat = nullptr;
     QStatusBar* StBarCat = nullptr;
 
     // --- binding helpers for descendants ----------------------------------------

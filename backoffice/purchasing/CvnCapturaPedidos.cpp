@@ -131,6 +131,21 @@ void TfrmCapturaPedidos::ReiniciaConjuntos()
     p_.DataCantidades->Post();
 }
 
+void TfrmCapturaPedidos::Titulo(QChar modo)
+{
+    const QString parteSucursal = " de la Sucursal " + SucursalPedido + " " + NombreSucursalPedido;
+    if (modo == QLatin1Char('N'))
+        setWindowTitle("Captura de un nuevo pedido" + parteSucursal);
+    else if (modo == QLatin1Char('E'))
+        setWindowTitle(U("Edición de pedido") + parteSucursal);
+    else
+        setWindowTitle((TipoMovim() == QLatin1String("E") ? U("Recepción de pedido")
+                                                           : QStringLiteral("Surtido de pedido")) +
+                       parteSucursal);
+    if (QWidget* marco = parentWidget(); qobject_cast<QMdiSubWindow*>(marco))
+        marco->setWindowTitle(windowTitle());
+}
+
 void TfrmCapturaPedidos::FormShow()
 {
     const QChar modo = gModoEdicion;
@@ -143,17 +158,8 @@ void TfrmCapturaPedidos::FormShow()
     } else {
         NombreSucursal(SucursalPedido, nombre);
     }
-    const QString parteSucursal = " de la Sucursal " + SucursalPedido + " " + nombre.trimmed();
-    if (modo == QLatin1Char('N'))
-        setWindowTitle("Captura de un nuevo pedido" + parteSucursal);
-    else if (modo == QLatin1Char('E'))
-        setWindowTitle(U("Edición de pedido") + parteSucursal);
-    else
-        setWindowTitle((TipoMovim() == QLatin1String("E") ? U("Recepción de pedido")
-                                                           : QStringLiteral("Surtido de pedido")) +
-                       parteSucursal);
-    if (QWidget* marco = parentWidget(); qobject_cast<QMdiSubWindow*>(marco))
-        marco->setWindowTitle(windowTitle());
+    NombreSucursalPedido = nombre.trimmed();
+    Titulo(modo);
 
     const QString caja = QString::number(gCaja);
     p_.TablaAtributos = "tmp_pedidos_atributos_" + caja;

@@ -88,11 +88,14 @@ public:
     bool LineasModificadas = false;
     // An order of another branch opened at the head office: looked at only.
     bool SoloLectura = false;
-    // The order's branch (this branch for a new order).
+    // The order's branch (this branch for a new order), and its name.
     QString SucursalPedido;
+    QString NombreSucursalPedido;
 
     // --- behaviour ----------------------------------------------------------------------------
     void FormShow();
+    // the window's title for the mode (new, edit, receive or supply)
+    void Titulo(QChar modo);
     bool PuedeIniciarOperacion();
     // The header counts as changed (lines or any of the seven values).
     bool EncabezadoModificado() const;

@@ -86,6 +86,8 @@ void TfrmCapturaPedidos::Construye()
     auto* encabezado = new QGridLayout;
     cmbOperacion = Combo(this, "cmbOperacion", 4);
     cmbProvedor = Combo(this, "cmbProvedor", 6);
+    // the code and a supplier's name whole: the window opens that wide
+    cmbProvedor->setMinimumContentsLength(42);
     cmbSucursalOrigen = Combo(this, "cmbSucursalOrigen", 3);
     cmbSucursalDestino = Combo(this, "cmbSucursalDestino", 3);
     DTPFecha = FechaPide(this, "DTPFecha");
@@ -113,6 +115,9 @@ void TfrmCapturaPedidos::Construye()
     }
     encabezado->addWidget(etiqueta(QStringLiteral("Observaciones")), 2, 0);
     encabezado->addWidget(MemoObservaciones, 2, 1, 1, 6);
+    // the supplier's and the branches' names take the width left over
+    encabezado->setColumnStretch(1, 1);
+    encabezado->setColumnStretch(3, 2);
     capa->addLayout(encabezado);
 
     GridPedidos = new QTableView(this);

@@ -145,6 +145,8 @@ void TfrmCapturaPedidos::FijaCombo(QComboBox* combo, const QString& codigo, int 
         if (combo->itemText(i).left(ancho).trimmed() == c) {
             combo->setCurrentIndex(i);
             combo->setEditText(combo->itemText(i));
+            // a name longer than the box shows from its code on
+            combo->lineEdit()->setCursorPosition(0);
             return;
         }
     combo->setEditText(c);

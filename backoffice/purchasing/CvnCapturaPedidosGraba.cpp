@@ -52,6 +52,9 @@ bool TfrmCapturaPedidos::MnuGuardarClick()
     SucursalPedido = gSucursal.trimmed();
     lblIdPedido->setText("Id. Pedido " + QString::number(p_.IdPedidoActual));
     lblIdPedido->setVisible(true);
+    // a new order, once stored, is edited from then on
+    if (gModoEdicion == QLatin1Char('N'))
+        Titulo(QLatin1Char('E'));
     edtNumPedido->setText(p_.NumPedido);
     p_.Previos.NumPedido = p_.NumPedido;
     LineasModificadas = false;

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <cmath>
@@ -197,6 +198,10 @@ TFrmPagosProvedores::TFrmPagosProvedores(QWidget* owner) : QWidget(owner)
                          {"RestaPorPagar", "Saldo Por Pagar", 12, "#,##0.00", true}});
     modelo_->AttachView(GridPagos);
     modelo_->alEditar = [this] { GrabaRenglon(); };
+    // every column in view without scrolling sideways: the window opens that wide
+    GridPagos->setMinimumWidth(GridPagos->horizontalHeader()->length() + 2 * GridPagos->frameWidth() +
+                               GridPagos->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                               (GridPagos->verticalHeader()->isHidden() ? 0 : 40));
     layout->addWidget(GridPagos, 1);
 
     auto* totales = new QGridLayout;

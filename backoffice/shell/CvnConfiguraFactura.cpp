@@ -41,6 +41,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
 #include "pos/sale/CvnDMVentas.h"
+#include "platform/ui/Titulos.h"
 
 // --- the grid's model ------------------------------------------------------------------
 
@@ -238,6 +239,7 @@ TfrmConfiguraFactura::TfrmConfiguraFactura(QWidget* parent)
     dbgFactura->horizontalHeader()->resizeSection(1, 40);
     for (int c = 2; c < DatFactura->columnCount(); ++c)
         dbgFactura->horizontalHeader()->resizeSection(c, 65);
+    ui::AnchoParaTitulos(dbgFactura);
     dbgFactura->installEventFilter(this);
     dbgFactura->setItemDelegateForColumn(1, new DelegadoBanda(dbgFactura));
     new RuedaDelEditor(this);

@@ -17,6 +17,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 namespace {
 
@@ -193,6 +194,8 @@ void TfrmExistenciasTransito::CalculaExistencias()
         g.modelo->AddColumn(QString::fromLatin1(g.cantidad), QString(), 0, Mascara);
         g.modelo->Repinta();
     }
+    for (QTableView* g : {GridMostrador, GridOrdenes, GridApartados})
+        ui::AnchoParaTitulos(g);
 
     edtExistenciaActual->setText(data::FormatFloat(Mascara, ExistenciaActual));
     edtTotalMostrador->setText(data::FormatFloat(Mascara, TotalMostrador));

@@ -9,6 +9,7 @@
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 // The cell editor: upper case where the column asks for it, and the grid's
 // keys taken while a cell is being typed in (the value typed is kept first).
@@ -129,9 +130,11 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
     modelo_->SetReadOnly(!editable_);
     setModel(modelo_);
     const QFontMetrics fm(font());
+    // a column as wide as its characters, never narrower than its title
     for (int i = 0; i < columnas.size(); ++i)
         if (columnas[i].ancho > 0)
             setColumnWidth(i, columnas[i].ancho * fm.averageCharWidth() + 8);
+    ui::AnchoParaTitulos(this);
 
     // the defaults alone do not make a row worth writing
     datos->OnNewRecord = [this](data::DataSet& d) {

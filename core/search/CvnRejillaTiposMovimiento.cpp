@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QTableView>
@@ -69,6 +70,10 @@ TRejillaTiposMovimiento::TRejillaTiposMovimiento(QWidget* parent)
     DSTipoMovimiento->AttachView(dbgTiposMovimiento);
     tipos->addWidget(cbxTipoMovimiento);
     tipos->addWidget(dbgTiposMovimiento);
+    // several types in view, not a strip of two
+    dbgTiposMovimiento->setMinimumHeight(dbgTiposMovimiento->horizontalHeader()->sizeHint().height() +
+                                         8 * dbgTiposMovimiento->verticalHeader()->defaultSectionSize() +
+                                         2 * dbgTiposMovimiento->frameWidth());
     connect(cbxTipoMovimiento, &QCheckBox::toggled, this, [this] { cbxTipoMovimientoClick(); });
     dbgTiposMovimiento->installEventFilter(this);
     dbgTiposMovimiento->viewport()->installEventFilter(this);

@@ -34,6 +34,7 @@
 #include "platform/ui/Dialogs.h"
 #include "pos/customers/CvnLlaveListado.h"
 #include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "platform/ui/Titulos.h"
 
 using data::Quote;
 
@@ -198,6 +199,7 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
                                      QStringLiteral("Nombre Destinatario"), QStringLiteral("Tarjeta"),
                                      QStringLiteral("Fecha Entrega"), QStringLiteral("Entregado"),
                                      QStringLiteral("Observaciones"), QStringLiteral("Cantidad")});
+    ui::AnchoParaTitulos(Grid);
     auto boton = [this](const char* nombre, const QString& texto) {
         auto* b = new QPushButton(texto);
         b->setObjectName(QLatin1String(nombre));

@@ -7,6 +7,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
+#include "platform/ui/Titulos.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -82,6 +83,7 @@ TfrmBuscaPromocionesPagos::TfrmBuscaPromocionesPagos(QWidget* owner)
         else if (kColumnas[c].ancho < 0)
             GridPromociones->setColumnHidden(c, true);
     }
+    ui::AnchoParaTitulos(GridPromociones);
     connect(GridPromociones, &QTableWidget::cellDoubleClicked, this, &QDialog::accept);
 
     QFont letraBoton(QStringLiteral("Arial"));

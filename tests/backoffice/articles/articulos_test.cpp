@@ -490,6 +490,27 @@ TEST_F(Articulos, CancelarUnaAltaQuitaSoloLoSuyo)
     EXPECT_EQ(Filas("provedores_costos", "cod_articulo_base = '1001'"), 1);
 }
 
+// F4 from a look-up box (the code, the currency): "F2 Consulta" stays only
+// while the focus is still in such a box.
+TEST_F(Articulos, CancelarNoDejaLaAyudaDeConsulta)
+{
+    Script script;
+    for (const char* caja : {"dbeClave", "dbeMoneda"}) {
+        SCOPED_TRACE(caja);
+        Tecla("F5");
+        Escribe("dbeClave", "X3");
+        Control<QLineEdit>(caja)->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(forma->Panel(2), "F2 Consulta");
+        Tecla("F4");
+        QApplication::processEvents();
+        const QWidget* foco = QApplication::focusWidget();
+        const bool enConsulta = foco && foco->property("consultaF2").toBool();
+        EXPECT_EQ(forma->Panel(2), enConsulta ? "F2 Consulta" : "")
+            << (foco ? foco->objectName().toStdString() : "sin foco");
+    }
+}
+
 // A row typed into a grid and posted as leaving it does; the texts shown.
 QStringList CapturaRenglon(TRejillaDetalle* rejilla, const test::Valores& valores)
 {

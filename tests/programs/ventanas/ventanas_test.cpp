@@ -18,6 +18,7 @@
 #include <QTabWidget>
 #include <QScrollBar>
 #include <QTableView>
+#include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QDir>
@@ -29,6 +30,7 @@
 #include <memory>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnEditaConteo.h"
 #include "backoffice/articles/CvnActualizaArticulosMatriz.h"
 #include "backoffice/articles/CvnPideFormaAsignarPrecios.h"
 #include "backoffice/articles/CvnPideNuevoCodigo.h"
@@ -121,6 +123,7 @@
 #include "pos/till/CvnVentas.h"
 #include "core/reporting/CvnDMReporte.h"
 #include "reports/CvnReportes.h"
+#include "support/TextosCortados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloVenta.h"
@@ -200,6 +203,8 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla =
                  !qobject_cast<QTextEdit*>(w) && r.height() < w->minimumSizeHint().height() - 1)
             fallas << nombre + QStringLiteral(" aplastado: %1 de %2 px").arg(r.height()).arg(w->minimumSizeHint().height());
     }
+    if (pantalla.width() <= 1024)
+        fallas << test::TextosCortados(ventana) << test::MenusFueraDePantalla(pantalla.width());
     return fallas;
 }
 
@@ -431,6 +436,69 @@ TEST_F(Ventanas, TheArticleFormsPagesFitWhereTheBackOfficeOpensIt)
     CierraSubventanas(*menu.findChild<QMdiArea*>());
 }
 
+// Windows of figures open on a 1024x768 screen with every column in view:
+// no sideways scrolling to reach the amounts.
+TEST_F(Ventanas, BackOfficeGridsShowEveryColumnUnscrolled)
+{
+    ui::testing::Script script;
+    TfrmMenuCatalogos menu;
+    if (!DMPedidos)
+        CreaDMPedidos();
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    const std::pair<const char*, const char*> ventanas[] = {{"frmPagosProvedores", "GridPagos"}};
+    for (const auto& [nombre, rejilla] : ventanas) {
+        SCOPED_TRACE(nombre);
+        QWidget* forma = menu.AbreFormaCatalogo(nombre);
+        ASSERT_TRUE(forma);
+        QApplication::processEvents();
+        auto* g = forma->findChild<QTableView*>(rejilla);
+        ASSERT_TRUE(g);
+        EXPECT_GE(g->viewport()->width(), g->horizontalHeader()->length());
+        EXPECT_TRUE(test::TextosCortados(*forma).isEmpty()) << test::TextosCortados(*forma).join('\n').toStdString();
+    }
+    CierraSubventanas(*menu.findChild<QMdiArea*>());
+}
+
+// A report's parameters as the reports program opens them on a 1024x768
+// screen: the movement types list shows several of its rows, and nothing
+// needs scrolling.
+TEST_F(Ventanas, TheReportParametersShowTheMovementTypes)
+{
+    ui::testing::Script script;
+    for (int i = 0; i < 12; ++i)
+        ASSERT_EQ(test::InsertaFila("movimientos_tipos", {{"codigo_movimiento", QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'))},
+                                                          {"descripcion", "TIPO DE PRUEBA"},
+                                                          {"tipo_de_operacion", "V"}}),
+                  "");
+    TDMReporte reporte;
+    TfrmMenuReportes menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    int vistos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla || !e.tabla().parametros.contains(reportes::TParametro::TiposMovimiento))
+            continue;
+        SCOPED_TRACE(e.id.toStdString());
+        QWidget* forma = menu.AbreReporte(e);
+        ASSERT_TRUE(forma);
+        QApplication::processEvents();
+        auto* tipos = forma->findChild<QTableView*>("dbgTiposMovimiento");
+        ASSERT_TRUE(tipos);
+        if (!tipos->isVisible())
+            continue;
+        ++vistos;
+        EXPECT_GE(tipos->viewport()->height(), 6 * tipos->verticalHeader()->defaultSectionSize());
+        // the window opens tall enough for its parameters unscrolled
+        const QStringList fallas = RevisaAbiertas(menu, *menu.findChild<QMdiArea*>());
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        CierraSubventanas(*menu.findChild<QMdiArea*>());
+    }
+    EXPECT_GT(vistos, 3);
+}
+
 // The exchange program's movement windows, one after the other.
 TEST_F(Ventanas, ExchangeWindowsOpenInsideTheVisibleArea)
 {
@@ -588,6 +656,7 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         {"TFrmPagosCxP", [] { return new TFrmPagosCxP; }},
         {"TfrmExportaMayoristas", [] { return new TfrmExportaMayoristas; }},
         {"TfrmPideDatosAjustePedido", [] { return new TfrmPideDatosAjustePedido; }},
+        {"TfrmEditaConteo", [] { return new TfrmEditaConteo; }},
     };
     for (const auto& [nombre, crea] : dialogos) {
         SCOPED_TRACE(nombre);

@@ -11,6 +11,8 @@
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "backoffice/shell/CvnCatalogos.h"
+#include "support/TextosCortados.h"
 
 namespace {
 
@@ -103,6 +105,9 @@ TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
               2);
     EXPECT_FALSE(f->mnuGuardar->isEnabled());
     EXPECT_EQ(f->lblIdPedido->text(), "Id. Pedido 1");
+    // stored, the order is edited from then on: the title says so
+    EXPECT_TRUE(f->windowTitle().startsWith(QString::fromUtf8("Edición de pedido de la Sucursal 001")))
+        << f->windowTitle().toStdString();
     // Esc back to the header, Esc again closes: the lock goes back to the till
     QPointer<TfrmCapturaPedidos> ventana(f);
     Tecla(Qt::Key_Escape);
@@ -111,6 +116,31 @@ TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
     QApplication::processEvents();
     EXPECT_TRUE(!ventana || !ventana->isVisible());
     EXPECT_EQ(Num("select caja_pedido" + pedido), 1);
+}
+
+// The header as the back office opens the window on a 1024x768 screen: the
+// chosen supplier's name shows whole, as does every label.
+TEST_F(Captura, ElProveedorElegidoSeVeCompleto)
+{
+    // a supplier of its own: the other tests keep the usual one
+    ASSERT_EQ(test::Exec("insert into provedores_maestro (cod_provedor, nombre) "
+                         "values ('PRV09', 'DISTRIBUIDORA DEMOSTRACION')"),
+              "");
+    TfrmMenuCatalogos menu;
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    ASSERT_TRUE(menu.isAncestorOf(f));
+    Tecla(Qt::Key_Tab);
+    Escribe("PRV09");
+    Tecla(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->cmbProvedor->currentText().contains("DISTRIBUIDORA DEMOSTRACION"))
+        << f->cmbProvedor->currentText().toStdString();
+    const QStringList cortados = test::TextosCortados(*f, true);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join('\n').toStdString();
 }
 
 // F10 pressed while a cell or a header field still holds what was typed:
