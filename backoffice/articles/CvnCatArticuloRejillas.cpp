@@ -36,6 +36,15 @@
 
 namespace {
 
+// A code as the database compares it: no case, no trailing blanks.
+QString LlaveNombre(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1).isSpace())
+        --n;
+    return codigo.left(n).toUpper();
+}
+
 constexpr int kFuncionModifica = 223;
 
 QString SucursalMatriz()
@@ -102,14 +111,28 @@ void TfrmCatArticulo::CreaRejillas()
     qrySeries->AddField(QStringLiteral("Proveedor"), data::FieldType::String, 40, data::FieldKind::Calculated);
     qrySeries->AddField(QStringLiteral("FechaPedido"), data::FieldType::String, 12, data::FieldKind::Calculated);
     qryGenericos->AddField(QStringLiteral("NombreSustancia"), data::FieldType::String, 60, data::FieldKind::Calculated);
-    qryComponente->OnCalcFields = [](data::DataSet& d) {
+    qryComponente->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        const QString codigo = d.FieldByName("cod_componente").AsString();
+        const auto leido = descripcionesSatelites_.constFind(LlaveNombre(codigo));
         QString descripcion;
-        DMCorvanta->DescripcionArticulo(d.FieldByName("cod_componente").AsString(), descripcion);
+        if (leido != descripcionesSatelites_.cend())
+            descripcion = *leido;
+        else
+            DMCorvanta->DescripcionArticulo(codigo, descripcion);
         d.FieldByName("descripcion").SetAsString(descripcion);
     };
-    qryProveedores->OnCalcFields = [](data::DataSet& d) {
+    qryProveedores->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        const QString codigo = d.FieldByName("cod_provedor").AsString();
+        const auto leido = nombresSatelites_.constFind(LlaveNombre(codigo));
         QString nombre;
-        DMCorvanta->NombreProveedor(d.FieldByName("cod_provedor").AsString(), nombre);
+        if (leido != nombresSatelites_.cend())
+            nombre = *leido;
+        else
+            DMCorvanta->NombreProveedor(codigo, nombre);
         d.FieldByName("nombreproveedor").SetAsString(nombre);
     };
     qrySeries->OnCalcFields = [](data::DataSet& d) {
@@ -139,7 +162,7 @@ void TfrmCatArticulo::CreaRejillas()
         DMCorvanta->NombreSustancia(d.FieldByName("codigo_sustancia").AsString(), nombre);
         d.FieldByName("NombreSustancia").SetAsString(nombre);
     };
-    AbreSatelites(QString());
+    // the lists open with the first article shown
 
     const auto coloca = [](QWidget* pagina, TRejillaDetalle* rejilla, const char* nombre) {
         rejilla->setObjectName(nombre);
@@ -215,6 +238,9 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         {qrySeries.get(), "SELECT * FROM articulos_series  WHERE cod_articulo = :c ORDER BY numero_serie"},
         {qryGenericos.get(), "SELECT * FROM articulos_genericos  WHERE cod_articulo = :c ORDER BY codigo_sustancia"},
     };
+    // the names of the components and suppliers follow in one statement,
+    // not one a row
+    nombresPendientes_ = true;
     for (const Apertura& a : aperturas) {
         // substances only in a pharmacy: elsewhere the list stays empty
         if (a.q == qryGenericos.get() && !gEsFarmacia && a.q->Active())
@@ -225,9 +251,61 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
             QLatin1String(":c"), data::Quote(a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo)));
         a.q->Open();
     }
+    nombresPendientes_ = false;
+    LeeNombresSatelites();
     codigoSatelites_ = codigo;
     AbrePreciosSucursales(codigo);
     MuestraAtributos(codigo);
+}
+
+void TfrmCatArticulo::LeeNombresSatelites()
+{
+    descripcionesSatelites_.clear();
+    nombresSatelites_.clear();
+    QStringList componentes, provedores;
+    const auto codigos = [](const data::DataSet& q, const char* campo, QStringList& lista,
+                            QHash<QString, QString>& nombres) {
+        if (!q.Active())
+            return;
+        const int columna = q.FieldByName(QString::fromLatin1(campo)).Index();
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            const QString codigo = q.RowValue(i, columna).toString();
+            // a code without a row of its own shows no name
+            if (!nombres.contains(LlaveNombre(codigo))) {
+                nombres.insert(LlaveNombre(codigo), QString());
+                lista << data::Quote(codigo);
+            }
+        }
+    };
+    codigos(*qryComponente, "cod_componente", componentes, descripcionesSatelites_);
+    codigos(*qryProveedores, "cod_provedor", provedores, nombresSatelites_);
+    if (componentes.isEmpty() && provedores.isEmpty())
+        return;
+    QStringList partes;
+    if (!componentes.isEmpty())
+        partes << "SELECT 'A' AS tipo, cod_articulo AS codigo, descripcion_larga AS nombre FROM articulos_maestro "
+                  "WHERE cod_articulo IN (" + componentes.join(QLatin1Char(',')) + ")";
+    if (!provedores.isEmpty())
+        partes << "SELECT 'P' AS tipo, cod_provedor AS codigo, nombre FROM provedores_maestro WHERE cod_provedor IN (" +
+                      provedores.join(QLatin1Char(',')) + ")";
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.Close();
+    q.ClearParams();
+    q.SetSQL(partes.join(QStringLiteral(" UNION ALL ")));
+    if (q.Open()) {
+        for (q.First(); !q.Eof(); q.Next())
+            (q.FieldByName("tipo").AsString() == QLatin1String("A") ? descripcionesSatelites_ : nombresSatelites_)
+                .insert(LlaveNombre(q.FieldByName("codigo").AsString()), q.FieldByName("nombre").AsString());
+    } else {
+        // each row looks its name up by itself
+        descripcionesSatelites_.clear();
+        nombresSatelites_.clear();
+    }
+    q.Close();
+    for (data::DataSet* d : {static_cast<data::DataSet*>(qryComponente.get()),
+                             static_cast<data::DataSet*>(qryProveedores.get())})
+        if (d->Active() && !d->IsEmpty())
+            d->RefreshCalcFields();
 }
 
 QString TfrmCatArticulo::CodigoArticulo() const
