@@ -16,7 +16,8 @@ namespace {
 
 void SiembraSentencias()
 {
-    for (const int f : {222, 223})
+    // as the other suites of the form seed them: whichever runs first
+    for (const int f : {222, 223, 263})
         ASSERT_EQ(test::SiembraFuncion(f, "ARTICULOS " + QString::number(f), true), "");
     if (test::Valor("select count(*) from generales").toInt() == 0) {
         ASSERT_EQ(test::InsertaFila("generales", {{"autoinc", 1}}), "");
@@ -105,7 +106,7 @@ TEST_F(SentenciasArticulos, MostrarOtroArticuloPideUnasPocasSentencias)
 
 // The form's own reads (the menu's right check and audit aside): its lists,
 // its rows and the first article, read once.
-TEST_F(SentenciasArticulos, AbrirLaFormaPideUnasPocasSentencias)
+TEST_F(SentenciasArticulos, AbrirLaFormaLeeSuPrimerArticuloUnaVez)
 {
     ASSERT_NO_FATAL_FAILURE(Catalogo(40));
     Tecla("F10");
@@ -115,11 +116,21 @@ TEST_F(SentenciasArticulos, AbrirLaFormaPideUnasPocasSentencias)
     auto otra = std::make_unique<TfrmCatArticulo>();
     otra->show();
     QApplication::processEvents();
-    const qint64 n = cuenta.Desde();
-    EXPECT_EQ(otra->Datos()->FieldByName("cod_articulo").AsString(), "1001");
+    const qint64 abrir = cuenta.Desde();
+    // the same first article shown again, by keys
+    otra->activateWindow();
+    otra->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
+    QApplication::processEvents();
+    cuenta.Reinicia();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QApplication::processEvents();
+    const qint64 mostrar = cuenta.Desde();
+    EXPECT_EQ(otra->Datos()->RecNo(), 1);
     otra->Estado = QStringLiteral("SALIR");
     otra.reset();
-    EXPECT_LE(n, 30);
+    // its lists, the cost right asked and audited, and one showing
+    EXPECT_LE(abrir - mostrar, 25) << abrir << " al abrir, " << mostrar << " al mostrar";
 }
 
 } // namespace
