@@ -308,6 +308,11 @@ private:
     QHash<QString, QString> descripcionesSatelites_, nombresSatelites_;
     bool nombresPendientes_ = false;   // opening: the names come after the rows
     void LeeNombresSatelites();
+    void LeeNombres(const QStringList& componentes, const QStringList& provedores);
+    // The supplier and date each serial number's purchase order shows, by
+    // order, read the same way.
+    QHash<int, std::pair<QString, QString>> pedidosSeries_;
+    void LeePedidosSeries();
     std::optional<QString> usuarioCosto_;   // whose right to change the average cost was asked
     bool puedeCosto_ = false;
     bool mostrando_ = false;

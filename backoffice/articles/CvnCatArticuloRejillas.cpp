@@ -45,6 +45,16 @@ QString LlaveNombre(const QString& codigo)
     return codigo.left(n).toUpper();
 }
 
+// What a serial number's purchase order shows: "code name" of its
+// supplier and its date as "dd Mmm yyyy".
+std::pair<QString, QString> TextosPedido(const QString& provedor, const QString& nombre, const QDate& f)
+{
+    return {provedor + " " + nombre, QStringLiteral("%1 %2 %3")
+                                         .arg(f.day(), 2, 10, QLatin1Char('0'))
+                                         .arg(QString::fromLatin1(gAbreviaturasMes[qBound(0, f.month() - 1, 11)]))
+                                         .arg(f.year())};
+}
+
 constexpr int kFuncionModifica = 223;
 
 QString SucursalMatriz()
@@ -135,10 +145,15 @@ void TfrmCatArticulo::CreaRejillas()
             DMCorvanta->NombreProveedor(codigo, nombre);
         d.FieldByName("nombreproveedor").SetAsString(nombre);
     };
-    qrySeries->OnCalcFields = [](data::DataSet& d) {
-        QString proveedor, fecha;
+    qrySeries->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        std::pair<QString, QString> textos;
         const int pedido = d.FieldByName("id_pedido").AsInteger();
-        if (pedido > 0) {
+        const auto leido = pedidosSeries_.constFind(pedido);
+        if (leido != pedidosSeries_.cend()) {
+            textos = *leido;
+        } else if (pedido > 0) {
             data::Query q(DMComun->Conexion0());
             q.SetSQL(QStringLiteral("SELECT * FROM pedidos_maestro  WHERE id_pedido= :p and sucursal= :s"));
             q.SetParam(QStringLiteral("p"), pedido);
@@ -146,16 +161,12 @@ void TfrmCatArticulo::CreaRejillas()
             if (q.Open() && !q.IsEmpty()) {
                 QString nombre;
                 DMCorvanta->NombreProveedor(q.FieldByName("cod_provedor").AsString(), nombre);
-                proveedor = q.FieldByName("cod_provedor").AsString() + " " + nombre;
-                const QDate f = q.FieldByName("fecha_hora_pedido").AsDate();
-                fecha = QStringLiteral("%1 %2 %3")
-                            .arg(f.day(), 2, 10, QLatin1Char('0'))
-                            .arg(QString::fromLatin1(gAbreviaturasMes[qBound(0, f.month() - 1, 11)]))
-                            .arg(f.year());
+                textos = TextosPedido(q.FieldByName("cod_provedor").AsString(), nombre,
+                                      q.FieldByName("fecha_hora_pedido").AsDate());
             }
         }
-        d.FieldByName("Proveedor").SetAsString(proveedor);
-        d.FieldByName("FechaPedido").SetAsString(fecha);
+        d.FieldByName("Proveedor").SetAsString(textos.first);
+        d.FieldByName("FechaPedido").SetAsString(textos.second);
     };
     qryGenericos->OnCalcFields = [](data::DataSet& d) {
         QString nombre;
@@ -279,8 +290,18 @@ void TfrmCatArticulo::LeeNombresSatelites()
     };
     codigos(*qryComponente, "cod_componente", componentes, descripcionesSatelites_);
     codigos(*qryProveedores, "cod_provedor", provedores, nombresSatelites_);
-    if (componentes.isEmpty() && provedores.isEmpty())
-        return;
+    if (!componentes.isEmpty() || !provedores.isEmpty())
+        LeeNombres(componentes, provedores);
+    LeePedidosSeries();
+    for (data::DataSet* d : {static_cast<data::DataSet*>(qryComponente.get()),
+                             static_cast<data::DataSet*>(qryProveedores.get()),
+                             static_cast<data::DataSet*>(qrySeries.get())})
+        if (d->Active() && !d->IsEmpty())
+            d->RefreshCalcFields();
+}
+
+void TfrmCatArticulo::LeeNombres(const QStringList& componentes, const QStringList& provedores)
+{
     QStringList partes;
     if (!componentes.isEmpty())
         partes << "SELECT 'A' AS tipo, cod_articulo AS codigo, descripcion_larga AS nombre FROM articulos_maestro "
@@ -302,10 +323,39 @@ void TfrmCatArticulo::LeeNombresSatelites()
         nombresSatelites_.clear();
     }
     q.Close();
-    for (data::DataSet* d : {static_cast<data::DataSet*>(qryComponente.get()),
-                             static_cast<data::DataSet*>(qryProveedores.get())})
-        if (d->Active() && !d->IsEmpty())
-            d->RefreshCalcFields();
+}
+
+void TfrmCatArticulo::LeePedidosSeries()
+{
+    pedidosSeries_.clear();
+    // a serial number without a purchase order shows neither
+    pedidosSeries_.insert(0, {});
+    QStringList pedidos;
+    if (qrySeries->Active()) {
+        const int columna = qrySeries->FieldByName(QStringLiteral("id_pedido")).Index();
+        for (int i = 0; i < qrySeries->RecordCount(); ++i) {
+            const int pedido = qrySeries->RowValue(i, columna).toInt();
+            if (!pedidosSeries_.contains(pedido)) {
+                pedidosSeries_.insert(pedido, {});
+                pedidos << QString::number(pedido);
+            }
+        }
+    }
+    if (pedidos.isEmpty())
+        return;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL("SELECT p.id_pedido, p.cod_provedor, p.fecha_hora_pedido, m.nombre FROM pedidos_maestro p LEFT JOIN "
+             "provedores_maestro m ON m.cod_provedor = p.cod_provedor WHERE p.sucursal = " + data::Quote(gSucursal) +
+             " AND p.id_pedido IN (" + pedidos.join(QLatin1Char(',')) + ")");
+    if (!q.Open()) {
+        // each row reads its order by itself
+        pedidosSeries_.clear();
+        return;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        pedidosSeries_.insert(q.FieldByName("id_pedido").AsInteger(),
+                              TextosPedido(q.FieldByName("cod_provedor").AsString(), q.FieldByName("nombre").AsString(),
+                                           q.FieldByName("fecha_hora_pedido").AsDate()));
 }
 
 QString TfrmCatArticulo::CodigoArticulo() const

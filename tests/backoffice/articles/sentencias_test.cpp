@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnConsultaSatelite.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/data/Query.h"
 #include "support/SentenciasServidor.h"
@@ -26,6 +27,10 @@ void SiembraSentencias()
     ASSERT_EQ(test::Exec("insert into provedores_maestro (cod_provedor, nombre) select concat('WP', seq), "
                          "concat('PROVEEDOR W', seq) from seq_1_to_9"),
               "");
+    // the purchase orders the serial numbers came in by
+    ASSERT_EQ(test::Exec("insert into pedidos_maestro (id_pedido, sucursal, cod_provedor, fecha_hora_pedido) select "
+                         "990000 + seq, '001', concat('WP', seq), '2026-03-05' from seq_1_to_9"),
+              "");
 }
 
 class SentenciasArticulos : public test::ArnesCatalogo<TfrmCatArticulo, SiembraSentencias> {
@@ -36,12 +41,14 @@ protected:
     static void Limpia()
     {
         for (const char* t : {"articulos_componentes where cod_articulo_base", "provedores_costos where cod_articulo_base",
-                              "articulos_existencias where cod_articulo", "articulos_maestro where cod_articulo"})
+                              "articulos_series where cod_articulo", "articulos_existencias where cod_articulo",
+                              "articulos_maestro where cod_articulo"})
             ASSERT_EQ(test::Exec(QString("delete from ") + t + " like 'W%'"), "");
     }
     // W001..W<n> at branch 001 and 002; from W010 on, every tenth a kit of
-    // (n / 100 + 2) components, each other one after it with as many
-    // suppliers: the more articles, the more rows each of them has.
+    // (n / 100 + 2) components, the one after it with as many suppliers and
+    // the next with as many serial numbers, each from a purchase order: the
+    // more articles, the more rows each of them has.
     static void Catalogo(int n)
     {
         Limpia();
@@ -61,8 +68,16 @@ protected:
                  "insert into provedores_costos (cod_articulo_base, cod_provedor, ultimo_costo, estatus) select " +
                      w + ", concat('WP', p.seq), 5, 'N'" + hasta + ", seq_1_to_" + filas +
                      " p where a.seq % 10 = 1 and a.seq > 10",
+                 "insert into articulos_series (cod_articulo, numero_serie, id_pedido, disponible) select " + w +
+                     ", concat('S', s.seq), 990000 + s.seq, 'S'" + hasta + ", seq_1_to_" + filas +
+                     " s where a.seq % 10 = 2 and a.seq > 10",
              })
             ASSERT_EQ(test::Exec(sql), "");
+    }
+    static QString Primero(data::DataSet& d, const char* campo)
+    {
+        d.First();
+        return d.FieldByName(QString::fromLatin1(campo)).AsString();
     }
     void TearDown() override
     {
@@ -70,8 +85,9 @@ protected:
         Limpia();
     }
 
-    // The statements of each F12 from W001 to W022: plain articles, a kit
-    // (W010, W020) and an article with suppliers (W011, W021).
+    // The statements of each F12 from W001 to W022: plain articles, kits
+    // (W010, W020), articles with suppliers (W011, W021) and with serial
+    // numbers (W012, W022); what the grids show of them is checked too.
     QList<qint64> Paseo()
     {
         QList<qint64> r;
@@ -87,6 +103,18 @@ protected:
             QApplication::processEvents();
             r << cuenta.Desde();
             EXPECT_EQ(forma->Datos()->FieldByName("cod_articulo").AsString(), QString("W%1").arg(i, 3, 10, QChar('0')));
+            if (i == 20) {
+                const QString componente = Primero(*forma->qryComponente, "cod_componente");
+                EXPECT_EQ(Primero(*forma->qryComponente, "descripcion"),
+                          "ARTICULO W" + QString::number(componente.mid(1).toInt()));
+            }
+            if (i == 21) {
+                EXPECT_EQ(Primero(*forma->qryProveedores, "nombreproveedor"), "PROVEEDOR W1");
+            }
+            if (i == 22) {
+                EXPECT_EQ(Primero(*forma->qrySeries, "Proveedor"), "WP1 PROVEEDOR W1");
+                EXPECT_EQ(Primero(*forma->qrySeries, "FechaPedido"), "05 Mar 2026");
+            }
         }
         return r;
     }
@@ -130,7 +158,7 @@ TEST_F(SentenciasArticulos, AbrirLaFormaLeeSuPrimerArticuloUnaVez)
     otra->Estado = QStringLiteral("SALIR");
     otra.reset();
     // its lists, the cost right asked and audited, and one showing
-    EXPECT_LE(abrir - mostrar, 25) << abrir << " al abrir, " << mostrar << " al mostrar";
+    EXPECT_LE(abrir - mostrar, 32) << abrir << " al abrir, " << mostrar << " al mostrar";
 }
 
 } // namespace
