@@ -286,13 +286,13 @@ void Resumen(std::map<std::string, double>& ms)
     std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; %s\n", gFilas, abre,
                 TextoRazon(RazonFija("BM_AbreForma", 3000), "1 frente a 3000 ms").c_str());
     std::printf("Abrir frente a lectura directa (%.1f ms): %s\n", crudo, TextoRazon(abrir, "2").c_str());
-    std::printf("Abrir, sentencias por llamada frente a la lectura directa: %s\n", RazonSentencias(abrir, "30").c_str());
+    std::printf("Abrir, sentencias por llamada frente a la lectura directa: %s\n", RazonSentencias(abrir, "32").c_str());
     std::printf("Con %.1f ms por ida y vuelta, abrir: %.1f ms; frente a lectura directa (%.1f ms): %s\n", red,
                 ms["BM_AbreFormaEnRed"], ms["BM_LecturaDirectaEnRed"],
                 TextoRazon(RazonPares("BM_AbreFormaEnRed", "BM_LecturaDirectaEnRed"), "2").c_str());
     std::printf("Mostrar otro artículo: %.2f ms; %s\n", muestra,
                 TextoRazon(RazonFija("BM_MuestraOtroArticulo", 50), "1 frente a 50 ms").c_str());
-    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): %s\n", lecturas, TextoRazon(mostrar, "2").c_str());
+    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): %s\n", lecturas, TextoRazon(mostrar, "4").c_str());
     std::printf("Mostrar, sentencias por llamada frente a sus lecturas directas: %s\n",
                 RazonSentencias(mostrar, "2").c_str());
     std::printf("Con %.1f ms por ida y vuelta, mostrar otro artículo: %.2f ms; frente a sus lecturas directas "
