@@ -24,7 +24,7 @@ QString SocketBench()
     return qEnvironmentVariable("CORVANTA_BENCH_SOCKET");
 }
 
-bool PreparaBaseBench(const QString& base, const QString& carpeta)
+bool PreparaBaseBench(const QString& base, const QString& carpeta, const QString& socketProgramas)
 {
     const QString socket = SocketBench();
     if (socket.isEmpty()) {
@@ -49,7 +49,7 @@ bool PreparaBaseBench(const QString& base, const QString& carpeta)
     qputenv("PRINTER", (carpeta + "/impresora/").toUtf8());
     files::IniFile ini(carpeta + "/CORVANTASQL.INI");
     ini.WriteString("BaseDatos", "SQLTipo", "MySQL");
-    ini.WriteString("BaseDatos", "SQLServer", socket);
+    ini.WriteString("BaseDatos", "SQLServer", socketProgramas.isEmpty() ? socket : socketProgramas);
     ini.WriteString("BaseDatos", "SQLBaseDatos", base);
     ini.WriteString("BaseDatos", "SQLUser", "root");
     ini.WriteString("Directorios", "DirectorioTrabajo", carpeta + "/");
@@ -203,13 +203,18 @@ void LecturaDirectaBench(benchmark::State& state, const QString& sql, int filas)
     }
 }
 
-int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)
+void LiberaModulosBench()
 {
-    CorreIntercalados(argc, argv, reporte);
     delete DMCorvanta;
     DMCorvanta = nullptr;
     delete DMComun;
     DMComun = nullptr;
+}
+
+int CorreBenchmarks(int argc, char** argv, benchmark::BenchmarkReporter& reporte)
+{
+    CorreIntercalados(argc, argv, reporte);
+    LiberaModulosBench();
     return 0;
 }
 

@@ -15,8 +15,10 @@
 
 // Creates (again) the database `base` with the installer's own code and
 // writes CORVANTASQL.INI for it in `carpeta`, which becomes the current
-// folder. False (after a line on stderr) when anything failed.
-bool PreparaBaseBench(const QString& base, const QString& carpeta);
+// folder; the programs connect through `socketProgramas` when given (a
+// relay, RetardoBench.h), else to the server itself. False (after a line
+// on stderr) when anything failed.
+bool PreparaBaseBench(const QString& base, const QString& carpeta, const QString& socketProgramas = {});
 
 // The benchmark server's socket; empty when none was started.
 QString SocketBench();
@@ -88,6 +90,9 @@ private:
     Imprime imprime_;
     std::map<std::string, double> ms_;
 };
+
+// Frees the data modules (DMCorvanta, then DMComun).
+void LiberaModulosBench();
 
 // Runs the benchmarks interleaved (Intercalado.h) with the report given, then
 // releases the data modules. The exit code of the program.

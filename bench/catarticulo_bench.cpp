@@ -1,8 +1,10 @@
 // The article form on a catalogue of 100,000 articles (every 100th with 5
 // components, 3 suppliers, 10 variable prices and 20 serial numbers):
 // opening it against the bare read of its rows; showing another article
-// against the bare reads that show one; F7, a new price and F3 against the
-// bare statements of that save.
+// against the bare reads that show one, each list in one statement; both
+// again with every request held 0.5 ms as on a shop's network, and their
+// statements counted at the server; F7, a new price and F3 against the bare
+// statements of that save.
 #include <QApplication>
 #include <QStringList>
 #include <QSqlQuery>
@@ -11,10 +13,12 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
-#include <vector>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "BaseBench.h"
+#include "RetardoBench.h"
 #include "backoffice/articles/CvnCatArticulo.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -79,10 +83,9 @@ void Cierra(std::unique_ptr<TfrmCatArticulo>& forma)
     forma.reset();
 }
 
-void BM_LecturaDirecta(benchmark::State& state) { LecturaDirectaBench(state, kConsulta, gFilas); }
-BENCHMARK(BM_LecturaDirecta)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void LeeCatalogoDirecto(benchmark::State& state) { LecturaDirectaBench(state, kConsulta, gFilas); }
 
-void BM_AbreForma(benchmark::State& state)
+void AbreLaForma(benchmark::State& state)
 {
     for (auto _ : state) {
         auto forma = AbreForma();
@@ -95,7 +98,8 @@ void BM_AbreForma(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_AbreForma)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(LeeCatalogoDirecto)->Name("BM_LecturaDirecta")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(AbreLaForma)->Name("BM_AbreForma")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The articles a walk shows: one with satellites, then one without.
 QString Articulo(int paso) { return QStringLiteral("A%1").arg((paso % 999 + 1) * 100 + (paso % 2)); }
@@ -109,10 +113,10 @@ void Lee(QSqlQuery& q, const QString& sql)
             benchmark::DoNotOptimize(q.value(i));
 }
 
-// The reads that show an article, as the form sends them: the master row,
-// the main stock row here and at every branch, the five satellite lists,
-// each component's and supplier's name, the department's taxes and the
-// kit totals.
+// The reads that show an article, each list in one statement: the master
+// row, the main stock row here and at every branch, the components and the
+// suppliers with their names, the variable prices, the serial numbers and
+// the kit totals.
 void LeeArticulo(QSqlQuery& q, const QString& codigo)
 {
     const QString c = "'" + codigo + "'";
@@ -121,27 +125,25 @@ void LeeArticulo(QSqlQuery& q, const QString& codigo)
                " and sucursal = '001' and cod_atributo1 = '' and cod_atributo2 = ''");
     Lee(q, "select cod_articulo, cod_barras, sucursal, existencia, precio_venta from articulos_existencias where "
            "cod_articulo = " + c + " and cod_atributo1 = '' and cod_atributo2 = ''");
-    QStringList componentes, proveedores;
-    q.exec("select * from articulos_componentes where cod_articulo_base = " + c + " order by cod_componente");
-    while (q.next())
-        componentes << q.value(1).toString();
-    q.exec("select * from provedores_costos where cod_articulo_base = " + c + " order by cod_provedor");
-    while (q.next())
-        proveedores << q.value(1).toString();
+    q.exec("select c.*, m.descripcion_larga from articulos_componentes c left join articulos_maestro m on "
+           "m.cod_articulo = c.cod_componente where c.cod_articulo_base = " + c + " order by c.cod_componente");
+    bool kit = false;
+    while (q.next()) {
+        kit = true;
+        benchmark::DoNotOptimize(q.value(1));
+    }
+    Lee(q, "select c.*, p.nombre from provedores_costos c left join provedores_maestro p on p.cod_provedor = "
+           "c.cod_provedor where c.cod_articulo_base = " + c + " order by c.cod_provedor");
     Lee(q, "select * from articulos_precios_variables where cod_articulo = " + c + " order by num_cliente");
     Lee(q, "select * from articulos_series where cod_articulo = " + c + " order by numero_serie");
-    for (const QString& k : componentes)
-        Lee(q, "select descripcion_larga from articulos_maestro where cod_articulo = '" + k + "'");
-    for (const QString& p : proveedores)
-        Lee(q, "select nombre from provedores_maestro where cod_provedor = '" + p + "'");
-    if (!componentes.isEmpty())
+    if (kit)
         Lee(q, "select sum(c.cantidad * c.precio), sum(c.cantidad * e.costo_promedio) from articulos_componentes c, "
                "articulos_existencias e where c.cod_articulo_base = " + c + " and e.cod_articulo = c.cod_componente "
                "and e.sucursal = '001' and e.cod_atributo1 = c.cod_compo_atributo1 and e.cod_atributo2 = "
                "c.cod_compo_atributo2");
 }
 
-void BM_LecturasDeUnArticulo(benchmark::State& state)
+void LecturasDeUnArticulo(benchmark::State& state)
 {
     QSqlQuery q(DMComun->Conexion0()->Database());
     q.setForwardOnly(true);
@@ -149,29 +151,61 @@ void BM_LecturasDeUnArticulo(benchmark::State& state)
     for (auto _ : state)
         LeeArticulo(q, Articulo(paso++));
 }
-BENCHMARK(BM_LecturasDeUnArticulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-void BM_MuestraOtroArticulo(benchmark::State& state)
-{
-    auto forma = AbreForma();
-    // where each article of the walk stands (found once, outside the measure)
+// The form that walks the articles and the row of each article it shows,
+// set up once and kept: neither its opening nor the search of the rows is
+// counted with the showing.
+struct Paseo {
+    std::unique_ptr<TfrmCatArticulo> forma;
     std::vector<int> renglones;
+};
+std::unique_ptr<Paseo> gPaseo;
+
+bool PreparaPaseo()
+{
+    if (gPaseo)
+        return true;
+    auto p = std::make_unique<Paseo>();
+    p->forma = AbreForma();
+    // the row of each article, read without moving the form
+    const data::Query& d = *p->forma->Datos();
+    const int columna = d.FieldByName(QStringLiteral("cod_articulo")).Index();
+    std::map<QString, int> renglon;
+    for (int i = 0; i < d.RecordCount(); ++i)
+        renglon[d.RowValue(i, columna).toString()] = i + 1;
     for (int paso = 0; paso < 1998; ++paso) {
-        if (!forma->Datos()->Locate(QStringLiteral("cod_articulo"), Articulo(paso))) {
-            state.SkipWithError("sin artículo");
-            Cierra(forma);
-            return;
+        const auto it = renglon.find(Articulo(paso));
+        if (it == renglon.end()) {
+            Cierra(p->forma);
+            return false;
         }
-        renglones.push_back(forma->Datos()->RecNo());
+        p->renglones.push_back(it->second);
     }
+    gPaseo = std::move(p);
+    return true;
+}
+
+void MuestraOtroArticulo(benchmark::State& state)
+{
+    if (!PreparaPaseo()) {
+        state.SkipWithError("sin artículo");
+        return;
+    }
+    TfrmCatArticulo& forma = *gPaseo->forma;
     size_t paso = 0;
     for (auto _ : state) {
-        forma->Datos()->SetRecNo(renglones[paso++ % renglones.size()]);
+        forma.Datos()->SetRecNo(gPaseo->renglones[paso++ % gPaseo->renglones.size()]);
         QApplication::processEvents();
     }
-    Cierra(forma);
 }
-BENCHMARK(BM_MuestraOtroArticulo)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK(LecturasDeUnArticulo)->Name("BM_LecturasDeUnArticulo")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(MuestraOtroArticulo)->Name("BM_MuestraOtroArticulo")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The pairs of opening and showing again (registered in main, after the
+// rest) with every request held as a shop's network holds it.
+constexpr int kRetardoUs = 500;
+std::unique_ptr<RetardoBench> gRelevo;
 
 // The statements of F7, a price and F3 as the form sends them, bare: the
 // rights checks, the uniqueness of the barcode, the master row, the change
@@ -229,20 +263,42 @@ void BM_GuardaPrecio(benchmark::State& state)
 }
 BENCHMARK(BM_GuardaPrecio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The statements per call of a routine against its baseline's, as a goal.
+std::string RazonSentencias(const RazonBench& r, const char* meta)
+{
+    char texto[200];
+    if (r.sentenciasMedido < 0 || r.sentenciasBase <= 0)
+        return "sentencias sin contar";
+    std::snprintf(texto, sizeof texto, "%.1f frente a %.1f; razón %.2f (meta <= %s)", r.sentenciasMedido,
+                  r.sentenciasBase, r.sentenciasMedido / r.sentenciasBase, meta);
+    return texto;
+}
+
 // The goal lines, after the console report.
 void Resumen(std::map<std::string, double>& ms)
 {
     const double crudo = ms["BM_LecturaDirecta"], abre = ms["BM_AbreForma"];
     const double lecturas = ms["BM_LecturasDeUnArticulo"], muestra = ms["BM_MuestraOtroArticulo"];
     const double sentencias = ms["BM_SentenciasDelGuardado"], guarda = ms["BM_GuardaPrecio"];
+    const double red = kRetardoUs / 1000.0;
+    const RazonBench abrir = RazonPares("BM_AbreForma", "BM_LecturaDirecta");
+    const RazonBench mostrar = RazonPares("BM_MuestraOtroArticulo", "BM_LecturasDeUnArticulo");
     std::printf("\nForma de artículos sobre %d artículos, abrir: %.1f ms; %s\n", gFilas, abre,
                 TextoRazon(RazonFija("BM_AbreForma", 3000), "1 frente a 3000 ms").c_str());
-    std::printf("Abrir frente a lectura directa (%.1f ms): %s\n", crudo,
-                TextoRazon(RazonPares("BM_AbreForma", "BM_LecturaDirecta"), "2").c_str());
+    std::printf("Abrir frente a lectura directa (%.1f ms): %s\n", crudo, TextoRazon(abrir, "2").c_str());
+    std::printf("Abrir, sentencias por llamada frente a la lectura directa: %s\n", RazonSentencias(abrir, "32").c_str());
+    std::printf("Con %.1f ms por ida y vuelta, abrir: %.1f ms; frente a lectura directa (%.1f ms): %s\n", red,
+                ms["BM_AbreFormaEnRed"], ms["BM_LecturaDirectaEnRed"],
+                TextoRazon(RazonPares("BM_AbreFormaEnRed", "BM_LecturaDirectaEnRed"), "2").c_str());
     std::printf("Mostrar otro artículo: %.2f ms; %s\n", muestra,
                 TextoRazon(RazonFija("BM_MuestraOtroArticulo", 50), "1 frente a 50 ms").c_str());
-    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): %s\n", lecturas,
-                TextoRazon(RazonPares("BM_MuestraOtroArticulo", "BM_LecturasDeUnArticulo"), "4").c_str());
+    std::printf("Mostrar frente a sus lecturas directas (%.2f ms): %s\n", lecturas, TextoRazon(mostrar, "4").c_str());
+    std::printf("Mostrar, sentencias por llamada frente a sus lecturas directas: %s\n",
+                RazonSentencias(mostrar, "2").c_str());
+    std::printf("Con %.1f ms por ida y vuelta, mostrar otro artículo: %.2f ms; frente a sus lecturas directas "
+                "(%.2f ms): %s\n",
+                red, ms["BM_MuestraOtroArticuloEnRed"], ms["BM_LecturasDeUnArticuloEnRed"],
+                TextoRazon(RazonPares("BM_MuestraOtroArticuloEnRed", "BM_LecturasDeUnArticuloEnRed"), "2").c_str());
     std::printf("F7, precio, F3: %.2f ms; frente a sus sentencias directas (%.2f ms): %s\n", guarda, sentencias,
                 TextoRazon(RazonPares("BM_GuardaPrecio", "BM_SentenciasDelGuardado"), "3").c_str());
 }
@@ -253,8 +309,12 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QTemporaryDir carpeta;
-    if (!PreparaBaseBench(kBase, carpeta.path()) || !LlenaCatalogoBench(kBase, "A", {"001", "002", "003"}) ||
-        !LlenaSatelites())
+    // the programs' connections go through the relay that can hold them
+    gRelevo = std::make_unique<RetardoBench>(SocketBench(), carpeta.path());
+    if (gRelevo->Socket().isEmpty())
+        return 1;
+    if (!PreparaBaseBench(kBase, carpeta.path(), gRelevo->Socket()) ||
+        !LlenaCatalogoBench(kBase, "A", {"001", "002", "003"}) || !LlenaSatelites())
         return 1;
     if (!IniciaModulosBench("CATALOGOS"))
         return 1;
@@ -262,6 +322,17 @@ int main(int argc, char** argv)
     gSucursal = "001";
     gUsuario = "00";
 
+    for (const auto& [nombre, corre] : {std::pair{"BM_LecturaDirectaEnRed", &LeeCatalogoDirecto},
+                                        {"BM_AbreFormaEnRed", &AbreLaForma},
+                                        {"BM_LecturasDeUnArticuloEnRed", &LecturasDeUnArticulo},
+                                        {"BM_MuestraOtroArticuloEnRed", &MuestraOtroArticulo}})
+        RegistraEnRed(nombre, corre, *gRelevo, kRetardoUs)->Unit(benchmark::kMillisecond)->MinTime(2.0);
     ReporteMilisegundos resumen(Resumen);
-    return CorreBenchmarks(argc, argv, resumen);
+    CorreIntercalados(argc, argv, resumen);
+    if (gPaseo)
+        Cierra(gPaseo->forma);
+    gPaseo.reset();
+    LiberaModulosBench();
+    gRelevo.reset();
+    return 0;
 }

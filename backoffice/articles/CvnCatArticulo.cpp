@@ -165,14 +165,14 @@ TfrmCatArticulo::TfrmCatArticulo(QWidget* parent)
     DeclaraRevisiones();
     MuestraCategorias();
     LlenaListas();
+    // enabled before the first article is shown: showing it reads it once
+    HabilitaControles();
     Inicia(qryArticulo.get());
     // the detail filter offers the stock row's columns
     if (!qryExistencia->Active())
         AbreExistenciaPrincipal(QString());
     LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia1);
     LlenaComboCampos(*qryExistencia, *cmbFiltroExistencia2);
-    HabilitaControles();
-    MuestraDatosArticulo();
     // the header shows whole; the detail pages take the rest of the height
     if (auto* desplaza = findChild<QScrollArea*>(QStringLiteral("ScrollCat")))
         desplaza->setMinimumHeight(PnlCat->sizeHint().height() + 2 * desplaza->frameWidth());

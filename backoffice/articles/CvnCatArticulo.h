@@ -302,6 +302,17 @@ private:
     QHash<QString, QStringList> impuestosDepartamento_;
     mutable QHash<QString, std::pair<double, double>> porcentajesImpuestos_;   // IVA and IEPS rates by "iva|ieps"
     QString codigoSatelites_;   // the article whose satellite lists are open
+    // The names the component and supplier grids show, read in one statement
+    // for the rows of the article shown (by code as the database compares
+    // it); a code typed afterwards is looked up by itself.
+    QHash<QString, QString> descripcionesSatelites_, nombresSatelites_;
+    bool nombresPendientes_ = false;   // opening: the names come after the rows
+    void LeeNombresSatelites();
+    void LeeNombres(const QStringList& componentes, const QStringList& provedores);
+    // The supplier and date each serial number's purchase order shows, by
+    // order, read the same way.
+    QHash<int, std::pair<QString, QString>> pedidosSeries_;
+    void LeePedidosSeries();
     std::optional<QString> usuarioCosto_;   // whose right to change the average cost was asked
     bool puedeCosto_ = false;
     bool mostrando_ = false;

@@ -103,15 +103,16 @@ void TfrmCatArticulo::CreaAtributos()
         ge->setRowStretch(3, 1);
     }
     gbxAtributos->setVisible(gUsaAtributos);
+    // both combos offer the same axes, read once
+    QStringList nombresEjes{QString()};
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL(QStringLiteral("SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > "
+                            "'6' ORDER BY cod_definicion"));
+    if (q.Open())
+        for (q.First(); !q.Eof(); q.Next())
+            nombresEjes << q.FieldByName("cod_definicion").AsString() + " " + q.FieldByName("descripcion").AsString().trimmed();
     for (QComboBox* c : {cmbAtributo1, cmbAtributo2}) {
-        c->addItem(QString());
-        data::Query q(DMComun->Conexion0());
-        q.SetSQL(QStringLiteral("SELECT cod_definicion,descripcion FROM categorias_definicion WHERE cod_definicion > "
-                                "'6' ORDER BY cod_definicion"));
-        if (q.Open())
-            for (q.First(); !q.Eof(); q.Next())
-                c->addItem(q.FieldByName("cod_definicion").AsString() + " " +
-                           q.FieldByName("descripcion").AsString().trimmed());
+        c->addItems(nombresEjes);
         c->installEventFilter(this);
     }
     connect(cmbAtributo1, &QComboBox::activated, this, [this](int i) { CambiaEje(1, i); });

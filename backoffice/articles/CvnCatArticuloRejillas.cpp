@@ -36,6 +36,25 @@
 
 namespace {
 
+// A code as the database compares it: no case, no trailing blanks.
+QString LlaveNombre(const QString& codigo)
+{
+    qsizetype n = codigo.size();
+    while (n > 0 && codigo.at(n - 1).isSpace())
+        --n;
+    return codigo.left(n).toUpper();
+}
+
+// What a serial number's purchase order shows: "code name" of its
+// supplier and its date as "dd Mmm yyyy".
+std::pair<QString, QString> TextosPedido(const QString& provedor, const QString& nombre, const QDate& f)
+{
+    return {provedor + " " + nombre, QStringLiteral("%1 %2 %3")
+                                         .arg(f.day(), 2, 10, QLatin1Char('0'))
+                                         .arg(QString::fromLatin1(gAbreviaturasMes[qBound(0, f.month() - 1, 11)]))
+                                         .arg(f.year())};
+}
+
 constexpr int kFuncionModifica = 223;
 
 QString SucursalMatriz()
@@ -102,20 +121,39 @@ void TfrmCatArticulo::CreaRejillas()
     qrySeries->AddField(QStringLiteral("Proveedor"), data::FieldType::String, 40, data::FieldKind::Calculated);
     qrySeries->AddField(QStringLiteral("FechaPedido"), data::FieldType::String, 12, data::FieldKind::Calculated);
     qryGenericos->AddField(QStringLiteral("NombreSustancia"), data::FieldType::String, 60, data::FieldKind::Calculated);
-    qryComponente->OnCalcFields = [](data::DataSet& d) {
+    qryComponente->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        const QString codigo = d.FieldByName("cod_componente").AsString();
+        const auto leido = descripcionesSatelites_.constFind(LlaveNombre(codigo));
         QString descripcion;
-        DMCorvanta->DescripcionArticulo(d.FieldByName("cod_componente").AsString(), descripcion);
+        if (leido != descripcionesSatelites_.cend())
+            descripcion = *leido;
+        else
+            DMCorvanta->DescripcionArticulo(codigo, descripcion);
         d.FieldByName("descripcion").SetAsString(descripcion);
     };
-    qryProveedores->OnCalcFields = [](data::DataSet& d) {
+    qryProveedores->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        const QString codigo = d.FieldByName("cod_provedor").AsString();
+        const auto leido = nombresSatelites_.constFind(LlaveNombre(codigo));
         QString nombre;
-        DMCorvanta->NombreProveedor(d.FieldByName("cod_provedor").AsString(), nombre);
+        if (leido != nombresSatelites_.cend())
+            nombre = *leido;
+        else
+            DMCorvanta->NombreProveedor(codigo, nombre);
         d.FieldByName("nombreproveedor").SetAsString(nombre);
     };
-    qrySeries->OnCalcFields = [](data::DataSet& d) {
-        QString proveedor, fecha;
+    qrySeries->OnCalcFields = [this](data::DataSet& d) {
+        if (nombresPendientes_)
+            return;
+        std::pair<QString, QString> textos;
         const int pedido = d.FieldByName("id_pedido").AsInteger();
-        if (pedido > 0) {
+        const auto leido = pedidosSeries_.constFind(pedido);
+        if (leido != pedidosSeries_.cend()) {
+            textos = *leido;
+        } else if (pedido > 0) {
             data::Query q(DMComun->Conexion0());
             q.SetSQL(QStringLiteral("SELECT * FROM pedidos_maestro  WHERE id_pedido= :p and sucursal= :s"));
             q.SetParam(QStringLiteral("p"), pedido);
@@ -123,23 +161,19 @@ void TfrmCatArticulo::CreaRejillas()
             if (q.Open() && !q.IsEmpty()) {
                 QString nombre;
                 DMCorvanta->NombreProveedor(q.FieldByName("cod_provedor").AsString(), nombre);
-                proveedor = q.FieldByName("cod_provedor").AsString() + " " + nombre;
-                const QDate f = q.FieldByName("fecha_hora_pedido").AsDate();
-                fecha = QStringLiteral("%1 %2 %3")
-                            .arg(f.day(), 2, 10, QLatin1Char('0'))
-                            .arg(QString::fromLatin1(gAbreviaturasMes[qBound(0, f.month() - 1, 11)]))
-                            .arg(f.year());
+                textos = TextosPedido(q.FieldByName("cod_provedor").AsString(), nombre,
+                                      q.FieldByName("fecha_hora_pedido").AsDate());
             }
         }
-        d.FieldByName("Proveedor").SetAsString(proveedor);
-        d.FieldByName("FechaPedido").SetAsString(fecha);
+        d.FieldByName("Proveedor").SetAsString(textos.first);
+        d.FieldByName("FechaPedido").SetAsString(textos.second);
     };
     qryGenericos->OnCalcFields = [](data::DataSet& d) {
         QString nombre;
         DMCorvanta->NombreSustancia(d.FieldByName("codigo_sustancia").AsString(), nombre);
         d.FieldByName("NombreSustancia").SetAsString(nombre);
     };
-    AbreSatelites(QString());
+    // the lists open with the first article shown
 
     const auto coloca = [](QWidget* pagina, TRejillaDetalle* rejilla, const char* nombre) {
         rejilla->setObjectName(nombre);
@@ -215,6 +249,9 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
         {qrySeries.get(), "SELECT * FROM articulos_series  WHERE cod_articulo = :c ORDER BY numero_serie"},
         {qryGenericos.get(), "SELECT * FROM articulos_genericos  WHERE cod_articulo = :c ORDER BY codigo_sustancia"},
     };
+    // the names of the components and suppliers follow in one statement,
+    // not one a row
+    nombresPendientes_ = true;
     for (const Apertura& a : aperturas) {
         // substances only in a pharmacy: elsewhere the list stays empty
         if (a.q == qryGenericos.get() && !gEsFarmacia && a.q->Active())
@@ -225,9 +262,100 @@ void TfrmCatArticulo::AbreSatelites(const QString& codigo)
             QLatin1String(":c"), data::Quote(a.q == qryGenericos.get() && !gEsFarmacia ? QString() : codigo)));
         a.q->Open();
     }
+    nombresPendientes_ = false;
+    LeeNombresSatelites();
     codigoSatelites_ = codigo;
     AbrePreciosSucursales(codigo);
     MuestraAtributos(codigo);
+}
+
+void TfrmCatArticulo::LeeNombresSatelites()
+{
+    descripcionesSatelites_.clear();
+    nombresSatelites_.clear();
+    QStringList componentes, provedores;
+    const auto codigos = [](const data::DataSet& q, const char* campo, QStringList& lista,
+                            QHash<QString, QString>& nombres) {
+        if (!q.Active())
+            return;
+        const int columna = q.FieldByName(QString::fromLatin1(campo)).Index();
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            const QString codigo = q.RowValue(i, columna).toString();
+            // a code without a row of its own shows no name
+            if (!nombres.contains(LlaveNombre(codigo))) {
+                nombres.insert(LlaveNombre(codigo), QString());
+                lista << data::Quote(codigo);
+            }
+        }
+    };
+    codigos(*qryComponente, "cod_componente", componentes, descripcionesSatelites_);
+    codigos(*qryProveedores, "cod_provedor", provedores, nombresSatelites_);
+    if (!componentes.isEmpty() || !provedores.isEmpty())
+        LeeNombres(componentes, provedores);
+    LeePedidosSeries();
+    for (data::DataSet* d : {static_cast<data::DataSet*>(qryComponente.get()),
+                             static_cast<data::DataSet*>(qryProveedores.get()),
+                             static_cast<data::DataSet*>(qrySeries.get())})
+        if (d->Active() && !d->IsEmpty())
+            d->RefreshCalcFields();
+}
+
+void TfrmCatArticulo::LeeNombres(const QStringList& componentes, const QStringList& provedores)
+{
+    QStringList partes;
+    if (!componentes.isEmpty())
+        partes << "SELECT 'A' AS tipo, cod_articulo AS codigo, descripcion_larga AS nombre FROM articulos_maestro "
+                  "WHERE cod_articulo IN (" + componentes.join(QLatin1Char(',')) + ")";
+    if (!provedores.isEmpty())
+        partes << "SELECT 'P' AS tipo, cod_provedor AS codigo, nombre FROM provedores_maestro WHERE cod_provedor IN (" +
+                      provedores.join(QLatin1Char(',')) + ")";
+    data::Query& q = *DMCorvanta->qryTemp;
+    q.Close();
+    q.ClearParams();
+    q.SetSQL(partes.join(QStringLiteral(" UNION ALL ")));
+    if (q.Open()) {
+        for (q.First(); !q.Eof(); q.Next())
+            (q.FieldByName("tipo").AsString() == QLatin1String("A") ? descripcionesSatelites_ : nombresSatelites_)
+                .insert(LlaveNombre(q.FieldByName("codigo").AsString()), q.FieldByName("nombre").AsString());
+    } else {
+        // each row looks its name up by itself
+        descripcionesSatelites_.clear();
+        nombresSatelites_.clear();
+    }
+    q.Close();
+}
+
+void TfrmCatArticulo::LeePedidosSeries()
+{
+    pedidosSeries_.clear();
+    // a serial number without a purchase order shows neither
+    pedidosSeries_.insert(0, {});
+    QStringList pedidos;
+    if (qrySeries->Active()) {
+        const int columna = qrySeries->FieldByName(QStringLiteral("id_pedido")).Index();
+        for (int i = 0; i < qrySeries->RecordCount(); ++i) {
+            const int pedido = qrySeries->RowValue(i, columna).toInt();
+            if (!pedidosSeries_.contains(pedido)) {
+                pedidosSeries_.insert(pedido, {});
+                pedidos << QString::number(pedido);
+            }
+        }
+    }
+    if (pedidos.isEmpty())
+        return;
+    data::Query q(DMComun->Conexion0());
+    q.SetSQL("SELECT p.id_pedido, p.cod_provedor, p.fecha_hora_pedido, m.nombre FROM pedidos_maestro p LEFT JOIN "
+             "provedores_maestro m ON m.cod_provedor = p.cod_provedor WHERE p.sucursal = " + data::Quote(gSucursal) +
+             " AND p.id_pedido IN (" + pedidos.join(QLatin1Char(',')) + ")");
+    if (!q.Open()) {
+        // each row reads its order by itself
+        pedidosSeries_.clear();
+        return;
+    }
+    for (q.First(); !q.Eof(); q.Next())
+        pedidosSeries_.insert(q.FieldByName("id_pedido").AsInteger(),
+                              TextosPedido(q.FieldByName("cod_provedor").AsString(), q.FieldByName("nombre").AsString(),
+                                           q.FieldByName("fecha_hora_pedido").AsDate()));
 }
 
 QString TfrmCatArticulo::CodigoArticulo() const
