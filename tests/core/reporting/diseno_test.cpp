@@ -460,8 +460,9 @@ TEST(DisenaColumnas, GrupoDeLlaveCompuestaConCamposConMascara)
 }
 
 // A column's title wraps only between its words and fits its column (its
-// letter made smaller where a word is wider), and a row's text stops at its
-// column while a number is never cut: nothing runs into the next column.
+// letter made smaller where a word is wider), and a row's text stops where
+// the next column starts while a number is never cut: nothing runs into the
+// next column.
 TEST(DisenaColumnas, TitulosYTextosCabenEnSuColumna)
 {
     struct Caso {
@@ -507,7 +508,7 @@ TEST(DisenaColumnas, TitulosYTextosCabenEnSuColumna)
         if (banda.kind == BandKind::Detail) {
             ASSERT_EQ(banda.elements.size(), 9u);
             const report::Element& texto = banda.elements[7];
-            EXPECT_LE(ancho(texto), 180);
+            EXPECT_LE(ancho(texto), 185);   // up to the quantity's column
             EXPECT_GT(texto.text.size(), 15);
             EXPECT_TRUE(largo.startsWith(texto.text)) << texto.text.toStdString();
             EXPECT_EQ(banda.elements[8].text, "1,234,567");
