@@ -643,11 +643,11 @@ TEST_F(Clientes, GroupAndAreaLayouts)
 TEST_F(Clientes, DetailTitlesWholeAndLongNamesWithinTheirColumn)
 {
     const QString nombre = "ACEITE DE OLIVA EXTRA VIRGEN 500ML";
-    Ejecuta("insert into clientes_grupos (num_grupo,nombre) values (1,'MAYOREO')");
-    Ejecuta("update clientes set grupo_pertenece = 1 where numero_cliente = 1");
+    Ejecuta("insert into clientes_grupos (num_grupo,nombre) values (5,'DETALLE')");
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre,grupo_pertenece) values (9,'001','ABARROTES',5)");
     Ejecuta("insert into articulos_maestro (cod_articulo,descripcion_larga) values ('OLIVA','" + nombre + "')");
     Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,fecha_hora_corte,cod_movimiento,num_cliente,"
-            "sucursal_cliente,num_factura) values (41,'001','2024-03-05 18:00:00','V01',1,'001',123456)");
+            "sucursal_cliente,num_factura) values (41,'001','2024-03-05 18:00:00','V01',9,'001',123456)");
     Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,total_neto,"
             "es_un_componente) values (41,'001',1,'OLIVA',-12345,116,'N')");
     Abre("ctedet");
@@ -666,6 +666,8 @@ TEST_F(Clientes, DetailTitlesWholeAndLongNamesWithinTheirColumn)
     Ejecuta("delete from movimientos_detalle where id_movimiento = 41");
     Ejecuta("delete from movimientos_maestro where id_movimiento = 41");
     Ejecuta("delete from articulos_maestro where cod_articulo = 'OLIVA'");
+    Ejecuta("delete from clientes where numero_cliente = 9");
+    Ejecuta("delete from clientes_grupos where num_grupo = 5");
     const report::Document& d = forma->Documento;
     ASSERT_FALSE(d.IsEmpty());
     const QStringList encimados = test::TextosEncimados(d);
