@@ -205,7 +205,7 @@ reportes::TTablaReporte Agrupado(bool articulos)
                  .valor = DelDocumento("id_movimiento")},
                 {.campo = "num_cliente", .titulo = "Cliente", .left = 275, .ancho = 45,
                  .valor = DelDocumento("num_cliente")},
-                {.titulo = "Nombre", .left = 325, .ancho = 230,
+                {.titulo = "Nombre", .left = 325, .ancho = 225,
                  .valor = [](const report::DataSource& f) {
                      if (!EsArticulo(f))
                          return f.Value("nombre");
@@ -215,7 +215,7 @@ reportes::TTablaReporte Agrupado(bool articulos)
                      return QVariant(cantidad + " " + Texto(f, "nombre") + " " +
                                      data::FormatFloat(gFormatoMoneda, f.Value("total_neto").toDouble()));
                  }},
-                {.campo = "rfc", .titulo = "RFC", .left = 560, .ancho = 95, .valor = DelDocumento("rfc")},
+                {.campo = "rfc", .titulo = "RFC", .left = 555, .ancho = 100, .valor = DelDocumento("rfc")},
                 {.campo = "subtotal", .titulo = "SubTotal", .left = 660, .ancho = 80, .mascara = importe,
                  .alinea = Align::Right, .sumaGrupo = importe, .sumaTotal = importe},
                 {.campo = "totalimpuesto", .titulo = "Impuesto", .left = 745, .ancho = 70,

@@ -265,6 +265,35 @@ struct MascarasPorValor {
     bool Hay() const { return !cantidades.isEmpty() || !formatos.isEmpty(); }
 };
 
+// The smallest letter a title is brought down to.
+constexpr double kLetraMinimaTitulo = 6;
+
+// A column's title fits its width: it takes more lines only at its blanks
+// (when the table lets it), never splitting a word, and its letter gets
+// smaller until every word fits, in no more lines than the words split
+// anywhere would take.
+void AjustaTitulo(report::Item& i, bool enLineas)
+{
+    const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (palabras.isEmpty() || i.width <= 0)
+        return;
+    const auto lineas = [&i](const report::Font& letra) { return report::WrapLines(i.text, letra, i.width).size(); };
+    const bool partible = enLineas && palabras.size() > 1;
+    const qsizetype maximo = partible ? std::max<qsizetype>(1, lineas(i.font)) : 1;
+    const auto cabe = [&](const report::Font& letra) {
+        for (const QString& p : palabras)
+            if (report::ClipText(p, letra, i.width) != p)
+                return false;
+        return lineas(letra) <= maximo;
+    };
+    report::Font letra = i.font;
+    while (!cabe(letra) && letra.pointSize > kLetraMinimaTitulo)
+        letra.pointSize = std::max(kLetraMinimaTitulo, letra.pointSize - 0.5);
+    i.font = letra;
+    if (partible)
+        i.kind = report::ItemKind::Memo;
+}
+
 MascarasPorValor MascarasDe(const QList<const TColumna*>& columnas)
 {
     MascarasPorValor m;
@@ -300,17 +329,11 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
                                                      c->anchoTitulo > 0 ? c->anchoTitulo : c->ancho,
                                                      c->alineaTitulo.value_or(c->alinea), true));
         i.top = arriba + c->top;
-        // a title of several words wider than its column takes a second line
-        // at its blanks, never the next column
-        const QStringList palabras = i.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        const bool partible = t.titulosPartidos && palabras.size() > 1 &&
-                              std::all_of(palabras.begin(), palabras.end(), [&i](const QString& p) {
-                                  return report::WrapLines(p, i.font, i.width).size() == 1;
-                              });
-        if (c->altoTitulo > 0 || partible)
+        if (c->altoTitulo > 0) {
             i.kind = report::ItemKind::Memo;
-        if (c->altoTitulo > 0)
             i.height = c->altoTitulo;
+        }
+        AjustaTitulo(i, c->altoTitulo > 0 || t.titulosPartidos);
         titulos.Add(i);
     }
 
@@ -351,6 +374,7 @@ report::Band& DisenaTitulosYFilas(report::Report& reporte, const TTablaReporte& 
         if (valor)
             i.expression = std::move(valor);
         i.top = c->top;
+        i.clip = true;   // a long text stops at its column, before the next one
         const std::size_t n = detalle.items.size();
         if (c->colorSigno)
             porFila.push_back([n](report::PrintContext& p) {

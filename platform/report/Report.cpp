@@ -11,6 +11,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace report {
@@ -134,6 +135,49 @@ bool IsNumeric(const QVariant& value)
         return false;
     }
 }
+
+namespace {
+
+// A text may be cut to its room; a number, a date or a text of no letters
+// (amounts, dates and codes already written as text) may not.
+bool Cuttable(const QVariant& value)
+{
+    if (value.typeId() != QMetaType::QString) return false;
+    const QString text = value.toString();
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); });
+}
+
+// How far a clipped text may print: up to the nearest item of its band
+// that starts to its right on its line; 0 (no limit) for the line's last.
+double RoomOf(const Band& band, const Item& item)
+{
+    if (item.align != Align::Left) return item.width;
+    double room = 0;
+    for (const Item& other : band.items) {
+        if (&other == &item || !other.visible || other.left <= item.left) continue;
+        if (other.kind == ItemKind::Line || other.kind == ItemKind::Frame || other.kind == ItemKind::Image) continue;
+        if (other.top >= item.top + item.height || item.top >= other.top + other.height) continue;
+        if (room == 0 || other.left - item.left < room) room = other.left - item.left;
+    }
+    return room;
+}
+
+// The smallest letter a text is brought down to before it is cut.
+constexpr double kSmallestFitted = 6;
+
+// A text wider than its room prints smaller until it fits; one that does
+// not fit even so keeps only the start that does, when it may be cut.
+void FitInto(Element& e, double room, bool cut)
+{
+    if (ClipText(e.text, e.font, room) == e.text) return;
+    Font font = e.font;
+    while (font.pointSize > kSmallestFitted && ClipText(e.text, font, room) != e.text)
+        font.pointSize = std::max(kSmallestFitted, font.pointSize - 0.5);
+    e.font = font;
+    if (cut) e.text = ClipText(e.text, font, room);
+}
+
+} // namespace
 
 QString DefaultFormat(const QVariant& value, const QString& mask)
 {
@@ -372,8 +416,9 @@ private:
                 PrintBand(*b, s);
     }
 
-    // Height of a stretching item laid out at its width.
-    void Measure(Item& item, const DataSource* s, std::vector<Element>& out, double& bottom)
+    // Height of a stretching item laid out at its width; room > 0: where a
+    // clipped field's text stops.
+    void Measure(Item& item, const DataSource* s, std::vector<Element>& out, double& bottom, double room)
     {
         if (!item.visible) return;
         const double x = r_.page.leftMargin + item.left;
@@ -392,7 +437,7 @@ private:
         case ItemKind::Field: {
             const QVariant v = ValueOf(item, s);
             e.text = Format(v, item.mask);
-            if (item.clip && !IsNumeric(v)) e.text = ClipText(e.text, item.font, item.width);
+            if (room > 0 && !IsNumeric(v)) FitInto(e, room, Cuttable(v));
             e.value = v;
             e.mask = item.mask;
             break;
@@ -486,7 +531,7 @@ private:
         double bottom = band.height;
         for (int i = 0; i < int(band.items.size()); ++i) {
             const size_t before = elements.size();
-            Measure(band.items[i], s, elements, bottom);
+            Measure(band.items[i], s, elements, bottom, band.items[i].clip ? RoomOf(band, band.items[i]) : 0);
             if (band.items[i].kind == ItemKind::Sum && elements.size() > before) sumItems.push_back(int(before));
         }
         const double height = std::max(band.height, bottom);

@@ -186,8 +186,12 @@ struct Item {
     QImage image;
     double penWidth = 1;          // Line, Frame
     bool visible = true;
-    // Field: a text (not a number) wider than the item is cut to its width,
-    // so that it never runs into the next column
+    // Field: a text stops where the next item of its band on its line
+    // starts (a right-aligned or centred one at its own width), so that it
+    // never runs into the next column; the last one of its line runs free.
+    // A wider text prints smaller (down to 6 points) and, if still wider, is
+    // cut; a number is left as it is, and a date or a text without letters
+    // (an amount, a date or a code already made text) is never cut.
     bool clip = false;
     BarcodeEncoder encode;        // Barcode
 };

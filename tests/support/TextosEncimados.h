@@ -1,8 +1,12 @@
 #pragma once
 // Texts of a printed report that are drawn over each other: each text's
 // drawn extent (its width in its font from where its alignment starts it,
-// one line high) against every other text of its page.
+// one line high) against every other text of its page; and a column's
+// title wider than its column or a row's text that reaches the next column
+// of its line, which it would print over as soon as that one is filled.
 #include <QFontMetricsF>
+#include <algorithm>
+#include <limits>
 #include <QStringList>
 
 #include "platform/report/Metrics.h"
@@ -23,6 +27,21 @@ inline QRectF TintaDeTexto(const report::Element& e)
     return QRectF(x, e.rect.top(), ancho, report::LineHeight(e.font));
 }
 
+// Where a row's text must end: the left of the next text of its band that
+// starts to its right on its line (a right-aligned or centred one: its own
+// right); the line's last runs free.
+inline double FinDeTexto(const report::PrintedBand& banda, const report::Element& e)
+{
+    if (e.align != report::Align::Left)
+        return e.rect.right();
+    double fin = std::numeric_limits<double>::infinity();
+    for (const report::Element& otro : banda.elements)
+        if (otro.kind == report::ElementKind::Text && otro.rect.left() > e.rect.left() &&
+            otro.rect.top() < e.rect.bottom() && e.rect.top() < otro.rect.bottom())
+            fin = std::min(fin, otro.rect.left());
+    return fin;
+}
+
 inline QStringList TextosEncimados(const report::Document& documento)
 {
     QStringList fallas;
@@ -30,8 +49,17 @@ inline QStringList TextosEncimados(const report::Document& documento)
         std::vector<std::pair<QRectF, QString>> tintas;
         for (const report::PrintedBand& banda : pagina.bands)
             for (const report::Element& e : banda.elements)
-                if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty())
-                    tintas.emplace_back(TintaDeTexto(e), e.text);
+                if (e.kind == report::ElementKind::Text && !e.text.trimmed().isEmpty()) {
+                    const QRectF tinta = TintaDeTexto(e);
+                    tintas.emplace_back(tinta, e.text);
+                    const double fin = banda.kind == report::BandKind::ColumnHeader ? e.rect.right()
+                                       : banda.kind == report::BandKind::Detail     ? FinDeTexto(banda, e)
+                                                                                     : tinta.right();
+                    if (tinta.right() > fin + 1)
+                        fallas << QStringLiteral("hoja %1: \"%2\" llega a %3, pasa de %4")
+                                      .arg(pagina.number).arg(e.text)
+                                      .arg(tinta.right(), 0, 'f', 0).arg(fin, 0, 'f', 0);
+                }
         for (size_t a = 0; a < tintas.size(); ++a)
             for (size_t b = a + 1; b < tintas.size(); ++b) {
                 // a pixel of the glyphs' side bearings is not an overlap

@@ -9,7 +9,11 @@
 #include <stdexcept>
 
 #include "core/reporting/CvnDisenoReporte.h"
+#include "platform/report/Metrics.h"
 #include "platform/report/Output.h"
+
+#include <QFontMetricsF>
+#include <QMap>
 
 namespace {
 
@@ -453,6 +457,63 @@ TEST(DisenaColumnas, GrupoDeLlaveCompuestaConCamposConMascara)
     const QString texto = report::TextOf(d.r.Run(filas));
     EXPECT_EQ(texto.count("5.50"), 1) << texto.toStdString();
     EXPECT_EQ(texto.count("7.00"), 1) << texto.toStdString();
+}
+
+// A column's title wraps only between its words and fits its column (its
+// letter made smaller where a word is wider), and a row's text stops where
+// the next column starts while a number is never cut: nothing runs into the
+// next column.
+TEST(DisenaColumnas, TitulosYTextosCabenEnSuColumna)
+{
+    struct Caso {
+        QString titulo;
+        double ancho;
+        double altoTitulo;
+    } casos[] = {{"Tipo Movim.", 40, 30},       {"Id.Movimiento", 55, 30}, {"No.Factura", 50, 30},
+                 {"Cantidad", 55, 30},          {"Mov.   brutos sin descuentos", 85, 30},
+                 {"Existencia actual", 80, 0},  {"Fecha", 105, 0}};
+    reportes::TTablaReporte t;
+    t.titulosPartidos = false;
+    double left = 0;
+    for (const Caso& c : casos) {
+        t.columnas << reportes::TColumna{.campo = "c" + QString::number(t.columnas.size()), .titulo = c.titulo,
+                                         .left = left, .ancho = c.ancho, .altoTitulo = c.altoTitulo};
+        left += c.ancho + 5;
+    }
+    t.columnas << reportes::TColumna{.campo = "articulo", .titulo = "Articulo", .left = left, .ancho = 180}
+               << reportes::TColumna{.campo = "cantidad", .titulo = "Cant.", .left = left + 185, .ancho = 20,
+                                     .mascara = "#,##0", .alinea = Align::Right};
+    t.altoColumnas = 34;
+    const QString largo = "ACEITE DE OLIVA EXTRA VIRGEN 500ML _ BOTELLA DE VIDRIO";
+    Diseno d(t);
+    Filas filas({{{"articulo", largo}, {"cantidad", 1234567.0}}});
+    const report::Document documento = d.r.Run(filas);
+    ASSERT_EQ(documento.PageCount(), 1);
+    const auto ancho = [](const report::Element& e) {
+        return QFontMetricsF(report::MakeFont(e.font), report::LayoutDevice()).horizontalAdvance(e.text);
+    };
+    for (const report::PrintedBand& banda : documento.pages[0].bands) {
+        if (banda.kind == BandKind::ColumnHeader) {
+            // the lines of each title, by its left edge
+            QMap<double, QStringList> lineas;
+            for (const report::Element& e : banda.elements) {
+                lineas[e.rect.left()] << e.text;
+                EXPECT_LE(ancho(e), e.rect.width() + 0.5) << e.text.toStdString();
+                EXPECT_GE(e.font.pointSize, 6);
+            }
+            int n = 0;
+            for (const Caso& c : casos)
+                EXPECT_EQ(lineas.value(lineas.keys().value(n++)).join(' ').simplified(), c.titulo.simplified());
+        }
+        if (banda.kind == BandKind::Detail) {
+            ASSERT_EQ(banda.elements.size(), 9u);
+            const report::Element& texto = banda.elements[7];
+            EXPECT_LE(ancho(texto), 185);   // up to the quantity's column
+            EXPECT_GT(texto.text.size(), 15);
+            EXPECT_TRUE(largo.startsWith(texto.text)) << texto.text.toStdString();
+            EXPECT_EQ(banda.elements[8].text, "1,234,567");
+        }
+    }
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace report;
 
 namespace {
@@ -466,39 +468,53 @@ TEST_F(Reporte, UnMemoLargoSeParteEnLineasYEstiraLaBanda)
     EXPECT_TRUE(TextOf(d).contains(QStringLiteral("\n          Pérez\n")));
 }
 
-// A text marked to stop at its width is cut to the start that fits (a
-// name); a number never is; without the mark a text keeps its length.
-TEST_F(Reporte, UnTextoRecortadoNoPasaDeSuAncho)
+// A text marked to stop never reaches the next item of its line: it prints
+// smaller, and is cut when it does not fit even so (a long name); the line's
+// last runs free; a number, a date and a text of no letters (a date or an
+// amount already written) keep every digit.
+TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
 {
+    const QString largo = QStringLiteral("ARTICULO DE NOMBRE MUY LARGO QUE NO CABE");
     Band* detalle = r.FindBand(QStringLiteral("detalle"));
-    Item nombre = Campo(ItemKind::Field, QStringLiteral("nombre"), 300, 40);
-    nombre.clip = true;
-    Item importe = Campo(ItemKind::Field, QStringLiteral("importe"), 400, 10, QStringLiteral("#,##0.00"));
-    importe.clip = true;
-    detalle->Add(nombre);
-    detalle->Add(importe);
-    detalle->Add(Campo(ItemKind::Field, QStringLiteral("nombre"), 500, 40));
+    const auto valor = [&](double left, QVariant v, const QString& mascara = {}) {
+        Item i = Campo(ItemKind::Field, {}, left, 5, mascara);
+        i.expression = [v](const DataSource&) { return v; };
+        i.clip = true;
+        return i;
+    };
+    detalle->Add(valor(300, largo));                       // up to the quantity at 336
+    detalle->Add(valor(400, QStringLiteral("Ana Pérez")));  // up to 440
+    detalle->Add(valor(440, 1234567.8, QStringLiteral("#,##0.00")));
+    detalle->Add(valor(450, QStringLiteral("15/01/2026 10:20")));
+    detalle->Add(valor(460, QDate(2026, 1, 15)));
+    detalle->Add(valor(700, largo));                       // the line's last
     const Document d = Corre();
-    int nombres = 0;
+    std::map<int, QStringList> textos;
     for (const PrintedBand& b : d.pages[0].bands)
         for (const Element& e : b.elements) {
-            const double izquierda = e.rect.left() - d.page.leftMargin;
-            if (b.kind != BandKind::Detail)
+            const int left = int(e.rect.left() - d.page.leftMargin);
+            if (b.kind != BandKind::Detail || left < 300)
                 continue;
-            const QString valor = e.value.toString();
-            if (izquierda == 300) {
-                ++nombres;
-                EXPECT_LE(QFontMetricsF(MakeFont(e.font), LayoutDevice()).horizontalAdvance(e.text), 40);
-                EXPECT_FALSE(e.text.isEmpty());
-                EXPECT_TRUE(valor.startsWith(e.text)) << e.text.toStdString();
-                EXPECT_LT(e.text.size(), valor.size()) << valor.toStdString();
-            } else if (izquierda == 400) {
-                EXPECT_EQ(e.text, data::FormatFloat(QStringLiteral("#,##0.00"), e.value.toDouble()));
-            } else if (izquierda == 500) {
-                EXPECT_EQ(e.text, valor);
+            textos[left] << e.text;
+            const double ancho = QFontMetricsF(MakeFont(e.font), LayoutDevice()).horizontalAdvance(e.text);
+            if (left == 300 || left == 400) {
+                EXPECT_LE(ancho, left == 300 ? 36 : 40) << e.text.toStdString();
+            }
+            if (left == 300) {
+                EXPECT_EQ(e.font.pointSize, 6);
+            }
+            if (left == 700 || left == 440) {
+                EXPECT_EQ(e.font.pointSize, Font().pointSize);
             }
         }
-    EXPECT_EQ(nombres, 5);
+    ASSERT_EQ(textos[300].size(), 5);
+    EXPECT_GT(textos[300][0].size(), 3);
+    EXPECT_TRUE(largo.startsWith(textos[300][0]) && textos[300][0] != largo) << textos[300][0].toStdString();
+    EXPECT_EQ(textos[400][0], QStringLiteral("Ana Pérez"));
+    EXPECT_EQ(textos[440][0], "1,234,567.80");
+    EXPECT_EQ(textos[450][0], "15/01/2026 10:20");
+    EXPECT_EQ(textos[460][0], "15/01/2026");
+    EXPECT_EQ(textos[700][0], largo);
 }
 
 TEST_F(Reporte, ElPdfMuestraLasLineas)

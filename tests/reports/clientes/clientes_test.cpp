@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTableView>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "platform/data/Connection.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/data/Query.h"
+#include "platform/files/Workbook.h"
 #include "platform/report/Output.h"
 #include "platform/ui/DialogScript.h"
 #include "core/reporting/CvnFrmReporte.h"
@@ -36,6 +38,7 @@
 #include "reports/CvnRepCteSaldo.h"
 #include "support/CasosDorados.h"
 #include "support/TestDatabase.h"
+#include "support/TextosEncimados.h"
 #include "support/corvanta/BaseCorvanta.h"
 #include "tests/reports/ModuloReporte.h"
 
@@ -632,6 +635,76 @@ TEST_F(Clientes, GroupAndAreaLayouts)
     EXPECT_TRUE(Texto().contains("NORTE"));
     Ejecuta("delete from movimientos_detalle where id_movimiento = 40");
     Ejecuta("delete from movimientos_maestro where id_movimiento = 40");
+}
+
+// The detail by article run by its keys: the column titles are whole words
+// (never "Id.Movi" over "miento"), a long article name stays within its
+// column, and so they are in the PDF and in the workbook's cells.
+TEST_F(Clientes, DetailTitlesWholeAndLongNamesWithinTheirColumn)
+{
+    const QString nombre = "ACEITE DE OLIVA EXTRA VIRGEN 500ML";
+    Ejecuta("insert into clientes_grupos (num_grupo,nombre) values (5,'DETALLE')");
+    Ejecuta("insert into clientes (numero_cliente,sucursal,nombre,grupo_pertenece) values (9,'001','ABARROTES',5)");
+    Ejecuta("insert into articulos_maestro (cod_articulo,descripcion_larga) values ('OLIVA','" + nombre + "')");
+    Ejecuta("insert into movimientos_maestro (id_movimiento,sucursal,fecha_hora_corte,cod_movimiento,num_cliente,"
+            "sucursal_cliente,num_factura) values (41,'001','2024-03-05 18:00:00','V01',9,'001',123456)");
+    Ejecuta("insert into movimientos_detalle (id_movimiento,sucursal,id_articulo,codigo_articulo,cantidad,total_neto,"
+            "es_un_componente) values (41,'001',1,'OLIVA',-12345,116,'N')");
+    Abre("ctedet");
+    forma->dtpFechaIni->setDate(QDate(2024, 3, 1));
+    forma->dtpFechaFin->setDate(QDate(2024, 3, 31));
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma.get()));
+    {
+        ui::testing::Script script;
+        script.Modal(0);   // the preview
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && forma->isAncestorOf(foco) ? foco : forma.get(), Qt::Key_A, Qt::AltModifier);
+        // a button's letter clicks it a moment later
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000)) << script.Report().toStdString();
+    }
+    Ejecuta("delete from movimientos_detalle where id_movimiento = 41");
+    Ejecuta("delete from movimientos_maestro where id_movimiento = 41");
+    Ejecuta("delete from articulos_maestro where cod_articulo = 'OLIVA'");
+    Ejecuta("delete from clientes where numero_cliente = 9");
+    Ejecuta("delete from clientes_grupos where num_grupo = 5");
+    const report::Document& d = forma->Documento;
+    ASSERT_FALSE(d.IsEmpty());
+    const QStringList encimados = test::TextosEncimados(d);
+    EXPECT_TRUE(encimados.isEmpty()) << encimados.join('\n').toStdString();
+
+    const QStringList titulos = {"Fecha", "Tipo", "Movim.", "Id.Movimiento", "No.Factura", QString::fromUtf8("Artículo"),
+                                 "Cantidad", "Mov.", "totales", "con", "impuestos", "brutos", "sin", "descuentos",
+                                 "Descuentos", "netos", "Costo", "promedio"};
+    QStringList cabecera;
+    for (const report::PrintedBand& b : d.pages[0].bands)
+        if (b.kind == report::BandKind::ColumnHeader)
+            for (const report::Element& e : b.elements)
+                cabecera << e.text.split(' ', Qt::SkipEmptyParts);
+    for (const QString& palabra : cabecera)
+        EXPECT_TRUE(titulos.contains(palabra)) << "titulo partido: " << palabra.toStdString();
+    EXPECT_TRUE(cabecera.contains("Id.Movimiento") && cabecera.contains("No.Factura") && cabecera.contains("Cantidad"));
+
+    const QString texto = Texto();
+    EXPECT_TRUE(texto.contains(nombre + " 12,345")) << texto.toStdString();
+    const QString pdf = test::TextoPdf(d).simplified();
+    for (const QString& linea : {QString("Id.Movimiento No.Factura"), nombre + " 12,345"})
+        EXPECT_TRUE(pdf.contains(linea)) << linea.toStdString() << "\n" << pdf.toStdString();
+
+    QTemporaryDir dir;
+    QString error;
+    ASSERT_TRUE(report::ExportXlsx(d, dir.filePath("ctedet.xlsx"), error)) << error.toStdString();
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(dir.filePath("ctedet.xlsx"), libro, error)) << error.toStdString();
+    QStringList celdas;
+    for (const auto& fila : libro.sheets.at(0).rows)
+        for (const files::Cell& c : fila)
+            if (c.kind == files::CellKind::Text)
+                celdas << c.text;
+    for (const char* celda : {"Id.Movimiento", "No.Factura", "Cantidad", "Movim.", "ACEITE DE OLIVA EXTRA VIRGEN 500ML"})
+        EXPECT_TRUE(celdas.contains(QString::fromUtf8(celda))) << celda << "\n" << celdas.join('|').toStdString();
+    for (const QString& c : celdas)
+        EXPECT_FALSE(c == "Id.Movi" || c == "miento" || c == "No.Fact" || c == "ura" || c == "Cantida") << c.toStdString();
 }
 
 // The card range offered on unticking "Todas" runs from the lowest to the

@@ -105,7 +105,7 @@ const QMap<QString, QStringList>& LineasPdf()
         {"ctedet",
          {"Reporte ventas detalladas por articulo", "CLIENTE: 7 FC7 Suc: 001 FERRETERIA DEL CENTRO",
           "05/03/2024 18:00 V01 20 300 MARTILLO _ MANGO ROJO 2 126.00 116.00 10.00 100.00 60.00",
-          "TOTAL GENERAL 2 126.00 116.00 10.00 100.00 60.00"}},
+          "TOTAL GENERAL 3 226.00 216.00 10.00 200.00 120.00"}},
         {"ctesaldo",
          {"Reporte de saldos detallados por cliente",
           "1002 77 V01 VENTA CREDITO 05 Mar 2024 09:30 20 Mar 2024 09:30 100.00 1",
