@@ -265,9 +265,6 @@ struct MascarasPorValor {
     bool Hay() const { return !cantidades.isEmpty() || !formatos.isEmpty(); }
 };
 
-// The smallest letter a title is brought down to.
-constexpr double kLetraMinimaTitulo = 6;
-
 // A column's title fits its width: it takes more lines only at its blanks
 // (when the table lets it), never splitting a word, and its letter gets
 // smaller until every word fits, in no more lines than the words split
@@ -286,10 +283,7 @@ void AjustaTitulo(report::Item& i, bool enLineas)
                 return false;
         return lineas(letra) <= maximo;
     };
-    report::Font letra = i.font;
-    while (!cabe(letra) && letra.pointSize > kLetraMinimaTitulo)
-        letra.pointSize = std::max(kLetraMinimaTitulo, letra.pointSize - 0.5);
-    i.font = letra;
+    i.font = report::ShrinkToFit(i.font, cabe);
     if (partible)
         i.kind = report::ItemKind::Memo;
 }

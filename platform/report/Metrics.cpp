@@ -1,5 +1,7 @@
 #include "platform/report/Metrics.h"
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QFontMetricsF>
 #include <QImage>
@@ -63,6 +65,13 @@ QStringList WrapLines(const QString& text, const Font& font, double width)
         layout.endLayout();
     }
     return out;
+}
+
+Font ShrinkToFit(Font font, const std::function<bool(const Font&)>& fits)
+{
+    while (font.pointSize > kSmallestFitted && !fits(font))
+        font.pointSize = std::max(kSmallestFitted, font.pointSize - 0.5);
+    return font;
 }
 
 QString ClipText(const QString& text, const Font& font, double width)

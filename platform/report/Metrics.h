@@ -4,6 +4,8 @@
 // platform/report.
 #include "platform/report/Report.h"
 
+#include <functional>
+
 #include <QFont>
 #include <QStringList>
 
@@ -21,6 +23,11 @@ double LineHeight(const Font& font);
 QStringList WrapLines(const QString& text, const Font& font, double width);
 // The longest start of a one-line text that is no wider than `width`.
 QString ClipText(const QString& text, const Font& font, double width);
+// The smallest letter a text is brought down to so that it fits.
+constexpr double kSmallestFitted = 6;
+// The font made smaller, half a point at a time down to kSmallestFitted,
+// until `fits` holds for it (the last one tried when it never does).
+Font ShrinkToFit(Font font, const std::function<bool(const Font&)>& fits);
 
 struct RichLayout {
     QStringList lines;   // plain text, one per laid-out line

@@ -162,19 +162,13 @@ double RoomOf(const Band& band, const Item& item)
     return room;
 }
 
-// The smallest letter a text is brought down to before it is cut.
-constexpr double kSmallestFitted = 6;
-
 // A text wider than its room prints smaller until it fits; one that does
 // not fit even so keeps only the start that does, when it may be cut.
 void FitInto(Element& e, double room, bool cut)
 {
     if (ClipText(e.text, e.font, room) == e.text) return;
-    Font font = e.font;
-    while (font.pointSize > kSmallestFitted && ClipText(e.text, font, room) != e.text)
-        font.pointSize = std::max(kSmallestFitted, font.pointSize - 0.5);
-    e.font = font;
-    if (cut) e.text = ClipText(e.text, font, room);
+    e.font = ShrinkToFit(e.font, [&e, room](const Font& f) { return ClipText(e.text, f, room) == e.text; });
+    if (cut) e.text = ClipText(e.text, e.font, room);
 }
 
 } // namespace
