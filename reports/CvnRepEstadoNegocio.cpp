@@ -297,8 +297,8 @@ bool Prepara(TfrmRepBase& f)
                               tablaImpuesto +
                               " WHERE mm.id_movimiento=md.id_movimiento and mm.sucursal=md.sucursal and "
                               "md.codigo_articulo=am.cod_articulo " + uneImpuesto + condiciones +
-                              " and (inventariable=" + data::Quote("N") + " and tiene_componentes=" +
-                              data::Quote("N") + ")";
+                              " and (inventariable=" + data::Quote("N") + " and not " +
+                              CondicionKit(QStringLiteral("tiene_componentes")) + ")";
     if (!Lee(p + "SELECT " + medidas + servicios,
              [&c, columna](data::Query& q) { c.costoServicios = q.Fields(3 + columna).AsFloat(); }))
         return false;

@@ -17,6 +17,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
 #include "core/datamodule/CvnDMOperaImportacion.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/movements/CvnMovimientosOperaciones.h"
 #include "core/util/CvnTransaccion.h"
@@ -44,8 +45,7 @@ QString PrimeraPalabra(const QString& texto) { return texto.trimmed().section(QL
 
 bool EsKit(const QString& eleccion)
 {
-    const QString p = PrimeraPalabra(eleccion);
-    return p == QLatin1String("S") || p == QLatin1String("I") || p == QLatin1String("P");
+    return TieneComponentes(PrimeraPalabra(eleccion));
 }
 
 QString SucursalMatriz()

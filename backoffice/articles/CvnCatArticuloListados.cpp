@@ -13,6 +13,7 @@
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -249,8 +250,8 @@ void TfrmCatArticulo::ReporteComponentes()
                   " precio_venta FROM articulos_precios_variables pv WHERE pv.cod_articulo = m.cod_articulo" +
                   data::dialect::Limit(tipo, 1) + ") ELSE precio_venta end precioventa"
                   " FROM articulos_maestro m, articulos_existencias ae WHERE m.cod_articulo = ae.cod_articulo"
-                  " AND tiene_componentes <> 'N' AND ae.sucursal = :sucursal AND ae.cod_atributo1 = '' AND"
-                  " ae.cod_atributo2 = ''";
+                  " AND " + CondicionKit(QStringLiteral("tiene_componentes")) +
+                  " AND ae.sucursal = :sucursal AND ae.cod_atributo1 = '' AND ae.cod_atributo2 = ''";
     q.SetParam(QStringLiteral("sucursal"), gSucursal);
     if (!CondicionesListado(q, sql, {}, false))
         return;

@@ -23,6 +23,7 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaArticulos.h"
 #include "core/datamodule/CvnDMOperaAuditoria.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/util/CvnReloj.h"
@@ -368,7 +369,9 @@ QString TfrmCatArticulo::CodigoArticulo() const
 void TfrmCatArticulo::HabilitaRejillas()
 {
     const bool captura = Estado == QLatin1String("ALTA") || Estado == QLatin1String("MODIFICA");
-    const bool kit = !cmbTieneComponentes->currentText().trimmed().startsWith(QLatin1Char('N'));
+    // no choice (a blank mark) is no kit, as everywhere
+    const bool kit =
+        TieneComponentes(cmbTieneComponentes->currentText().trimmed().section(QLatin1Char(' '), 0, 0));
     dbgComponente->FijaEditable(captura && kit);
     dbgProveedores->FijaEditable(captura);
     dbgPrecioVariable->FijaEditable(captura);

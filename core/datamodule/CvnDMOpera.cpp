@@ -608,10 +608,22 @@ bool CostosIncluyenImpuesto()
     return EsSi(TextoGenerales("costos_con_impuesto_incluido"));
 }
 
+namespace {
+const QStringList& MarcasKit()
+{
+    static const QStringList marcas{QStringLiteral("I"), QStringLiteral("P"), QStringLiteral("S")};
+    return marcas;
+}
+} // namespace
+
 bool TieneComponentes(const QString& tipo)
 {
-    const QString t = tipo.trimmed();
-    return t == QLatin1String("I") || t == QLatin1String("P") || t == QLatin1String("S");
+    return MarcasKit().contains(tipo.trimmed());
+}
+
+QString CondicionKit(const QString& columna)
+{
+    return columna + " in (" + data::QuoteList(MarcasKit()) + ")";
 }
 
 void CodigoAImprimir(const QString& llave, QString& codigo)

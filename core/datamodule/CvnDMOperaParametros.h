@@ -4,8 +4,11 @@
 
 bool PreciosIncluyenImpuesto();
 bool CostosIncluyenImpuesto();
-// Kinds 'I', 'P' and 'S' carry components.
+// Kinds 'I', 'P' and 'S' carry components; 'N' and a blank mark (what the
+// seed and a new article leave) carry none. The one rule of every program.
 bool TieneComponentes(const QString& tipo);
+// The same rule in a statement: `columna` holds a kit's mark.
+QString CondicionKit(const QString& columna);
 // The code printed for an article by cajas.codigo_imprimir of this till
 // ('A' key, 'B' bar code at this branch, 'L' alternate code); codigo is left
 // as it was otherwise.

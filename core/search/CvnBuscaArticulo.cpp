@@ -23,6 +23,7 @@
 #include "core/search/CvnBuscaAtributo.h"
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/articles/CvnExistencias.h"
 #include "core/articles/CvnExistenciasEnTransito.h"
 #include "core/articles/CvnPreciosvariables.h"
@@ -432,7 +433,7 @@ QString TFrmBuscaArticulos::SentenciaPrecioCero() const
     const QString t =
         "articulos_maestro.cod_articulo, ae.precio_venta FROM articulos_maestro INNER JOIN"
         " articulos_existencias AS ae ON articulos_maestro.cod_articulo = ae.cod_articulo"
-        " WHERE (articulos_maestro.tiene_componentes <>" + data::Quote("N") + ")" +
+        " WHERE (" + CondicionKit(QStringLiteral("articulos_maestro.tiene_componentes")) + ")" +
         " and (articulos_maestro.activo= " + data::Quote("S") + ")" +
         " and (ae.precio_venta >= 0)";
     // The lowest price (zero first) on both kinds.

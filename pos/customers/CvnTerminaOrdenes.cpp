@@ -11,6 +11,7 @@
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/datamodule/CvnDMOperaParametros.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/search/CvnRejillaBusqueda.h"
 #include "core/util/CvnFormato.h"
@@ -153,7 +154,7 @@ void TfrmTerminaOrdenes::FormShow()
             t.FieldByName("Descripcion").SetAsString(articulo.FieldByName("descripcion_corta").AsString());
             if (id == 1) {
                 t.FieldByName("CobroMinimo").SetAsFloat(articulo.FieldByName("cobro_minimo").AsFloat());
-                if (articulo.FieldByName("tiene_componentes").AsString().trimmed() == "N")
+                if (!TieneComponentes(articulo.FieldByName("tiene_componentes").AsString()))
                     suma = true;
             }
         }

@@ -46,9 +46,10 @@ namespace {
 constexpr int kColumnaCodigo = 0;
 constexpr int kColumnaCantidad = 2;
 
+// The article box's search offers kits only.
 QString FiltroKits()
 {
-    return " and tiene_componentes <> " + data::Quote("N") + " ";
+    return " and " + CondicionKit(QStringLiteral("tiene_componentes")) + " ";
 }
 
 bool Ejecuta(const QString& sql, QString& error)
@@ -68,11 +69,35 @@ bool Igual(double a, double b)
     return std::fabs(a - b) < 1e-9;
 }
 
-// Any mark but 'N' makes a kit, a blank one too.
 bool EsKit(const data::DataSet& articulo)
 {
-    return articulo.FieldByName("tiene_componentes").AsString().trimmed() != QLatin1String("N");
+    return TieneComponentes(articulo.FieldByName("tiene_componentes").AsString());
 }
+
+// Shift+Tab leaves a cell's editor for the grid as Tab does, so that the
+// grid checks the row before the cursor moves.
+class TDelegadoComponentes : public TDelegadoTeclas {
+public:
+    using TDelegadoTeclas::TDelegadoTeclas;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Backtab) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            auto* w = static_cast<QWidget*>(editor);
+            auto* vista = qobject_cast<QAbstractItemView*>(parent());
+            emit commitData(w);
+            emit closeEditor(w, QAbstractItemDelegate::NoHint);
+            if (vista) {
+                QKeyEvent copia(QEvent::KeyPress, k->key(), k->modifiers(), k->text());
+                QApplication::sendEvent(vista, &copia);
+            }
+            return true;
+        }
+        return TDelegadoTeclas::eventFilter(editor, event);
+    }
+};
 
 } // namespace
 
@@ -114,9 +139,11 @@ TfrmEditaComponentes::TfrmEditaComponentes(QWidget* owner)
     columnas[1].readOnly = true;
     columnas[3].readOnly = true;
     modelo_->SetColumns(columnas);
+    // the code and the quantity are typed into their cells
+    modelo_->SetReadOnly(false);
     modelo_->AttachView(GridComponentes);
     // a cell's text goes into the row before Enter or an arrow checks it
-    GridComponentes->setItemDelegate(new TDelegadoTeclas(GridComponentes));
+    GridComponentes->setItemDelegate(new TDelegadoComponentes(GridComponentes));
     // typing opens the cell; F2 is the dialog's search
     GridComponentes->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     btnBuscar = new QPushButton(QStringLiteral("F2 &Buscar"), this);
@@ -232,7 +259,10 @@ void TfrmEditaComponentes::contextMenuEvent(QContextMenuEvent* event)
 void TfrmEditaComponentes::Busca()
 {
     QString codigo;
-    if (edtBuscar->hasFocus() || Kit.isEmpty()) {
+    // from the grid a component, with or without a kit on screen
+    QWidget* foco = QApplication::focusWidget();
+    const bool enRejilla = foco && (foco == GridComponentes || GridComponentes->isAncestorOf(foco));
+    if (!enRejilla) {
         gFiltroBuscaArticulos = FiltroKits();
         if (BuscaArticulo(false, codigo)) {
             edtBuscar->setText(codigo);
@@ -580,7 +610,8 @@ bool TfrmEditaComponentes::Guarda()
 
 void TfrmEditaComponentes::PreparaTeclas()
 {
-    teclas_.TeclasExtra = {Qt::Key_F3};
+    // Shift+Tab is checked as Tab is
+    teclas_.TeclasExtra = {Qt::Key_F3, Qt::Key_Backtab};
     teclas_.AbajoSinArticuloQuieto = true;
     teclas_.TieneArticulo = [this] { return !DataGridComponentes->FieldByName("CodArticulo").AsString().isEmpty(); };
     teclas_.Guarda = [this] { return ValidaRenglon(true); };
@@ -638,21 +669,25 @@ void TfrmEditaComponentes::PreparaTeclas()
         case Qt::Key_Home: c.First(); break;
         case Qt::Key_PageDown:
         case Qt::Key_End: c.Last(); break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // the grid moves the cell itself
+            return false;
         default: break;
         }
         return true;
     };
 }
 
-void TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
+bool TfrmEditaComponentes::TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores)
 {
     if (tecla == Qt::Key_Escape) {
         done(QDialog::Rejected);
-        return;
+        return true;
     }
     columnaTecla_ = GridComponentes->currentIndex().isValid() ? GridComponentes->currentIndex().column()
                                                               : kColumnaCodigo;
-    teclas_.Tecla(tecla, modificadores);
+    return teclas_.Tecla(tecla, modificadores);
 }
 
 void TfrmEditaComponentes::done(int resultado)
@@ -712,10 +747,9 @@ bool TfrmEditaComponentes::eventFilter(QObject* objeto, QEvent* evento)
             btnBuscar->click();
             return true;
         }
-        if (k->key() == Qt::Key_Escape || teclas_.Toma(k->key())) {
-            TeclaRejilla(k->key(), k->modifiers());
+        // a key the grid's rules leave (Tab after a checked row) goes on to the grid
+        if ((k->key() == Qt::Key_Escape || teclas_.Toma(k->key())) && TeclaRejilla(k->key(), k->modifiers()))
             return true;
-        }
     }
     return QDialog::eventFilter(objeto, evento);
 }

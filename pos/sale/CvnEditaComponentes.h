@@ -60,8 +60,9 @@ public:
     // F10: components, price and costs in one transaction. False (shown)
     // when nothing was saved.
     bool Guarda();
-    // A key of the grid as the user presses it (the tests press them here).
-    void TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
+    // A key of the grid as the user presses it; false when it is left to
+    // the grid itself (Tab after a checked row).
+    bool TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
 
     void done(int resultado) override;
 

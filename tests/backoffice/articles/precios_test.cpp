@@ -455,7 +455,8 @@ TEST_F(PreciosArticulo, CuatroListados)
     ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", "PL"}, {"nombre", "PROVEEDOR L"}}), "");
     Articulo("L1", {{"001", "", "", 1, 20}, {"001", "ROJ", "M", 1, 21}, {"002", "", "", 1, 22}},
              {{"tiene_componentes", "S"}, {"cod_provedor", "PL"}, {"cod_iva", "A"}, {"moneda", "MN"}});
-    Articulo("L2", {{"001", "", "", 1, 3.5}}, {{"descripcion_larga", "TORNILLO"}, {"tiene_componentes", "N"}});
+    // its mark blank, as the seed leaves it: no kit of the components' listing
+    Articulo("L2", {{"001", "", "", 1, 3.5}}, {{"descripcion_larga", "TORNILLO"}, {"tiene_componentes", ""}});
     ASSERT_EQ(test::Exec("update articulos_existencias set existencia = 4, costo_promedio = 12.5, cod_barras = "
                          "'7501', costo_ultima_entrada = 13, costo_reposicion = 14, fecha_ultima_entrada = "
                          "'2026-01-15' where cod_articulo = 'L1' and sucursal = '001' and cod_atributo1 = ''"),

@@ -608,4 +608,30 @@ TEST_F(BuscaDocumentos, TheLayawayListingShowsEachBalance)
     EXPECT_EQ(Avisos(script), QStringList({"No hay apartados a reportar"}));
 }
 
+// An order taken by an operation that adds the components it prints ('I'):
+// they count, and so does its first line when its article is no kit; an
+// article whose mark the seed left blank is none.
+TEST_F(BuscaDocumentos, AnOrdersFirstLineOfNoKitCountsWhateverItsBlankMark)
+{
+    Ejecuta("update articulos_maestro set tiene_componentes='' where cod_articulo='1001'");
+    Operacion("O33", "O", "N", {{"agrega_componentes_ordenes", "I"}});
+    Orden(33, 1, "D", {{"opera_recibe", "O33"}});
+    Orden(33, 2, "D", {{"opera_recibe", "O33"}, {"cod_articulo", "1005"}});
+    ASSERT_TRUE(venta->AbreOrdenesServicio("33", " DESC", 0));
+    Script script;
+    QList<bool> suman;
+    script.Modal([&](QDialog& d) {
+        Forma<TfrmTerminaOrdenes>(d);
+        data::DataSet& t = *venta->DataTerminaOrden;
+        for (t.First(); !t.Eof(); t.Next())
+            suman << t.FieldByName("SumaATotal").AsBoolean();
+        return int(QDialog::Rejected);
+    });
+    PideTerminaOrdenes(true);
+    Ejecuta("delete from movimientos_tipos where codigo_movimiento='O33'");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(gFormaSumarComponentesEnOrdenes, "I");
+    EXPECT_EQ(suman, (QList<bool>{true, true}));
+}
+
 } // namespace

@@ -495,7 +495,7 @@ TEST_F(BuscaArticuloTest, SqlServerStatementsAreKept)
     EXPECT_EQ(kit, "SELECT top 1 articulos_maestro.cod_articulo, ae.precio_venta FROM "
                    "articulos_maestro INNER JOIN articulos_existencias AS ae ON "
                    "articulos_maestro.cod_articulo = ae.cod_articulo WHERE "
-                   "(articulos_maestro.tiene_componentes <>'N') and (articulos_maestro.activo= "
+                   "(articulos_maestro.tiene_componentes in ('I','P','S')) and (articulos_maestro.activo= "
                    "'S') and (ae.precio_venta >= 0) ORDER BY ae.precio_venta");
     EXPECT_EQ(busqueda, "set dateformat ymd  select * from articulos_maestro  where  activo= 'S' "
                         "and descripcion_larga like '%O''H%' order by descripcion_larga");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 
@@ -14,6 +15,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposVenta.h"
 #include "platform/data/FaultInjection.h"
 #include "pos/sale/CvnEditaComponentes.h"
 
@@ -31,8 +33,6 @@ protected:
         for (const char* sql : {"delete from articulos_existencias where cod_articulo in ('ROPA','KIT2')",
                                 "delete from articulos_maestro where cod_articulo in ('ROPA','KIT2')"})
             Ejecuta(sql);
-        // what the back office writes for an article without components
-        Ejecuta("update articulos_maestro set tiene_componentes='N' where tiene_componentes=''");
         CreaKit();
         venta->DataGridVenta->EmptyDataSet();
     }
@@ -357,18 +357,19 @@ TEST_F(Componentes, TheGridKeysAndThePopUpMenu)
     EXPECT_FALSE(abierta);
 }
 
-// Any mark but 'N' makes a kit, a blank one too: such an article is edited
-// as a kit and is no component of another.
-TEST_F(Componentes, AnyMarkButNMakesAKit)
+// One rule for a kit everywhere: 'I', 'P' and 'S' make one; 'N' and a blank
+// mark (the seed's) do not. So a demo article, typed into the new row by its
+// keys, is taken as a component and saved.
+TEST_F(Componentes, OnlyAKitsMarkMakesAKit)
 {
     const struct {
         const char* marca;
         bool kit;
-    } casos[] = {{"N", false}, {"", true}, {"S", true}};
+    } casos[] = {{"N", false}, {"", false}, {"P", true}};
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.marca);
-        Ejecuta(QString("update articulos_maestro set tiene_componentes='%1' where cod_articulo "
-                        "in ('KIT1','1003')").arg(caso.marca));
+        Ejecuta(QString("update articulos_maestro set tiene_componentes='%1' where cod_articulo='KIT1'")
+                    .arg(caso.marca));
         Script script;
         QString kit = "?";
         Edita(script, [&](TfrmEditaComponentes& f) {
@@ -386,15 +387,125 @@ TEST_F(Componentes, AnyMarkButNMakesAKit)
                               avisos[0].contains("no esta programado para tener componentes");
         EXPECT_TRUE(caso.kit ? avisos.isEmpty() : rehusado) << avisos.join('|').toStdString();
     }
-    // 1003, blank, is refused as a component of KIT1
-    Ejecuta("update articulos_maestro set tiene_componentes='' where cod_articulo='1003'");
+    ASSERT_EQ(test::Valor("select tiene_componentes from articulos_maestro where cod_articulo='1003'").toString(),
+              "");
     Script script;
+    QString fila;
     Edita(script, [&](TfrmEditaComponentes& f) {
-        Carga(f, "KIT1");
-        Agrega(f, "1003", 1, 2);
+        ASSERT_TRUE(Activa(f));
+        QTest::keyClicks(f.edtBuscar, "KIT1");
+        QTest::keyClick(f.edtBuscar, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        // each key to the focused widget: the first one opens the cell's editor
+        for (const char* c = "1003"; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        const data::DataSet& c = *f.DataGridComponentes;
+        fila = c.FieldByName("CodArticulo").AsString() + " " + c.FieldByName("Nombre").AsString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
     });
-    Cierra(script);
     EditaComponentes();
-    EXPECT_EQ(Avisos(script),
-              QStringList{"No se permite registrar un artículo con componentes dentro de otro"});
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Avisos(script), QStringList{});
+    EXPECT_EQ(fila, "1003 PAN");
+    EXPECT_EQ(test::Valor("select group_concat(cod_componente order by cod_componente) from "
+                          "articulos_componentes where cod_articulo_base='KIT1'")
+                  .toString(),
+              "1001,1003,1005");
+}
+
+// Tab and Shift+Tab check the row first: one that passes with its article
+// lets the grid move the cell, one without an article keeps it. Typing over
+// the code of a saved row is refused with its notice.
+TEST_F(Componentes, TabMovesTheCellOnlyAfterACheckedRow)
+{
+    Script script;
+    QStringList celdas;
+    QString primera;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        ASSERT_TRUE(Activa(f));
+        const auto tecla = [](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), m);
+        };
+        const auto teclea = [](const char* texto) {
+            for (const char* c = texto; *c; ++c)
+                QTest::keyClick(QApplication::focusWidget(), *c);
+        };
+        const auto celda = [&f] {
+            const QModelIndex i = f.GridComponentes->currentIndex();
+            return QString("%1,%2 %3").arg(i.row()).arg(i.column())
+                .arg(f.DataGridComponentes->FieldByName("Nombre").AsString());
+        };
+        QTest::keyClicks(f.edtBuscar, "KIT1");
+        tecla(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        tecla(Qt::Key_Tab);   // the new row, still without an article
+        celdas << celda();
+        teclea("1003");
+        tecla(Qt::Key_Tab);
+        celdas << celda();
+        tecla(Qt::Key_Backtab, Qt::ShiftModifier);
+        celdas << celda();
+        // over the first row's code
+        f.GridComponentes->setCurrentIndex(f.GridComponentes->model()->index(0, 0));
+        teclea("1005");
+        tecla(Qt::Key_Return);
+        primera = f.DataGridComponentes->RowValue(0, f.DataGridComponentes->FieldByName("CodArticulo").Index())
+                      .toString();
+    });
+    Cierra(script);        // the notice
+    script.Modal(2);       // leaving the grid without saving
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(celdas, (QStringList{"2,0 ", "2,1 PAN", "2,0 PAN"}));
+    EXPECT_EQ(Avisos(script), QStringList{"Para cambiar este artículo, primero elimine el renglón"});
+    EXPECT_EQ(primera, "1001");
+}
+
+// F2 in the grid takes a component from the whole catalogue, also before a
+// kit is on screen; from the article box it offers the kits alone.
+TEST_F(Componentes, F2SearchesKitsFromTheBoxAndComponentsFromTheGrid)
+{
+    Ejecuta("update articulos_maestro set activo='S' where cod_articulo='KIT1'");
+    Script script;
+    QStringList listaKits;
+    QString filtroRejilla = "?", fila, kit = "?";
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        ASSERT_TRUE(Activa(f));
+        ASSERT_EQ(QApplication::focusWidget(), f.edtBuscar);
+        QTest::keyClick(f.edtBuscar, Qt::Key_F2);
+        ASSERT_TRUE(Activa(f));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        QTest::keyClick(f.GridComponentes, Qt::Key_F2);
+        ASSERT_TRUE(Activa(f));
+        kit = f.Kit;
+        const data::DataSet& c = *f.DataGridComponentes;
+        fila = c.FieldByName("CodArticulo").AsString() + " " + c.FieldByName("Nombre").AsString();
+    });
+    script.Modal([&](QDialog&) {
+        const data::DataSet& a = *DMComun->DataArticulos;
+        for (int i = 0; i < a.RecordCount(); ++i)
+            listaKits << a.RowValue(i, a.FieldByName("cod_articulo").Index()).toString();
+        return int(QDialog::Rejected);
+    });
+    script.Modal([&](QDialog& d) {
+        filtroRejilla = gFiltroBuscaArticulos;
+        auto& b = static_cast<TFrmBuscaArticulos&>(d);
+        b.edtBuscar->clear();
+        QTest::keyClicks(b.edtBuscar, "1003");
+        QTest::keyClick(b.edtBuscar, Qt::Key_Return);
+        QTest::keyClick(b.edtBuscar, Qt::Key_Down);
+        QTest::keyClick(b.GridArticulos, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(2);   // leaving the grid without saving
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    // the demo articles, their marks blank, are no kits
+    EXPECT_TRUE(listaKits.contains("KIT1")) << listaKits.join(' ').toStdString();
+    EXPECT_EQ(listaKits.filter(QRegularExpression("^10\\d\\d$")), QStringList{});
+    EXPECT_EQ(filtroRejilla, "");
+    EXPECT_EQ(kit, "");
+    EXPECT_EQ(fila, "1003 PAN");
 }

@@ -15,7 +15,8 @@ insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,t
 insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,tipo_movim,pide_provedor) values ('TS','TRASPASO SALIDA','M','S','E');
 insert into movimientos_tipos (codigo_movimiento,descripcion,tipo_de_operacion,tipo_movim,pide_provedor) values ('010','VENTA','V','S','N');
 insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,tiene_componentes,activo,cod_subcate1) values ('ARTA','ARTICULO A','S','N','S','');
-insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,tiene_componentes,activo,cod_subcate1) values ('SERV','SERVICIO','N','N','S','');
+-- the service's mark left blank, as the seed leaves it: no kit
+insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,tiene_componentes,activo,cod_subcate1) values ('SERV','SERVICIO','N','','S','');
 insert into articulos_maestro (cod_articulo,descripcion_larga,inventariable,tiene_componentes,activo,cod_subcate1) values ('VASO','VASO','S','N','S','');
 insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('ARTA','','','001',8,1,6,20);
 insert into articulos_existencias (cod_articulo,cod_atributo1,cod_atributo2,sucursal,existencia,piezas_por_empaque,costo_promedio,precio_venta) values ('SERV','','','001',0,1,12,30);
