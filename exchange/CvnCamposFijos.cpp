@@ -58,6 +58,24 @@ std::optional<int> Entero(const QString& texto)
     return v;
 }
 
+bool Cifras(const QString& campo, int largo, bool signo)
+{
+    if (campo.size() != largo || largo <= 0)
+        return false;
+    qsizetype i = signo && (campo.at(0) == QLatin1Char('-') || campo.at(0) == QLatin1Char('+')) ? 1 : 0;
+    int puntos = 0, digitos = 0;
+    for (; i < campo.size(); ++i) {
+        const QChar ch = campo.at(i);
+        if (ch == QLatin1Char('.'))
+            ++puntos;
+        else if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
+            ++digitos;
+        else
+            return false;
+    }
+    return puntos <= 1 && digitos > 0;
+}
+
 } // namespace campos
 
 QString CampoDOS(const QString& linea, int posicion, int largo) { return campos::Texto(linea, posicion, largo); }

@@ -20,6 +20,11 @@ QString Texto(const QString& linea, int desde, int largo);
 std::optional<double> Implicito(const QString& texto, int decimales);
 // A whole number: optional sign and digits only; no value otherwise.
 std::optional<int> Entero(const QString& texto);
+// An amount as the fixed-column files write it: digits over the field's
+// whole width (zeros in front), at most one point among them, and with
+// `signo` a sign in the first column. A blank in front is what a line
+// shifted right slides into a field: never an amount.
+bool Cifras(const QString& campo, int largo, bool signo = false);
 
 } // namespace campos
 

@@ -441,13 +441,17 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
     // what each number column holds, so that a value beyond it is refused
     // here rather than cut or refused by the server row by row
     const QString sqlTipos = data::dialect::Pick(
-        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type from information_schema.columns where table_name = :t and table_schema = schema_name()"),
-        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type from information_schema.columns where table_schema = database() and table_name = :t"));
+        tipo, QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, data_type, character_maximum_length from information_schema.columns where table_name = :t and table_schema = schema_name()"),
+        QStringLiteral("select column_name, data_type, numeric_precision, numeric_scale, column_type, character_maximum_length from information_schema.columns where table_schema = database() and table_name = :t"));
     if (!abre(sqlTipos))
         return false;
     QHash<QString, std::pair<double, double>> limites;
+    QHash<QString, int> largos;   // what a text column holds
     for (q.First(); !q.Eof(); q.Next()) {
         const QString t = q.Fields(1).AsString().trimmed().toLower();
+        const qint64 largo = q.Fields(5).AsString().toLongLong();   // -1: max on SQL Server
+        if (largo > 0 && largo < 0x7fffffff)
+            largos.insert(q.Fields(0).AsString().trimmed().toUpper(), int(largo));
         const bool sinSigno = q.Fields(4).AsString().contains(QLatin1String("unsigned"), Qt::CaseInsensitive);
         auto entero = [&](double bits) {
             const double n = std::pow(2.0, bits);
@@ -484,6 +488,8 @@ bool TCorrida::Describe(const QString& tablaArchivo, TBloque& bloque)
             c.minimo = l->first;
             c.maximo = l->second;
         }
+        if (c.tipo == data::ColumnKind::Text || c.tipo == data::ColumnKind::Other)
+            c.largo = largos.value(c.mayus);
         c.identidad = bloque.identidad.contains(c.mayus);
         c.llave = bloque.llaves.contains(c.mayus);
         c.omitida = c.identidad || c.mayus == QLatin1String("ACCION_CM") || c.mayus.contains(QLatin1String("HUELLA"));

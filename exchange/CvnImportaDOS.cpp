@@ -10,6 +10,7 @@
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposConfiguracion.h"
 #include "core/util/CvnUtilsTextoSQL.h"
+#include "core/util/CvnUtilsValida.h"
 #include "core/util/TPString.h"
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnImportaDOSInterno.h"
@@ -263,12 +264,34 @@ QString ValidaRegistroDOS(TCorrida& c, const QString& linea, QChar registro, QCh
     if (linea.size() < ultima)
         return QStringLiteral("Registro incompleto") + donde + QStringLiteral(": tiene ") + QString::number(linea.size())
                + QStringLiteral(" posiciones, se esperaban ") + QString::number(ultima);
+    // the article codes a record stores name picture files too
+    if (EsDeArticulo(registro) && !borra) {
+        QStringList codigos{registro == QLatin1Char('4') || registro == QLatin1Char('G')
+                                ? campos::Crudo(linea, 6, 15).trimmed().left(gLongitudCodArticuloDOS).trimmed()
+                                : Llave(campos::Crudo(linea, 6, 15)).codigo};
+        if (registro == QLatin1Char('4'))
+            codigos << Llave(campos::Crudo(linea, 21, 15)).codigo;
+        const QString separador = c.General(QStringLiteral("separador_articulos")).trimmed();
+        for (const QString& codigo : std::as_const(codigos)) {
+            QString mensaje;
+            if (!separador.isEmpty() && codigo.contains(separador))
+                return QStringLiteral("Codigo de artículo ") + Cita(codigo) + QStringLiteral(" no permite usar el caracter ")
+                       + separador + donde;
+            if (!ValidaCodigoArticulo(codigo, mensaje))
+                return mensaje + QStringLiteral(": \"") + Cita(codigo) + QLatin1Char('"') + donde;
+        }
+    }
     for (const TImporteDOS& i : importes) {
         if (i.interruptor && c.General(QLatin1String(i.interruptor)).trimmed().toUpper() != QLatin1String("S"))
             continue;
         const QString campo = campos::Crudo(linea, i.desde, i.largo);
         double v = 0;
-        if (!LeeImporteDOS(campo, i.decimales, v) || (i.obligatorio && campo.trimmed().isEmpty())
+        // written, an article's amount fills its field as the wholesalers' do:
+        // a blank in front is a record shifted right
+        const bool blanco = campo.trimmed().isEmpty();
+        if ((!blanco && EsDeArticulo(registro) && !campos::Cifras(campo, i.largo, true))
+            || !LeeImporteDOS(campo, i.decimales, v)
+            || (i.obligatorio && blanco)
             || (i.limite != TLimiteDOS::Ninguno && v < 0) || (i.limite == TLimiteDOS::MayorQueCero && v == 0))
             return QString::fromUtf8(i.nombre) + donde;
     }

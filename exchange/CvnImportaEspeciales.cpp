@@ -32,6 +32,23 @@ bool Literales(TCorrida& c, const TBloque& b, const TRenglon& r, const QStringLi
     return true;
 }
 
+// " Where " + the key's terms; a key column the block lacks stops the file
+// (a reader's header check lets none through).
+bool Condicion(TCorrida& c, const TBloque& b, const QStringList& lit, QString& condicion)
+{
+    QStringList terminos;
+    for (const QString& k : b.llaves) {
+        const int i = b.Indice(k);
+        if (i < 0 || i >= lit.size()) {
+            c.error = QStringLiteral("La hoja ") + b.tabla + QStringLiteral(" no tiene la columna llave ") + k;
+            return false;
+        }
+        terminos << Termino(b.columnas[i], lit[i]);
+    }
+    condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
+    return true;
+}
+
 } // namespace
 
 void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
@@ -54,12 +71,9 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
             precioNuevo = Numero(v[i]);
     }
     QStringList lit;
-    if (!Literales(c, b, r, v, lit))
+    QString condicion;
+    if (!Literales(c, b, r, v, lit) || !Condicion(c, b, lit, condicion))
         return;
-    QStringList terminos;
-    for (const QString& k : b.llaves)
-        terminos << Termino(b.columnas[b.Indice(k)], lit[b.Indice(k)]);
-    const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
 
     QStringList categorias;
     QString subcate1, subcate2;
@@ -93,7 +107,8 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         QStringList asignaciones;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
-            if (col.omitida || col.llave || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
+            if (col.omitida || col.llave || !AsignaEnActualizacion(lit[i])
+                || !ImportaColumnaExistencia(c, col.mayus, true, true, sucursalRenglon, QString()))
                 continue;
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
             escribePrecio |= col.mayus == QLatin1String("PRECIO_VENTA");
@@ -129,12 +144,9 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
 void AplicaRegistroSimple(TCorrida& c, const TBloque& b, const TRenglon& r)
 {
     QStringList lit;
-    if (!Literales(c, b, r, r.campos, lit))
+    QString condicion;
+    if (!Literales(c, b, r, r.campos, lit) || !Condicion(c, b, lit, condicion))
         return;
-    QStringList terminos;
-    for (const QString& k : b.llaves)
-        terminos << Termino(b.columnas[b.Indice(k)], lit[b.Indice(k)]);
-    const QString condicion = QStringLiteral(" Where ") + terminos.join(QStringLiteral(" and "));
     if (r.operacion == QLatin1String("B")) {
         if (c.Borra(b.tabla, condicion))
             ++gRegistrosImportados;
@@ -152,7 +164,7 @@ void AplicaRegistroSimple(TCorrida& c, const TBloque& b, const TRenglon& r)
             continue;
         columnas << col.mayus;
         valores << (col.mayus == QLatin1String("ESTATUS") ? data::Quote("P") : lit[i]);
-        if (!col.llave)
+        if (!col.llave && AsignaEnActualizacion(lit[i]))
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
     }
     if (hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, columnas, {valores}))
@@ -410,7 +422,8 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
             QStringList nombres, asignaciones;
             for (int i = 0; i < parte.columnas.size(); ++i) {
                 nombres << parte.columnas[i].mayus;
-                asignaciones << parte.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
+                if (AsignaEnActualizacion(lit[i]))
+                    asignaciones << parte.columnas[i].nombre + QStringLiteral(" = ") + lit[i];
             }
             ok = hay ? c.Actualiza(b.tabla, asignaciones, condicion) : c.Inserta(b.tabla, nombres, {lit});
         }

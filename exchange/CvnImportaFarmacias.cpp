@@ -292,6 +292,7 @@ bool TfrmImportaFarmacias::LeeArchivo(const QString& archivo, QStringList& linea
     lineas = files::FromWindows1252(bytes).split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && lineas.last().isEmpty())
         lineas.removeLast();
+    lineaSinSalto_ = bytes.endsWith('\n') ? 0 : int(lineas.size());
     for (QString& l : lineas)
         if (l.endsWith(QLatin1Char('\r')))
             l.chop(1);

@@ -146,6 +146,9 @@ private:
     // The file's lines in Windows-1252; false and a memo line when unreadable
     // or not in that code page (the file is refused).
     bool LeeArchivo(const QString& archivo, QStringList& lineas);
+    // The number of the file's last line when it ends without its line
+    // break (it may have been cut there), else 0; set by LeeArchivo.
+    int lineaSinSalto_ = 0;
     // The memo lines of a file refused whole: why, and that nothing of it was applied.
     void Rechaza(const QString& archivo, const QString& motivo);
     // The "Inicia" line, then every line of the file until its end or

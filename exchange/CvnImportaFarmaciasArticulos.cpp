@@ -59,7 +59,7 @@ void TfrmImportaFarmacias::ImportaArticulos(const QString& archivo, bool listaPr
         if (LeeLinea(l, existente, listaPrecios))
             GrabaArticulo(existente);
     }, [&](const QString& linea, int numero) {
-        return LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, numero).error;
+        return LeeLineaArticulo(Layout(), listaPrecios, linea, conImpuesto, numero, numero == lineaSinSalto_).error;
     });
     if (leido)
         Termina();

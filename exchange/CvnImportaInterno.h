@@ -29,6 +29,8 @@ struct TColumna {
     bool acotada = false;
     double minimo = 0;
     double maximo = 0;
+    // the characters a text column holds; 0: not known
+    int largo = 0;
 };
 
 // A block: its table and how a row of it is matched.
@@ -153,6 +155,22 @@ void CampoDesde(const QString& renglon, qsizetype& desde, QString& campo);
 void ImportaArchivoTexto(TCorrida& c, const QString& archivo);
 // tabla: the first sheet (the entry point's table).
 void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla);
+
+// --- the door (CvnImportaPuerta.cpp) -------------------------------------------
+// What every reader checks, whatever produced the header or the row; each
+// sets a stopping error naming what it refuses.
+// A header: its table's key columns are all there (a combined sheet of
+// articles needs only COD_ARTICULO).
+bool PuertaEncabezado(TCorrida& c, const TBloque& b, const QString& hoja, bool combinado);
+// A row, before its applier: no field wider than its column, no negative
+// price or cost where its table says so.
+bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r);
+// The longest line a row of the block can take in the text form: a longer
+// one holds a field wider than its column and is not read whole.
+qint64 LargoMaximoRenglon(const TBloque& b);
+// An update writes a column only when the file brings a value for it: an
+// empty number or date (literal DEFAULT) leaves the stored value.
+bool AsignaEnActualizacion(const QString& literal);
 
 // --- values -------------------------------------------------------------------
 // The SQL literal of a field for its column: texts quoted, numbers strict

@@ -98,6 +98,8 @@ const QString kDatosNoIdentificados = QStringLiteral(
 
 void Despacha(TCorrida& c, const TBloque& b, const TRenglon& r, bool combinado)
 {
+    if (!PuertaRenglon(c, b, r))
+        return;
     const QString& t = b.mayus;
     if (combinado)
         AplicaArticuloCombinado(c, b, r);
@@ -204,7 +206,10 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
     };
     // line by line: a file is never held whole
     while (c.error.isEmpty() && !c.Detenida()) {
-        QByteArray crudo = f.readLine(estado == Estado::Tabla || estado == Estado::Fin ? kMaxLineaTabla + 2 : 0);
+        const bool renglon = estado == Estado::Renglones;
+        QByteArray crudo = f.readLine(estado == Estado::Tabla || estado == Estado::Fin ? kMaxLineaTabla + 2
+                                      : renglon                                        ? LargoMaximoRenglon(b) + 2
+                                                                                       : 0);
         if (crudo.isEmpty()) {
             if (!f.atEnd() || f.error() != QFileDevice::NoError)
                 c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
@@ -212,8 +217,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         }
         ++c.lineas;
         if (!crudo.endsWith('\n') && !f.atEnd()) {
-            c.error = QStringLiteral("Línea ") + QString::number(c.lineas)
-                      + QStringLiteral(" demasiado larga para un nombre de tabla");
+            // a row this long holds a field wider than its column: it is not read on
+            c.error = renglon ? QStringLiteral("Renglón de más de ") + QString::number(LargoMaximoRenglon(b))
+                                    + QStringLiteral(" caracteres") + donde()
+                              : QStringLiteral("Línea ") + QString::number(c.lineas)
+                                    + QStringLiteral(" demasiado larga para un nombre de tabla");
             break;
         }
         // an end line is whole only with its line break: cut before it, it
@@ -269,6 +277,8 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
                 break;
             }
             campos = 1 + b.columnas.size() + CuentaCampos(resto, desde);
+            if (!PuertaEncabezado(c, b, b.tabla, false))
+                break;
             estado = Estado::Renglones;
             break;
         }
@@ -476,6 +486,8 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 return;
             }
         }
+        if (!PuertaEncabezado(c, b, hoja->name, combinado))
+            return;
         const int total = hoja->rows.size() - 1;
         for (int n = 1; n < hoja->rows.size() && c.error.isEmpty() && !c.Detenida(); ++n) {
             ++b.renglones;

@@ -40,6 +40,8 @@ using TAntes = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r);
 using TEscrito = void (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion& clas);
 // A code that stops the file when it is not valid.
 using TValidaCodigo = bool (*)(const QString& codigo, QString& mensaje);
+// A row that is not here yet: false when it is not to be written.
+using TAdmite = bool (*)(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& condicion);
 // A row of a table that keeps what it has (kSoloAltas) was found here:
 // condicion over its key, the file's columns (upper case) and literals.
 using TConservada = void (*)(TCorrida& c, const TBloque& b, const QString& condicion, const QStringList& columnas,
@@ -68,6 +70,7 @@ struct TRegla {
     TAntes antes = nullptr;
     TEscrito escrito = nullptr;
     TConservada conservada = nullptr;
+    TAdmite admite = nullptr;
 
     bool Aplica(const QString& t) const
     {
@@ -87,6 +90,7 @@ struct TReglas {
     QList<TAntes> antes;
     QList<TEscrito> escritos;
     TConservada conservada = nullptr;
+    TAdmite admite = nullptr;
     bool Tiene(unsigned bandera) const { return (banderas & bandera) != 0; }
 };
 
@@ -208,6 +212,48 @@ void PuntosConservados(TCorrida& c, const TBloque& b, const QString& condicion, 
            + aqui.Value(0).toString() + QStringLiteral("; el archivo trae ") + QString::number(trae, 'g', 15));
 }
 
+QString MovimientoPuntos(const TBloque& b, const TRenglon& r)
+{
+    return QStringLiteral("Movimiento de puntos ") + Cita(r.Campo(b, QStringLiteral("ID_MOVIMIENTO")).trimmed())
+           + QStringLiteral(" (tarjeta ") + Cita(r.Campo(b, QStringLiteral("TARJETA_CF")).trimmed())
+           + QStringLiteral(", sucursal ") + Cita(r.Campo(b, QStringLiteral("SUCURSAL_OPERA")).trimmed())
+           + QStringLiteral(", operación ") + Cita(r.Campo(b, QStringLiteral("ID_OPERA_CF")).trimmed()) + QLatin1Char(')');
+}
+
+// A points movement received once is added to its customer once: whether
+// its row is still here or was purged, sending it again adds nothing.
+bool AdmitePuntos(TCorrida& c, const TBloque& b, const TRenglon& r, const QString& condicion)
+{
+    data::Cursor recibido(&c.con);
+    if (!c.Abre(recibido, QStringLiteral("select puntos from clientes_puntos_recibidos") + condicion))
+        return false;
+    if (!recibido.Next())
+        return true;
+    ++c.sinCambio;
+    c.Memo(MovimientoPuntos(b, r) + QStringLiteral(" ya recibido con ") + recibido.Value(0).toString()
+           + QStringLiteral(" puntos; no se suma de nuevo"));
+    return false;
+}
+
+void EscritosPuntos(TCorrida& c, const TBloque& b, const TRenglon& r, const TClasificacion&)
+{
+    QStringList valores;
+    for (const char* columna : {"TARJETA_CF", "SUCURSAL_OPERA", "ID_MOVIMIENTO", "ID_OPERA_CF", "PUNTOS"})
+        valores << data::Quote(r.Campo(b, QLatin1String(columna)).trimmed());
+    c.Inserta(QStringLiteral("clientes_puntos_recibidos"),
+              {QStringLiteral("TARJETA_CF"), QStringLiteral("SUCURSAL_OPERA"), QStringLiteral("ID_MOVIMIENTO"),
+               QStringLiteral("ID_OPERA_CF"), QStringLiteral("PUNTOS")},
+              {valores});
+}
+
+// The points of a movement stay with its customer: a file does not take
+// them back by deleting its row.
+void BajaPuntos(TCorrida& c, const TBloque& b, const TRenglon& r, const QString&)
+{
+    ++c.sinCambio;
+    c.Memo(MovimientoPuntos(b, r) + QStringLiteral(" no se elimina: sus puntos siguen sumados al cliente"));
+}
+
 const QList<TRegla>& Reglas()
 {
     static const QList<TRegla> reglas{
@@ -233,7 +279,8 @@ const QList<TRegla>& Reglas()
         {"MOVIMIENTOS_", TRegla::Parte, kSucursalDelArchivo},
         // the points of a movement are fixed, and the local state of a
         // points row says whether they were added to the customer already
-        {.nombre = "CLIENTES_PUNTOS", .banderas = kSoloAltas, .conservada = PuntosConservados},
+        {.nombre = "CLIENTES_PUNTOS", .banderas = kSoloAltas | kSinLote, .baja = BajaPuntos, .escrito = EscritosPuntos,
+         .conservada = PuntosConservados, .admite = AdmitePuntos},
         {"PROMOCIONES", TRegla::Prefijo, kSinLote},
         {.nombre = "PROMOCIONES", .baja = BajaPromocion, .escrito = EscritaPromocion},
         {.nombre = "GENERALES", .banderas = kSinLote, .ajusta = AjustaGenerales},
@@ -290,6 +337,8 @@ const TReglas& ReglasDe(const QString& t)
             r.escritos << regla.escrito;
         if (regla.conservada)
             r.conservada = regla.conservada;
+        if (regla.admite)
+            r.admite = regla.admite;
     }
     return cache.emplace(t, std::move(r)).first->second;
 }
@@ -388,7 +437,7 @@ QStringList Asignaciones(const TCorrida& c, const TBloque& b, const QStringList&
 {
     QStringList asignaciones;
     for (int i = 0; i < columnas.size(); ++i)
-        if (ColumnaImportable(c, ReglasDe(b.mayus), columnas[i]))
+        if (ColumnaImportable(c, ReglasDe(b.mayus), columnas[i]) && AsignaEnActualizacion(literales[i]))
             asignaciones << columnas[i] + QStringLiteral(" = ") + literales[i];
     return asignaciones;
 }
@@ -622,7 +671,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
             columnas << col.mayus;   // a batch has them once
         valores << (agrupa && Plano(col) ? v[i] : lit[i]);
         // a batched row makes its assignments only when it is found
-        if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && !(clientes && (i == iNumero || i == iSucursal)))
+        if (!agrupa && ColumnaImportable(c, reglas, col.mayus) && AsignaEnActualizacion(lit[i])
+            && !(clientes && (i == iNumero || i == iSucursal)))
             asignaciones << col.nombre + QStringLiteral(" = ") + lit[i];
     }
 
@@ -677,6 +727,8 @@ void AplicaRegistro(TCorrida& c, const TBloque& b, const TRenglon& r)
     existe.Close();
     if (hay && reglas.Tiene(kSoloAltas))
         return Conserva(c, b, condicion, columnas, valores);
+    if (!hay && reglas.admite && !reglas.admite(c, b, r, condicion))
+        return;
 
     if (clientes) {
         // a branch takes only its own customers

@@ -40,18 +40,22 @@ public:
         return v.value_or(0);
     }
     // A price or cost as the article layouts write it: digits over the
-    // field's whole width ("12" in a field of 9 is a careless sender's), not
-    // all of them zeros.
+    // field's whole width ("12" in a field of 9 is a careless sender's, a
+    // blank in front is what a line shifted right slides in), at most one
+    // point, not all of them zeros.
     void Importe(int desde, int largo, const char* nombre)
     {
         const QString campo = Crudo(linea_, desde, largo);
-        bool digitos = campo.size() == largo, cero = true;
-        for (const QChar ch : campo) {
-            digitos = digitos && ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-            cero = cero && ch == QLatin1Char('0');
-        }
-        if (!digitos || cero)
+        if (!campos::Cifras(campo, largo) || campos::Implicito(campo, 2).value_or(0) <= 0)
             Falla(QString::fromUtf8(nombre) + QStringLiteral(" en línea ") + QString::number(numero_));
+    }
+    // Past the layout's last column a line holds blanks only: anything else
+    // is a line shifted right, whose amounts stand one column off.
+    void Sobrante(int ultima)
+    {
+        if (!Crudo(linea_, ultima + 1, int(qMax<qsizetype>(0, linea_.size() - ultima))).trimmed().isEmpty())
+            Falla(QStringLiteral("Texto después de la columna ") + QString::number(ultima) + QStringLiteral(" en línea ")
+                  + QString::number(numero_));
     }
 
 private:
@@ -115,13 +119,15 @@ QString MapeaIvaMayorista(TMayorista layout, const QString& codigo)
 }
 
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QString& linea,
-                                         bool preciosConImpuesto, int numero)
+                                         bool preciosConImpuesto, int numero, bool sinSalto)
 {
     TLineaArticuloMayorista r;
     // where the price and the cost stand (both of one width), the layout's
-    // last column and its movement's column (a line cut before it would
+    // last column, where its last field of more than one column ends (the
+    // one-column flags after it may be left out by a tool that strips
+    // trailing blanks), its movement's column (a line cut before it would
     // read as a skipped one)
-    int precio = 0, costo = 0, ancho = 0, ultima = 0, movimiento = 1;
+    int precio = 0, costo = 0, ancho = 0, ultima = 0, completa = 0, movimiento = 1;
     auto control = [&](int columna) {
         r.control = Texto(linea, columna, 1).toUpper();
         r.controlado = !r.control.isEmpty();
@@ -146,6 +152,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.tieneFamilia = false;
             control(102);
             ultima = 102;
+            completa = 83;
         } else {
             precio = 38;
             costo = 47;
@@ -154,6 +161,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.tasaIeps = campos::Implicito(Crudo(linea, 80, 5), 2);
             control(108);
             ultima = 108;
+            completa = 84;
         }
         r.leeIeps = true;
         break;
@@ -169,6 +177,7 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
             r.barras = Crudo(linea, 60, 13);
             r.tieneFamilia = false;
             ultima = 99;
+            completa = 72;
         } else {
             r.codigoProveedor = Texto(linea, 1, 7);
             Descripciones(r, linea, 8, false);
@@ -239,7 +248,10 @@ TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool lista, const QS
     r.costo = Importe(linea, costo, ancho);
     LectorCampos c(linea, numero, r.error);
     if (r.movimiento == TMovimientoMayorista::Alta) {
-        c.Largo(ultima);
+        // a line that ends at its line break before its trailing flags
+        // reads them blank; the file's last line without one may be cut
+        c.Largo(sinSalto || completa == 0 ? ultima : completa);
+        c.Sobrante(ultima);
         c.Importe(precio, ancho, "Precio no válido");
         c.Importe(costo, ancho, "Costo no válido");
     } else {

@@ -28,19 +28,22 @@ struct TLineaArticuloMayorista {
     bool controlado = false;
     std::optional<double> costo;        // 2 implied decimals
     std::optional<double> precio;       // 2 implied decimals
-    // A line that adds or updates must reach its layout's last column and
-    // carry its price and cost as the layout writes them (digits over the
-    // whole field, above 0); otherwise the fault, named as for offers, and
-    // the driver refuses the file. An unlink or skipped line reads no amount:
-    // it must reach its movement's column, its barcode check is its own.
+    // A line that adds or updates must reach its layout's last column (but
+    // for the one-column flags at its end, which a line ended by its line
+    // break may leave out), hold nothing but blanks after it, and carry its
+    // price and cost as the layout writes them (digits over the whole field,
+    // at most one point, above 0); otherwise the fault, named as for offers, and the driver refuses the
+    // file. An unlink or skipped line reads no amount: it must reach its
+    // movement's column, its barcode check is its own.
     QString error;
 };
 
 // listaPrecios: the "CAMBIO PRECIOS" layout (else "ALTA ARTICULOS");
 // preciosConImpuesto: generales.precios_con_impuesto_incluido is "S" (the
-// MARZAM price list has a price column of each kind).
+// MARZAM price list has a price column of each kind); sinSalto: the file's
+// last line, which ends without its line break and so may have been cut.
 TLineaArticuloMayorista LeeLineaArticulo(TMayorista layout, bool listaPrecios, const QString& linea,
-                                         bool preciosConImpuesto, int numero = 0);
+                                         bool preciosConImpuesto, int numero = 0, bool sinSalto = false);
 // The IVA code of the DROGUEROS ("A"/"C" -> "A", else "B") and NADRO ("1"/"4"
 // -> "A", "2"/"3" -> "B", else itself) layouts; other layouts: as it stands.
 QString MapeaIvaMayorista(TMayorista layout, const QString& codigo);

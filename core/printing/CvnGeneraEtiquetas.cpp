@@ -6,6 +6,7 @@
 
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposFormatos.h"
+#include "core/util/CvnUtilsArchivos.h"
 #include "core/util/TPString.h"
 #include "platform/data/Format.h"
 #include "platform/files/Encoding.h"
@@ -87,9 +88,10 @@ QStringList LineasEtiqueta(const QStringList& formato, const TValoresEtiqueta& v
         {"@.ATRIBUTO2", 11, v.atributo2},
         {"@.MOVIMIENTO", 12, v.movimiento},
         {"@.PROVEDOR", 10, v.provedor},
-        {"@.IMAGENJPG", 11, imagenes + llave + ".jpg"},
-        {"@.IMAGENJPEG", 12, imagenes + llave + ".jpeg"},
-        {"@.IMAGENBMP", 11, imagenes + llave + ".bmp"},
+        // the till's own picture path: none for a key that leads out of the folder
+        {"@.IMAGENJPG", 11, ArchivoImagenArticulo(imagenes, llave, QStringLiteral(".jpg"))},
+        {"@.IMAGENJPEG", 12, ArchivoImagenArticulo(imagenes, llave, QStringLiteral(".jpeg"))},
+        {"@.IMAGENBMP", 11, ArchivoImagenArticulo(imagenes, llave, QStringLiteral(".bmp"))},
     };
     QStringList salida;
     salida.reserve(formato.size());

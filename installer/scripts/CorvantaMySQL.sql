@@ -1681,6 +1681,15 @@ CREATE TABLE `clientes_puntos` (
   PRIMARY KEY (`tarjeta_cf`, `sucursal_opera`, `id_movimiento`, `id_opera_cf`)
 ) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
 
+CREATE TABLE `clientes_puntos_recibidos` (
+  `tarjeta_cf` varchar(20) NOT NULL DEFAULT '',
+  `sucursal_opera` varchar(3) NOT NULL DEFAULT '',
+  `id_movimiento` int NOT NULL DEFAULT 0,
+  `id_opera_cf` int NOT NULL DEFAULT 0,
+  `puntos` int NOT NULL DEFAULT 0,
+  PRIMARY KEY (`tarjeta_cf`, `sucursal_opera`, `id_movimiento`, `id_opera_cf`)
+) ENGINE=InnoDB DEFAULT CHARSET=latin1 COLLATE=latin1_general_ci;
+
 CREATE TABLE `clientes_cobrar_maestro` (
   `sucursal` varchar(3) NOT NULL DEFAULT '',
   `numero_cliente` int NOT NULL DEFAULT 0,

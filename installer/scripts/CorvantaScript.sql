@@ -1786,6 +1786,16 @@ CREATE TABLE [clientes_puntos] (
 )
 GO
 
+CREATE TABLE [clientes_puntos_recibidos] (
+  [tarjeta_cf] varchar(20) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_puntos_recibidos_tarjeta_cf] DEFAULT (''),
+  [sucursal_opera] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_puntos_recibidos_sucursal_opera] DEFAULT (''),
+  [id_movimiento] int NOT NULL CONSTRAINT [DF_clientes_puntos_recibidos_id_movimiento] DEFAULT (0),
+  [id_opera_cf] int NOT NULL CONSTRAINT [DF_clientes_puntos_recibidos_id_opera_cf] DEFAULT (0),
+  [puntos] int NOT NULL CONSTRAINT [DF_clientes_puntos_recibidos_puntos] DEFAULT (0),
+  CONSTRAINT [PK_clientes_puntos_recibidos] PRIMARY KEY CLUSTERED ([tarjeta_cf], [sucursal_opera], [id_movimiento], [id_opera_cf])
+)
+GO
+
 CREATE TABLE [clientes_cobrar_maestro] (
   [sucursal] varchar(3) COLLATE SQL_Latin1_General_CP1_CI_AS NOT NULL CONSTRAINT [DF_clientes_cobrar_maestro_sucursal] DEFAULT (''),
   [numero_cliente] int NOT NULL CONSTRAINT [DF_clientes_cobrar_maestro_numero_cliente] DEFAULT (0),

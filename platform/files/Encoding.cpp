@@ -26,7 +26,10 @@ char ToByte(char16_t c)
     return '?';
 }
 
-// Bytes fed in order, as many pieces as come.
+// Bytes fed in order, as many pieces as come. One well-formed multi-byte
+// UTF-8 sequence is enough: Spanish text in Windows-1252 never forms one (a
+// letter with an accent is followed by a plain letter or a blank), so a file
+// that holds one was written, at least in part, in UTF-8.
 class Windows1252Check {
 public:
     void Feed(const QByteArray& piece)
@@ -39,39 +42,56 @@ public:
                 nul_ = true;
                 return;
             }
-            if (invalid_ || b < 0x80) {
-                invalid_ = invalid_ || due_ > 0;
-                due_ = 0;
-                continue;
-            }
             if (due_ > 0) {
-                if ((b & 0xC0) == 0x80) {
-                    if (--due_ == 0)
+                if (b >= low_ && b <= high_) {
+                    low_ = 0x80;
+                    high_ = 0xBF;
+                    if (--due_ == 0) {
                         multibyte_ = true;
-                } else
-                    invalid_ = true;
-            } else if (b >= 0xC2 && b <= 0xDF)
-                due_ = 1;
-            else if (b >= 0xE0 && b <= 0xEF)
-                due_ = 2;
-            else if (b >= 0xF0 && b <= 0xF4)
-                due_ = 3;
-            else
-                invalid_ = true;
+                        return;
+                    }
+                    continue;
+                }
+                due_ = 0;   // not a sequence: b may still start one
+            }
+            Lead(b);
         }
     }
-    bool Stop() const { return nul_; }
+    bool Stop() const { return nul_ || multibyte_; }
     bool Ok() const
     {
         if (nul_ || start_.startsWith("\xEF\xBB\xBF") || start_.startsWith("\xFF\xFE") || start_.startsWith("\xFE\xFF"))
             return false;
-        return invalid_ || due_ > 0 || !multibyte_;
+        return !multibyte_;
     }
 
 private:
+    // The continuation bytes due after a lead byte, and the range of the
+    // first of them (the shortest form only, no surrogates, up to U+10FFFF).
+    void Lead(unsigned char b)
+    {
+        low_ = 0x80;
+        high_ = 0xBF;
+        if (b >= 0xC2 && b <= 0xDF)
+            due_ = 1;
+        else if (b >= 0xE0 && b <= 0xEF) {
+            due_ = 2;
+            if (b == 0xE0)
+                low_ = 0xA0;
+            else if (b == 0xED)
+                high_ = 0x9F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            due_ = 3;
+            if (b == 0xF0)
+                low_ = 0x90;
+            else if (b == 0xF4)
+                high_ = 0x8F;
+        }
+    }
     QByteArray start_;
     int due_ = 0;   // continuation bytes still due
-    bool multibyte_ = false, invalid_ = false, nul_ = false;
+    unsigned char low_ = 0x80, high_ = 0xBF;
+    bool multibyte_ = false, nul_ = false;
 };
 
 } // namespace

@@ -21,9 +21,10 @@ bool WriteText(const QString& path, const QString& text, QString* error = nullpt
 bool ReadText(const QString& path, QString& text, QString* error = nullptr);
 
 // Whether bytes from a peer's file may be read as Windows-1252: no
-// byte-order mark, no NUL (UTF-16 without its mark), and not multi-byte
-// UTF-8 throughout, which would be read garbled ("PIÑA" as "PIÃ‘A") and
-// move every fixed column after it.
+// byte-order mark, no NUL (UTF-16 without its mark), and no well-formed
+// multi-byte UTF-8 sequence anywhere, whatever else the file holds: a line
+// in UTF-8 would be read garbled ("PIÑA" as "PIÃ‘A") and move every fixed
+// column after it.
 bool IsWindows1252(const QByteArray& bytes);
 // The same over a device, from its position to its end, read in pieces:
 // a large file is never held whole.

@@ -362,6 +362,65 @@ TEST_F(ArchivoDOS, ArchivoEnUtf8RechazaElArchivo)
               QString::fromUtf8("PIÑA ÁCIDA|12.5|0.4"));
 }
 
+// One record in UTF-8 among Windows-1252 text (a header with its own "Ó")
+// is enough to refuse the file: its columns after the "Ñ" moved.
+TEST_F(ArchivoDOS, UnRegistroEnUtf8EntreWindows1252RechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString antes = Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1");
+    const QByteArray cabecera = files::ToWindows1252(LineaFija({{1, QString::fromUtf8("EXPORTACIÓN")}, {62, "000002"}}));
+    const QByteArray registro =
+        R("3", "3", {{6, "ART03"}, {21, QString::fromUtf8("PIÑA ÁCIDA")}, {81, "0000001250"}, {171, "0000000400"}}).toUtf8();
+    QFile f(Ruta("EXPORTA.DOS"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(cabecera + "\r\n" + registro + "\r\n");
+    f.close();
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Ruta("EXPORTA.DOS"), false));
+    EXPECT_TRUE(Salida().contains(QString::fromUtf8("El archivo no está en Windows-1252 ") + Ruta("EXPORTA.DOS")))
+        << Salida().toStdString();
+    EXPECT_TRUE(Existe("EXPORTA.DOS"));
+    EXPECT_FALSE(Existe("EXPORTA.BAK"));
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1"), antes);
+}
+
+// An article record's amount fills its field (a blank in front is a record
+// shifted right, read as 0.12 for 12.50), and its codes name picture files:
+// either fault refuses the file, saying where.
+TEST_F(ArchivoDOS, ImporteCorridoOCodigoFueraDeLaCarpetaRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString antes = Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1");
+    const QString codigo = QString::fromUtf8("Código de artículo no permite usar \"/\", \"\\\" ni \"..\": \"");
+    const struct {
+        QString registro;
+        QString mensaje;
+    } casos[] = {
+        {R("3", "3", {{6, "ART02"}, {81, "  00000012"}, {171, "0000000000"}}), "Precio no válido en línea 2"},
+        {R("3", "3", {{6, "ART02"}, {81, "0000001250"}, {171, "   0000004"}}), "Existencia no válida en línea 2"},
+        {R("1", "2", {{6, "ART09"}, {57, "D1"}, {187, "00000025 0"}}), "Existencia no válida en línea 2"},
+        {R("1", "2", {{6, "../../x1"}, {57, "D1"}, {187, "0000000000"}}), codigo + "../../x1\" en línea 2"},
+        {R("3", "3", {{6, "..\\x1"}, {81, "0000001250"}, {171, "0000000000"}}), codigo + "..\\x1\" en línea 2"},
+        {R("1", "4", {{6, "ART02"}, {21, "../x1"}, {36, "0000000100"}, {46, "0000000100"}}), codigo + "../x1\" en línea 2"},
+        {R("1", "5", {{6, "x1/.."}, {21, "0000000007"}, {31, "000001000"}, {40, "000005000"}, {49, "0000000999"}}),
+         codigo + "x1/..\" en línea 2"},
+        {R("1", "G", {{6, "../x1"}, {21, "P01"}, {27, "0000000100"}}), codigo + "../x1\" en línea 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.registro.toStdString());
+        salida.lineas.clear();
+        const QString archivo = Archivo("EXPORTA.DOS", {c.registro});
+        EXPECT_FALSE(c.registro.at(4) == QLatin1Char('G') ? ImportaCostosProveedores(archivo, false)
+                                                            : ImportaArticulos(archivo, false));
+        EXPECT_TRUE(Salida().contains(c.mensaje)) << Salida().toStdString();
+        EXPECT_TRUE(Existe("EXPORTA.DOS"));
+        EXPECT_EQ(Filas("select cod_articulo, precio_venta, existencia from articulos_existencias order by 1"), antes);
+        EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo like '%x1%'"), "0");
+    }
+}
+
 // The import driver refuses a workbook that names a cell beyond the sheet
 // and leaves the file as it was; the program goes on.
 TEST_F(ArchivoDOS, LibroConUnaCeldaFueraDeLaHojaNoSeImporta)

@@ -104,6 +104,49 @@ TEST_F(ImportaReglas, PuntosReenviadosConOtraCantidadSeAvisan)
     }
 }
 
+// A points movement adds its points once, whatever happened to its row in
+// between: a "B" row does not take it away (nor its points), and a movement
+// whose row the purge deleted is not added again when its file comes back.
+TEST_F(ImportaReglas, PuntosBorradosODepuradosNoSeSumanDeNuevo)
+{
+    if (!dm || Usa("puntos_borrados", "001", "001").isEmpty())
+        return;
+    Ej("insert into clientes (numero_cliente, sucursal, nombre, tarjeta_cf, puntos_acumulados, puntos_utilizados) "
+       "values (1, '001', 'ANA', 'T1', 0, 0)");
+    const auto renglon = [](const QString& puntos) {
+        return Fila{{"tarjeta_cf", "T1"}, {"sucursal_opera", "002"}, {"id_movimiento", "55"}, {"id_opera_cf", "2"},
+                    {"fecha_movimiento", "2024/03/14 10:00:00"}, {"estatus", "P"}, {"puntos", puntos}};
+    };
+    const auto importa = [&](const QList<QPair<QString, Fila>>& filas) {
+        salida.lineas.clear();
+        EXPECT_TRUE(ImportaPuntos(Escribe("Puntos.txt", Bloque("clientes_puntos", filas)), false))
+            << salida.Texto().toStdString();
+        return V("select puntos_acumulados from clientes where tarjeta_cf='T1'");
+    };
+    const QString movimiento = QString::fromUtf8("Movimiento de puntos 55 (tarjeta T1, sucursal 002, operación 2)");
+    EXPECT_EQ(importa({{"A", renglon("10")}}), "10");
+    EXPECT_EQ(importa({{"B", renglon("10")}}), "10");
+    EXPECT_TRUE(salida.lineas.contains(movimiento + " no se elimina: sus puntos siguen sumados al cliente"))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(estatus,'/',puntos) from clientes_puntos"), "A/10");
+    EXPECT_EQ(importa({{"A", renglon("15")}}), "10");
+    EXPECT_EQ(importa({{"B", renglon("20")}, {"A", renglon("20")}}), "10");
+
+    // the purge of "Clientes Frecuentes (operaciones)" deletes the rows
+    // before a day, joined to their customers
+    Ej("DELETE d FROM clientes_puntos d JOIN clientes m ON d.tarjeta_cf = m.tarjeta_cf "
+       "WHERE d.fecha_movimiento < '2024/06/01'");
+    EXPECT_EQ(V("select count(*) from clientes_puntos"), "0");
+    EXPECT_EQ(importa({{"A", renglon("10")}}), "10");
+    EXPECT_TRUE(salida.lineas.contains(movimiento + " ya recibido con 10 puntos; no se suma de nuevo"))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from clientes_puntos"), "0");
+    // another movement of the customer still comes
+    Fila otro = renglon("7");
+    otro["id_movimiento"] = "56";
+    EXPECT_EQ(importa({{"A", otro}}), "17");
+}
+
 // A re-sent order whose file brings its header and no lines keeps its lines;
 // one that brings lines has them replaced, attributes included.
 TEST_F(ImportaReglas, UnEncabezadoSinRenglonesNoBorraLosRenglones)
@@ -221,13 +264,14 @@ TEST_F(ImportaReglas, LasClavesNoViajanNiSeBorran)
     EXPECT_EQ(V("select concat(base_datos_clientes,'/',clave_clientes) from generales"), "CENTRAL/LOCAL3");
 
     // a file of the old form, with passwords: not taken, and a refused row
-    // shows no password
+    // (a name wider than its column) shows no password
     salida.lineas.clear();
     const QString viejo = Bloque("sucursales", {
         {"A", {{"id_sucursal", "001"}, {"nombre", "\"CENTRO\""}, {"clave", "\"REMOTA1\""}, {"monedero_password", "\"REMOTA2\""}}},
         {"A", {{"id_sucursal", "003"}, {"nombre", "\"" + QString(40, 'X') + "\""}, {"clave", "\"REMOTA3\""}}}});
     EXPECT_FALSE(ImportaSucursales(Escribe("Sucursales.txt", viejo), false));
-    EXPECT_TRUE(salida.Texto().contains("'003'")) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Valor de 40 caracteres, la columna admite 30 (SUCURSALES, línea 4, columna nombre)")))
+        << salida.Texto().toStdString();
     EXPECT_FALSE(salida.Texto().contains("REMOTA")) << salida.Texto().toStdString();
     const QString bien = Bloque("sucursales", {
         {"A", {{"id_sucursal", "001"}, {"nombre", "\"CENTRO\""}, {"clave", "\"REMOTA1\""}, {"monedero_password", "\"REMOTA2\""}}},

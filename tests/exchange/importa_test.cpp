@@ -197,7 +197,9 @@ TEST_F(Importa, UnLoteGrandeEntraComoRenglonPorRenglon)
     // one value too wide among 300: the file is refused, that row named
     const QString foto = Foto({"articulos_maestro"});
     EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_maestro", renglones("M", 150))), false));
-    EXPECT_TRUE(salida.Texto().contains("'M150'")) << salida.Texto().toStdString();
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(
+        "Valor de 25 caracteres, la columna admite 20 (ARTICULOS_MAESTRO, línea 152, columna cod_alterno)")))
+        << salida.Texto().toStdString();
     EXPECT_EQ(Foto({"articulos_maestro"}), foto);
     EXPECT_TRUE(Existe("Articulos.txt"));
 

@@ -2,6 +2,7 @@
 // without a database: a line in, its values out.
 #include <gtest/gtest.h>
 
+#include "core/util/CvnUtilsValida.h"
 #include "exchange/CvnCamposFijos.h"
 #include "exchange/CvnLayoutsMayoristas.h"
 #include "platform/files/Encoding.h"
@@ -307,6 +308,126 @@ TEST(LayoutsMayoristas, CutAndGarbledOfferAndInvoiceLinesAreRefused)
         SCOPED_TRACE(testing::Message() << "caso " << n++ << ": " << c.linea.toStdString());
         EXPECT_EQ(error(c.archivo, c.linea).toStdString(), c.error);
     }
+}
+
+// Whole article lines of every layout, every field and flag written.
+struct LineaEntera {
+    const char* caso;
+    TMayorista layout;
+    bool lista;
+    QString linea;
+};
+
+QList<LineaEntera> LineasEnteras()
+{
+    const QString b = QStringLiteral("7501000000029");
+    const QString fanasa = LineaFija({{1, "A"}, {2, "F0000001"}, {10, b}, {23, "M"}, {26, "3"}, {27, "A"}, {28, "16"},
+                                      {30, "CREMA HUMECTANTE PARA MANOS 100ML"}, {85, "000002000"}, {94, "000003000"}});
+    const QString rama = LineaFija({{1, "R00001"}, {7, b}, {21, "JARABE PARA LA TOS INFANTIL 120 ML"}, {56, "C"},
+                                    {58, "M"}, {59, "A"}, {61, "S"}, {62, "00001000"}, {70, "00002000"}});
+    return {
+        {"DROGUEROS catálogo", TMayorista::Drogueros, false,
+         LineaFija({{1, "123456"}, {7, "C"}, {8, "ASPIRINA 500 MG CAJA CON 20 TA"}, {38, "000001500"}, {47, "000001000"},
+                    {65, "M"}, {66, b}, {80, "00800"}, {108, "X"}})},
+        {"DROGUEROS lista", TMayorista::Drogueros, true,
+         LineaFija({{3, "123456"}, {9, "A"}, {10, "ASPIRINA 500 MG CAJA CON 20 TA"}, {45, "000001500"}, {54, "000001000"},
+                    {64, "1"}, {65, b}, {79, "00800"}, {102, "X"}})},
+        {"MARZAM catálogo", TMayorista::Marzam, false,
+         LineaFija({{1, "M000001"}, {8, "GASA ESTERIL 10 X 10 CM SOBRE"}, {39, "0000900"}, {46, "0001250"}, {53, "16"},
+                    {55, "ET"}, {99, "X"}, {100, b}})},
+        {"MARZAM lista", TMayorista::Marzam, true,
+         LineaFija({{1, "GASA ESTERIL 10 X 10 CM SOBRE"}, {32, "M000002"}, {39, "0001160"}, {46, "0001000"},
+                    {53, "0000700"}, {60, b}, {99, "X"}})},
+        {"FANASA catálogo", TMayorista::Fanasa, false, fanasa},
+        {"FANASA lista", TMayorista::Fanasa, true, fanasa},
+        {"RAMA catálogo", TMayorista::Rama, false, rama},
+        {"RAMA lista", TMayorista::Rama, true, QLatin1Char(' ') + rama},
+        {"NADRO lista", TMayorista::Nadro, true,
+         LineaFija({{2, "N0000001"}, {10, "1"}, {16, "X"}, {17, "1"}, {18, "PARACETAMOL 500 MG TABLETAS 10"},
+                    {63, "000001500"}, {72, "000001000"}, {88, b}})},
+    };
+}
+
+// What the driver does with a line's barcode: one that fails skips the line.
+bool BarrasValidas(const QString& campo)
+{
+    const QString b = campo.trimmed();
+    for (const QChar ch : b)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return false;
+    return (b.size() == 8 || b.size() == 12 || b.size() == 13) && ValidaCodigoBarras(b);
+}
+
+// One character slipped in at any column of a whole line moves what
+// follows one column right: such a line is refused, or skipped, or reads
+// the same price and cost; never other ones.
+TEST(LayoutsMayoristas, UnaLineaCorridaNoCambiaPrecioNiCosto)
+{
+    for (const LineaEntera& l : LineasEnteras()) {
+        SCOPED_TRACE(l.caso);
+        const auto original = LeeLineaArticulo(l.layout, l.lista, l.linea, false, 1);
+        ASSERT_EQ(original.error, "");
+        ASSERT_EQ(original.movimiento, TMovimientoMayorista::Alta);
+        ASSERT_TRUE(BarrasValidas(original.barras));
+        ASSERT_TRUE(original.precio && original.costo);
+        for (const QChar ch : {QLatin1Char('7'), QLatin1Char('0'), QLatin1Char(' '), QLatin1Char('A')})
+            for (int k = 0; k <= l.linea.size(); ++k) {
+                QString corrida = l.linea;
+                corrida.insert(k, ch);
+                const auto r = LeeLineaArticulo(l.layout, l.lista, corrida, false, 1);
+                const bool igual = r.precio == original.precio && r.costo == original.costo;
+                EXPECT_TRUE(!r.error.isEmpty() || r.movimiento != TMovimientoMayorista::Alta || !BarrasValidas(r.barras)
+                            || igual)
+                    << "'" << ch.toLatin1() << "' en la columna " << k + 1 << ": " << corrida.toStdString();
+            }
+    }
+    // the whole FANASA line with a 7 at column 85: its cost would read 7,000,020.00
+    QString fanasa = LineasEnteras()[4].linea;
+    fanasa.insert(84, QLatin1Char('7'));
+    EXPECT_EQ(LeeLineaArticulo(TMayorista::Fanasa, true, fanasa, false, 3).error,
+              QString::fromUtf8("Texto después de la columna 102 en línea 3"));
+}
+
+// A line that ends at its line break before its one-column flags reads them
+// blank (a tool that strips trailing blanks leaves them out); only the
+// file's last line, without its line break, may have been cut there. An
+// amount may be written with its point; never with a blank in front.
+TEST(LayoutsMayoristas, BanderasFinalesEImportesConPunto)
+{
+    const auto lee = [](const LineaEntera& l, const QString& linea, bool sinSalto) {
+        return LeeLineaArticulo(l.layout, l.lista, linea, false, 3, sinSalto);
+    };
+    const QList<LineaEntera> lineas = LineasEnteras();
+    const struct {
+        int indice, completa, ultima;
+    } sinBanderas[] = {{0, 84, 108}, {1, 83, 102}, {3, 72, 99}};
+    for (const auto& c : sinBanderas) {
+        const LineaEntera& l = lineas[c.indice];
+        SCOPED_TRACE(l.caso);
+        const QString corta = l.linea.left(c.completa);
+        const auto r = lee(l, corta, false);
+        EXPECT_EQ(r.error, "");
+        EXPECT_FALSE(r.controlado);
+        EXPECT_EQ(lee(l, corta, true).error,
+                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.completa).arg(c.ultima));
+        EXPECT_EQ(lee(l, l.linea, true).error, "");
+        EXPECT_EQ(lee(l, l.linea.left(c.completa - 1), false).error,
+                  QString::fromUtf8("Registro incompleto en línea 3: tiene %1 posiciones, se esperaban %2").arg(c.completa - 1).arg(c.completa));
+    }
+    // as the suite's own benchmark writes it: one column more than the rate
+    EXPECT_EQ(lee(lineas[0], lineas[0].linea.left(79) + " 00000", false).error, "");
+
+    const LineaEntera& d = lineas[0];
+    const auto con = [&](const QString& precio) {
+        QString l = d.linea;
+        l.replace(37, 9, precio);
+        return lee(d, l, false);
+    };
+    EXPECT_EQ(con("000015.00").error, "");
+    EXPECT_DOUBLE_EQ(*con("000015.00").precio, 15.0);
+    EXPECT_DOUBLE_EQ(*con("000123.45").precio, 123.45);
+    for (const char* malo : {" 00015.00", "0015.0.00", "-00001500", "0000.0000", "000015.0 "})
+        EXPECT_EQ(con(QString::fromLatin1(malo)).error, QString::fromUtf8("Precio no válido en línea 3")) << malo;
 }
 
 // Only a line that adds or updates is held to its layout's width and its

@@ -314,6 +314,75 @@ TEST_F(Mayoristas, ListaCortadaConImporteIncompletoOEnUtf8RechazaElArchivo)
     }
 }
 
+// A line shifted one column right by a digit at the edge of its cost would
+// read a price and cost in the millions: the file is refused, nothing moves.
+TEST_F(Mayoristas, UnaLineaCorridaUnaColumnaRechazaElArchivo)
+{
+    if (!dm)
+        return;
+    const QString articulos = "select precio_venta, costo_ultima_entrada from articulos_existencias where cod_articulo = '"
+                              + kExistente + "'";
+    const QString antes = Filas(articulos);
+    const struct {
+        const char* mayorista;
+        QString linea;
+        int columna;
+        const char* error;
+    } casos[] = {
+        {"FANASA",
+         LineaFija({{1, "A"}, {2, "00000029"}, {10, kExistente}, {23, "M"}, {27, "A"}, {28, "16"}, {30, "JARABE"},
+                    {85, "000009876"}, {94, "000012345"}}),
+         85, "Texto después de la columna 102 en línea 2"},
+        {"RAMA",
+         LineaFija({{1, "R00029"}, {7, kExistente}, {21, "JARABE"}, {58, "M"}, {59, "A"}, {62, "00009876"}, {70, "00012345"}}),
+         62, "Texto después de la columna 77 en línea 2"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.mayorista);
+        QString corrida = c.linea;
+        corrida.insert(c.columna - 1, QLatin1Char('7'));
+        Escribe("ART1.TXT", {c.linea, corrida});
+        Fila(c.mayorista, "ALTA ARTICULOS", Ruta("ART1.TXT"));
+        const QString memo = Importa();
+        EXPECT_TRUE(memo.contains(QString::fromUtf8(c.error))) << memo.toStdString();
+        EXPECT_TRUE(memo.contains("Archivo " + Ruta("ART1.TXT") + " rechazado: no se aplicó ninguna línea"))
+            << memo.toStdString();
+        EXPECT_EQ(Filas(articulos), antes);
+    }
+}
+
+// A DROGUEROS catalogue whose lines were stripped of their trailing blanks
+// (the control code at 108 left out) is read whole, its amounts written
+// with their point too; only its last line, without a line break, may have
+// been cut there and refuses the file.
+TEST_F(Mayoristas, CatalogoSinBanderasFinalesSeLee)
+{
+    if (!dm)
+        return;
+    const auto linea = [](const QString& barras, const char* precio) {
+        return LineaFija({{1, "000101"}, {7, "A"}, {8, "ARTICULO"}, {38, precio}, {47, "000010.00"}, {65, "M"},
+                          {66, barras}, {80, "00000"}});
+    };
+    const QStringList lineas{linea(kNuevo, "000015.00"), linea(kExistente, "000001600")};
+    ASSERT_EQ(lineas[0].size(), 84);
+    QFile f(Ruta("CAT.TXT"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(files::ToWindows1252(lineas.join("\r\n")));
+    f.close();
+    Fila("DROGUEROS", "ALTA ARTICULOS", Ruta("CAT.TXT"));
+    QString memo = Importa();
+    EXPECT_TRUE(memo.contains(QString::fromUtf8("Registro incompleto en línea 2: tiene 84 posiciones, se esperaban 108")))
+        << memo.toStdString();
+    EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo = '" + kExistente + "'"), "20");
+    // with its line break the last line is whole
+    Escribe("CAT.TXT", lineas);
+    memo = Importa();
+    EXPECT_TRUE(memo.contains("2 registros procesados  2 actualizados")) << memo.toStdString();
+    EXPECT_EQ(Filas("select cod_articulo, precio_venta, costo_ultima_entrada from articulos_existencias where cod_articulo in ('"
+                    + kNuevo + "', '" + kExistente + "') order by cod_articulo"),
+              kNuevo + "|15|10\n" + kExistente + "|16|10");
+}
+
 TEST_F(Mayoristas, OfertasSeGuardanPorFechaYSeActualizan)
 {
     if (!dm)

@@ -20,10 +20,12 @@ TEST(Encoding, OnlyWindows1252TextPassesTheCheck)
         {"vacío", "", true},
         {"ASCII", "0001 ARTICULO 0000001250\r\n", true},
         {"Ñ y Á de un byte", "PI\xD1" "A \xC1" "CIDA\r\n", true},
-        // one byte that is no UTF-8 makes the whole file Windows-1252, even
-        // after a sequence that would be UTF-8 ("Ã±" then "É" alone)
-        {"parece UTF-8 y no lo es", "\xC3\xB1 \xC9 ", true},
+        // one UTF-8 sequence is UTF-8, whatever else the file holds: a
+        // header in Windows-1252 ("Ó" alone) over a UTF-8 record
+        {"Windows-1252 y una secuencia UTF-8", "\xC3\xB1 \xC9 ", false},
+        {"encabezado Windows-1252, registro UTF-8", "EXPORTACI\xD3N\r\n0013" + pina, false},
         {"cortado a media secuencia", "PI\xC3", true},
+        {"secuencias mal formadas", "\xC0\x80 \xE0\x80\x80 \xED\xA0\x80 \xF4\x90\x80\x80 \xC3 A", true},
         {"UTF-8", pina, false},
         {"UTF-8 con marca", "\xEF\xBB\xBF" + pina, false},
         {"solo la marca", "\xEF\xBB\xBF", false},

@@ -51,7 +51,8 @@ TEST(PlantillaEtiquetas, Campos)
         {"[@.CBARRAS][@.CALTERNO][@.CCORVANTA]", "[7501000000012][ALT1][1001/CH]"},
         {"a@.CHECAMOSTRAb", "ab"},
         {"[@.ATRIBUTO1][@.ATRIBUTO2][@.MOVIMIENTO][@.PROVEDOR]", "[CHICA ][][1][P1]"},
-        {"@.IMAGENJPEG @.IMAGENJPG @.IMAGENBMP", "/img/1001/CH.jpeg /img/1001/CH.jpg /img/1001/CH.bmp"},
+        // a key with "/" would name another folder: no picture, as at the till
+        {"[@.IMAGENJPEG][@.IMAGENJPG][@.IMAGENBMP]", "[][][]"},
         {"^XA sin campos ^XZ", "^XA sin campos ^XZ"},
         {"@.OTRO", "@.OTRO"},
     };
@@ -59,6 +60,16 @@ TEST(PlantillaEtiquetas, Campos)
         EXPECT_EQ(LineasEtiqueta({QString::fromUtf8(c.formato)}, Renglon(), "$ #,##0.00", "/img/").join("|"),
                   QString::fromUtf8(c.esperado))
             << c.formato;
+
+    // the picture of a plain code; none for a code that leads out of the folder
+    TValoresEtiqueta imagen = Renglon();
+    for (const auto& [llave, esperado] : {std::pair{" 1001 ", "/img/1001.jpeg /img/1001.jpg /img/1001.bmp"},
+                                          std::pair{"../../x1", "  "}, std::pair{"..\\x1", "  "}}) {
+        imagen.llave = QString::fromUtf8(llave);
+        EXPECT_EQ(LineasEtiqueta({"@.IMAGENJPEG @.IMAGENJPG @.IMAGENBMP"}, imagen, "$ #,##0.00", "/img/").join("|"),
+                  QString::fromUtf8(esperado))
+            << llave;
+    }
 
     TValoresEtiqueta sin = Renglon();
     sin.descuento1 = 0;

@@ -1,0 +1,102 @@
+// The door of the import: what every reader of a file from outside checks
+// of a header and of a row before a row reaches its applier, whatever the
+// reader (text form, workbook). The column rules of each table are declared
+// once here, so that a rule added for one reader holds for all.
+#include <QHash>
+
+#include "exchange/CvnImportaInterno.h"
+
+namespace importa {
+
+namespace {
+
+// What a table declares of its columns (upper case).
+struct TReglaColumnas {
+    // a price or cost: never below zero
+    QStringList noNegativas;
+    // cut to their length by the table's own rule: no width check
+    QStringList recortadas;
+};
+
+const QHash<QString, TReglaColumnas>& ReglasColumnas()
+{
+    static const QHash<QString, TReglaColumnas> reglas{
+        {QStringLiteral("ARTICULOS_EXISTENCIAS"),
+         {{QStringLiteral("PRECIO_VENTA"), QStringLiteral("COSTO_ULTIMA_ENTRADA"), QStringLiteral("COSTO_PROMEDIO"),
+           QStringLiteral("COSTO_PROMEDIO_INICIAL"), QStringLiteral("COSTO_REPOSICION")},
+          {QStringLiteral("COD_ATRIBUTO1"), QStringLiteral("COD_ATRIBUTO2")}}},
+        {QStringLiteral("ARTICULOS_PRECIOS_VARIABLES"),
+         {{QStringLiteral("PRECIO_VENTA"), QStringLiteral("PROXIMO_PRECIO")}, {}}},
+        {QStringLiteral("ARTICULOS_MAESTRO"),
+         {{},
+          {QStringLiteral("COD_ARTICULO"), QStringLiteral("DESCRIPCION_CORTA"), QStringLiteral("DESCRIPCION_LARGA")}}},
+    };
+    return reglas;
+}
+
+const TReglaColumnas& ReglaDe(const QString& tabla)
+{
+    static const TReglaColumnas ninguna;
+    const auto it = ReglasColumnas().constFind(tabla);
+    return it == ReglasColumnas().cend() ? ninguna : *it;
+}
+
+QString Donde(const TBloque& b, const TRenglon& r, const TColumna& col)
+{
+    return QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
+           + QStringLiteral(", columna ") + col.nombre + QLatin1Char(')');
+}
+
+} // namespace
+
+bool PuertaEncabezado(TCorrida& c, const TBloque& b, const QString& hoja, bool combinado)
+{
+    // the combined sheet of articles finds its rows by the article code
+    const QStringList llaves = combinado ? QStringList{QStringLiteral("COD_ARTICULO")} : b.llaves;
+    for (const QString& k : llaves)
+        if (b.Indice(k) < 0) {
+            c.error = QStringLiteral("La hoja ") + Cita(hoja) + QStringLiteral(" no tiene la columna llave ") + k;
+            return false;
+        }
+    return true;
+}
+
+bool PuertaRenglon(TCorrida& c, const TBloque& b, const TRenglon& r)
+{
+    const TReglaColumnas& regla = ReglaDe(b.mayus);
+    const int n = int(qMin(b.columnas.size(), r.campos.size()));
+    for (int i = 0; i < n; ++i) {
+        const TColumna& col = b.columnas[i];
+        const QString& campo = r.campos[i];
+        // a value wider than its column is never cut nor sent to the server
+        if (col.largo > 0 && campo.size() > col.largo && !regla.recortadas.contains(col.mayus)) {
+            c.error = QStringLiteral("Valor de ") + QString::number(campo.size())
+                      + QStringLiteral(" caracteres, la columna admite ") + QString::number(col.largo)
+                      + Donde(b, r, col);
+            return false;
+        }
+        // a value that is no number, or beyond its column, is the applier's to name
+        QString literal;
+        if (r.operacion != QLatin1String("B") && regla.noNegativas.contains(col.mayus)
+            && campo.trimmed().startsWith(QLatin1Char('-')) && Literal(col, campo, literal) && Numero(campo) < 0) {
+            c.error = QStringLiteral("Precio o costo negativo \"") + Cita(campo) + QLatin1Char('"') + Donde(b, r, col);
+            return false;
+        }
+    }
+    return true;
+}
+
+qint64 LargoMaximoRenglon(const TBloque& b)
+{
+    // every field at its column's width, quoted, with room for blanks
+    // around it, a column of no known width (numbers, dates) a generous
+    // guess, and a megabyte more: what is beyond is no row of the table
+    qint64 largo = qint64(1) << 20;
+    for (const TColumna& col : b.columnas)
+        largo += 2 * (col.largo > 0 ? qint64(col.largo) : 256) + 8;
+    return largo;
+}
+
+bool AsignaEnActualizacion(const QString& literal) { return literal != QLatin1String("DEFAULT"); }
+
+} // namespace importa
