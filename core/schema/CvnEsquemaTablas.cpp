@@ -82,6 +82,17 @@ std::vector<Instruccion> ArmaEsquema()
          .llave = {"sucursal", "fecha_cambio", "cod_provedor"},
          .fueraCadena = true},
 
+        // The points movements an import already added to their customers:
+        // a movement sent again, even after its row was purged, adds nothing.
+        {.clase = Crea, .tabla = "clientes_puntos_recibidos",
+         .columnas = {{"tarjeta_cf", "varchar(20)"},
+                      {"sucursal_opera", "varchar(3)"},
+                      {"id_movimiento", "int", "'0'"},
+                      {"id_opera_cf", "int", "'0'"},
+                      {"puntos", "int", "'0'"}},
+         .llave = {"tarjeta_cf", "sucursal_opera", "id_movimiento", "id_opera_cf"},
+         .fueraCadena = true},
+
         // --- 1.72 ----------------------------------------------------------
         {.umbral = 1.72, .clase = Agrega, .tabla = "pagos", .prueba = "comision_bancaria",
          .columnas = {{"comision_bancaria", "float", "0"}}},
