@@ -532,7 +532,8 @@ TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
     QTest::keyClick(editor, Qt::Key_F9);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(Grid().first(), "C 1101 97.00");
-    EXPECT_TRUE(test::TextoPdf(forma->Documento).contains("97.00"));
+    const QString impreso = test::TextoPdf(forma->Documento);
+    EXPECT_TRUE(impreso.contains("97.00") && !impreso.contains("259.40")) << impreso.toStdString();
     gDirectorioExporta = antes;
 }
 
