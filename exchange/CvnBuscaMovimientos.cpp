@@ -614,12 +614,9 @@ bool TFrmBuscaMovimientos::eventFilter(QObject* objeto, QEvent* evento)
             CambiaColumna(k->modifiers() & Qt::ShiftModifier ? -1 : 1);
             return true;
         }
-        if (k->key() == Qt::Key_Escape) {
-            close();
-            return true;
-        }
     }
     if (k->key() == Qt::Key_Escape) {
+        // a grid steps back towards "Buscar"; "Buscar", a date or a list closes
         if (objeto == GridMaestro)
             edtBuscar->setFocus();
         else if (objeto == GridArticulos)
@@ -627,7 +624,7 @@ bool TFrmBuscaMovimientos::eventFilter(QObject* objeto, QEvent* evento)
         else if (objeto == GridPagos)
             GridArticulos->setFocus();
         else
-            edtBuscar->setFocus();
+            close();
         return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -209,6 +209,9 @@ bool TCreaBaseDatos::PruebaConexionBaseDatos()
         ok = ADOQuery->ExecSQL();
         if (ok)
             UsaMaster();
+        else if (const int codigo = ADOConnectionCorvantaAux->LastErrorCode(); codigo == 1049 || codigo == 911)
+            // the server says it in English (MySQL 1049, SQL Server 911)
+            errorConexion_ = QStringLiteral("No existe la base de datos '") + Nombre() + QLatin1Char('\'');
         else
             errorConexion_ = ADOQuery->LastError();
     }

@@ -72,9 +72,22 @@ QString Moneda(double v)
 // posted (and audited) when the edit ends; a side with partials is yellow.
 class TDelegadoImportes : public TDelegadoTeclas {
 public:
+    // the window's F-keys end the edit too (F3, F8 and F10 already do)
     TDelegadoImportes(QTableView* vista, TfrmRepPolizaIngreso* forma)
-        : TDelegadoTeclas(vista), forma_(forma)
+        : TDelegadoTeclas(vista, {Qt::Key_F5, Qt::Key_F7, Qt::Key_F9}), forma_(forma)
     {
+    }
+    bool eventFilter(QObject* editor, QEvent* evento) override
+    {
+        // A command of the window on a Ctrl key (the exports) runs on the
+        // amount being typed: the cell is stored before the command runs.
+        if (evento->type() == QEvent::ShortcutOverride && EsComando(*static_cast<QKeyEvent*>(evento))) {
+            auto* w = static_cast<QWidget*>(editor);
+            emit commitData(w);
+            emit closeEditor(w, QAbstractItemDelegate::NoHint);
+            return false;
+        }
+        return TDelegadoTeclas::eventFilter(editor, evento);
     }
     QWidget* createEditor(QWidget* padre, const QStyleOptionViewItem& opcion,
                           const QModelIndex& indice) const override
@@ -100,6 +113,15 @@ public:
     }
 
 private:
+    bool EsComando(const QKeyEvent& k) const
+    {
+        const QKeySequence tecla(QKeyCombination(k.modifiers() & ~Qt::KeypadModifier, Qt::Key(k.key())));
+        for (const QAction* a : forma_->actions())
+            if (a->isEnabled() && a->shortcut() == tecla)
+                return true;
+        return false;
+    }
+
     TfrmRepPolizaIngreso* forma_;
 };
 
@@ -174,7 +196,9 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     auto boton = [&](const char* nombre, const QString& texto) {
         auto* b = new QPushButton(texto, this);
         b->setObjectName(nombre);
-        b->setFocusPolicy(Qt::NoFocus);
+        // reached by Tab and pressed by Space or Enter, not taking the focus on a click
+        b->setFocusPolicy(Qt::TabFocus);
+        b->setAutoDefault(true);
         barra->addWidget(b);
         return b;
     };
@@ -190,7 +214,6 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName("PageControl");
-    PageControl->setFocusPolicy(Qt::NoFocus);
     tabPoliza = new QWidget;
     tabPoliza->setObjectName("tabPoliza");
     auto* gen = new QVBoxLayout(tabPoliza);
@@ -199,6 +222,8 @@ TfrmRepPolizaIngreso::TfrmRepPolizaIngreso(QWidget* parent)
     dbgPoliza->setSelectionBehavior(QAbstractItemView::SelectItems);
     dbgPoliza->setSelectionMode(QAbstractItemView::SingleSelection);
     dbgPoliza->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    // Tab and Shift+Tab go on round the window, not along the row
+    dbgPoliza->setTabKeyNavigation(false);
     dbgPoliza->setItemDelegate(new TDelegadoImportes(dbgPoliza, this));
     dbgPoliza->installEventFilter(this);
     dbgPoliza->setMinimumHeight(200);
@@ -671,7 +696,6 @@ bool TfrmRepPolizaIngreso::eventFilter(QObject* objeto, QEvent* evento)
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_Down:
-        case Qt::Key_Tab:
             if (Poliza->cuentas.CurrentRow() == Poliza->cuentas.RecordCount() - 1)
                 return true;
             break;

@@ -52,7 +52,6 @@ TfrmCambioCostos::TfrmCambioCostos(QWidget* owner) : TFrmListaDocumentos(owner)
     CamposOrden = {{2, QStringLiteral("cod_provedor")}};
     CampoOrdenDefecto = QStringLiteral("fecha_cambio");
     TamanoEnArea = QSize(820, 520);
-    EscEnListaAlPeriodo = true;
     RuedaComoFlechas = true;
     SoloTrasNuevo = true;
     QHBoxLayout* filtro = AgregaPeriodo();

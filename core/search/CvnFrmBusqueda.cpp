@@ -285,7 +285,10 @@ bool TFrmBusquedaBase::eventFilter(QObject* watched, QEvent* event)
     auto* k = tipo == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
     if (k && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        if ((w == this || isAncestorOf(w)) && TeclaForma(k))
+        // a window's F-key command is the key alone: Ctrl+F4 and the like are not it
+        const bool funcionModificada = k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35 &&
+                                       (k->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier;
+        if ((w == this || isAncestorOf(w)) && !funcionModificada && TeclaForma(k))
             return true;
     }
     if (edtBuscar && watched == edtBuscar) {

@@ -121,7 +121,8 @@ protected:
     // exists: the wheel, then TeclaForma for a key of any of its controls,
     // then the search box, the grid and EventoControl for the others.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // Keys of the whole dialog, seen before its controls (F-keys): true when taken.
+    // Keys of the whole dialog, seen before its controls (F-keys, never with
+    // Shift, Ctrl or Alt): true when taken.
     virtual bool TeclaForma(QKeyEvent*) { return false; }
     virtual bool TeclaBuscar(QKeyEvent* k);
     virtual bool TeclaRejilla(QKeyEvent* k);

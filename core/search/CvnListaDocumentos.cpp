@@ -94,6 +94,8 @@ QTableView* TFrmListaDocumentos::AgregaRejilla(const char* nombre,
     rejilla_->setObjectName(QLatin1String(nombre));
     rejilla_->setSelectionBehavior(QAbstractItemView::SelectRows);
     rejilla_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab go on to the window's other controls, not along the row
+    rejilla_->setTabKeyNavigation(false);
     diseno_->addWidget(rejilla_, 1);
     rejilla_->setContextMenuPolicy(Qt::ActionsContextMenu);
     modelo_ = new data::DataSetModel(Lista, this);
@@ -294,12 +296,12 @@ bool TFrmListaDocumentos::eventFilter(QObject* objeto, QEvent* evento)
     if (evento->type() != QEvent::KeyPress)
         return QWidget::eventFilter(objeto, evento);
     auto* k = static_cast<QKeyEvent*>(evento);
-    if (objeto == rejilla_) {
+    // Shift+Del and Ctrl+Del are cut and the like, Ctrl+Enter no edit
+    const bool sola = (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (objeto == rejilla_ && sola) {
         switch (k->key()) {
         case Qt::Key_Escape:
-            if (!EscEnListaAlPeriodo)
-                break;
-            dtpFechaIni->setFocus();
+            dtpFechaIni->setFocus(Qt::OtherFocusReason);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -311,6 +313,8 @@ bool TFrmListaDocumentos::eventFilter(QObject* objeto, QEvent* evento)
         default:
             break;
         }
+    } else if (objeto == rejilla_) {
+        return QWidget::eventFilter(objeto, evento);
     } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         focusNextChild();
         return true;
@@ -323,7 +327,9 @@ bool TFrmListaDocumentos::eventFilter(QObject* objeto, QEvent* evento)
 
 void TFrmListaDocumentos::keyPressEvent(QKeyEvent* evento)
 {
-    const auto accion = teclas_.constFind(evento->key());
+    // a button's F-key alone: Ctrl+F4 closes windows elsewhere, never deletes here
+    const bool sola = (evento->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const auto accion = sola ? teclas_.constFind(evento->key()) : teclas_.constEnd();
     if (accion != teclas_.constEnd()) {
         (*accion)();
         return;

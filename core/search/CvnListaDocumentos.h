@@ -5,9 +5,11 @@
 // above a buttons row and the list, and the keys they share:
 //   a filter    Enter goes on to the next control, Esc closes, leaving it
 //               lists the period again;
-//   the list    Enter edits, Del deletes, a double click edits, a click on
-//               a title sorts on that column's field, the other way each time;
-//   the window  the F-key of each button runs it.
+//   the list    Enter edits, Del deletes, Esc goes back to "Desde", Tab and
+//               Shift+Tab go on to the other controls, a double click edits,
+//               a click on a title sorts on that column's field, the other
+//               way each time;
+//   the window  the F-key of each button, pressed alone, runs it.
 // A window builds its parts with the Agrega... steps in its constructor (the
 // layout follows the order of the calls) and gives what is its own: how
 // the list is opened, the remembered document's key, the editor, deleting.
@@ -63,7 +65,6 @@ protected:
     data::DataSet* Lista = nullptr;
     int DerechoEdicion = 0;            // the right to create and edit
     QSize TamanoEnArea;                // the sub-window's size in the work area
-    bool EscEnListaAlPeriodo = false;  // Esc in the list goes back to "Desde"
     bool RuedaComoFlechas = false;     // the wheel over a control moves the list
     bool SoloTrasNuevo = false;        // coming back lists again only after a new one
     QString CampoFecha;                // the document's date in Lista

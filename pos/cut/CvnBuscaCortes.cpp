@@ -203,7 +203,8 @@ TFrmBuscaCortes::TFrmBuscaCortes(int modo, bool autoriza, QWidget* owner)
     BtnAceptar = new QPushButton(QStringLiteral("&Selecciona"), this);
     BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
     BtnAceptar->setDefault(true);
-    BtnCancelar = new QPushButton(QStringLiteral("Esc &Salir"), this);
+    // Alt+S is "Selecciona"'s; leaving is Esc, as the caption says
+    BtnCancelar = new QPushButton(QStringLiteral("Esc Salir"), this);
     BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
     botones->addStretch();
     botones->addWidget(BtnAceptar);

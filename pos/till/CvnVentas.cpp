@@ -429,8 +429,12 @@ void TfrmVentas::ActualizaEncabezado()
 {
     if (!DMVenta || !Venta().Active())
         return;
-    DBNombreCajero->setText(CampoVenta("NombreCajero"));
-    DBNombreVendedor->setText(CampoVenta("NombreVendedor"));
+    // a cashier who also sells is named once, as the seller (the name a click changes)
+    const QString cajero = CampoVenta("NombreCajero");
+    const QString vendedor = CampoVenta("NombreVendedor");
+    DBNombreCajero->setText(!vendedor.trimmed().isEmpty() && vendedor.trimmed() == cajero.trimmed() ? QString()
+                                                                                                      : cajero);
+    DBNombreVendedor->setText(vendedor);
     DBNombreCliente->setText(CampoVenta("NombreCliente"));
     DBNumArticulos->setText(FormateaNumero(gFormatoEntero,
                                            Venta().FieldByName("NumeroArticulos").AsFloat()));

@@ -724,7 +724,8 @@ TEST_F(Instalador, TerminarClosesFromEveryTab)
     }
 }
 
-// A database that does not answer is reported with the server's reason.
+// A database that does not answer is reported with the server's reason, in
+// Spanish when the database is not there.
 TEST_F(Instalador, ConnectionTestSaysWhyTheDatabaseDoesNotAnswer)
 {
     CVN_REQUIRE_DATABASE();
@@ -744,7 +745,8 @@ TEST_F(Instalador, ConnectionTestSaysWhyTheDatabaseDoesNotAnswer)
     ASSERT_EQ(script.Texts().size(), 1) << script.Report().toStdString();
     const QString texto = script.Texts().first();
     EXPECT_TRUE(texto.startsWith("No se pudo conectar a la base de datos CORVANTA_NO_EXISTE\r\n")) << texto.toStdString();
-    EXPECT_TRUE(texto.contains("corvanta_no_existe", Qt::CaseSensitive)) << texto.toStdString();
+    EXPECT_TRUE(texto.endsWith("\r\nNo existe la base de datos 'corvanta_no_existe'")) << texto.toStdString();
+    EXPECT_FALSE(texto.contains("Unknown", Qt::CaseInsensitive)) << texto.toStdString();
     w->ParametrosModificados = false;
 }
 

@@ -159,6 +159,43 @@ TEST_F(CambioCostos, FiltrosYBorrado)
     EXPECT_EQ(Lista().size(), 2);
 }
 
+// The buttons' F-keys with Ctrl, Shift or Alt run nothing (Ctrl+F4 is no
+// deletion); Tab and Shift+Tab leave the list, Esc goes back to "Desde".
+TEST_F(CambioCostos, TeclasFSolasYLaListaSeDejaConTab)
+{
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QTableView* g = forma->GridCostosMaestro;
+    const int documentos = test::CuentaFilas("cambios_costos_maestro");
+    Script script;
+    for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier})
+        for (const Qt::Key tecla : {Qt::Key_F4, Qt::Key_F6, Qt::Key_F8}) {
+            if (m == Qt::ControlModifier && tecla == Qt::Key_F4)
+                continue;   // the work area's closing key: at the end
+            g->setFocus();
+            QTest::keyClick(g, tecla, m);
+        }
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_FALSE(menu->Forma("frmEditaCambioPrecios"));
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro"), documentos);
+
+    for (const auto& [tecla, modificador] : {std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                             std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        g->setFocus();
+        QTest::keyClick(g, tecla, modificador);
+        EXPECT_NE(QApplication::focusWidget(), g) << tecla;
+    }
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(QApplication::focusWidget(), forma->dtpFechaIni);
+
+    // Ctrl+F4 closes the window, deleting nothing
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro"), documentos);
+}
+
 TEST_F(CambioCostos, DerechosYEditorPendiente)
 {
     Script script;

@@ -178,6 +178,39 @@ TEST_F(Declaracion, EndOfShiftDeclaresSavesAndPrintsAndTheOtherCutStaysListed)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// In the list of closed cuts Alt+S is "Selecciona" alone (the exit is
+// Esc): the cut is printed again and the list stays for another one.
+TEST_F(Declaracion, AltSSelectsInTheReprintListAndEscLeaves)
+{
+    const QDateTime inicio(QDate(2026, 3, 10), QTime(8, 0));
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", inicio, "CP", 'C', 1, 1, 0, mensaje));
+    Funcion(42, "N");
+    bool cerrada = false;
+    Script script;
+    script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+        f.DTPDesde->setDate(inicio.date());
+        f.RefrescaCortes();
+        f.GridCortes->setFocus();
+        // through the window, as the keyboard's keys come; the button is
+        // pressed as a click, a moment later
+        QTest::keyClick(f.windowHandle(), Qt::Key_S, Qt::AltModifier);
+        QTest::qWait(300);
+        EXPECT_EQ(impresos, QStringList{"03/4/41"});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.BtnCancelar->text(), "Esc Salir");
+        QWidget* foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_Escape);
+        if (f.isVisible())
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        cerrada = !f.isVisible();
+    }));
+    EXPECT_FALSE(ObtieneCorte(false, 42, 4));
+    EXPECT_TRUE(cerrada);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 // Typed as a cashier does: an amount and Enter, the next amount and Enter,
 // F3. Enter goes on to the next tender's amount; on the last one it stays.
 TEST_F(Declaracion, EnterAfterAnAmountGoesToTheNextTender)

@@ -411,9 +411,63 @@ TEST_F(VentanaPoliza, TheExportsAreAButtonAndTheirKeysWorkFromTheGrid)
     gDirectorioExporta = antes;
 }
 
+// Tab goes round the window: the fields, the enabled buttons ("Exporta"
+// too), the tabs and the grid, which it passes on any row, and back to the
+// date; Shift+Tab goes back out of the grid; Space presses a button reached.
+TEST_F(VentanaPoliza, TabGoesRoundTheWindowThroughTheButtonsTheTabsAndTheGrid)
+{
+    ui::testing::Script script;
+    QTest::keyClick(forma, Qt::Key_F7);
+    ASSERT_TRUE(Reactiva());
+    forma->dtpFechaIni->setFocus();
+    QWidget* inicio = QApplication::focusWidget();
+    ASSERT_EQ(inicio, forma->dtpFechaIni);
+    QList<QWidget*> vistos;
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_TRUE(w && forma->isAncestorOf(w)) << i;
+        if (w == inicio)
+            break;
+        vistos << w;
+    }
+    EXPECT_EQ(QApplication::focusWidget(), inicio);
+    for (QWidget* w : {static_cast<QWidget*>(forma->btnAgregar), static_cast<QWidget*>(forma->btnGuardar),
+                       static_cast<QWidget*>(forma->btnExportar), static_cast<QWidget*>(forma->BtnSalir),
+                       static_cast<QWidget*>(forma->PageControl->tabBar()),
+                       static_cast<QWidget*>(forma->dbgPoliza)})
+        EXPECT_EQ(vistos.count(w), 1) << w->objectName().toStdString();
+    const int rejilla = vistos.indexOf(forma->dbgPoliza);
+    ASSERT_GT(rejilla, 0);
+
+    QTableView* g = forma->dbgPoliza;
+    for (int renglon : {0, forma->Poliza->cuentas.RecordCount() - 1}) {
+        g->setFocus();
+        g->setCurrentIndex(forma->dsCuentas->index(renglon, 2));
+        QTest::keyClick(g, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), vistos.value(rejilla + 1, inicio)) << renglon;
+    }
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), vistos[rejilla - 1]);
+
+    // Space on "Exporta" opens its list
+    forma->btnExportar->setFocus(Qt::TabFocusReason);
+    QTimer::singleShot(50, [] {
+        if (QWidget* lista = QApplication::activePopupWidget())
+            QTest::keyClick(lista, Qt::Key_Escape);
+    });
+    bool abierta = false;
+    QTimer::singleShot(20, [&abierta] { abierta = QApplication::activePopupWidget() != nullptr; });
+    QTest::keyClick(forma->btnExportar, Qt::Key_Space);
+    (void)QTest::qWaitFor([&abierta] { return abierta; }, 500);
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+}
+
 // The exports' keys run from the date and from an amount being edited, as
-// from the grid; Ctrl+C, whose export is off for this profile, stays the
-// field's.
+// from the grid, on the amount typed; Ctrl+C, whose export is off for this
+// profile, stays the field's.
 TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
 {
     QTemporaryDir dir;
@@ -446,13 +500,40 @@ TEST_F(VentanaPoliza, TheExportKeysWorkFromTheDateAndFromAnAmountBeingEdited)
     QTest::keyClick(g, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(editor, "96");
     script.Modal(0);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
-    EXPECT_TRUE(QFile::exists(archivo));
-    // the message closed the cell (Qt closes an editor its window leaves);
-    // the amount stays as it was
-    EXPECT_EQ(Grid(), kEntrada);
+    // the typed amount is the entry's, in the grid and in the file, audited
+    EXPECT_EQ(Grid().first(), "C 1101 96.00");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString exportado = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(QRegularExpression("^1101 .* 00000096\\.00 ", QRegularExpression::MultilineOption)
+                    .match(exportado)
+                    .hasMatch())
+        << exportado.toStdString();
+    EXPECT_EQ(Entero("select count(*) from auditoria where datos like '%Nuevo importe: 96.00'"), 1);
+    EXPECT_FALSE(g->viewport()->isAncestorOf(QApplication::focusWidget()));
+    // so does the print's F9
+    script.Clear();
+    ASSERT_TRUE(Reactiva());
+    g->setFocus();
+    g->setCurrentIndex(forma->dsCuentas->index(0, 2));
+    QTest::keyClick(g, Qt::Key_F2);
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    QTest::keyClicks(editor, "97");
+    script.Modal(0);   // the preview
+    QTest::keyClick(editor, Qt::Key_F9);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(Grid().first(), "C 1101 97.00");
+    const QString impreso = test::TextoPdf(forma->Documento);
+    EXPECT_TRUE(impreso.contains("97.00") && !impreso.contains("259.40")) << impreso.toStdString();
     gDirectorioExporta = antes;
 }
 

@@ -223,4 +223,25 @@ TEST_F(Consulta, EscCierraTrasUnClicYLosTitulosSeVenCompletos)
     EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
 }
 
+// Esc in a date or a list closes the window at once, as in "Buscar".
+TEST_F(Consulta, EscEnUnaFechaOUnaListaCierraALaPrimera)
+{
+    for (const char* campo : {"DTPDesde", "DTPHasta", "cmbOperacion", "cmbSucursal"}) {
+        SCOPED_TRACE(campo);
+        if (!forma) {
+            menu->Accion("mnuConsultaMovimientos")->trigger();
+            forma = qobject_cast<TFrmBuscaMovimientos*>(menu->Forma("FrmBuscaMovimientos"));
+            ASSERT_TRUE(forma);
+        }
+        auto* w = forma->findChild<QWidget*>(campo);
+        ASSERT_TRUE(w);
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
+        forma = nullptr;
+    }
+}
+
 } // namespace

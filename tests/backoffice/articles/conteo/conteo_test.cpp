@@ -276,6 +276,77 @@ TEST_F(Conteos, ElBrowserPideElDerechoDeCadaComando)
     }
 }
 
+// The list is no trap: Tab and Shift+Tab go on to the other controls, Esc
+// goes back to "Desde" and Esc there closes the browser. A button's F-key
+// runs its command alone: with Ctrl, Shift or Alt it runs nothing (Ctrl+F4
+// is no deletion), nor do Shift+Del and Ctrl+Del in the list.
+TEST_F(Conteos, ElBrowserNoAtrapaElFocoYSusTeclasFVanSolas)
+{
+    Encabezado(QDateTime(QDate(2024, 6, 9), QTime(10, 0)), 1);
+    TfrmBuscaConteo* b = AbreBrowser();
+    ASSERT_TRUE(b);
+    menu->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    QTableView* g = b->GridConteosMaestro;
+    const auto foco = [] { return QApplication::focusWidget(); };
+
+    for (const auto& [tecla, modificador] : {std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                             std::pair{Qt::Key_Backtab, Qt::ShiftModifier}}) {
+        SCOPED_TRACE(tecla);
+        g->setFocus();
+        ASSERT_EQ(foco(), g);
+        QTest::keyClick(g, tecla, modificador);
+        EXPECT_NE(foco(), g);
+        EXPECT_TRUE(foco() && b->isAncestorOf(foco()));
+    }
+
+    Script script;
+    QPointer<TfrmBuscaConteo> ventana = b;
+    for (const Qt::KeyboardModifier m : {Qt::ShiftModifier, Qt::AltModifier, Qt::ControlModifier}) {
+        for (const Qt::Key tecla : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F6, Qt::Key_F7}) {
+            if (m == Qt::ControlModifier && tecla == Qt::Key_F4)
+                continue;   // the work area's closing key: below
+            g->setFocus();
+            QTest::keyClick(g, tecla, m);
+            EXPECT_FALSE(QApplication::activePopupWidget()) << m << " " << tecla;
+            ASSERT_FALSE(ventana.isNull());
+        }
+        if (m != Qt::AltModifier) {
+            g->setFocus();
+            QTest::keyClick(g, Qt::Key_Delete, m);
+        }
+    }
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_FALSE(menu->Forma("frmEditaConteo"));
+    EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "1");
+    // the key alone asks (no)
+    script.Modal(7);
+    QTest::keyClick(g, Qt::Key_F4);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(script.Texts(), QStringList{"Desea eliminar el conteo 1 del 09 Jun 2024 10:00 ?"});
+
+    menu->activateWindow();   // as the window manager does after the question
+    ASSERT_TRUE(QTest::qWaitForWindowActive(menu.get()));
+    g->setFocus();
+    QTest::keyClick(g, Qt::Key_Escape);
+    EXPECT_EQ(foco(), b->dtpFechaIni);
+    QTest::keyClick(foco(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(ventana.isNull() || !ventana->isVisible());
+    EXPECT_FALSE(menu->Forma("FrmBuscaConteo"));
+
+    // Ctrl+F4 from the list closes the window, deleting nothing
+    b = AbreBrowser();
+    ASSERT_TRUE(b);
+    ventana = b;
+    b->GridConteosMaestro->setFocus();
+    script.Clear();
+    QTest::keyClick(b->GridConteosMaestro, Qt::Key_F4, Qt::ControlModifier);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(Texto("select count(*) from conteos_maestro"), "1");
+}
+
 TEST_F(Conteos, CapturaRepetidoNegativoYFraccion)
 {
     TfrmEditaConteo* w = AbreCaptura(Qt::Key_F3);

@@ -3,6 +3,7 @@
 // reach of the mouse wheel.
 #include <QBrush>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +55,14 @@ public:
         ++busquedas;
         return true;
     }
+    // a window's F-key command, written as the dialogs write theirs
+    bool TeclaForma(QKeyEvent* k) override
+    {
+        if (k->key() != Qt::Key_F8)
+            return false;
+        ++comandos;
+        return true;
+    }
 
     QColor Titulo(int columna) const
     {
@@ -64,6 +73,7 @@ public:
     TModeloRejillaBusqueda* modelo = nullptr;
     QTableView* grid = nullptr;
     int busquedas = 0;
+    int comandos = 0;
 };
 
 void Muestra(QDialog& d)
@@ -121,6 +131,24 @@ TEST(FrmBusquedaBase, KeysOfTheSearchBoxAndTheGrid)
     QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(f.result(), QDialog::Rejected);
+}
+
+// A window's F-key runs its command alone, from any control: Ctrl, Shift or
+// Alt with it runs nothing.
+TEST(FrmBusquedaBase, AnFKeyCommandRunsOnTheKeyAlone)
+{
+    TFrmPrueba f;
+    ASSERT_NO_FATAL_FAILURE(Muestra(f));
+    for (QWidget* w : {static_cast<QWidget*>(f.edtBuscar), static_cast<QWidget*>(f.grid)}) {
+        w->setFocus();
+        for (const Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::ShiftModifier, Qt::AltModifier})
+            QTest::keyClick(w, Qt::Key_F8, m);
+        EXPECT_EQ(f.comandos, 0) << w->objectName().toStdString();
+        QTest::keyClick(w, Qt::Key_F8);
+        EXPECT_EQ(f.comandos, 1) << w->objectName().toStdString();
+        f.comandos = 0;
+    }
+    EXPECT_TRUE(f.isVisible());
 }
 
 TEST(FrmBusquedaBase, GridChoosesAndATitleClickSearchesItsColumn)

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "pos/sale/CvnPideVendedor.h"
 #include <QTimer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -502,6 +504,43 @@ TEST_F(VentanaVentas, TheLogoOpensTheConfiguredWebPage)
     QDesktopServices::unsetUrlHandler("https");
     FijaNombreArchivoConfiguracion(QString());
     QDir::setCurrent(anterior);
+}
+
+// "Le Atiende" names a cashier who is also the seller once, as the seller;
+// another seller beside him.
+TEST_F(VentanaVentas, TheCashierWhoSellsIsNamedOnce)
+{
+    Corte(0, "03");
+    Script script;
+    ASSERT_NO_FATAL_FAILURE(Abre());
+    script.Modal(Identifica("03"));
+    QTest::keyClick(ventana->cmbOperacion, Qt::Key_A, Qt::ControlModifier);
+    Activa();
+    ASSERT_EQ(ventana->DBNombreCajero->text(), "CAJERO (03)");
+    const auto vendedor = [](const QString& clave) {
+        return [clave](QDialog& d) {
+            auto* f = qobject_cast<TFrmPideVendedor*>(&d);
+            if (!f)
+                return 0;
+            for (int i = 0; i < f->cmbVendedor->count(); ++i)
+                if (f->cmbVendedor->itemText(i).startsWith(clave + " "))
+                    f->cmbVendedor->setCurrentIndex(i);
+            return 1;
+        };
+    };
+    // the sale's start asks for the seller, or Ctrl+E does
+    script.Modal(vendedor("03"));
+    Inicia();
+    if (script.Pending() > 0)
+        Tecla(Qt::CTRL | Qt::Key_E);
+    EXPECT_EQ(ventana->DBNombreVendedor->text(), "CAJERO (03)");
+    EXPECT_EQ(ventana->DBNombreCajero->text(), "");
+    script.Modal(vendedor("01"));
+    Tecla(Qt::CTRL | Qt::Key_E);
+    EXPECT_EQ(ventana->DBNombreCajero->text(), "CAJERO (03)");
+    EXPECT_NE(ventana->DBNombreVendedor->text(), "CAJERO (03)");
+    EXPECT_TRUE(ventana->DBNombreVendedor->text().endsWith("(01)")) << ventana->DBNombreVendedor->text().toStdString();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(VentanaVentas, CashierCommandReleasesAndAssignsAndAChangePerSaleStopsTheStart)
