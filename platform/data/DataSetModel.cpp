@@ -114,7 +114,7 @@ void DataSetModel::Changed(int change, int row)
                 for (int c = 0; c < d->columns.size(); ++c) {
                     if (d->columns[c].width <= 0)
                         continue;
-                    // a date's digits are wider than the average letter: the latest one fits whole
+                    // digits are wider than the average letter: a date of the widest ones fits whole
                     int fecha = 0;
                     const int f = d->fieldIndex[size_t(c)];
                     const FieldType tipo = f >= 0 && d->ds ? d->ds->Fields(f).DataType() : FieldType::String;
