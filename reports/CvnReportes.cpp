@@ -10,6 +10,9 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnAvisos.h"
@@ -125,6 +128,61 @@ TfrmMenuReportes::TfrmMenuReportes(QWidget* parent)
     connect(salir, &QAction::triggered, this, [this] { close(); });
 }
 
+namespace {
+
+// The parameters of a report in columns side by side, in their order: each
+// column as tall as the window can show, a group never split.
+void ParametrosEnColumnas(QVBoxLayout* parametros, int alto)
+{
+    if (parametros->count() == 1 && qobject_cast<QHBoxLayout*>(parametros->itemAt(0)->layout()))
+        return;   // already in columns
+    // a report's own rows (a column of their own) are pieces each
+    QList<QLayoutItem*> piezas;
+    const std::function<void(QLayout*)> toma = [&](QLayout* capa) {
+        while (QLayoutItem* pieza = capa->takeAt(0)) {
+            if (pieza->spacerItem()) {   // the stretch under them
+                delete pieza;
+            } else if (auto* filas = qobject_cast<QVBoxLayout*>(pieza->layout())) {
+                toma(filas);
+                delete filas;
+            } else {
+                piezas << pieza;
+            }
+        }
+    };
+    toma(parametros);
+    const int espacio = parametros->spacing();
+    const QMargins margen = parametros->contentsMargins();
+    alto -= margen.top() + margen.bottom();
+    auto* columnas = new QHBoxLayout;
+    QVBoxLayout* columna = nullptr;
+    int usado = 0;
+    for (QLayoutItem* pieza : piezas) {
+        const int propio = pieza->isEmpty() ? 0 : pieza->sizeHint().height() + espacio;
+        if (!columna || (usado > 0 && usado + propio > alto)) {
+            if (columna)
+                columna->addStretch();
+            columna = new QVBoxLayout;
+            columnas->addLayout(columna);
+            usado = 0;
+        }
+        if (QLayout* capa = pieza->layout())
+            columna->addLayout(capa);
+        else if (QWidget* w = pieza->widget()) {
+            columna->addWidget(w);
+            delete pieza;
+        } else {
+            columna->addItem(pieza);
+        }
+        usado += propio;
+    }
+    if (columna)
+        columna->addStretch();
+    parametros->addLayout(columnas);
+}
+
+} // namespace
+
 TfrmRepBase* TfrmMenuReportes::AbreReporte(const reportes::TEntradaReporte& entrada)
 {
     if (auto* abierta = qobject_cast<TfrmRepBase*>(Reporte(entrada.forma))) {
@@ -156,6 +214,17 @@ void TfrmMenuReportes::MuestraParametrosCompletos(QMdiSubWindow* sub)
     if (!area || !area->widget() || sub->isMaximized() || sub->isMinimized() || !mdiArea->isVisible() ||
         zona.isEmpty())
         return;
+    // what the window can give its parameters at most; more goes to further columns
+    const int sitio = zona.height() - (sub->height() - area->viewport()->height());
+    if (auto* capa = qobject_cast<QVBoxLayout*>(area->widget()->layout())) {
+        // the groups the report hid on showing count no longer
+        capa->invalidate();
+        capa->activate();
+        if (area->widget()->sizeHint().height() > sitio) {
+            ParametrosEnColumnas(capa, sitio);
+            capa->activate();
+        }
+    }
     const QSize falta = (area->widget()->sizeHint() - area->viewport()->size()).expandedTo(QSize(0, 0));
     const QSize tam = (sub->size() + falta).boundedTo(zona).expandedTo(sub->size());
     if (tam == sub->size())

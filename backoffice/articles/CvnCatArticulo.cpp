@@ -23,11 +23,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSet>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
@@ -194,12 +196,14 @@ TfrmCatArticulo::~TfrmCatArticulo()
 void TfrmCatArticulo::CreaEncabezado()
 {
     auto* g = static_cast<QGridLayout*>(PnlCat->layout());
-    // three label-and-field pairs a row: the fields take the width, not the labels
+    // three label-and-field pairs a row: the fields take the width, not the
+    // labels; the first, under the short description, twice as much
     for (int col = 0; col < 6; ++col)
-        g->setColumnStretch(col, col % 2);
+        g->setColumnStretch(col, col == 1 ? 2 : col % 2);
     dbeClave = EditMayusculas("dbeClave", "cod_articulo", 20);
     edtCodigoAlterno = EditMayusculas("edtCodigoAlterno", "cod_alterno", 20);
     dbeDescCorta = EditMayusculas("dbeDescCorta", "descripcion_corta", 30);
+    AnchoParaCaracteres(dbeDescCorta, dbeDescCorta->maxLength());
     dbeDescLarga = EditMayusculas("dbeDescLarga", "descripcion_larga", 60);
     dbeMoneda = EditMayusculas("dbeMoneda", "moneda", 3);
     dbeUdesEntrada = EditMayusculas("dbeUdesEntrada", "udes_entrada", 3);
@@ -248,9 +252,17 @@ void TfrmCatArticulo::CreaEncabezado()
     par(f, 0, QStringLiteral("IVA:"), edtIva);
     par(f, 2, QStringLiteral("IEPS:"), edtIEPS);
     par(f++, 4, QStringLiteral("Impide venta bajo costo:"), cmbVentaBajoCosto);
-    par(f, 0, QStringLiteral("Donde se permite vender:"), cmbDondeSeVende);
-    par(f, 2, QStringLiteral("Aplica descuento clientes:"), cmbDescuentoClientes);
-    par(f++, 4, QStringLiteral("Tipo Articulo:"), cmbTipoArticulo);
+    {
+        // long captions in a row of their own: they would widen every label column
+        auto* fila = new QHBoxLayout;
+        for (const auto& [texto, lista] : {std::pair{QStringLiteral("Donde se permite vender:"), cmbDondeSeVende},
+                                           std::pair{QStringLiteral("Aplica descuento clientes:"), cmbDescuentoClientes},
+                                           std::pair{QStringLiteral("Tipo Articulo:"), cmbTipoArticulo}}) {
+            fila->addWidget(etiqueta(texto, lista));
+            fila->addWidget(lista, 1);
+        }
+        g->addLayout(fila, f++, 0, 1, 6);
+    }
     par(f, 0, QStringLiteral("Precio de Venta"), dbePrecioVenta);
     par(f, 2, QStringLiteral("Costo promedio"), dbeCostoPromedio1);
     par(f++, 4, QStringLiteral("Existencia Actual"), dbeExistenciaActual1);
@@ -266,17 +278,25 @@ void TfrmCatArticulo::CreaEncabezado()
     g->addWidget(DBActivo, f, 4);
     // Tab walks the header's rows left to right, as they are read
     QWidget* anterior = nullptr;
+    QSet<QWidget*> enCadena;
     for (int fila = 0; fila < g->rowCount(); ++fila)
         for (int col = 0; col < g->columnCount(); ++col) {
             QLayoutItem* item = g->itemAtPosition(fila, col);
             QWidget* w = item ? item->widget() : nullptr;
-            if (!w || qobject_cast<QLabel*>(w))
-                continue;
-            const QList<QWidget*> dentro = w == unidades ? QList<QWidget*>{dbeUdesEntrada, dbeUdesSalida}
-                                                         : QList<QWidget*>{w};
+            QList<QWidget*> dentro;
+            if (QLayout* capa = item ? item->layout() : nullptr) {
+                for (int i = 0; i < capa->count(); ++i)
+                    if (QWidget* d = capa->itemAt(i)->widget(); d && !qobject_cast<QLabel*>(d))
+                        dentro << d;
+            } else if (w == unidades) {
+                dentro = {dbeUdesEntrada, dbeUdesSalida};
+            } else if (w && !qobject_cast<QLabel*>(w)) {
+                dentro = {w};
+            }
             for (QWidget* d : dentro) {
-                if (d == anterior)   // a field spanning columns
+                if (enCadena.contains(d))   // a field spanning columns
                     continue;
+                enCadena.insert(d);
                 if (anterior)
                     setTabOrder(anterior, d);
                 anterior = d;

@@ -31,6 +31,7 @@
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
+#include "platform/ui/Titulos.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
@@ -231,6 +232,7 @@ void TfrmCatArticulo::CreaRejillas()
     modelo->SetColumns(columnasExi);
     modelo->SetReadOnly(true);
     existencias->setModel(modelo);
+    ui::MantieneAnchoParaTitulos(existencias);
     existencias->setMaximumHeight(140);
     static_cast<QVBoxLayout*>(TbShtGrid->layout())->addWidget(existencias);
     CreaRejillaComponentes();
@@ -419,7 +421,7 @@ void TfrmCatArticulo::CreaRejillaComponentes()
         {"cod_compo_atributo2", "Atributo2", 6, true, true, {}},
         {"descripcion", "Descripción", 40, false, true, {}},
         {"cantidad", "Cantidad", 8, false, false, {}},
-        {"precio", "Precio", 10, false, false, {}},
+        {"precio", "Precio", 10, false, false, {}, QStringLiteral("#,##0.00")},
     };
     dbgComponente->Asigna(qryComponente.get(), columnas);
     dbgComponente->ValoresNuevos = [this](data::DataSet& d) {

@@ -473,8 +473,10 @@ void TfrmEditaCambioPrecios::DeshabilitaOpciones()
 
 void TfrmEditaCambioPrecios::MuestraCuenta()
 {
-    if (camposCalculados_)
-        panel0->setText(QString::number(QryGridCostos->RecordCount()) + " registros");
+    if (!camposCalculados_)
+        return;
+    const int renglones = QryGridCostos->RecordCount();
+    panel0->setText(QString::number(renglones) + (renglones == 1 ? " registro" : " registros"));
 }
 
 bool TfrmEditaCambioPrecios::EscribeEncabezado(QString& error)

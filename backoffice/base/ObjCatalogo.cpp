@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QValidator>
 #include <QVBoxLayout>
+#include <QFontMetrics>
+#include <algorithm>
 
 #include "core/search/CvnBuscaCatalogo.h"
 #include "core/search/CvnRejillaBusqueda.h"
@@ -38,6 +40,7 @@
 #include "platform/data/Sql.h"
 #include "platform/data/Query.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 namespace {
 
@@ -472,6 +475,8 @@ void TFrmCatalogo::Inicia(data::Query* datos)
         datos_->EnableControls();
     }
     modelo_->AttachView(DBGrid);
+    // the columns are the query's: each reopening brings their titles again
+    ui::MantieneAnchoParaTitulos(DBGrid);
     OrdenInicial();
     datos_->First();
     for (auto it = edits_.cbegin(); it != edits_.cend(); ++it)
@@ -536,6 +541,8 @@ void TFrmCatalogo::AgregaRenglon(const QString& etiqueta, QWidget* control, QWid
     l->setBuddy(control);
     layout_->addWidget(l, fila, 0);
     layout_->addWidget(control, fila, 1);
+    if (auto* caja = qobject_cast<QLineEdit*>(control))
+        AnchoParaCaracteres(caja, caja->maxLength());
     if (extra)
         layout_->addWidget(extra, fila, 2);
     // Tab follows the rows as they read, whatever order the controls were made in
@@ -545,6 +552,18 @@ void TFrmCatalogo::AgregaRenglon(const QString& etiqueta, QWidget* control, QWid
                 setTabOrder(ultimoDelRenglon_, w);
             ultimoDelRenglon_ = w;
         }
+}
+
+void TFrmCatalogo::AnchoParaCaracteres(QLineEdit* caja, int caracteres)
+{
+    caracteres = std::min(caracteres, kCaracteresVisibles);
+    // the letters of a code or a name in capitals, and the frame around them
+    const QString muestra = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ 0123456789");
+    const QFontMetrics medida(caja->font());
+    const int letras = (medida.horizontalAdvance(muestra) * caracteres + muestra.size() - 1) / muestra.size();
+    const int ancho = letras + caja->minimumSizeHint().width();
+    if (caja->sizeHint().width() < ancho)
+        caja->setMinimumWidth(ancho);
 }
 
 QLineEdit* TFrmCatalogo::EditTexto(const QString& nombre, const QString& campo)

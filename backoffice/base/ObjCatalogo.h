@@ -255,8 +255,13 @@ public:
     // 'N'); sets every pick list of the record panel to its first item.
     void FijaValorCasillas(const QString& valor);
     void ReiniciaCombos();
-    // Adds a labelled row to the record panel.
+    // Adds a labelled row to the record panel; a line edit there is as wide
+    // as its longest value (AnchoParaCaracteres of its length).
     void AgregaRenglon(const QString& etiqueta, QWidget* control, QWidget* extra = nullptr);
+    // A box at least wide enough for that many upper-case characters, up to
+    // kCaracteresVisibles (a longer value scrolls past them).
+    static void AnchoParaCaracteres(QLineEdit* caja, int caracteres);
+    static constexpr int kCaracteresVisibles = 60;
     // An F2 look-up box: "F2 Consulta" in panel 2 while focused, consulta on F2.
     void ConsultaF2(QLineEdit* caja, std::function<void()> consulta);
     // The catalogue look-up of an F2 box bound to campo (BuscaCatalogo, from

@@ -62,6 +62,13 @@ protected:
             const bool propia = tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down ||
                                 tecla == Qt::Key_Up || tecla == Qt::Key_Insert || tecla == Qt::Key_Escape ||
                                 tecla == Qt::Key_F2;
+            // Tab leaves the grid from a cell being typed in too, as it does from the grid
+            if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
+                emit commitData(editor);
+                emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+                rejilla_->focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+                return true;
+            }
             if (propia && (k->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
                 if (tecla == Qt::Key_Escape) {
                     emit closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
@@ -94,6 +101,8 @@ TRejillaDetalle::TRejillaDetalle(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
+    // Enter walks the cells; Tab goes on to the form's next field
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
 }
 
@@ -124,6 +133,7 @@ void TRejillaDetalle::Asigna(data::Query* datos, const QList<Columna>& columnas)
         m.title = c.titulo;
         m.width = c.ancho;
         m.readOnly = c.soloLectura;
+        m.format = c.mascara;
         cols << m;
     }
     modelo_->SetColumns(cols);

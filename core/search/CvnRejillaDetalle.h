@@ -19,6 +19,7 @@
 //   Del     deletes the current row (a row not yet posted is just dropped)
 //   Esc     cancels the pending edit (a new row goes away)
 //   F2      the column's look-up; a choice is written into the row
+//   Tab     leaves the grid (Shift+Tab backwards), a typed cell kept first
 // A new row still holding only its ValoresNuevos defaults is dropped, not
 // written, when it is left. A check that fails (Valida false) shows its message, puts the cursor on
 // the column it names and keeps the row pending; a database error is shown
@@ -49,6 +50,7 @@ public:
         // F2 on this column: valor holds the cell's text; true when a choice
         // was made (valor is then written into the row). Empty: no look-up.
         std::function<bool(QString& valor)> consulta{};
+        QString mascara{};          // how a number shows ("#,##0.00"); empty: as stored
     };
 
     explicit TRejillaDetalle(QWidget* parent = nullptr);

@@ -112,10 +112,24 @@ void DataSetModel::Changed(int change, int row)
                 negrita.setBold(true);
                 const QFontMetrics titulo(negrita);
                 for (int c = 0; c < d->columns.size(); ++c) {
-                    if (d->columns[c].width > 0)
-                        table->setColumnWidth(
-                            c, std::max(d->columns[c].width * fm.averageCharWidth() + 8,
-                                        titulo.horizontalAdvance(d->columns[c].title) + 12));
+                    if (d->columns[c].width <= 0)
+                        continue;
+                    // digits are wider than the average letter: a date of the widest ones fits whole
+                    int fecha = 0;
+                    const int f = d->fieldIndex[size_t(c)];
+                    const FieldType tipo = f >= 0 && d->ds ? d->ds->Fields(f).DataType() : FieldType::String;
+                    const QString& formato = d->columns[c].format;
+                    const QDateTime muestra(QDate(2028, 12, 28), QTime(23, 58, 58));
+                    if (tipo == FieldType::Date)
+                        fecha = fm.horizontalAdvance(FormatDate(
+                                    formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato, muestra.date())) + 8;
+                    else if (tipo == FieldType::DateTime)
+                        fecha = fm.horizontalAdvance(
+                                    formato.isEmpty() ? muestra.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                                                      : FormatDateTime(formato, muestra)) + 8;
+                    table->setColumnWidth(
+                        c, std::max({d->columns[c].width * fm.averageCharWidth() + 8,
+                                     titulo.horizontalAdvance(d->columns[c].title) + 12, fecha}));
                 }
             }
         }

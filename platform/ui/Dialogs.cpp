@@ -1,4 +1,5 @@
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 #include <QTextStream>
 #include "platform/ui/DialogScript.h"
@@ -425,6 +426,8 @@ bool Input(const QString& caption, const QString& prompt, QString& value, bool p
 
 int RunModal(QDialog& dialog)
 {
+    // a title given for this showing (an article's name, an order's number)
+    AnchoParaTitulo(&dialog);
     if (!testing::Scripted())
         return dialog.exec();
 

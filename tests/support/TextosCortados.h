@@ -3,7 +3,7 @@
 // edit or a combo whose text is wider than its room, a tab or a group's title
 // wider than its room, a grid's column title wider than its column, a tool bar
 // that hides buttons behind its extension; and a menu past the screen's
-// right edge.
+// right edge; a window narrower than its own title.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -185,6 +185,45 @@ inline QStringList TextosCortados(QWidget& ventana, bool campos = false)
             fallas << nombre + QStringLiteral(": \"%1\" mide %2 en %3").arg(texto).arg(ancho).arg(sitio);
     }
     return fallas;
+}
+
+// Cells of a grid's shown rows whose text is wider than their column (the
+// delegate keeps some 3 px each side of it), optionally only the columns
+// whose title starts so.
+inline QStringList CeldasCortadas(QTableView& vista, const QString& titulos = {})
+{
+    QStringList fallas;
+    QAbstractItemModel* m = vista.model();
+    if (!m)
+        return fallas;
+    for (int c = 0; c < m->columnCount(); ++c) {
+        const QString titulo = m->headerData(c, Qt::Horizontal).toString();
+        if (vista.isColumnHidden(c) || !titulo.startsWith(titulos))
+            continue;
+        for (int r = 0; r < m->rowCount(); ++r) {
+            const QString texto = m->index(r, c).data().toString();
+            const int necesita = vista.fontMetrics().horizontalAdvance(texto) + 6;
+            if (necesita > vista.columnWidth(c))
+                fallas << QStringLiteral("%1, renglón %2: \"%3\" mide %4 en %5")
+                              .arg(titulo).arg(r).arg(texto).arg(necesita).arg(vista.columnWidth(c));
+        }
+    }
+    return fallas;
+}
+
+// A window narrower than its own title: the bar shows the title's text in
+// bold beside the window's icon and its three buttons, some 24 px each.
+inline QStringList TituloCortado(const QWidget& ventana)
+{
+    if (!ventana.isWindow() || ventana.windowTitle().isEmpty())
+        return {};
+    QFont letra = QApplication::font();
+    letra.setBold(true);
+    const int necesita = QFontMetrics(letra).horizontalAdvance(ventana.windowTitle()) + 4 * 24;
+    if (ventana.width() >= necesita)
+        return {};
+    return {QStringLiteral("título \"%1\" pide %2 en una ventana de %3")
+                .arg(ventana.windowTitle()).arg(necesita).arg(ventana.width())};
 }
 
 // A menu open over the window past the right edge of a screen that wide (the

@@ -573,6 +573,43 @@ TEST_F(Articulos, RejillaDeComponentes)
     Tecla("F4");
 }
 
+// The kit grid as the user works it: a price shows with its cents, and Tab
+// and Shift+Tab go on to the form's other fields, from the grid and from a
+// cell being typed in (what was typed is kept).
+TEST_F(Articulos, RejillaDeComponentesMuestraCentavosYTabSale)
+{
+    Articulo("XK4", {{"001", 0}}, "S");
+    ASSERT_EQ(test::InsertaFila("articulos_componentes", {{"cod_articulo_base", "XK4"}, {"cod_componente", "1001"},
+                                                          {"cantidad", 2}, {"precio", 5}}),
+              "");
+    Ubica("XK4");
+    Tecla("F7");
+    Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control<QWidget>("tabComponentes"));
+    auto* rejilla = Control<TRejillaDetalle>("dbgComponente");
+    ASSERT_TRUE(rejilla->Editable());
+    ASSERT_EQ(rejilla->model()->rowCount(), 1);
+    EXPECT_EQ(rejilla->model()->index(0, 5).data().toString(), "5.00");
+    const auto fuera = [rejilla] {
+        QWidget* foco = QApplication::focusWidget();
+        return foco && foco != rejilla && !rejilla->isAncestorOf(foco);
+    };
+    for (const Qt::KeyboardModifiers teclas : {Qt::NoModifier, Qt::ShiftModifier}) {
+        rejilla->setFocus();
+        QTest::keyClick(rejilla, Qt::Key_Tab, teclas);
+        EXPECT_TRUE(fuera()) << (teclas == Qt::ShiftModifier ? "Shift+Tab" : "Tab");
+    }
+    // "Cantidad" typed in, then Tab
+    rejilla->setFocus();
+    rejilla->setCurrentIndex(rejilla->model()->index(0, 4));
+    QTest::keyClick(rejilla, Qt::Key_3);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && rejilla->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_TRUE(fuera());
+    EXPECT_EQ(rejilla->Datos()->FieldByName("cantidad").AsFloat(), 3);
+    Tecla("F4");
+}
+
 TEST_F(Articulos, RejillaDeProveedores)
 {
     Articulo("XS", {{"001", 0}});

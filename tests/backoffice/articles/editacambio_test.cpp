@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -413,6 +414,7 @@ TEST_F(EditaCambio, RenglonesTecleados)
     Teclea("8101");
     Tecla(Qt::Key_Return);
     EXPECT_EQ(Lineas(), QStringList{"8101|||0|0|50.00|99.00|98.00"});
+    EXPECT_EQ(e->panel0->text(), "1 registro");
     EXPECT_EQ(test::CuentaFilas("cambios_costos_maestro", QString("estatus_precios = 'P' and ") + Propios), 1);
     EXPECT_FALSE(e->dtpFechaCambio->isEnabled());
     Teclea("100");
@@ -442,6 +444,7 @@ TEST_F(EditaCambio, RenglonesTecleados)
     EXPECT_EQ(Lineas("cod_articulo = '8103'"),
               (QStringList{"8103|||0|0|8.00|20.00|150.00", "8103|||1|1|8.00|18.00|125.00",
                            "8103|||1|11|8.00|16.00|100.00"}));
+    EXPECT_EQ(e->panel0->text(), QString::number(e->QryGridCostos->RecordCount()) + " registros");
     EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
 }
 

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "platform/report/Output.h"
 #include "support/CasosDorados.h"
 #include "support/corvanta/ArnesCatalogo.h"
+#include "support/TextosCortados.h"
 
 namespace {
 
@@ -191,6 +193,36 @@ protected:
             .toString();
     }
 };
+
+// "Asignar Precios" names the article in its dialog's title: the dialog
+// opens wide enough to show it whole.
+TEST_F(PreciosArticulo, AsignarPreciosMuestraElArticuloEnSuTitulo)
+{
+    Articulo("AP3", {{"001", "", "", 1, 43}},
+             {{"descripcion_larga", QString::fromUtf8("QUESO MANCHEGO AÑEJO CURADO EN ACEITE DE OLIVA 400GR")}});
+    Ubica("AP3");
+    Tecla("F7");
+    auto* boton = Control<QPushButton>("btnAsignarPrecios");
+    ASSERT_TRUE(boton);
+    for (QWidget* p = boton->parentWidget(); p; p = p->parentWidget())
+        if (auto* paginas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            paginas->setCurrentWidget(p);
+    ASSERT_TRUE(boton->isVisible());
+    QStringList cortado;
+    {
+        Script script;
+        script.Modal([&cortado](QDialog& d) {
+            EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Artículo QUESO MANCHEGO AÑEJO CURADO EN ACEITE DE OLIVA 400GR"));
+            cortado = test::TituloCortado(d);
+            return int(QDialog::Rejected);
+        });
+        boton->setFocus();
+        QTest::keyClick(boton, Qt::Key_Space);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    EXPECT_TRUE(cortado.isEmpty()) << cortado.join('\n').toStdString();
+    forma->sMnCancelarClick();
+}
 
 TEST_F(PreciosArticulo, AsignarPreciosATodosLosRenglones)
 {

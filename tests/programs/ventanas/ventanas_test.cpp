@@ -21,6 +21,7 @@
 #include <QHeaderView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -110,6 +111,8 @@
 #include "reports/CvnRegistroReportes.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "backoffice/shell/CvnCatalogos.h"
+#include "backoffice/base/ObjCatalogo.h"
+#include "platform/data/Query.h"
 #include "core/datamodule/CvnDMCatalogo.h"
 #include "core/datamodule/CvnDMComun.h"
 #include "core/util/CvnTiposDirectorios.h"
@@ -119,6 +122,7 @@
 #include "installer/CvnInstala.h"
 #include "launcher/CvnCorvantaPrincipal.h"
 #include "platform/ui/DialogScript.h"
+#include "platform/ui/Titulos.h"
 #include "pos/sale/CvnDMVentas.h"
 #include "pos/till/CvnVentas.h"
 #include "core/reporting/CvnDMReporte.h"
@@ -205,6 +209,8 @@ QStringList Revisa(QWidget& ventana, const QSize& pantalla, bool ocupaPantalla =
     }
     if (pantalla.width() <= 1024)
         fallas << test::TextosCortados(ventana) << test::MenusFueraDePantalla(pantalla.width());
+    if (qobject_cast<QDialog*>(&ventana))
+        fallas << test::TituloCortado(ventana);
     return fallas;
 }
 
@@ -499,6 +505,39 @@ TEST_F(Ventanas, TheReportParametersShowTheMovementTypes)
     EXPECT_GT(vistos, 3);
 }
 
+// Each report as the reports program opens it, maximised under a window
+// manager's title bar on a 1024x768 screen: its parameters show whole,
+// without a scroll bar (in two columns where one would be too tall).
+TEST_F(Ventanas, TheReportParametersShowWholeWithoutScrolling)
+{
+    ui::testing::Script script;
+    TDMReporte reporte;
+    TfrmMenuReportes menu;
+    menu.resize(1024, 728);
+    menu.show();
+    QApplication::processEvents();
+    auto* area = menu.findChild<QMdiArea*>();
+    int abiertos = 0;
+    for (const reportes::TEntradaReporte& e : reportes::Registro()) {
+        if (!e.tabla)
+            continue;
+        SCOPED_TRACE(e.id.toStdString());
+        QWidget* forma = menu.AbreReporte(e);
+        ASSERT_TRUE(forma);
+        QApplication::processEvents();
+        ++abiertos;
+        auto* parametros = forma->findChild<QScrollArea*>("PnlParametros");
+        ASSERT_TRUE(parametros);
+        EXPECT_FALSE(parametros->verticalScrollBar()->isVisible())
+            << parametros->viewport()->height() << " de " << parametros->widget()->sizeHint().height() << " px";
+        EXPECT_FALSE(parametros->horizontalScrollBar()->isVisible());
+        const QStringList fallas = RevisaAbiertas(menu, *area) + RevisaTab(*forma);
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        CierraSubventanas(*area);
+    }
+    EXPECT_GT(abiertos, 20);
+}
+
 // The exchange program's movement windows, one after the other.
 TEST_F(Ventanas, ExchangeWindowsOpenInsideTheVisibleArea)
 {
@@ -662,8 +701,63 @@ TEST_F(Ventanas, TheDialogsFitBothScreensAndTabInOrder)
         SCOPED_TRACE(nombre);
         std::unique_ptr<QWidget> d(crea());
         ASSERT_TRUE(d);
+        // as the one door of modal windows (ui::RunModal) sizes a dialog
+        if (qobject_cast<QDialog*>(d.get()))
+            ui::AnchoParaTitulo(d.get());
         RevisaTamanos(*d, false);
     }
+}
+
+// The catalogue forms showing their records one after another (F12) in the
+// back office on a 1024x768 screen: each field shows its value whole, and
+// the "Tabla" page each column's title.
+TEST_F(Ventanas, TheCatalogueFormsShowTheirRecordsWhole)
+{
+    ui::testing::Script script;
+    // a supplier's name in capitals, as long as the demo's
+    ASSERT_EQ(test::InsertaFila("provedores_maestro", {{"cod_provedor", "DEM"},
+                                                       {"nombre", "DISTRIBUIDORA DEMOSTRACION"},
+                                                       {"direccion", "AV. REFORMA 100"},
+                                                       {"ciudad", "CIUDAD DE MEXICO"}}),
+              "");
+    TfrmMenuCatalogos menu;
+    if (!DMPedidos)
+        CreaDMPedidos();
+    menu.resize(1024, 768);
+    menu.show();
+    QApplication::processEvents();
+    auto* area = menu.findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    int vistas = 0;
+    for (const QString& nombre : FormasCatalogoRegistradas()) {
+        SCOPED_TRACE(nombre.toStdString());
+        auto* forma = qobject_cast<TFrmCatalogo*>(menu.AbreFormaCatalogo(nombre));
+        QApplication::processEvents();
+        data::Query* datos = forma ? forma->Datos() : nullptr;
+        if (!datos || !datos->Active()) {
+            CierraSubventanas(*area);
+            continue;
+        }
+        QStringList fallas;
+        for (int n = 0; n < 40 && datos->CurrentRow() >= 0; ++n) {
+            fallas << test::TextosCortados(*forma, true);
+            ++vistas;
+            const int antes = datos->CurrentRow();
+            forma->PageControl->setFocus();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : forma, Qt::Key_F12);
+            QApplication::processEvents();
+            if (datos->CurrentRow() == antes)
+                break;
+        }
+        forma->PageControl->setCurrentWidget(forma->TbShtGrid);
+        QApplication::processEvents();
+        fallas << test::TextosCortados(*forma);
+        fallas.removeDuplicates();
+        EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+        CierraSubventanas(*area);
+    }
+    EXPECT_GT(vistas, 20);
+    test::Exec("delete from provedores_maestro where cod_provedor = 'DEM'");
 }
 
 // The article form as the back office opens it, in its window.

@@ -199,9 +199,10 @@ TEST_F(MenuReportes, AltSAndEscapeCloseEveryReportsParameters)
 
 // Tab, typed where the keyboard is (the focus widget), goes from the first
 // field through every parameter control in the order they show: the groups
-// top to bottom, each group's rows top to bottom and left to right (a group
-// of options is one stop); none is passed over (cost of sales went from
-// "Fecha Final" to the movement types).
+// top to bottom, then the column of groups to the right of them, each group's
+// rows top to bottom and left to right (a group of options is one stop);
+// none is passed over (cost of sales went from "Fecha Final" to the movement
+// types).
 TEST_F(MenuReportes, TabVisitsEveryReportsParametersInVisualOrder)
 {
     Script script;
@@ -279,7 +280,7 @@ TEST_F(MenuReportes, TabVisitsEveryReportsParametersInVisualOrder)
             QWidget* b = recorrido[i];
             const QPoint ga = grupo(a)->pos(), gb = grupo(b)->pos();
             if (grupo(a) != grupo(b)) {
-                EXPECT_TRUE(gb.y() > ga.y() || (gb.y() == ga.y() && gb.x() > ga.x()))
+                EXPECT_TRUE(gb.y() > ga.y() || gb.x() >= ga.x() + grupo(a)->width())
                     << nombre(a) << " -> " << nombre(b);
                 continue;
             }

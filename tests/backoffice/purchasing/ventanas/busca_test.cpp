@@ -9,6 +9,7 @@
 #include "backoffice/purchasing/CvnCuentasPagarInicial.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
+#include "support/TextosCortados.h"
 
 namespace {
 
@@ -62,6 +63,17 @@ protected:
         return ids;
     }
 };
+
+// The browser as it opens: an order's date and time show whole under
+// "Fecha Pedido", as does every column's title.
+TEST_F(Busca, LaFechaDelPedidoSeVeCompleta)
+{
+    Pedido(7, "001", "A");
+    auto b = Abre();
+    ASSERT_EQ(Ids(), QList<int>{7});
+    const QStringList fallas = test::CeldasCortadas(*b->GridPedidos, "Fecha") + test::TextosCortados(*b);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
 
 TEST_F(Busca, FiltrosYBusquedaLigada)
 {
