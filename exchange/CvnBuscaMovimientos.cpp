@@ -616,15 +616,15 @@ bool TFrmBuscaMovimientos::eventFilter(QObject* objeto, QEvent* evento)
         }
     }
     if (k->key() == Qt::Key_Escape) {
-        // a grid steps back towards "Buscar"; "Buscar", a date or a list closes
-        if (objeto == GridMaestro)
-            edtBuscar->setFocus();
+        // every field steps back towards "Buscar", where Esc closes
+        if (objeto == edtBuscar)
+            close();
         else if (objeto == GridArticulos)
             GridMaestro->setFocus();
         else if (objeto == GridPagos)
             GridArticulos->setFocus();
         else
-            close();
+            edtBuscar->setFocus();
         return true;
     }
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

@@ -223,8 +223,9 @@ TEST_F(Consulta, EscCierraTrasUnClicYLosTitulosSeVenCompletos)
     EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
 }
 
-// Esc in a date or a list closes the window at once, as in "Buscar".
-TEST_F(Consulta, EscEnUnaFechaOUnaListaCierraALaPrimera)
+// Esc in a date or a list takes the focus to "Buscar", and Esc there closes:
+// neither press is lost.
+TEST_F(Consulta, EscEnUnaFechaOUnaListaVaABuscarYLaSiguienteCierra)
 {
     for (const char* campo : {"DTPDesde", "DTPHasta", "cmbOperacion", "cmbSucursal"}) {
         SCOPED_TRACE(campo);
@@ -237,7 +238,9 @@ TEST_F(Consulta, EscEnUnaFechaOUnaListaCierraALaPrimera)
         ASSERT_TRUE(w);
         w->setFocus();
         ASSERT_EQ(QApplication::focusWidget(), w);
-        QTest::keyClick(w, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(menu->Forma("FrmBuscaMovimientos"), nullptr);
         forma = nullptr;
