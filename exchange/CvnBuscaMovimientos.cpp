@@ -25,12 +25,14 @@
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnEspera.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposEstado.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
 #include "exchange/CvnExporta.h"
+#include "exchange/CvnTiposExporta.h"
 #include "platform/data/DataSetModel.h"
 #include "platform/data/Dialect.h"
 #include "platform/data/Query.h"
@@ -574,12 +576,22 @@ void TFrmBuscaMovimientos::Exporta(bool dosPestanas)
     const QString tipo = cmbOperacion->currentText().trimmed().toUpper();
     const QString sucursal = cmbSucursal->currentText().left(3).trimmed();
     const QString sucursalExporta = sucursal.compare(QLatin1String("Tod"), Qt::CaseInsensitive) == 0 ? QString() : sucursal;
-    if (dosPestanas)
-        ExportaMovimientos(DTPDesde->date().toString("dd/MM/yyyy"), DTPHasta->date().toString("dd/MM/yyyy"), tipo,
-                           sucursalExporta, false, true);
-    else
-        ExportaMovimientosInventario(DTPDesde->date().toString("yyyyMMdd"), DTPHasta->date().toString("yyyyMMdd"), tipo,
-                                     sucursalExporta, 0, true);
+    bool ok = false;
+    QString archivo;
+    if (dosPestanas) {
+        ok = ExportaMovimientos(DTPDesde->date().toString("dd/MM/yyyy"), DTPHasta->date().toString("dd/MM/yyyy"), tipo,
+                                sucursalExporta, false, true);
+        archivo = QLatin1String(exporta::TipoMovimiento("Movimientos").archivo)
+                  + (sucursalExporta.isEmpty() ? gSucursal.trimmed() : sucursalExporta);
+    } else {
+        const QString desde = DTPDesde->date().toString("yyyyMMdd"), hasta = DTPHasta->date().toString("yyyyMMdd");
+        ok = ExportaMovimientosInventario(desde, hasta, tipo, sucursalExporta, 0, true);
+        archivo = "Movimientos_del_" + desde + "_al_" + hasta;
+    }
+    // the keys run the exports from the fields too (Ctrl+X typed to cut):
+    // the file written is said where it is seen
+    archivo = gDirectorioExporta + archivo + ".xlsx";
+    Panel0->setText(ok ? "  Movimientos exportados a " + archivo : "  No se exportaron los movimientos a " + archivo);
 }
 
 bool TFrmBuscaMovimientos::eventFilter(QObject* objeto, QEvent* evento)

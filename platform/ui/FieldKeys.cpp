@@ -1,12 +1,16 @@
 #include "platform/ui/FieldKeys.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcutEvent>
+#include <QWidget>
 
 namespace ui {
 namespace {
@@ -37,6 +41,8 @@ protected:
     {
         if (e->type() == QEvent::ShortcutOverride)
             return Override(o, static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->isAmbiguous())
+            return Nearest(static_cast<QShortcutEvent*>(e)->key());
         decided_ = nullptr;
         if (e->type() == QEvent::KeyPress)
             LeaveDateOnTab(o, static_cast<QKeyEvent*>(e));
@@ -69,6 +75,36 @@ private:
         k->setAccepted(decidedAccepted_);
         decided_ = k;
         return true;
+    }
+
+    // A key that two commands claim (a window's and its main window's)
+    // runs the one nearest the focus: the first widget up from the focus
+    // with exactly one enabled command on the key. Two on one widget stay
+    // ambiguous.
+    static bool Nearest(const QKeySequence& key)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            QAction* found = nullptr;
+            int count = 0;
+            for (QAction* a : w->actions()) {
+                if (!a->isEnabled() || !a->isVisible() || !a->shortcuts().contains(key))
+                    continue;
+                if (a->shortcutContext() == Qt::WidgetShortcut && w != focus)
+                    continue;
+                found = a;
+                ++count;
+            }
+            if (count > 1)
+                return false;
+            if (found) {
+                found->trigger();
+                return true;
+            }
+            if (w->isWindow())
+                break;
+        }
+        return false;
     }
 
     // Tab from the last part (Shift+Tab from the first) leaves the box: the

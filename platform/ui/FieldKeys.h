@@ -10,6 +10,9 @@
 //
 // A date or time box leaves on one Tab (Shift+Tab): its parts are reached
 // by the arrows and by typing, not by Tab.
+//
+// A key that two enabled commands claim (a window's own and its main
+// window's) runs the one nearest the focus, instead of neither.
 class QCoreApplication;
 class QKeyEvent;
 

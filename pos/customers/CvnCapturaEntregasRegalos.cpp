@@ -1,6 +1,7 @@
 #include "pos/customers/CvnCapturaEntregasRegalos.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -249,9 +250,12 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     mnuPegar = new QAction(QStringLiteral("Pegar"), this);
     mnuPegar->setObjectName("mnuPegar");
     mnuPegar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    mnuPegar->setEnabled(false);
     connect(mnuPegar, &QAction::triggered, this, [this] { Pega(); });
     addActions({mnuCopiar, mnuPegar});
+    // copying and pasting units belong to the grid: from the header's fields
+    // (and a cell being edited) the keys copy and paste text
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) { FocoCambiado(ahora); });
+    HabilitaCopia(nullptr);
     connect(btnBusca, &QPushButton::clicked, this, [this] { BuscaDestinatario(); });
     connect(btnGuardar, &QPushButton::clicked, this, [this] { Guarda(); });
     connect(btnSalir, &QPushButton::clicked, this, [this] {
@@ -542,12 +546,31 @@ void TfrmCapturaEntregas::BuscaDestinatario()
     Grid->setFocus();
 }
 
+void TfrmCapturaEntregas::FocoCambiado(QWidget* ahora)
+{
+    // a dialog of its own (a message, the recipient) leaves the grid as it was
+    if (!ahora || ahora->window() != this)
+        return;
+    // a cell being edited is still the grid: a copy stays ready for pasting
+    if (ahora != Grid && !Grid->isAncestorOf(ahora))
+        pegaArmado_ = false;
+    HabilitaCopia(ahora);
+}
+
+void TfrmCapturaEntregas::HabilitaCopia(const QWidget* foco)
+{
+    const bool rejilla = foco == Grid;
+    mnuCopiar->setEnabled(rejilla);
+    mnuPegar->setEnabled(rejilla && pegaArmado_);
+}
+
 void TfrmCapturaEntregas::Copia()
 {
     const int renglon = Grid->currentRow();
     if (renglon < 0 || renglon >= Unidades.size() || !AceptaUnidad(renglon))
         return;
     copiada_ = Unidades[renglon];
+    pegaArmado_ = true;
     mnuPegar->setEnabled(true);
     Grid->setSelectionMode(QAbstractItemView::ExtendedSelection);
 }

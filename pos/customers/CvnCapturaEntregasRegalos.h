@@ -81,6 +81,8 @@ public:
     void BuscaDestinatario();
     // Ctrl+C: keeps the current unit's values and lets several units be
     // selected; Ctrl+V writes them into the selected units (or the current one).
+    // Both are offered only while the grid itself has the focus, Ctrl+V after
+    // a copy made since the grid was entered.
     void Copia();
     void Pega();
     QAction *mnuCopiar = nullptr, *mnuPegar = nullptr;
@@ -95,9 +97,12 @@ private:
     void LlenaRejilla();
     void CeldaCambiada(int renglon, int columna);
     void Modifica();
+    void FocoCambiado(QWidget* ahora);
+    void HabilitaCopia(const QWidget* foco);
     QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
     QString direccionCliente_[5];
     std::optional<TUnidad> copiada_;
     int numeroCliente_ = 0;
     bool llenando_ = false;
+    bool pegaArmado_ = false;   // a copy since the grid was entered
 };

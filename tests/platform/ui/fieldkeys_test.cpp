@@ -99,6 +99,33 @@ TEST_F(FieldKeys, TheWindowsCommandWinsOverTheFieldsEditingKey)
     }
 }
 
+// A key that the window's part holding the focus and the window itself both
+// claim runs the part's command, from a field or not; outside the part, the
+// window's.
+TEST_F(FieldKeys, TheCommandNearestTheFocusWinsAnAmbiguousKey)
+{
+    auto* part = new QWidget(&window);
+    auto* inside = new QLineEdit(part);
+    window.layout()->addWidget(part);
+    auto* own = new QAction("Ajusta", part);
+    own->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    own->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    part->addAction(own);
+    auto* general = new QAction("Desasigna", &window);
+    general->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    window.addAction(general);
+    QApplication::processEvents();
+    QSignalSpy ownRuns(own, &QAction::triggered), generalRuns(general, &QAction::triggered);
+    Focus(inside);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(ownRuns.count(), 1);
+    EXPECT_EQ(generalRuns.count(), 0);
+    Focus(line);
+    Key(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(ownRuns.count(), 1);
+    EXPECT_EQ(generalRuns.count(), 1);
+}
+
 // A filter that holds the command (a refused cell) keeps the key for the
 // field; the next key is free again.
 TEST_F(FieldKeys, AHeldCommandWaits)

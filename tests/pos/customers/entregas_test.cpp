@@ -1,8 +1,9 @@
 // Gift deliveries of a quotation: every unit keeps its own number, an
 // unknown recipient is refused, a plan without recipients, a failed save
-// that leaves the stored plan, the recipient numbering and the delivery
-// notes' copy names.
+// that leaves the stored plan, the recipient numbering, the delivery
+// notes' copy names, and the copy and paste keys of the grid and the fields.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -285,6 +286,81 @@ TEST_F(Entregas, CopiedUnitIsPastedIntoTheSelectedUnits)
     EXPECT_EQ(destinatarios, QStringList({"6/Personal", "6/Personal", "6/Personal"}));
     ASSERT_TRUE(ventana.Guarda());
     EXPECT_EQ(Plan(20), "1:6:P,2:6:P,3:6:P");
+}
+
+// Typed as a user types: in "Quien Regala" (where the focus starts) and
+// "Observaciones" Ctrl+C and Ctrl+V copy and paste text, also after a unit
+// was copied, and no unit changes; in the grid they copy the current unit and
+// paste it into another; back from the fields, pasting waits for a new copy.
+TEST_F(Entregas, CopyAndPasteKeysCopyUnitsInTheGridAndTextInTheFields)
+{
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.FijaDestinatario(0, "5");
+    ventana.FijaDestinatario(1, "6");
+    ventana.FijaTarjeta(1, "p");
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    const auto unidades = [&] {
+        QStringList r;
+        for (const auto& u : ventana.Unidades)
+            r << u.destinatario + "/" + u.tarjeta;
+        return r;
+    };
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    const auto enfoca = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), w);
+    };
+    const auto celda = [&](int renglon) {
+        QTableWidget* g = ventana.Grid;
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(renglon, 2)).center());
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        ASSERT_EQ(g->currentRow(), renglon);
+    };
+    const QStringList antes{"5/", "6/Personal", "/"};
+    ASSERT_EQ(unidades(), antes);
+
+    ASSERT_EQ(QApplication::focusWidget(), ventana.edtQuienRegala);
+    QTest::keyClicks(ventana.edtQuienRegala, "ANA");
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(enfoca(ventana.edtObservaciones));
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ventana.edtObservaciones->text(), "ANA");
+    EXPECT_EQ(unidades(), antes);
+
+    // unit 2 copied onto unit 3 in the grid
+    ASSERT_NO_FATAL_FAILURE(celda(1));
+    tecla(Qt::Key_C, Qt::ControlModifier);
+    tecla(Qt::Key_Down);
+    ASSERT_EQ(ventana.Grid->currentRow(), 2);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(unidades(), QStringList({"5/", "6/Personal", "6/Personal"}));
+
+    // with a unit kept, the fields still copy and paste their text
+    ASSERT_NO_FATAL_FAILURE(enfoca(ventana.edtObservaciones));
+    ventana.edtObservaciones->setText("PARA LA BODA");
+    tecla(Qt::Key_A, Qt::ControlModifier);
+    tecla(Qt::Key_X, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(enfoca(ventana.edtQuienRegala));
+    tecla(Qt::Key_End);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ventana.edtQuienRegala->text(), "ANAPARA LA BODA");
+    EXPECT_EQ(unidades(), QStringList({"5/", "6/Personal", "6/Personal"}));
+
+    // back in the grid, Ctrl+V waits for a copy made there
+    ASSERT_NO_FATAL_FAILURE(celda(0));
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(unidades(), QStringList({"5/", "6/Personal", "6/Personal"}));
+    tecla(Qt::Key_C, Qt::ControlModifier);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(unidades(), QStringList({"5/", "5/", "6/Personal"}));
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(Entregas, ANewRecipientTakesTheNextNumber)

@@ -1,21 +1,29 @@
 // Every window of the back office and of the reports program, opened from
-// its menu as a user opens it: each of its Ctrl commands runs from each kind
-// of field it shows on each of its pages (line edit, date box, editable
-// combo) and leaves the field's text alone, and each date box is left by one
-// Tab.
+// its menu as a user opens it, and the point of sale's windows: each of its
+// Ctrl commands that leaves the data alone runs from each kind of field it
+// shows on each of its pages (line edit, date box, editable combo) and
+// leaves the field's text alone, a command that changes data never runs from
+// a field on a key the field edits with, a key that a window and its main
+// window both claim runs the window's, and each date box is left by one Tab.
+// No key anywhere is left ambiguous.
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "backoffice/base/CvnFormasCatalogo.h"
 #include "backoffice/purchasing/CvnDMPedidos.h"
@@ -24,6 +32,45 @@
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/ui/DialogScript.h"
+#include "pos/customers/CvnBuscaApartado.h"
+#include "pos/customers/CvnBuscaCotizacion.h"
+#include "pos/customers/CvnBuscaMostrador.h"
+#include "pos/customers/CvnBuscaOrdenes.h"
+#include "pos/customers/CvnCapturaEntregasRegalos.h"
+#include "pos/customers/CvnEditaListaRegalos.h"
+#include "pos/customers/CvnPideCliente.h"
+#include "pos/customers/CvnPideDatosCliente.h"
+#include "pos/customers/CvnPideDatosDestinatarios.h"
+#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
+#include "pos/customers/CvnPideDatosDoctores.h"
+#include "pos/customers/CvnPideDatosReceta.h"
+#include "pos/customers/CvnSugiereCompraCliente.h"
+#include "pos/customers/CvnTerminaOrdenes.h"
+#include "pos/cut/CvnBuscaCortes.h"
+#include "pos/cut/CvnCambioDocumentos.h"
+#include "pos/cut/CvnCortesCaja.h"
+#include "pos/cut/CvnDesglosaEntregas.h"
+#include "pos/cut/CvnPideFechas.h"
+#include "pos/cut/CvnRecoleccion.h"
+#include "pos/invoices/CvnDatosFactura.h"
+#include "pos/payments/CvnAbonosClientes.h"
+#include "pos/payments/CvnBuscaPromocionesPagos.h"
+#include "pos/payments/CvnPagos.h"
+#include "pos/payments/CvnPideDatosMonederoElectronico.h"
+#include "pos/sale/CvnBuscaVentas.h"
+#include "pos/sale/CvnBuscaVentasPendientes.h"
+#include "pos/sale/CvnCapturaDevolucionManual.h"
+#include "pos/sale/CvnEditaComponentes.h"
+#include "pos/sale/CvnPideDescuentoBonificacion.h"
+#include "pos/sale/CvnPideMonto.h"
+#include "pos/sale/CvnPideMotivoDevolucion.h"
+#include "pos/sale/CvnPideObservacionesRegalo.h"
+#include "pos/sale/CvnPideOpciones.h"
+#include "pos/sale/CvnPideOrdenAlterno.h"
+#include "pos/sale/CvnPideSeries.h"
+#include "pos/sale/CvnPideTotalxCantidad.h"
+#include "pos/sale/CvnPideVendedor.h"
+#include "pos/till/CvnPideVentasRecuperar.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
@@ -91,6 +138,58 @@ QList<QAction*> ComandosCtrl(QWidget& forma)
     return comandos;
 }
 
+// Commands on a key that a field edits with (Ctrl+A, C, V, X, Z) which
+// leave the data alone: exports, refreshes, a window opened to choose in.
+// They run from every field of their window. Any other command on those keys
+// changes data: its window offers it only where it applies (a grid), never
+// while a field has the focus.
+const QStringList kDejanLosDatos = {
+    "sMnRefresh",             // a catalogue shows its record again
+    "mnuExportaExcel",        // price changes
+    "mnuExporta",             // stock-taking counts
+    "mnuExportar",            // cost changes
+    "mnuExportaPedido",       // an order, after its options
+    "mnuImportarFarmacias",   // the wholesalers' import window
+    "mnuExporta2",            // the movement inquiry
+    "mnuExportaCorvanta",     // the accounting entry's files
+    "mnuExportaCOI",
+};
+
+bool CambiaDatos(const QAction* a)
+{
+    static const QList<Qt::Key> deTexto{Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Z};
+    return deTexto.contains(a->shortcut()[0].key()) && !kDejanLosDatos.contains(a->objectName());
+}
+
+// The commands of a main window's menus and its own, with a key.
+QList<QAction*> ComandosPrincipal(QMainWindow& principal)
+{
+    QList<QAction*> r;
+    std::function<void(const QList<QAction*>&)> recorre = [&](const QList<QAction*>& acciones) {
+        for (QAction* a : acciones) {
+            if (QMenu* m = a->menu<QMenu*>())
+                recorre(m->actions());
+            else if (!a->shortcut().isEmpty() && !r.contains(a))
+                r << a;
+        }
+    };
+    recorre(principal.menuBar()->actions());
+    recorre(principal.actions());
+    return r;
+}
+
+// Qt's word for a key that two commands claim, which then runs neither.
+QStringList gAmbiguas;
+QtMessageHandler gManejadorPrevio = nullptr;
+
+void Mensajes(QtMsgType tipo, const QMessageLogContext& contexto, const QString& texto)
+{
+    if (texto.contains(QLatin1String("Ambiguous shortcut")))
+        gAmbiguas << texto;
+    if (gManejadorPrevio)
+        gManejadorPrevio(tipo, contexto, texto);
+}
+
 // `revisa` on the page the window opens with, then on each other page of
 // its tabs.
 void CadaPagina(QWidget& forma, const std::function<void()>& revisa)
@@ -122,6 +221,8 @@ class Teclas : public test::VentanasProgramas {
 protected:
     void SetUp() override
     {
+        gAmbiguas.clear();
+        gManejadorPrevio = qInstallMessageHandler(Mensajes);
         VentanasProgramas::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
@@ -132,11 +233,20 @@ protected:
     {
         VentanasProgramas::TearDown();
         gEsFarmacia = false;
+        gCodigoPerfilCliente.clear();
+        qInstallMessageHandler(gManejadorPrevio);
+        EXPECT_TRUE(gAmbiguas.isEmpty()) << gAmbiguas.join('\n').toStdString();
     }
+
+    using Revisa = std::function<void(const QString&, QWidget&, QMainWindow&)>;
 
     // Each window of the back office's list of forms and of the reports
     // menu, shown in its program's window at 1024x768, given to `revisa`.
     static void CadaVentana(const std::function<void(const QString&, QWidget&)>& revisa)
+    {
+        CadaVentana([&](const QString& nombre, QWidget& forma, QMainWindow&) { revisa(nombre, forma); });
+    }
+    static void CadaVentana(const Revisa& revisa)
     {
         {
             TfrmMenuCatalogos menu;
@@ -150,7 +260,7 @@ protected:
                 // a dialog of this window or the one before may have taken
                 // the activation
                 ASSERT_TRUE(Activa(menu));
-                revisa(nombre, *forma);
+                revisa(nombre, *forma, menu);
                 CierraSubventanas(*menu.findChild<QMdiArea*>());
             }
         }
@@ -168,8 +278,67 @@ protected:
             ASSERT_TRUE(forma);
             QApplication::processEvents();
             ASSERT_TRUE(Activa(menu));
-            revisa(nombre, *forma);
+            revisa(nombre, *forma, menu);
             CierraSubventanas(*menu.findChild<QMdiArea*>());
+        }
+    }
+
+    // The point of sale's windows that have Ctrl commands, each shown by
+    // itself, given to `revisa` (the sale window's keys are driven by its
+    // own tests).
+    static void CadaVentanaVenta(const std::function<void(const QString&, QWidget&)>& revisa)
+    {
+        const std::vector<std::pair<const char*, std::function<QWidget*()>>> ventanas = {
+            {"TFrmBuscaApartados", [] { return new TFrmBuscaApartados; }},
+            {"TFrmBuscaCotizaciones", [] { return new TFrmBuscaCotizaciones; }},
+            {"TFrmBuscaMostrador", [] { return new TFrmBuscaMostrador; }},
+            {"TFrmBuscaOrdenes", [] { return new TFrmBuscaOrdenes; }},
+            {"TFrmPideCliente", [] { return new TFrmPideCliente; }},
+            {"TFrmPideAltasCliente", [] { return new TFrmPideAltasCliente; }},
+            {"TFrmPideDatosReceta", [] { return new TFrmPideDatosReceta; }},
+            {"TFrmSugiereCompraCliente", [] { return new TFrmSugiereCompraCliente; }},
+            {"TfrmTerminaOrdenes", [] { return new TfrmTerminaOrdenes; }},
+            {"TFrmCambioDocumentos", [] { return new TFrmCambioDocumentos; }},
+            {"TFrmCortesCaja", [] { return new TFrmCortesCaja; }},
+            {"TFrmPideFechas", [] { return new TFrmPideFechas; }},
+            {"TFrmRecoleccion", [] { return new TFrmRecoleccion; }},
+            {"TFrmAbonosClientes", [] { return new TFrmAbonosClientes; }},
+            {"TfrmBuscaPromocionesPagos", [] { return new TfrmBuscaPromocionesPagos; }},
+            {"TFrmPagos", [] { return new TFrmPagos; }},
+            {"TfrmPideDatosMonederoElectronico", [] { return new TfrmPideDatosMonederoElectronico; }},
+            {"TFrmBuscaVentas", [] { return new TFrmBuscaVentas; }},
+            {"TFrmBuscaVentasPendientes", [] { return new TFrmBuscaVentasPendientes; }},
+            {"TfrmEditaComponentes", [] { return new TfrmEditaComponentes; }},
+            {"TFrmDescuentoBonifica", [] { return new TFrmDescuentoBonifica; }},
+            {"TFrmMonto", [] { return new TFrmMonto; }},
+            {"TFrmPideMotivoDevolucion", [] { return new TFrmPideMotivoDevolucion; }},
+            {"TFrmPideObservacionesRegalo", [] { return new TFrmPideObservacionesRegalo; }},
+            {"TFrmPideOpciones", [] { return new TFrmPideOpciones; }},
+            {"TFrmPideOrdenAlterno", [] { return new TFrmPideOrdenAlterno; }},
+            {"TFrmPideSeries", [] { return new TFrmPideSeries; }},
+            {"TFrmPideTotalxCantidad", [] { return new TFrmPideTotalxCantidad; }},
+            {"TFrmPideVendedor", [] { return new TFrmPideVendedor; }},
+            {"TFrmRecuperaVentas", [] { return new TFrmRecuperaVentas; }},
+            {"TfrmEditaListaRegalos", [] { return new TfrmEditaListaRegalos(true); }},
+            {"TfrmCapturaEntregas", [] { return new TfrmCapturaEntregas(1); }},
+            {"TFrmPideAltasDestinatarios", [] { return new TFrmPideAltasDestinatarios(false, true, true, QString()); }},
+            {"TFrmPideAltasDestinatariosListaRegalos",
+             [] { return new TFrmPideAltasDestinatariosListaRegalos(false, true, true, QString(), QDate(2024, 3, 1)); }},
+            {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(false, true, true, QString()); }},
+            {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
+            {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
+            {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
+            {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
+        };
+        for (const auto& [nombre, crea] : ventanas) {
+            SCOPED_TRACE(nombre);
+            std::unique_ptr<QWidget> ventana(crea());
+            ASSERT_TRUE(ventana);
+            if (ComandosCtrl(*ventana).isEmpty())
+                continue;
+            ventana->show();
+            ASSERT_TRUE(Activa(*ventana));
+            revisa(QLatin1String(nombre), *ventana);
         }
     }
 
@@ -178,6 +347,51 @@ protected:
         w->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         return QApplication::focusWidget() == w;
+    }
+
+    // Each command of the window on a field's key, from each kind of field
+    // on each of its pages: one that leaves the data alone runs and the
+    // field keeps its text; one that changes data, even when it was offered
+    // before the field took the focus, does not run (its work is left out:
+    // the windows hold no data here). Names the window when it has a field.
+    static void RevisaComandos(const QString& nombre, QWidget& forma, QStringList& conComandos)
+    {
+        const QList<QAction*> comandos = ComandosCtrl(forma);
+        if (comandos.isEmpty())
+            return;
+        for (QAction* a : comandos)
+            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
+        CadaPagina(forma, [&] {
+            for (QWidget* campo : Campos(forma)) {
+                SCOPED_TRACE((campo->metaObject()->className() + QStringLiteral(" ") + campo->objectName())
+                                 .toStdString());
+                if (!Enfoca(campo))   // not a field a user reaches
+                    continue;
+                if (!conComandos.contains(nombre))
+                    conComandos << nombre;
+                for (QAction* a : comandos) {
+                    SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
+                    a->setVisible(true);
+                    a->setEnabled(true);
+                    const bool cambia = CambiaDatos(a);
+                    if (cambia) {
+                        // the focus comes to the field as from elsewhere
+                        campo->clearFocus();
+                        ASSERT_TRUE(Enfoca(campo));
+                    }
+                    QSignalSpy corre(a, &QAction::triggered);
+                    const QString antes = Texto(campo);
+                    const QKeyCombination tecla = a->shortcut()[0];
+                    QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+                    if (cambia) {
+                        EXPECT_EQ(corre.count(), 0) << "changes data from a field";
+                        continue;
+                    }
+                    EXPECT_EQ(corre.count(), 1);
+                    EXPECT_EQ(Texto(campo), antes);
+                }
+            }
+        });
     }
 };
 
@@ -196,38 +410,71 @@ TEST_F(Teclas, EveryCtrlCommandOfAWindowRunsFromItsFields)
         // one in the order window's own tests
         if (nombre == "frmCapturaPedidos")
             return;
-        const QList<QAction*> comandos = ComandosCtrl(forma);
-        if (comandos.isEmpty())
-            return;
-        for (QAction* a : comandos)
-            QObject::disconnect(a, &QAction::triggered, nullptr, nullptr);
-        CadaPagina(forma, [&] {
-            for (QWidget* campo : Campos(forma)) {
-                SCOPED_TRACE((campo->metaObject()->className() + QStringLiteral(" ") + campo->objectName())
-                                 .toStdString());
-                if (!Enfoca(campo))   // not a field a user reaches
-                    continue;
-                if (!conComandos.contains(nombre))
-                    conComandos << nombre;
-                for (QAction* a : comandos) {
-                    SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
-                    a->setVisible(true);
-                    a->setEnabled(true);
-                    QSignalSpy corre(a, &QAction::triggered);
-                    const QString antes = Texto(campo);
-                    const QKeyCombination tecla = a->shortcut()[0];
-                    QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
-                    EXPECT_EQ(corre.count(), 1);
-                    EXPECT_EQ(Texto(campo), antes);
-                }
-            }
-        });
+        RevisaComandos(nombre, forma, conComandos);
     });
     // the windows whose commands were lost from a field, among them
     for (const char* nombre : {"frmCatImpuesto", "frmCatArticulo", "FrmBuscaPedidos", "FrmBuscaConteo",
                                "frmCambioCostos", "frmEditaCambioPrecios", "FrmBuscaMovimientos",
                                "frmRepPolizaIngreso"})
         EXPECT_TRUE(conComandos.contains(nombre)) << nombre << " en " << conComandos.join(", ").toStdString();
+}
+
+// The point of sale's windows: the gift deliveries' copy and paste of units
+// are the grid's, so that from its fields the keys copy and paste text.
+TEST_F(Teclas, ThePointOfSalesCommandsThatChangeDataAreNotAFieldsKeys)
+{
+    ui::testing::Script script;
+    QStringList conComandos;
+    CadaVentanaVenta([&](const QString& nombre, QWidget& forma) { RevisaComandos(nombre, forma, conComandos); });
+    EXPECT_TRUE(conComandos.contains("TfrmCapturaEntregas")) << conComandos.join(", ").toStdString();
+}
+
+// A key that a window and its program's main window both claim, pressed in
+// the window, runs the window's command and not the main window's: the
+// closed-order adjustment of profile 059 and "Desasignar usuario" on Ctrl+F
+// among them. Every command is offered as its window offers it when it
+// applies.
+TEST_F(Teclas, AKeyOfAWindowAndOfItsMainWindowRunsTheWindows)
+{
+    gEsFarmacia = true;
+    gCodigoPerfilCliente = "059";
+    ui::testing::Script script;
+    QStringList compartidas;
+    CadaVentana([&](const QString& nombre, QWidget& forma, QMainWindow& principal) {
+        const QList<QAction*> generales = ComandosPrincipal(principal);
+        QList<QAction*> propias = forma.actions();
+        for (QAction* a : forma.findChildren<QAction*>())
+            if (!propias.contains(a))
+                propias << a;
+        // the first of its widgets that takes the focus
+        QWidget* dentro = nullptr;
+        for (QWidget* w : forma.findChildren<QWidget*>())
+            if (!dentro && Visible(w) && Enfoca(w))
+                dentro = w;
+        for (QAction* a : propias) {
+            if (a->shortcut().isEmpty() || a->shortcutContext() == Qt::WidgetShortcut)
+                continue;
+            for (QAction* general : generales) {
+                // a window's own menu shown in the main window's bar is the window's
+                if (general->shortcut() != a->shortcut() || propias.contains(general))
+                    continue;
+                SCOPED_TRACE((a->objectName() + " " + a->shortcut().toString()).toStdString());
+                compartidas << nombre + " " + a->shortcut().toString();
+                ASSERT_TRUE(dentro && Enfoca(dentro));
+                for (QAction* c : {a, general}) {
+                    QObject::disconnect(c, &QAction::triggered, nullptr, nullptr);
+                    c->setVisible(true);
+                    c->setEnabled(true);
+                }
+                QSignalSpy ventana(a, &QAction::triggered), principalCorre(general, &QAction::triggered);
+                QTest::keyClick(QApplication::focusWidget(), a->shortcut()[0].key(),
+                                a->shortcut()[0].keyboardModifiers());
+                EXPECT_EQ(ventana.count(), 1);
+                EXPECT_EQ(principalCorre.count(), 0);
+            }
+        }
+    });
+    EXPECT_TRUE(compartidas.contains("FrmBuscaPedidos Ctrl+F")) << compartidas.join(", ").toStdString();
 }
 
 // Every date box of every window, on each of its pages, is left by one Tab

@@ -1,19 +1,23 @@
 // The movement inquiry through the back-office menu: a movement's lines with
 // the lines of its own branch that cancel it, the search on the movement's
 // day, the listing's rows as the screen's, one listing group per movement of
-// a branch, and the empty listing.
+// a branch, the empty listing, and the export that Ctrl+X runs from a field.
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "backoffice/shell/CvnCatalogos.h"
 #include "core/util/CvnReloj.h"
+#include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "exchange/CvnBuscaMovimientos.h"
@@ -197,6 +201,23 @@ TEST(ConsultaSentencias, LasLineasSonDeLaSucursalDelMovimiento)
 } // namespace
 
 namespace {
+
+// Ctrl+X typed in "Buscar" (to cut, by habit) runs the two-sheet export, as
+// the window's key: the status bar says which file it wrote.
+TEST_F(Consulta, CtrlXEnBuscarDiceEnLaBarraQueArchivoEscribio)
+{
+    QTemporaryDir directorio;
+    ASSERT_TRUE(directorio.isValid());
+    const QString previo = gDirectorioExporta;
+    gDirectorioExporta = directorio.path() + "/";
+    forma->edtBuscar->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    QTest::keyClick(forma->edtBuscar, Qt::Key_X, Qt::ControlModifier);
+    const QString archivo = gDirectorioExporta + "MovMaestro-001.xlsx";
+    EXPECT_TRUE(QFileInfo::exists(archivo));
+    EXPECT_EQ(forma->Panel0->text(), "  Movimientos exportados a " + archivo);
+    gDirectorioExporta = previo;
+}
 
 // After a click on a movement, Esc goes back to "Buscar" and a second Esc
 // closes the window; the grids' titles show whole.
