@@ -2,11 +2,17 @@
 // empty table against LOAD DATA of the same rows into it emptied, run in
 // turns (A B A B ...): the goal line gives the median of the pairs' ratios
 // and their spread; then the time of importing the file again over the
-// rows it wrote (every row an update).
+// rows it wrote (every row an update). Then the export's own workbook of
+// the 100,000 articles (every column, with their stock rows) imported in a
+// process of its own: its time and peak memory against the 256 MB an import
+// may hold.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -42,11 +48,41 @@ int Filas()
     return q.exec("select count(*) from articulos_maestro") && q.next() ? q.value(0).toInt() : -1;
 }
 
+double MemoriaMaximaMb()
+{
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
+}
+
+// In the child: imports the workbook into the emptied tables and prints
+// "1|rows|ms|MB" or "0|<text>|ms|MB".
+int ImportaLibro(const QString& archivo)
+{
+    if (!IniciaModulosBench("IMPORTACION"))
+        return 1;
+    SinSalida salida;
+    FijaSalidaExporta(&salida);
+    gSucursal = QStringLiteral("001");
+    QElapsedTimer t;
+    t.start();
+    const bool ok = ImportaArticulos(archivo, false);
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("%d|%s|%.0f|%.1f\n", ok && !QFile::exists(archivo) ? 1 : 0,
+                qPrintable(ok ? QString::number(Filas()) : salida.ultima.left(200)), ms, MemoriaMaximaMb());
+    FijaSalidaExporta(nullptr);
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--libro"))
+        return ImportaLibro(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path())
         || !LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")}))
@@ -112,8 +148,40 @@ int main(int argc, char** argv)
                 "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f; reimportación sobre los "
                 "mismos renglones: %.0f ms\n",
                 kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
+
+    // the export's own workbook, every column, back into the emptied tables
+    if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
+                          QString(), false, true, false, 0)) {
+        std::fprintf(stderr, "no se pudo exportar el libro: %s\n", qPrintable(salida.ultima));
+        return 1;
+    }
+    const QStringList libros = QDir(carpeta.path()).entryList({QStringLiteral("Articulos*.xlsx")});
+    if (libros.size() != 1) {
+        std::fprintf(stderr, "el libro exportado no está: %s\n", qPrintable(libros.join(QLatin1Char(' '))));
+        return 1;
+    }
+    const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
+    const double mbLibro = QFileInfo(libro).size() / 1048576.0;
+    if (!vacia() || !Con().Execute(QStringLiteral("truncate table articulos_existencias"))) {
+        std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
+        return 1;
+    }
+    QProcess hijo;
+    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--libro"), libro});
+    const bool termino = hijo.waitForFinished(3600000) && hijo.exitCode() == 0;
+    const QStringList partes =
+        QString::fromUtf8(hijo.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().split(QLatin1Char('|'));
+    if (!termino || partes.size() != 4 || partes[0] != QLatin1String("1")) {
+        std::fprintf(stderr, "el libro no se importó: %s %s\n", qPrintable(partes.join(QLatin1Char('|'))),
+                     qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
+        return 1;
+    }
+    const double mb = partes[3].toDouble();
+    std::printf("Libro de la exportación de %d artículos (todas las columnas, con sus existencias; %.1f MB): "
+                "importado entero, %s artículos, en %.0f ms; memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
+                kArticulosBench, mbLibro, qPrintable(partes[1]), partes[2].toDouble(), mb, mb / 256);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;
-    return 0;
+    return mb <= 256 ? 0 : 2;
 }
