@@ -81,8 +81,9 @@ int ImportaLibro(const QString& archivo)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--libro"))
-        return ImportaLibro(QString::fromLocal8Bit(argv[2]));
+    // the child: its first argument would be taken for the configuration file
+    if (const QString libro = qEnvironmentVariable("CORVANTA_BENCH_LIBRO"); !libro.isEmpty())
+        return ImportaLibro(libro);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path())
         || !LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")}))
@@ -149,6 +150,40 @@ int main(int argc, char** argv)
                 "mismos renglones: %.0f ms\n",
                 kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
 
+    // a file imported in a process of its own, into the emptied tables:
+    // rows, milliseconds and peak memory, or false (after a line on stderr)
+    struct Hijo {
+        QString filas;
+        double ms = 0, mb = 0;
+    };
+    auto enHijo = [&](const QString& ruta, Hijo& h) {
+        if (!vacia() || !Con().Execute(QStringLiteral("truncate table articulos_existencias"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
+            return false;
+        }
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("CORVANTA_BENCH_LIBRO"), ruta);
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        const bool termino = hijo.waitForFinished(3600000) && hijo.exitCode() == 0;
+        const QStringList partes =
+            QString::fromUtf8(hijo.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().split(QLatin1Char('|'));
+        if (!termino || partes.size() != 4 || partes[0] != QLatin1String("1")) {
+            std::fprintf(stderr, "%s no se importó: %s %s\n", qPrintable(ruta), qPrintable(partes.join(QLatin1Char('|'))),
+                         qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
+            return false;
+        }
+        h = {partes[1], partes[2].toDouble(), partes[3].toDouble()};
+        return true;
+    };
+    Hijo texto;
+    QFile::remove(archivo);
+    QFile::copy(copia, archivo);
+    if (!enHijo(archivo, texto))
+        return 1;
+    std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
+
     // the export's own workbook, every column, back into the emptied tables
     if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
                           QString(), false, true, false, 0)) {
@@ -162,24 +197,13 @@ int main(int argc, char** argv)
     }
     const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
     const double mbLibro = QFileInfo(libro).size() / 1048576.0;
-    if (!vacia() || !Con().Execute(QStringLiteral("truncate table articulos_existencias"))) {
-        std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
+    Hijo h;
+    if (!enHijo(libro, h))
         return 1;
-    }
-    QProcess hijo;
-    hijo.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--libro"), libro});
-    const bool termino = hijo.waitForFinished(3600000) && hijo.exitCode() == 0;
-    const QStringList partes =
-        QString::fromUtf8(hijo.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().split(QLatin1Char('|'));
-    if (!termino || partes.size() != 4 || partes[0] != QLatin1String("1")) {
-        std::fprintf(stderr, "el libro no se importó: %s %s\n", qPrintable(partes.join(QLatin1Char('|'))),
-                     qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
-        return 1;
-    }
-    const double mb = partes[3].toDouble();
+    const double mb = h.mb;
     std::printf("Libro de la exportación de %d artículos (todas las columnas, con sus existencias; %.1f MB): "
                 "importado entero, %s artículos, en %.0f ms; memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
-                kArticulosBench, mbLibro, qPrintable(partes[1]), partes[2].toDouble(), mb, mb / 256);
+                kArticulosBench, mbLibro, qPrintable(h.filas), h.ms, mb, mb / 256);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;
