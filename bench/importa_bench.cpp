@@ -48,8 +48,15 @@ int Filas()
     return q.exec("select count(*) from articulos_maestro") && q.next() ? q.value(0).toInt() : -1;
 }
 
+// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
+// of the parent that started it.
 double MemoriaMaximaMb()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024.0;
@@ -177,13 +184,6 @@ int main(int argc, char** argv)
         h = {partes[1], partes[2].toDouble(), partes[3].toDouble()};
         return true;
     };
-    Hijo texto;
-    QFile::remove(archivo);
-    QFile::copy(copia, archivo);
-    if (!enHijo(archivo, texto))
-        return 1;
-    std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
-
     // the export's own workbook, every column, back into the emptied tables
     if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
                           QString(), false, true, false, 0)) {
@@ -197,6 +197,13 @@ int main(int argc, char** argv)
     }
     const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
     const double mbLibro = QFileInfo(libro).size() / 1048576.0;
+    Hijo texto;
+    QFile::remove(archivo);
+    QFile::copy(copia, archivo);
+    if (!enHijo(archivo, texto))
+        return 1;
+    std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
+
     Hijo h;
     if (!enHijo(libro, h))
         return 1;

@@ -1,12 +1,12 @@
 // Hostile workbooks read as an import reads them (files::WorkbookRows, one
 // row at a time), each read in a child process of its own so that its peak
-// memory (ru_maxrss) is the read's alone: a sheet of shared strings that inflates to 200 MB, a
-// valid-looking sheet of 899,281 rows, one cell of 200 MB, rows that reach
-// column XFD, elements nested millions deep, and a book of the size a branch
-// exchange sends. Each read runs in turns with inflating the same parts to
+// memory (VmHWM) is the read's alone: a sheet of shared strings that
+// inflates to 200 MB, a valid-looking sheet of 899,281 rows, one cell of
+// 200 MB, rows that reach column XFD, elements nested millions deep, and a
+// book of the size a branch exchange sends. Each read runs in turns with inflating the same parts to
 // nothing (A B A B ...). Per book: the peak memory against the 256 MB an
 // import may hold, and the time against the inflating. Then the old binary
-// books (.xls): one of Excel 4 declaring 65,535 x 256 cells, one cell at
+// books (.xls): one of Excel 4 declaring 65,535 x 256 cells in 28 bytes, one cell at
 // (65,536, 256) in 1, 3 and 6 sheets, 20 dates of 2,000,000,000 days, and a
 // plain one of 60,000 rows of 3 dates, each read once: time and peak memory.
 #include <QCoreApplication>
@@ -32,8 +32,15 @@ namespace {
 constexpr int kPares = 3;
 constexpr double kMemoriaMeta = 256;   // MB an import may hold
 
+// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
+// of the parent that started it.
 double MemoriaMaximaMb()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024.0;
@@ -299,7 +306,7 @@ int main(int argc, char** argv)
         const char* descripcion;
         const char* python;
     } viejos[] = {
-        {"biff4", "Excel 4 de 34 bytes que declara 65,535 x 256 celdas", nullptr},
+        {"biff4", "Excel 4 que declara 65,535 x 256 celdas", nullptr},
         {"lejana1", "una celda en (65,536, 256)", "b.add_sheet('H').write(65535,255,1)\n"},
         {"lejana3", "una celda en (65,536, 256) en 3 hojas", "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
         {"lejana6", "una celda en (65,536, 256) en 6 hojas", "for i in range(6): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
