@@ -2,11 +2,17 @@
 // empty table against LOAD DATA of the same rows into it emptied, run in
 // turns (A B A B ...): the goal line gives the median of the pairs' ratios
 // and their spread; then the time of importing the file again over the
-// rows it wrote (every row an update).
+// rows it wrote (every row an update). Then the export's own workbook of
+// the 100,000 articles (every column, with their stock rows) imported in a
+// process of its own: its time and peak memory against the 256 MB an import
+// may hold.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <sys/resource.h>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -42,11 +48,49 @@ int Filas()
     return q.exec("select count(*) from articulos_maestro") && q.next() ? q.value(0).toInt() : -1;
 }
 
+// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
+// of the parent that started it.
+double MemoriaMaximaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
+}
+
+// In the child: imports the workbook into the emptied tables and prints
+// "1|rows|ms|MB" or "0|<text>|ms|MB".
+int ImportaLibro(const QString& archivo)
+{
+    if (!IniciaModulosBench("IMPORTACION"))
+        return 1;
+    SinSalida salida;
+    FijaSalidaExporta(&salida);
+    gSucursal = QStringLiteral("001");
+    QElapsedTimer t;
+    t.start();
+    const bool ok = ImportaArticulos(archivo, false);
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("%d|%s|%.0f|%.1f\n", ok && !QFile::exists(archivo) ? 1 : 0,
+                qPrintable(ok ? QString::number(Filas()) : salida.ultima.left(200)), ms, MemoriaMaximaMb());
+    FijaSalidaExporta(nullptr);
+    delete DMComun;
+    DMComun = nullptr;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // the child: its first argument would be taken for the configuration file
+    if (const QString libro = qEnvironmentVariable("CORVANTA_BENCH_LIBRO"); !libro.isEmpty())
+        return ImportaLibro(libro);
     QTemporaryDir carpeta;
     if (!PreparaBaseBench(kBase, carpeta.path())
         || !LlenaCatalogoBench(kBase, QStringLiteral("ART"), {QStringLiteral("001")}))
@@ -112,8 +156,63 @@ int main(int argc, char** argv)
                 "(medianas de %d pares); razón %.2f (meta <= 4); dispersión %.2f a %.2f; reimportación sobre los "
                 "mismos renglones: %.0f ms\n",
                 kArticulosBench, r.msMedido, r.msBase, kPares, r.mediana, r.bajo, r.alto, otraVez);
+
+    // a file imported in a process of its own, into the emptied tables:
+    // rows, milliseconds and peak memory, or false (after a line on stderr)
+    struct Hijo {
+        QString filas;
+        double ms = 0, mb = 0;
+    };
+    auto enHijo = [&](const QString& ruta, Hijo& h) {
+        if (!vacia() || !Con().Execute(QStringLiteral("truncate table articulos_existencias"))) {
+            std::fprintf(stderr, "%s\n", qPrintable(Con().LastError()));
+            return false;
+        }
+        QProcess hijo;
+        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+        entorno.insert(QStringLiteral("CORVANTA_BENCH_LIBRO"), ruta);
+        hijo.setProcessEnvironment(entorno);
+        hijo.start(QCoreApplication::applicationFilePath(), {});
+        const bool termino = hijo.waitForFinished(3600000) && hijo.exitCode() == 0;
+        const QStringList partes =
+            QString::fromUtf8(hijo.readAllStandardOutput()).trimmed().split(QLatin1Char('\n')).last().split(QLatin1Char('|'));
+        if (!termino || partes.size() != 4 || partes[0] != QLatin1String("1")) {
+            std::fprintf(stderr, "%s no se importó: %s %s\n", qPrintable(ruta), qPrintable(partes.join(QLatin1Char('|'))),
+                         qPrintable(QString::fromUtf8(hijo.readAllStandardError()).left(500)));
+            return false;
+        }
+        h = {partes[1], partes[2].toDouble(), partes[3].toDouble()};
+        return true;
+    };
+    // the export's own workbook, every column, back into the emptied tables
+    if (!ExportaArticulos(0, QStringLiteral("A"), QString(), QStringLiteral("ZZZZZZZZZZ"), QStringLiteral("TODAS"),
+                          QString(), false, true, false, 0)) {
+        std::fprintf(stderr, "no se pudo exportar el libro: %s\n", qPrintable(salida.ultima));
+        return 1;
+    }
+    const QStringList libros = QDir(carpeta.path()).entryList({QStringLiteral("Articulos*.xlsx")});
+    if (libros.size() != 1) {
+        std::fprintf(stderr, "el libro exportado no está: %s\n", qPrintable(libros.join(QLatin1Char(' '))));
+        return 1;
+    }
+    const QString libro = carpeta.path() + QLatin1Char('/') + libros.first();
+    const double mbLibro = QFileInfo(libro).size() / 1048576.0;
+    Hijo texto;
+    QFile::remove(archivo);
+    QFile::copy(copia, archivo);
+    if (!enHijo(archivo, texto))
+        return 1;
+    std::printf("El mismo archivo de texto en un proceso propio: %.0f ms, memoria máxima %.0f MB\n", texto.ms, texto.mb);
+
+    Hijo h;
+    if (!enHijo(libro, h))
+        return 1;
+    const double mb = h.mb;
+    std::printf("Libro de la exportación de %d artículos (todas las columnas, con sus existencias; %.1f MB): "
+                "importado entero, %s artículos, en %.0f ms; memoria máxima %.0f MB frente a 256 MB (meta <= 1: %.2f)\n",
+                kArticulosBench, mbLibro, qPrintable(h.filas), h.ms, mb, mb / 256);
     FijaSalidaExporta(nullptr);
     delete DMComun;
     DMComun = nullptr;
-    return 0;
+    return mb <= 256 ? 0 : 2;
 }

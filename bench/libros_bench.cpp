@@ -1,17 +1,21 @@
-// Hostile workbooks read as an import reads them (files::ReadWorkbook), each
-// read in a child process of its own so that its peak memory (ru_maxrss) is
-// the read's alone: a sheet of shared strings that inflates to 200 MB, a
-// valid-looking sheet of 899,281 rows, one cell of 200 MB, rows that reach
-// column XFD, elements nested millions deep, and a book of the size a branch
-// exchange sends. Each read runs in turns with inflating the same parts to
+// Hostile workbooks read as an import reads them (files::WorkbookRows, one
+// row at a time), each read in a child process of its own so that its peak
+// memory (VmHWM) is the read's alone: a sheet of shared strings that
+// inflates to 200 MB, a valid-looking sheet of 899,281 rows, one cell of
+// 200 MB, rows that reach column XFD, elements nested millions deep, and a
+// book of the size a branch exchange sends. Each read runs in turns with inflating the same parts to
 // nothing (A B A B ...). Per book: the peak memory against the 256 MB an
-// import may hold, and the time against the inflating.
+// import may hold, and the time against the inflating. Then the old binary
+// books (.xls): one of Excel 4 declaring 65,535 x 256 cells in 28 bytes, one cell at
+// (65,536, 256) in 1, 3 and 6 sheets, 20 dates of 2,000,000,000 days, and a
+// plain one of 60,000 rows of 3 dates, each read once: time and peak memory.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -28,8 +32,15 @@ namespace {
 constexpr int kPares = 3;
 constexpr double kMemoriaMeta = 256;   // MB an import may hold
 
+// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
+// of the parent that started it.
 double MemoriaMaximaMb()
 {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     rusage uso{};
     getrusage(RUSAGE_SELF, &uso);
     return uso.ru_maxrss / 1024.0;
@@ -38,13 +49,15 @@ double MemoriaMaximaMb()
 // In the child: reads the book and prints "1|" or "0|<text>", then the peak.
 int Lee(const QString& ruta)
 {
-    files::Workbook libro;
+    files::WorkbookRows libro;
     QString error;
-    const bool ok = files::ReadWorkbook(ruta, libro, error);
     qint64 celdas = 0;
-    for (const files::Sheet& h : libro.sheets)
-        for (const QList<files::Cell>& r : h.rows)
+    bool ok = libro.Open(ruta, error);
+    for (int h = 0; ok && h < libro.Names().size(); ++h)
+        ok = libro.ReadRows(h, [&](qint64, const QList<files::Cell>& r) {
             celdas += r.size();
+            return true;
+        }, error);
     std::printf("%d|%s|%lld|%.1f\n", ok ? 1 : 0, qPrintable(error.left(200)), celdas, MemoriaMaximaMb());
     return 0;
 }
@@ -271,6 +284,62 @@ int main(int argc, char** argv)
                     TextoRazon(t, "40").c_str());
         QFile::remove(archivo);
         todo = todo && m.alto <= kMemoriaMeta;
+    }
+    // the old binary books, made by another program (python3-xlwt) or by hand
+    const QString biff4 = carpeta.path() + QStringLiteral("/biff4.xls");
+    {
+        auto registro = [](quint16 tipo, const QList<quint16>& datos) {
+            QByteArray r(4 + 2 * datos.size(), '\0');
+            qToLittleEndian<quint16>(tipo, r.data());
+            qToLittleEndian<quint16>(quint16(2 * datos.size()), r.data() + 2);
+            for (int i = 0; i < datos.size(); ++i)
+                qToLittleEndian<quint16>(datos[i], r.data() + 4 + 2 * i);
+            return r;
+        };
+        QFile f(biff4);
+        if (!f.open(QIODevice::WriteOnly))
+            return 1;
+        f.write(registro(0x0409, {0, 0x10, 0}) + registro(0x0200, {0, 65535, 0, 256, 0}) + registro(0x000A, {}));
+    }
+    const struct {
+        const char* nombre;
+        const char* descripcion;
+        const char* python;
+    } viejos[] = {
+        {"biff4", "Excel 4 que declara 65,535 x 256 celdas", nullptr},
+        {"lejana1", "una celda en (65,536, 256)", "b.add_sheet('H').write(65535,255,1)\n"},
+        {"lejana3", "una celda en (65,536, 256) en 3 hojas", "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
+        {"lejana6", "una celda en (65,536, 256) en 6 hojas", "for i in range(6): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
+        {"fechas", "20 fechas de 2,000,000,000 días",
+         "h=b.add_sheet('A'); e=xlwt.easyxf(num_format_str='yyyy/mm/dd')\nfor r in range(20): h.write(r,0,2000000000,e)\n"},
+        {"normal", "60,000 renglones de 3 fechas de 2026",
+         "import datetime\nh=b.add_sheet('A'); e=xlwt.easyxf(num_format_str='yyyy/mm/dd hh:mm:ss')\n"
+         "for r in range(60000):\n for c in range(3): h.write(r,c,datetime.datetime(2026,5,1,10),e)\n"},
+    };
+    for (const auto& v : viejos) {
+        QString ruta = biff4;
+        if (v.python) {
+            ruta = carpeta.path() + QLatin1Char('/') + QString::fromLatin1(v.nombre) + QStringLiteral(".xls");
+            QProcess p;
+            p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                    {"-c", "import xlwt,sys\nb=xlwt.Workbook()\n" + QString::fromLatin1(v.python) + "b.save(sys.argv[1])\n",
+                     ruta});
+            if (!p.waitForFinished(600000) || p.exitCode() != 0) {
+                std::fprintf(stderr, "no se pudo escribir %s (python3-xlwt)\n", v.nombre);
+                return 1;
+            }
+        }
+        Resultado r;
+        QElapsedTimer t;
+        t.start();
+        if (!Hijo(QStringLiteral("--lee"), ruta, r))
+            return 1;
+        std::printf("Libro %s.xls (%s; %lld bytes): %s\n  memoria máxima %.0f MB frente a %.0f MB; tiempo %.0f ms\n",
+                    v.nombre, v.descripcion, QFileInfo(ruta).size(),
+                    r.leido ? qPrintable(QStringLiteral("leído, %1 celdas").arg(r.celdas))
+                            : qPrintable(QStringLiteral("rechazado: ") + r.texto),
+                    r.mb, kMemoriaMeta, t.nsecsElapsed() / 1e6);
+        todo = todo && r.mb <= kMemoriaMeta;
     }
     return todo ? 0 : 2;
 }

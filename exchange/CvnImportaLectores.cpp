@@ -416,28 +416,18 @@ QString SiguienteHoja(const QString& hoja, bool combinado)
     return cadena.value(h);
 }
 
-const files::Sheet* Hoja(const files::Workbook& libro, const QString& nombre)
-{
-    const QString buscado = nombre.left(files::kMaxSheetName);
-    for (const files::Sheet& s : libro.sheets)
-        if (s.name.left(files::kMaxSheetName).compare(buscado, Qt::CaseInsensitive) == 0)
-            return &s;
-    return nullptr;
-}
-
 } // namespace
 
 void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tabla)
 {
-    files::Workbook libro;
+    // row by row: what the read holds is one row, whatever the book's size
+    files::WorkbookRows libro;
     QString e;
-    const bool xls = QFileInfo(archivo).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
     bool leido = false;
     try {
-        leido = xls ? files::ReadXlsWorkbook(archivo, libro, e) : files::ReadWorkbook(archivo, libro, e);
+        leido = libro.Open(archivo, e);
     } catch (const std::bad_alloc&) {
         // whatever slipped past the reader's limits ends this file, not the program
-        libro = files::Workbook();
         e = QStringLiteral("Libro demasiado grande: ") + archivo;
     }
     if (!leido) {
@@ -446,76 +436,102 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
     }
     QString nombre = tabla;
     while (!nombre.isEmpty() && c.error.isEmpty() && !c.Detenida()) {
-        const files::Sheet* hoja = Hoja(libro, nombre);
-        if (!hoja) {
+        const int indice = libro.Find(nombre);
+        if (indice < 0) {
             c.error = QStringLiteral("No existe la hoja ") + Cita(nombre) + QStringLiteral(" en el archivo ") + archivo;
             return;
         }
+        const QString hoja = libro.Names()[indice];
         if (!Permitida(c, nombre))
             return;
         TBloque tablaBase;
         if (!c.Describe(nombre, tablaBase))
             return;
-        QStringList encabezado;
-        if (!hoja->rows.isEmpty())
-            for (const files::Cell& celda : hoja->rows.first())
-                encabezado << TextoCelda(celda);
-        if (encabezado.size() < 2) {
-            c.error = kDatosNoIdentificados;
-            return;
-        }
-        const bool combinado = tablaBase.mayus == QLatin1String("ARTICULOS_MAESTRO")
-                               && encabezado.contains(QStringLiteral("cod_atributo1"), Qt::CaseInsensitive);
-        // the row's columns in the sheet's order, each as the table has it
         TBloque b = tablaBase;
         b.excel = true;
-        b.columnas.clear();
-        for (int i = 1; i < encabezado.size(); ++i) {
-            const int k = tablaBase.Indice(encabezado[i].toUpper());
-            if (k >= 0)
-                b.columnas << tablaBase.columnas[k];
-            else if (combinado) {
-                TColumna otra;
-                otra.nombre = encabezado[i];
-                otra.mayus = encabezado[i].toUpper();
-                otra.tipo = data::ColumnKind::Text;
-                b.columnas << otra;
-            } else {
-                c.error = QStringLiteral("Columna ") + Cita(encabezado[i]) + QStringLiteral(" no existe en la tabla ")
-                          + tablaBase.tabla;
-                return;
+        QStringList encabezado;
+        bool combinado = false;
+        qint64 siguiente = 0;   // the sheet's next row number
+        // the header (row 1), then each row as the text reader hands its lines
+        auto renglon = [&](qint64 numero, const QList<files::Cell>& celdas) {
+            if (numero == 0) {
+                for (const files::Cell& celda : celdas)
+                    encabezado << TextoCelda(celda);
+                siguiente = 1;
+                if (encabezado.size() < 2) {
+                    c.error = kDatosNoIdentificados;
+                    return false;
+                }
+                combinado = tablaBase.mayus == QLatin1String("ARTICULOS_MAESTRO")
+                            && encabezado.contains(QStringLiteral("cod_atributo1"), Qt::CaseInsensitive);
+                // the row's columns in the sheet's order, each as the table has it
+                b.columnas.clear();
+                for (int i = 1; i < encabezado.size(); ++i) {
+                    const int k = tablaBase.Indice(encabezado[i].toUpper());
+                    if (k >= 0)
+                        b.columnas << tablaBase.columnas[k];
+                    else if (combinado) {
+                        TColumna otra;
+                        otra.nombre = encabezado[i];
+                        otra.mayus = encabezado[i].toUpper();
+                        otra.tipo = data::ColumnKind::Text;
+                        b.columnas << otra;
+                    } else {
+                        c.error = QStringLiteral("Columna ") + Cita(encabezado[i])
+                                  + QStringLiteral(" no existe en la tabla ") + tablaBase.tabla;
+                        return false;
+                    }
+                }
+                return PuertaEncabezado(c, b, hoja, combinado);
             }
-        }
-        if (!PuertaEncabezado(c, b, hoja->name, combinado))
-            return;
-        const int total = hoja->rows.size() - 1;
-        for (int n = 1; n < hoja->rows.size() && c.error.isEmpty() && !c.Detenida(); ++n) {
-            ++b.renglones;
-            c.Estatus(QStringLiteral("Importando ") + hoja->name + QLatin1Char(' ') + QString::number(b.renglones)
-                      + QStringLiteral(" de ") + QString::number(total));
-            const QList<files::Cell>& celdas = hoja->rows[n];
-            TRenglon r;
-            r.linea = n + 1;
-            // a sheet leaves out the empty cells at a row's end, but a value
-            // under no column of the header belongs nowhere
-            int usadas = int(celdas.size());
-            while (usadas > 0 && TextoCelda(celdas[usadas - 1]).isEmpty())
-                --usadas;
-            if (usadas > encabezado.size()) {
-                c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
-                          + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
-                          + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
-                          + QLatin1Char(')');
-                break;
+            if (siguiente == 0) {
+                // a sheet whose first row is not the header
+                c.error = kDatosNoIdentificados;
+                return false;
             }
-            r.operacion = celdas.isEmpty() ? QString() : TextoCelda(celdas[0]);
-            for (int i = 1; i <= b.columnas.size(); ++i)
-                r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
-            Despacha(c, b, r, combinado);
+            const qint64 total = std::max<qint64>(libro.DeclaredRows(indice) - 1, 0);
+            // a row the sheet skips is an empty one, as the sheet shows it
+            for (; siguiente <= numero && c.error.isEmpty() && !c.Detenida(); ++siguiente) {
+                ++b.renglones;
+                c.Estatus(QStringLiteral("Importando ") + hoja + QLatin1Char(' ') + QString::number(b.renglones)
+                          + (total > 0 ? QStringLiteral(" de ") + QString::number(total) : QString()));
+                static const QList<files::Cell> vacio;
+                const QList<files::Cell>& fila = siguiente == numero ? celdas : vacio;
+                TRenglon r;
+                r.linea = int(siguiente + 1);
+                // a sheet leaves out the empty cells at a row's end, but a value
+                // under no column of the header belongs nowhere
+                int usadas = int(fila.size());
+                while (usadas > 0 && TextoCelda(fila[usadas - 1]).isEmpty())
+                    --usadas;
+                if (usadas > encabezado.size()) {
+                    c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
+                              + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
+                              + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
+                              + QLatin1Char(')');
+                    return false;
+                }
+                r.operacion = fila.isEmpty() ? QString() : TextoCelda(fila[0]);
+                for (int i = 1; i <= b.columnas.size(); ++i)
+                    r.campos << (i < fila.size() ? TextoCelda(fila[i]) : QString());
+                Despacha(c, b, r, combinado);
+            }
+            return c.error.isEmpty() && !c.Detenida();
+        };
+        bool ok = false;
+        try {
+            ok = libro.ReadRows(indice, renglon, e);
+        } catch (const std::bad_alloc&) {
+            ok = false;
+            e = QStringLiteral("Libro demasiado grande: ") + archivo;
         }
+        if (!ok && c.error.isEmpty())
+            c.error = e;
+        if (c.error.isEmpty() && siguiente == 0)
+            c.error = kDatosNoIdentificados;
         if (c.error.isEmpty())
             TerminaBloque(c, b);
-        c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + hoja->name);
+        c.Memo(QString::number(b.renglones) + QStringLiteral(" registros procesados de ") + hoja);
         nombre = c.error.isEmpty() ? SiguienteHoja(nombre, combinado) : QString();
     }
 }

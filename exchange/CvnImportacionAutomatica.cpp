@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QSet>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -81,28 +82,83 @@ struct TVisto {
     QDateTime modificado, visto;
 };
 
-// A copy into the folder opens the file before it writes it: a file is
-// taken once it stands still, its time at least gSegundosArchivoQuieto
-// seconds old or, when that time is not of this clock (another machine's,
-// ahead of it), its size and time as an earlier run saw them that long ago.
-bool Quieto(const QString& archivo)
+// The looks of earlier runs, by file; a file no run matches is forgotten.
+QHash<QString, TVisto>& Vistos()
 {
     static QHash<QString, TVisto> vistos;
+    return vistos;
+}
+
+// A copy may pause for longer than any wait, its time then standing still:
+// a file is taken only once two runs, at least gSegundosArchivoQuieto
+// seconds apart by this clock, saw the same size and time. Else `espera`
+// says why it waits.
+bool Quieto(const QString& archivo, QString& espera)
+{
     if (gSegundosArchivoQuieto <= 0)
         return true;
+    QHash<QString, TVisto>& vistos = Vistos();
     const QFileInfo fi(archivo);
     const TVisto ahora{fi.size(), fi.lastModified(), AhoraReloj()};
-    const qint64 espera = gSegundosArchivoQuieto * qint64(1000);
+    const qint64 ms = gSegundosArchivoQuieto * qint64(1000);
     const auto antes = vistos.constFind(archivo);
     const bool igual = antes != vistos.cend() && antes->tamano == ahora.tamano && antes->modificado == ahora.modificado;
-    if (ahora.modificado.isValid()
-        && (ahora.modificado.msecsTo(ahora.visto) >= espera || (igual && antes->visto.msecsTo(ahora.visto) >= espera))) {
+    if (igual && antes->visto.msecsTo(ahora.visto) >= ms) {
         vistos.remove(archivo);
         return true;
     }
     if (!igual)
         vistos.insert(archivo, ahora);
+    const QString segundos = QString::number(gSegundosArchivoQuieto);
+    if (ahora.modificado > ahora.visto)
+        espera = "tiene fecha " + ahora.modificado.toString("dd/MM/yyyy HH:mm:ss")
+                 + ", posterior a la de este equipo (" + ahora.visto.toString("dd/MM/yyyy HH:mm:ss")
+                 + "); se toma cuando siga igual " + segundos + " segundos";
+    else if (ahora.modificado.msecsTo(ahora.visto) < ms)
+        espera = "cambió hace menos de " + segundos + " segundos";
+    else
+        espera = "se toma cuando siga igual " + segundos + " segundos";
     return false;
+}
+
+// A file of lines without counts (the old form of the exchange, the old
+// system's files) shows no cut at a line's end: it is taken only when its
+// last line is whole, with its line break, and a tagged file's last line
+// ends a block. Files with counts end with "*FIN ARCHIVO*", which the
+// reader checks; workbooks are containers that a cut leaves unreadable.
+bool Completo(const QString& archivo, QString& falta)
+{
+    const QString ext = QFileInfo(archivo).suffix().toUpper();
+    if (ext == "XLS" || ext == "XLSX")
+        return true;
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        falta = "no se puede leer";
+        return false;
+    }
+    constexpr qint64 kCola = 4096;
+    const qint64 tamano = f.size();
+    f.seek(std::max<qint64>(tamano - kCola, 0));
+    QByteArray cola = f.read(kCola);
+    // the old system may end its files with a DOS end-of-file mark
+    while (cola.endsWith('\x1A'))
+        cola.chop(1);
+    if (cola.trimmed().isEmpty()) {
+        falta = "está vacío";
+        return false;
+    }
+    if (!cola.endsWith('\n')) {
+        falta = "su última línea está cortada";
+        return false;
+    }
+    if (ext != "TXT")
+        return true;
+    const QByteArray ultima = cola.trimmed().mid(cola.trimmed().lastIndexOf('\n') + 1).trimmed().toUpper();
+    if (!ultima.startsWith("*FIN")) {
+        falta = "no termina con una línea de fin (*FIN*)";
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -134,6 +190,7 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
             // the rows first: an import reloads nothing of this query, but
             // the files of one row may take long
             const qint64 limite = LimiteImportacionAutomatica();
+            QSet<QString> mirados;   // the files this run matched
             QList<QPair<QString, QString>> filas;
             for (q.First(); !q.Eof(); q.Next())
                 if (q.FieldByName("id_proceso").AsString().trimmed() == "I")
@@ -155,11 +212,12 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                     }
                     if (tabla != "PEDIDOS" && tabla != "CLIENTES" && tabla != "ARTICULOS")
                         continue;
-                    if (!Quieto(archivo)) {
+                    mirados << archivo;
+                    QString espera;
+                    if (!Quieto(archivo, espera) || !Completo(archivo, espera)) {
                         esperan << archivo;
-                        EscribeBitacora("Importación automática: " + archivo + " cambió hace menos de "
-                                        + QString::number(gSegundosArchivoQuieto)
-                                        + " segundos; queda para la siguiente ejecución");
+                        EscribeBitacora("Importación automática: " + archivo + " " + espera
+                                        + "; queda para la siguiente ejecución");
                         continue;
                     }
                     if (QFileInfo(archivo).size() > limite * 1024 * 1024) {
@@ -186,6 +244,9 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                     if (!ok || QFileInfo::exists(archivo)) {
                         fallidos << archivo;
                         EscribeBitacora("Importación automática: no se procesó " + archivo);
+                    } else {
+                        EscribeBitacora("Importación automática: " + archivo + ": "
+                                        + QString::number(gRegistrosImportados) + " registros importados");
                     }
                 }
                 if (!resultado.isEmpty())
@@ -195,6 +256,9 @@ void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusB
                 panel->clear();
                 panel->repaint();
             }
+            // the looks of files gone (imported, moved away) are let go
+            for (auto it = Vistos().begin(); it != Vistos().end();)
+                it = mirados.contains(it.key()) ? std::next(it) : Vistos().erase(it);
         }
     }
     q.Close();

@@ -22,9 +22,12 @@ class Query;
 // shown, and a user without the right is told in the daily log only.
 void EjecutaImportacionAutomatica(bool reporte, const QString& usuario, QStatusBar* barra);
 
-// A file whose size or time changed less than these seconds ago may still
-// be being copied: a run leaves it for a later one (a line in the day's
-// log), which takes it once it stands still. 0: files are taken at once.
+// A copy into the folder may pause: a run takes a file only when an earlier
+// run, at least these seconds before by the programs' clock, saw it with
+// the same size and time, and a file of lines without counts only when its
+// last line is whole (and, tagged, ends a block). A file left waits for a
+// later run (a line in the day's log says why); each file taken gets a line
+// with the rows it imported. 0: files are taken at once.
 extern int gSegundosArchivoQuieto;
 
 // True when importacion_automatica has at least one row.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <xlsxwriter.h>
 
+#include "platform/files/WorkbookXls.h"
 #include "platform/files/Zip.h"
 
 namespace files {
@@ -437,6 +438,8 @@ bool ParseColumn(QStringView ref, int& column)
     return true;
 }
 
+} // namespace
+
 bool IsDateFormat(int id, const QString& code)
 {
     if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47))
@@ -459,6 +462,8 @@ bool IsDateFormat(int id, const QString& code)
     return false;
 }
 
+namespace {
+
 QString TooMuch(const QString& path, const WorkbookLimits& limits)
 {
     return QStringLiteral("%1: %2: sus datos pasan de %3 MB").arg(kTooLarge, path).arg(limits.maxHeldBytes >> 20);
@@ -466,16 +471,43 @@ QString TooMuch(const QString& path, const WorkbookLimits& limits)
 
 // What the sheets need from the rest of the workbook.
 struct Shared {
-    QStringList strings;
+    // the shared texts one after another, and where each begins: a text of
+    // its own each would cost some 50 bytes more, and a book of articles
+    // has hundreds of thousands
+    QString pool;
+    QList<qint64> starts;
     QList<bool> dateStyle;   // by cell format: whether it shows a date
+
+    QStringView Text(qsizetype i) const
+    {
+        if (i < 0 || i >= starts.size())
+            return {};
+        const qint64 end = i + 1 < starts.size() ? starts[i + 1] : pool.size();
+        return QStringView(pool).mid(starts[i], end - starts[i]);
+    }
+    bool Add(QStringView text, Budget& budget)
+    {
+        const qint64 before = 2 * qint64(pool.capacity()) + ListBytes(starts);
+        starts.append(pool.size());
+        pool.append(text);
+        return budget.Hold(2 * qint64(pool.capacity()) + ListBytes(starts) - before);
+    }
 };
 
-// The rows of one sheet part into `rows`; false and the text on failure.
+// The rows of one sheet part into `rows` or, with a sink, handed to it one
+// at a time (each row's bytes let go once handed; only the cells and rows
+// the file skips are counted then, its own are bounded by its XML). false
+// and the text on failure; a sink that answers false ends the read, which
+// then succeeds. `declared`: the rows of the sheet's dimension, once met.
 bool ReadSheet(Part& part, const QString& path, const QString& name, const Shared& shared, Budget& budget, qint64& cellsOfBook,
-               QList<QList<Cell>>& rows, QString& error)
+               QList<QList<Cell>>& rows, QString& error, const WorkbookRows::Row* sink = nullptr,
+               qint64* declared = nullptr)
 {
     const WorkbookLimits& limits = budget.limits;
     qint64 cells = 0;
+    QList<Cell> current;
+    qint64 number = -1, heldAtOpen = 0;
+    bool handedAll = true;
     // rows and cells, empty ones included, before they are made
     auto room = [&](qint64 more) {
         cells += more;
@@ -490,6 +522,14 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
     bool held = true;
     // a row keeps no room beyond its cells
     auto closeRow = [&] {
+        if (row && sink) {
+            last = std::min<qsizetype>(row->size(), 1024);
+            handedAll = (*sink)(number, current);
+            current = QList<Cell>();
+            budget.held = heldAtOpen;
+            row = nullptr;
+            return;
+        }
         if (row && row->capacity() > row->size()) {
             const qint64 before = ListBytes(*row);
             row->squeeze();
@@ -499,12 +539,55 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             last = std::min<qsizetype>(row->size(), 1024);
         row = nullptr;
     };
-    while (held && part.Next()) {
+    while (held && handedAll && part.Next()) {
         if (x.isEndElement() && x.name() == QLatin1String("row"))
             closeRow();
         if (!x.isStartElement())
             continue;
-        if (x.name() == QLatin1String("row")) {
+        if (x.name() == QLatin1String("dimension") && declared) {
+            // "A1:BZ100001": the rows of the last reference
+            const QStringView ref = x.attributes().value(QLatin1String("ref"));
+            const qsizetype colon = ref.lastIndexOf(QLatin1Char(':'));
+            QStringView end = ref.mid(colon + 1);
+            while (!end.isEmpty() && !end.front().isDigit())
+                end = end.mid(1);
+            *declared = std::clamp<qint64>(end.left(8).toLongLong(), 0, kMaxRows);
+        } else if (x.name() == QLatin1String("row") && sink) {
+            closeRow();
+            if (!handedAll)
+                break;
+            const QStringView attribute = x.attributes().value(QLatin1String("r"));
+            qint64 r = nextRow;
+            if (!attribute.isEmpty()) {
+                bool ok = false;
+                r = attribute.toLongLong(&ok) - 1;
+                if (!ok || r < 0) {
+                    part.Stop(QStringLiteral("renglón no válido %1").arg(attribute.left(20)));
+                    break;
+                }
+            }
+            if (r >= kMaxRows) {
+                part.Stop(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
+                break;
+            }
+            // handed once each, in order: a row met again would be applied twice
+            if (r < nextRow) {
+                part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
+                break;
+            }
+            if (!room(r - nextRow)) {
+                part.Stop(many);
+                break;
+            }
+            number = r;
+            heldAtOpen = budget.held;
+            row = &current;
+            if (row->capacity() < last) {
+                row->reserve(last);
+                held = budget.Hold(ListBytes(*row));
+            }
+            nextRow = r + 1;
+        } else if (x.name() == QLatin1String("row")) {
             closeRow();
             const QStringView number = x.attributes().value(QLatin1String("r"));
             qint64 r = nextRow;
@@ -563,7 +646,8 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 break;
             }
             if (row->size() <= column) {
-                if (!room(column + 1 - row->size())) {
+                // with a sink the cell itself is bounded by its XML
+                if (!room(column + (sink ? 0 : 1) - row->size())) {
                     part.Stop(many);
                     break;
                 }
@@ -580,7 +664,8 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
                 held = budget.Hold(TextBytes(cell.text));
             };
             if (type == Type::Shared) {
-                cell = Cell::Text(shared.strings.value(value.toInt()));
+                cell = Cell::Text(shared.Text(value.toInt()).toString());
+                held = budget.Hold(TextBytes(cell.text));
             } else if (type == Type::Text) {
                 text();
             } else if (type == Type::Boolean) {
@@ -608,17 +693,16 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
 
 } // namespace
 
-bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits)
+namespace {
+
+// What every sheet needs: the sheets' names and parts, the shared texts and
+// which formats show dates. false and the text on failure.
+bool ReadBook(const QString& path, Budget& budget, QList<std::pair<QString, QString>>& sheetFiles, Shared& shared,
+              QString& error)
 {
-    book.sheets.clear();
-    if (!QFileInfo::exists(path)) {
-        error = QStringLiteral("No existe el archivo %1").arg(path);
-        return false;
-    }
-    Budget budget{limits};
+    const WorkbookLimits& limits = budget.limits;
     auto fail = [&](const QString& text) {
         error = text;
-        book.sheets.clear();
         return false;
     };
     auto tooMuch = [&] { return fail(TooMuch(path, limits)); };
@@ -640,7 +724,6 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
         if (!part.Finish(QStringLiteral("xl/_rels/workbook.xml.rels"), error))
             return fail(error);
     }
-    QList<std::pair<QString, QString>> sheetFiles;
     {
         Part part(path, QStringLiteral("xl/workbook.xml"), budget);
         if (!part.Open(true, error))
@@ -666,18 +749,16 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
             return fail(error);
     }
     targets.clear();
-    Shared shared;
     {
         Part part(path, QStringLiteral("xl/sharedStrings.xml"), budget);
         if (!part.Open(false, error))
             return fail(error);
         while (part.Next())
             if (part.x.isStartElement() && part.x.name() == QLatin1String("si")) {
-                QString text = part.Text().toString();
+                const QStringView text = part.Text();
                 if (part.Stopped())
                     break;
-                const qint64 bytes = TextBytes(text);
-                if (!Append(shared.strings, std::move(text), budget, bytes))
+                if (!shared.Add(text, budget))
                     return tooMuch();
             }
         if (!part.Finish(QStringLiteral("xl/sharedStrings.xml"), error))
@@ -713,6 +794,30 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
             return fail(error);
     }
 
+    return true;
+}
+
+} // namespace
+
+bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits)
+{
+    book.sheets.clear();
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("No existe el archivo %1").arg(path);
+        return false;
+    }
+    Budget budget{limits};
+    auto fail = [&](const QString& text) {
+        error = text;
+        book.sheets.clear();
+        return false;
+    };
+    auto tooMuch = [&] { return fail(TooMuch(path, limits)); };
+    QList<std::pair<QString, QString>> sheetFiles;
+    Shared shared;
+    if (!ReadBook(path, budget, sheetFiles, shared, error))
+        return fail(error);
+
     // each part is read once: sheets naming the same one share its rows
     QHash<QString, QList<QList<Cell>>> parts;
     qint64 cellsOfBook = 0;
@@ -733,6 +838,84 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
             return tooMuch();
     }
     return true;
+}
+
+// --- one row at a time ------------------------------------------------------------------
+
+struct WorkbookRows::Private {
+    QString path;
+    WorkbookLimits limits;
+    bool xls = false;
+    QStringList names;
+    QList<qint64> declared;
+    // .xlsx
+    std::unique_ptr<Budget> budget;
+    QList<std::pair<QString, QString>> sheetFiles;
+    Shared shared;
+    qint64 cellsOfBook = 0;
+    // .xls
+    std::unique_ptr<XlsRows> old;
+};
+
+WorkbookRows::WorkbookRows() : d(std::make_unique<Private>()) {}
+WorkbookRows::~WorkbookRows() = default;
+
+bool WorkbookRows::Open(const QString& path, QString& error, const WorkbookLimits& limits)
+{
+    d = std::make_unique<Private>();
+    d->path = path;
+    d->limits = limits;
+    if (!QFileInfo::exists(path)) {
+        error = QStringLiteral("No existe el archivo %1").arg(path);
+        return false;
+    }
+    d->xls = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    if (d->xls) {
+        d->old = std::make_unique<XlsRows>();
+        if (!d->old->Open(path, d->limits, error))
+            return false;
+        d->names = d->old->Names();
+        for (int i = 0; i < d->names.size(); ++i)
+            d->declared << d->old->DeclaredRows(i);
+        return true;
+    }
+    d->budget = std::make_unique<Budget>(Budget{d->limits});
+    if (!ReadBook(path, *d->budget, d->sheetFiles, d->shared, error))
+        return false;
+    for (const auto& [name, file] : d->sheetFiles) {
+        d->names << name;
+        d->declared << 0;
+    }
+    return true;
+}
+
+QStringList WorkbookRows::Names() const { return d->names; }
+
+int WorkbookRows::Find(const QString& name) const
+{
+    const QString wanted = name.left(kMaxSheetName);
+    for (int i = 0; i < d->names.size(); ++i)
+        if (d->names[i].left(kMaxSheetName).compare(wanted, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+qint64 WorkbookRows::DeclaredRows(int index) const { return d->declared.value(index); }
+
+bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
+{
+    if (index < 0 || index >= d->names.size()) {
+        error = QStringLiteral("No existe la hoja %1 en %2").arg(index).arg(d->path);
+        return false;
+    }
+    if (d->xls)
+        return d->old->ReadRows(index, row, error);
+    Part part(d->path, d->sheetFiles[index].second, *d->budget);
+    if (!part.Open(true, error))
+        return false;
+    QList<QList<Cell>> unused;
+    return ReadSheet(part, d->path, d->names[index], d->shared, *d->budget, d->cellsOfBook, unused, error, &row,
+                     &d->declared[index]);
 }
 
 } // namespace files

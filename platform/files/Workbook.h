@@ -9,6 +9,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 namespace files {
 
@@ -60,14 +62,63 @@ struct WorkbookLimits {
     qint64 maxCells = 8000000;                // every sheet part of the workbook
 };
 
+// The most sheets an old binary workbook (.xls) may have.
+constexpr int kMaxXlsSheets = 256;
+// The last day Excel shows, 9999-12-31: a date cell beyond it (or before
+// its base) is refused, and so is a book whose date cells add up to more
+// days than kMaxXlsDateDays (freexl turns each into a text counting them
+// one by one: 20 cells of two thousand million days took half a minute).
+constexpr double kMaxSerialDate = 2958466;
+constexpr double kMaxXlsDateDays = 2e10;
+
 // Writes the workbook (replacing the file). false + error on failure.
 bool WriteWorkbook(const QString& path, const Workbook& book, QString& error);
 // Reads every sheet. false + error when the file is missing or no workbook;
 // a workbook beyond the limits is refused with a text that begins "Libro
 // demasiado grande". Sheets that name the same part share its rows.
 bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
-// Reads every sheet of an old binary workbook (.xls, BIFF) through freexl:
-// texts, numbers, dates and date-times by their cell kinds.
-bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error);
+// Reads every sheet of an old binary workbook (.xls, BIFF5 and BIFF8)
+// through freexl: texts, numbers, dates and date-times by their cell kinds.
+// Before freexl reads a cell the records are walked: the sheets, each
+// sheet's declared rows x columns (what freexl reserves) against the
+// limits' cells, and the date cells; BIFF2-4 books are refused.
+bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
+
+// A workbook read one row at a time (.xlsx, or .xls by its extension), for
+// an import: what it keeps is the sheet names, the shared texts and the
+// formats, and the row being handed, so the held-bytes limit bounds a row
+// and not the book. The cell limits count only the empty cells and rows
+// that the file does not write (a far reference makes them); the inflated
+// XML bounds the rest.
+class WorkbookRows {
+public:
+    WorkbookRows();
+    ~WorkbookRows();
+    // Read row by row, the inflated XML bounds only the time (the
+    // export's own book of 100,000 articles inflates past 256 MB).
+    static WorkbookLimits RowLimits()
+    {
+        WorkbookLimits limits;
+        limits.maxBytes = qint64(2) << 30;
+        return limits;
+    }
+    bool Open(const QString& path, QString& error, const WorkbookLimits& limits = RowLimits());
+    QStringList Names() const;
+    // The index of the sheet of that name (Excel compares names without
+    // case, on their first 31 characters), or -1.
+    int Find(const QString& name) const;
+    // The rows sheet `index` says it has (its dimension), 0 when it does not say.
+    qint64 DeclaredRows(int index) const;
+    // Hands the sheet's rows in order: each row's 0-based number and its
+    // cells; rows that the file skips are not handed. `row` returns false
+    // to stop (the read then succeeds). false + error on a bad sheet, or
+    // one out of the limits (the text begins "Libro demasiado grande").
+    using Row = std::function<bool(qint64 number, const QList<Cell>& cells)>;
+    bool ReadRows(int index, const Row& row, QString& error);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 } // namespace files

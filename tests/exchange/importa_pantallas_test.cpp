@@ -242,8 +242,10 @@ TEST_F(ImportaPantallas, ImportacionAutomatica)
     EXPECT_TRUE(Existe("Clientes.txt"));
 }
 
-// A copy into the folder makes the file before it writes it: the automatic
-// import takes a file only once it stands still, and says nothing failed.
+// A copy into the folder makes the file before it writes it, and may pause
+// for long: the automatic import takes a file only when two runs at least
+// the wait apart saw it unchanged, and a file without counts only when its
+// last line is whole; the log says why a file waits and what each took.
 TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
 {
     if (!dm)
@@ -260,6 +262,10 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
         EjecutaImportacionAutomatica(true, "00", &barra);
         return script.Texts().join('\n');
     };
+    auto espera = [&](const QString& ruta, const QString& porque) {
+        return Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta + " " + porque
+                                 + QString::fromUtf8("; queda para la siguiente ejecución")).size();
+    };
     const QString ruta = QDir(carpeta.path()).filePath("Pedidos-001.txt");
     auto hora = [&] { return QFileInfo(ruta).lastModified(); };
     // opened, not yet written
@@ -268,32 +274,72 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
     EXPECT_TRUE(texto.startsWith(QString::fromUtf8("Quedan para la siguiente ejecución 1 archivo(s) que aún se están copiando\r\n ")
                                  + ruta)) << texto.toStdString();
     EXPECT_TRUE(Existe("Pedidos-001.txt") && !Existe("Pedidos-001.BAK"));
-    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta
-                                + QString::fromUtf8(" cambió hace menos de 5 segundos; queda para la siguiente ejecución")).size(), 1)
-        << Bitacora().join('\n').toStdString();
-    // the copy ends; the next run right after it still waits, a later one takes it
+    EXPECT_EQ(espera(ruta, QString::fromUtf8("cambió hace menos de 5 segundos")), 1) << Bitacora().join('\n').toStdString();
+    // written whole, then seen a minute later: one look is not enough, two
+    // runs 3 seconds apart neither, 5 seconds apart it is taken
     Vacio("Pedidos-001.txt", "pedidos_maestro");
-    EXPECT_TRUE(corre(hora().addSecs(4)).startsWith("Quedan para la siguiente"));
-    texto = corre(hora().addSecs(5));
+    EXPECT_TRUE(corre(hora().addSecs(60)).startsWith("Quedan para la siguiente"));
+    EXPECT_EQ(espera(ruta, "se toma cuando siga igual 5 segundos"), 1) << Bitacora().join('\n').toStdString();
+    EXPECT_TRUE(corre(hora().addSecs(63)).startsWith("Quedan para la siguiente"));
+    texto = corre(hora().addSecs(65));
     EXPECT_TRUE(texto.startsWith("Se procesaron 1 archivo(s)\r\n " + ruta) && !texto.contains("No se procesaron"))
         << texto.toStdString();
     EXPECT_TRUE(Existe("Pedidos-001.BAK") && !Existe("Pedidos-001.txt"));
-    // left empty: refused, and kept for its copy
-    const QString vacio = QDir(carpeta.path()).filePath("Pedidos-002.txt");
-    QFile(vacio).open(QIODevice::WriteOnly);
-    texto = corre(QFileInfo(vacio).lastModified().addSecs(60));
-    EXPECT_TRUE(texto.contains("No se procesaron 1 archivo(s)\r\n " + vacio)) << texto.toStdString();
-    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Archivo vacío: ") + vacio).size(), 1)
+    EXPECT_EQ(Bitacora().filter(QString::fromUtf8("Importación automática: ") + ruta + ": 0 registros importados").size(), 1)
         << Bitacora().join('\n').toStdString();
-    EXPECT_TRUE(Existe("Pedidos-002.txt"));
-    QFile::remove(vacio);
-    // a file whose time is ahead of this clock (another machine's) is taken
-    // once two runs apart have seen it unchanged
-    Vacio("Pedidos-003.txt", "pedidos_maestro");
-    const QDateTime otra = QFileInfo(QDir(carpeta.path()).filePath("Pedidos-003.txt")).lastModified().addSecs(-60);
+    // a copy that pauses: the old form (no counts) cut after a block's
+    // rows, or in the middle of a line, or left empty, stands still but is
+    // not whole; it waits, however often it is seen
+    const struct {
+        const char* archivo;
+        QByteArray texto;
+        const char* porque;
+    } cortados[] = {
+        {"Pedidos-002.txt", "", "está vacío"},
+        {"Pedidos-003.txt", "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\n", "no termina con una línea de fin (*FIN*)"},
+        {"Pedidos-004.txt", "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\n*FI", "su última línea está cortada"},
+    };
+    for (const auto& k : cortados) {
+        SCOPED_TRACE(k.archivo);
+        const QString cortado = QDir(carpeta.path()).filePath(k.archivo);
+        QFile f(cortado);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(k.texto);
+        f.close();
+        const QDateTime t = QFileInfo(cortado).lastModified();
+        for (int s : {60, 70, 80})
+            EXPECT_TRUE(corre(t.addSecs(s)).startsWith("Quedan para la siguiente"));
+        EXPECT_GE(espera(cortado, QString::fromUtf8(k.porque)), 1) << Bitacora().join('\n').toStdString();
+        EXPECT_TRUE(QFile::exists(cortado));
+        QFile::remove(cortado);
+    }
+    // the old system's order lines have no end line: the last one must end
+    ASSERT_EQ(test::Exec("update importacion_automatica set nombre_archivo='PXE*.DAT'"), "");
+    const QString pxe = QDir(carpeta.path()).filePath("PXE001.DAT");
+    {
+        QFile f(pxe);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        // cut in the quantity
+        f.write("         PP01   00120260101ART01               00000125");
+    }
+    const QDateTime t = QFileInfo(pxe).lastModified();
+    EXPECT_TRUE(corre(t.addSecs(60)).startsWith("Quedan para la siguiente"));
+    EXPECT_TRUE(corre(t.addSecs(70)).startsWith("Quedan para la siguiente"));
+    EXPECT_GE(espera(pxe, QString::fromUtf8("su última línea está cortada")), 1) << Bitacora().join('\n').toStdString();
+    EXPECT_TRUE(Existe("PXE001.DAT") && !Existe("PXE001.BAK"));
+    QFile::remove(pxe);
+    // a file whose time is ahead of this clock (another machine's) is said
+    // so, and taken once two runs apart have seen it unchanged
+    ASSERT_EQ(test::Exec("update importacion_automatica set nombre_archivo='Pedidos-*.txt'"), "");
+    const QString adelantado = Vacio("Pedidos-005.txt", "pedidos_maestro");
+    const QDateTime otra = QFileInfo(adelantado).lastModified().addSecs(-60);
     EXPECT_TRUE(corre(otra).startsWith("Quedan para la siguiente"));
+    const QStringList dice = Bitacora().filter(adelantado);
+    ASSERT_FALSE(dice.isEmpty());
+    EXPECT_TRUE(dice.last().contains(QString::fromUtf8("posterior a la de este equipo")) && !dice.last().contains("menos de"))
+        << dice.last().toStdString();
     EXPECT_TRUE(corre(otra.addSecs(5)).startsWith("Se procesaron 1 archivo(s)"));
-    EXPECT_TRUE(Existe("Pedidos-003.BAK"));
+    EXPECT_TRUE(Existe("Pedidos-005.BAK"));
 }
 
 TEST_F(ImportaPantallas, LaRejillaDeConfiguracion)

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/fmEstatusExportacion.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -724,6 +725,11 @@ TEST_F(Importa, LaImportacionAutomaticaTieneUnLimiteDeTamano)
     EXPECT_TRUE(Existe("Clientes2.BAK"));
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente between 10001 and 16000"), "0");
     EXPECT_EQ(V("select nombre from clientes where numero_cliente=9001"), "CHICO");
+    // the log names what each file brought
+    QFile bitacora(ArchivoBitacora(AhoraReloj()));
+    ASSERT_TRUE(bitacora.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(files::FromWindows1252(bitacora.readAll())
+                    .contains(QString::fromUtf8("Importación automática: ") + Ruta("Clientes2.txt") + ": 1 registros importados"));
     // by hand it goes in
     ASSERT_TRUE(ImportaClientes(grande, false)) << salida.Texto().left(2000).toStdString();
     EXPECT_EQ(V("select count(*) from clientes where numero_cliente between 10001 and 16000"), "6000");

@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 
 #include "platform/files/Workbook.h"
@@ -243,6 +245,141 @@ TEST_F(LibroHostil, LoQueRetieneLaLecturaTieneTope)
     ASSERT_TRUE(files::ReadWorkbook(UnaHoja(renglones), libro, error, limites)) << error.toStdString();
     ASSERT_EQ(libro.sheets[0].rows.size(), 20000);
     EXPECT_EQ(libro.sheets[0].rows[19999][0].number, 20000);
+}
+
+// Read one row at a time, as an import reads: the held-bytes bound covers
+// a row, not the book. A book whose rows together pass it is read whole; a
+// single row past it, or a row met twice, is still refused.
+TEST_F(LibroHostil, RenglonPorRenglonElTopeEsDeUnRenglon)
+{
+    files::WorkbookLimits limites;
+    limites.maxHeldBytes = 1 << 20;
+    QByteArray filas;
+    for (int r = 1; r <= 3000; ++r)
+        filas += QStringLiteral("<row r=\"%1\"><c t=\"inlineStr\"><is><t>%2</t></is></c><c><v>%1</v></c></row>")
+                     .arg(r == 3000 ? r + 5 : r)
+                     .arg(QString(500, QLatin1Char('a' + r % 26)))
+                     .toUtf8();
+    const QString grande = Libro({{"Articulos_maestro", "worksheets/sheet1.xml"}},
+                                 {{"worksheets/sheet1.xml", "<worksheet><dimension ref=\"A1:B3005\"/><sheetData>" + filas
+                                                                + "</sheetData></worksheet>"}});
+    // the whole book passes the bound
+    Rechazado(grande, "pasan de 1 MB", limites);
+    files::WorkbookRows libro;
+    QString error;
+    ASSERT_TRUE(libro.Open(grande, error, limites)) << error.toStdString();
+    ASSERT_EQ(libro.Find("ARTICULOS_MAESTRO"), 0);
+    EXPECT_EQ(libro.Find("Otra"), -1);
+    qint64 renglones = 0, ultimo = -1;
+    bool enOrden = true;
+    ASSERT_TRUE(libro.ReadRows(0, [&](qint64 numero, const QList<files::Cell>& celdas) {
+        enOrden = enOrden && numero > ultimo && celdas.size() == 2 && celdas[1].number == double(numero + 1)
+                  && celdas[0].text.size() == 500;
+        ultimo = numero;
+        ++renglones;
+        return true;
+    }, error)) << error.toStdString();
+    EXPECT_TRUE(enOrden);
+    EXPECT_EQ(renglones, 3000);
+    EXPECT_EQ(ultimo, 3004);
+    EXPECT_EQ(libro.DeclaredRows(0), 3005);
+    // the reader stops when asked
+    renglones = 0;
+    ASSERT_TRUE(libro.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++renglones < 10; }, error));
+    EXPECT_EQ(renglones, 10);
+    const struct {
+        const char* caso;
+        QByteArray filas;
+        const char* motivo;
+    } casos[] = {
+        {"un renglón de más de 1 MB",
+         "<row r=\"1\">" + QByteArray("<c t=\"inlineStr\"><is><t>" + QByteArray(30000, 'x') + "</t></is></c>").repeated(40)
+             + "</row>",
+         "pasan de 1 MB"},
+        {"un renglón dos veces", "<row r=\"2\"><c><v>1</v></c></row><row r=\"2\"><c><v>1</v></c></row>",
+         "viene después"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        files::WorkbookRows hostil;
+        ASSERT_TRUE(hostil.Open(UnaHoja(k.filas), error, limites)) << error.toStdString();
+        EXPECT_FALSE(hostil.ReadRows(0, [](qint64, const QList<files::Cell>&) { return true; }, error));
+        EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains(QString::fromUtf8(k.motivo)))
+            << error.toStdString();
+    }
+}
+
+// Old binary workbooks have the bounds of the new ones: the sheets' declared
+// rows x columns and the date cells are looked at before freexl reads (and
+// reserves) a cell; books of Excel 2 to 4 are refused. Each of these took
+// tens of seconds and gigabytes.
+TEST_F(LibroHostil, XlsDesmedidoSeRechazaAntesDeLeerCeldas)
+{
+    // Excel 4: BOF, DIMENSIONS of 65,535 x 256, EOF
+    auto registro = [](quint16 tipo, const QList<quint16>& datos) {
+        QByteArray r(4 + 2 * datos.size(), '\0');
+        qToLittleEndian<quint16>(tipo, r.data());
+        qToLittleEndian<quint16>(quint16(2 * datos.size()), r.data() + 2);
+        for (int i = 0; i < datos.size(); ++i)
+            qToLittleEndian<quint16>(datos[i], r.data() + 4 + 2 * i);
+        return r;
+    };
+    const QString biff4 = dir.filePath("biff4.xls");
+    {
+        QFile f(biff4);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(registro(0x0409, {0, 0x10, 0}) + registro(0x0200, {0, 65535, 0, 256, 0}) + registro(0x000A, {}));
+    }
+    files::Workbook libro;
+    QString error;
+    EXPECT_FALSE(files::ReadXlsWorkbook(biff4, libro, error));
+    EXPECT_TRUE(error.contains("Excel 2 a 4")) << error.toStdString();
+    // Excel 97 books made by another program
+    auto python = [&](const QString& nombre, const QString& cuerpo) {
+        const QString ruta = dir.filePath(nombre);
+        QProcess p;
+        p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                {"-c", "import xlwt,sys\nb=xlwt.Workbook()\n" + cuerpo + "b.save(sys.argv[1])\n", ruta});
+        return p.waitForFinished(30000) && p.exitCode() == 0 ? ruta : QString();
+    };
+    const struct {
+        const char* caso;
+        const char* cuerpo;
+        const char* motivo;
+    } casos[] = {
+        {"una celda en (65536, 256)", "b.add_sheet('H').write(65535,255,1)\n", "declara 65536 renglones por 256 columnas"},
+        {"tres hojas así",
+         "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n", "declara 65536 renglones por 256 columnas"},
+        {"20 fechas de 2,000,000,000 días",
+         "h=b.add_sheet('Articulos_maestro'); e=xlwt.easyxf(num_format_str='yyyy/mm/dd')\n"
+         "for r in range(20): h.write(r,0,2000000000,e)\n",
+         "fecha fuera de rango (2000000000)"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const QString ruta = python(QString::fromUtf8(k.caso).left(8) + ".xls", QString::fromUtf8(k.cuerpo));
+        if (ruta.isEmpty())
+            GTEST_SKIP() << "python3-xlwt no está instalado";
+        EXPECT_FALSE(files::ReadXlsWorkbook(ruta, libro, error));
+        EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains(QString::fromUtf8(k.motivo)))
+            << error.toStdString();
+        EXPECT_TRUE(libro.sheets.isEmpty());
+    }
+    // within the bounds, what is used is kept: a date, a text, a number far right
+    const QString bueno = python("bueno.xls", "import datetime\nh=b.add_sheet('Hoja')\n"
+                                              "h.write(0,0,datetime.datetime(2026,5,1,10,30),xlwt.easyxf(num_format_str='yyyy/mm/dd hh:mm'))\n"
+                                              "h.write(2,1,'texto'); h.write(3,200,7.5)\n");
+    ASSERT_FALSE(bueno.isEmpty());
+    ASSERT_TRUE(files::ReadXlsWorkbook(bueno, libro, error)) << error.toStdString();
+    ASSERT_EQ(libro.sheets.size(), 1);
+    const QList<QList<files::Cell>>& filas = libro.sheets[0].rows;
+    ASSERT_EQ(filas.size(), 4);
+    EXPECT_EQ(filas[0][0].date, QDateTime(QDate(2026, 5, 1), QTime(10, 30)));
+    EXPECT_TRUE(filas[1].isEmpty());
+    ASSERT_EQ(filas[2].size(), 2);
+    EXPECT_EQ(filas[2][1].text, "texto");
+    ASSERT_EQ(filas[3].size(), 201);
+    EXPECT_EQ(filas[3][200].number, 7.5);
 }
 
 } // namespace
