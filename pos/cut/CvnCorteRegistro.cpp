@@ -33,6 +33,8 @@ namespace corte {
 namespace {
 
 const QString kSinTexto = QStringLiteral("No se pudo completar esta operación.");
+const QString kDocumentoNoImpreso =
+    QStringLiteral("La operación quedó registrada, pero el documento no se imprimió. Puede reimprimirlo.");
 
 QString S(const data::DataSet& d, const char* campo)
 {
@@ -311,6 +313,8 @@ void Imprime(TRegistro& r)
     const auto copias = [&](const char* campo) {
         return gen.FieldByName(QLatin1String(campo)).AsInteger();
     };
+    const bool factura = gImprimirTicketFactura == QLatin1String("F") || r.tipoOpera == QLatin1String("F");
+    const bool documento = !r.operacionCaja && (factura || gImprimirTicketFactura == QLatin1String("N"));
     bool ok = true;
     if (r.codigo == QLatin1String("CDO"))
         ok = ImprimeTicketMovimientoCaja(r.folio, r.codigo, "Cambio Documento Por Efectivo",
@@ -328,17 +332,21 @@ void Imprime(TRegistro& r)
         ok = ImprimeTicketMovimientoCaja(r.folio, r.codigo, "Recoleccion Parcial",
                                          r.venta.totalRecoleccion, false,
                                          r.fechaHora, copias("copias_recolecciones"), mensaje);
-    else if (gImprimirTicketFactura == QLatin1String("F") || r.tipoOpera == QLatin1String("F"))
+    else if (factura)
         ok = ImprimeDocumento(r.serieFactura, r.numeroFactura, r.idMovimiento, false, r.abreCajon,
                               false, r.fechaHora, r.hojas, mensaje);
-    else if (gImprimirTicketFactura == QLatin1String("N")) {
+    else if (documento) {
         int numero = r.folio;
         ok = ImprimeDocumento(QString(), numero, r.idMovimiento, false, r.abreCajon, false,
                               r.fechaHora, r.hojas, mensaje);
     } else
         ok = LlamaTicketVenta(&ImprimeTicketVenta, r.folio, r.idMovimiento, r.abreCajon, mensaje,
                               r.fechaHora);
-    if (!mensaje.isEmpty() || !ok) {
+    if (documento && !ok && mensaje.isEmpty()) {
+        // the print was left after its failure was seen in its window: the
+        // operation stands, and so do its gift notes and reminder
+        MuestraAviso(false, true, kDocumentoNoImpreso);
+    } else if (!mensaje.isEmpty() || !ok) {
         MuestraAviso(false, true, mensaje.isEmpty() ? kSinTexto : mensaje);
         return;
     }

@@ -26,7 +26,8 @@ TServiciosComprobanteFiscal ServiciosComprobanteFiscal;
 namespace {
 
 // The print pass, or a reprint of the stored document (nothing is generated).
-bool ImprimeComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mensaje)
+// `correoEnviado` lasts over the retries of one pass: the customer gets one mail.
+bool ImprimeComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mensaje, bool& correoEnviado)
 {
     QDateTime fechaFactura = datos.fechaHora;
     if (gOperacionReimpresion && !LeeDatosComprobante(datos.idMovimiento, datos.fechaHora, fechaFactura, mensaje))
@@ -51,7 +52,7 @@ bool ImprimeComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& men
     p.total = datos.total;
     p.fechaFactura = fechaFactura;
     QString aviso;
-    const bool impreso = ImprimeComprobante(p, mensaje, aviso);
+    const bool impreso = ImprimeComprobante(p, mensaje, aviso, &correoEnviado);
     // a missing QR or PDF does not stop the printout: it is said afterwards
     if (!aviso.isEmpty())
         ui::Message(aviso);
@@ -67,9 +68,11 @@ bool GeneraComprobanteFiscal(const TDatosComprobanteFiscal& datos, QString& mens
     mensaje.clear();
     // the print pass offers the same retry after a failure; the operation
     // is posted by now, so it cannot be left as a pending sale
-    if (!datos.prepara || gOperacionReimpresion)
-        return CorreConVentana([&](QString& error) { return ImprimeComprobanteFiscal(datos, error); }, false,
-                               mensaje) == TResultadoCorrida::Correcto;
+    if (!datos.prepara || gOperacionReimpresion) {
+        bool correoEnviado = false;
+        return CorreConVentana([&](QString& error) { return ImprimeComprobanteFiscal(datos, error, correoEnviado); },
+                               false, mensaje) == TResultadoCorrida::Correcto;
+    }
     TArgumentosCFD a;
     a.Fecha = datos.fechaHora;
     a.FormaPago = datos.leyendaPago;

@@ -167,7 +167,7 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
     return true;
 }
 
-bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& aviso)
+bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& aviso, bool* correoEnviado)
 {
     using report::Align;
     mensaje.clear();
@@ -511,9 +511,12 @@ bool ImprimeComprobante(const TDatosImpresionCFD& d, QString& mensaje, QString& 
         QString error;
         if (!report::ExportPdf(documento, d.archivoPDF, error))
             aviso += (aviso.isEmpty() ? QString() : QStringLiteral("\r\n")) + error;
-        else if (!gOperacionReimpresion) {
+        else if (!gOperacionReimpresion && !(correoEnviado && *correoEnviado)) {
             QString resultado;
-            EnviaCorreoComprobante(v.FieldByName(QStringLiteral("CorreoDocumento")).AsString(), false, resultado);
+            if (EnviaCorreoComprobante(v.FieldByName(QStringLiteral("CorreoDocumento")).AsString(), false,
+                                       resultado) &&
+                correoEnviado)
+                *correoEnviado = true;
         }
     }
     const QString impresora = report::ResolvePrinter(d.impresora.trimmed());

@@ -37,5 +37,7 @@ bool LeeDatosComprobante(int idMovimiento, const QDateTime& fechaDocumento, QDat
 
 // Prints, saves the PDF and mails. False with the message when nothing was
 // printed; a QR or output problem that does not stop the printout comes back
-// in `aviso`.
-bool ImprimeComprobante(const TDatosImpresionCFD& datos, QString& mensaje, QString& aviso);
+// in `aviso`. With `correoEnviado` the mail goes only while it is false and
+// sets it once sent, so that printing again does not mail the customer again.
+bool ImprimeComprobante(const TDatosImpresionCFD& datos, QString& mensaje, QString& aviso,
+                        bool* correoEnviado = nullptr);
