@@ -182,7 +182,7 @@ bool AjustaConteo(TfrmRepBase& f, const QString& tabla, const QDateTime& conteo)
                                 "codigo_articulo=" + data::Quote(articulo) + " and fecha_hora_movim>=" +
                                 data::Quote(conteo) + " and fecha_hora_movim<" +
                                 data::Quote(dia.addDays(1)) + " and mm.sucursal=" +
-                                data::Quote(sucursal) + " order by fecha_hora_movim" +
+                                data::Quote(sucursal) + " order by fecha_hora_movim, md.id_articulo" +
                                 data::dialect::Limit(k, 1);
             q.Close();
             if (!DMComun->AbreConsulta(true, true, q, sql, error))

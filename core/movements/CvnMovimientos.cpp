@@ -351,22 +351,35 @@ bool InsertaMaestro(TEscritura& w, const TMovimiento& m)
     return w.Ejecuta(sql);
 }
 
-QString FilaDetalle(const TMovimiento& m, const TRenglonMovimiento& l, int idComponente,
-                    const TCatalogo& catalogo)
-{
+// The stock and costs a line records: its article's row, and its attribute
+// row when it has one (whose costs then prevail); 0 for a row not there.
+struct TFoto {
     double existencia = 0, existenciaAtributo = 0, costoPromedio = 0, costoUltimo = 0;
+};
+
+TFoto Foto(const TCatalogo& catalogo, const TRenglonMovimiento& l)
+{
+    TFoto f;
     if (const TExistencia* base = catalogo.Existencia(l.articulo, QString(), QString())) {
-        existencia = base->existencia;
-        costoPromedio = base->costoPromedio;
-        costoUltimo = base->costoUltimo;
+        f.existencia = base->existencia;
+        f.costoPromedio = base->costoPromedio;
+        f.costoUltimo = base->costoUltimo;
         if (!l.atributo1.isEmpty() || !l.atributo2.isEmpty()) {
             if (const TExistencia* a = catalogo.Existencia(l.articulo, l.atributo1, l.atributo2)) {
-                existenciaAtributo = a->existencia;
-                costoPromedio = a->costoPromedio;
-                costoUltimo = a->costoUltimo;
+                f.existenciaAtributo = a->existencia;
+                f.costoPromedio = a->costoPromedio;
+                f.costoUltimo = a->costoUltimo;
             }
         }
     }
+    return f;
+}
+
+QString FilaDetalle(const TMovimiento& m, const TRenglonMovimiento& l, int idComponente,
+                    const TCatalogo& catalogo, const TFoto& foto)
+{
+    const double existencia = foto.existencia, existenciaAtributo = foto.existenciaAtributo;
+    double costoPromedio = foto.costoPromedio, costoUltimo = foto.costoUltimo;
     if (l.tipoCambioCosto) {
         costoPromedio = RedondeaMultiplo(costoPromedio * *l.tipoCambioCosto, 0.01);
         costoUltimo = RedondeaMultiplo(costoUltimo * *l.tipoCambioCosto, 0.01);
@@ -492,9 +505,12 @@ bool SiguienteIdMovimiento(data::Connection& conexion, const QString& sucursal, 
 namespace {
 
 // The articles the movements name, read once, and the stock of their lines
-// applied (the articles marked), the rows read again after it.
+// applied in order (the articles marked). Each line keeps the stock and
+// costs its rows hold right after it, so that two lines of one article in a
+// ticket record -1 and then -2, not -2 twice: the stock reports read a
+// line's stock as the stock after that line.
 bool PreparaYAplica(TEscritura& w, const std::vector<TMovimiento>& movimientos,
-                    TCatalogo& catalogo)
+                    TCatalogo& catalogo, std::vector<std::vector<TFoto>>* fotos = nullptr)
 {
     bool mueve = false;
     for (const TMovimiento& m : movimientos)
@@ -507,14 +523,44 @@ bool PreparaYAplica(TEscritura& w, const std::vector<TMovimiento>& movimientos,
     catalogo.codigos.removeAll(QString());
     if (!catalogo.CargaArticulos(w) || !catalogo.CargaExistencias(w, w.sucursal))
         return false;
+    if (fotos) {
+        fotos->clear();
+        fotos->resize(movimientos.size());
+    }
+    TExistencias existencias{w, catalogo, {}};
+    for (size_t i = 0; i < movimientos.size(); ++i)
+        for (const TRenglonMovimiento& l : movimientos[i].renglones) {
+            if (l.efecto != TEfectoExistencia::Ninguno && !existencias.Aplica(movimientos[i], l))
+                return false;
+            if (fotos)
+                (*fotos)[i].push_back(Foto(catalogo, l));
+        }
     if (!mueve)
         return true;
-    TExistencias existencias{w, catalogo, {}};
-    for (const TMovimiento& m : movimientos)
-        for (const TRenglonMovimiento& l : m.renglones)
-            if (l.efecto != TEfectoExistencia::Ninguno && !existencias.Aplica(m, l))
-                return false;
-    return existencias.MarcaModificados(w.sucursal) && catalogo.CargaExistencias(w, w.sucursal);
+    // what the rows hold was followed line by line; read back, it corrects
+    // every line by what the database keeps of the last (the digits of a
+    // written number), so that the last line of a row equals its stock
+    std::vector<std::vector<TFoto>> finales;
+    if (fotos)
+        for (const TMovimiento& m : movimientos) {
+            finales.emplace_back();
+            for (const TRenglonMovimiento& l : m.renglones)
+                finales.back().push_back(Foto(catalogo, l));
+        }
+    if (!existencias.MarcaModificados(w.sucursal) || !catalogo.CargaExistencias(w, w.sucursal))
+        return false;
+    if (fotos)
+        for (size_t i = 0; i < movimientos.size(); ++i)
+            for (size_t j = 0; j < movimientos[i].renglones.size(); ++j) {
+                const TFoto leida = Foto(catalogo, movimientos[i].renglones[j]);
+                const TFoto& fin = finales[i][j];
+                TFoto& f = (*fotos)[i][j];
+                f.existencia += leida.existencia - fin.existencia;
+                f.existenciaAtributo += leida.existenciaAtributo - fin.existenciaAtributo;
+                f.costoPromedio += leida.costoPromedio - fin.costoPromedio;
+                f.costoUltimo += leida.costoUltimo - fin.costoUltimo;
+            }
+    return true;
 }
 
 } // namespace
@@ -548,13 +594,15 @@ bool Escribe(data::Connection& conexion, std::vector<TMovimiento>& movimientos, 
     }
     TEscritura w{conexion, opciones, error, data::dialect::DatePrefix(conexion.DatabaseKind()),
                  movimientos.front().sucursal, soloAtributos};
-    // stock first; the lines keep the stock and costs as it leaves them
+    // stock first; each line keeps the stock and costs as it leaves them
     TCatalogo catalogo;
-    if (!PreparaYAplica(w, movimientos, catalogo))
+    std::vector<std::vector<TFoto>> fotos;
+    if (!PreparaYAplica(w, movimientos, catalogo, &fotos))
         return false;
 
     int renglon = 0;
-    for (TMovimiento& m : movimientos) {
+    for (size_t i = 0; i < movimientos.size(); ++i) {
+        TMovimiento& m = movimientos[i];
         QString errorId;
         if (!SiguienteIdMovimiento(conexion, m.sucursal, m.idMovimiento, errorId,
                                    opciones.tiempoEspera) ||
@@ -570,14 +618,15 @@ bool Escribe(data::Connection& conexion, std::vector<TMovimiento>& movimientos, 
                                          QStringLiteral("A"), opciones.bitacora);
         QStringList filas;
         int grupo = 0;
-        for (TRenglonMovimiento& l : m.renglones) {
+        for (size_t j = 0; j < m.renglones.size(); ++j) {
+            TRenglonMovimiento& l = m.renglones[j];
             l.idArticulo = 0;
             if (l.datosDelArticulo && !catalogo.Articulo(l.articulo))
                 continue;
             l.idArticulo = ++renglon;
             if (!l.agrupado || grupo == 0)
                 grupo = renglon;
-            filas << FilaDetalle(m, l, grupo, catalogo);
+            filas << FilaDetalle(m, l, grupo, catalogo, fotos[i][j]);
         }
         if (!InsertaDetalles(w, filas))
             return false;
@@ -724,6 +773,23 @@ bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& m, const 
             "codigo_iva,codigo_ieps, cantidad,costo_ultima_entrada,(cantidad*costo_ultima_entrada),"
             " existencia_articulo, CASE WHEN cod_atributo1 <> '' then existencia_atributo ELSE 0 END"
             " existencia_atributo, costo_promedio,costo_ultima_entrada from " + t))
+        return false;
+    // A line of an attribute row records its article's stock after it: the
+    // article's row as it ends, less what its later lines moved (a line came
+    // with its attribute row's own figure)
+    const QString despues =
+        "(SELECT id_articulo, SUM(cantidad) OVER (PARTITION BY codigo_articulo ORDER BY id_articulo"
+        " ROWS BETWEEN 1 FOLLOWING AND UNBOUNDED FOLLOWING) despues FROM " + t +
+        " WHERE cod_atributo1 <> '' OR cod_atributo2 <> '') x";
+    const QString articulo = " md.existencia_articulo = ae.existencia - COALESCE(x.despues, 0)";
+    const QString cuales = " md.id_movimiento = " + n + " AND md.sucursal = " + b +
+                           " AND md.id_articulo = x.id_articulo AND ae.cod_articulo = md.codigo_articulo"
+                           " AND ae.cod_atributo1 = '' AND ae.cod_atributo2 = '' AND ae.sucursal = " + b;
+    if (!w.Ejecuta(data::dialect::Pick(
+            k, " UPDATE md SET" + articulo + " FROM movimientos_detalle md, " + despues +
+                   ", articulos_existencias ae WHERE" + cuales,
+            " UPDATE movimientos_detalle md, " + despues + ", articulos_existencias ae SET" + articulo +
+                " WHERE" + cuales)))
         return false;
     if (opciones.registraMovimientos)
         RegistraMovimientoModificado(conexion, m.sucursal, m.idMovimiento, QStringLiteral("A"),

@@ -170,7 +170,9 @@ struct TOpcionesMovimiento {
 };
 
 // Writes the movement in the caller's open transaction: stock first, then
-// the id, the header and its lines. False and the error text at the first
+// the id, the header and its lines, each line with the stock and costs of
+// its rows right after it (two lines of one article: the stock after the
+// first, then after the second). False and the error text at the first
 // statement that fails (the caller rolls back).
 bool EscribeMovimiento(data::Connection& conexion, TMovimiento& movimiento, QString& error,
                        const TOpcionesMovimiento& opciones = {});
@@ -210,8 +212,10 @@ QString ColumnasTablaRenglones();
 // an article's row without attributes then holds the sum of its attribute
 // rows), the id (when movimiento.idMovimiento is 0), the header from the
 // struct (its renglones are not read) and one line per table row valued at
-// its last-entry cost, then the change logs of the options. Every statement
-// is set-based. False and the error at the first statement that fails.
+// its last-entry cost (a line of an attribute row records as
+// existencia_articulo its article's stock after that line), then the
+// change logs of the options. Every statement is set-based. False and the
+// error at the first statement that fails.
 bool EscribeMovimientoDeTabla(data::Connection& conexion, TMovimiento& movimiento,
                               const QString& tabla, QString& error,
                               const TOpcionesMovimiento& opciones = {});

@@ -96,6 +96,26 @@ QString ClipText(const QString& text, const Font& font, double width)
     return start;
 }
 
+QString ClipTextMarked(const QString& text, const Font& font, double width)
+{
+    if (ClipText(text, font, width) == text)
+        return text;
+    const QString mark = QString(QChar(0x2026));
+    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    qsizetype low = 0, high = text.size();
+    while (low < high) {   // the longest start that fits with the mark
+        const qsizetype middle = (low + high + 1) / 2;
+        if (metrics.horizontalAdvance(text.left(middle) + mark) <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    QString start = text.left(low);
+    while (start.endsWith(QLatin1Char(' ')))
+        start.chop(1);
+    return start + mark;
+}
+
 RichLayout LayoutRichText(const QString& html, const Font& font, double width)
 {
     RichLayout result;

@@ -23,6 +23,9 @@ double LineHeight(const Font& font);
 QStringList WrapLines(const QString& text, const Font& font, double width);
 // The longest start of a one-line text that is no wider than `width`.
 QString ClipText(const QString& text, const Font& font, double width);
+// The text when it fits; else the longest start that fits with the mark of
+// a cut text ("…") after it.
+QString ClipTextMarked(const QString& text, const Font& font, double width);
 // The smallest letter a text is brought down to so that it fits.
 constexpr double kSmallestFitted = 6;
 // The font made smaller, half a point at a time down to kSmallestFitted,

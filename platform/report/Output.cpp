@@ -374,8 +374,9 @@ std::vector<std::vector<Run>> LinesOf(const PrintedBand& band)
     for (const Element& e : band.elements) {
         if (e.kind == ElementKind::Text) {
             if (e.text.isEmpty()) continue;
-            runs.push_back(Run{e.rect.top(), e.wrappedLine > 0, e.rect.left(), e.rect.right(), e.align, e.text,
-                               e.value, e.mask});
+            // a text cut on the page goes whole: the file is not the page
+            runs.push_back(Run{e.rect.top(), e.wrappedLine > 0, e.rect.left(), e.rect.right(), e.align,
+                               e.whole.isEmpty() ? e.text : e.whole, e.value, e.mask});
         } else if (e.kind == ElementKind::RichText) {
             const double lh = LineHeight(e.font);
             for (int i = 0; i < e.plainLines.size(); ++i)

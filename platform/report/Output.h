@@ -14,7 +14,8 @@
 // one blank, and the later lines of the same item in that band go as far. Rich text and memo lines each make a line at their item's
 // column. Trailing blanks are cut; lines end in "\n"; a page after the
 // first starts with a line holding only a form feed ("\f"). Lines, frames
-// and images do not appear. The file is UTF-8.
+// and images do not appear. A text the page shows cut goes whole (its
+// Element::whole), here and in the workbook. The file is UTF-8.
 //
 // Excel export (.xlsx, libxlsxwriter): one sheet; each text line of the
 // grid above is a row, each text run a cell in the column of its left edge:

@@ -163,12 +163,17 @@ double RoomOf(const Band& band, const Item& item)
 }
 
 // A text wider than its room prints smaller until it fits; one that does
-// not fit even so keeps only the start that does, when it may be cut.
+// not fit even so shows, when it may be cut, the start that does with the
+// mark of a cut text, and keeps its whole value for the exports.
 void FitInto(Element& e, double room, bool cut)
 {
     if (ClipText(e.text, e.font, room) == e.text) return;
     e.font = ShrinkToFit(e.font, [&e, room](const Font& f) { return ClipText(e.text, f, room) == e.text; });
-    if (cut) e.text = ClipText(e.text, e.font, room);
+    if (!cut) return;
+    const QString shown = ClipTextMarked(e.text, e.font, room);
+    if (shown == e.text) return;
+    e.whole = e.text;
+    e.text = shown;
 }
 
 } // namespace

@@ -190,8 +190,10 @@ struct Item {
     // starts (a right-aligned or centred one at its own width), so that it
     // never runs into the next column; the last one of its line runs free.
     // A wider text prints smaller (down to 6 points) and, if still wider, is
-    // cut; a number is left as it is, and a date or a text without letters
-    // (an amount, a date or a code already made text) is never cut.
+    // cut on the page, ending in "…" so that what is left never reads as a
+    // whole value (the text and workbook exports keep the whole); a number
+    // is left as it is, and a date or a text without letters (an amount, a
+    // date or a code already made text) is never cut.
     bool clip = false;
     BarcodeEncoder encode;        // Barcode
 };
@@ -327,6 +329,9 @@ struct Element {
     QRectF rect;                  // page coordinates, 1/96 inch
     QLineF line;                  // Line
     QString text;                 // Text: the shown text; RichText: HTML
+    // Text: the whole value when the page shows it cut to its room (empty
+    // otherwise); the text and workbook exports take it
+    QString whole;
     QStringList plainLines;       // RichText: its lines as plain text
     QVariant value;               // Text: the value it came from (numbers stay numbers)
     QString mask;                 // Text: the mask it was formatted with

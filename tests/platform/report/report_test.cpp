@@ -509,12 +509,32 @@ TEST_F(Reporte, UnTextoRecortadoNoEntraEnLaColumnaSiguiente)
         }
     ASSERT_EQ(textos[300].size(), 5);
     EXPECT_GT(textos[300][0].size(), 3);
-    EXPECT_TRUE(largo.startsWith(textos[300][0]) && textos[300][0] != largo) << textos[300][0].toStdString();
+    // the page marks the cut, so that what is left never reads as a whole
+    // value; the text export and the workbook hold the whole one
+    const QString cortado = textos[300][0];
+    EXPECT_TRUE(cortado.endsWith(QChar(0x2026)) && largo.startsWith(cortado.chopped(1)) &&
+                !cortado.chopped(1).endsWith(' '))
+        << cortado.toStdString();
     EXPECT_EQ(textos[400][0], QStringLiteral("Ana Pérez"));
     EXPECT_EQ(textos[440][0], "1,234,567.80");
     EXPECT_EQ(textos[450][0], "15/01/2026 10:20");
     EXPECT_EQ(textos[460][0], "15/01/2026");
     EXPECT_EQ(textos[700][0], largo);
+    const QString texto = TextOf(d);
+    EXPECT_EQ(texto.count(largo), 10) << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QChar(0x2026)));
+    QString error;
+    const QString xlsx = dir.filePath(QStringLiteral("cortado.xlsx"));
+    ASSERT_TRUE(ExportXlsx(d, xlsx, error)) << error.toStdString();
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(xlsx, libro, error)) << error.toStdString();
+    int enteros = 0;
+    for (const auto& fila : libro.sheets.at(0).rows)
+        for (const files::Cell& c : fila) {
+            EXPECT_FALSE(c.text.contains(QChar(0x2026))) << c.text.toStdString();
+            enteros += c.text == largo;
+        }
+    EXPECT_EQ(enteros, 10);
 }
 
 TEST_F(Reporte, ElPdfMuestraLasLineas)

@@ -124,6 +124,99 @@ protected:
         Activa();
     }
 
+    // The point of sale started as its entry starts it, cashier 03 signed in
+    // with a fund of 100 on the sale with ticket; 10 of 1001 in stock.
+    void AbreVentaConTicket(Script& script)
+    {
+        // the program's start, in the order of its entry
+        IniciaModulo("VENTAS", *qobject_cast<QApplication*>(QCoreApplication::instance()));
+        ASSERT_TRUE(CreaDMComun()) << script.Report().toStdString();
+        CreaDMCorvanta();
+        RegistraBuscaCambiosPrecios();
+        venta = std::make_unique<TDMVenta>();
+        ventana = std::make_unique<TfrmVentas>();
+        puerto = std::make_unique<TfrmPuertoSerie>();
+        estatus = std::make_unique<TfrmEstatusExportacion>();
+
+        // the store: cashier 03 with his key and right to sign in, 10 of 1001
+        Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
+                ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31', grupo='' where "
+                "clave_usuario='03'");
+        Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03'");
+        Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
+                "('U','03',1,'S','N')");
+        Ejecuta("update generales set pedir_fondo_inicio='S', importe_maximo_fondo_inicio=1000");
+        // the till's printers print without a preview
+        Ejecuta("update impresoras set vista_previa='N'");
+        Ejecuta("update articulos_existencias set existencia=10 where sucursal=" + data::Quote(gSucursal) +
+                " and cod_articulo='1001'");
+        ASSERT_EQ(Valor("select count(*) from fun_usuarios where clave_usuario='03'").toInt(), 1);
+        ASSERT_TRUE(DMComun->CargaGenerales());
+
+        ventana->show();
+        Activa();
+        ventana->cmbOperacion->setFocus();
+        QApplication::processEvents();
+
+        // Enter on the sale with ticket: identification, fund, seller
+        script.Modal([](QDialog& d) {
+            auto* p = qobject_cast<TFrmIdentificacion*>(&d);
+            if (!p)
+                return 0;
+            if (p->CmbUsuarios->isEnabled())
+                p->CmbUsuarios->setEditText("03");
+            QTest::keyClicks(p->EdtContrasena, "CAJA3");
+            QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
+            return ui::testing::DialogResult;
+        });
+        script.Modal([](QDialog& d) {
+            auto* p = qobject_cast<TFrmMonto*>(&d);
+            if (!p)
+                return 0;
+            p->EdtMonto->setText("100");
+            p->accept();
+            return ui::testing::DialogResult;
+        });
+        script.Modal(2);   // the seller prompt left empty
+        const int indice = ventana->cmbOperacion->findText("010  Ventas con ticket");
+        ASSERT_GE(indice, 0);
+        ventana->cmbOperacion->setCurrentIndex(indice);
+        QTest::keyClick(ventana->cmbOperacion, Qt::Key_Return);
+        Activa();
+    }
+
+    // A code typed into the sale grid's current line and Enter.
+    void Captura(const QString& codigo)
+    {
+        for (QChar c : codigo)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+        Tecla(Qt::Key_Return);
+    }
+
+    // F3: the payment dialog, the amount typed into the cash row, F3; true
+    // when the dialog closed.
+    bool Paga(Script& script, const QString& importe)
+    {
+        bool pagado = false;
+        script.Modal([&](QDialog& d) {
+            auto* f = qobject_cast<TFrmPagos*>(&d);
+            if (!f)
+                return 0;
+            data::DataSet& fp = *venta->DataFormasPago;
+            EXPECT_TRUE(fp.Locate("Sigla", "EFE"));
+            f->GridPagos->setCurrentIndex(f->ModeloPagos->index(fp.CurrentRow(), kColImporte));
+            // typed into the cell as the cashier does, then F3 straight away
+            f->GridPagos->setFocus();
+            for (QChar c : importe)
+                QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+            pagado = !f->isVisible();
+            return ui::testing::DialogResult;
+        });
+        Tecla(Qt::Key_F3);
+        return pagado;
+    }
+
     QString base, anterior, captura;
     QTemporaryDir carpeta;
     std::unique_ptr<TDMVenta> venta;
@@ -137,90 +230,18 @@ protected:
 TEST_F(VentaCompleta, FirstSaleFromTheWindowToTheTicket)
 {
     Script script;
-    // the program's start, in the order of its entry
-    IniciaModulo("VENTAS", *qobject_cast<QApplication*>(QCoreApplication::instance()));
-    ASSERT_TRUE(CreaDMComun()) << script.Report().toStdString();
-    CreaDMCorvanta();
-    RegistraBuscaCambiosPrecios();
-    venta = std::make_unique<TDMVenta>();
-    ventana = std::make_unique<TfrmVentas>();
-    puerto = std::make_unique<TfrmPuertoSerie>();
-    estatus = std::make_unique<TfrmEstatusExportacion>();
-
-    // the store: cashier 03 with his key and right to sign in, 10 of 1001
-    Ejecuta("update fun_usuarios set clave_secreta=" + data::Quote(CifraClaveUsuario("CAJA3")) +
-            ", estatus='A', intentos_uso_clave=0, fecha_expira='2099-12-31', grupo='' where "
-            "clave_usuario='03'");
-    Ejecuta("delete from fun_derechos where grupo_usuario='U' and clave='03'");
-    Ejecuta("insert into fun_derechos (grupo_usuario, clave, funcion, permite, otorga) values "
-            "('U','03',1,'S','N')");
-    Ejecuta("update generales set pedir_fondo_inicio='S', importe_maximo_fondo_inicio=1000");
-    // the till's printers print without a preview
-    Ejecuta("update impresoras set vista_previa='N'");
-    Ejecuta("update articulos_existencias set existencia=10 where sucursal=" + data::Quote(gSucursal) +
-            " and cod_articulo='1001'");
-    ASSERT_EQ(Valor("select count(*) from fun_usuarios where clave_usuario='03'").toInt(), 1);
-    ASSERT_TRUE(DMComun->CargaGenerales());
-
-    ventana->show();
-    Activa();
-    ventana->cmbOperacion->setFocus();
-    QApplication::processEvents();
-
-    // Enter on the sale with ticket: identification, fund, seller
-    script.Modal([](QDialog& d) {
-        auto* p = qobject_cast<TFrmIdentificacion*>(&d);
-        if (!p)
-            return 0;
-        if (p->CmbUsuarios->isEnabled())
-            p->CmbUsuarios->setEditText("03");
-        QTest::keyClicks(p->EdtContrasena, "CAJA3");
-        QTest::mouseClick(p->BitAceptar, Qt::LeftButton);
-        return ui::testing::DialogResult;
-    });
-    script.Modal([](QDialog& d) {
-        auto* p = qobject_cast<TFrmMonto*>(&d);
-        if (!p)
-            return 0;
-        p->EdtMonto->setText("100");
-        p->accept();
-        return ui::testing::DialogResult;
-    });
-    script.Modal(2);   // the seller prompt left empty
-    const int indice = ventana->cmbOperacion->findText("010  Ventas con ticket");
-    ASSERT_GE(indice, 0);
-    ventana->cmbOperacion->setCurrentIndex(indice);
-    QTest::keyClick(ventana->cmbOperacion, Qt::Key_Return);
-    Activa();
+    AbreVentaConTicket(script);
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(venta->DataVenta->FieldByName("Cajero").AsString(), "03") << script.Report().toStdString();
 
     // 1001 and Enter in the grid
     QTableView* g = ventana->GridVentas;
     g->setCurrentIndex(g->model()->index(venta->DataGridVenta->RecNo() - 1, 1));
-    for (QChar c : QString("1001"))
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    Tecla(Qt::Key_Return);
+    Captura("1001");
     ASSERT_NEAR(venta->DataVenta->FieldByName("SubTotal").AsFloat(), 6.5, 1e-9) << script.Report().toStdString();
 
     // F3: the payment dialog, 10 in cash, F3
-    bool pagado = false;
-    script.Modal([&](QDialog& d) {
-        auto* f = qobject_cast<TFrmPagos*>(&d);
-        if (!f)
-            return 0;
-        data::DataSet& fp = *venta->DataFormasPago;
-        EXPECT_TRUE(fp.Locate("Sigla", "EFE"));
-        f->GridPagos->setCurrentIndex(f->ModeloPagos->index(fp.CurrentRow(), kColImporte));
-        // typed into the cell as the cashier does, then F3 straight away
-        f->GridPagos->setFocus();
-        for (char c : {'1', '0'})
-            QTest::keyClick(QApplication::focusWidget(), c);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
-        pagado = !f->isVisible();
-        return ui::testing::DialogResult;
-    });
-    Tecla(Qt::Key_F3);
-    EXPECT_TRUE(pagado) << script.Report().toStdString();
+    EXPECT_TRUE(Paga(script, "10")) << script.Report().toStdString();
 
     // what the posting left
     EXPECT_EQ(Valor("select count(*) from movimientos_maestro").toInt(), 1);
@@ -256,4 +277,29 @@ TEST_F(VentaCompleta, FirstSaleFromTheWindowToTheTicket)
     EXPECT_EQ(venta->DataGridVenta->RecordCount(), 0);
     EXPECT_TRUE(ventana->cmbOperacion->isEnabled());
     EXPECT_TRUE(ventana->cmbOperacion->hasFocus());
+}
+
+// One article on two lines of a ticket: each line records the stock as it
+// leaves it (9, then 8), as the stock reports read a line, not the stock
+// after the whole ticket on both.
+TEST_F(VentaCompleta, AnArticleOnTwoLinesRecordsTheStockAfterEachLine)
+{
+    Script script;
+    AbreVentaConTicket(script);
+    ASSERT_FALSE(HasFatalFailure());
+    QTableView* g = ventana->GridVentas;
+    g->setCurrentIndex(g->model()->index(venta->DataGridVenta->RecNo() - 1, 1));
+    Captura("1001");
+    Captura("1001");
+    ASSERT_NEAR(venta->DataVenta->FieldByName("SubTotal").AsFloat(), 13, 1e-9) << script.Report().toStdString();
+    EXPECT_TRUE(Paga(script, "20")) << script.Report().toStdString();
+
+    EXPECT_EQ(Valor("select group_concat(concat_ws('|', id_articulo, cantidad, existencia_articulo) order by "
+                    "id_articulo separator ' ') from movimientos_detalle")
+                  .toString(),
+              "1|-1|9 2|-1|8");
+    EXPECT_DOUBLE_EQ(Valor("select existencia from articulos_existencias where cod_articulo='1001' and "
+                           "cod_atributo1='' and sucursal=" + data::Quote(gSucursal))
+                         .toDouble(),
+                     8);
 }

@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "core/articles/CvnAplicaConteo.h"
+#include "core/movements/CvnMovimientos.h"
+#include "core/movements/CvnTransaccion.h"
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -460,6 +462,75 @@ TEST_F(Formas, BusinessStateClosesAtTheStockReportsValueAfterACount)
         EXPECT_EQ(Linea("Ajustes de Salida"), "Ajustes de Salida -30.00");
         EXPECT_EQ(Linea("Inventario Final"), "Inventario Final " + totales[3]);
     }
+}
+
+// A new store sells 1002 at the till on two lines of one ticket: the stock
+// reports open at 0 before it and close at what Existencias ▸ Artículos
+// shows after it (-2 at 15.80), not at the stock after the whole ticket
+// taken for the first line.
+TEST_F(Formas, ATicketWithAnArticleOnTwoLinesOpensAtZeroAndClosesAtTheStockReport)
+{
+    using F = test::FixtureMovimientos;
+    for (const char* t : test::kTablasEscenario)
+        Ejecuta(QString("delete from ") + t);
+    F f;
+    f.Sucursal("001", "CENTRO");
+    f.TipoInventario("010", "VENTA MOSTRADOR", "V", "S", "N");
+    f.Sql("delete from categorias_maestro where cod_definicion = '1' and cod_categoria = 'HEL'");
+    f.Categoria("1", "HEL", "HELADOS");
+    f.Agrega(F::ArticuloInventario{.codigo = "1002", .descripcion = "HELADO CHOCOLATE", .categoria1 = "HEL"});
+    f.Agrega(F::Existencia{.articulo = "1002", .costoPromedio = 15.8, .costoUltima = 15.8, .precio = 32});
+    for (const QString& sql : f.Sentencias())
+        Ejecuta(sql);
+    // the ticket as the posting writes it: 1002 Enter 1002 Enter
+    movimientos::TMovimiento m;
+    m.sucursal = "001";
+    m.tipoOpera = "V";
+    m.codigoMovimiento = "010";
+    m.numDocumento = 1;
+    m.caja = 1;
+    m.fechaHora = m.fechaHoraCorte = test::Dia(2, 10);
+    m.total = 64;
+    for (int i = 0; i < 2; ++i) {
+        movimientos::TRenglonMovimiento l;
+        l.articulo = "1002";
+        l.datosDelArticulo = true;
+        l.cantidad = -1;
+        l.precio = l.totalNeto = 32;
+        l.efecto = movimientos::TEfectoExistencia::Salida;
+        m.renglones.push_back(l);
+    }
+    QString error;
+    movimientos::Transaccion t(*dm->Conexion0());
+    ASSERT_TRUE(t.Inicia(error)) << error.toStdString();
+    ASSERT_TRUE(movimientos::EscribeMovimiento(*dm->Conexion0(), m, error)) << error.toStdString();
+    ASSERT_TRUE(t.Confirma(error)) << error.toStdString();
+
+    const QDate dia = test::Dia(2, 0).date();
+    Abre("existenciasarticulos", dia);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("1002"), "1002 HELADO CHOCOLATE 001 -2 15.80 -31.60 32.00 -64.00 50.62");
+    const QStringList totales = Linea("Totales").split(' ');
+    ASSERT_EQ(totales.size(), 7) << Linea("Totales").toStdString();
+    EXPECT_EQ(totales[3], "-31.60");
+
+    Abre("estadonegocio", dia);
+    forma->dtpFechaFin->setDate(dia);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_EQ(Linea("Inventario Inicial"), "Inventario Inicial 0.00");
+    EXPECT_EQ(Linea("Inventario Final"), "Inventario Final " + totales[3]);
+
+    Abre("existenciaymovimientos", dia);
+    forma->dtpFechaFin->setDate(dia);
+    EXPECT_TRUE(Acepta().isEmpty());
+    EXPECT_TRUE(Linea("1002").endsWith("Existencia anterior 0")) << Texto().toStdString();
+    QStringList saldos;
+    for (const QString& l : Texto().split('\n'))
+        if (l.simplified().startsWith("VENTA MOSTRADOR"))
+            saldos << l.simplified().section(' ', -5, -5);
+    EXPECT_EQ(saldos, (QStringList{"-1", "-2"})) << Texto().toStdString();
+    EXPECT_TRUE(Linea("Total departamento").contains(" 0 2 -2 ")) << Texto().toStdString();
+    EXPECT_EQ(Linea("TOTALES"), "TOTALES -2 31.60") << Texto().toStdString();
 }
 
 TEST(EstadoNegocio, ProfitPercentageUnderBothFormulasAndZeroDivisors)

@@ -3,6 +3,7 @@
 // Server texts and the profile 002 types; the cost totals of profile 059;
 // the sale price of the category report (variable ranges, promotions) and
 // its group report (lines without base article, one branch per footer).
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -12,13 +13,16 @@
 #include <QTemporaryDir>
 #include <QRadioButton>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "core/search/CvnCatUtilerias.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "platform/data/FaultInjection.h"
+#include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/report/Output.h"
 #include "core/reporting/CvnFrmReporte.h"
 #include "reports/CvnRegistroReportes.h"
@@ -226,6 +230,54 @@ TEST_F(Movimientos, BalancePrintsToPdfAndWorkbook)
     // ARTA's closing stock over both branches and its entry cost, as numbers
     EXPECT_TRUE(hoja.contains("<v>15</v>")) << hoja.left(3000).toStdString();
     EXPECT_TRUE(hoja.contains("<v>50</v>"));
+}
+
+// A name longer than its column, the balance run by its keys: the page
+// shows it cut with the mark of a cut text (never "... VIRGEN 50", which
+// reads as another size), the PDF as the page; the text export and the
+// workbook's cell hold the whole name.
+TEST_F(Movimientos, BalanceCutsALongNameOnThePageOnlyAndMarksTheCut)
+{
+    const QString nombre = "ACEITE DE OLIVA EXTRA VIRGEN 500ML";
+    Ejecuta("update articulos_maestro set descripcion_larga = '" + nombre + "' where cod_articulo = 'ARTA'");
+    Abre("balance");
+    forma->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+    {
+        ui::testing::Script script;
+        script.Modal(0);   // the preview
+        QWidget* foco = QApplication::focusWidget();
+        QTest::keyClick(foco && forma->isAncestorOf(foco) ? foco : forma, Qt::Key_A, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return script.Done(); }, 3000)) << script.Report().toStdString();
+    }
+    const report::Document& d = forma->Documento;
+    ASSERT_FALSE(d.IsEmpty());
+    QStringList enPagina;
+    for (const report::PrintedBand& b : d.pages[0].bands)
+        for (const report::Element& e : b.elements)
+            if (e.text.startsWith("ACEITE"))
+                enPagina << e.text;
+    ASSERT_FALSE(enPagina.isEmpty());
+    for (const QString& t : enPagina)
+        EXPECT_TRUE(t == nombre || (t.endsWith(QChar(0x2026)) && nombre.startsWith(t.chopped(1))))
+            << t.toStdString();
+    const QString pdf = test::TextoPdf(d).simplified();
+    EXPECT_TRUE(pdf.contains("ACEITE DE OLIVA")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("VIRGEN 50 ")) << pdf.toStdString();
+
+    EXPECT_TRUE(Linea("ARTA").startsWith("ARTA " + nombre + " ")) << Texto().toStdString();
+    QTemporaryDir dir;
+    QString error;
+    const QString xlsx = dir.filePath("balance.xlsx");
+    ASSERT_TRUE(report::ExportXlsx(d, xlsx, error)) << error.toStdString();
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadWorkbook(xlsx, libro, error)) << error.toStdString();
+    QStringList celdas;
+    for (const auto& fila : libro.sheets.at(0).rows)
+        for (const files::Cell& c : fila)
+            if (c.kind == files::CellKind::Text && c.text.startsWith("ACEITE"))
+                celdas << c.text;
+    EXPECT_EQ(celdas, QStringList{nombre});
 }
 
 TEST(BalanceSentencias, SqlServerAndMySqlTexts)

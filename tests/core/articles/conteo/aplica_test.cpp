@@ -150,6 +150,11 @@ TEST_F(AplicaConteoTest, TotalSetsCountedStockZeroesTheRestAndPostsOneMovement)
                     "cod_depto, codigo_iva, es_un_componente, id_componente, cod_articulo_base)"
                     " from movimientos_detalle where codigo_articulo='KA' and cod_atributo1='CH'"),
               "2.5|-7.5|1|1|D1|A|N|1|KA");
+    // a line of an attribute row records its article's stock after it: M
+    // leaves 4 of KA's 10, then CH 1 (not the attribute row's own figure)
+    EXPECT_EQ(Texto("select group_concat(concat(cod_atributo1, ':', existencia_articulo, '/', existencia_atributo) "
+                    "order by id_articulo) from movimientos_detalle where codigo_articulo='KA'"),
+              "M:4/0,CH:1/1");
     EXPECT_EQ(Texto("select group_concat(concat(conteo, estatus) order by conteo) from conteos_maestro"), "1T,2T,3T");
     // dated by direction; an unchanged row keeps its dates
     EXPECT_EQ(Texto("select concat_ws('|', fecha_ultima_salida, fecha_ultima_entrada, fecha_hora_actualizacion)"
