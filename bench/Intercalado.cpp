@@ -1,12 +1,14 @@
 #include "Intercalado.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSqlQuery>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "platform/data/Connection.h"
 
@@ -265,4 +267,18 @@ void BaseContadorSentencias(const QString& socket, const QString& base)
 {
     gSocket = socket;
     gBase = base;
+}
+
+// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
+// of the parent that started it.
+double MemoriaMaximaMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& linea : f.readAll().split('\n'))
+            if (linea.startsWith("VmHWM:"))
+                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    rusage uso{};
+    getrusage(RUSAGE_SELF, &uso);
+    return uso.ru_maxrss / 1024.0;
 }

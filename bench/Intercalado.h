@@ -51,3 +51,6 @@ bool CorreParIntercalado(int pares, const LadoIntercalado& medido, const LadoInt
 
 // The server whose statements are counted (PreparaBaseBench sets it).
 void BaseContadorSentencias(const QString& socket, const QString& base);
+
+// The process's own peak memory in MB, for a child that measures one run.
+double MemoriaMaximaMb();

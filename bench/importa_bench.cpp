@@ -48,20 +48,6 @@ int Filas()
     return q.exec("select count(*) from articulos_maestro") && q.next() ? q.value(0).toInt() : -1;
 }
 
-// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
-// of the parent that started it.
-double MemoriaMaximaMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& linea : f.readAll().split('\n'))
-            if (linea.startsWith("VmHWM:"))
-                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024.0;
-}
-
 // In the child: imports the workbook into the emptied tables and prints
 // "1|rows|ms|MB" or "0|<text>|ms|MB".
 int ImportaLibro(const QString& archivo)

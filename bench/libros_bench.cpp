@@ -32,20 +32,6 @@ namespace {
 constexpr int kPares = 3;
 constexpr double kMemoriaMeta = 256;   // MB an import may hold
 
-// The process's own peak (VmHWM): ru_maxrss keeps, across exec, the peak
-// of the parent that started it.
-double MemoriaMaximaMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (f.open(QIODevice::ReadOnly))
-        for (const QByteArray& linea : f.readAll().split('\n'))
-            if (linea.startsWith("VmHWM:"))
-                return linea.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss / 1024.0;
-}
-
 // In the child: reads the book and prints "1|" or "0|<text>", then the peak.
 int Lee(const QString& ruta)
 {
