@@ -510,7 +510,10 @@ TEST(DisenaColumnas, TitulosYTextosCabenEnSuColumna)
             const report::Element& texto = banda.elements[7];
             EXPECT_LE(ancho(texto), 185);   // up to the quantity's column
             EXPECT_GT(texto.text.size(), 15);
-            EXPECT_TRUE(largo.startsWith(texto.text)) << texto.text.toStdString();
+            // cut on the page with its mark, whole for the exports
+            ASSERT_TRUE(texto.text.endsWith(QChar(0x2026))) << texto.text.toStdString();
+            EXPECT_TRUE(largo.startsWith(texto.text.chopped(1))) << texto.text.toStdString();
+            EXPECT_EQ(texto.whole, largo);
             EXPECT_EQ(banda.elements[8].text, "1,234,567");
         }
     }
