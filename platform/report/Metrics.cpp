@@ -74,18 +74,16 @@ Font ShrinkToFit(Font font, const std::function<bool(const Font&)>& fits)
     return font;
 }
 
-QString ClipText(const QString& text, const Font& font, double width)
+namespace {
+
+// The longest start of text that fits width followed by tail, without its
+// trailing blanks.
+QString LongestStart(const QString& text, const QFontMetricsF& metrics, double width, const QString& tail)
 {
-    // no glyph is wider than the font's size (its em): most texts need no measuring
-    if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
-        return text;
-    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
-    if (metrics.horizontalAdvance(text) <= width)
-        return text;
     qsizetype low = 0, high = text.size();
-    while (low < high) {   // the longest start that fits
+    while (low < high) {
         const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+        if (metrics.horizontalAdvance(text.left(middle) + tail) <= width)
             low = middle;
         else
             high = middle - 1;
@@ -96,24 +94,26 @@ QString ClipText(const QString& text, const Font& font, double width)
     return start;
 }
 
+} // namespace
+
+QString ClipText(const QString& text, const Font& font, double width)
+{
+    // no glyph is wider than the font's size (its em): most texts need no measuring
+    if (text.size() * font.pointSize * 96.0 / 72.0 <= width)
+        return text;
+    const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    return LongestStart(text, metrics, width, QString());
+}
+
 QString ClipTextMarked(const QString& text, const Font& font, double width)
 {
     if (ClipText(text, font, width) == text)
         return text;
     const QString mark = QString(QChar(0x2026));
     const QFontMetricsF metrics(MakeFont(font, LayoutDevice()->logicalDpiY()), LayoutDevice());
-    qsizetype low = 0, high = text.size();
-    while (low < high) {   // the longest start that fits with the mark
-        const qsizetype middle = (low + high + 1) / 2;
-        if (metrics.horizontalAdvance(text.left(middle) + mark) <= width)
-            low = middle;
-        else
-            high = middle - 1;
-    }
-    QString start = text.left(low);
-    while (start.endsWith(QLatin1Char(' ')))
-        start.chop(1);
-    return start + mark;
+    return LongestStart(text, metrics, width, mark) + mark;
 }
 
 RichLayout LayoutRichText(const QString& html, const Font& font, double width)
