@@ -1,5 +1,7 @@
 #include "exchange/CvnImportacionAutomatica.h"
 
+#include <cctype>
+
 #include <QDir>
 #include <QHash>
 #include <QSet>
@@ -121,6 +123,50 @@ bool Quieto(const QString& archivo, QString& espera)
     return false;
 }
 
+// A copy may also pause just after a block's end line. The exports write
+// these blocks chained, the next one even when empty: a file of the old form
+// whose last block holds rows and lacks the block that follows it is a copy
+// still under way (an order without its lines, or lines without their
+// attributes).
+bool BloquesCompletos(QFile& f, QString& falta)
+{
+    static const QHash<QByteArray, QByteArray> siguiente{
+        {"PEDIDOS_MAESTRO", "PEDIDOS_DETALLE"},     {"PEDIDOS_DETALLE", "PEDIDOS_ATRIBUTOS"},
+        {"CONTEOS_MAESTRO", "CONTEOS_DETALLE"},     {"CAMBIOS_COSTOS_MAESTRO", "CAMBIOS_COSTOS_DETALLE"},
+        {"CORTES_RESUMEN", "CORTES_DETALLE"},       {"CORTES_DETALLE", "CORTES_ENTREGAS"},
+        {"MOVIMIENTOS_MAESTRO", "MOVIMIENTOS_DETALLE"}, {"CLIENTES_COBRAR_DETALLE", "CLIENTES_COBRAR_MAESTRO"},
+    };
+    f.seek(0);
+    enum { Tabla, Encabezado, Filas } estado = Tabla;
+    QByteArray tabla;
+    qint64 filas = 0;
+    while (!f.atEnd()) {
+        const QByteArray linea = f.readLine().trimmed();
+        if (linea.isEmpty())
+            continue;
+        if (estado == Tabla) {
+            qsizetype fin = 0;
+            while (fin < linea.size() && (std::isalnum(static_cast<unsigned char>(linea[fin])) || linea[fin] == '_'))
+                ++fin;
+            tabla = linea.left(fin).toUpper();
+            filas = 0;
+            estado = Encabezado;
+        } else if (estado == Encabezado) {
+            estado = Filas;
+        } else if (linea.left(5).toUpper() == "*FIN*") {
+            estado = Tabla;
+        } else {
+            ++filas;
+        }
+    }
+    const QByteArray sigue = filas > 0 ? siguiente.value(tabla) : QByteArray();
+    if (sigue.isEmpty())
+        return true;
+    falta = "termina con el bloque " + QString::fromLatin1(tabla) + " sin el bloque "
+            + QString::fromLatin1(sigue) + " que lo sigue";
+    return false;
+}
+
 // A file of lines without counts (the old form of the exchange, the old
 // system's files) shows no cut at a line's end: it is taken only when its
 // last line is whole, with its line break, and a tagged file's last line
@@ -158,6 +204,8 @@ bool Completo(const QString& archivo, QString& falta)
         falta = "no termina con una línea de fin (*FIN*)";
         return false;
     }
+    if (ultima.startsWith("*FIN*"))
+        return BloquesCompletos(f, falta);
     return true;
 }
 

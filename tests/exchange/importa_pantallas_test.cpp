@@ -298,6 +298,14 @@ TEST_F(ImportaPantallas, LaImportacionAutomaticaEsperaAQueElArchivoEsteQuieto)
         {"Pedidos-002.txt", "", "está vacío"},
         {"Pedidos-003.txt", "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\n", "no termina con una línea de fin (*FIN*)"},
         {"Pedidos-004.txt", "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\n*FI", "su última línea está cortada"},
+        // paused just after a whole block: the order without its lines, or
+        // the lines without their attributes
+        {"Pedidos-006.txt", "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\nA\t7\r\n*FIN*\r\n",
+         "termina con el bloque PEDIDOS_MAESTRO sin el bloque PEDIDOS_DETALLE que lo sigue"},
+        {"Pedidos-007.txt",
+         "PEDIDOS_MAESTRO\r\nOperacion\tid_pedido\r\nA\t7\r\n*FIN*\r\n\r\n"
+         "pedidos_detalle\r\nOperacion\tid_pedido\r\nA\t7\r\nA\t7\r\n*fin*\r\n",
+         "termina con el bloque PEDIDOS_DETALLE sin el bloque PEDIDOS_ATRIBUTOS que lo sigue"},
     };
     for (const auto& k : cortados) {
         SCOPED_TRACE(k.archivo);
