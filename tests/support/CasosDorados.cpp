@@ -1,4 +1,5 @@
 #include "support/CasosDorados.h"
+#include "support/Carpetas.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -11,14 +12,9 @@
 namespace test {
 namespace {
 
-QString Fuentes()
-{
-    return qEnvironmentVariable("CORVANTA_SOURCE_DIR", QStringLiteral(CORVANTA_SOURCE_DIR));
-}
-
 QString CarpetaCasos(const QString& area)
 {
-    return Fuentes() + QStringLiteral("/tests/") + area + QStringLiteral("/casos");
+    return CarpetaFuentes() + QStringLiteral("/tests/") + area + QStringLiteral("/casos");
 }
 
 // Files under `carpeta`, relative to it, sorted.
@@ -130,7 +126,7 @@ QStringList CasoDorado::ArchivosEsperados() const
 
 QString CasoDorado::RutaProducido(const QString& archivo) const
 {
-    return QStringLiteral(CORVANTA_BINARY_DIR "/tests/casos/") + area_ + QLatin1Char('/') + nombre_ +
+    return CarpetaConstruccion() + QStringLiteral("/tests/casos/") + area_ + QLatin1Char('/') + nombre_ +
            QLatin1Char('/') + archivo;
 }
 

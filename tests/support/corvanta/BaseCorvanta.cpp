@@ -7,6 +7,7 @@
 #include "core/util/CvnTiposBaseDatos.h"
 #include "installer/CvnCreaBaseDatos.h"
 #include "platform/data/Connection.h"
+#include "support/Carpetas.h"
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 
@@ -50,7 +51,7 @@ const bool gRegistrado = [] {
 
 QString ScriptMySQLCorvanta()
 {
-    const QString fuente = qEnvironmentVariable("CORVANTA_SOURCE_DIR", QStringLiteral(CORVANTA_SOURCE_DIR));
+    const QString fuente = test::CarpetaFuentes();
     return fuente + QStringLiteral("/installer/scripts/CorvantaMySQL.sql");
 }
 
