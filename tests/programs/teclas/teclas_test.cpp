@@ -32,45 +32,7 @@
 #include "core/reporting/CvnFrmReporte.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "platform/ui/DialogScript.h"
-#include "pos/customers/CvnBuscaApartado.h"
-#include "pos/customers/CvnBuscaCotizacion.h"
-#include "pos/customers/CvnBuscaMostrador.h"
-#include "pos/customers/CvnBuscaOrdenes.h"
-#include "pos/customers/CvnCapturaEntregasRegalos.h"
-#include "pos/customers/CvnEditaListaRegalos.h"
-#include "pos/customers/CvnPideCliente.h"
-#include "pos/customers/CvnPideDatosCliente.h"
-#include "pos/customers/CvnPideDatosDestinatarios.h"
-#include "pos/customers/CvnPideDatosDestinatariosListaRegalos.h"
-#include "pos/customers/CvnPideDatosDoctores.h"
-#include "pos/customers/CvnPideDatosReceta.h"
-#include "pos/customers/CvnSugiereCompraCliente.h"
-#include "pos/customers/CvnTerminaOrdenes.h"
-#include "pos/cut/CvnBuscaCortes.h"
-#include "pos/cut/CvnCambioDocumentos.h"
-#include "pos/cut/CvnCortesCaja.h"
-#include "pos/cut/CvnDesglosaEntregas.h"
-#include "pos/cut/CvnPideFechas.h"
-#include "pos/cut/CvnRecoleccion.h"
-#include "pos/invoices/CvnDatosFactura.h"
-#include "pos/payments/CvnAbonosClientes.h"
-#include "pos/payments/CvnBuscaPromocionesPagos.h"
-#include "pos/payments/CvnPagos.h"
-#include "pos/payments/CvnPideDatosMonederoElectronico.h"
-#include "pos/sale/CvnBuscaVentas.h"
-#include "pos/sale/CvnBuscaVentasPendientes.h"
-#include "pos/sale/CvnCapturaDevolucionManual.h"
-#include "pos/sale/CvnEditaComponentes.h"
-#include "pos/sale/CvnPideDescuentoBonificacion.h"
-#include "pos/sale/CvnPideMonto.h"
-#include "pos/sale/CvnPideMotivoDevolucion.h"
-#include "pos/sale/CvnPideObservacionesRegalo.h"
-#include "pos/sale/CvnPideOpciones.h"
-#include "pos/sale/CvnPideOrdenAlterno.h"
-#include "pos/sale/CvnPideSeries.h"
-#include "pos/sale/CvnPideTotalxCantidad.h"
-#include "pos/sale/CvnPideVendedor.h"
-#include "pos/till/CvnPideVentasRecuperar.h"
+#include "programs/VentanasCaja.h"
 #include "programs/VentanasProgramas.h"
 #include "reports/CvnRegistroReportes.h"
 #include "reports/CvnReportes.h"
@@ -288,48 +250,7 @@ protected:
     // own tests).
     static void CadaVentanaVenta(const std::function<void(const QString&, QWidget&)>& revisa)
     {
-        const std::vector<std::pair<const char*, std::function<QWidget*()>>> ventanas = {
-            {"TFrmBuscaApartados", [] { return new TFrmBuscaApartados; }},
-            {"TFrmBuscaCotizaciones", [] { return new TFrmBuscaCotizaciones; }},
-            {"TFrmBuscaMostrador", [] { return new TFrmBuscaMostrador; }},
-            {"TFrmBuscaOrdenes", [] { return new TFrmBuscaOrdenes; }},
-            {"TFrmPideCliente", [] { return new TFrmPideCliente; }},
-            {"TFrmPideAltasCliente", [] { return new TFrmPideAltasCliente; }},
-            {"TFrmPideDatosReceta", [] { return new TFrmPideDatosReceta; }},
-            {"TFrmSugiereCompraCliente", [] { return new TFrmSugiereCompraCliente; }},
-            {"TfrmTerminaOrdenes", [] { return new TfrmTerminaOrdenes; }},
-            {"TFrmCambioDocumentos", [] { return new TFrmCambioDocumentos; }},
-            {"TFrmCortesCaja", [] { return new TFrmCortesCaja; }},
-            {"TFrmPideFechas", [] { return new TFrmPideFechas; }},
-            {"TFrmRecoleccion", [] { return new TFrmRecoleccion; }},
-            {"TFrmAbonosClientes", [] { return new TFrmAbonosClientes; }},
-            {"TfrmBuscaPromocionesPagos", [] { return new TfrmBuscaPromocionesPagos; }},
-            {"TFrmPagos", [] { return new TFrmPagos; }},
-            {"TfrmPideDatosMonederoElectronico", [] { return new TfrmPideDatosMonederoElectronico; }},
-            {"TFrmBuscaVentas", [] { return new TFrmBuscaVentas; }},
-            {"TFrmBuscaVentasPendientes", [] { return new TFrmBuscaVentasPendientes; }},
-            {"TfrmEditaComponentes", [] { return new TfrmEditaComponentes; }},
-            {"TFrmDescuentoBonifica", [] { return new TFrmDescuentoBonifica; }},
-            {"TFrmMonto", [] { return new TFrmMonto; }},
-            {"TFrmPideMotivoDevolucion", [] { return new TFrmPideMotivoDevolucion; }},
-            {"TFrmPideObservacionesRegalo", [] { return new TFrmPideObservacionesRegalo; }},
-            {"TFrmPideOpciones", [] { return new TFrmPideOpciones; }},
-            {"TFrmPideOrdenAlterno", [] { return new TFrmPideOrdenAlterno; }},
-            {"TFrmPideSeries", [] { return new TFrmPideSeries; }},
-            {"TFrmPideTotalxCantidad", [] { return new TFrmPideTotalxCantidad; }},
-            {"TFrmPideVendedor", [] { return new TFrmPideVendedor; }},
-            {"TFrmRecuperaVentas", [] { return new TFrmRecuperaVentas; }},
-            {"TfrmEditaListaRegalos", [] { return new TfrmEditaListaRegalos(true); }},
-            {"TfrmCapturaEntregas", [] { return new TfrmCapturaEntregas(1); }},
-            {"TFrmPideAltasDestinatarios", [] { return new TFrmPideAltasDestinatarios(false, true, true, QString()); }},
-            {"TFrmPideAltasDestinatariosListaRegalos",
-             [] { return new TFrmPideAltasDestinatariosListaRegalos(false, true, true, QString(), QDate(2024, 3, 1)); }},
-            {"TFrmPideAltasDoctores", [] { return new TFrmPideAltasDoctores(false, true, true, QString()); }},
-            {"TFrmBuscaCortes", [] { return new TFrmBuscaCortes(0, false); }},
-            {"TfrmDesglosaEntregas", [] { return new TfrmDesglosaEntregas("EF", "EFECTIVO"); }},
-            {"TfrmDatosFactura", [] { return new TfrmDatosFactura(true); }},
-            {"TfrmCapturaDevolucionManual", [] { return new TfrmCapturaDevolucionManual(1); }},
-        };
+        const std::vector<test::FabricaVentana> ventanas = test::VentanasCaja();
         for (const auto& [nombre, crea] : ventanas) {
             SCOPED_TRACE(nombre);
             std::unique_ptr<QWidget> ventana(crea());
