@@ -598,7 +598,12 @@ bool TFrmBuscaMovimientos::eventFilter(QObject* objeto, QEvent* evento)
 {
     const bool campos = objeto == edtBuscar || objeto == DTPDesde || objeto == DTPHasta || objeto == cmbOperacion ||
                         objeto == cmbSucursal;
-    if (evento->type() == QEvent::FocusIn) {
+    // the focus coming back from another window (a right's question, a
+    // list's popup) keeps what the bar says, such as the file just exported
+    const bool vuelve = evento->type() == QEvent::FocusIn && !Panel0->text().isEmpty()
+                        && (static_cast<QFocusEvent*>(evento)->reason() == Qt::ActiveWindowFocusReason
+                            || static_cast<QFocusEvent*>(evento)->reason() == Qt::PopupFocusReason);
+    if (evento->type() == QEvent::FocusIn && !vuelve) {
         if (campos)
             Panel0->setText(QString::fromUtf8("  F2 / Shift-F2 Cambia columna búsqueda"));
         else if (objeto == GridMaestro)

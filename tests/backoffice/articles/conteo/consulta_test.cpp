@@ -3,6 +3,7 @@
 // day, the listing's rows as the screen's, one listing group per movement of
 // a branch, the empty listing, and the export that Ctrl+X runs from a field.
 #include <QApplication>
+#include <QDialog>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QTableView>
@@ -216,6 +217,22 @@ TEST_F(Consulta, CtrlXEnBuscarDiceEnLaBarraQueArchivoEscribio)
     const QString archivo = gDirectorioExporta + "MovMaestro-001.xlsx";
     EXPECT_TRUE(QFileInfo::exists(archivo));
     EXPECT_EQ(forma->Panel0->text(), "  Movimientos exportados a " + archivo);
+    // the right's question is a window of its own: the focus coming back
+    // from it leaves the word where it is seen
+    QDialog pregunta;
+    pregunta.show();
+    pregunta.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&pregunta));
+    pregunta.close();
+    forma->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(forma->window()));
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    EXPECT_EQ(forma->Panel0->text(), "  Movimientos exportados a " + archivo);
+    // moving on by the keys shows the field's hint again
+    QTest::keyClick(forma->edtBuscar, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), forma->edtBuscar);
+    EXPECT_EQ(forma->Panel0->text(), QString::fromUtf8("  F2 / Shift-F2 Cambia columna búsqueda"));
     gDirectorioExporta = previo;
 }
 
