@@ -27,6 +27,7 @@
 #include "platform/data/Query.h"
 #include "platform/data/Sql.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Titulos.h"
 
 TFrmBuscaCatalogo* FrmBuscaCatalogo = nullptr;
 
@@ -95,6 +96,8 @@ TFrmBuscaCatalogo::TFrmBuscaCatalogo(QWidget* owner)
     modelo_ = new TModeloRejillaBusqueda(qryConsulta.get(), this);
     DSConsulta = modelo_;
     UsaModelo(modelo_);
+    // the columns are the table's own, titled with their names
+    ui::MantieneAnchoParaTitulos(GridDatos);
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("Aceptar"), "BtnCancelar",
                           QStringLiteral("Esc Salir"));
     AgregaBarraEstado();

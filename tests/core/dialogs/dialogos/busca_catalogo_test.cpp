@@ -167,6 +167,30 @@ TEST_F(BuscaCatalogoTest, FindsSortsAndReturnsAKey)
     EXPECT_EQ(r.descripcion, "VERDE AZULADO");
 }
 
+// The columns are titled with the table's own names, some longer than their
+// values ("porcentaje_comision"): each title shows whole, the search
+// column's bold one too.
+TEST_F(BuscaCatalogoTest, TheColumnTitlesShowWhole)
+{
+    Busca(0, "", "", "fun_usuarios", [](QDialog& d) {
+        auto& b = Forma(d);
+        QHeaderView* titulos = b.GridDatos->horizontalHeader();
+        int vistas = 0;
+        for (int c = 0; c < b.GridDatos->model()->columnCount(); ++c) {
+            if (b.GridDatos->isColumnHidden(c))
+                continue;
+            ++vistas;
+            QFont letra = titulos->font();
+            letra.setBold(true);
+            const QString texto = b.GridDatos->model()->headerData(c, Qt::Horizontal).toString();
+            EXPECT_GE(b.GridDatos->columnWidth(c), QFontMetrics(letra).horizontalAdvance(texto)) << texto.toStdString();
+        }
+        EXPECT_GT(vistas, 3);
+        QTest::keyClick(b.edtBuscar, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+}
+
 TEST_F(BuscaCatalogoTest, StartCodeListsTheFirst200FromItThenEnterSearchesAll)
 {
     QStringList valores;
