@@ -169,10 +169,11 @@ int LecturaDirecta(const QString& sql)
     q.setForwardOnly(true);
     if (!q.exec(sql))
         return -1;
+    // the columns once: record() on a row reads every value of it again
+    const int columnas = q.record().count();
     int leidas = 0;
     while (q.next()) {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
+        for (int i = 0; i < columnas; ++i)
             benchmark::DoNotOptimize(q.value(i));
         ++leidas;
     }

@@ -198,7 +198,11 @@ int CorreIntercalados(int argc, char** argv, benchmark::BenchmarkReporter& repor
         benchmark::RegisterMemoryManager(ronda == 0 ? &contador : nullptr);
         for (const std::string& nombre : nombres) {
             Recolector r;
-            benchmark::RunSpecifiedBenchmarks(&r, "^" + Escapa(nombre) + "$");
+            // built in steps: "^" + std::string draws a false -Wrestrict from GCC 12 in Release
+            std::string filtro(1, '^');
+            filtro += Escapa(nombre);
+            filtro += '$';
+            benchmark::RunSpecifiedBenchmarks(&r, filtro);
             for (const auto& run : r.runs) {
                 const std::string clave = run.run_name.function_name;
                 MedidasBench& m = gMedidas[clave];

@@ -111,7 +111,9 @@ void BM_BuscaPorNombre(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_BuscaPorNombre)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// a fixed count: the untimed restore reads the 50,000 rows again each time,
+// and a minimum time would run it scores of times a round
+BENCHMARK(BM_BuscaPorNombre)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_OrdenaPorTitulo(benchmark::State& state)
 {

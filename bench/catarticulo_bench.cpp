@@ -108,8 +108,10 @@ QString Articulo(int paso) { return QStringLiteral("A%1").arg((paso % 999 + 1) *
 void Lee(QSqlQuery& q, const QString& sql)
 {
     q.exec(sql);
+    // the columns once: record() on a row reads every value of it again
+    const int columnas = q.record().count();
     while (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
+        for (int i = 0; i < columnas; ++i)
             benchmark::DoNotOptimize(q.value(i));
 }
 
