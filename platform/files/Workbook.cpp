@@ -520,6 +520,24 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
     qint64 nextRow = 0;
     qsizetype last = 0;   // cells of the row before, up to a bound
     bool held = true;
+    // a row's number, its "r" or the one after the last, within the bound
+    auto rowNumber = [&](qint64& r) {
+        const QStringView attribute = x.attributes().value(QLatin1String("r"));
+        r = nextRow;
+        if (!attribute.isEmpty()) {
+            bool ok = false;
+            r = attribute.toLongLong(&ok) - 1;
+            if (!ok || r < 0) {
+                part.Stop(QStringLiteral("renglón no válido %1").arg(attribute.left(20)));
+                return false;
+            }
+        }
+        if (r >= kMaxRows) {
+            part.Stop(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
+            return false;
+        }
+        return true;
+    };
     // a row keeps no room beyond its cells
     auto closeRow = [&] {
         if (row && sink) {
@@ -556,20 +574,9 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             closeRow();
             if (!handedAll)
                 break;
-            const QStringView attribute = x.attributes().value(QLatin1String("r"));
-            qint64 r = nextRow;
-            if (!attribute.isEmpty()) {
-                bool ok = false;
-                r = attribute.toLongLong(&ok) - 1;
-                if (!ok || r < 0) {
-                    part.Stop(QStringLiteral("renglón no válido %1").arg(attribute.left(20)));
-                    break;
-                }
-            }
-            if (r >= kMaxRows) {
-                part.Stop(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
+            qint64 r = 0;
+            if (!rowNumber(r))
                 break;
-            }
             // handed once each, in order: a row met again would be applied twice
             if (r < nextRow) {
                 part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
@@ -589,20 +596,9 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             nextRow = r + 1;
         } else if (x.name() == QLatin1String("row")) {
             closeRow();
-            const QStringView number = x.attributes().value(QLatin1String("r"));
-            qint64 r = nextRow;
-            if (!number.isEmpty()) {
-                bool ok = false;
-                r = number.toLongLong(&ok) - 1;
-                if (!ok || r < 0) {
-                    part.Stop(QStringLiteral("renglón no válido %1").arg(number.left(20)));
-                    break;
-                }
-            }
-            if (r >= kMaxRows) {
-                part.Stop(QStringLiteral("el renglón %1 pasa de %2").arg(r + 1).arg(kMaxRows));
+            qint64 r = 0;
+            if (!rowNumber(r))
                 break;
-            }
             if (rows.size() <= r) {
                 if (!room(r + 1 - rows.size())) {
                     part.Stop(many);

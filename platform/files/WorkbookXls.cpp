@@ -112,14 +112,9 @@ public:
             why = QStringLiteral("tabla de sectores ilegible");
             return false;
         }
-        fat_.reserve(size_t(fatSectors) * (sector_ / 4));
-        for (quint32 f : fatList) {
-            if (!Sector(f, s.data())) {
-                why = QStringLiteral("tabla de sectores ilegible");
-                return false;
-            }
-            for (int i = 0; i < sector_ / 4; ++i)
-                fat_.push_back(U32(s.constData() + 4 * i));
+        if (!Table(fatList, fat_)) {
+            why = QStringLiteral("tabla de sectores ilegible");
+            return false;
         }
         // the directory: the workbook stream, and the root's small-stream store
         std::vector<quint32> dir;
@@ -172,13 +167,9 @@ public:
             why = QStringLiteral("datos ilegibles");
             return false;
         }
-        for (quint32 f : miniFatChain) {
-            if (!Sector(f, s.data())) {
-                why = QStringLiteral("datos ilegibles");
-                return false;
-            }
-            for (int i = 0; i < sector_ / 4; ++i)
-                miniFat.push_back(U32(s.constData() + 4 * i));
+        if (!Table(miniFatChain, miniFat)) {
+            why = QStringLiteral("datos ilegibles");
+            return false;
         }
         if (!Chain(start, miniFat, miniChain) || quint64(miniChain.size()) * 64 < size) {
             why = QStringLiteral("datos ilegibles");
@@ -224,6 +215,19 @@ public:
     }
 
 private:
+    // a table of sector numbers held in the given sectors, in their order
+    bool Table(const std::vector<quint32>& sectors, std::vector<quint32>& table)
+    {
+        QByteArray s(sector_, Qt::Uninitialized);
+        table.reserve(table.size() + sectors.size() * size_t(sector_ / 4));
+        for (quint32 f : sectors) {
+            if (!Sector(f, s.data()))
+                return false;
+            for (int i = 0; i < sector_ / 4; ++i)
+                table.push_back(U32(s.constData() + 4 * i));
+        }
+        return true;
+    }
     bool Sector(quint32 n, char* data)
     {
         return n < sectors_ && file_.seek(qint64(n + 1) * sector_) && file_.read(data, sector_) >= 0;
