@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -99,6 +100,10 @@ private:
     void Modifica();
     void FocoCambiado(QWidget* ahora);
     void HabilitaCopia(const QWidget* foco);
+    // The grid's keys: true when the key was used (or refused) here.
+    bool TeclaRejilla(QKeyEvent* k);
+    QList<QWidget*> camposCabecera_;
+    bool rechazada_ = false;   // the last cell typed was refused
     QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
     QString direccionCliente_[5];
     std::optional<TUnidad> copiada_;

@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -95,6 +97,7 @@ TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
     Script script;
     TfrmEditaListaRegalos editor(false);
     editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     editor.edtEvento->setFocus();
     QTest::keyClicks(editor.edtEvento, "00145");
     QTest::keyClick(editor.edtEvento, Qt::Key_Return);
@@ -270,6 +273,103 @@ TEST_F(MesaRegalos, TheReportShowsTheNetGivenQuantityAndWritesNothing)
     EXPECT_FALSE(ReporteMesaRegalos(QDate(2023, 1, 1), QDate(2023, 1, 2), QString()));
     EXPECT_EQ(script.Records(ui::testing::Kind::Message).last().text,
               "No hay eventos a reportar para los datos seleccionados");
+}
+
+// By keys, with sizes on: the event is typed in "Evento"; an article kept
+// by two attributes waits for both, typed in "Atrib1" and "Atrib2", and is
+// written with them; Enter then walks to the quantities and on to the new
+// row. Esc closes the event, and the header is walked by Tab and Enter, with
+// Shift back, from "Fecha" back to "Evento", without searching the day.
+TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
+{
+    Ejecuta("update generales set separador_articulos='-'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    Ejecuta("delete from articulos_maestro where cod_articulo='ROPA2'");
+    Ejecuta("delete from articulos_existencias where cod_articulo='ROPA2'");
+    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "ROPA2"}, {"descripcion_corta", "PLAYERA"},
+                                                      {"descripcion_larga", "PLAYERA"}, {"cod_subcate1", "1"},
+                                                      {"cod_subcate2", "2"}, {"activo", "S"}}),
+              "");
+    for (const char* talla : {"CH", "M"})
+        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "ROPA2"}, {"cod_atributo1", talla},
+                                                              {"cod_atributo2", "AZ"}, {"sucursal", "001"},
+                                                              {"precio_venta", 80}}),
+                  "");
+    gUsaAtributos = true;
+    Script script;
+    TfrmEditaListaRegalos editor(true);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QTest::keyClick(QApplication::focusWidget(), k, m);
+    };
+    const auto teclea = [](const QString& texto) {
+        for (const QChar c : texto)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    QTableWidget* g = editor.Grid;
+    const auto celda = [g] { return QString("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+
+    ASSERT_EQ(foco(), "edtEvento");
+    teclea("00145");
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(editor.Evento, "0010000000045");
+    EXPECT_EQ(foco(), "Grid");
+    EXPECT_EQ(celda(), "2,0");
+    teclea("ROPA2");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,1");
+    teclea("ch");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,2");
+    teclea("az");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,6");
+    teclea("3");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,7");
+    teclea("2");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "3,0");
+    EXPECT_EQ(test::Valor("select concat(cod_atributo1,'/',cod_atributo2,'=',cantidad,'/',cantidad_comprar)"
+                          " from mesa_regalos_solicitados where cod_articulo='ROPA2'")
+                  .toString(),
+              "CH/AZ=3/0");
+    ASSERT_EQ(editor.Renglones.size(), 3);
+    EXPECT_EQ(editor.Renglones[2].comprar, 2);
+    // a row of an article without attributes walks from the article to its quantities
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(celda(), "0,0");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "0,6");
+    // an empty row keeps Down
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(celda(), "3,6");
+
+    // Esc closes the event: the header again
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(foco(), "edtEvento");
+    EXPECT_TRUE(editor.Evento.isEmpty());
+    QStringList camino;
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas{
+        {Qt::Key_Tab, {}},    {Qt::Key_Tab, {}},    {Qt::Key_Tab, {}},   {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Return, {}}, {Qt::Key_Return, {}}, {Qt::Key_Return, {}}, {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const auto& [k, m] : teclas) {
+        tecla(k, m);
+        camino << foco();
+    }
+    EXPECT_EQ(camino, QStringList({"edtFestejado", "dtpFecha", "edtEvento", "dtpFecha", "edtEvento", "edtFestejado",
+                                   "dtpFecha", "edtFestejado", "edtEvento"}));
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    gUsaAtributos = false;
 }
 
 } // namespace
