@@ -290,6 +290,13 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     edtQuienRegala->setFocus();
 }
 
+TfrmCapturaEntregas::~TfrmCapturaEntregas()
+{
+    // a cell still being edited is written as its grid goes: not into this window any more
+    Grid->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
+}
+
 void TfrmCapturaEntregas::Modifica()
 {
     SinGuardar = true;

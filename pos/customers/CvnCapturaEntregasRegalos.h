@@ -42,6 +42,7 @@ class TfrmCapturaEntregas : public QDialog {
     Q_OBJECT
 public:
     TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent = nullptr);
+    ~TfrmCapturaEntregas() override;
 
     struct TUnidad {
         QString llave, descripcion, cantidad;   // cantidad: "i de n"

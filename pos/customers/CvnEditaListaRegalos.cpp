@@ -414,6 +414,12 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
     HabilitaComandos();
 }
 
+TfrmEditaListaRegalos::~TfrmEditaListaRegalos()
+{
+    // a cell still being edited is written as its grid goes: not into this window any more
+    Grid->disconnect(this);
+}
+
 bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
 {
     const QString condicion = " and fecha_evento >= " + data::QuoteDay(dia) + " and fecha_evento < " + data::QuoteDay(dia.addDays(1));

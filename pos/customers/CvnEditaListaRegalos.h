@@ -39,6 +39,7 @@ class TfrmEditaListaRegalos : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmEditaListaRegalos(bool aplica, QWidget* parent = nullptr);
+    ~TfrmEditaListaRegalos() override;
 
     struct TRenglon {
         QString articulo, atributo1, atributo2, descripcion;
