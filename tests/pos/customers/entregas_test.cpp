@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "TeclasCaja.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposVenta.h"
 #include "platform/data/FaultInjection.h"
@@ -391,16 +392,12 @@ TEST_F(Entregas, HeaderAndGridAreWalkedByKeys)
     TfrmCapturaEntregas ventana(20);
     ventana.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
-    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-    };
-    const auto teclea = [](const QString& texto) {
-        for (const QChar c : texto)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
-    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    using namespace teclas;
+    const auto tecla = [](Qt::Key k) { Tecla(k); };
+    const auto teclea = Teclea;
+    const auto foco = Enfocado;
     QTableWidget* g = ventana.Grid;
-    const auto celda = [g] { return QString("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    const auto celda = [g] { return Celda(g); };
 
     ASSERT_EQ(foco(), "edtQuienRegala");
     QStringList camino;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "TeclasCaja.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "platform/report/Output.h"
@@ -284,32 +285,18 @@ TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
 {
     Ejecuta("update generales set separador_articulos='-'");
     ASSERT_TRUE(dm->CargaGenerales());
-    Ejecuta("delete from articulos_maestro where cod_articulo='ROPA2'");
-    Ejecuta("delete from articulos_existencias where cod_articulo='ROPA2'");
-    ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "ROPA2"}, {"descripcion_corta", "PLAYERA"},
-                                                      {"descripcion_larga", "PLAYERA"}, {"cod_subcate1", "1"},
-                                                      {"cod_subcate2", "2"}, {"activo", "S"}}),
-              "");
-    for (const char* talla : {"CH", "M"})
-        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "ROPA2"}, {"cod_atributo1", talla},
-                                                              {"cod_atributo2", "AZ"}, {"sucursal", "001"},
-                                                              {"precio_venta", 80}}),
-                  "");
+    ASSERT_NO_FATAL_FAILURE(teclas::ArticuloConTallas());
     gUsaAtributos = true;
     Script script;
     TfrmEditaListaRegalos editor(true);
     editor.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        QTest::keyClick(QApplication::focusWidget(), k, m);
-    };
-    const auto teclea = [](const QString& texto) {
-        for (const QChar c : texto)
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-    };
-    const auto foco = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    using namespace teclas;
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { Tecla(k, m); };
+    const auto teclea = Teclea;
+    const auto foco = Enfocado;
     QTableWidget* g = editor.Grid;
-    const auto celda = [g] { return QString("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    const auto celda = [g] { return Celda(g); };
 
     ASSERT_EQ(foco(), "edtEvento");
     teclea("00145");

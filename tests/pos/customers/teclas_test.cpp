@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "DocumentosCliente.h"
+#include "TeclasCaja.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposVenta.h"
 #include "pos/customers/CvnBuscaApartado.h"
@@ -33,27 +34,9 @@ namespace {
 
 using ui::testing::Script;
 
-// The named widget the focus is in: a cell editor or a box's inner part
-// counts as the grid or box that holds it.
-QString Nombre(QWidget* w)
-{
-    while (w && (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_"))))
-        w = w->parentWidget();
-    return w ? w->objectName() : QStringLiteral("(nada)");
-}
-
-QString Enfocado() { return Nombre(QApplication::focusWidget()); }
-
-void Tecla(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
-{
-    QTest::keyClick(QApplication::focusWidget(), k, m);
-}
-
-void Teclea(const QString& texto)
-{
-    for (const QChar c : texto)
-        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-}
+using teclas::Enfocado;
+using teclas::Tecla;
+using teclas::Teclea;
 
 class TeclasClientes : public DocumentosCliente {
 protected:
@@ -117,16 +100,7 @@ protected:
             ASSERT_EQ(test::InsertaFila("mesa_regalos_solicitados", {{"id_evento", "0010000000045"},
                                                                      {"cod_articulo", articulo}, {"cantidad", 4}}),
                       "");
-        Ejecuta("delete from articulos_maestro where cod_articulo='ROPA2'");
-        Ejecuta("delete from articulos_existencias where cod_articulo='ROPA2'");
-        ASSERT_EQ(test::InsertaFila("articulos_maestro", {{"cod_articulo", "ROPA2"}, {"descripcion_corta", "PLAYERA"},
-                                                          {"descripcion_larga", "PLAYERA"}, {"cod_subcate1", "1"},
-                                                          {"cod_subcate2", "2"}, {"activo", "S"}}),
-                  "");
-        ASSERT_EQ(test::InsertaFila("articulos_existencias", {{"cod_articulo", "ROPA2"}, {"cod_atributo1", "CH"},
-                                                              {"cod_atributo2", "AZ"}, {"sucursal", "001"},
-                                                              {"precio_venta", 80}}),
-                  "");
+        ASSERT_NO_FATAL_FAILURE(teclas::ArticuloConTallas());
         ASSERT_EQ(test::InsertaFila("doctores", {{"cedula", "C77"}, {"nombre", "DRA LUNA"}}), "");
     }
     void TearDown() override
