@@ -19,12 +19,14 @@
 #include "core/datamodule/CvnDMComun.h"
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposVenta.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
@@ -272,8 +274,27 @@ TfrmCapturaEntregas::TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent)
     for (QComboBox* c : {cmbEstatus, cmbProduce, cmbEntrega})
         connect(c, &QComboBox::currentIndexChanged, this, [this] { Modifica(); });
     connect(Grid, &QTableWidget::cellChanged, this, &TfrmCapturaEntregas::CeldaCambiada);
+    // a cell's edit ends on the keys that leave it, and the key goes on to the grid
+    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
     Grid->installEventFilter(this);
+    // the header is walked in the order it is read, then the grid
+    camposCabecera_ = {edtQuienRegala, cmbEstatus, edtObservaciones, cmbProduce, cmbEntrega};
+    QWidget* anterior = nullptr;
+    for (QWidget* w : camposCabecera_) {
+        w->installEventFilter(this);
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    }
+    setTabOrder(anterior, Grid);
     edtQuienRegala->setFocus();
+}
+
+TfrmCapturaEntregas::~TfrmCapturaEntregas()
+{
+    // a cell still being edited is written as its grid goes: not into this window any more
+    Grid->disconnect(this);
+    disconnect(qApp, nullptr, this, nullptr);
 }
 
 void TfrmCapturaEntregas::Modifica()
@@ -421,7 +442,7 @@ void TfrmCapturaEntregas::Carga()
 void TfrmCapturaEntregas::LlenaRejilla()
 {
     llenando_ = true;
-    const int actual = Grid->currentRow();
+    const bool primera = Grid->rowCount() == 0;
     Grid->setRowCount(Unidades.size());
     for (int i = 0; i < Unidades.size(); ++i) {
         const TUnidad& u = Unidades[i];
@@ -429,14 +450,19 @@ void TfrmCapturaEntregas::LlenaRejilla()
                                  u.fecha.toString(QStringLiteral("dd/MM/yyyy")), u.entregado, u.observaciones,
                                  u.cantidad};
         for (int c = 0; c < textos.size(); ++c) {
+            // the cells stay: the one being left keeps its place and its editor's end
+            if (QTableWidgetItem* item = Grid->item(i, c)) {
+                item->setText(textos[c]);
+                continue;
+            }
             auto* item = new QTableWidgetItem(textos[c]);
             if (c == cDescripcion || c == cNombre || c == cCantidad)
                 item->setFlags(item->flags() & ~Qt::ItemIsEditable);
             Grid->setItem(i, c, item);
         }
     }
-    if (!Unidades.isEmpty())
-        Grid->setCurrentCell(std::max(0, actual), cDestinatario);
+    if (primera && !Unidades.isEmpty())
+        Grid->setCurrentCell(0, cDestinatario);
     llenando_ = false;
 }
 
@@ -446,7 +472,7 @@ void TfrmCapturaEntregas::CeldaCambiada(int renglon, int columna)
         return;
     const QString texto = Grid->item(renglon, columna)->text();
     switch (columna) {
-    case cDestinatario: FijaDestinatario(renglon, texto); break;
+    case cDestinatario: rechazada_ = !FijaDestinatario(renglon, texto); break;
     case cTarjeta: FijaTarjeta(renglon, texto); break;
     case cEntregado: FijaEntregado(renglon, texto); break;
     case cFecha: {
@@ -907,13 +933,72 @@ bool TfrmCapturaEntregas::NotasEntrega()
 
 bool TfrmCapturaEntregas::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Grid && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        // units are given by the quotation: none added or removed here
-        if (k->key() == Qt::Key_Insert || k->key() == Qt::Key_Delete)
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == Grid)
+        return TeclaRejilla(k) || QDialog::eventFilter(objeto, evento);
+    const int campo = camposCabecera_.indexOf(static_cast<QWidget*>(objeto));
+    if (campo >= 0 && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        const int tecla = k->key();
+        if (tecla == Qt::Key_Up) {
+            if (campo > 0)
+                camposCabecera_[campo - 1]->setFocus(Qt::BacktabFocusReason);
             return true;
+        }
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down) {
+            if (campo + 1 < camposCabecera_.size())
+                camposCabecera_[campo + 1]->setFocus(Qt::TabFocusReason);
+            else
+                Grid->setFocus(Qt::TabFocusReason);
+            return true;
+        }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool TfrmCapturaEntregas::TeclaRejilla(QKeyEvent* k)
+{
+    const int tecla = k->key();
+    // units are given by the quotation: none added or removed here
+    if (tecla == Qt::Key_Insert || tecla == Qt::Key_Delete)
+        return true;
+    const bool funcion = tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35;
+    if (!EsTeclaDeRenglon(tecla) && tecla != Qt::Key_Backtab && !funcion)
+        return false;
+    // the unit is accepted first: a refused one keeps the key from acting
+    const bool rechazada = rechazada_;
+    rechazada_ = false;
+    const int renglon = Grid->currentRow();
+    if (rechazada || !AceptaUnidad(renglon))
+        return true;
+    if (funcion || renglon < 0)
+        return false;
+    const bool ultima = renglon == Unidades.size() - 1;
+    const int columna = Grid->currentColumn();
+    const bool atras = tecla == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+    if (tecla == Qt::Key_Tab && !atras && ultima && columna >= cCantidad)
+        return true;   // no unit after the last
+    if (tecla == Qt::Key_Down && ultima)
+        return true;
+    if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+        return false;
+    // Enter walks the unit's columns, and only with a recipient
+    if (columna == cDescripcion) {
+        Grid->setCurrentCell(renglon, cDestinatario);
+        return true;
+    }
+    if (Unidades[renglon].destinatario.trimmed().isEmpty())
+        return true;
+    static const int camino[] = {cDestinatario, cTarjeta, cFecha, cEntregado, cObservaciones};
+    for (int c : camino)
+        if (c > columna) {
+            Grid->setCurrentCell(renglon, c);
+            return true;
+        }
+    if (!ultima)
+        Grid->setCurrentCell(renglon + 1, cDescripcion);
+    return true;
 }
 
 void TfrmCapturaEntregas::reject()

@@ -14,6 +14,7 @@
 
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,7 @@ class TfrmCapturaEntregas : public QDialog {
     Q_OBJECT
 public:
     TfrmCapturaEntregas(int numeroCotizacion, QWidget* parent = nullptr);
+    ~TfrmCapturaEntregas() override;
 
     struct TUnidad {
         QString llave, descripcion, cantidad;   // cantidad: "i de n"
@@ -99,6 +101,10 @@ private:
     void Modifica();
     void FocoCambiado(QWidget* ahora);
     void HabilitaCopia(const QWidget* foco);
+    // The grid's keys: true when the key was used (or refused) here.
+    bool TeclaRejilla(QKeyEvent* k);
+    QList<QWidget*> camposCabecera_;
+    bool rechazada_ = false;   // the last cell typed was refused
     QString TextoCliente, TextoVendedor, FechaCotiza, EstadoPago, TelefonoSucursal;
     QString direccionCliente_[5];
     std::optional<TUnidad> copiada_;

@@ -14,6 +14,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/datamodule/CvnDMOperaImpresora.h"
 #include "core/printing/CvnPiezasListado.h"
@@ -22,6 +23,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/search/CvnBuscaArticulo.h"
 #include "core/search/CvnBuscaCatalogo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnReloj.h"
@@ -32,6 +34,7 @@
 #include "core/util/CvnTiposSucursal.h"
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnUtilsFechas.h"
+#include "core/util/CvnUtilsFormas.h"
 #include "platform/data/Connection.h"
 #include "platform/data/DataSet.h"
 #include "platform/data/Dialect.h"
@@ -76,6 +79,14 @@ void PrecioExistencia(double& precio, double& existencia)
     const data::Field* neto = e.FindField(QStringLiteral("Precio_neto_a_mostrar"));
     precio = neto && neto->AsFloat() != 0 ? neto->AsFloat() : e.FieldByName("precio_venta").AsFloat();
     existencia = e.FieldByName("existencia").AsFloat();
+}
+
+// Whether the article current in DataArticulos is kept by attribute 1 and 2.
+void UsaAtributos(bool& usa1, bool& usa2)
+{
+    const data::DataSet& a = *DMComun->DataArticulos;
+    usa1 = !a.FieldByName("cod_subcate1").AsString().trimmed().isEmpty();
+    usa2 = !a.FieldByName("cod_subcate2").AsString().trimmed().isEmpty();
 }
 
 } // namespace
@@ -292,8 +303,8 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
             return;
         }
         QString codigo;
-        if (BuscaArticulo(false, codigo) && !codigo.trimmed().isEmpty())
-            AgregaArticulo(codigo.trimmed(), 1);
+        if (BuscaArticulo(false, codigo) && !codigo.trimmed().isEmpty() && AgregaArticulo(codigo.trimmed(), 1))
+            EnterRejilla(Grid->currentRow(), cArticulo);
     });
     mnuAplicar = accion("mnuAplicar", "F3 Aplicar", "Aplicar", Qt::Key_F3, [this] { Aplica(); });
     mnuElimina = accion("mnuElimina", "F4 Elimina", "Elimina", Qt::Key_F4, [this] { EliminaEvento(); });
@@ -394,8 +405,19 @@ TfrmEditaListaRegalos::TfrmEditaListaRegalos(bool aplica, QWidget* parent)
         BuscaEventosDelDia(dtpFecha->date());
     });
     connect(Grid, &QTableWidget::cellChanged, this, &TfrmEditaListaRegalos::CeldaCambiada);
+    // a cell's edit ends on the keys that leave it, and the key goes on to the grid
+    Grid->setItemDelegate(new TDelegadoTeclas(Grid));
     Grid->installEventFilter(this);
+    camposCabecera_ = {edtEvento, edtFestejado, dtpFecha};
+    for (QWidget* w : camposCabecera_)
+        w->installEventFilter(this);
     HabilitaComandos();
+}
+
+TfrmEditaListaRegalos::~TfrmEditaListaRegalos()
+{
+    // a cell still being edited is written as its grid goes: not into this window any more
+    Grid->disconnect(this);
 }
 
 bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
@@ -418,7 +440,9 @@ bool TfrmEditaListaRegalos::BuscaEventosDelDia(const QDate& dia)
 void TfrmEditaListaRegalos::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    dtpFecha->setDate(HoyReloj());
+    // no event: its date is today's, so that leaving "Fecha" unchanged searches nothing
+    FechaEvento = HoyReloj();
+    dtpFecha->setDate(FechaEvento);
     edtEvento->setFocus();
 }
 
@@ -475,9 +499,11 @@ bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
                 r.cantidad = s.FieldByName("cantidad").AsFloat();
                 QString llave, error;
                 DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
-                if (DMComun->LocalizaArticulo(r.articulo, QString(), QString(), error))
+                if (DMComun->LocalizaArticulo(r.articulo, QString(), QString(), error)) {
                     r.descripcion =
                         DMComun->DataArticulos->FieldByName("descripcion_larga").AsString().trimmed();
+                    UsaAtributos(r.usa1, r.usa2);
+                }
                 if (DMComun->LocalizaExistencia(r.articulo, r.atributo1, r.atributo2, QString(), gSucursal,
                                                 error))
                     PrecioExistencia(r.precio, r.existencia);
@@ -485,11 +511,16 @@ bool TfrmEditaListaRegalos::CargaEvento(const QString& codigo, bool avisa)
             }
         }
     } else {
-        dtpFecha->setDate(HoyReloj());
+        FechaEvento = HoyReloj();
+        dtpFecha->setDate(FechaEvento);
         edtEvento->clear();
     }
+    pendiente_.reset();
     LlenaRejilla();
     HabilitaComandos();
+    // the grid waits on its new row, in the first column
+    if (!codigo.isEmpty() && Grid->rowCount() > 0)
+        Grid->setCurrentCell(Grid->rowCount() - 1, cArticulo);
     return !codigo.isEmpty();
 }
 
@@ -498,20 +529,29 @@ void TfrmEditaListaRegalos::LlenaRejilla()
     llenando_ = true;
     Grid->setRowCount(Renglones.size() + (Editable && !Evento.isEmpty() ? 1 : 0));
     for (int i = 0; i < Grid->rowCount(); ++i) {
-        const TRenglon r = i < Renglones.size() ? Renglones[i] : TRenglon();
         const bool nuevo = i >= Renglones.size();
+        const TRenglon r = !nuevo ? Renglones[i] : pendiente_.value_or(TRenglon());
         const QStringList textos{r.articulo, r.atributo1, r.atributo2, r.descripcion,
                                  nuevo ? QString() : FormateaNumero(gFormatoImporte, r.precio),
                                  nuevo ? QString() : Cantidad(r.existencia),
                                  nuevo ? QString() : Cantidad(r.cantidad),
                                  nuevo ? QString() : Cantidad(r.comprar)};
         for (int c = 0; c < textos.size(); ++c) {
-            auto* item = new QTableWidgetItem(textos[c]);
+            // the cells stay, so that the one being left keeps its editor's end
+            QTableWidgetItem* item = Grid->item(i, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                Grid->setItem(i, c, item);
+            }
+            item->setText(textos[c]);
+            // the article on a row without one; an attribute the article uses while it
+            // is missing, with sizes on; the quantities of a listed article
+            const bool atributo = (c == cAtrib1 && r.usa1 && r.atributo1.isEmpty())
+                || (c == cAtrib2 && r.usa2 && r.atributo2.isEmpty());
             const bool editable = Editable
-                && ((c == cArticulo && nuevo) || (!nuevo && (c == cSolicitada || c == cComprar)));
-            if (!editable)
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            Grid->setItem(i, c, item);
+                && ((c == cArticulo && nuevo && r.articulo.isEmpty()) || (nuevo && gUsaAtributos && atributo)
+                    || (!nuevo && (c == cSolicitada || c == cComprar)));
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
         }
     }
     llenando_ = false;
@@ -533,16 +573,36 @@ void TfrmEditaListaRegalos::CeldaCambiada(int renglon, int columna)
         return;
     const QString texto = Grid->item(renglon, columna)->text().trimmed();
     if (columna == cArticulo && renglon >= Renglones.size()) {
-        if (!texto.isEmpty())
-            AgregaArticulo(texto, 1);
-        else
+        if (texto.isEmpty()) {
             LlenaRejilla();
+            return;
+        }
+        // with sizes on, an article kept by attributes waits for them to be typed
+        TRenglon r;
+        QString error;
+        DMComun->SeparaLlaveArticulo(texto, r.articulo, r.atributo1, r.atributo2);
+        if (gUsaAtributos && Editable && DMComun->LocalizaArticulo(r.articulo, QString(), QString(), error)) {
+            UsaAtributos(r.usa1, r.usa2);
+            if ((r.usa1 && r.atributo1.isEmpty()) || (r.usa2 && r.atributo2.isEmpty())) {
+                r.articulo = DMComun->DataArticulos->FieldByName("cod_articulo").AsString().trimmed();
+                r.descripcion = DMComun->DataArticulos->FieldByName("descripcion_larga").AsString().trimmed();
+                pendiente_ = r;
+                LlenaRejilla();
+                return;
+            }
+        }
+        rechazada_ = !AgregaArticulo(texto, 1);
+        return;
+    }
+    if ((columna == cAtrib1 || columna == cAtrib2) && renglon >= Renglones.size() && pendiente_) {
+        (columna == cAtrib1 ? pendiente_->atributo1 : pendiente_->atributo2) = texto.toUpper();
+        LlenaRejilla();
         return;
     }
     bool ok = false;
     const double valor = QLocale::c().toDouble(QString(texto).remove(QLatin1Char(',')), &ok);
     if (columna == cSolicitada && ok)
-        FijaCantidad(renglon, valor);
+        rechazada_ = !FijaCantidad(renglon, valor);
     else if (columna == cComprar && ok)
         FijaComprar(renglon, valor);
     else
@@ -564,6 +624,7 @@ bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double 
 {
     if (Evento.isEmpty() || !Editable)
         return false;
+    pendiente_.reset();
     cantidad = std::fabs(cantidad);
     double existencia = 0;
     QString llave = llaveTecleada.trimmed(), promocion, promocionFija, error;
@@ -581,6 +642,7 @@ bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double 
     TRenglon r;
     DMComun->SeparaLlaveArticulo(llave, r.articulo, r.atributo1, r.atributo2);
     r.descripcion = a.FieldByName("descripcion_larga").AsString().trimmed();
+    UsaAtributos(r.usa1, r.usa2);
     r.existencia = existencia;
     PrecioExistencia(r.precio, r.existencia);
     r.cantidad = cantidad;
@@ -609,7 +671,7 @@ bool TfrmEditaListaRegalos::AgregaArticulo(const QString& llaveTecleada, double 
     }
     Renglones << r;
     LlenaRejilla();
-    Grid->setCurrentCell(Renglones.size() - 1, cSolicitada);
+    Grid->setCurrentCell(Renglones.size() - 1, cArticulo);
     return true;
 }
 
@@ -898,17 +960,106 @@ void TfrmEditaListaRegalos::Localiza()
 
 bool TfrmEditaListaRegalos::eventFilter(QObject* objeto, QEvent* evento)
 {
-    if (objeto == Grid && evento->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Insert)
-            return true;
-        if (k->key() == Qt::Key_Delete) {
-            if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
-                EliminaRenglon(Grid->currentRow());
-            return true;
-        }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    auto* k = static_cast<QKeyEvent*>(evento);
+    if (objeto == Grid)
+        return TeclaRejilla(k) || QDialog::eventFilter(objeto, evento);
+    // the header: Tab and Enter go on, with Shift back; from "Fecha" back to "Evento"
+    const int campo = camposCabecera_.indexOf(static_cast<QWidget*>(objeto));
+    const int tecla = k->key();
+    if (campo >= 0
+        && (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_Return || tecla == Qt::Key_Enter)
+        && !(k->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+        const bool atras = tecla == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+        const int n = camposCabecera_.size();
+        camposCabecera_[(campo + (atras ? n - 1 : 1)) % n]->setFocus(atras ? Qt::BacktabFocusReason
+                                                                           : Qt::TabFocusReason);
+        return true;
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool TfrmEditaListaRegalos::TeclaRejilla(QKeyEvent* k)
+{
+    const int tecla = k->key();
+    if (tecla == Qt::Key_Insert)
+        return true;
+    if (tecla == Qt::Key_Delete) {
+        if (!(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)))
+            EliminaRenglon(Grid->currentRow());
+        return true;
+    }
+    if (!EsTeclaDeRenglon(tecla) && tecla != Qt::Key_Backtab)
+        return false;
+    // a row refused as its cell was left keeps the key from acting
+    if (std::exchange(rechazada_, false))
+        return true;
+    const int renglon = Grid->currentRow();
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        EnterRejilla(renglon, Grid->currentColumn());
+        return true;
+    }
+    if (!Editable || renglon < Renglones.size())
+        return false;
+    // the new row is written before the key acts; an empty one keeps every key but Up
+    if (pendiente_)
+        return !RegistraPendiente();
+    return tecla != Qt::Key_Up;
+}
+
+void TfrmEditaListaRegalos::EnterRejilla(int renglon, int columna)
+{
+    if (renglon < 0)
+        return;
+    if (!Editable) {
+        if (renglon + 1 < Grid->rowCount())
+            Grid->setCurrentCell(renglon + 1, columna);
+        return;
+    }
+    if (renglon >= Renglones.size()) {
+        if (!pendiente_)
+            return;
+        // the attributes still missing, in turn; then the row is written
+        if (columna < cAtrib1 && pendiente_->usa1 && pendiente_->atributo1.isEmpty())
+            Grid->setCurrentCell(renglon, cAtrib1);
+        else if (columna < cAtrib2 && pendiente_->usa2 && pendiente_->atributo2.isEmpty())
+            Grid->setCurrentCell(renglon, cAtrib2);
+        else if (RegistraPendiente())
+            EnterRejilla(Grid->currentRow(), columna);
+        return;
+    }
+    const TRenglon& r = Renglones[renglon];
+    QList<int> camino{cArticulo};
+    if (r.usa1)
+        camino << cAtrib1;
+    if (r.usa2)
+        camino << cAtrib2;
+    camino << cSolicitada;
+    if (ModoAplica)
+        camino << cComprar;
+    for (int c : camino)
+        if (c > columna) {
+            Grid->setCurrentCell(renglon, c);
+            return;
+        }
+    if (renglon + 1 < Grid->rowCount())
+        Grid->setCurrentCell(renglon + 1, cArticulo);
+}
+
+bool TfrmEditaListaRegalos::RegistraPendiente()
+{
+    if (!pendiente_)
+        return true;
+    const TRenglon r = *pendiente_;
+    // code, attribute 1 and attribute 2 in their places, an empty first one included
+    const QString separador =
+        DMComun->DataGenerales->FieldByName("separador_articulos").AsString().trimmed();
+    QString llave;
+    DMComun->UneLlaveArticulo(r.articulo, r.atributo1, r.atributo2, llave);
+    if (!separador.isEmpty() && r.atributo1.isEmpty() && !r.atributo2.isEmpty())
+        llave = r.articulo + separador + separador + r.atributo2;
+    return AgregaArticulo(llave, 1);
 }
 
 void TfrmEditaListaRegalos::reject()

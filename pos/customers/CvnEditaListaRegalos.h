@@ -10,9 +10,11 @@
 #include <QList>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QDateEdit;
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -37,11 +39,13 @@ class TfrmEditaListaRegalos : public QDialog {
     Q_OBJECT
 public:
     explicit TfrmEditaListaRegalos(bool aplica, QWidget* parent = nullptr);
+    ~TfrmEditaListaRegalos() override;
 
     struct TRenglon {
         QString articulo, atributo1, atributo2, descripcion;
         double precio = 0, existencia = 0, cantidad = 0;
         double comprar = 0;   // this editor's own: what the guest takes now
+        bool usa1 = false, usa2 = false;   // the article is kept by attribute 1, 2
     };
 
     QLineEdit* edtEvento = nullptr;
@@ -99,5 +103,13 @@ private:
     void CeldaCambiada(int renglon, int columna);
     bool ActualizaCantidad(const TRenglon& r);
     int Busca(const QString& articulo, const QString& atributo1, const QString& atributo2) const;
+    // The grid's keys: true when the key was used (or kept from acting) here.
+    bool TeclaRejilla(QKeyEvent* k);
+    void EnterRejilla(int renglon, int columna);
+    // The new row's article, waiting for the attributes typed after it.
+    bool RegistraPendiente();
+    std::optional<TRenglon> pendiente_;
+    bool rechazada_ = false;   // the last cell typed was refused
+    QList<QWidget*> camposCabecera_;
     bool llenando_ = false;
 };

@@ -202,6 +202,9 @@ TFrmPideAltasCliente::TFrmPideAltasCliente(QWidget* owner) : QDialog(owner)
     cmbEstatus->setObjectName(QStringLiteral("cmbEstatus"));
     cmbEstatus->addItems({QStringLiteral("A  ACTIVO"), QStringLiteral("N  NO ACTIVO"),
                           QStringLiteral("S  SOLO PAGOS"), QStringLiteral("R  PAGOS RESTRINGIDOS")});
+    // the lists are boxes too: the arrows and Enter walk them (Alt+Down opens one)
+    for (QComboBox* c : {cmbGrupo, cmbVendedor, cmbEstatus})
+        c->installEventFilter(this);
     edtNombreComercial = Caja(grbDatos, "edtNombreComercial", 60, false);
     edtContacto1 = Caja(grbDatos, "edtContacto1", 50, false);
     edtContacto2 = Caja(grbDatos, "edtContacto2", 50, false);
@@ -586,7 +589,9 @@ bool TFrmPideAltasCliente::VerificaNumero(QLineEdit* caja, const QString& mensaj
 bool TFrmPideAltasCliente::eventFilter(QObject* watched, QEvent* event)
 {
     auto* caja = qobject_cast<QLineEdit*>(watched);
-    if (caja && event->type() == QEvent::KeyPress) {
+    const bool lista = qobject_cast<QComboBox*>(watched) != nullptr;
+    if ((caja || lista) && event->type() == QEvent::KeyPress
+        && !(static_cast<QKeyEvent*>(event)->modifiers() & Qt::AltModifier)) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             k->key() == Qt::Key_Up ? focusPreviousChild() : focusNextChild();

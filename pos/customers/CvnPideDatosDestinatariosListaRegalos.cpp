@@ -294,7 +294,8 @@ bool TFrmPideAltasDestinatariosListaRegalos::eventFilter(QObject* objeto, QEvent
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down
             || k->key() == Qt::Key_Up) {
-            focusNextPrevChild(k->key() != Qt::Key_Up && !(k->modifiers() & Qt::ShiftModifier));
+            // Up moves on as Down does; Shift goes back
+            focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

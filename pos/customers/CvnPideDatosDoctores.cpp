@@ -147,16 +147,16 @@ bool TFrmPideAltasDoctores::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        const bool siguiente = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter
-            || k->key() == Qt::Key_Down;
-        if (siguiente || k->key() == Qt::Key_Up) {
+        // Enter and both arrows move on, with Shift back
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down
+            || k->key() == Qt::Key_Up) {
+            const bool adelante = !(k->modifiers() & Qt::ShiftModifier);
             // a licence typed and confirmed is looked up; a new one stays typed
-            if (objeto == edtCedula && siguiente) {
+            if (objeto == edtCedula && adelante) {
                 const QString cedula = edtCedula->text().trimmed().toUpper();
                 if (!Consulta(cedula))
                     edtCedula->setText(cedula);
             }
-            const bool adelante = siguiente && !(k->modifiers() & Qt::ShiftModifier);
             focusNextPrevChild(adelante);
             return true;
         }

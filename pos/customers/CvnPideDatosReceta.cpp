@@ -380,13 +380,16 @@ bool TFrmPideDatosReceta::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (evento->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
-        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        const bool atras = k->modifiers() & Qt::ShiftModifier;
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && !atras) {
             // Enter asks to close: only "F10 Aceptar" focused really closes
             Acepta(false);
             return true;
         }
-        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up) {
-            focusNextPrevChild(k->key() == Qt::Key_Down && !(k->modifiers() & Qt::ShiftModifier));
+        // Up moves on as Down does; Shift goes back
+        if (k->key() == Qt::Key_Down || k->key() == Qt::Key_Up || k->key() == Qt::Key_Return
+            || k->key() == Qt::Key_Enter) {
+            focusNextPrevChild(!atras);
             return true;
         }
     }

@@ -254,7 +254,8 @@ bool TfrmTerminaOrdenes::eventFilter(QObject* watched, QEvent* event)
         case Qt::Key_Backtab:
             Trabajo().CheckBrowseMode();
             MuestraTotales();
-            k->key() == Qt::Key_Tab ? focusNextChild() : focusPreviousChild();
+            // Shift+Tab may come as Tab with Shift
+            k->key() == Qt::Key_Backtab || (mods & Qt::ShiftModifier) ? focusPreviousChild() : focusNextChild();
             return true;
         default:
             break;

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "TeclasCaja.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "core/util/CvnTiposVenta.h"
 #include "platform/data/FaultInjection.h"
@@ -379,6 +380,85 @@ TEST_F(Entregas, ANewRecipientTakesTheNextNumber)
     EXPECT_EQ(Mensajes(script), QStringList({"El Nombre del destinatario no puede quedar vacio"}));
     EXPECT_EQ(test::Valor("select nombre from cotiza_entrega_destinatarios where cod_destinatario=7").toString(),
               "ROSA");
+}
+
+// By keys: Up, Down and Enter walk the header in the order it reads, then
+// into the grid; there Enter walks a unit's columns only with a recipient,
+// a refused recipient keeps Enter from acting, and the last unit takes no
+// Down, nor Enter or Tab past its last column.
+TEST_F(Entregas, HeaderAndGridAreWalkedByKeys)
+{
+    Script script;
+    TfrmCapturaEntregas ventana(20);
+    ventana.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&ventana));
+    using namespace teclas;
+    const auto tecla = [](Qt::Key k) { Tecla(k); };
+    const auto teclea = Teclea;
+    const auto foco = Enfocado;
+    QTableWidget* g = ventana.Grid;
+    const auto celda = [g] { return Celda(g); };
+
+    ASSERT_EQ(foco(), "edtQuienRegala");
+    QStringList camino;
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Return, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down,
+                      Qt::Key_Enter, Qt::Key_Down, Qt::Key_Return}) {
+        tecla(k);
+        camino << foco();
+    }
+    EXPECT_EQ(camino, QStringList({"cmbEstatus", "edtObservaciones", "cmbEstatus", "edtQuienRegala",
+                                   "edtQuienRegala", "cmbEstatus", "edtObservaciones", "cmbProduce", "cmbEntrega",
+                                   "Grid"}));
+    // the header keys change no list
+    EXPECT_EQ(ventana.cmbEstatus->currentIndex(), 0);
+
+    ASSERT_EQ(celda(), "0,1");
+    tecla(Qt::Key_Return);   // no recipient: Enter stays
+    EXPECT_EQ(celda(), "0,1");
+    teclea("99");
+    tecla(Qt::Key_Return);   // refused: the number goes back and Enter does not act
+    EXPECT_EQ(celda(), "0,1");
+    EXPECT_EQ(Mensajes(script), QStringList({"Destinatario 99 no existente"}));
+    EXPECT_EQ(ventana.Unidades[0].destinatario, "");
+    teclea("5");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "0,3");
+    teclea("p");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "0,4");
+    tecla(Qt::Key_Enter);
+    EXPECT_EQ(celda(), "0,5");
+    teclea("s");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "0,6");
+    teclea("AL PORTERO");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "1,0");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "1,1");
+    const TfrmCapturaEntregas::TUnidad& u = ventana.Unidades[0];
+    EXPECT_EQ(QStringList({u.destinatario, u.nombre, u.tarjeta, u.entregado, u.observaciones}),
+              QStringList({"5", "DESTINO 5", "Personal", "SI", "AL PORTERO"}));
+    EXPECT_TRUE(ventana.btnGuardar->isEnabled());
+
+    // the last unit: no unit after it
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(celda(), "2,1");
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(celda(), "2,1");
+    teclea("6");
+    for (int i = 0; i < 4; ++i)
+        tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,6");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,6");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(celda(), "2,7");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(celda(), "2,7");
+    EXPECT_EQ(foco(), "Grid");
+    EXPECT_EQ(ventana.Unidades[2].destinatario, "6");
+    EXPECT_EQ(Mensajes(script).size(), 1);
 }
 
 } // namespace

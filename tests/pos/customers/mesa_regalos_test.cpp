@@ -7,11 +7,14 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QApplication>
 #include <QStackedWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "DocumentosCliente.h"
+#include "TeclasCaja.h"
 #include "core/util/CvnTiposPerfil.h"
 #include "core/util/CvnTiposPrograma.h"
 #include "platform/report/Output.h"
@@ -95,6 +98,7 @@ TEST_F(MesaRegalos, ShortCodeLoadsTheEventAndArticlesArePostedToTheList)
     Script script;
     TfrmEditaListaRegalos editor(false);
     editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     editor.edtEvento->setFocus();
     QTest::keyClicks(editor.edtEvento, "00145");
     QTest::keyClick(editor.edtEvento, Qt::Key_Return);
@@ -270,6 +274,89 @@ TEST_F(MesaRegalos, TheReportShowsTheNetGivenQuantityAndWritesNothing)
     EXPECT_FALSE(ReporteMesaRegalos(QDate(2023, 1, 1), QDate(2023, 1, 2), QString()));
     EXPECT_EQ(script.Records(ui::testing::Kind::Message).last().text,
               "No hay eventos a reportar para los datos seleccionados");
+}
+
+// By keys, with sizes on: the event is typed in "Evento"; an article kept
+// by two attributes waits for both, typed in "Atrib1" and "Atrib2", and is
+// written with them; Enter then walks to the quantities and on to the new
+// row. Esc closes the event, and the header is walked by Tab and Enter, with
+// Shift back, from "Fecha" back to "Evento", without searching the day.
+TEST_F(MesaRegalos, SizesAreTypedIntoTheAttributeColumnsAndEnterWalksTheRow)
+{
+    Ejecuta("update generales set separador_articulos='-'");
+    ASSERT_TRUE(dm->CargaGenerales());
+    ASSERT_NO_FATAL_FAILURE(teclas::ArticuloConTallas());
+    gUsaAtributos = true;
+    Script script;
+    TfrmEditaListaRegalos editor(true);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    using namespace teclas;
+    const auto tecla = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { Tecla(k, m); };
+    const auto teclea = Teclea;
+    const auto foco = Enfocado;
+    QTableWidget* g = editor.Grid;
+    const auto celda = [g] { return Celda(g); };
+
+    ASSERT_EQ(foco(), "edtEvento");
+    teclea("00145");
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(editor.Evento, "0010000000045");
+    EXPECT_EQ(foco(), "Grid");
+    EXPECT_EQ(celda(), "2,0");
+    teclea("ROPA2");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,1");
+    teclea("ch");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,2");
+    teclea("az");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,6");
+    teclea("3");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "2,7");
+    teclea("2");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "3,0");
+    EXPECT_EQ(test::Valor("select concat(cod_atributo1,'/',cod_atributo2,'=',cantidad,'/',cantidad_comprar)"
+                          " from mesa_regalos_solicitados where cod_articulo='ROPA2'")
+                  .toString(),
+              "CH/AZ=3/0");
+    ASSERT_EQ(editor.Renglones.size(), 3);
+    EXPECT_EQ(editor.Renglones[2].comprar, 2);
+    // a row of an article without attributes walks from the article to its quantities
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Up);
+    EXPECT_EQ(celda(), "0,0");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(celda(), "0,6");
+    // an empty row keeps Down
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Down);
+    EXPECT_EQ(celda(), "3,6");
+
+    // Esc closes the event: the header again
+    tecla(Qt::Key_Escape);
+    ASSERT_EQ(foco(), "edtEvento");
+    EXPECT_TRUE(editor.Evento.isEmpty());
+    QStringList camino;
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> teclas{
+        {Qt::Key_Tab, {}},    {Qt::Key_Tab, {}},    {Qt::Key_Tab, {}},   {Qt::Key_Backtab, Qt::ShiftModifier},
+        {Qt::Key_Return, {}}, {Qt::Key_Return, {}}, {Qt::Key_Return, {}}, {Qt::Key_Return, Qt::ShiftModifier},
+        {Qt::Key_Tab, Qt::ShiftModifier}};
+    for (const auto& [k, m] : teclas) {
+        tecla(k, m);
+        camino << foco();
+    }
+    EXPECT_EQ(camino, QStringList({"edtFestejado", "dtpFecha", "edtEvento", "dtpFecha", "edtEvento", "edtFestejado",
+                                   "dtpFecha", "edtFestejado", "edtEvento"}));
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Modal).isEmpty()) << script.Report().toStdString();
+    EXPECT_TRUE(script.Records(ui::testing::Kind::Message).isEmpty()) << script.Report().toStdString();
+    gUsaAtributos = false;
 }
 
 } // namespace
