@@ -17,18 +17,18 @@ class QPushButton;
 class QWidget;
 
 // A value typed in the grid is posted at once (alEditar), under the
-// dataset's posting rules.
+// dataset's posting rules. These windows make "dd/mm/yyyy" the short date:
+// a date cell is typed as such text, and a text that is no date is refused
+// with a message.
 class TModeloGrabaAlEditar : public data::DataSetModel {
 public:
     using data::DataSetModel::DataSetModel;
     std::function<void()> alEditar;
-    bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override
-    {
-        const bool ok = data::DataSetModel::setData(i, valor, rol);
-        if (ok && alEditar)
-            alEditar();
-        return ok;
-    }
+    QVariant data(const QModelIndex& i, int rol) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol = Qt::EditRole) override;
+
+private:
+    bool EsFecha(const QModelIndex& i) const;
 };
 
 // The menu entry `nombre`, its key inside the window (none when empty) and
