@@ -10,7 +10,7 @@
 #include "platform/data/DataSet.h"
 #include "platform/ui/Dialogs.h"
 
-bool TModeloGrabaAlEditar::EsFecha(const QModelIndex& i) const
+bool TModeloFechaTecleada::EsFecha(const QModelIndex& i) const
 {
     const data::Field* campo = GetDataSet() && i.isValid() && i.column() < Columns().size()
                                    ? GetDataSet()->FindField(Columns().at(i.column()).field)
@@ -19,7 +19,7 @@ bool TModeloGrabaAlEditar::EsFecha(const QModelIndex& i) const
            (campo->DataType() == data::FieldType::DateTime || campo->DataType() == data::FieldType::Date);
 }
 
-QVariant TModeloGrabaAlEditar::data(const QModelIndex& i, int rol) const
+QVariant TModeloFechaTecleada::data(const QModelIndex& i, int rol) const
 {
     if (rol != Qt::EditRole || !EsFecha(i))
         return data::DataSetModel::data(i, rol);
@@ -27,7 +27,7 @@ QVariant TModeloGrabaAlEditar::data(const QModelIndex& i, int rol) const
     return f.isValid() ? f.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-bool TModeloGrabaAlEditar::setData(const QModelIndex& i, const QVariant& valor, int rol)
+bool TModeloFechaTecleada::setData(const QModelIndex& i, const QVariant& valor, int rol)
 {
     QVariant escrito = valor;
     if (rol == Qt::EditRole && EsFecha(i) && valor.typeId() == QMetaType::QString) {
@@ -39,10 +39,7 @@ bool TModeloGrabaAlEditar::setData(const QModelIndex& i, const QVariant& valor, 
         }
         escrito = QDateTime(fecha, QTime());
     }
-    const bool ok = data::DataSetModel::setData(i, escrito, rol);
-    if (ok && alEditar)
-        alEditar();
-    return ok;
+    return data::DataSetModel::setData(i, escrito, rol);
 }
 
 QAction* AccionVentana(QWidget* ventana, QMenu* menu, const char* nombre, const QString& texto,
