@@ -172,6 +172,40 @@ TEST_F(Series, CadaColumnaSeTecleaEnLaRejilla)
     }
 }
 
+// The generation boxes move on by Tab, Enter and Down and back by Up and
+// Shift+Tab; Tab leaves the grid for the next control.
+TEST_F(Series, LasTeclasMuevenEntreLasCajasYSalenDeLaRejilla)
+{
+    Recepcion();
+    const struct {
+        const char* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char* llega;
+    } pasos[] = {
+        {"edtPrefijo", Qt::Key_Return, Qt::NoModifier, "edtNumeroInicial"},
+        {"edtNumeroInicial", Qt::Key_Down, Qt::NoModifier, "edtIncremento"},
+        {"edtIncremento", Qt::Key_Up, Qt::NoModifier, "edtNumeroInicial"},
+        {"edtNumPedimento", Qt::Key_Tab, Qt::NoModifier, "edtAduana"},
+        {"edtAduana", Qt::Key_Tab, Qt::ShiftModifier, "edtNumPedimento"},
+        {"edtAduana", Qt::Key_Return, Qt::NoModifier, "dtpFechaEntrada"},
+        {"GridSeriesAsignadas", Qt::Key_Tab, Qt::NoModifier, "edtPrefijo"},
+    };
+    ui::testing::Script script;
+    Captura(script, [&pasos](TFrmCapturaSeries& f) {
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(std::string(p.desde) + " -> " + p.llega);
+            f.findChild<QWidget*>(p.desde)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(p.tecla), p.mod);
+            QWidget* foco = QApplication::focusWidget();
+            while (foco && foco->objectName().isEmpty())
+                foco = foco->parentWidget();
+            EXPECT_EQ(foco ? foco->objectName() : QString(), p.llega);
+        }
+    });
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
 TEST_F(Series, ElRenglonSeRevisaContraLasSeriesGuardadas)
 {
     ASSERT_EQ(test::InsertaFila("articulos_series", {{"cod_articulo", "S700"}, {"numero_serie", "X1"},
