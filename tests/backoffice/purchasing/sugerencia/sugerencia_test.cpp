@@ -174,6 +174,38 @@ const QDateTime kDia(QDate(2024, 6, 5), QTime(12, 0));
 
 // --- replenishment -----------------------------------------------------------------------
 
+// With a filter in the list, Enter walks the dialog's controls one by one
+// up to "Aceptar" without running the suggestion.
+TEST_F(Sugerencia, EnterRecorreLosControlesHastaAceptar)
+{
+    QStringList recorrido;
+    bool llego = false;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TfrmSugierePedido&>(d);
+        f.cbxTodoClasificacion->setFocus();
+        QTest::keyClick(f.cbxTodoClasificacion, Qt::Key_Space);
+        QTest::mouseClick(f.btnAgregar, Qt::LeftButton);
+        f.dtpFechaIni->setFocus();
+        for (int i = 0; i < 40 && !f.BtnAceptar->hasFocus(); ++i) {
+            QWidget* antes = QApplication::focusWidget();
+            QTest::keyClick(antes, Qt::Key_Return);
+            if (!f.isVisible() || QApplication::focusWidget() == antes) {
+                recorrido << QString("parado en %1 visible %2").arg(antes ? antes->objectName() : "-").arg(f.isVisible());
+                break;
+            }
+            recorrido << QApplication::focusWidget()->objectName();
+        }
+        llego = f.BtnAceptar->hasFocus() && f.isVisible();
+        return 0;
+    });
+    ArnesPedidos::Sugiere();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(llego) << recorrido.join(", ").toStdString();
+    EXPECT_GE(recorrido.size(), 3) << recorrido.join(", ").toStdString();
+    EXPECT_EQ(pedidos->DataGridPedido->RecordCount() > 1, false);
+}
+
 TEST_F(Sugerencia, ReposicionSumaVentasYDevoluciones)
 {
     Movimiento(kDia, "VTA", "A100", "", -5);
