@@ -596,6 +596,41 @@ TEST_F(Elige, CantidadRequerida)
     }
 }
 
+// The quantity moves on by Tab, Enter or Down (Shift back); the search box
+// goes on to it by Down.
+TEST_F(Elige, LaCantidadAvanzaConTabEnterYAbajo)
+{
+    QStringList fallas;
+    ui::testing::Script script;
+    script.Modal([&fallas](QDialog& d) {
+        auto& f = static_cast<TfrmSeleccionaOferta&>(d);
+        const auto nombre = [] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName() : QString("-");
+        };
+        f.edtCantidadRequerida->setFocus();
+        f.edtCantidadRequerida->setText("2");
+        for (const int tecla : {int(Qt::Key_Tab), int(Qt::Key_Return), int(Qt::Key_Down)}) {
+            f.edtCantidadRequerida->setFocus();
+            QTest::keyClick(f.edtCantidadRequerida, Qt::Key(tecla));
+            if (QApplication::focusWidget() == f.edtCantidadRequerida || !f.isVisible())
+                fallas << QString("%1 se quedó en %2").arg(tecla).arg(nombre());
+        }
+        f.edtCantidadRequerida->setFocus();
+        QTest::keyClick(f.edtCantidadRequerida, Qt::Key_Return, Qt::ShiftModifier);
+        if (QApplication::focusWidget() == f.edtCantidadRequerida)
+            fallas << "Shift+Enter se quedó";
+        f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    double cantidad = 7, costo = -1;
+    bool cancela = false;
+    QString provedor;
+    Selecciona("S", cantidad, cancela, provedor, costo);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
+}
+
 TEST_F(Elige, SalidasDelDialogo)
 {
     struct Caso {
