@@ -96,7 +96,7 @@ public:
     QVariant data(const QModelIndex& i, int rol) const override
     {
         if (rol != Qt::ForegroundRole && rol != Qt::BackgroundRole)
-            return data::DataSetModel::data(i, rol);
+            return TModeloGrabaAlEditar::data(i, rol);
         const data::DataSet& d = *GetDataSet();
         auto valor = [&](const char* campo) {
             const int f = d.FieldByName(campo).Index();

@@ -22,6 +22,7 @@
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/movements/CvnTransaccion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnReloj.h"
 #include "core/util/CvnTiposEstado.h"
@@ -73,7 +74,7 @@ public:
                        ? QVariant(QColor(Qt::blue))
                        : QVariant();
         }
-        return data::DataSetModel::data(i, rol);
+        return TModeloGrabaAlEditar::data(i, rol);
     }
     QVariant headerData(int s, Qt::Orientation o, int rol) const override
     {
@@ -160,7 +161,12 @@ TfrmPlanCompras::TfrmPlanCompras(QWidget* owner) : QWidget(owner)
                          {"ok_contabilidad", "Ok Cont.", 5},
                          {"pagos_pac", "Pagos P/AC", 5},
                          {"estatus", "Estatus", 9, {}, true}});
+    // every column but the order's own is typed; the folio and the received
+    // date ask right 413 as they are entered
+    modelo_->SetReadOnly(false);
     modelo_->AttachView(GridPlanCompras);
+    // Enter or an arrow in a cell stores it and moves as in the grid
+    GridPlanCompras->setItemDelegate(new TDelegadoTeclas(GridPlanCompras));
     modelo_->alEditar = [this] { GrabaRenglon(); };
     layout->addWidget(GridPlanCompras, 1);
 

@@ -544,6 +544,15 @@ bool TfrmSugierePedido::eventFilter(QObject* watched, QEvent* event)
         caja->setEditText(resultado);
         return true;
     }
+    // an editable box keeps Enter from the dialog: it is the OK request here
+    // too, which walks on to the next control
+    if ((watched == cmbClasificacionIni || watched == cmbClasificacionFin) && tipo == QEvent::KeyPress &&
+        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter)) {
+        if (BtnAceptar->isEnabled())
+            done(QDialog::Accepted);
+        return true;
+    }
     if (watched == GridFiltros && tipo == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
         if (!DataFiltros->IsEmpty())

@@ -160,6 +160,30 @@ TEST_F(Atributos, CerradoSoloSeConsulta)
     EXPECT_EQ(Filas(), QStringList{"L/=3/3"});
 }
 
+// Tab leaves the capture grid for the next control of the dialog, and
+// Shift+Tab back into it.
+TEST_F(Atributos, TabSaleDeLaRejillaAlSiguienteControl)
+{
+    Nuevo("SAL");
+    ASSERT_TRUE(RenglonMatriz("T800", 60, 0, 0, 10));
+    double pedida = 0, recibida = 0;
+    QString tras, regreso;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmCapturaAtributos&>(d);
+        f.GridCaptura->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        tras = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        regreso = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        return 0;
+    });
+    CapturaAtributosPedido("T800", "7", "", 1, pedida, recibida);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(tras, "GridConsulta");   // the received quantities below it
+    EXPECT_EQ(regreso, "GridCaptura");
+}
+
 TEST_F(Atributos, UnaSalidaAvisaDeLaExistencia)
 {
     Nuevo("SAL");

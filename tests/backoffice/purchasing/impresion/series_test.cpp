@@ -1,6 +1,7 @@
 // Serial numbers of order lines: the work set, the capture dialog by its
 // keys (generation, row check, close check, F4), and the save inside the
 // order's transaction.
+#include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -130,6 +131,79 @@ TEST_F(Series, GeneraDesdeElRenglonActualHastaOtroArticulo)
     CapturaSeriesPedido();
     EXPECT_EQ(test::Avisos(script), QStringList{QString::fromUtf8("Defina un Número Inicial o de Pedimento para generar")});
     EXPECT_EQ(Numeros(), QStringList(5, QString()));
+}
+
+// Each column of a serial that the grid lets the user change takes the keys
+// typed in its cell; Enter stores them in the row.
+TEST_F(Series, CadaColumnaSeTecleaEnLaRejilla)
+{
+    Recepcion();
+    const struct {
+        int columna;
+        const char* tecleado;
+        const char* campo;
+        const char* esperado;
+    } casos[] = {
+        {4, "N-71", "NumeroSerie", "N-71"},
+        {5, "24 47 3807 4000123", "NumPedimento", "24 47 3807 4000123"},
+        {6, "NUEVO LAREDO", "Aduana", "NUEVO LAREDO"},
+        {7, "03/06/2024", "FechaEntrada", "2024-06-03"},
+        {8, "LOTE 5", "InfoAdicional", "LOTE 5"},
+    };
+    ui::testing::Script script;
+    Captura(script, [&casos](TFrmCapturaSeries& f) {
+        for (const auto& c : casos) {
+            f.GridSeriesAsignadas->setFocus();
+            f.GridSeriesAsignadas->setCurrentIndex(f.GridSeriesAsignadas->model()->index(0, c.columna));
+            for (const QChar ch : QString(c.tecleado))
+                QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+    });
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    data::DataSet& s = *pedidos->DataGridSeries;
+    for (const auto& c : casos) {
+        const QVariant v = s.RowValue(0, s.FieldByName(c.campo).Index());
+        EXPECT_EQ(v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime
+                      ? v.toDate().toString(Qt::ISODate)
+                      : v.toString(),
+                  c.esperado)
+            << c.campo;
+    }
+}
+
+// The generation boxes move on by Tab, Enter and Down and back by Up and
+// Shift+Tab; Tab leaves the grid for the next control.
+TEST_F(Series, LasTeclasMuevenEntreLasCajasYSalenDeLaRejilla)
+{
+    Recepcion();
+    const struct {
+        const char* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char* llega;
+    } pasos[] = {
+        {"edtPrefijo", Qt::Key_Return, Qt::NoModifier, "edtNumeroInicial"},
+        {"edtNumeroInicial", Qt::Key_Down, Qt::NoModifier, "edtIncremento"},
+        {"edtIncremento", Qt::Key_Up, Qt::NoModifier, "edtNumeroInicial"},
+        {"edtNumPedimento", Qt::Key_Tab, Qt::NoModifier, "edtAduana"},
+        {"edtAduana", Qt::Key_Tab, Qt::ShiftModifier, "edtNumPedimento"},
+        {"edtAduana", Qt::Key_Return, Qt::NoModifier, "dtpFechaEntrada"},
+        {"GridSeriesAsignadas", Qt::Key_Tab, Qt::NoModifier, "edtPrefijo"},
+    };
+    ui::testing::Script script;
+    Captura(script, [&pasos](TFrmCapturaSeries& f) {
+        for (const auto& p : pasos) {
+            SCOPED_TRACE(std::string(p.desde) + " -> " + p.llega);
+            f.findChild<QWidget*>(p.desde)->setFocus();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(p.tecla), p.mod);
+            QWidget* foco = QApplication::focusWidget();
+            while (foco && foco->objectName().isEmpty())
+                foco = foco->parentWidget();
+            EXPECT_EQ(foco ? foco->objectName() : QString(), p.llega);
+        }
+    });
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
 TEST_F(Series, ElRenglonSeRevisaContraLasSeriesGuardadas)

@@ -420,6 +420,56 @@ TEST_F(Pagos, F2EnLaCeldaDelPedidoBuscaYLlenaElRenglon)
     EXPECT_EQ(Num("select count(*) from pedidos_por_pagar"), 2);
 }
 
+// Each column of a payable that may be changed takes the keys typed in its
+// cell: the invoice's number, dates and total under right 417, and the
+// amount to pay; Enter stores the row.
+TEST_F(Pagos, CadaColumnaEditableSeTecleaEnLaRejilla)
+{
+    Cuenta(5, "001", 500, 0);
+    auto v = Abre();
+    QAbstractItemModel* m = v->GridPagos->model();
+    const struct {
+        int columna;
+        const char* tecleado;
+        const char* consulta;
+        const char* esperado;
+    } casos[] = {
+        {1, "FAC-9", "num_factura", "FAC-9"},
+        {2, "04/06/2024", "date(fecha_factura)", "2024-06-04"},
+        {3, "20/06/2024", "date(fecha_vence)", "2024-06-20"},
+        {4, "600", "total_factura", "600"},
+        {6, "120.5", "importe_pago", "120.5"},
+    };
+    // into a column by the arrows, as entering one asks the right
+    const auto llega = [&](int columna) {
+        v->GridPagos->setFocus();
+        v->GridPagos->setCurrentIndex(m->index(0, 5));
+        for (int i = 5; i != columna; i += columna < 5 ? -1 : 1)
+            Tecla(columna < 5 ? Qt::Key_Left : Qt::Key_Right);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(v->GridPagos->currentIndex().column(), columna);
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.consulta);
+        llega(c.columna);
+        ASSERT_TRUE(m->flags(m->index(0, c.columna)) & Qt::ItemIsEditable);
+        ui::testing::Script script;
+        Escribe(c.tecleado);
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Txt(QString("select %1 from pedidos_por_pagar where id_pedido=5").arg(c.consulta)),
+                  c.esperado);
+    }
+    // a date that is none is refused with its text and leaves the row alone
+    llega(2);
+    ui::testing::Script script;
+    script.Modal(1);
+    Escribe("31/02/2024");
+    Tecla(Qt::Key_Return);
+    EXPECT_EQ(script.Texts(), QStringList{QString::fromUtf8("Fecha no válida: 31/02/2024")});
+    EXPECT_EQ(Txt("select date(fecha_factura) from pedidos_por_pagar where id_pedido=5"), "2024-06-04");
+}
+
 } // namespace
 
 namespace {

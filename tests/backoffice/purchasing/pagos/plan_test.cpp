@@ -205,6 +205,76 @@ TEST_F(Plan, ConDerechoElFolioYElPlazoSeEscribenConLaFila)
     EXPECT_EQ(Fila(), "7|2010-06-02|2010-06-08|2010-06-22|20|CERRADO");
 }
 
+// Each column the plan lets the user change takes the typed keys in its
+// cell, and Enter stores the row with its order and supplier.
+TEST_F(Plan, CadaColumnaEditableSeTecleaEnLaRejilla)
+{
+    auto w = Abre();
+    Genera(*w);
+    w->CargaPlan();
+    Activa(*w);
+    struct Caso {
+        const char* titulo;
+        const char* tecleado;
+        const char* consulta;   // what the row then holds
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"Folio", "12", "folio_plan", "12"},
+        {"F. Recibido", "01/06/2010", "date(fecha_recibido)", "2010-06-01"},
+        {"Plazo", "30", "plazo", "30"},
+        {"Fac/Rem", "FAC-77", "factura_remision", "FAC-77"},
+        {"F. Revision", "03/06/2010", "date(fecha_revision)", "2010-06-03"},
+        {"F. Vence", "15/07/2010", "date(fecha_vencimiento)", "2010-07-15"},
+        {"Imp. Factura", "116.5", "imp_factura", "116.5"},
+        {"Imp Recibido", "110", "imp_recibido", "110"},
+        {"Imp. a Pagar", "99.25", "imp_a_pagar", "99.25"},
+        {"Compras Tasa 0", "10", "imp_compras_tasa0", "10"},
+        {"Compras Gravadas", "90", "imp_compras_gravadas", "90"},
+        {"Ieps 50", "1", "imp_ieps_50", "1"},
+        {"Ieps 30", "2", "imp_ieps_30", "2"},
+        {"Ieps 20", "3", "imp_ieps_20", "3"},
+        {"Ieps 25 Vinos", "4", "imp_ieps_25_vinos", "4"},
+        {"Ieps 25 Cervezas", "5", "imp_ieps_25_cervezas", "5"},
+        {"Ieps 25 Bebidas", "6", "imp_ieps_25_bebidas", "6"},
+        {"Importe IVA", "14.4", "imp_iva", "14.4"},
+        {"Total Con Impuestos", "130", "imp_total_con_impuestos", "130"},
+        {"Valor Venta", "150", "imp_valor_venta", "150"},
+        {"% Utilidad", "25", "ptje_utilidad", "25"},
+        {"Ok Cont.", "S", "ok_contabilidad", "S"},
+        {"Pagos P/AC", "P", "pagos_pac", "P"},
+    };
+    QAbstractItemModel* m = w->GridPlanCompras->model();
+    const auto columna = [m](const QString& titulo) {
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->headerData(c, Qt::Horizontal).toString() == titulo)
+                return c;
+        return -1;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        const int col = columna(c.titulo);
+        ASSERT_GE(col, 0);
+        w->GridPlanCompras->setCurrentIndex(m->index(0, col));
+        w->GridPlanCompras->setFocus();
+        ui::testing::Script script;
+        Escribe(c.tecleado);
+        Tecla(Qt::Key_Return);
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Txt(QString("select %1 from plan_compras where id_pedido=50").arg(c.consulta)), c.esperado);
+    }
+    // the order's number and the supplier's term went with their columns
+    EXPECT_EQ(Txt("select num_pedido from pedidos_maestro where id_pedido=50"), "12");
+    EXPECT_EQ(Num("select dias_credito from provedores_maestro where cod_provedor='P01'"), 30);
+
+    // the branch and the status are not typed over
+    for (const char* titulo : {"Prov.", "Nombre Proveedor", "Id.Pedido", "Estatus"}) {
+        SCOPED_TRACE(titulo);
+        const QModelIndex i = m->index(0, columna(titulo));
+        EXPECT_FALSE(m->flags(i) & Qt::ItemIsEditable);
+    }
+}
+
 TEST_F(Plan, ElFolioNoPasaSiNoSePuedeBuscar)
 {
     data::SetStatementFault(FallaSentencia("from plan_compras", 1));

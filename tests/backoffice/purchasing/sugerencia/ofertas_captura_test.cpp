@@ -131,6 +131,32 @@ TEST_F(Ofertas, LaListaEmpiezaEnElDiaMasReciente)
     EXPECT_EQ(OfertasFarmacias(), &v);
 }
 
+// The header's lists move on by Tab or Enter and back with Shift.
+TEST_F(Ofertas, LasListasDeLaCabeceraAvanzanYRegresan)
+{
+    TfrmOfertasMayoristas& v = Abre();
+    const struct {
+        QWidget* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        QWidget* llega;
+    } pasos[] = {
+        {v.cmbFechaOferta, Qt::Key_Return, Qt::NoModifier, v.cmbProvedor},
+        {v.cmbProvedor, Qt::Key_Tab, Qt::NoModifier, v.cmbCategorias},
+        {v.cmbCategorias, Qt::Key_Return, Qt::ShiftModifier, v.cmbProvedor},
+        {v.cmbProvedor, Qt::Key_Backtab, Qt::ShiftModifier, v.cmbFechaOferta},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE((p.desde->objectName() + " -> " + p.llega->objectName()).toStdString());
+        p.desde->setFocus();
+        ui::testing::Script script;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(p.tecla), p.mod);
+        EXPECT_TRUE(p.llega->hasFocus() || p.llega->isAncestorOf(QApplication::focusWidget()))
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "-");
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+}
+
 TEST_F(Ofertas, CantidadAPedir)
 {
     Nuevo("080", "PRV01");

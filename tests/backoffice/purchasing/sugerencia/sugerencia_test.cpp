@@ -174,6 +174,38 @@ const QDateTime kDia(QDate(2024, 6, 5), QTime(12, 0));
 
 // --- replenishment -----------------------------------------------------------------------
 
+// With a filter in the list, Enter walks the dialog's controls one by one
+// up to "Aceptar" without running the suggestion.
+TEST_F(Sugerencia, EnterRecorreLosControlesHastaAceptar)
+{
+    QStringList recorrido;
+    bool llego = false;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TfrmSugierePedido&>(d);
+        f.cbxTodoClasificacion->setFocus();
+        QTest::keyClick(f.cbxTodoClasificacion, Qt::Key_Space);
+        QTest::mouseClick(f.btnAgregar, Qt::LeftButton);
+        f.dtpFechaIni->setFocus();
+        for (int i = 0; i < 40 && !f.BtnAceptar->hasFocus(); ++i) {
+            QWidget* antes = QApplication::focusWidget();
+            QTest::keyClick(antes, Qt::Key_Return);
+            if (!f.isVisible() || QApplication::focusWidget() == antes) {
+                recorrido << QString("parado en %1 visible %2").arg(antes ? antes->objectName() : "-").arg(f.isVisible());
+                break;
+            }
+            recorrido << QApplication::focusWidget()->objectName();
+        }
+        llego = f.BtnAceptar->hasFocus() && f.isVisible();
+        return 0;
+    });
+    ArnesPedidos::Sugiere();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_TRUE(llego) << recorrido.join(", ").toStdString();
+    EXPECT_GE(recorrido.size(), 3) << recorrido.join(", ").toStdString();
+    EXPECT_EQ(pedidos->DataGridPedido->RecordCount() > 1, false);
+}
+
 TEST_F(Sugerencia, ReposicionSumaVentasYDevoluciones)
 {
     Movimiento(kDia, "VTA", "A100", "", -5);
@@ -562,6 +594,41 @@ TEST_F(Elige, CantidadRequerida)
         EXPECT_DOUBLE_EQ(costo, 7.00);
         EXPECT_TRUE(cancela);   // a selection leaves the flag alone
     }
+}
+
+// The quantity moves on by Tab, Enter or Down (Shift back); the search box
+// goes on to it by Down.
+TEST_F(Elige, LaCantidadAvanzaConTabEnterYAbajo)
+{
+    QStringList fallas;
+    ui::testing::Script script;
+    script.Modal([&fallas](QDialog& d) {
+        auto& f = static_cast<TfrmSeleccionaOferta&>(d);
+        const auto nombre = [] {
+            QWidget* w = QApplication::focusWidget();
+            return w ? w->objectName() : QString("-");
+        };
+        f.edtCantidadRequerida->setFocus();
+        f.edtCantidadRequerida->setText("2");
+        for (const int tecla : {int(Qt::Key_Tab), int(Qt::Key_Return), int(Qt::Key_Down)}) {
+            f.edtCantidadRequerida->setFocus();
+            QTest::keyClick(f.edtCantidadRequerida, Qt::Key(tecla));
+            if (QApplication::focusWidget() == f.edtCantidadRequerida || !f.isVisible())
+                fallas << QString("%1 se quedó en %2").arg(tecla).arg(nombre());
+        }
+        f.edtCantidadRequerida->setFocus();
+        QTest::keyClick(f.edtCantidadRequerida, Qt::Key_Return, Qt::ShiftModifier);
+        if (QApplication::focusWidget() == f.edtCantidadRequerida)
+            fallas << "Shift+Enter se quedó";
+        f.edtBuscar->setFocus();
+        QTest::keyClick(f.edtBuscar, Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    double cantidad = 7, costo = -1;
+    bool cancela = false;
+    QString provedor;
+    Selecciona("S", cantidad, cancela, provedor, costo);
+    EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
 
 TEST_F(Elige, SalidasDelDialogo)

@@ -75,6 +75,43 @@ TEST_F(Busca, LaFechaDelPedidoSeVeCompleta)
     EXPECT_TRUE(fallas.isEmpty()) << fallas.join('\n').toStdString();
 }
 
+// The browser's field moves: Down from the search box to the next control
+// (the status filter), Esc from the list back to the box, and Enter or Tab
+// through the filters (Shift back).
+TEST_F(Busca, LasTeclasMuevenEntreLaBusquedaLaListaYLosFiltros)
+{
+    Pedido(7, "001", "A");
+    auto b = Abre();
+    const auto nombre = [] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && (w->objectName().isEmpty() || w->objectName().startsWith("qt_")))
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    const struct {
+        QWidget* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        QWidget* llega;
+    } pasos[] = {
+        {b->edtBuscar, Qt::Key_Down, Qt::NoModifier, b->cmbEstatus},
+        {b->GridPedidos, Qt::Key_Escape, Qt::NoModifier, b->edtBuscar},
+        {b->cmbEstatus, Qt::Key_Return, Qt::NoModifier, b->DTPDesde},
+        {b->DTPDesde, Qt::Key_Return, Qt::NoModifier, b->DTPHasta},
+        {b->DTPHasta, Qt::Key_Tab, Qt::NoModifier, b->cmbTipoMov},
+        {b->cmbTipoMov, Qt::Key_Return, Qt::ShiftModifier, b->DTPHasta},
+    };
+    for (const auto& p : pasos) {
+        SCOPED_TRACE((p.desde->objectName() + " -> " + p.llega->objectName()).toStdString());
+        p.desde->setFocus();
+        ui::testing::Script script;
+        Tecla(p.tecla, p.mod);
+        EXPECT_EQ(nombre(), p.llega->objectName());
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+        EXPECT_TRUE(b->isVisible());
+    }
+}
+
 TEST_F(Busca, FiltrosYBusquedaLigada)
 {
     for (int id : {5, 12, 112, 7})

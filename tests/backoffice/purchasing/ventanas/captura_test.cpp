@@ -73,6 +73,27 @@ class Captura : public test::Ventana {};
 
 // --- a new order by keys --------------------------------------------------------------------
 
+// In the header Enter moves on as Tab does, and Shift with either goes back.
+TEST_F(Captura, EnterYTabAvanzanEnLaCabeceraYConShiftRegresan)
+{
+    TfrmCapturaPedidos* f = AbreVentana('N');
+    ASSERT_TRUE(f);
+    const auto enProvedor = [f] { return f->cmbProvedor->lineEdit()->hasFocus() || f->cmbProvedor->hasFocus(); };
+    ASSERT_TRUE(f->cmbOperacion->hasFocus());
+    for (const int tecla : {int(Qt::Key_Return), int(Qt::Key_Enter), int(Qt::Key_Tab)}) {
+        SCOPED_TRACE(tecla);
+        f->cmbOperacion->setFocus();
+        ui::testing::Script script;
+        Tecla(tecla);
+        EXPECT_TRUE(enProvedor());
+        if (f->cmbProvedor->currentText().isEmpty())
+            Escribe("PRV01");   // an empty supplier is not left
+        Tecla(tecla == Qt::Key_Tab ? Qt::Key_Backtab : tecla, Qt::ShiftModifier);
+        EXPECT_TRUE(f->cmbOperacion->hasFocus());
+        EXPECT_TRUE(script.Records().isEmpty()) << script.Report().toStdString();
+    }
+}
+
 TEST_F(Captura, NuevoPedidoTecleadoSeGuardaConElCandadoDeEstaCaja)
 {
     TfrmCapturaPedidos* f = AbreVentana('N');
