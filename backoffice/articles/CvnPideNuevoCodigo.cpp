@@ -60,6 +60,13 @@ TFrmNuevoCodigo::TFrmNuevoCodigo(QWidget* parent) : QDialog(parent)
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancelar);
     g->addLayout(botones, 3, 0, 1, 3);
+    // the fields in reading order, then the buttons: Enter in the code goes
+    // on to the short description, not to "&Busca" beside it
+    setTabOrder(edtCodigo, edtDescripcionCorta);
+    setTabOrder(edtDescripcionCorta, edtDescripcionLarga);
+    setTabOrder(edtDescripcionLarga, BtnAceptar);
+    setTabOrder(BtnAceptar, BtnCancelar);
+    setTabOrder(BtnCancelar, btnBuscar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFrmNuevoCodigo::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnBuscar, &QPushButton::clicked, this, [this] { btnBuscarClick(); });
@@ -76,10 +83,11 @@ void TFrmNuevoCodigo::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter accepts only from the button; elsewhere it moves on
+        // Enter accepts only from the button; elsewhere it moves on, once
+        // the code is known to be free
         if (focusWidget() == BtnAceptar)
             accept();
-        else
+        else if (CodigoLibre())
             focusNextChild();
         return;
     case Qt::Key_F2:
@@ -97,16 +105,23 @@ void TFrmNuevoCodigo::btnBuscarClick()
     BuscaArticulo(false, codigo);
 }
 
-void TFrmNuevoCodigo::accept()
+bool TFrmNuevoCodigo::CodigoLibre()
 {
     const QString codigo = edtCodigo->text().trimmed();
     QString descripcion;
-    if (!codigo.isEmpty() && DMCorvanta->DescripcionArticulo(codigo, descripcion)) {
-        ui::Message("Código " + codigo + " ya registrado", {}, ui::Icon::Warning);
-        edtCodigo->clear();
-        edtCodigo->setFocus();
+    if (codigo.isEmpty() || !DMCorvanta->DescripcionArticulo(codigo, descripcion))
+        return true;
+    ui::Message("Código " + codigo + " ya registrado", {}, ui::Icon::Warning);
+    edtCodigo->clear();
+    edtCodigo->setFocus();
+    return false;
+}
+
+void TFrmNuevoCodigo::accept()
+{
+    if (!CodigoLibre())
         return;
-    }
+    const QString codigo = edtCodigo->text().trimmed();
     const QString separador = DMComun->DataGenerales && DMComun->DataGenerales->Active()
                                   ? DMComun->DataGenerales->FieldByName("separador_articulos").AsString()
                                   : QString();
