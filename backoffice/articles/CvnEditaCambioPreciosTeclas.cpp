@@ -174,16 +174,6 @@ bool TfrmEditaCambioPrecios::eventFilter(QObject* objeto, QEvent* evento)
         focusNextChild();
         return true;
     }
-    // Tab leaves the date and the time whole, not part by part
-    if ((objeto == dtpFechaCambio || objeto == DTPHoraCambio) &&
-        (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
-        !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        if (k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier))
-            focusPreviousChild();
-        else
-            focusNextChild();
-        return true;
-    }
     if (k->key() == Qt::Key_Escape) {
         close();
         return true;

@@ -902,7 +902,8 @@ TEST_F(EditaCambio, TabYEnterEnElEncabezadoPasanAlSiguienteCampo)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.desde->objectName().toStdString() + " " +
                      QKeySequence(c.tecla | c.mod).toString().toStdString());
-        c.desde->setFocus();
+        // reached as by Tab: the date and the time on their first part
+        c.desde->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();
         QTest::keyClick(Foco(), c.tecla, c.mod);
         QApplication::processEvents();
