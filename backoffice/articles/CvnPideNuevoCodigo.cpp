@@ -60,13 +60,6 @@ TFrmNuevoCodigo::TFrmNuevoCodigo(QWidget* parent) : QDialog(parent)
     botones->addWidget(BtnAceptar);
     botones->addWidget(BtnCancelar);
     g->addLayout(botones, 3, 0, 1, 3);
-    // the fields in reading order, then the buttons: Enter in the code goes
-    // on to the short description, not to "&Busca" beside it
-    setTabOrder(edtCodigo, edtDescripcionCorta);
-    setTabOrder(edtDescripcionCorta, edtDescripcionLarga);
-    setTabOrder(edtDescripcionLarga, BtnAceptar);
-    setTabOrder(BtnAceptar, BtnCancelar);
-    setTabOrder(BtnCancelar, btnBuscar);
     connect(BtnAceptar, &QPushButton::clicked, this, &TFrmNuevoCodigo::accept);
     connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnBuscar, &QPushButton::clicked, this, [this] { btnBuscarClick(); });
@@ -85,10 +78,14 @@ void TFrmNuevoCodigo::keyPressEvent(QKeyEvent* event)
     case Qt::Key_Enter:
         // Enter accepts only from the button; elsewhere it moves on, once
         // the code is known to be free
-        if (focusWidget() == BtnAceptar)
+        if (focusWidget() == BtnAceptar) {
             accept();
-        else if (CodigoLibre())
+        } else if (CodigoLibre()) {
             focusNextChild();
+            // "&Busca" beside the code is Tab's stop, not a field
+            if (focusWidget() == btnBuscar)
+                focusNextChild();
+        }
         return;
     case Qt::Key_F2:
         btnBuscarClick();

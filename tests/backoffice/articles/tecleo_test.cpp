@@ -308,8 +308,8 @@ TEST_F(TecleoArticulo, TabDeLaRejillaDeComponentesVaAlSiguienteCampo)
 }
 
 // The copy dialog: Enter walks code, short and long description and the
-// button; from the code it never accepts nor stops on "&Busca"; a code
-// already registered is refused as Enter leaves it.
+// button; from the code it never accepts nor stops on "&Busca", which only
+// Tab visits; a code already registered is refused as Enter leaves it.
 TEST_F(TecleoArticulo, EnterRecorreLaCopiaDeArticulo)
 {
     TFrmNuevoCodigo dialogo;
@@ -329,8 +329,9 @@ TEST_F(TecleoArticulo, EnterRecorreLaCopiaDeArticulo)
         {dialogo.edtCodigo, Qt::Key_Enter, Qt::KeypadModifier, dialogo.edtDescripcionCorta},
         {dialogo.edtDescripcionCorta, Qt::Key_Return, Qt::NoModifier, dialogo.edtDescripcionLarga},
         {dialogo.edtDescripcionLarga, Qt::Key_Return, Qt::NoModifier, dialogo.BtnAceptar},
-        {dialogo.edtCodigo, Qt::Key_Tab, Qt::NoModifier, dialogo.edtDescripcionCorta},
-        {dialogo.edtDescripcionCorta, Qt::Key_Tab, Qt::ShiftModifier, dialogo.edtCodigo},
+        {dialogo.edtCodigo, Qt::Key_Tab, Qt::NoModifier, dialogo.btnBuscar},
+        {dialogo.btnBuscar, Qt::Key_Return, Qt::NoModifier, dialogo.edtDescripcionCorta},
+        {dialogo.edtDescripcionCorta, Qt::Key_Tab, Qt::ShiftModifier, dialogo.btnBuscar},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.desde->objectName().toStdString() + " " + QKeySequence(c.tecla | c.mod).toString().toStdString());
