@@ -99,6 +99,7 @@ protected:
         gEsFarmacia = false;
         gUsaAtributos = false;
         test::Exec("update generales set sucursal_matriz = '000'");
+        test::SiembraFuncion(263, "ARTICULOS 263", true);
     }
     QString EntradaMenu() const override { return "mnuArticulos"; }
     QString NombreForma() const override { return "frmCatArticulo"; }
@@ -225,6 +226,28 @@ TEST_F(TecleoArticulo, CadaColumnaDeLasRejillasSeTeclea)
         Tecla("F3");
         EXPECT_EQ(forma->Estado, "");
     }
+}
+
+// Without right 263 the average cost of a stock row is as closed as the
+// header's: typing there changes nothing.
+TEST_F(TecleoArticulo, CostoPromedioDeUnRenglonSoloConElDerecho263)
+{
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion = 263 and clave = '00'"), "");
+    // the right is read when the form opens for its user
+    forma->close();
+    menu.reset();
+    ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu, {1000, 700}));
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("TA1");
+    Tecla("F7");
+    TRejillaDetalle* rejilla = EntraARejilla("tabExistencia", "dbgAtributo1");
+    ASSERT_TRUE(rejilla);
+    EXPECT_TRUE(Control<QLineEdit>("dbeCostoPromedio")->isReadOnly());
+    const QModelIndex costo = rejilla->model()->index(rejilla->Datos()->CurrentRow(), 8);
+    EXPECT_FALSE(rejilla->model()->flags(costo) & Qt::ItemIsEditable);
+    EXPECT_TRUE(rejilla->model()->flags(costo.siblingAtColumn(6)) & Qt::ItemIsEditable);
 }
 
 // At the head office: the price, promotion, maximum and reorder point of
