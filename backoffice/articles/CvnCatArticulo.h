@@ -252,6 +252,9 @@ protected:
     QString TextoAuditoriaRegistro() const override;
     void TeclaEnRejillaEnOperacion() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Tab out of a detail grid: the record's next field, never a tab bar or
+    // the page's scroll area.
+    bool focusNextPrevChild(bool next) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

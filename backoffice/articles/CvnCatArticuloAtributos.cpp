@@ -38,6 +38,9 @@
 
 namespace {
 
+// "Costo promedio" among the grid's columns.
+constexpr int kColumnaCostoPromedio = 8;
+
 QString Valor(const QVariantMap& r, const char* campo) { return r.value(QString::fromLatin1(campo)).toString(); }
 
 // Calls the form back when one of its edits is left.
@@ -84,6 +87,8 @@ void TfrmCatArticulo::CreaAtributos()
     dbgAtributo1 = new TRejillaDetalle;
     dbgAtributo1->setObjectName("dbgAtributo1");
     pagAtributo->addTab(dbgAtributo1, QStringLiteral("Existencia"));
+    // entered editable and empty, it offers its first row
+    dbgAtributo1->installEventFilter(this);
     auto* matriz = new QTableView;
     matriz->setObjectName("dbgAtributo2");
     matriz->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,7 +164,7 @@ void TfrmCatArticulo::CreaAtributos()
                                          {"piezas_por_empaque", "Factor Exist.", 12, false, false, {}},
                                          {"precio_venta", "Precio venta", 12, false, false, {}},
                                          {"costo_ultima_entrada", "Ultimo Costo", 12, false, true, {}},
-                                         {"costo_promedio", "Costo promedio", 14, false, true, {}},
+                                         {"costo_promedio", "Costo promedio", 14, false, false, {}},
                                          {"cod_promocion", "Promoción", 10, true, false, {}},
                                          {"cod_promocion_fija", "Promoción Fija", 14, true, false, {}},
                                          {"maximo", "Máximo", 8, false, false, {}},
@@ -259,6 +264,15 @@ void TfrmCatArticulo::HabilitaAtributos()
                                edtCodigoBarras->text().trimmed().isEmpty());
     dbgAtributo1->FijaColumna(0, tituloAtributo1_, true);
     dbgAtributo1->FijaColumna(1, tituloAtributo2_, true);
+    // the average cost is typed here only by whom may type it in the header (right 263)
+    if (auto* modelo = qobject_cast<data::DataSetModel*>(dbgAtributo1->model())) {
+        QList<data::DataSetModel::Column> columnas = modelo->Columns();
+        if (kColumnaCostoPromedio < columnas.size() &&
+            columnas[kColumnaCostoPromedio].readOnly != dbeCostoPromedio->isReadOnly()) {
+            columnas[kColumnaCostoPromedio].readOnly = dbeCostoPromedio->isReadOnly();
+            modelo->SetColumns(columnas);
+        }
+    }
     // one barcode for the article or one per row, never both
     if (captura && gUsaAtributos)
         edtCodigoBarras->setEnabled(EjeDe(cmbAtributo1).isEmpty() && EjeDe(cmbAtributo2).isEmpty());

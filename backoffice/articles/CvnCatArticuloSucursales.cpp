@@ -119,10 +119,10 @@ void TfrmCatArticulo::CreaPreciosSucursales()
         if (op != QLatin1Char('M') || Valor(r, "sucursal") != gSucursal || !Valor(r, "cod_atributo1").isEmpty() ||
             !Valor(r, "cod_atributo2").isEmpty() || !qryExistencia->Active() || qryExistencia->IsEmpty())
             return;
-        edtPromocion->setText(Valor(r, "cod_promocion"));
         if (qryExistencia->State() == data::DataSetState::Browse)
             qryExistencia->Edit();
-        for (const char* c : {"precio_venta", "maximo", "reorden", "loc_fisica1", "loc_fisica2"})
+        // the promotion too: the header's edit shows the row's field, and is saved from it
+        for (const char* c : {"cod_promocion", "precio_venta", "maximo", "reorden", "loc_fisica1", "loc_fisica2"})
             qryExistencia->FieldByName(QString::fromLatin1(c)).SetAsVariant(r.value(QString::fromLatin1(c)));
         ligasExistencia_->Refresh();
     };

@@ -76,11 +76,16 @@ void TFrmNuevoCodigo::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        // Enter accepts only from the button; elsewhere it moves on
-        if (focusWidget() == BtnAceptar)
+        // Enter accepts only from the button; elsewhere it moves on, once
+        // the code is known to be free
+        if (focusWidget() == BtnAceptar) {
             accept();
-        else
+        } else if (CodigoLibre()) {
             focusNextChild();
+            // "&Busca" beside the code is Tab's stop, not a field
+            if (focusWidget() == btnBuscar)
+                focusNextChild();
+        }
         return;
     case Qt::Key_F2:
         btnBuscarClick();
@@ -97,16 +102,23 @@ void TFrmNuevoCodigo::btnBuscarClick()
     BuscaArticulo(false, codigo);
 }
 
-void TFrmNuevoCodigo::accept()
+bool TFrmNuevoCodigo::CodigoLibre()
 {
     const QString codigo = edtCodigo->text().trimmed();
     QString descripcion;
-    if (!codigo.isEmpty() && DMCorvanta->DescripcionArticulo(codigo, descripcion)) {
-        ui::Message("Código " + codigo + " ya registrado", {}, ui::Icon::Warning);
-        edtCodigo->clear();
-        edtCodigo->setFocus();
+    if (codigo.isEmpty() || !DMCorvanta->DescripcionArticulo(codigo, descripcion))
+        return true;
+    ui::Message("Código " + codigo + " ya registrado", {}, ui::Icon::Warning);
+    edtCodigo->clear();
+    edtCodigo->setFocus();
+    return false;
+}
+
+void TFrmNuevoCodigo::accept()
+{
+    if (!CodigoLibre())
         return;
-    }
+    const QString codigo = edtCodigo->text().trimmed();
     const QString separador = DMComun->DataGenerales && DMComun->DataGenerales->Active()
                                   ? DMComun->DataGenerales->FieldByName("separador_articulos").AsString()
                                   : QString();

@@ -23,6 +23,9 @@ protected:
 
 private:
     void btnBuscarClick();
+    // A code already registered is refused ("Código X ya registrado"),
+    // emptied and focused.
+    bool CodigoLibre();
 };
 
 // True only when accepted with a code; the texts come back as the dialog

@@ -583,11 +583,18 @@ bool TfrmVerificaProvedores::RevisaActual()
     const int r = Actual();
     if (r < 0)
         return true;
+    const int columna = GridProvedores->currentIndex().column();
     const TResultadoRevision res = modelo_->Revisa(r, true);
     if (!res.mensaje.isEmpty())
         MuestraAviso(false, false, res.mensaje);
     cambiado_ = cambiado_ || res.cambio;
-    Selecciona(res.renglon);
+    // a line that passes keeps its cell, so that the key goes on from there
+    // and what is typed next lands in the column the user sees; otherwise
+    // the supplier of the line the check names
+    if (res.resultado == TRevisionProvedor::Pasa && res.renglon == r && r < modelo_->rowCount())
+        GridProvedores->setCurrentIndex(modelo_->index(r, std::max(0, columna)));
+    else
+        Selecciona(res.renglon);
     return res.resultado == TRevisionProvedor::Pasa;
 }
 

@@ -871,4 +871,47 @@ TEST_F(EditaCambio, ExportarPideElDerecho642)
     ASSERT_EQ(test::SiembraFuncion(642, "CAMBIOS 642", true), "");
 }
 
+// The header of a new document at the head office: Tab and Enter go to the
+// next field, Shift+Tab to the previous one, from every field (the date
+// and the time too, whatever part of them the cursor is on).
+TEST_F(EditaCambio, TabYEnterEnElEncabezadoPasanAlSiguienteCampo)
+{
+    Script script;
+    TfrmEditaCambioPrecios* e = Nuevo();
+    ASSERT_TRUE(e);
+    ASSERT_TRUE(e->cmbSucursal->isEnabled());
+    struct Caso {
+        QWidget* desde;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        QWidget* destino;
+    };
+    const Caso casos[] = {
+        {e->dtpFechaCambio, Qt::Key_Tab, Qt::NoModifier, e->DTPHoraCambio},
+        {e->dtpFechaCambio, Qt::Key_Return, Qt::NoModifier, e->DTPHoraCambio},
+        {e->DTPHoraCambio, Qt::Key_Tab, Qt::NoModifier, e->cmbProvedor},
+        {e->DTPHoraCambio, Qt::Key_Enter, Qt::KeypadModifier, e->cmbProvedor},
+        {e->cmbProvedor, Qt::Key_Tab, Qt::NoModifier, e->cmbSucursal},
+        {e->cmbProvedor, Qt::Key_Return, Qt::NoModifier, e->cmbSucursal},
+        {e->cmbSucursal, Qt::Key_Tab, Qt::NoModifier, e->GridCostos},
+        {e->cmbSucursal, Qt::Key_Return, Qt::NoModifier, e->GridCostos},
+        {e->cmbSucursal, Qt::Key_Tab, Qt::ShiftModifier, e->cmbProvedor},
+        {e->cmbProvedor, Qt::Key_Tab, Qt::ShiftModifier, e->DTPHoraCambio},
+        {e->DTPHoraCambio, Qt::Key_Tab, Qt::ShiftModifier, e->dtpFechaCambio},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde->objectName().toStdString() + " " +
+                     QKeySequence(c.tecla | c.mod).toString().toStdString());
+        // reached as by Tab: the date and the time on their first part
+        c.desde->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(Foco(), c.tecla, c.mod);
+        QApplication::processEvents();
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && (foco == c.destino || c.destino->isAncestorOf(foco)))
+            << (foco ? foco->objectName().toStdString() : "sin foco");
+    }
+    EXPECT_TRUE(Avisos(script).isEmpty()) << Avisos(script).join('\n').toStdString();
+}
+
 } // namespace

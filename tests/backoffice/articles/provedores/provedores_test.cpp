@@ -501,6 +501,53 @@ TEST_F(ProvedoresArticulo, ACodeTypedIntoTheCellIsCheckedByEnterOrTab)
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }
 
+// Every column the user types into ("Provedor", "Ultimo Costo", the status)
+// by keys to the focused widget, each cell left by Enter, Tab or an arrow:
+// the save writes what was typed, the cost made positive.
+TEST_F(ProvedoresArticulo, EveryColumnTypedByKeysIsSaved)
+{
+    Ejecuta("delete from provedores_costos");
+    test::EditoresAjenos editores;
+    TfrmVerificaProvedores forma("1001", "PRUEBA");
+    forma.show();
+    QApplication::setActiveWindow(&forma);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&forma));
+    auto* grid = forma.findChild<QTableView*>("GridProvedores");
+    ASSERT_TRUE(grid);
+    struct Paso {
+        int renglon, columna;   // where the cursor is before the keys
+        const char* texto;      // typed there ("" none)
+        Qt::Key sale;
+    };
+    const Paso pasos[] = {
+        {0, TModeloProvedores::Provedor, "p3", Qt::Key_Return},
+        {0, TModeloProvedores::Costo, "-7.5", Qt::Key_Return},
+        {0, TModeloProvedores::Estatus, "b", Qt::Key_Return},
+        {1, TModeloProvedores::Provedor, "p1", Qt::Key_Down},
+        {2, TModeloProvedores::Provedor, "", Qt::Key_Up},
+        {1, TModeloProvedores::Provedor, "", Qt::Key_Right},
+        {1, TModeloProvedores::Nombre, "", Qt::Key_Right},
+        {1, TModeloProvedores::Costo, "3.25", Qt::Key_Tab},
+        {1, TModeloProvedores::Estatus, "a", Qt::Key_Up},
+        {0, TModeloProvedores::Estatus, "", Qt::Key_Left},
+        {0, TModeloProvedores::Costo, "1,234.5", Qt::Key_Down},
+    };
+    ui::testing::Script script;
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(std::string(p.texto) + " " + QKeySequence(p.sale).toString().toStdString());
+        EXPECT_EQ(grid->currentIndex().row(), p.renglon);
+        EXPECT_EQ(grid->currentIndex().column(), p.columna);
+        for (const char* c = p.texto; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), p.sale);
+        QApplication::setActiveWindow(&forma);
+        QApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    EXPECT_TRUE(script.Texts().isEmpty()) << script.Report().toStdString();
+    EXPECT_EQ(Filas(), "P1 3.25  A|P3 1234.5  B");
+}
+
 // A supplier's name is shown whole, and so is the status pick list, in a
 // dialog that stays on the screen.
 TEST_F(ProvedoresArticulo, TheNamesAreShownWholeOnTheScreen)

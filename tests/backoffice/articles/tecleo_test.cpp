@@ -1,0 +1,387 @@
+// The article form and its copy dialog as the keyboard works them: a row
+// typed cell by cell into each satellite grid (variable prices, serial
+// numbers, substances, the attribute rows, the head office's branch prices)
+// and what reaches the tables; Tab out of a grid onto the record's next
+// field; Enter walking the copy dialog's fields.
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "backoffice/articles/CvnCatArticulo.h"
+#include "backoffice/articles/CvnConsultaSatelite.h"
+#include "backoffice/articles/CvnPideNuevoCodigo.h"
+#include "core/search/CvnRejillaDetalle.h"
+#include "core/util/CvnTiposPerfil.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "platform/data/Query.h"
+#include "support/corvanta/ArnesCatalogo.h"
+
+namespace {
+
+using ui::testing::Script;
+
+void Fila(const char* tabla, const test::Valores& valores) { ASSERT_EQ(test::InsertaFila(tabla, valores), ""); }
+
+void SiembraTecleo()
+{
+    for (const int f : {222, 223, 263})
+        ASSERT_EQ(test::SiembraFuncion(f, "ARTICULOS " + QString::number(f), true), "");
+    if (test::Valor("select count(*) from generales").toInt() == 0)
+        Fila("generales", {{"autoinc", 1}});
+    ASSERT_EQ(test::Exec("update generales set numero_sucursal = '001', sucursal_matriz = '000', "
+                         "separador_articulos = '/'"),
+              "");
+    for (const char* s : {"000", "001", "002"})
+        if (test::CuentaFilas("sucursales", QString("id_sucursal = '%1'").arg(s)) == 0)
+            Fila("sucursales", {{"id_sucursal", s}, {"nombre", QString("SUCURSAL ") + s}, {"servidor", "srv"},
+                                {"base_datos", "bd"}});
+    for (const char* sql : {"delete from categorias_definicion where cod_definicion in ('7', '8')",
+                            "delete from categorias_maestro where cod_definicion in ('7', '8')",
+                            "delete from promociones where cod_promocion = 'PV1'",
+                            "delete from clientes where numero_cliente = 5 and sucursal = '001'",
+                            "delete from clientes_grupos where num_grupo = 2",
+                            "delete from sustancias_activas where codigo_sustancia = 'SA1'"})
+        ASSERT_EQ(test::Exec(sql), "") << sql;
+    Fila("categorias_definicion", {{"cod_definicion", "7"}, {"descripcion", "COLOR"}});
+    Fila("categorias_definicion", {{"cod_definicion", "8"}, {"descripcion", "TALLA"}});
+    for (const auto& [def, cat] : {std::pair{"7", "ROJ"}, {"7", "AZU"}, {"8", "M"}})
+        Fila("categorias_maestro", {{"cod_definicion", def}, {"cod_categoria", cat}, {"descripcion", cat}});
+    Fila("promociones", {{"cod_promocion", "PV1"}, {"descripcion", "PROMO"}});
+    Fila("clientes", {{"numero_cliente", 5}, {"sucursal", "001"}, {"nombre", "CLIENTE CINCO"}});
+    Fila("clientes_grupos", {{"num_grupo", 2}, {"nombre", "GRUPO DOS"}});
+    Fila("sustancias_activas", {{"codigo_sustancia", "SA1"}, {"nombre_sustancia", "PARACETAMOL"}});
+    const auto articulo = [](const char* codigo, const test::Valores& extra) {
+        test::Valores v{{"cod_articulo", codigo}, {"descripcion_corta", QString("D ") + codigo},
+                        {"descripcion_larga", QString("LARGA ") + codigo}, {"cod_cate1", "01"}, {"cod_iva", "A"},
+                        {"activo", "S"}};
+        v.append(extra);
+        Fila("articulos_maestro", v);
+        Fila("articulos_existencias", {{"cod_articulo", codigo}, {"sucursal", "001"}, {"precio_venta", 10},
+                                       {"costo_promedio", 4}});
+    };
+    articulo("TV1", {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
+    Fila("articulos_existencias", {{"cod_articulo", "TV1"}, {"sucursal", "001"}, {"cod_atributo1", "ROJ"},
+                                   {"cod_atributo2", "M"}, {"precio_venta", 10}});
+    articulo("TS1", {{"pide_numero_serie", "S"}});
+    articulo("TG1", {});
+    articulo("TA1", {{"cod_subcate1", "7"}, {"cod_subcate2", "8"}});
+    articulo("TP1", {});
+    Fila("articulos_existencias", {{"cod_articulo", "TP1"}, {"sucursal", "002"}, {"precio_venta", 11}});
+    articulo("TK1", {{"tiene_componentes", "S"}});
+    articulo("TK2", {});
+}
+
+class TecleoArticulo : public test::ArnesCatalogo<TfrmCatArticulo, SiembraTecleo> {
+protected:
+    void SetUp() override
+    {
+        gEnlaceConcentrador = 1;
+        gUsaSeries = true;
+        gEsFarmacia = true;
+        gUsaAtributos = true;
+        ArnesCatalogo::SetUp();
+    }
+    void TearDown() override
+    {
+        if (forma && !forma->Estado.isEmpty()) {
+            Script script;
+            forma->sMnCancelarClick();
+        }
+        ArnesCatalogo::TearDown();
+        gEnlaceConcentrador = 0;
+        gUsaSeries = false;
+        gEsFarmacia = false;
+        gUsaAtributos = false;
+        test::Exec("update generales set sucursal_matriz = '000'");
+        test::SiembraFuncion(263, "ARTICULOS 263", true);
+    }
+    QString EntradaMenu() const override { return "mnuArticulos"; }
+    QString NombreForma() const override { return "frmCatArticulo"; }
+
+    void Ubica(const QString& codigo)
+    {
+        forma->sMnRefreshClick();
+        ASSERT_TRUE(forma->Datos()->Locate("cod_articulo", codigo)) << codigo.toStdString();
+    }
+    // The keys go where the focus is; a message box closing leaves the
+    // main window active again, as the window manager does.
+    QWidget* Foco()
+    {
+        if (!menu->isActiveWindow()) {
+            menu->activateWindow();
+            (void)QTest::qWaitForWindowActive(menu.get());
+        }
+        QWidget* w = QApplication::focusWidget();
+        EXPECT_TRUE(w) << "sin foco";
+        return w ? w : forma.data();
+    }
+    void Pulsa(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier)
+    {
+        QTest::keyClick(Foco(), tecla, mod);
+        QApplication::processEvents();
+    }
+    void Teclea(const QString& texto)
+    {
+        for (const QChar c : texto)
+            QTest::keyClick(Foco(), c.toLatin1());
+    }
+    // The grid of a page, edited and with the focus, as the user reaches it.
+    TRejillaDetalle* EntraARejilla(const char* pagina, const char* nombre)
+    {
+        Control<QTabWidget>("pagDetalle")->setCurrentWidget(Control(pagina));
+        auto* rejilla = Control<TRejillaDetalle>(nombre);
+        if (!rejilla)
+            return nullptr;
+        EXPECT_TRUE(rejilla->Editable()) << nombre;
+        rejilla->setFocus();
+        QApplication::processEvents();
+        return rejilla;
+    }
+};
+
+// One cell: the column the cursor must be on, the text typed there and the
+// key that leaves it.
+struct Celda {
+    int columna;
+    const char* texto;
+    Qt::Key sale = Qt::Key_Return;
+};
+
+struct CasoRejilla {
+    const char* nombre;
+    const char* articulo;
+    const char* pagina;
+    const char* rejilla;
+    std::vector<Celda> celdas;
+    const char* consulta;   // what the table holds afterwards, as one text
+    const char* guardado;
+};
+
+// Every column the user types into, cell after cell by the keys that leave
+// them; the last one posts the row. Nothing is shown, the cursor stays where
+// the grid's Enter puts it, and the table holds each value typed.
+TEST_F(TecleoArticulo, CadaColumnaDeLasRejillasSeTeclea)
+{
+    const CasoRejilla casos[] = {
+        {"renglones de atributos (con el derecho 263)",
+         "TA1",
+         "tabExistencia",
+         "dbgAtributo1",
+         {{0, "azu"}, {1, "m"}, {2, "tb1azu"}, {5, "6"}, {6, "30"}, {8, "12.5"}, {9, "pv1"}, {10, "pv1"}, {11, "20"},
+          {12, "5"}},
+         "select concat_ws('|', cod_atributo1, cod_atributo2, cod_barras, piezas_por_empaque, precio_venta, "
+         "costo_promedio, cod_promocion, cod_promocion_fija, maximo, reorden) from articulos_existencias where "
+         "cod_articulo = 'TA1' and cod_atributo1 <> ''",
+         "AZU|M|TB1AZU|6|30|12.5|PV1|PV1|20|5"},
+        {"precios variables",
+         "TV1",
+         "tabPrecio",
+         "dbgPrecioVariable",
+         {{0, "roj"}, {1, "m"}, {2, "001"}, {3, "5"}, {4, "2"}, {5, "1"}, {6, "10"}, {7, "9.5"}, {8, "8.75"},
+          {9, "15/06/2030 10:30"}, {10, "pv1"}},
+         "select concat_ws('|', cod_atributo1, cod_atributo2, sucursal, num_cliente, num_grupo_clientes, "
+         "cantidad_minima, cantidad_maxima, precio_venta, proximo_precio, "
+         "date_format(fecha_hora_nuevo_precio, '%d/%m/%Y %H:%i'), cod_promocion) from articulos_precios_variables "
+         "where cod_articulo = 'TV1'",
+         "ROJ|M|001|5|2|1|10|9.5|8.75|15/06/2030 10:30|PV1"},
+        {"series",
+         "TS1",
+         "TabSerie",
+         "dbgSeries",
+         {{0, "s-1"}, {3, "n"}, {6, "p7"}, {7, "Veracruz"}, {8, "20/05/2029"}, {9, "caja 3", Qt::Key_Down}},
+         "select concat_ws('|', numero_serie, disponible, num_pedimento, aduana, "
+         "date_format(fecha_entrada, '%d/%m/%Y'), info_adicional) from articulos_series where cod_articulo = 'TS1'",
+         "S-1|N|P7|Veracruz|20/05/2029|caja 3"},
+        {"sustancias",
+         "TG1",
+         "TabGenericos",
+         "dbgGenericos",
+         {{0, "sa1"}, {2, "2.5"}, {3, "mg"}},
+         "select concat_ws('|', codigo_sustancia, cantidad, unidades) from articulos_genericos where cod_articulo = "
+         "'TG1'",
+         "SA1|2.5|mg"},
+    };
+    for (const CasoRejilla& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        Ubica(c.articulo);
+        Tecla("F7");
+        ASSERT_EQ(forma->Estado, "MODIFICA");
+        Script script;
+        TRejillaDetalle* rejilla = EntraARejilla(c.pagina, c.rejilla);
+        ASSERT_TRUE(rejilla);
+        for (const Celda& celda : c.celdas) {
+            SCOPED_TRACE(celda.texto);
+            EXPECT_EQ(rejilla->ColumnaActual(), celda.columna);
+            Teclea(QString::fromLatin1(celda.texto));
+            Pulsa(celda.sale);
+        }
+        EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+        EXPECT_EQ(test::Valor(c.consulta).toString(), QString::fromLatin1(c.guardado));
+        Tecla("F3");
+        EXPECT_EQ(forma->Estado, "");
+    }
+}
+
+// Without right 263 the average cost of a stock row is as closed as the
+// header's: typing there changes nothing.
+TEST_F(TecleoArticulo, CostoPromedioDeUnRenglonSoloConElDerecho263)
+{
+    ASSERT_EQ(test::Exec("delete from fun_derechos where funcion = 263 and clave = '00'"), "");
+    // the right is read when the form opens for its user
+    forma->close();
+    menu.reset();
+    ASSERT_NO_FATAL_FAILURE(test::AbreMenuCatalogos(menu, {1000, 700}));
+    gUsuario = "00";
+    forma = AbreForma();
+    ASSERT_TRUE(forma);
+    Ubica("TA1");
+    Tecla("F7");
+    TRejillaDetalle* rejilla = EntraARejilla("tabExistencia", "dbgAtributo1");
+    ASSERT_TRUE(rejilla);
+    EXPECT_TRUE(Control<QLineEdit>("dbeCostoPromedio")->isReadOnly());
+    const QModelIndex costo = rejilla->model()->index(rejilla->Datos()->CurrentRow(), 8);
+    EXPECT_FALSE(rejilla->model()->flags(costo) & Qt::ItemIsEditable);
+    EXPECT_TRUE(rejilla->model()->flags(costo.siblingAtColumn(6)) & Qt::ItemIsEditable);
+}
+
+// At the head office: the price, promotion, maximum and reorder point of
+// each branch's row typed in place; this branch's row is the header's and
+// is saved with the article.
+TEST_F(TecleoArticulo, PreciosDeSucursalesTecleados)
+{
+    ASSERT_EQ(test::Exec("update generales set sucursal_matriz = '001'"), "");
+    dm->CargaGenerales();
+    Ubica("TP1");
+    Tecla("F7");
+    Script script;
+    TRejillaDetalle* rejilla = EntraARejilla("tabPreciosSucursales", "dbgPreciosSucursales");
+    ASSERT_TRUE(rejilla);
+    ASSERT_EQ(forma->qryPreciosSucursales->RecordCount(), 2);
+    const Celda celdas[] = {{4, "15"}, {5, "pv1"}, {6, "40"}, {7, "8", Qt::Key_Down},
+                            {7, "9", Qt::Key_Up},   {7, "3", Qt::Key_Down}};
+    for (const Celda& celda : celdas) {
+        SCOPED_TRACE(celda.texto);
+        EXPECT_EQ(rejilla->ColumnaActual(), celda.columna);
+        Teclea(QString::fromLatin1(celda.texto));
+        Pulsa(celda.sale);
+    }
+    // Down on the last row adds none
+    EXPECT_EQ(forma->qryPreciosSucursales->RecordCount(), 2);
+    EXPECT_TRUE(test::Mensajes(script).isEmpty()) << script.Texts().join('|').toStdString();
+    Tecla("F3");
+    EXPECT_EQ(forma->Estado, "");
+    EXPECT_EQ(test::Valor("select group_concat(concat_ws('/', sucursal, precio_venta, cod_promocion, maximo, reorden) "
+                          "order by sucursal separator ' ') from articulos_existencias where cod_articulo = 'TP1'")
+                  .toString(),
+              "001/15/PV1/40/3 002/11//0/9");
+}
+
+// Tab and Shift+Tab out of a grid land on a field of the record that takes
+// what is typed next, from the grid and from a cell being typed in.
+TEST_F(TecleoArticulo, TabDeLaRejillaDeComponentesVaAlSiguienteCampo)
+{
+    Ubica("TK1");
+    Tecla("F7");
+    TRejillaDetalle* rejilla = EntraARejilla("tabComponentes", "dbgComponente");
+    ASSERT_TRUE(rejilla);
+    const auto campo = [this, rejilla]() -> QString {
+        QWidget* foco = QApplication::focusWidget();
+        if (!foco)
+            return "sin foco";
+        if (foco == rejilla || rejilla->isAncestorOf(foco))
+            return "la rejilla";
+        if (qobject_cast<QTabBar*>(foco) || qobject_cast<QScrollArea*>(foco) || !foco->isVisible() ||
+            !forma->isAncestorOf(foco))
+            return "sin campo: " + QString::fromLatin1(foco->metaObject()->className()) + " " + foco->objectName();
+        return foco->objectName();
+    };
+    struct Caso {
+        const char* nombre;
+        bool escribiendo;   // from a cell being typed in
+        Qt::KeyboardModifiers teclas;
+        const char* destino;
+    };
+    const Caso casos[] = {
+        {"Tab", false, Qt::NoModifier, "edtCodigoAlterno"},
+        {"Shift+Tab", false, Qt::ShiftModifier, "cmbTieneComponentes"},
+        {"Tab tecleando", true, Qt::NoModifier, "edtCodigoAlterno"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        rejilla->setFocus();
+        QApplication::processEvents();
+        if (c.escribiendo) {
+            rejilla->IrAColumna(0);
+            Teclea("TK2");
+            ASSERT_NE(QApplication::focusWidget(), rejilla);
+        }
+        Pulsa(Qt::Key_Tab, c.teclas);
+        EXPECT_EQ(campo(), c.destino);
+    }
+    // what is typed there is in the field; the typed component stayed in its row
+    Teclea("X");
+    EXPECT_TRUE(Control<QLineEdit>("edtCodigoAlterno")->text().endsWith("X"));
+    EXPECT_EQ(rejilla->Datos()->FieldByName("cod_componente").AsString(), "TK2");
+}
+
+// The copy dialog: Enter walks code, short and long description and the
+// button; from the code it never accepts nor stops on "&Busca", which only
+// Tab visits; a code already registered is refused as Enter leaves it.
+TEST_F(TecleoArticulo, EnterRecorreLaCopiaDeArticulo)
+{
+    TFrmNuevoCodigo dialogo;
+    dialogo.edtDescripcionCorta->setText("CORTA");
+    dialogo.edtDescripcionLarga->setText("LARGA");
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+    struct Caso {
+        QWidget* desde;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        QWidget* destino;
+    };
+    const Caso casos[] = {
+        {dialogo.edtCodigo, Qt::Key_Return, Qt::NoModifier, dialogo.edtDescripcionCorta},
+        {dialogo.edtCodigo, Qt::Key_Enter, Qt::KeypadModifier, dialogo.edtDescripcionCorta},
+        {dialogo.edtDescripcionCorta, Qt::Key_Return, Qt::NoModifier, dialogo.edtDescripcionLarga},
+        {dialogo.edtDescripcionLarga, Qt::Key_Return, Qt::NoModifier, dialogo.BtnAceptar},
+        {dialogo.edtCodigo, Qt::Key_Tab, Qt::NoModifier, dialogo.btnBuscar},
+        {dialogo.btnBuscar, Qt::Key_Return, Qt::NoModifier, dialogo.edtDescripcionCorta},
+        {dialogo.edtDescripcionCorta, Qt::Key_Tab, Qt::ShiftModifier, dialogo.btnBuscar},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.desde->objectName().toStdString() + " " + QKeySequence(c.tecla | c.mod).toString().toStdString());
+        c.desde->setFocus();
+        QTest::keyClick(c.desde, c.tecla, c.mod);
+        ASSERT_TRUE(dialogo.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), c.destino)
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+    }
+    {
+        // the code of an existing article, as Enter leaves the field
+        Script script;
+        dialogo.edtCodigo->setFocus();
+        QTest::keyClicks(dialogo.edtCodigo, "tk1");
+        QTest::keyClick(dialogo.edtCodigo, Qt::Key_Return);
+        QApplication::setActiveWindow(&dialogo);
+        EXPECT_EQ(test::Mensajes(script), QStringList{"Código TK1 ya registrado"});
+        EXPECT_TRUE(dialogo.edtCodigo->text().isEmpty());
+        EXPECT_EQ(QApplication::focusWidget(), dialogo.edtCodigo);
+        EXPECT_TRUE(dialogo.isVisible());
+    }
+    // a new code walks on and Enter on the button accepts
+    QTest::keyClicks(dialogo.edtCodigo, "tk9");
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(dialogo.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogo.edtCodigo->text(), "TK9");
+}
+
+} // namespace
