@@ -391,7 +391,7 @@ bool TFrmPideCliente::BuscaConEnter()
 
 bool TFrmPideCliente::TeclaForma(QKeyEvent* k)
 {
-    // Enter on a focused button presses it, as on any window of the till
+    // Enter on a focused button presses it
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
         auto* boton = qobject_cast<QPushButton*>(QApplication::focusWidget());
         if (boton && boton->window() == this && boton->isEnabled()) {
