@@ -1,7 +1,8 @@
 #include "pos/customers/CvnPideCliente.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QGuiApplication>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -178,6 +179,9 @@ TFrmPideCliente::TFrmPideCliente(QWidget* owner)
     BtnNuevo = AgregaBoton("BtnNuevo", QStringLiteral("F8 &Nuevo/Modifica"));
     AgregaAceptarCancelar("BtnAceptar", QStringLiteral("&Selecciona"), "BtnCancelar",
                           QStringLiteral("Esc &Salir"));
+    // Both captions mark the S: Alt+S chooses, as Esc is the way out. Two
+    // buttons on one letter would only pass the focus between them.
+    BtnCancelar->setShortcut(QKeySequence());
     AgregaBarraEstado();
     PreparaScanner(100, [this](QSerialPort& puerto) { RecibeScanner(puerto.readAll()); });
     connect(btnBuscar, &QPushButton::clicked, this, [this] { BuscaDatos(false); });
@@ -322,7 +326,7 @@ bool TFrmPideCliente::AbreClientes(const QString& sql, const QString& valor,
 
 void TFrmPideCliente::BuscaDatos(bool inicial)
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     // A card read by the scanner carries the alternate code in front.
     if (edtBuscar->text().size() > 8 && CampoBusqueda() == QLatin1String("codigo_alterno"))
         edtBuscar->setText(edtBuscar->text().left(8).trimmed());
@@ -337,6 +341,7 @@ void TFrmPideCliente::BuscaDatos(bool inicial)
     for (int i = 0; i < qryConsulta->FieldCount(); ++i)
         GridClientes->setColumnHidden(i, i >= columnasVisibles_);
     UltimaColumna = qMax(0, columnasVisibles_ - 1);
+    AnchoTitulos();
     if (auto* m = static_cast<TModeloClientes*>(modelo_)) {
         const data::Field* f = qryConsulta->FindField(QStringLiteral("status"));
         m->columnaEstatus = f ? f->Index() : -1;
@@ -344,8 +349,23 @@ void TFrmPideCliente::BuscaDatos(bool inicial)
     if (inicial && !ClaveInicial.isEmpty() && qryConsulta->Active() && !qryConsulta->IsEmpty() &&
         !CampoBusqueda().isEmpty())
         edtBuscar->setText(qryConsulta->FieldByName(CampoBusqueda()).AsString().trimmed());
-    QGuiApplication::restoreOverrideCursor();
+    QApplication::restoreOverrideCursor();
     MarcaColumnaBusqueda();
+}
+
+void TFrmPideCliente::AnchoTitulos()
+{
+    // a column is never narrower than its title, marked in bold or not
+    QHeaderView* titulos = GridClientes->horizontalHeader();
+    QFont negrita = titulos->font();
+    negrita.setBold(true);
+    const QFontMetrics medida(negrita);
+    for (int i = 0; i < columnasVisibles_; ++i) {
+        const int ancho =
+            medida.horizontalAdvance(modelo_->headerData(i, Qt::Horizontal).toString()) + 16;
+        if (titulos->sectionSize(i) < ancho)
+            titulos->resizeSection(i, ancho);
+    }
 }
 
 void TFrmPideCliente::MarcaColumnaBusqueda()
@@ -371,6 +391,14 @@ bool TFrmPideCliente::BuscaConEnter()
 
 bool TFrmPideCliente::TeclaForma(QKeyEvent* k)
 {
+    // Enter on a focused button presses it
+    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        auto* boton = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        if (boton && boton->window() == this && boton->isEnabled()) {
+            boton->click();
+            return true;
+        }
+    }
     if (k->key() == Qt::Key_F8) {
         NuevoCliente();
         return true;

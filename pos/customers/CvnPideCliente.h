@@ -82,6 +82,7 @@ protected:
 private:
     bool AbreClientes(const QString& sql, const QString& valor, const QString& sucursal);
     QString ValorRenglon(const QString& campo) const;
+    void AnchoTitulos();
     void CierraAceptado();
     TModeloRejillaBusqueda* modelo_ = nullptr;
     int columnasVisibles_ = 0;

@@ -18,6 +18,7 @@
 #include "core/dialogs/CvnPreguntaSN.h"
 #include "core/printing/CvnGeneraImpresion.h"
 #include "core/search/CvnBuscaArticulo.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposBaseDatos.h"
 #include "core/util/CvnTiposEstado.h"
@@ -75,6 +76,22 @@ QString LlaveRenglon(const QString& codigo, double precio, double d1, double d2,
 constexpr int kColumnaCodigo = 0;
 constexpr int kColumnaCantidad = 1;
 
+// The code of a row that already holds one is not typed over: a wrong
+// article is deleted with its row.
+class TModeloCaptura final : public data::DataSetModel {
+public:
+    using data::DataSetModel::DataSetModel;
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags f = data::DataSetModel::flags(index);
+        if (index.isValid() && index.column() == kColumnaCodigo &&
+            !DisplayText(index.row(), kColumnaCodigo).trimmed().isEmpty())
+            f &= ~Qt::ItemIsEditable;
+        return f;
+    }
+};
+
 } // namespace
 
 TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidget* owner)
@@ -87,7 +104,7 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
         c.CreateDataSet();
     GridEntrega = new QTableView(this);
     GridEntrega->setObjectName(QStringLiteral("GridEntrega"));
-    modelo_ = new data::DataSetModel(&c, this);
+    modelo_ = new TModeloCaptura(&c, this);
     modelo_->AddColumn("Codigo", "Código", 20);
     modelo_->AddColumn("Cantidad", "Cantidad", 10, "#,##0.00");
     modelo_->SetColumns([this] {
@@ -110,7 +127,13 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
         }
         return cols;
     }());
+    // the code and the quantity are typed into their cells
+    modelo_->SetReadOnly(false);
     modelo_->AttachView(GridEntrega);
+    // a cell's text goes into the row before Enter, an arrow, F2 or F10 acts on it
+    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega));
+    // typing opens the cell; F2 is the dialog's search
+    GridEntrega->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     lblTotImporte = new QLabel(this);
     lblTotImporte->setObjectName(QStringLiteral("lblTotImporte"));
     lblTotCantidad = new QLabel(this);
@@ -143,8 +166,12 @@ TfrmCapturaDevolucionManual::TfrmCapturaDevolucionManual(int idMovimiento, QWidg
 
     auto accion = [this](const QString& texto, QKeySequence tecla, auto&& hace) {
         auto* a = new QAction(texto, this);
-        if (!tecla.isEmpty())
+        if (!tecla.isEmpty()) {
             a->setShortcut(tecla);
+            // from a cell being typed in the key goes through the grid, which
+            // keeps the typed value first
+            a->setShortcutContext(Qt::WidgetShortcut);
+        }
         connect(a, &QAction::triggered, this, hace);
         GridEntrega->addAction(a);
     };
@@ -433,8 +460,9 @@ bool TfrmCapturaDevolucionManual::ValidaRenglon()
     return valido;
 }
 
-void TfrmCapturaDevolucionManual::RegistraDevolucion()
+int TfrmCapturaDevolucionManual::RegistraDevolucion()
 {
+    int lineas = 0;
     gCalculaCamposMovMaestro = false;
     // the header of the captured movement itself
     data::Query m(DMComun->Conexion0());
@@ -446,7 +474,7 @@ void TfrmCapturaDevolucionManual::RegistraDevolucion()
                               " and id_movimiento= " + data::QuoteAsText(idMovimiento_),
                           error);
     if (m.IsEmpty())
-        return;
+        return 0;
     data::DataSet& c = Captura();
     data::DataSet& g = *DMVenta->DataGridVenta;
     const QString separador =
@@ -457,6 +485,7 @@ void TfrmCapturaDevolucionManual::RegistraDevolucion()
         if (Igual(cantidad, 0) || Igual(precio, 0) || Texto("Codigo").isEmpty())
             continue;
         const QString llave = Texto("Codigo");
+        ++lineas;
         g.Last();
         if (!g.IsEmpty() && g.FieldByName("Codigo").AsString().isEmpty())
             g.Edit();
@@ -538,6 +567,7 @@ void TfrmCapturaDevolucionManual::RegistraDevolucion()
                               descripcion, tipoMovim);
         }
     }
+    return lineas;
 }
 
 void TfrmCapturaDevolucionManual::BuscaArticuloRenglon()
@@ -565,10 +595,14 @@ void TfrmCapturaDevolucionManual::TeclaRejilla(int tecla, Qt::KeyboardModifiers 
 
 void TfrmCapturaDevolucionManual::Devolver()
 {
-    salida_ = QLatin1Char('A');
-    if (!ValidaRenglon())
+    // nothing captured, nothing to return
+    if (!btnDevolver->isEnabled())
         return;
-    RegistraDevolucion();
+    salida_ = QLatin1Char('A');
+    // the row just checked may have left nothing to return
+    if (!ValidaRenglon() || !btnDevolver->isEnabled())
+        return;
+    Devueltos = RegistraDevolucion();
     QDialog::done(QDialog::Accepted);
 }
 
@@ -615,7 +649,8 @@ bool CapturaDevolucionManual(int idMovimiento)
         TfrmCapturaDevolucionManual forma(idMovimiento);
         forma.setWindowTitle("Captura articulos a devolver de id movimiento " +
                              QString::number(idMovimiento));
-        aceptado = ui::RunModal(forma) == QDialog::Accepted;
+        // accepted with no line to return is no return
+        aceptado = ui::RunModal(forma) == QDialog::Accepted && forma.Devueltos > 0;
     }
     data::DataSet& c = Captura();
     c.Close();

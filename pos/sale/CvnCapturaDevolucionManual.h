@@ -35,16 +35,19 @@ public:
     bool ValidaRenglon();
     // The rows of one article from the sale; false (message) when refused.
     bool CargaArticuloDevolucion(const QString& llave, QString& mensaje);
-    // The rows into recovered sale lines.
-    void RegistraDevolucion();
+    // The rows into recovered sale lines; how many rows went.
+    int RegistraDevolucion();
     void CalculaTotales();
     // F2: an article from the search, then Enter.
     void BuscaArticuloRenglon();
     // A key of the grid, as the user presses it (the tests press them here).
     void TeclaRejilla(int tecla, Qt::KeyboardModifiers modificadores = Qt::NoModifier);
-    // F10 / Esc.
+    // F10 (only while its button is enabled) / Esc.
     void Devolver();
     void Salir();
+
+    // The rows F10 turned into sale lines.
+    int Devueltos = 0;
 
     void done(int resultado) override;
     // Esc from anywhere leaves as "Esc Salir" does.
@@ -66,5 +69,6 @@ private:
     int columnaTecla_ = 0;   // the grid's column when the key came
 };
 
-// The capture over a movement of this branch; true when it closed with OK.
+// The capture over a movement of this branch; true when it closed with OK
+// and gave the sale at least one line.
 bool CapturaDevolucionManual(int idMovimiento);

@@ -54,13 +54,15 @@ inline void CalculaPagos(data::DataSet& c)
         .SetAsFloat(dolares > 0 ? dolares : c.FieldByName("importe_pago_pesos").AsFloat());
 }
 
-// A read-only grid that selects whole rows.
+// A read-only grid that selects whole rows; Tab leaves it for the next
+// control, as in every grid of the sale's past movements.
 inline QTableView* Rejilla(QWidget* padre, const char* nombre)
 {
     auto* r = new QTableView(padre);
     r->setObjectName(QLatin1String(nombre));
     r->setEditTriggers(QAbstractItemView::NoEditTriggers);
     r->setSelectionBehavior(QAbstractItemView::SelectRows);
+    r->setTabKeyNavigation(false);
     return r;
 }
 

@@ -270,6 +270,9 @@ void TfrmEditaComponentes::Busca()
         }
         return;
     }
+    // a component is any article: the box's kit filter may still be set when
+    // the focus came into the grid from a search window
+    gFiltroBuscaArticulos.clear();
     data::DataSet& d = *DataGridComponentes;
     if (d.IsEmpty())
         d.Append();
@@ -396,6 +399,10 @@ void TfrmEditaComponentes::CargaComponentes()
             CalculaTotal();
             btnGuardar->setEnabled(false);
             GridComponentes->setFocus(Qt::OtherFocusReason);
+            // a kit chosen in the search window comes in while that window
+            // still holds the focus, which the focus tracking takes for no
+            // entering: the grid is entered here (twice is as once)
+            EntraRejilla();
             return;
         }
     }

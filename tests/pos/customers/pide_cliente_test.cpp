@@ -1,9 +1,12 @@
 // The customer prompt of the till: searching, branches, accepting and
 // refusing, the sale header, the scanner and the configured column list.
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -302,4 +305,60 @@ TEST_F(PideClienteTest, F8WithoutFunction27DoesNothing)
     ASSERT_EQ(modales.size(), 2);
     EXPECT_EQ(modales[1].className, "TFrmIdentificacion");
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// By keys, as a cashier at the till: Alt+S chooses the row ("Esc &Salir"
+// marks the same letter, Esc is its key), Enter on the focused
+// "&Selecciona" chooses too, and no column title is cut.
+TEST_F(PideClienteTest, AltSAndEnterOnSeleccionaChooseAndTitlesShowWhole)
+{
+    Cliente(15, propia, "BETO");
+    Cliente(16, propia, "CARLA");
+    const struct {
+        const char* nombre;
+        std::function<void(TFrmPideCliente&)> elige;
+    } casos[] = {
+        {"Alt+S",
+         [](TFrmPideCliente&) {
+             Teclea(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+             QTest::qWait(250);   // a button's letter clicks it a moment later
+         }},
+        {"Enter en Selecciona",
+         [](TFrmPideCliente& f) {
+             for (int i = 0; i < 8 && QApplication::focusWidget() != f.BtnAceptar; ++i)
+                 Teclea(QApplication::focusWidget(), Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), f.BtnAceptar);
+             Teclea(QApplication::focusWidget(), Qt::Key_Return);
+         }},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        InicializaEstadoVenta();
+        venta->LimpiaVenta();
+        QStringList cortados;
+        ui::testing::Script script;
+        script.Modal([&](QDialog& d) {
+            TFrmPideCliente& f = Prompt(d);
+            EXPECT_EQ(QApplication::focusWidget(), f.edtBuscar);
+            QTest::keyClicks(f.edtBuscar, "CARLA");
+            Teclea(f.edtBuscar, Qt::Key_Return);
+            Teclea(f.edtBuscar, Qt::Key_Down);
+            EXPECT_EQ(QApplication::focusWidget(), f.GridClientes);
+            c.elige(f);
+            QHeaderView* titulos = f.GridClientes->horizontalHeader();
+            QFont negrita = titulos->font();
+            negrita.setBold(true);
+            for (int i = 0; i < titulos->count(); ++i) {
+                const QString titulo = f.GridClientes->model()->headerData(i, Qt::Horizontal).toString();
+                if (!f.GridClientes->isColumnHidden(i) &&
+                    titulos->sectionSize(i) < QFontMetrics(negrita).horizontalAdvance(titulo))
+                    cortados << titulo;
+            }
+            return ui::testing::DialogResult;
+        });
+        EXPECT_TRUE(PideCliente(false, false, true)) << script.Report().toStdString();
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+        EXPECT_EQ(Encabezado("NumeroCliente"), "16");
+        EXPECT_EQ(cortados, QStringList());
+    }
 }

@@ -509,3 +509,52 @@ TEST_F(Componentes, F2SearchesKitsFromTheBoxAndComponentsFromTheGrid)
     EXPECT_EQ(kit, "");
     EXPECT_EQ(fila, "1003 PAN");
 }
+
+// A kit chosen by F2 from the article box goes into the grid; F2 there
+// offers the whole catalogue, not the kits of the box's search again.
+TEST_F(Componentes, F2InTheGridAfterAKitChosenByF2SearchesEveryArticle)
+{
+    Ejecuta("update articulos_maestro set activo='S' where cod_articulo='KIT1'");
+    Script script;
+    QString filtroRejilla = "?", kit, fila;
+    QStringList listaRejilla;
+    Edita(script, [&](TfrmEditaComponentes& f) {
+        ASSERT_TRUE(Activa(f));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        ASSERT_TRUE(Activa(f));
+        kit = f.Kit;
+        ASSERT_EQ(QApplication::focusWidget(), f.GridComponentes);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        ASSERT_TRUE(Activa(f));
+        const data::DataSet& c = *f.DataGridComponentes;
+        fila = c.FieldByName("CodArticulo").AsString() + " " + c.FieldByName("Nombre").AsString();
+    });
+    // the kit from the box's search, which lists the kits alone
+    script.Modal([&](QDialog& d) {
+        auto& b = static_cast<TFrmBuscaArticulos&>(d);
+        QTest::keyClick(b.edtBuscar, Qt::Key_Down);
+        QTest::keyClick(b.GridArticulos, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    // a component from the grid's
+    script.Modal([&](QDialog& d) {
+        filtroRejilla = gFiltroBuscaArticulos;
+        auto& b = static_cast<TFrmBuscaArticulos&>(d);
+        b.edtBuscar->clear();
+        QTest::keyClicks(b.edtBuscar, "1003");
+        QTest::keyClick(b.edtBuscar, Qt::Key_Return);
+        const data::DataSet& a = *DMComun->DataArticulos;
+        for (int i = 0; i < a.RecordCount(); ++i)
+            listaRejilla << a.RowValue(i, a.FieldByName("cod_articulo").Index()).toString();
+        QTest::keyClick(b.edtBuscar, Qt::Key_Down);
+        QTest::keyClick(b.GridArticulos, Qt::Key_Return);
+        return ui::testing::DialogResult;
+    });
+    script.Modal(2);   // leaving the grid without saving
+    EditaComponentes();
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    EXPECT_EQ(kit, "KIT1");
+    EXPECT_EQ(filtroRejilla, "");
+    EXPECT_TRUE(listaRejilla.contains("1003")) << listaRejilla.join(' ').toStdString();
+    EXPECT_EQ(fila, "1003 PAN");
+}

@@ -1,0 +1,186 @@
+// The manual return capture used as the cashier uses it: every value typed
+// by keys into the focused widget of the recovery dialog and of the capture,
+// then the return posted like any other.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "Recupera.h"
+#include "core/datamodule/CvnDMOperaFolios.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "core/util/CvnTiposUsuario.h"
+#include "pos/cut/CvnCorte.h"
+#include "pos/payments/CvnImprimeTicket.h"
+#include "pos/sale/CvnCapturaDevolucionManual.h"
+
+using ui::testing::Script;
+
+namespace {
+
+void Tecla(int tecla, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(tecla), mods);
+}
+
+// A button's F-key: the button takes it as a click a moment later.
+void TeclaBoton(int tecla)
+{
+    Tecla(tecla);
+    QTest::qWait(250);
+}
+
+void Escribe(const QString& texto)
+{
+    for (QChar c : texto)
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+data::DataSet& Captura()
+{
+    return *DMVenta->DataDevolucionManual;
+}
+
+// Code, quantity and maximum of each capture row ("1001 1 3").
+QStringList Filas()
+{
+    QStringList r;
+    const data::DataSet& c = Captura();
+    for (int fila = 0; fila < c.RecordCount(); ++fila) {
+        auto v = [&](const char* n) { return c.RowValue(fila, c.FieldByName(n).Index()); };
+        r << QString("%1 %2 %3").arg(v("Codigo").toString()).arg(v("Cantidad").toDouble())
+                 .arg(v("CantidadMaxima").toDouble());
+    }
+    return r;
+}
+
+} // namespace
+
+// A ticket of 3 units: the cashier types its id and Enter, F5, the code and
+// Enter, then 1 and Enter, F10. F10 before anything was captured does
+// nothing, nor does a code typed over a row that holds one.
+TEST_F(Recupera, AReturnOfOneUnitIsTypedIntoTheManualCaptureAndPosted)
+{
+    Maestro(500, "010", 77, 19.5, hoy);
+    Detalle(500, 1, "1001", -3, 6.5);
+    Existencia("1001", 7);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    Script script;
+    QStringList pasos;
+    bool abiertaTrasF10 = false, codigoFijo = false;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmRecuperaVentas&>(d);
+        EXPECT_EQ(QApplication::focusWidget(), f.edtBuscar);
+        Escribe("500");
+        Tecla(Qt::Key_Return);
+        EXPECT_EQ(f.DataMovsRecupera->RecordCount(), 1);
+        TeclaBoton(Qt::Key_F5);
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) {
+        auto& c = static_cast<TfrmCapturaDevolucionManual&>(d);
+        EXPECT_EQ(QApplication::focusWidget(), c.GridEntrega);
+        Tecla(Qt::Key_F10);   // nothing captured
+        abiertaTrasF10 = c.isVisible();
+        Escribe("1001");
+        Tecla(Qt::Key_Return);
+        pasos << Filas().join(",") + " col " + QString::number(c.GridEntrega->currentIndex().column());
+        // the code of a filled row takes no typing
+        c.GridEntrega->setCurrentIndex(c.GridEntrega->model()->index(0, 0));
+        Escribe("9");
+        codigoFijo = Captura().FieldByName("Codigo").AsString() == "1001";
+        c.GridEntrega->setCurrentIndex(c.GridEntrega->model()->index(0, 1));
+        Escribe("1");
+        Tecla(Qt::Key_Return);
+        pasos << Filas().join(",") + " " + c.lblTotCantidad->text();
+        Tecla(Qt::Key_F10);
+        return ui::testing::DialogResult;
+    });
+    ASSERT_TRUE(RecuperaVentas()) << script.Report().toStdString();
+    EXPECT_TRUE(abiertaTrasF10);
+    EXPECT_TRUE(codigoFijo);
+    EXPECT_EQ(pasos, (QStringList{"1001 3 3 col 1", "1001 1 3, 0 0 1"}));
+    EXPECT_EQ(Avisos(script), QStringList());
+    ASSERT_EQ(Lineas(), QStringList{"1001 1 6.5"});
+    EXPECT_EQ(Campo("Id_movim_recuperado"), "500");
+
+    // posted in cash by cashier 03 as any return
+    QString mensaje;
+    const int corte = ObtieneFolio("FCC", 0, mensaje);
+    ASSERT_GT(corte, 0) << mensaje.toStdString();
+    ASSERT_TRUE(RegistraCorteResumen(corte, "03", "CAJERO (03)", hoy, "VP", 'A', gCaja, 1, 100,
+                                     mensaje))
+        << mensaje.toStdString();
+    gFolioCorte = corte;
+    gFechaHoraCorte = hoy;
+    FijaEncabezado("Cajero", "03");
+    venta->CalculaTotalVenta();
+    const double total = Encabezado("Total");
+    Paga("EFE", total);
+    FijaEncabezado("TotalRecibido", total);
+    ServiciosImprimeTicket.ImprimeTicketVenta = [](int, int, bool, auto&&, auto&&) { return true; };
+    int folio = 0, id = 0;
+    const bool registrado = RegistraOperacion("020", "03", folio, total, 0, id);
+    ServiciosImprimeTicket = {};
+    gFolioCorte = 0;
+    gFechaHoraCorte = QDateTime();
+    ASSERT_TRUE(registrado);
+    EXPECT_EQ(test::Valor("select concat(count(*),'|',sum(cantidad),'|',max(id_movim_cancela)) from "
+                          "movimientos_detalle where id_movimiento=" + QString::number(id))
+                  .toString(),
+              "1|1|500");
+    EXPECT_DOUBLE_EQ(test::Valor("select existencia from articulos_existencias where cod_articulo='1001' "
+                                 "and cod_atributo1='' and sucursal='001'")
+                         .toDouble(),
+                     8);
+    EXPECT_EQ(test::Valor("select concat(count(*),'|',max(sigla_pago)) from cortes_detalle where "
+                          "cod_movimiento='020' and id_movimiento=" + QString::number(id))
+                  .toString(),
+              "1|EFE");
+    EXPECT_DOUBLE_EQ(std::abs(test::Valor("select importe_pago_pesos from cortes_detalle where "
+                                          "cod_movimiento='020' and id_movimiento=" + QString::number(id))
+                                  .toDouble()),
+                     total);
+}
+
+// A capture that ends with nothing to return gives the recovery nothing:
+// F10 after the only quantity was lowered to 0 stays, Esc leaves without
+// asking, and the recovery dialog stays open on its grid.
+TEST_F(Recupera, AManualCaptureWithNothingToReturnIsNotAccepted)
+{
+    Maestro(500, "010", 77, 19.5, hoy);
+    Detalle(500, 1, "1001", -3, 6.5);
+    ASSERT_TRUE(BuscaTipoMovimiento("020"));
+    Script script;
+    bool abierta = false, recuperacionAbierta = false;
+    QWidget* foco = nullptr;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TFrmRecuperaVentas&>(d);
+        Escribe("500");
+        Tecla(Qt::Key_Return);
+        TeclaBoton(Qt::Key_F5);
+        recuperacionAbierta = f.isVisible();
+        foco = f.focusWidget();
+        EXPECT_EQ(foco, f.GridMaestro);
+        f.edtBuscar->setFocus();
+        f.reject();
+        return ui::testing::DialogResult;
+    });
+    script.Modal([&](QDialog& d) {
+        auto& c = static_cast<TfrmCapturaDevolucionManual&>(d);
+        Escribe("1001");
+        Tecla(Qt::Key_Return);
+        Escribe("0");
+        Tecla(Qt::Key_F10);
+        abierta = c.isVisible();
+        EXPECT_FALSE(c.btnDevolver->isEnabled());
+        Tecla(Qt::Key_Escape);
+        return ui::testing::DialogResult;
+    });
+    EXPECT_FALSE(RecuperaVentas()) << script.Report().toStdString();
+    EXPECT_TRUE(abierta);
+    EXPECT_TRUE(recuperacionAbierta);
+    EXPECT_TRUE(Lineas().isEmpty());
+}
