@@ -270,7 +270,7 @@ int Importa(const QString& entrada, const QString& ruta)
                                                           : ImportaMotivosDevolucion(ruta, true);
     const double ms = t.nsecsElapsed() / 1e6;
     auto cuenta = [](const char* sql) {
-        data::Cursor c(DMComun->ADOConnectionCorvanta);
+        data::Cursor c(DMComun->ADOConnectionCorvanta.get());
         return c.Open(QString::fromLatin1(sql)) && c.Next() ? c.Value(0).toLongLong() : -1;
     };
     const qint64 vacios = cuenta("select (select count(*) from motivos_devolucion where cod_motivo='') "
@@ -308,7 +308,10 @@ struct Importado {
 bool HijoImporta(const QString& entrada, const QString& ruta, Importado& r)
 {
     QProcess p;
-    p.start(QApplication::applicationFilePath(), {QStringLiteral("--importa"), entrada, ruta});
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("CORVANTA_BENCH_IMPORTA"), entrada + QLatin1Char('|') + ruta);
+    p.setProcessEnvironment(entorno);
+    p.start(QApplication::applicationFilePath(), {});
     if (!p.waitForFinished(1800000) || p.exitCode() != 0)
         return false;
     const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
@@ -424,8 +427,10 @@ bool Importaciones(const QString& carpeta)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--importa"))
-        return Importa(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    // the importing child: its first argument would be taken for the
+    // configuration file, so what it imports comes in the environment
+    if (const QString importa = qEnvironmentVariable("CORVANTA_BENCH_IMPORTA"); !importa.isEmpty())
+        return Importa(importa.section(QLatin1Char('|'), 0, 0), importa.section(QLatin1Char('|'), 1));
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--lee"))
         return Lee(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--infla"))
