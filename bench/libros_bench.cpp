@@ -266,8 +266,8 @@ int Importa(const QString& entrada, const QString& ruta)
     gSucursal = QStringLiteral("001");
     QElapsedTimer t;
     t.start();
-    const bool ok = entrada == QLatin1String("articulos") ? ImportaArticulos(ruta, true)
-                                                          : ImportaMotivosDevolucion(ruta, true);
+    const bool ok = entrada == QLatin1String("articulos") ? ImportaArticulos(ruta, false)
+                                                          : ImportaMotivosDevolucion(ruta, false);
     const double ms = t.nsecsElapsed() / 1e6;
     auto cuenta = [](const char* sql) {
         data::Cursor c(DMComun->ADOConnectionCorvanta.get());
@@ -356,8 +356,8 @@ bool Importaciones(const QString& carpeta)
                                {"A", "7", "LEJANO"})};
     archivos << Archivo{"lejano_articulos", "articulos", "hoja combinada de artículos cuyo renglón de datos es el 1,048,576",
                         lejano("lejano_articulos", "Articulos_maestro",
-                               {"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "precio_venta"},
-                               {"A", "LEJ1", "LEJANO", "", "10"})};
+                               {"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "sucursal", "precio_venta"},
+                               {"A", "LEJ1", "LEJANO", "", "001", "10"})};
     archivos << Archivo{"siete_millones", "motivos", "7,500,000 renglones válidos e iguales",
                         Libro(dir, QStringLiteral("siete_millones"), [&](Parte& h, Parte&) {
                             h << "<row>" + texto("Operacion") + texto("cod_motivo") + texto("descripcion") + "</row>";
