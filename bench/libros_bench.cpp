@@ -7,9 +7,15 @@
 // nothing (A B A B ...). Per book: the peak memory against the 256 MB an
 // import may hold, and the time against the inflating. Then the old binary
 // books (.xls): one of Excel 4 declaring 65,535 x 256 cells in 28 bytes, one cell at
-// (65,536, 256) in 1, 3 and 6 sheets, 20 dates of 2,000,000,000 days, and a
+// (65,536, 256) in 1, 3 and 6 sheets, 12 sheets of one cell at (65,535,
+// 255) without DIMENSIONS records, 20 dates of 2,000,000,000 days, and a
 // plain one of 60,000 rows of 3 dates, each read once: time and peak memory.
-#include <QCoreApplication>
+// Last, hostile files taken by the import itself, each in a process of its
+// own, against the 2 s and 256 MB an import of them may take: a 1.6 KB book
+// whose one data row is row 1,048,576 (motivos de devolución and the
+// combined sheet of articles), a 3.8 MB book of 7.5 million valid rows, the
+// .xls without DIMENSIONS, and a text file whose header line is 200 MB.
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,9 +29,16 @@
 #include <sys/resource.h>
 #include <vector>
 
+#include "BaseBench.h"
 #include "Intercalado.h"
+#include "core/util/CvnTiposSucursal.h"
+#include "exchange/CvnExporta.h"
+#include "exchange/CvnImporta.h"
+#include "platform/data/Connection.h"
+#include "platform/data/Cursor.h"
 #include "platform/files/Workbook.h"
 #include "platform/files/Zip.h"
+#include "core/datamodule/CvnDMComun.h"
 
 namespace {
 
@@ -78,7 +91,7 @@ struct Resultado {
 bool Hijo(const QString& modo, const QString& ruta, Resultado& r)
 {
     QProcess p;
-    p.start(QCoreApplication::applicationFilePath(), {modo, ruta});
+    p.start(QApplication::applicationFilePath(), {modo, ruta});
     if (!p.waitForFinished(600000) || p.exitCode() != 0)
         return false;
     const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
@@ -109,7 +122,8 @@ private:
 // A workbook of one sheet (or `hojas` sheets over it) whose sheet data, and
 // shared strings when given, `escribe` puts into the parts.
 QString Libro(const QString& carpeta, const QString& nombre,
-              const std::function<void(Parte& hoja, Parte& cadenas)>& escribe)
+              const std::function<void(Parte& hoja, Parte& cadenas)>& escribe,
+              const QByteArray& nombreHoja = "Hoja1")
 {
     const QString dir = carpeta + QLatin1Char('/') + nombre;
     QDir().mkpath(dir);
@@ -119,7 +133,7 @@ QString Libro(const QString& carpeta, const QString& nombre,
         p.Cierra();
     };
     texto("workbook.xml", "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
-                          "<sheets><sheet name=\"Hoja1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+                          "<sheets><sheet name=\"" + nombreHoja + "\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     texto("rels.xml", "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
     {
         Parte hoja(dir + QStringLiteral("/sheet1.xml"));
@@ -213,6 +227,63 @@ std::vector<Caso> Casos()
     };
 }
 
+// The .xls of 12 sheets, each with one cell at row 65,535 and column 255,
+// whose DIMENSIONS records have another type: freexl sizes such a sheet by
+// its farthest cell. The first sheet is named `primera`.
+bool XlsSinDimensiones(const QString& ruta, const QString& primera)
+{
+    QProcess p;
+    p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+            {"-c",
+             "import xlwt,sys\nb=xlwt.Workbook()\n"
+             "for i in range(12): b.add_sheet(sys.argv[2] if i==0 else 'H%d'%i).write(65534,254,1)\n"
+             "b.save(sys.argv[1])\n"
+             "d=open(sys.argv[1],'rb').read().replace(b'\\x00\\x02\\x0e\\x00',b'\\xbc\\x0a\\x0e\\x00')\n"
+             "open(sys.argv[1],'wb').write(d)\n",
+             ruta, primera});
+    return p.waitForFinished(600000) && p.exitCode() == 0;
+}
+
+// Only the memo's last line is kept: it names what refused the file.
+class SinSalida : public TSalidaExporta {
+public:
+    void Linea(const QString& texto) override
+    {
+        if (!texto.trimmed().isEmpty() && !texto.startsWith(QLatin1String("Proceso de importaci")))
+            ultima = texto;
+    }
+    QString ultima;
+};
+
+// In the child: imports the file through the entry point of `entrada` and
+// prints "1|<rows written>|<rows with an empty code>|ms|MB" or "0|<text>|...".
+int Importa(const QString& entrada, const QString& ruta)
+{
+    if (!IniciaModulosBench("IMPORTACION"))
+        return 1;
+    SinSalida salida;
+    FijaSalidaExporta(&salida);
+    gSucursal = QStringLiteral("001");
+    QElapsedTimer t;
+    t.start();
+    const bool ok = entrada == QLatin1String("articulos") ? ImportaArticulos(ruta, false)
+                                                          : ImportaMotivosDevolucion(ruta, false);
+    const double ms = t.nsecsElapsed() / 1e6;
+    auto cuenta = [](const char* sql) {
+        data::Cursor c(DMComun->ADOConnectionCorvanta.get());
+        return c.Open(QString::fromLatin1(sql)) && c.Next() ? c.Value(0).toLongLong() : -1;
+    };
+    const qint64 vacios = cuenta("select (select count(*) from motivos_devolucion where cod_motivo='') "
+                                 "+ (select count(*) from articulos_maestro where cod_articulo='')");
+    const qint64 filas = cuenta("select (select count(*) from motivos_devolucion) + (select count(*) from articulos_maestro)");
+    std::printf("%d|%s|%lld|%.0f|%.1f\n", ok ? 1 : 0,
+                qPrintable(ok ? QString::number(filas) : salida.ultima.left(160).replace(QLatin1Char('|'), QLatin1Char('/'))),
+                vacios, ms, MemoriaMaximaMb());
+    FijaSalidaExporta(nullptr);
+    LiberaModulosBench();
+    return 0;
+}
+
 struct Estadistica {
     double mediana = 0, bajo = 0, alto = 0;
 };
@@ -224,11 +295,142 @@ Estadistica Cuartiles(std::vector<double> v)
     return {en(0.5), en(0.25), en(0.75)};
 }
 
+constexpr double kTiempoMeta = 2000;   // ms an import of a hostile file may take
+constexpr int kCorridas = 3;
+
+struct Importado {
+    bool ok = false;
+    QString texto;
+    qint64 vacios = 0;
+    double ms = 0, mb = 0;
+};
+
+bool HijoImporta(const QString& entrada, const QString& ruta, Importado& r)
+{
+    QProcess p;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("CORVANTA_BENCH_IMPORTA"), entrada + QLatin1Char('|') + ruta);
+    p.setProcessEnvironment(entorno);
+    p.start(QApplication::applicationFilePath(), {});
+    if (!p.waitForFinished(1800000) || p.exitCode() != 0)
+        return false;
+    const QStringList partes = QString::fromUtf8(p.readAllStandardOutput()).trimmed().split(QLatin1Char('|'));
+    if (partes.size() != 5)
+        return false;
+    r.ok = partes[0] == QLatin1String("1");
+    r.texto = partes[1];
+    r.vacios = partes[2].toLongLong();
+    r.ms = partes[3].toDouble();
+    r.mb = partes[4].toDouble();
+    return true;
+}
+
+// The hostile files through the import itself: each refused or read in
+// under 2 s and 256 MB, and no row of an empty code written.
+bool Importaciones(const QString& carpeta)
+{
+    const QString base = QStringLiteral("cvn_bench_libros");
+    if (!PreparaBaseBench(base, carpeta))
+        return false;
+    QDir().mkpath(carpeta + QStringLiteral("/importa"));
+    const QString dir = carpeta + QStringLiteral("/importa");
+    auto texto = [](const QByteArray& t) { return "<c t=\"inlineStr\"><is><t>" + t + "</t></is></c>"; };
+    auto lejano = [&](const QString& nombre, const QByteArray& hoja, const QList<QByteArray>& encabezado,
+                      const QList<QByteArray>& datos) {
+        return Libro(dir, nombre, [&](Parte& h, Parte&) {
+            QByteArray fila = "<row r=\"1\">";
+            for (const QByteArray& e : encabezado)
+                fila += texto(e);
+            h << fila + "</row><row r=\"1048576\">";
+            for (const QByteArray& d : datos)
+                h << texto(d);
+            h << "</row>";
+        }, hoja);
+    };
+    struct Archivo {
+        QString nombre, entrada, descripcion, ruta;
+    };
+    QList<Archivo> archivos;
+    archivos << Archivo{"lejano_motivos", "motivos", "libro cuyo renglón de datos es el 1,048,576",
+                        lejano("lejano_motivos", "motivos_devolucion", {"Operacion", "cod_motivo", "descripcion"},
+                               {"A", "7", "LEJANO"})};
+    archivos << Archivo{"lejano_articulos", "articulos", "hoja combinada de artículos cuyo renglón de datos es el 1,048,576",
+                        lejano("lejano_articulos", "Articulos_maestro",
+                               {"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "sucursal", "precio_venta"},
+                               {"A", "LEJ1", "LEJANO", "", "001", "10"})};
+    archivos << Archivo{"siete_millones", "motivos", "7,500,000 renglones válidos e iguales",
+                        Libro(dir, QStringLiteral("siete_millones"), [&](Parte& h, Parte&) {
+                            h << "<row>" + texto("Operacion") + texto("cod_motivo") + texto("descripcion") + "</row>";
+                            const QByteArray fila = "<row>" + texto("A") + texto("8") + texto("MOTIVO") + "</row>";
+                            const QByteArray bloque = fila.repeated(10000);
+                            for (int i = 0; i < 750; ++i)
+                                h << bloque;
+                        }, "motivos_devolucion")};
+    {
+        const QString ruta = dir + QStringLiteral("/sin_dimensiones.xls");
+        if (!XlsSinDimensiones(ruta, QStringLiteral("motivos_devolucion"))) {
+            std::fprintf(stderr, "no se pudo escribir sin_dimensiones.xls (python3-xlwt)\n");
+            return false;
+        }
+        archivos << Archivo{"sin_dimensiones", "motivos", "12 hojas de una celda en (65,535, 255) sin DIMENSIONS", ruta};
+    }
+    {
+        const QString ruta = dir + QStringLiteral("/encabezado.txt");
+        Parte f(ruta);
+        f << "MOTIVOS_DEVOLUCION\r\nOperacion\t";
+        const QByteArray mb(1 << 20, 'x');
+        for (int i = 0; i < 200; ++i)
+            f << mb;
+        f << "\r\nA\t9\tENCABEZADO\r\n*FIN*\r\n";
+        f.Cierra();
+        archivos << Archivo{"encabezado", "motivos", "texto cuyo encabezado es una línea de 200 MB", ruta};
+    }
+    bool todo = true;
+    for (const Archivo& a : archivos) {
+        if (a.ruta.isEmpty())
+            return false;
+        const QString copia = a.ruta + QStringLiteral(".orig");
+        QFile::remove(copia);
+        QFile::rename(a.ruta, copia);
+        std::vector<double> tiempos, memorias;
+        Importado r;
+        for (int i = 0; i < kCorridas; ++i) {
+            QFile::remove(a.ruta);
+            QFile::copy(copia, a.ruta);
+            if (!HijoImporta(a.entrada, a.ruta, r)) {
+                std::fprintf(stderr, "la importación de %s no terminó\n", qPrintable(a.nombre));
+                return false;
+            }
+            tiempos.push_back(r.ms / kTiempoMeta);
+            memorias.push_back(r.mb / kMemoriaMeta);
+        }
+        const Estadistica t = Cuartiles(tiempos), m = Cuartiles(memorias);
+        std::printf("Importación %s (%s; %lld bytes): %s; renglones de código vacío escritos: %lld\n",
+                    qPrintable(a.nombre), qPrintable(a.descripcion), QFileInfo(copia).size(),
+                    r.ok ? qPrintable(QStringLiteral("leído, %1 renglones en las tablas").arg(r.texto))
+                         : qPrintable(QStringLiteral("rechazado: ") + r.texto),
+                    r.vacios);
+        std::printf("  tiempo %.0f ms frente a %.0f ms; dispersión %.2f a %.2f en %d corridas; razón %.2f (meta <= 1)\n",
+                    t.mediana * kTiempoMeta, kTiempoMeta, t.bajo, t.alto, kCorridas, t.mediana);
+        std::printf("  memoria máxima %.0f MB frente a %.0f MB; dispersión %.2f a %.2f en %d corridas; razón %.2f (meta <= 1)\n",
+                    m.mediana * kMemoriaMeta, kMemoriaMeta, m.bajo, m.alto, kCorridas, m.mediana);
+        std::fflush(stdout);
+        todo = todo && t.mediana <= 1 && m.alto <= 1 && r.vacios == 0;
+        QFile::remove(copia);
+        QFile::remove(a.ruta);
+    }
+    return todo;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
+    // the importing child: its first argument would be taken for the
+    // configuration file, so what it imports comes in the environment
+    if (const QString importa = qEnvironmentVariable("CORVANTA_BENCH_IMPORTA"); !importa.isEmpty())
+        return Importa(importa.section(QLatin1Char('|'), 0, 0), importa.section(QLatin1Char('|'), 1));
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--lee"))
         return Lee(QString::fromLocal8Bit(argv[2]));
     if (argc == 3 && QLatin1String(argv[1]) == QLatin1String("--infla"))
@@ -296,6 +498,7 @@ int main(int argc, char** argv)
         {"lejana1", "una celda en (65,536, 256)", "b.add_sheet('H').write(65535,255,1)\n"},
         {"lejana3", "una celda en (65,536, 256) en 3 hojas", "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
         {"lejana6", "una celda en (65,536, 256) en 6 hojas", "for i in range(6): b.add_sheet('H%d'%i).write(65535,255,1)\n"},
+        {"sin_dimensiones", "12 hojas de una celda en (65,535, 255) sin registros DIMENSIONS", nullptr},
         {"fechas", "20 fechas de 2,000,000,000 días",
          "h=b.add_sheet('A'); e=xlwt.easyxf(num_format_str='yyyy/mm/dd')\nfor r in range(20): h.write(r,0,2000000000,e)\n"},
         {"normal", "60,000 renglones de 3 fechas de 2026",
@@ -304,7 +507,13 @@ int main(int argc, char** argv)
     };
     for (const auto& v : viejos) {
         QString ruta = biff4;
-        if (v.python) {
+        if (QLatin1String(v.nombre) == QLatin1String("sin_dimensiones")) {
+            ruta = carpeta.path() + QStringLiteral("/sin_dimensiones.xls");
+            if (!XlsSinDimensiones(ruta, QStringLiteral("H0"))) {
+                std::fprintf(stderr, "no se pudo escribir sin_dimensiones (python3-xlwt)\n");
+                return 1;
+            }
+        } else if (v.python) {
             ruta = carpeta.path() + QLatin1Char('/') + QString::fromLatin1(v.nombre) + QStringLiteral(".xls");
             QProcess p;
             p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
@@ -327,5 +536,5 @@ int main(int argc, char** argv)
                     r.mb, kMemoriaMeta, t.nsecsElapsed() / 1e6);
         todo = todo && r.mb <= kMemoriaMeta;
     }
-    return todo ? 0 : 2;
+    return Importaciones(carpeta.path()) && todo ? 0 : 2;
 }

@@ -120,6 +120,18 @@ void AplicaExistencias(TCorrida& c, const TBloque& b, const TRenglon& r)
         // a branch does not create stock rows of a third branch
         if (!sucursalRenglon.isEmpty() && sucursalRenglon != gSucursal && sucursalRenglon != c.Matriz() && !c.EsMatriz())
             return;
+        // a new row whose price this branch takes from the file needs one:
+        // left empty it would sell at 0 (a branch's row at the head office
+        // takes no price from the file, and is created without one)
+        if (ImportaColumnaExistencia(c, QStringLiteral("PRECIO_VENTA"), true, true, sucursalRenglon, QString())) {
+            const int p = b.Indice(QStringLiteral("PRECIO_VENTA"));
+            if (p < 0 || v[p].trimmed().isEmpty()) {
+                c.error = QStringLiteral("Artículo nuevo \"") + Cita(clas.articulo)
+                          + QStringLiteral("\" sin precio de venta (") + b.mayus + QStringLiteral(", línea ")
+                          + QString::number(r.linea) + QStringLiteral(", columna precio_venta)");
+                return;
+            }
+        }
         QStringList columnas, valores;
         for (int i = 0; i < n; ++i) {
             const TColumna& col = b.columnas[i];
@@ -371,31 +383,49 @@ void AplicaArticuloCombinado(TCorrida& c, const TBloque& hoja, const TRenglon& r
     const bool baja = r.operacion == QLatin1String("B");
     if (!baja && !ValidaCodigoArticuloImportado(c, hoja, r, clas.articulo))
         return;
-    for (const QString& tabla : {QStringLiteral("ARTICULOS_MAESTRO"), QStringLiteral("ARTICULOS_EXISTENCIAS")}) {
-        const bool existencias = tabla == QLatin1String("ARTICULOS_EXISTENCIAS");
-        TBloque b;
-        if (!c.Describe(tabla, b))
+    // the row's part of each table, with that table's columns and kinds: each
+    // passes the door with its own table's rules before either is written
+    const QString tablas[2] = {QStringLiteral("ARTICULOS_MAESTRO"), QStringLiteral("ARTICULOS_EXISTENCIAS")};
+    TBloque partes[2];
+    TRenglon renglones[2];
+    for (int t = 0; t < 2; ++t) {
+        TBloque tabla;
+        if (!c.Describe(tablas[t], tabla))
             return;
-        // the sheet's columns that the table has, with the table's kinds
-        QList<TColumna> columnas;
-        QStringList v;
+        TBloque& parte = partes[t];
+        parte = tabla;
+        parte.columnas.clear();
+        renglones[t].operacion = r.operacion;
+        renglones[t].linea = r.linea;
         for (int i = 0; i < hoja.columnas.size(); ++i) {
-            const int k = b.Indice(hoja.columnas[i].mayus);
-            if (k < 0 || b.columnas[k].omitida)
+            const int k = tabla.Indice(hoja.columnas[i].mayus);
+            if (k < 0 || tabla.columnas[k].omitida)
                 continue;
-            const QString& m = b.columnas[k].mayus;
-            if (existencias && !ImportaColumnaExistencia(c, m, true, true, sucursalRenglon, sucursalRenglon))
-                continue;
-            columnas << b.columnas[k];
+            const QString& m = tabla.columnas[k].mayus;
+            parte.columnas << tabla.columnas[k];
             QString valor = r.campos.value(i);
             if (EsAtributo(m))
                 valor = Atributo(valor);
             else if (m == QLatin1String("SUCURSAL"))
                 valor = gSucursal;
-            v << valor;
+            renglones[t].campos << valor;
         }
+        if (!PuertaRenglon(c, parte, renglones[t]))
+            return;
+    }
+    for (int t = 0; t < 2; ++t) {
+        const bool existencias = t == 1;
+        const TBloque& b = partes[t];
+        // the sheet's columns that this branch takes from the file
         TBloque parte = b;
-        parte.columnas = columnas;
+        parte.columnas.clear();
+        QStringList v;
+        for (int i = 0; i < b.columnas.size(); ++i) {
+            if (existencias && !ImportaColumnaExistencia(c, b.columnas[i].mayus, true, true, sucursalRenglon, sucursalRenglon))
+                continue;
+            parte.columnas << b.columnas[i];
+            v << renglones[t].campos[i];
+        }
         QStringList lit;
         if (!Literales(c, parte, r, v, lit))
             return;

@@ -207,9 +207,10 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
     // line by line: a file is never held whole
     while (c.error.isEmpty() && !c.Detenida()) {
         const bool renglon = estado == Estado::Renglones;
-        QByteArray crudo = f.readLine(estado == Estado::Tabla || estado == Estado::Fin ? kMaxLineaTabla + 2
-                                      : renglon                                        ? LargoMaximoRenglon(b) + 2
-                                                                                       : 0);
+        const bool encabezado = estado == Estado::Encabezado;
+        // a header is bounded as a row of its block is: a longer one names
+        // no columns of the table and is not read whole
+        QByteArray crudo = f.readLine(renglon || encabezado ? LargoMaximoRenglon(b) + 2 : kMaxLineaTabla + 2);
         if (crudo.isEmpty()) {
             if (!f.atEnd() || f.error() != QFileDevice::NoError)
                 c.error = QStringLiteral("No se puede leer el archivo ") + archivo;
@@ -218,10 +219,11 @@ void ImportaArchivoTexto(TCorrida& c, const QString& archivo)
         ++c.lineas;
         if (!crudo.endsWith('\n') && !f.atEnd()) {
             // a row this long holds a field wider than its column: it is not read on
-            c.error = renglon ? QStringLiteral("Renglón de más de ") + QString::number(LargoMaximoRenglon(b))
-                                    + QStringLiteral(" caracteres") + donde()
-                              : QStringLiteral("Línea ") + QString::number(c.lineas)
-                                    + QStringLiteral(" demasiado larga para un nombre de tabla");
+            c.error = renglon || encabezado
+                          ? (renglon ? QStringLiteral("Renglón de más de ") : QStringLiteral("Encabezado de más de "))
+                                + QString::number(LargoMaximoRenglon(b)) + QStringLiteral(" caracteres") + donde()
+                          : QStringLiteral("Línea ") + QString::number(c.lineas)
+                                + QStringLiteral(" demasiado larga para un nombre de tabla");
             break;
         }
         // an end line is whole only with its line break: cut before it, it
@@ -451,13 +453,13 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
         b.excel = true;
         QStringList encabezado;
         bool combinado = false;
-        qint64 siguiente = 0;   // the sheet's next row number
+        bool conEncabezado = false;
         // the header (row 1), then each row as the text reader hands its lines
         auto renglon = [&](qint64 numero, const QList<files::Cell>& celdas) {
             if (numero == 0) {
                 for (const files::Cell& celda : celdas)
                     encabezado << TextoCelda(celda);
-                siguiente = 1;
+                conEncabezado = true;
                 if (encabezado.size() < 2) {
                     c.error = kDatosNoIdentificados;
                     return false;
@@ -484,38 +486,37 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
                 }
                 return PuertaEncabezado(c, b, hoja, combinado);
             }
-            if (siguiente == 0) {
+            if (!conEncabezado) {
                 // a sheet whose first row is not the header
                 c.error = kDatosNoIdentificados;
                 return false;
             }
+            // only the rows the file writes: a row it skips, or whose cells
+            // are all empty, creates nothing
+            int usadas = int(celdas.size());
+            while (usadas > 0 && TextoCelda(celdas[usadas - 1]).isEmpty())
+                --usadas;
+            if (usadas == 0)
+                return true;
             const qint64 total = std::max<qint64>(libro.DeclaredRows(indice) - 1, 0);
-            // a row the sheet skips is an empty one, as the sheet shows it
-            for (; siguiente <= numero && c.error.isEmpty() && !c.Detenida(); ++siguiente) {
-                ++b.renglones;
-                c.Estatus(QStringLiteral("Importando ") + hoja + QLatin1Char(' ') + QString::number(b.renglones)
-                          + (total > 0 ? QStringLiteral(" de ") + QString::number(total) : QString()));
-                static const QList<files::Cell> vacio;
-                const QList<files::Cell>& fila = siguiente == numero ? celdas : vacio;
-                TRenglon r;
-                r.linea = int(siguiente + 1);
-                // a sheet leaves out the empty cells at a row's end, but a value
-                // under no column of the header belongs nowhere
-                int usadas = int(fila.size());
-                while (usadas > 0 && TextoCelda(fila[usadas - 1]).isEmpty())
-                    --usadas;
-                if (usadas > encabezado.size()) {
-                    c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
-                              + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
-                              + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
-                              + QLatin1Char(')');
-                    return false;
-                }
-                r.operacion = fila.isEmpty() ? QString() : TextoCelda(fila[0]);
-                for (int i = 1; i <= b.columnas.size(); ++i)
-                    r.campos << (i < fila.size() ? TextoCelda(fila[i]) : QString());
-                Despacha(c, b, r, combinado);
+            ++b.renglones;
+            c.Estatus(QStringLiteral("Importando ") + hoja + QLatin1Char(' ') + QString::number(b.renglones)
+                      + (total > 0 ? QStringLiteral(" de ") + QString::number(total) : QString()));
+            TRenglon r;
+            r.linea = int(numero + 1);
+            // a sheet leaves out the empty cells at a row's end, but a value
+            // under no column of the header belongs nowhere
+            if (usadas > encabezado.size()) {
+                c.error = QStringLiteral("Renglón con ") + QString::number(usadas)
+                          + QStringLiteral(" campos, se esperaban ") + QString::number(encabezado.size())
+                          + QStringLiteral(" (") + b.mayus + QStringLiteral(", línea ") + QString::number(r.linea)
+                          + QLatin1Char(')');
+                return false;
             }
+            r.operacion = TextoCelda(celdas[0]);
+            for (int i = 1; i <= b.columnas.size(); ++i)
+                r.campos << (i < celdas.size() ? TextoCelda(celdas[i]) : QString());
+            Despacha(c, b, r, combinado);
             return c.error.isEmpty() && !c.Detenida();
         };
         bool ok = false;
@@ -527,7 +528,7 @@ void ImportaArchivoExcel(TCorrida& c, const QString& archivo, const QString& tab
         }
         if (!ok && c.error.isEmpty())
             c.error = e;
-        if (c.error.isEmpty() && siguiente == 0)
+        if (c.error.isEmpty() && !conEncabezado)
             c.error = kDatosNoIdentificados;
         if (c.error.isEmpty())
             TerminaBloque(c, b);

@@ -30,6 +30,13 @@ const QHash<QString, TReglaColumnas>& ReglasColumnas()
         {QStringLiteral("ARTICULOS_MAESTRO"),
          {{},
           {QStringLiteral("COD_ARTICULO"), QStringLiteral("DESCRIPCION_CORTA"), QStringLiteral("DESCRIPCION_LARGA")}}},
+        {QStringLiteral("ARTICULOS_COMPONENTES"), {{QStringLiteral("PRECIO")}, {}}},
+        {QStringLiteral("PROVEDORES_COSTOS"), {{QStringLiteral("ULTIMO_COSTO")}, {}}},
+        // an order line's cost and sale price; its quantities and amounts
+        // carry the sign of its kind (an issue or a return is negative)
+        {QStringLiteral("PEDIDOS_DETALLE"), {{QStringLiteral("PRECIO"), QStringLiteral("PRECIO_VENTA_CIERRE")}, {}}},
+        {QStringLiteral("CAMBIOS_COSTOS_DETALLE"),
+         {{QStringLiteral("NUEVO_COSTO_ACTUALIZACION"), QStringLiteral("NUEVO_PRECIO_VENTA")}, {}}},
     };
     return reglas;
 }

@@ -7,6 +7,7 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <xlsxwriter.h>
 
 #include "platform/files/WorkbookXls.h"
@@ -495,8 +496,9 @@ struct Shared {
 };
 
 // The rows of one sheet part into `rows` or, with a sink, handed to it one
-// at a time (each row's bytes let go once handed; only the cells and rows
-// the file skips are counted then, its own are bounded by its XML). false
+// at a time (each row's bytes let go once handed; only the empty cells held
+// to reach a cell are counted then, the file's own are bounded by its XML,
+// and a row the file skips or leaves without a value is not handed). false
 // and the text on failure; a sink that answers false ends the read, which
 // then succeeds. `declared`: the rows of the sheet's dimension, once met.
 bool ReadSheet(Part& part, const QString& path, const QString& name, const Shared& shared, Budget& budget, qint64& cellsOfBook,
@@ -542,7 +544,11 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
     auto closeRow = [&] {
         if (row && sink) {
             last = std::min<qsizetype>(row->size(), 1024);
-            handedAll = (*sink)(number, current);
+            // a row without a value is not handed: the file writes nothing there
+            const bool written = std::any_of(current.cbegin(), current.cend(),
+                                             [](const Cell& k) { return k.kind != CellKind::Empty; });
+            if (written)
+                handedAll = (*sink)(number, current);
             current = QList<Cell>();
             budget.held = heldAtOpen;
             row = nullptr;
@@ -577,13 +583,10 @@ bool ReadSheet(Part& part, const QString& path, const QString& name, const Share
             qint64 r = 0;
             if (!rowNumber(r))
                 break;
-            // handed once each, in order: a row met again would be applied twice
+            // handed once each, in order: a row met again would be applied
+            // twice; the rows skipped to reach it are neither made nor handed
             if (r < nextRow) {
                 part.Stop(QStringLiteral("el renglón %1 viene después del %2").arg(r + 1).arg(nextRow));
-                break;
-            }
-            if (!room(r - nextRow)) {
-                part.Stop(many);
                 break;
             }
             number = r;
@@ -838,6 +841,41 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
 
 // --- one row at a time ------------------------------------------------------------------
 
+namespace {
+
+// The rows a sheet part writes (its <row> elements, with or without a
+// prefix), counted on its inflated bytes before a row is handed, up to one
+// past `bound`: a book of millions of identical rows packed small is
+// refused before the first of them is applied. A part that cannot be read
+// counts 0 here; the read names its fault.
+qint64 CountRows(const QString& path, const QString& name, qint64 maxBytes, qint64 bound)
+{
+    ZipEntryReader reader;
+    QString error;
+    if (!reader.Open(path, name, maxBytes, error))
+        return 0;
+    constexpr qsizetype kTail = 4;   // "<row" may straddle two pieces
+    QByteArray piece(kTail + (1 << 16), '\0');
+    qsizetype kept = 0;
+    qint64 rows = 0;
+    for (qint64 n; rows <= bound && (n = reader.Read(piece.data() + kept, piece.size() - kept)) > 0;) {
+        const QByteArrayView view(piece.constData(), kept + n);
+        for (qsizetype at = view.indexOf("row", 1); at > 0 && at + 3 < view.size(); at = view.indexOf("row", at + 3)) {
+            const char before = view[at - 1], after = view[at + 3];
+            if ((before == '<' || before == ':') && (after == ' ' || after == '>' || after == '/' || after == '\t'
+                                                     || after == '\n' || after == '\r'))
+                ++rows;
+        }
+        // the last four bytes open the next piece: a "row" counted here
+        // starts at most there at 0, one not yet counted at 1 or later
+        kept = std::min<qsizetype>(kTail, view.size());
+        std::memmove(piece.data(), piece.constData() + view.size() - kept, size_t(kept));
+    }
+    return rows;
+}
+
+} // namespace
+
 struct WorkbookRows::Private {
     QString path;
     WorkbookLimits limits;
@@ -849,6 +887,8 @@ struct WorkbookRows::Private {
     QList<std::pair<QString, QString>> sheetFiles;
     Shared shared;
     qint64 cellsOfBook = 0;
+    // rows handed of every sheet, and how many the file's bytes allow
+    qint64 handed = 0, maxRows = 0;
     // .xls
     std::unique_ptr<XlsRows> old;
 };
@@ -866,6 +906,7 @@ bool WorkbookRows::Open(const QString& path, QString& error, const WorkbookLimit
         return false;
     }
     d->xls = QFileInfo(path).suffix().compare(QLatin1String("xls"), Qt::CaseInsensitive) == 0;
+    d->maxRows = kMinRowBound + QFileInfo(path).size() / kBytesPerRow;
     if (d->xls) {
         d->old = std::make_unique<XlsRows>();
         if (!d->old->Open(path, d->limits, error))
@@ -904,14 +945,34 @@ bool WorkbookRows::ReadRows(int index, const Row& row, QString& error)
         error = QStringLiteral("No existe la hoja %1 en %2").arg(index).arg(d->path);
         return false;
     }
-    if (d->xls)
-        return d->old->ReadRows(index, row, error);
-    Part part(d->path, d->sheetFiles[index].second, *d->budget);
-    if (!part.Open(true, error))
+    bool over = false;
+    const Row counted = [&](qint64 number, const QList<Cell>& cells) {
+        if (++d->handed > d->maxRows) {
+            over = true;
+            return false;
+        }
+        return row(number, cells);
+    };
+    bool ok = false;
+    if (d->xls) {
+        ok = d->old->ReadRows(index, counted, error);
+    } else {
+        const qint64 rows = CountRows(d->path, d->sheetFiles[index].second, d->limits.maxBytes, d->maxRows - d->handed);
+        if (d->handed + rows > d->maxRows)
+            over = true;
+        Part part(d->path, d->sheetFiles[index].second, *d->budget);
+        if (!over && !part.Open(true, error))
+            return false;
+        QList<QList<Cell>> unused;
+        ok = over || ReadSheet(part, d->path, d->names[index], d->shared, *d->budget, d->cellsOfBook, unused, error, &counted,
+                       &d->declared[index]);
+    }
+    if (ok && over) {
+        error = QStringLiteral("%1: %2: más de %3 renglones para un archivo de %4 bytes")
+                    .arg(kTooLarge, d->path).arg(d->maxRows).arg(QFileInfo(d->path).size());
         return false;
-    QList<QList<Cell>> unused;
-    return ReadSheet(part, d->path, d->names[index], d->shared, *d->budget, d->cellsOfBook, unused, error, &row,
-                     &d->declared[index]);
+    }
+    return ok;
 }
 
 } // namespace files

@@ -84,12 +84,20 @@ bool ReadWorkbook(const QString& path, Workbook& book, QString& error, const Wor
 // limits' cells, and the date cells; BIFF2-4 books are refused.
 bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const WorkbookLimits& limits = {});
 
+// The rows a book read row by row may hand, all its sheets together: a
+// floor, and one row for every kBytesPerRow bytes of the file. A sheet of
+// this system's own writing takes eight bytes or more a row, even of a
+// column or two of the same value; a million identical rows packed into a
+// few megabytes are refused before they reach an import.
+constexpr qint64 kMinRowBound = 100000;
+constexpr qint64 kBytesPerRow = 4;
+
 // A workbook read one row at a time (.xlsx, or .xls by its extension), for
 // an import: what it keeps is the sheet names, the shared texts and the
 // formats, and the row being handed, so the held-bytes limit bounds a row
-// and not the book. The cell limits count only the empty cells and rows
-// that the file does not write (a far reference makes them); the inflated
-// XML bounds the rest.
+// and not the book. The cell limits count only the empty cells that the
+// file does not write (a far reference makes them); the inflated XML
+// bounds the rest, and the rows handed are bounded by the file's bytes.
 class WorkbookRows {
 public:
     WorkbookRows();
@@ -110,9 +118,11 @@ public:
     // The rows sheet `index` says it has (its dimension), 0 when it does not say.
     qint64 DeclaredRows(int index) const;
     // Hands the sheet's rows in order: each row's 0-based number and its
-    // cells; rows that the file skips are not handed. `row` returns false
-    // to stop (the read then succeeds). false + error on a bad sheet, or
-    // one out of the limits (the text begins "Libro demasiado grande").
+    // cells; rows that the file skips or writes without a value are not
+    // handed. `row` returns false to stop (the read then succeeds). false +
+    // error on a bad sheet, or one out of the limits (the text begins
+    // "Libro demasiado grande"), or when the book hands more rows than
+    // kMinRowBound + its bytes / kBytesPerRow.
     using Row = std::function<bool(qint64 number, const QList<Cell>& cells)>;
     bool ReadRows(int index, const Row& row, QString& error);
 

@@ -269,7 +269,8 @@ double Rk(quint32 rk)
 }
 
 // What the records say before any cell is read: the sheets and the rows and
-// columns each declares (freexl reserves them all), and whether a date
+// columns each declares or its cells reach (freexl reserves them all, and
+// sizes a sheet without DIMENSIONS by its farthest cell), and whether a date
 // cell lies beyond what freexl can turn into a text in reasonable time.
 bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names, QList<qint64>& rows, QString& error)
 {
@@ -290,10 +291,30 @@ bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names,
     int sheet = -1;  // the sheet whose records these are (-1: the globals)
     QHash<int, bool> dateFormat;
     QList<bool> xfDate;
-    qint64 declaredBook = 0;
+    // what freexl reserves of each sheet: up to the last row and column
+    // declared or met in a cell record, whether a DIMENSIONS record exists
+    QList<qint64> lastRow, lastColumn;
+    qint64 reservedBook = 0;
     double days = 0;
     char head[4];
     QByteArray data;
+    // rows x columns of the current sheet reach at least r x k
+    auto reach = [&](qint64 r, qint64 k) {
+        if (sheet < 0 || sheet >= names.size())
+            return true;
+        const qint64 before = lastRow[sheet] * lastColumn[sheet];
+        lastRow[sheet] = std::max(lastRow[sheet], r);
+        lastColumn[sheet] = std::max(lastColumn[sheet], k);
+        rows[sheet] = lastRow[sheet];
+        const qint64 cells = lastRow[sheet] * lastColumn[sheet];
+        reservedBook += cells - before;
+        if (cells > limits.maxCellsPerSheet)
+            return tooLarge(QStringLiteral("la hoja %1 llega a %2 renglones por %3 columnas, más de %4 celdas")
+                                .arg(names[sheet]).arg(lastRow[sheet]).arg(lastColumn[sheet]).arg(limits.maxCellsPerSheet));
+        if (reservedBook > limits.maxCells)
+            return tooLarge(QStringLiteral("sus hojas llegan a más de %1 celdas").arg(limits.maxCells));
+        return true;
+    };
     auto isDate = [&](int xf) { return xf >= 0 && xf < xfDate.size() && xfDate[xf]; };
     // a date freexl would spell out: refused beyond Excel's last day
     auto date = [&](int xf, double value) {
@@ -313,6 +334,12 @@ bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names,
         if (!c.Read(data.data(), length))
             break;
         const char* p = data.constData();
+        // a cell record's row and column (0-based, at those offsets)
+        auto cell = [&](int rowAt, int columnAt) {
+            if (columnAt < 2 || columnAt + 2 > length || rowAt + 2 > length)
+                return true;
+            return reach(qint64(U16(p + rowAt)) + 1, qint64(U16(p + columnAt)) + 1);
+        };
         switch (type) {
         case 0x0809:   // BOF
             if (length >= 2 && depth == 0 && sheet < 0)
@@ -343,6 +370,8 @@ bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names,
                 }
                 names << name;
                 rows << 0;
+                lastRow << 0;
+                lastColumn << 0;
             }
             break;
         case 0x041E:   // FORMAT
@@ -376,17 +405,13 @@ bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names,
                 break;
             const qint64 r = wide ? qint64(U32(p + 4)) : qint64(U16(p + 2));
             const qint64 k = wide ? qint64(U16(p + 10)) : qint64(U16(p + 6));
-            const qint64 cells = r * k;
-            rows[sheet] = std::max(rows[sheet], r);
-            declaredBook += cells;
-            if (cells > limits.maxCellsPerSheet)
-                return tooLarge(QStringLiteral("la hoja %1 declara %2 renglones por %3 columnas, más de %4 celdas")
-                                    .arg(names[sheet]).arg(r).arg(k).arg(limits.maxCellsPerSheet));
-            if (declaredBook > limits.maxCells)
-                return tooLarge(QStringLiteral("sus hojas declaran más de %1 celdas").arg(limits.maxCells));
+            if (!reach(r, k))
+                return false;
             break;
         }
         case 0x0203:   // NUMBER
+            if (!cell(0, 2))
+                return false;
             if (length >= 14) {
                 double v;
                 std::memcpy(&v, p + 6, sizeof v);
@@ -395,21 +420,37 @@ bool Walk(const QString& path, const WorkbookLimits& limits, QStringList& names,
             }
             break;
         case 0x027E:   // RK
-            if (length >= 10 && !date(U16(p + 4), Rk(U32(p + 6))))
+            if (!cell(0, 2) || (length >= 10 && !date(U16(p + 4), Rk(U32(p + 6)))))
                 return false;
             break;
-        case 0x00BD:   // MULRK
+        case 0x00BD:   // MULRK: its last column at its end
+            if (!cell(0, length - 2))
+                return false;
             for (int at = 4; at + 6 <= length - 2; at += 6)
                 if (!date(U16(p + at), Rk(U32(p + at + 2))))
                     return false;
             break;
         case 0x0006:   // FORMULA: its cached number
+            if (!cell(0, 2))
+                return false;
             if (length >= 14 && U16(p + 12) != 0xFFFF) {
                 double v;
                 std::memcpy(&v, p + 6, sizeof v);
                 if (!date(U16(p + 4), v))
                     return false;
             }
+            break;
+        case 0x00BE:   // MULBLANK
+            if (!cell(0, length - 2))
+                return false;
+            break;
+        case 0x0201:   // BLANK
+        case 0x0204:   // LABEL
+        case 0x0205:   // BOOLERR
+        case 0x00D6:   // RSTRING
+        case 0x00FD:   // LABELSST
+            if (!cell(0, 2))
+                return false;
             break;
         default:
             break;
@@ -487,7 +528,8 @@ bool XlsRows::ReadRows(int index, const WorkbookRows::Row& row, QString& error)
                 renglon << Cell::Empty();
             renglon << CellOf(v);
         }
-        if (!row(r, renglon))
+        // a row the file does not write is not handed
+        if (!renglon.isEmpty() && !row(r, renglon))
             break;
     }
     return true;
@@ -502,7 +544,10 @@ bool ReadXlsWorkbook(const QString& path, Workbook& book, QString& error, const 
     for (int h = 0; h < libro.Names().size(); ++h) {
         Sheet hoja;
         hoja.name = libro.Names()[h];
-        if (!libro.ReadRows(h, [&](qint64, const QList<Cell>& celdas) {
+        // the rows in their places: a row the sheet skips is an empty one
+        if (!libro.ReadRows(h, [&](qint64 numero, const QList<Cell>& celdas) {
+                while (hoja.rows.size() < numero)
+                    hoja.rows << QList<Cell>();
                 hoja.rows << celdas;
                 return true;
             }, error)) {

@@ -14,8 +14,8 @@ public:
     XlsRows(const XlsRows&) = delete;
     XlsRows& operator=(const XlsRows&) = delete;
 
-    // Walks the records first (sheets, declared sizes, dates) and only then
-    // lets freexl read the cells.
+    // Walks the records first (sheets, the sizes declared or reached by a
+    // cell, dates) and only then lets freexl read the cells.
     bool Open(const QString& path, const WorkbookLimits& limits, QString& error);
     QStringList Names() const { return names_; }
     qint64 DeclaredRows(int index) const { return rows_.value(index); }

@@ -159,11 +159,11 @@ TEST_F(ImportaPuerta, UnCampoVacioDejaElValorGuardado)
     Articulo();
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
         {"A", {{"cod_articulo", "E1"}, {"sucursal", "001"}, {"existencia", "3"}}},
-        {"A", {{"cod_articulo", "E2"}, {"sucursal", "001"}, {"existencia", "4"}}}})), false))
+        {"A", {{"cod_articulo", "E2"}, {"sucursal", "001"}, {"precio_venta", "9"}, {"existencia", "4"}}}})), false))
         << salida.Texto().toStdString();
     EXPECT_EQ(Existencia(), "25.5/11.25/12/3");
     EXPECT_EQ(V("select concat(precio_venta,'/',costo_promedio,'/',existencia) from articulos_existencias where cod_articulo='E2'"),
-              "0/0/4");
+              "9/0/4");
     // a generic table, row by row and in a batch
     Ej("insert into impuestos (cod_impuesto, descripcion, porcentaje) values ('Z', 'CERO', 16)");
     ASSERT_TRUE(ImportaImpuestos(Escribe("Impuestos.txt", Bloque("impuestos", {
@@ -213,6 +213,199 @@ TEST_F(ImportaPuerta, UnPrecioOCostoNegativoRechazaElArchivo)
     ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
         {"A", {{"cod_articulo", "E1"}, {"sucursal", "001"}, {"precio_venta", "0"}}}})), false)) << salida.Texto().toStdString();
     EXPECT_EQ(V("select precio_venta from articulos_existencias where cod_articulo='E1'"), "0");
+}
+
+// Every part of a combined sheet's row passes the door with its own table's
+// rules: its stock part refuses a negative price or cost as the stock sheet
+// does, and nothing of the row is written, not even its article.
+TEST_F(ImportaPuerta, LaHojaCombinadaPasaSuExistenciaPorLaPuerta)
+{
+    if (!dm || !Usa("combinada"))
+        return;
+    Articulo();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias"};
+    const QString foto = Foto(tablas);
+    const QStringList encabezado{"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1", "precio_venta",
+                                 "costo_ultima_entrada", "costo_promedio", "existencia"};
+    const struct {
+        const char* columna;
+        QStringList renglon;
+        const char* valor;
+    } casos[] = {
+        {"precio_venta", {"A", "E1", "DOS", "", "-25.5", "11.25", "12", "1"}, "-25.5"},
+        {"costo_ultima_entrada", {"A", "E1", "DOS", "", "25.5", "-11.25", "12", "1"}, "-11.25"},
+        {"costo_promedio", {"A", "E9", "NUEVO", "", "25.5", "11.25", "-12", "1"}, "-12"},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.columna);
+        salida.lineas.clear();
+        EXPECT_FALSE(ImportaArticulos(Libro("Articulos.xlsx", {{"Articulos_maestro", {Textos(encabezado), Textos(k.renglon)}}}),
+                                      false));
+        EXPECT_TRUE(salida.Texto().contains(QStringLiteral("Precio o costo negativo \"") + k.valor
+                                            + QString::fromUtf8("\" (ARTICULOS_EXISTENCIAS, línea 2, columna ") + k.columna + ")"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Articulos.xlsx"));
+    }
+    // the same row at its right price is taken whole
+    ASSERT_TRUE(ImportaArticulos(Libro("Articulos.xlsx", {{"Articulos_maestro", {
+        Textos(encabezado), Textos({"A", "E1", "DOS", "", "26", "11.5", "12.5", "2"})}}}), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Existencia(), "26/11.5/12.5/2");
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='E1'"), "DOS");
+}
+
+// Every price and cost the import writes refuses a value below zero, in
+// every table that holds one; an order's quantities and amounts keep their
+// sign (an issue or a return is negative) and are taken as sent.
+TEST_F(ImportaPuerta, CadaPrecioYCostoQueSeImportaDeclaraSuRegla)
+{
+    if (!dm || !Usa("precios"))
+        return;
+    Articulo();
+    const QStringList tablas{"provedores_costos", "articulos_componentes", "pedidos_detalle", "cambios_costos_detalle"};
+    const QString foto = Foto(tablas);
+    using Entrada = bool (*)(const QString&, bool);
+    const struct {
+        const char* tabla;
+        const char* columna;
+        Entrada entrada;
+        Fila fila;
+    } casos[] = {
+        {"provedores_costos", "ultimo_costo", ImportaCostosProveedores,
+         {{"cod_articulo_base", "E1"}, {"cod_provedor", "P1"}, {"ultimo_costo", "-8.25"}}},
+        {"articulos_componentes", "precio", ImportaArticulos,
+         {{"cod_articulo_base", "E1"}, {"cod_componente", "E2"}, {"cantidad", "1"}, {"precio", "-3"}}},
+        {"pedidos_detalle", "precio", ImportaPedidos,
+         {{"id_pedido", "5"}, {"sucursal", "001"}, {"id_articulo", "1"}, {"codigo_articulo", "E1"}, {"precio", "-11.25"}}},
+        {"pedidos_detalle", "precio_venta_cierre", ImportaPedidos,
+         {{"id_pedido", "5"}, {"sucursal", "001"}, {"id_articulo", "1"}, {"codigo_articulo", "E1"}, {"precio", "11.25"},
+          {"precio_venta_cierre", "-25.5"}}},
+        {"cambios_costos_detalle", "nuevo_costo_actualizacion", ImportaCambiosPrecios,
+         {{"sucursal", "001"}, {"fecha_cambio", "2024/03/14 10:00:00"}, {"cod_articulo", "E1"},
+          {"nuevo_costo_actualizacion", "-12"}}},
+        {"cambios_costos_detalle", "nuevo_precio_venta", ImportaCambiosPrecios,
+         {{"sucursal", "001"}, {"fecha_cambio", "2024/03/14 10:00:00"}, {"cod_articulo", "E1"},
+          {"nuevo_precio_venta", "-21.5"}}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.tabla) + " " + k.columna);
+        salida.lineas.clear();
+        EXPECT_FALSE(k.entrada(Escribe("Archivo.txt", Bloque(k.tabla, {{"A", k.fila}})), false));
+        EXPECT_TRUE(salida.Texto().contains(QStringLiteral("Precio o costo negativo \"") + k.fila.value(k.columna)
+                                            + "\" (" + QString(k.tabla).toUpper() + QString::fromUtf8(", línea 3, columna ")
+                                            + k.columna + ")"))
+            << salida.Texto().toStdString();
+        EXPECT_EQ(Foto(tablas), foto);
+        EXPECT_TRUE(Existe("Archivo.txt"));
+    }
+    // an issue order's line as the export writes it: negative quantities and amounts
+    Ej("insert into pedidos_maestro (id_pedido, sucursal, estatus) values (5, '001', 'A')");
+    ASSERT_TRUE(ImportaPedidos(Escribe("Pedidos.txt",
+        Bloque("pedidos_detalle", {{"A", {{"id_pedido", "5"}, {"sucursal", "001"}, {"id_articulo", "1"},
+                                            {"codigo_articulo", "E1"}, {"cantidad_pedida", "-3"},
+                                            {"cantidad_recibe_surte", "-3"}, {"precio", "11.25"},
+                                            {"total_neto", "-33.75"}, {"valor_iva", "-5.4"},
+                                            {"precio_venta_cierre", "25.5"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select concat(cantidad_pedida,'/',precio,'/',total_neto,'/',precio_venta_cierre) from pedidos_detalle"),
+              "-3/11.25/-33.75/25.5");
+}
+
+// A new stock row whose price this branch takes from the file must bring
+// it: left empty it would sell at 0. A branch's row at the head office
+// takes no price from the file and is still created without one.
+TEST_F(ImportaPuerta, UnaExistenciaNuevaSinPrecioSeRechaza)
+{
+    if (!dm || !Usa("sinprecio"))
+        return;
+    Articulo();
+    const QStringList tablas{"articulos_maestro", "articulos_existencias"};
+    const QString foto = Foto(tablas);
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "E1"}, {"sucursal", "001"}, {"existencia", "3"}}},
+        {"A", {{"cod_articulo", "E2"}, {"sucursal", "001"}, {"existencia", "4"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(
+        "Artículo nuevo \"E2\" sin precio de venta (ARTICULOS_EXISTENCIAS, línea 4, columna precio_venta)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+    // a stock sheet without the column says the same
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Libro("Articulos.xlsx", {
+        {"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta"}), Textos({"A", "E2", "DOS"})}},
+        {"Articulos_existencias", {Textos({"Operacion", "cod_articulo", "cod_atributo1", "cod_atributo2", "sucursal", "existencia"}),
+                                   Textos({"A", "E2", "", "", "001", "4"})}}}), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(
+        "Artículo nuevo \"E2\" sin precio de venta (ARTICULOS_EXISTENCIAS, línea 2, columna precio_venta)")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(Foto(tablas), foto);
+    // a branch's rows at the head office: their prices stay the head office's
+    ASSERT_TRUE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "E1"}, {"sucursal", "002"}, {"precio_venta", "30"}, {"existencia", "3"}}},
+        {"A", {{"cod_articulo", "E2"}, {"sucursal", "002"}, {"existencia", "4"}}}})), false))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_articulo,'/',precio_venta,'/',existencia) order by cod_articulo) "
+                "from articulos_existencias where sucursal='002'"),
+              "E1/0/3,E2/0/4");
+    // at a branch, the head office's new row needs its price too
+    Ej("update generales set numero_sucursal='002'");
+    gSucursal = "002";
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque("articulos_existencias", {
+        {"A", {{"cod_articulo", "E3"}, {"sucursal", "001"}, {"existencia", "4"}}}})), false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8("Artículo nuevo \"E3\" sin precio de venta")))
+        << salida.Texto().toStdString();
+    EXPECT_EQ(V("select count(*) from articulos_existencias where cod_articulo='E3'"), "0");
+}
+
+// A book hands the import only the rows it writes: a sheet that jumps
+// from its header to row 1,048,576 is one row, not a million empty ones,
+// and a row of empty cells creates nothing (no row of an empty code).
+TEST_F(ImportaPuerta, UnLibroSoloAplicaLosRenglonesQueEscribe)
+{
+    if (!dm || !Usa("lejanos"))
+        return;
+    files::Sheet hoja{"motivos_devolucion", {Textos({"Operacion", "cod_motivo", "descripcion"})}};
+    hoja.rows << QList<Cell>{Cell::Text(""), Cell::Text(""), Cell::Text("")};
+    hoja.rows << Textos({"A", "1", "CERCA"});
+    while (hoja.rows.size() < 4999)
+        hoja.rows << QList<Cell>();
+    hoja.rows << Textos({"A", "2", "LEJOS"});
+    while (hoja.rows.size() < files::kMaxRows - 1)
+        hoja.rows << QList<Cell>();
+    hoja.rows << Textos({"A", "3", "AL FINAL"});
+    ASSERT_TRUE(ImportaMotivosDevolucion(Libro("Motivos.xlsx", {hoja}), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select group_concat(concat(cod_motivo,'/',descripcion) order by cod_motivo) from motivos_devolucion"),
+              "1/CERCA,2/LEJOS,3/AL FINAL");
+    EXPECT_TRUE(salida.lineas.contains("3 registros procesados de motivos_devolucion")) << salida.Texto().toStdString();
+    // the combined sheet of articles as well
+    files::Sheet articulos{"Articulos_maestro", {Textos({"Operacion", "cod_articulo", "descripcion_corta", "cod_atributo1",
+                                                         "sucursal", "precio_venta"})}};
+    while (articulos.rows.size() < files::kMaxRows - 1)
+        articulos.rows << QList<Cell>();
+    articulos.rows << Textos({"A", "L1", "LEJANO", "", "001", "10"});
+    ASSERT_TRUE(ImportaArticulos(Libro("Articulos.xlsx", {articulos}), false)) << salida.Texto().toStdString();
+    EXPECT_EQ(V("select descripcion_corta from articulos_maestro where cod_articulo='L1'"), "LEJANO");
+    EXPECT_EQ(V("select count(*) from articulos_maestro where cod_articulo=''"), "0");
+    EXPECT_EQ(V("select concat(precio_venta) from articulos_existencias where cod_articulo='L1' and sucursal='001'"), "10");
+}
+
+// A header line is bounded as a row of its block is: megabytes of it are
+// refused naming the line, without reading it whole.
+TEST_F(ImportaPuerta, UnEncabezadoDesmedidoSeRechazaSinLeerloEntero)
+{
+    if (!dm || !Usa("encabezado"))
+        return;
+    const QString foto = Foto({"motivos_devolucion"});
+    salida.lineas.clear();
+    EXPECT_FALSE(ImportaMotivosDevolucion(Escribe("Motivos.txt", "MOTIVOS_DEVOLUCION\r\nOperacion\t" + QString(20 << 20, 'x')
+                                                                 + "\r\nA\t1\tUNO\r\n*FIN*\r\n"),
+                                          false));
+    EXPECT_TRUE(salida.Texto().contains(QString::fromUtf8(" caracteres (MOTIVOS_DEVOLUCION, línea 2)"))
+                && salida.Texto().contains("Encabezado de más de"))
+        << salida.Texto().left(2000).toStdString();
+    EXPECT_EQ(Foto({"motivos_devolucion"}), foto);
 }
 
 } // namespace

@@ -676,8 +676,8 @@ TEST_F(Importa, CodigoDeArticuloQueSaleDeLaCarpetaDeImagenes)
         salida.lineas.clear();
         const QString columna = c.tabla == "articulos_maestro" ? "descripcion_corta" : "sucursal";
         EXPECT_FALSE(ImportaArticulos(Escribe("Articulos.txt", Bloque(c.tabla, {
-            {"A", {{"cod_articulo", "BUENO"}, {columna, "001"}}},
-            {"A", {{"cod_articulo", c.codigo}, {columna, "001"}}}})), false)) << c.codigo.toStdString();
+            {"A", {{"cod_articulo", "BUENO"}, {columna, "001"}, {"precio_venta", "1"}}},
+            {"A", {{"cod_articulo", c.codigo}, {columna, "001"}, {"precio_venta", "1"}}}})), false)) << c.codigo.toStdString();
         EXPECT_TRUE(salida.Texto().contains(mensaje + "\"" + c.codigo + "\" " + c.donde))
             << salida.Texto().toStdString();
         EXPECT_EQ(Foto(tablas), foto);

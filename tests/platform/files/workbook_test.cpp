@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtEndian>
 #include <QTemporaryDir>
@@ -347,9 +348,9 @@ TEST_F(LibroHostil, XlsDesmedidoSeRechazaAntesDeLeerCeldas)
         const char* cuerpo;
         const char* motivo;
     } casos[] = {
-        {"una celda en (65536, 256)", "b.add_sheet('H').write(65535,255,1)\n", "declara 65536 renglones por 256 columnas"},
+        {"una celda en (65536, 256)", "b.add_sheet('H').write(65535,255,1)\n", "65536 renglones por 256 columnas"},
         {"tres hojas así",
-         "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n", "declara 65536 renglones por 256 columnas"},
+         "for i in range(3): b.add_sheet('H%d'%i).write(65535,255,1)\n", "65536 renglones por 256 columnas"},
         {"20 fechas de 2,000,000,000 días",
          "h=b.add_sheet('Articulos_maestro'); e=xlwt.easyxf(num_format_str='yyyy/mm/dd')\n"
          "for r in range(20): h.write(r,0,2000000000,e)\n",
@@ -380,6 +381,89 @@ TEST_F(LibroHostil, XlsDesmedidoSeRechazaAntesDeLeerCeldas)
     EXPECT_EQ(filas[2][1].text, "texto");
     ASSERT_EQ(filas[3].size(), 201);
     EXPECT_EQ(filas[3][200].number, 7.5);
+}
+
+// Read row by row, a book hands only the rows it writes: a jump from row 1
+// to row 1,048,576 is two rows, a row without a cell or with only empty
+// cells is none, and a row's number is its own.
+TEST_F(LibroHostil, SoloSeEntreganLosRenglonesQueElArchivoEscribe)
+{
+    const QString libro = UnaHoja("<row r=\"1\"><c t=\"inlineStr\"><is><t>Operacion</t></is></c></row>"
+                                  "<row r=\"3\"/><row r=\"4\"><c r=\"A4\" s=\"1\"/><c r=\"B4\"/></row>"
+                                  "<row r=\"1048576\"><c r=\"B1048576\"><v>7</v></c></row>");
+    files::WorkbookRows filas;
+    QString error;
+    ASSERT_TRUE(filas.Open(libro, error)) << error.toStdString();
+    QList<qint64> numeros;
+    ASSERT_TRUE(filas.ReadRows(0, [&](qint64 n, const QList<files::Cell>& celdas) {
+        numeros << n;
+        return !celdas.isEmpty();
+    }, error)) << error.toStdString();
+    EXPECT_EQ(numeros, (QList<qint64>{0, 1048575}));
+}
+
+// The rows a book may hand grow with its bytes: 300,000 identical rows
+// packed into a few kilobytes are refused before the first is handed.
+TEST_F(LibroHostil, LosRenglonesTienenTopeSegunLosBytesDelArchivo)
+{
+    const QByteArray fila = "<row><c t=\"inlineStr\"><is><t>A</t></is></c><c><v>1</v></c></row>";
+    const QString libro = UnaHoja(fila.repeated(300000));
+    ASSERT_LT(QFileInfo(libro).size(), 200000);
+    files::WorkbookRows filas;
+    QString error;
+    ASSERT_TRUE(filas.Open(libro, error)) << error.toStdString();
+    qint64 entregados = 0;
+    EXPECT_FALSE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("renglones para un archivo de"))
+        << error.toStdString();
+    EXPECT_EQ(entregados, 0);
+    // the same rows, as many as the bytes allow, are read
+    const QString menos = UnaHoja(fila.repeated(files::kMinRowBound - 10));
+    ASSERT_TRUE(filas.Open(menos, error)) << error.toStdString();
+    ASSERT_TRUE(filas.ReadRows(0, [&](qint64, const QList<files::Cell>&) { return ++entregados > 0; }, error))
+        << error.toStdString();
+    EXPECT_EQ(entregados, files::kMinRowBound - 10);
+}
+
+// An .xls whose sheets have no DIMENSIONS record is sized by its cells, as
+// freexl sizes it: one cell at (65,535, 255) in each of 12 sheets is
+// refused before freexl reserves a cell (it took 3.1 GB and 37 s), and a
+// sheet of two cells far apart hands two rows, not 60,000 empty ones.
+TEST_F(LibroHostil, XlsSinDimensionesSeMidePorSusCeldas)
+{
+    auto python = [&](const QString& nombre, const QString& cuerpo) {
+        const QString ruta = dir.filePath(nombre);
+        QProcess p;
+        p.start(QFile::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3",
+                {"-c", "import xlwt,sys\nb=xlwt.Workbook()\n" + cuerpo + "b.save(sys.argv[1])\n"
+                       "d=open(sys.argv[1],'rb').read()\nassert d.count(b'\\x00\\x02\\x0e\\x00')>0\n"
+                       "open(sys.argv[1],'wb').write(d.replace(b'\\x00\\x02\\x0e\\x00',b'\\xbc\\x0a\\x0e\\x00'))\n",
+                 ruta});
+        return p.waitForFinished(30000) && p.exitCode() == 0 ? ruta : QString();
+    };
+    const QString doce = python("doce.xls", "for i in range(12): b.add_sheet('H%d'%i).write(65534,254,1)\n");
+    if (doce.isEmpty())
+        GTEST_SKIP() << "python3-xlwt no está instalado";
+    files::WorkbookRows filas;
+    QString error;
+    EXPECT_FALSE(filas.Open(doce, error));
+    EXPECT_TRUE(error.startsWith("Libro demasiado grande") && error.contains("65535 renglones por 255 columnas"))
+        << error.toStdString();
+    const QString dos = python("dos.xls", "h=b.add_sheet('motivos_devolucion'); h.write(0,0,'Operacion'); h.write(60000,1,'X')\n");
+    ASSERT_FALSE(dos.isEmpty());
+    ASSERT_TRUE(filas.Open(dos, error)) << error.toStdString();
+    QList<qint64> numeros;
+    ASSERT_TRUE(filas.ReadRows(0, [&](qint64 n, const QList<files::Cell>&) {
+        numeros << n;
+        return true;
+    }, error)) << error.toStdString();
+    EXPECT_EQ(numeros, (QList<qint64>{0, 60000}));
+    // the whole book keeps each row in its place
+    files::Workbook libro;
+    ASSERT_TRUE(files::ReadXlsWorkbook(dos, libro, error)) << error.toStdString();
+    ASSERT_EQ(libro.sheets.size(), 1);
+    ASSERT_EQ(libro.sheets[0].rows.size(), 60001);
+    EXPECT_EQ(libro.sheets[0].rows[60000].value(1).text, "X");
 }
 
 } // namespace
