@@ -471,15 +471,20 @@ bool TfrmDatosFactura::eventFilter(QObject* objeto, QEvent* evento)
         return QDialog::eventFilter(objeto, evento);
     const auto* k = static_cast<QKeyEvent*>(evento);
     const int tecla = k->key();
+    // a move by these keys is a keyboard move, as Tab's: the check boxes show their focus
+    const auto mueve = [this](bool siguiente) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        focusNextPrevChild(siguiente);
+    };
     // the dialog's default button would take an Enter no field takes, and
     // accept: posting an invoice of tickets on the spot
     if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-        focusNextChild();
+        mueve(true);
         return true;
     }
     const bool edicion = objeto == edtFolio || objeto == edtConcepto || objeto == edtCorreo;
     if (edicion && k->modifiers() == Qt::NoModifier && (tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
-        focusNextPrevChild(tecla == Qt::Key_Down);
+        mueve(tecla == Qt::Key_Down);
         return true;
     }
     return QDialog::eventFilter(objeto, evento);
