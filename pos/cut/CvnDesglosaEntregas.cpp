@@ -15,6 +15,7 @@
 
 #include "core/dialogs/CvnResultadoModal.h"
 #include "core/printing/CvnGeneraImpresion.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/util/CvnFormato.h"
 #include "core/util/CvnTiposFormatos.h"
 #include "core/util/CvnUtilsNumeros.h"
@@ -54,6 +55,8 @@ TfrmDesglosaEntregas::TfrmDesglosaEntregas(const QString& sigla, const QString& 
                                  QAbstractItemView::DoubleClicked |
                                  QAbstractItemView::EditKeyPressed);
     GridEntrega->installEventFilter(this);
+    // a key that leaves the cell stores the count and reaches the grid
+    GridEntrega->setItemDelegate(new TDelegadoTeclas(GridEntrega, {Qt::Key_Backtab}));
     GridEntrega->setContextMenuPolicy(Qt::CustomContextMenu);
     raiz->addWidget(GridEntrega, 1);
     auto* abajo = new QHBoxLayout;
@@ -208,12 +211,13 @@ bool TfrmDesglosaEntregas::eventFilter(QObject* objeto, QEvent* evento)
 {
     if (objeto != GridEntrega || evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
-    const int tecla = static_cast<QKeyEvent*>(evento)->key();
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    const int tecla = k->key();
     if (TeclaFijaRejilla(tecla, [this] { MnuSalirClick(); }))
         return true;
     if (tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab) {
         ValidaRenglon();
-        tecla == Qt::Key_Tab ? focusNextChild() : focusPreviousChild();
+        focusNextPrevChild(tecla == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
         return true;
     }
     const bool enter = tecla == Qt::Key_Return || tecla == Qt::Key_Enter;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -92,6 +93,7 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
     MemObservaciones = new QPlainTextEdit(this);
     MemObservaciones->setObjectName(QStringLiteral("MemObservaciones"));
     MemObservaciones->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    MemObservaciones->setTabChangesFocus(true);
     chbDesglosarIEPS = new QCheckBox(QStringLiteral("Desglosar IEPS"), this);
     chbDesglosarIEPS->setObjectName(QStringLiteral("chbDesglosarIEPS"));
     lblLeyIeps = new QLabel(QStringLiteral("Ley IEPS Art. 19 Frac.II"), this);
@@ -146,6 +148,9 @@ TfrmDatosFactura::TfrmDatosFactura(bool escPermitido, QWidget* parent)
     todo->addLayout(botones);
 
     BtnCancelar->setEnabled(escPermitido_);
+    for (QWidget* campo : std::initializer_list<QWidget*>{edtFolio, edtConcepto, MemObservaciones, chbDesglosarIEPS,
+                                                          chbConcentrarFactura, edtCorreo})
+        campo->installEventFilter(this);
     connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
     connect(mnuImprimir, &QAction::triggered, this, [this] {
         if (BtnImprimir->isEnabled())
@@ -458,6 +463,31 @@ void TfrmDatosFactura::done(int resultado)
     if (!PuedeCerrar)
         return;
     QDialog::done(resultado);
+}
+
+bool TfrmDatosFactura::eventFilter(QObject* objeto, QEvent* evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    const auto* k = static_cast<QKeyEvent*>(evento);
+    const int tecla = k->key();
+    // a move by these keys is a keyboard move, as Tab's: the check boxes show their focus
+    const auto mueve = [this](bool siguiente) {
+        setAttribute(Qt::WA_KeyboardFocusChange);
+        focusNextPrevChild(siguiente);
+    };
+    // the dialog's default button would take an Enter no field takes, and
+    // accept: posting an invoice of tickets on the spot
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        mueve(true);
+        return true;
+    }
+    const bool edicion = objeto == edtFolio || objeto == edtConcepto || objeto == edtCorreo;
+    if (edicion && k->modifiers() == Qt::NoModifier && (tecla == Qt::Key_Down || tecla == Qt::Key_Up)) {
+        mueve(tecla == Qt::Key_Down);
+        return true;
+    }
+    return QDialog::eventFilter(objeto, evento);
 }
 
 void TfrmDatosFactura::reject()

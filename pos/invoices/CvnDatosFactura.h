@@ -58,6 +58,11 @@ public:
     void done(int resultado) override;
     void reject() override;
 
+protected:
+    // Enter, Tab and Down move to the next field, Up to the previous one;
+    // Enter in a field never reaches a button.
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
 private:
     bool escPermitido_;
     bool folioEditable_ = true;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/datamodule/CvnDMComun.h"
+#include "core/search/CvnDelegadoTeclas.h"
 #include "core/dialogs/CvnAvisos.h"
 #include "core/dialogs/CvnResultadoModal.h"
 #include "core/security/CvnPideUsuario.h"
@@ -68,6 +69,10 @@ TFrmAbonosClientes::TFrmAbonosClientes(QWidget* owner) : QDialog(owner)
                         {QStringLiteral("CantidadPagada"), QStringLiteral("Importe Pago"), 12, m, false}});
     Modelo->SetReadOnly(false);
     Modelo->AttachView(GridAbonos);
+    // a key that leaves the cell stores the payment and reaches the grid;
+    // Tab leaves the grid itself
+    GridAbonos->setItemDelegate(new TDelegadoTeclas(GridAbonos, {Qt::Key_Backtab}));
+    GridAbonos->setTabKeyNavigation(false);
     connect(GridAbonos->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this] { AceptaAbono(); });
     connect(GridAbonos->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         orden = orden == QLatin1String(" DESC") ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
@@ -340,7 +345,7 @@ bool TFrmAbonosClientes::eventFilter(QObject* objeto, QEvent* evento)
             return true;
         }
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter || tecla == Qt::Key_Down || tecla == Qt::Key_Up ||
-            tecla == Qt::Key_Tab || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp ||
+            tecla == Qt::Key_Tab || tecla == Qt::Key_Backtab || tecla == Qt::Key_PageDown || tecla == Qt::Key_PageUp ||
             tecla == Qt::Key_Home || tecla == Qt::Key_End) {
             AceptaAbono();
             data::DataSet& a = A();
@@ -382,6 +387,10 @@ bool TFrmAbonosClientes::eventFilter(QObject* objeto, QEvent* evento)
         }
         if (tecla == Qt::Key_Escape) {
             QDialog::reject();
+            return true;
+        }
+        if (tecla == Qt::Key_Down) {
+            focusNextPrevChild(!(k->modifiers() & Qt::ShiftModifier));
             return true;
         }
     }

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
+#include <vector>
 
 #include "core/util/CvnTiposDirectorios.h"
 #include "core/util/CvnTiposPerfil.h"
@@ -24,6 +25,7 @@
 #include "pos/cut/CvnRepCorteDesglosado.h"
 #include "platform/data/FaultInjection.h"
 #include "platform/report/Metrics.h"
+#include "support/TeclasFoco.h"
 
 using ui::testing::Script;
 
@@ -209,6 +211,49 @@ TEST_F(Declaracion, AltSSelectsInTheReprintListAndEscLeaves)
     EXPECT_FALSE(ObtieneCorte(false, 42, 4));
     EXPECT_TRUE(cerrada);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The keys of the cut selection: among closed cuts Esc in the grid goes
+// back to the date, Tab in the date goes on and Esc there leaves; among
+// open cuts Esc in the grid leaves.
+TEST_F(Declaracion, TheCutSelectionsKeysFollowItsMode)
+{
+    QString mensaje;
+    ASSERT_TRUE(RegistraCorteResumen(41, "03", "CAJERO TRES", QDateTime(QDate(2026, 3, 10), QTime(8, 0)), "CP",
+                                     'C', 1, 1, 0, mensaje));
+    Corte("03", 0, {100});
+    Funcion(39, "N");
+    Funcion(42, "N");
+    struct Paso {
+        const char* desde;
+        int tecla;
+        const char* hacia;   // empty: the dialog closed
+    };
+    const struct {
+        int funcion, modo;
+        std::vector<Paso> pasos;
+    } juegos[] = {
+        {42, 4, {{"GridCortes", Qt::Key_Escape, "DTPDesde"},
+                 {"DTPDesde", Qt::Key_Tab, "GridCortes"},   // the branch list is off outside the head office
+                 {"GridCortes", Qt::Key_Tab, "BtnAceptar"},
+                 {"DTPDesde", Qt::Key_Escape, ""}}},
+        {39, 0, {{"GridCortes", Qt::Key_Escape, ""}}},
+    };
+    for (const auto& juego : juegos) {
+        SCOPED_TRACE(juego.modo);
+        Script script;
+        script.Modal(Con<TFrmBuscaCortes>([&](TFrmBuscaCortes& f) {
+            for (const Paso& p : juego.pasos) {
+                SCOPED_TRACE(QString("%1 %2").arg(p.desde).arg(p.tecla).toStdString());
+                ASSERT_TRUE(f.isVisible());
+                f.findChild<QWidget*>(p.desde)->setFocus(Qt::OtherFocusReason);
+                test::Tecla(p.tecla);
+                EXPECT_EQ(f.isVisible() ? test::Foco() : QString(), p.hacia);
+            }
+        }));
+        EXPECT_FALSE(ObtieneCorte(true, juego.funcion, juego.modo));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
 }
 
 // Typed as a cashier does: an amount and Enter, the next amount and Enter,

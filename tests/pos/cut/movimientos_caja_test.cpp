@@ -3,11 +3,13 @@
 #include "RegistroCorte.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QDateEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QLineEdit>
 #include <QTest>
+#include <vector>
 
 #include "core/security/CvnPideUsuario.h"
 #include "core/util/CvnFormato.h"
@@ -19,6 +21,8 @@
 #include "pos/cut/CvnPideFechas.h"
 #include "pos/cut/CvnDesglosaEntregas.h"
 #include "pos/cut/CvnRecoleccion.h"
+#include "support/EditoresAjenos.h"
+#include "support/TeclasFoco.h"
 
 using ui::testing::Script;
 
@@ -346,6 +350,82 @@ TEST_F(CajaDialogos, BreakdownCountsCoinsAndDocuments)
     DMVenta->DataEntregas->SetFiltered(false);
     EXPECT_EQ(DMVenta->DataEntregas->RecordCount(), 16);
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Each row typed as a cashier does and left by Enter, an arrow, Tab or
+// Shift+Tab: what the row keeps, where the cursor goes (Tab and Shift+Tab
+// leave the grid), the total and the documents counted.
+TEST_F(CajaDialogos, BreakdownRowsTypedIntoTheGridAreKeptByEveryKeyThatLeavesThem)
+{
+    test::EditoresAjenos editores;
+    DMVenta->DataEntregas->Close();
+    struct Caso {
+        const char* renglon;
+        const char* tecleado;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        double cantidad;
+        const char* despues;   // the row current afterwards, or the control focused
+    };
+    const struct {
+        const char* sigla;
+        const char* descripcion;
+        std::vector<Caso> casos;
+        double total;
+        int documentos;
+        int renglones;
+    } juegos[] = {
+        {"EFE",
+         "EFECTIVO",
+         {{"100 Pesos", "3", Qt::Key_Return, {}, 3, "200 Pesos"},
+          {"50 centavos", "2", Qt::Key_Down, {}, 2, "1 Peso"},
+          {"1 Peso", "1.5", Qt::Key_Tab, {}, 0, "BtnSalir"},    // no half coins
+          {"2 Pesos", "-1", Qt::Key_Up, {}, 0, "2 Pesos"},      // nor negative ones
+          {"1,000 Pesos", "1", Qt::Key_Backtab, Qt::ShiftModifier, 1, "BtnSalir"}},
+         1301,
+         0,
+         14},
+        {"VAL",
+         "Vales",
+         {{"1 Vales", "250", Qt::Key_Return, {}, 250, "2 Vales"},
+          {"2 Vales", "40.5", Qt::Key_Tab, {}, 40.5, "BtnSalir"},
+          {"1 Vales", "260", Qt::Key_Down, {}, 260, "2 Vales"}},
+         300.5,
+         2,
+         2},
+    };
+    for (const auto& juego : juegos) {
+        Script script;
+        script.Modal(Con<TfrmDesglosaEntregas>([&](TfrmDesglosaEntregas& f) {
+            data::DataSet& e = *DMVenta->DataEntregas;
+            EXPECT_EQ(QApplication::focusWidget(), f.GridEntrega);
+            for (const Caso& c : juego.casos) {
+                SCOPED_TRACE(QString("%1 %2").arg(c.renglon, c.tecleado).toStdString());
+                ASSERT_TRUE(e.Locate("Nombre", c.renglon));
+                f.GridEntrega->setFocus();
+                f.GridEntrega->setCurrentIndex(f.Modelo->index(e.CurrentRow(), 1));
+                test::Teclea(c.tecleado);
+                test::Tecla(c.tecla, c.mod);
+                QApplication::processEvents();
+                // where the key left the cursor, before the row is looked up again
+                const QString donde = test::Foco() == "GridEntrega"
+                                          ? f.Modelo->index(f.GridEntrega->currentIndex().row(), 0).data().toString()
+                                          : test::Foco();
+                EXPECT_EQ(donde, c.despues);
+                EXPECT_TRUE(e.Locate("Nombre", c.renglon));
+                EXPECT_DOUBLE_EQ(e.FieldByName("Cantidad").AsFloat(), c.cantidad);
+            }
+            EXPECT_EQ(e.RecordCount(), juego.renglones);
+            f.GridEntrega->setFocus();
+            test::Tecla(Qt::Key_Escape);
+        }));
+        int documentos = -1;
+        double total = 0;
+        EXPECT_TRUE(DesglosaEntregas(juego.sigla, juego.descripcion, documentos, total));
+        EXPECT_DOUBLE_EQ(total, juego.total) << juego.sigla;
+        EXPECT_EQ(documentos, juego.documentos) << juego.sigla;
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
 }
 
 TEST_F(CajaDialogos, PickupBreakdownFillsTheRowAndATypedAmountWins)

@@ -3,11 +3,14 @@
 // invoice of tickets.
 #include "pos/sale/venta/DocumentoVenta.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
+#include <vector>
 
 #include "core/datamodule/CvnDMOperaCatalogos.h"
 #include "core/util/CvnTiposSucursal.h"
@@ -16,6 +19,7 @@
 #include "pos/invoices/CvnDatosFactura.h"
 #include "pos/invoices/CvnFormatoFactura.h"
 #include "pos/invoices/CvnImprimeDocumento.h"
+#include "support/TeclasFoco.h"
 
 class DatosFactura : public DocumentoVenta {
 protected:
@@ -82,6 +86,38 @@ protected:
         f.edtFolio->setText(texto);
         return f.ValidaFolio();
     }
+
+    // Cashier 03 with his cut open, so that an invoice of tickets posts; the
+    // documents printed are gathered in impresos.
+    void CorteYImpresora()
+    {
+        QDateTime ahora = QDateTime::currentDateTime();
+        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
+        Ejecuta("delete from cortes_resumen");
+        QString mensaje;
+        ASSERT_TRUE(RegistraCorteResumen(1, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0, mensaje))
+            << mensaje.toStdString();
+        gFolioCorte = 1;
+        gFechaHoraCorte = ahora;
+        FijaEncabezado("Cajero", "03");
+        ServiciosImprimeDocumento.ImprimeDocumento =
+            [this](const QString& serie, int& numero, int&, bool soloPrepara, bool, bool, const QDateTime&, int&,
+                   QString&) {
+                if (!soloPrepara)
+                    impresos << serie + " " + QString::number(numero);
+                return true;
+            };
+    }
+
+    void TearDown() override
+    {
+        ServiciosImprimeDocumento = {};
+        gFolioCorte = 0;
+        gFechaHoraCorte = QDateTime();
+        DocumentoVenta::TearDown();
+    }
+
+    QStringList impresos;
 };
 
 TEST_F(DatosFactura, SeriesAndCaptionByTheOperation)
@@ -235,24 +271,7 @@ TEST_F(DatosFactura, TheDocumentsEmailNeverRewritesTheGenericRfc)
 TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
 {
     Tipo("tipo_de_operacion='F'");
-    // cashier 03 with his cut open; the invoice goes to the printer
-    QDateTime ahora = QDateTime::currentDateTime();
-    ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute(), ahora.time().second()));
-    Ejecuta("delete from cortes_resumen");
-    QString mensaje;
-    ASSERT_TRUE(RegistraCorteResumen(1, "03", "CAJERO TRES", ahora, "VP", 'A', gCaja, 1, 0, mensaje))
-        << mensaje.toStdString();
-    gFolioCorte = 1;
-    gFechaHoraCorte = ahora;
-    FijaEncabezado("Cajero", "03");
-    QStringList impresos;
-    ServiciosImprimeDocumento.ImprimeDocumento =
-        [&](const QString& serie, int& numero, int&, bool soloPrepara, bool, bool,
-            const QDateTime&, int&, QString&) {
-            if (!soloPrepara)
-                impresos << serie + " " + QString::number(numero);
-            return true;
-        };
+    CorteYImpresora();
     ui::testing::Script script;
     script.Modal([](QDialog& d) {
         auto& f = static_cast<TfrmDatosFactura&>(d);
@@ -276,7 +295,116 @@ TEST_F(DatosFactura, AnInvoiceOfTicketsIsPostedOnAccept)
     data::SetStatementFault({});
     EXPECT_TRUE(script.Done()) << script.Report().toStdString();
     EXPECT_EQ(impresos, QStringList{"FA 1001"});
-    ServiciosImprimeDocumento = {};
-    gFolioCorte = 0;
-    gFechaHoraCorte = QDateTime();
+}
+
+using test::Tecla;
+
+// An invoice of tickets typed field by field with Enter: each Enter moves
+// on, none posts; the invoice is posted by F3 alone, with what was typed.
+TEST_F(DatosFactura, EnterWalksTheFieldsAndOnlyF3Posts)
+{
+    Tipo("tipo_de_operacion='F'");
+    CorteYImpresora();
+    FijaEncabezado("Ieps", 5.0);
+    QStringList pasos;
+    ui::testing::Script script;
+    script.Modal([&](QDialog& d) {
+        auto& f = static_cast<TfrmDatosFactura&>(d);
+        const auto paso = [&](const char* nombre) {
+            pasos << QString(nombre) + ">" + test::Foco() + (f.isVisible() ? "" : " cerrado");
+        };
+        paso("abre");
+        Tecla(Qt::Key_A, Qt::ControlModifier);
+        test::Teclea("1250");
+        Tecla(Qt::Key_Return);
+        paso("folio");
+        if (!f.isVisible())
+            return ui::testing::DialogResult;
+        test::Teclea("VENTAS DEL DIA");
+        Tecla(Qt::Key_Return);
+        paso("concepto");
+        test::Teclea("SIN CAMBIOS");
+        Tecla(Qt::Key_Return);
+        paso("observaciones");
+        Tecla(Qt::Key_Return);
+        paso("ieps");
+        Tecla(Qt::Key_Return);
+        paso("concentrar");
+        EXPECT_EQ(impresos, QStringList());
+        Tecla(Qt::Key_F3);
+        return ui::testing::DialogResult;
+    });
+    EXPECT_TRUE(PideDatosFactura(true)) << script.Report().toStdString();
+    EXPECT_EQ(pasos, (QStringList{"abre>edtFolio", "folio>edtConcepto", "concepto>MemObservaciones",
+                                  "observaciones>chbDesglosarIEPS", "ieps>chbConcentrarFactura",
+                                  "concentrar>BtnImprimir"}));
+    EXPECT_EQ(impresos, QStringList{"FA 1250"});
+    EXPECT_EQ(FolioActual("FA"), 1250);
+    EXPECT_EQ(venta->DataVenta->FieldByName("ConceptoFactura").AsString(), "VENTAS DEL DIA");
+    EXPECT_EQ(venta->DataVenta->FieldByName("ObservacionesFactura").AsString(), "SIN CAMBIOS");
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// Every key that moves between the fields, from every field it is pressed in,
+// on a printed invoice and on an electronic one (which shows the e-mail and
+// keeps "Concentrar impresión" fixed).
+TEST_F(DatosFactura, TheFieldKeysMoveToTheNextAndThePreviousField)
+{
+    Ejecuta("update sucursales set cfd_servidor_correo='smtp.local', cfd_puerto_correo=25, "
+            "cfd_remitente_correo='facturas@tienda.mx'");
+    QString aviso;
+    DMComun->ValidaSucursal(gSucursal, aviso);
+    struct Caso {
+        const char* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char* hacia;
+    };
+    const struct {
+        bool electronico;
+        std::vector<Caso> casos;
+    } juegos[] = {
+        {false,
+         {{"edtFolio", Qt::Key_Tab, {}, "edtConcepto"},
+          {"edtFolio", Qt::Key_Down, {}, "edtConcepto"},
+          {"edtFolio", Qt::Key_Enter, {}, "edtConcepto"},
+          {"edtConcepto", Qt::Key_Tab, {}, "MemObservaciones"},
+          {"edtConcepto", Qt::Key_Down, {}, "MemObservaciones"},
+          {"edtConcepto", Qt::Key_Return, {}, "MemObservaciones"},
+          {"edtConcepto", Qt::Key_Up, {}, "edtFolio"},
+          {"edtConcepto", Qt::Key_Backtab, Qt::ShiftModifier, "edtFolio"},
+          {"MemObservaciones", Qt::Key_Tab, {}, "chbConcentrarFactura"},
+          {"MemObservaciones", Qt::Key_Return, {}, "chbConcentrarFactura"},
+          {"MemObservaciones", Qt::Key_Backtab, Qt::ShiftModifier, "edtConcepto"},
+          {"chbConcentrarFactura", Qt::Key_Return, {}, "BtnImprimir"}}},
+        {true,
+         {{"MemObservaciones", Qt::Key_Return, {}, "edtCorreo"},
+          {"edtCorreo", Qt::Key_Up, {}, "MemObservaciones"},
+          {"edtCorreo", Qt::Key_Tab, {}, "BtnImprimir"},
+          {"edtCorreo", Qt::Key_Down, {}, "BtnImprimir"},
+          {"edtCorreo", Qt::Key_Return, {}, "BtnImprimir"}}},
+    };
+    for (const auto& juego : juegos) {
+        gEsFormatoCFCBB = juego.electronico;
+        ui::testing::Script script;
+        const auto recorre = [&](QDialog& d) {
+            for (const Caso& c : juego.casos) {
+                SCOPED_TRACE(QString("%1 %2 %3").arg(c.desde).arg(c.tecla).arg(int(c.mod)).toStdString());
+                auto* desde = d.findChild<QWidget*>(c.desde);
+                ASSERT_TRUE(desde && desde->isVisibleTo(&d) && desde->isEnabled());
+                desde->setFocus(Qt::OtherFocusReason);
+                Tecla(c.tecla, c.mod);
+                ASSERT_TRUE(d.isVisible());
+                EXPECT_EQ(test::Foco(), c.hacia);
+            }
+        };
+        script.Modal([&](QDialog& d) {
+            recorre(d);
+            return 0;
+        });
+        EXPECT_FALSE(PideDatosFactura(true));
+        EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+    }
+    gEsFormatoCFCBB = false;
+    Ejecuta("update sucursales set cfd_servidor_correo='', cfd_puerto_correo=0, cfd_remitente_correo=''");
 }

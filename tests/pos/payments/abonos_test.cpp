@@ -1,11 +1,16 @@
 // Customer payments: the open charges of the customer, the payment typed
 // on each (never above what is owed), then the payment dialog for the sum.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "DialogoPagos.h"
 #include "core/datamodule/CvnDMOperaCatalogos.h"
+#include "core/util/CvnFormato.h"
+#include "core/util/CvnTiposFormatos.h"
 #include "pos/payments/CvnAbonosClientes.h"
+#include "support/EditoresAjenos.h"
+#include "support/TeclasFoco.h"
 
 using ui::testing::Script;
 
@@ -83,4 +88,111 @@ TEST_F(AbonosCliente, PaymentAboveTheRestIsLoweredAndPostedAsTheCustomerPayment)
     EXPECT_EQ(Avisos(script), QStringList());
     // the tenders are reset afterwards
     EXPECT_EQ(Importe(Fila("EFE")), 0);
+}
+
+namespace {
+QString Moneda(double v) { return FormateaNumero(gFormatoMoneda, v).trimmed(); }
+} // namespace
+
+using test::Tecla;
+
+// "Importe Pago" typed as a cashier does, left by Enter, Tab or an arrow:
+// what the row keeps, what it still owes, and where the cursor goes.
+TEST_F(AbonosCliente, PaymentsTypedIntoTheGridAreKeptByEveryKeyThatLeavesTheCell)
+{
+    ASSERT_EQ(test::InsertaFila("clientes_cobrar_maestro", {{"sucursal", "001"},
+                                                            {"numero_cliente", 5},
+                                                            {"sucursal_cliente", "001"},
+                                                            {"id_movim_opera", 78},
+                                                            {"estatus", "P"},
+                                                            {"importe_cargo", 500},
+                                                            {"importe_abonado", 0}}),
+              "");
+    test::EditoresAjenos editores;
+    const struct {
+        int id;
+        const char* tecleado;
+        int sale;
+        double pago, resta;
+        const char* foco;   // where the key leaves the focus
+    } casos[] = {
+        {77, "250", Qt::Key_Return, 250, 450, "GridAbonos"},
+        {78, "800", Qt::Key_Tab, 500, 0, "edtBuscar"},         // lowered to what is owed
+        {77, "-5", Qt::Key_Up, 250, 450, "GridAbonos"},        // refused: the payment it had
+        {77, "120.5", Qt::Key_Down, 120.5, 579.5, "GridAbonos"},
+    };
+    Script script;
+    const auto teclea = [&](TFrmAbonosClientes& f) {
+        data::DataSet& a = *venta->DataGridAbonos;
+        const auto valor = [&](int id, const char* campo) {
+            for (int r = 0; r < a.RecordCount(); ++r)
+                if (a.RowValue(r, a.FieldByName("IdMovimOpera").Index()).toInt() == id)
+                    return a.RowValue(r, a.FieldByName(campo).Index()).toDouble();
+            return -1.0;
+        };
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QString("%1 %2").arg(c.id).arg(c.tecleado).toStdString());
+            ASSERT_TRUE(a.Locate("IdMovimOpera", c.id));
+            f.GridAbonos->setFocus();
+            f.GridAbonos->setCurrentIndex(f.Modelo->index(a.CurrentRow(), 7));
+            test::Teclea(c.tecleado);
+            Tecla(c.sale);
+            QApplication::processEvents();
+            EXPECT_DOUBLE_EQ(valor(c.id, "CantidadPagada"), c.pago);
+            EXPECT_DOUBLE_EQ(valor(c.id, "RestaPorPagar"), c.resta);
+            EXPECT_EQ(test::Foco(), c.foco);
+        }
+        EXPECT_DOUBLE_EQ(venta->DataVenta->FieldByName("SubTotal").AsFloat(), 620.5);
+        EXPECT_EQ(f.lblTotalAbonos->text(), Moneda(620.5));
+        f.edtBuscar->setFocus();   // Esc from the grid only goes back to the search
+    };
+    script.Modal([&](QDialog& d) {
+        teclea(static_cast<TFrmAbonosClientes&>(d));
+        return 0;
+    });
+    EXPECT_FALSE(PideAbonosCliente());
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
+}
+
+// The search edit and the grid hand the focus to each other by the keys
+// given for them; Esc in the search edit leaves.
+TEST_F(AbonosCliente, TheSearchEditAndTheGridMoveByKeys)
+{
+    const struct {
+        const char* desde;
+        int tecla;
+        Qt::KeyboardModifiers mod;
+        const char* hacia;
+    } casos[] = {
+        {"edtBuscar", Qt::Key_Tab, {}, "GridAbonos"},
+        {"edtBuscar", Qt::Key_Down, {}, "GridAbonos"},
+        {"edtBuscar", Qt::Key_Backtab, Qt::ShiftModifier, "GridAbonos"},
+        {"edtBuscar", Qt::Key_Down, Qt::ShiftModifier, "GridAbonos"},
+        {"edtBuscar", Qt::Key_Return, {}, "GridAbonos"},
+        {"GridAbonos", Qt::Key_Escape, {}, "edtBuscar"},
+        {"GridAbonos", Qt::Key_Tab, {}, "edtBuscar"},
+        {"GridAbonos", Qt::Key_Backtab, Qt::ShiftModifier, "edtBuscar"},
+    };
+    bool cerrado = false;
+    Script script;
+    const auto recorre = [&](QDialog& d) {
+        EXPECT_EQ(QApplication::focusWidget(), d.findChild<QWidget*>("edtBuscar"));
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QString("%1 %2 %3").arg(c.desde).arg(c.tecla).arg(int(c.mod)).toStdString());
+            d.findChild<QWidget*>(c.desde)->setFocus(Qt::OtherFocusReason);
+            Tecla(c.tecla, c.mod);
+            ASSERT_TRUE(d.isVisible());
+            EXPECT_EQ(test::Foco(), c.hacia);
+        }
+        d.findChild<QWidget*>("edtBuscar")->setFocus(Qt::OtherFocusReason);
+        Tecla(Qt::Key_Escape);
+        cerrado = !d.isVisible();
+    };
+    script.Modal([&](QDialog& d) {
+        recorre(d);
+        return 0;
+    });
+    EXPECT_FALSE(PideAbonosCliente());
+    EXPECT_TRUE(cerrado);
+    EXPECT_TRUE(script.Done()) << script.Report().toStdString();
 }

@@ -11,6 +11,7 @@
 #include "core/util/CvnTiposUsuario.h"
 #include "core/util/CvnTiposVenta.h"
 #include "support/EditoresAjenos.h"
+#include "support/TeclasFoco.h"
 
 using ui::testing::Script;
 
@@ -392,6 +393,46 @@ TEST_F(DialogoPagos, TheEndOfSaleDiscountBoxesTakeOnlyNumbers)
     forma->DBDescuento->clear();
     QTest::keyClicks(forma->DBDescuento, "1,0.5x");
     EXPECT_EQ(forma->DBDescuento->text(), "1,0.5");
+}
+
+// The end-of-sale discount boxes: Enter and Tab go on to the rebate,
+// Shift+Tab comes back, Esc returns to the grid, or to F3 in a quotation.
+TEST_F(DialogoPagos, TheDiscountBoxesMoveByKeysAndEscReturns)
+{
+    Venta(100);
+    Script script;
+    for (const char* operacion : {"V", "C"}) {
+        SCOPED_TRACE(operacion);
+        Ejecuta(QString("update movimientos_tipos set tipo_de_operacion='%1' where codigo_movimiento='TKT'")
+                    .arg(operacion));
+        ASSERT_TRUE(BuscaTipoMovimiento("TKT"));
+        const QString salida = QString(operacion) == "C" ? "BtnTotal" : "GridPagos";
+        const struct {
+            const char* desde;
+            int tecla;
+            Qt::KeyboardModifiers mod;
+            QString hacia;
+        } casos[] = {
+            {"DBDescuento", Qt::Key_Return, {}, "DBBonifica"},
+            {"DBDescuento", Qt::Key_Tab, {}, "DBBonifica"},
+            {"DBBonifica", Qt::Key_Backtab, Qt::ShiftModifier, "DBDescuento"},
+            {"DBDescuento", Qt::Key_Escape, {}, salida},
+            {"DBBonifica", Qt::Key_Escape, {}, salida},
+        };
+        Abre();
+        QApplication::setActiveWindow(forma.get());
+        for (const auto& c : casos) {
+            SCOPED_TRACE(QString("%1 %2").arg(c.desde).arg(c.tecla).toStdString());
+            forma->findChild<QWidget*>(c.desde)->setFocus(Qt::OtherFocusReason);
+            test::Tecla(c.tecla, c.mod);
+            QApplication::processEvents();
+            EXPECT_EQ(test::Foco(), c.hacia);
+        }
+        forma.reset();
+    }
+    Ejecuta("update movimientos_tipos set tipo_de_operacion='V' where codigo_movimiento='TKT'");
+    ASSERT_TRUE(BuscaTipoMovimiento("TKT"));
+    EXPECT_EQ(Avisos(script), QStringList());
 }
 
 // A wallet tender whose card dialog is left without a card is refused and

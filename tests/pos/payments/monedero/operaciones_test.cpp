@@ -31,6 +31,7 @@
 #include "support/corvanta/BaseCorvanta.h"
 #include "support/corvanta/ModuloComun.h"
 #include "support/corvanta/ModuloVenta.h"
+#include "support/TeclasFoco.h"
 
 namespace {
 
@@ -515,6 +516,39 @@ TEST_F(DialogoTarjeta, NumeroEImporte)
     bool banda = false;
     PideDatosMonederoElectronico('J', tarjeta, cliente, 100, importe, carga, banda);
     EXPECT_TRUE(s.Texts().contains("El importe debe ser multiplo de 100")) << s.Texts().join("|").toStdString();
+}
+
+// A card read moves on to the owner's number; Enter in it and in the
+// amount goes on to the next field, never closing the dialog.
+TEST_F(DialogoTarjeta, EnterEnLosCamposPasaAlSiguiente)
+{
+    Cliente(false);
+    const struct {
+        const char* desde;
+        const char* tecleado;
+        const char* hacia;
+    } casos[] = {{"edtCliente", "31", "edtImporte"}, {"edtImporte", "100", "btnAceptar"}};
+    ui::testing::Script s;
+    s.Modal([&](QDialog& d) {
+        Desliza(d, ("%B" + kDigitos + "^X^").leftJustified(95, QLatin1Char('0')));
+        EXPECT_EQ(test::Foco(), "edtCliente");
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.desde);
+            Campo(d, c.desde)->setFocus();
+            Campo(d, c.desde)->selectAll();
+            test::Teclea(c.tecleado);
+            test::Tecla(Qt::Key_Return);
+            EXPECT_TRUE(d.isVisible());
+            EXPECT_EQ(test::Foco(), c.hacia);
+        }
+        return 0;
+    });
+    QString tarjeta;
+    int cliente = 0;
+    double importe = 0, carga = 0;
+    bool banda = false;
+    EXPECT_FALSE(PideDatosMonederoElectronico('C', tarjeta, cliente, 0, importe, carga, banda));
+    EXPECT_TRUE(s.Failures().isEmpty()) << s.Report().toStdString();
 }
 
 // Registration writes the owner row once; a
