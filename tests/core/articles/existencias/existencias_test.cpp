@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -509,6 +510,25 @@ TEST_F(CambiosPreciosTest, ShowsTheLatestDayThenBrowsesReviewsAndSortsBatches)
     EXPECT_TRUE(Articulos(f).isEmpty());
     EXPECT_FALSE(f.btnRevisado->isEnabled());
     EXPECT_FALSE(f.mnuImprimir->isEnabled());
+}
+
+// Down in either date goes to the batch grid, Tab and Shift+Tab move
+// between the dates.
+TEST_F(CambiosPreciosTest, DownFromADateGoesToTheBatchGrid)
+{
+    TFrmBuscaCambiosPrecios f;
+    ASSERT_NO_FATAL_FAILURE(Abre(f));
+    for (QWidget* fecha : {static_cast<QWidget*>(f.DTPDesde), static_cast<QWidget*>(f.DTPHasta)}) {
+        SCOPED_TRACE(fecha->objectName().toStdString());
+        fecha->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_TRUE(f.GridMaestro->hasFocus());
+    }
+    f.DTPDesde->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(f.DTPHasta->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(f.DTPDesde->hasFocus());
 }
 
 TEST_F(CambiosPreciosTest, EscLeavesStepByStep)
